@@ -7,13 +7,18 @@
 //                 same calendar, captured once before the rounds) parsed with plain pugixml,
 //                 every element and attribute visited;
 //   insert floor: the same rows (read back from the synced "Events" table) inserted into an
-//                 empty table of the same schema with the SQLite C API, 1000 to a transaction;
+//                 empty table of the client's own definition, its indexes included (as the
+//                 mail and directory sync benchmarks make theirs), with the SQLite C API, 1000
+//                 to a transaction; beside it, for comparison with earlier figures, the same
+//                 inserts into a table made from the CREATE statement alone (no indexes), and
+//                 the ratio with that "bare" floor;
 //   fetch floor:  the same folder requests in the same packages as that captured reader sent
 //                 them (the view opened, the browse windows, one read per event, the folder
 //                 synchronisation), posted on a session of their own as plain keep-alive HTTP,
 //                 one package at a time: the round trips and the server's own time.
 //
-// It prints, per round and as the best of the rounds, the wall time, events per second, the
+// A first sync before the rounds is not counted (the server's first read of each message makes
+// what it keeps of it). It prints, per round and as the best of the rounds, the wall time, events per second, the
 // peak memory of the client process during the sync (the server runs in a child process, so
 // its calendar is not counted), the processor time of the client and of the server during the
 // sync, and the ratio
@@ -238,6 +243,21 @@ long long parseFloor(const QVector<QByteArray>& replies)
     return seen;
 }
 
+/// An empty "Events" table of the client's own definition, its indexes included, in @p path.
+bool makeFloorTable(const QString& path)
+{
+    const QString connection = QStringLiteral("bench-floor");
+    bool made = false;
+    {
+        QSqlDatabase floor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        floor.setDatabaseName(path);
+        made = floor.open() && CalendarEventDbProvider(floor).prepare();
+        floor.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return made;
+}
+
 /// The month view's floor: every row of "Events" read with the C API, each column touched.
 double readFloor(const QString& path, int* rows)
 {
@@ -351,6 +371,25 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // A first sync, not counted: the server makes what it keeps of each message on its first
+    // read (the fetch floors, which follow a sync, never pay for that), as a server that has been
+    // running has long done.
+    {
+        const QString folder = home.filePath(QStringLiteral("warm-up"));
+        QDir().mkpath(folder);
+        Client client(port, accounts, folder);
+        QElapsedTimer timer;
+        timer.start();
+        if (!client.manager || !client.syncCalendar()) {
+            std::fprintf(stderr, "the warm-up sync did not finish\n");
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            return 1;
+        }
+        std::printf("warm-up sync (not counted): %.0f ms\n", ms(timer));
+    }
+    malloc_trim(0);
+
     double bestSync = 1e300;
     double bestParse = 1e300;
     double bestInsert = 1e300;
@@ -358,6 +397,7 @@ int main(int argc, char* argv[])
     std::vector<double> syncs;
     std::vector<double> parses;
     std::vector<double> inserts;
+    std::vector<double> bareInserts;
     std::vector<double> fetches;
     std::vector<double> months;
     std::vector<double> reads;
@@ -405,33 +445,41 @@ int main(int argc, char* argv[])
         const long long seen = parseFloor(replies);
         const double parse = ms(timer);
         double insert = -1;
+        double bareInsert = -1;
         {
             TableRows rows;
             const QString floorPath = home.filePath(QStringLiteral("floor.db"));
+            const QString barePath = home.filePath(QStringLiteral("floor-bare.db"));
             QFile::remove(floorPath);
-            if (!readTableRows(eventsPath, "Events", rows) || rows.createSql.isEmpty()
-                || !insertTableRows(floorPath, rows, InsertBatch, true, &insert)) {
+            QFile::remove(barePath);
+            if (!readTableRows(eventsPath, "Events", rows) || rows.createSql.isEmpty() || !makeFloorTable(floorPath)
+                || !insertTableRows(floorPath, rows, InsertBatch, false, &insert)
+                || !insertTableRows(barePath, rows, InsertBatch, true, &bareInsert)) {
                 insert = -1;
             }
+            QFile::remove(barePath);
         }
         int read = 0;
         const double readMs = readFloor(eventsPath, &read);
         const double fetch = fetchFloor(port, packages);
-        if (insert < 0 || seen <= 0 || readMs < 0 || fetch < 0) {
+        if (insert < 0 || bareInsert < 0 || seen <= 0 || readMs < 0 || fetch < 0) {
             std::fprintf(stderr, "round %d: a floor failed\n", round);
             ok = false;
             break;
         }
         std::printf(
             "round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB; processor: client %5.0f ms, server %5.0f ms) | "
-            "parse floor %5.0f ms | insert floor %5.0f ms | fetch floor %5.0f ms | event model read %6.1f ms, read "
+            "parse floor %5.0f ms | insert floor %5.0f ms (bare %4.0f) | fetch floor %5.0f ms | event model read %6.1f "
+            "ms, read "
             "floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f, tick %.1f, days %.1f; %d rows, %d shown) | "
             "load %s\n",
-            round, wall, count / (wall / 1000), peak / 1024, clientCpu, serverCpu, parse, insert, fetch, modelRead,
-            readMs, read, month, steps.range, steps.tick, steps.days, steps.rows, shown, loadAverage().c_str());
+            round, wall, count / (wall / 1000), peak / 1024, clientCpu, serverCpu, parse, insert, bareInsert, fetch,
+            modelRead, readMs, read, month, steps.range, steps.tick, steps.days, steps.rows, shown,
+            loadAverage().c_str());
         syncs.push_back(wall);
         parses.push_back(parse);
         inserts.push_back(insert);
+        bareInserts.push_back(bareInsert);
         fetches.push_back(fetch);
         bestSync = std::min(bestSync, wall);
         bestParse = std::min(bestParse, parse);
@@ -461,6 +509,9 @@ int main(int argc, char* argv[])
     std::printf("ratio reported: median sync wall time / (median parse floor + median insert floor) = %.2f (goal <= "
                 "3); median sync wall time / (median fetch + parse + insert floors) = %.2f\n",
         syncMs / (median(parses) + median(inserts)), syncMs / (median(fetches) + median(parses) + median(inserts)));
+    std::printf("with the bare insert floor (no indexes; median %.0f ms): median sync wall time / (median parse "
+                "floor + median bare insert floor) = %.2f\n",
+        median(bareInserts), syncMs / (median(parses) + median(bareInserts)));
     std::printf("peak memory of the client during a sync: %ld MB (goal < 200)\n", worstPeak / 1024);
     std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
                 "reported: model read / read floor = %.2f\n",
