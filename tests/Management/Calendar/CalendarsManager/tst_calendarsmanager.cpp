@@ -63,6 +63,15 @@ class TestCalendarsManager : public QObject
     {
         return AgentTest::tableRows(m_dir->filePath(QStringLiteral("alice@example.test_calendar.db")), sql);
     }
+    /// The main calendar, with @p count generated events on the server.
+    void addGeneratedCalendar(int count)
+    {
+        addCalendar(Main);
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::generateEvents(state.findAccount(QStringLiteral("alice"))->mail.mailboxes[Main], count, 5,
+                QStringLiteral("example.test"));
+        });
+    }
     int requestCount(const QString& tag) const
     {
         int count = 0;
@@ -195,12 +204,8 @@ private Q_SLOTS:
     // at a time, each once, and the calendar is announced as read only when the last is in.
     void aCalendarOfManyWindowsIsStoredWholeBeforeItIsAnnouncedRead()
     {
-        addCalendar(Main);
         const int count = 230;
-        m_server.server.withState([&](XimssTest::ServerState& state) {
-            XimssTest::generateEvents(state.findAccount(QStringLiteral("alice"))->mail.mailboxes[Main], count, 5,
-                QStringLiteral("example.test"));
-        });
+        addGeneratedCalendar(count);
         auto client = run();
         QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
         QStringList atRead;
@@ -214,6 +219,42 @@ private Q_SLOTS:
         QCOMPARE(atRead, QStringList { all });
         QCOMPARE(added.count(), count);
         QCOMPARE(client->manager->getMailbox(Main)->getState(), Kestrune::Mail::Mailbox::Loaded);
+    }
+
+    // The next windows are asked for while a window's reads are on their way, so the reads
+    // never run dry before the walk ends: after the windows asked for together at the start,
+    // each window goes out among the reads of the ones before it (windows kept behind every
+    // queued read went out only when the queue was empty, several at once).
+    void windowsAskedForAheadGoOutAmongTheReads()
+    {
+        const int count = 600;
+        addGeneratedCalendar(count);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        QStringList sequence;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("folderBrowse") || element.name() == QLatin1String("folderRead")) {
+                    sequence << element.name();
+                }
+            }
+        }
+        QCOMPARE(sequence.count(QStringLiteral("folderRead")), count);
+        const int browses = sequence.count(QStringLiteral("folderBrowse"));
+        QVERIFY2(browses >= count / 50, qPrintable(QString::number(browses)));
+        int first = 0;
+        while (first < sequence.size() && sequence.at(first) == QLatin1String("folderBrowse")) {
+            ++first;
+        }
+        QVERIFY2(first > 1, "the first windows go out together");
+        for (int i = first; i < sequence.size(); ++i) {
+            if (sequence.at(i) == QLatin1String("folderBrowse")) {
+                QVERIFY2(sequence.at(i - 1) == QLatin1String("folderRead"),
+                    qPrintable(QStringLiteral("window at %1 follows another window").arg(i)));
+                QVERIFY2(sequence.lastIndexOf(QStringLiteral("folderRead")) > i,
+                    qPrintable(QStringLiteral("window at %1 after the last read").arg(i)));
+            }
+        }
     }
 
     void aMissingMainCalendarIsCreatedOnce()

@@ -2,6 +2,8 @@
 
 #include <XimssTestServer/ScriptedReply.h>
 
+#include <QRegularExpression>
+
 using namespace FolderTest;
 using XimssTest::ScriptedReply;
 using XimssTest::XmlElement;
@@ -172,7 +174,15 @@ private Q_SLOTS:
         // A request sent now is answered after the second window's completion has been handled.
         big->folderSync();
         QTRY_VERIFY_WITH_TIMEOUT(!spies.syncFinished.isEmpty(), 10000);
-        QCOMPARE(log.count(QStringLiteral("Priority::Low) added")), 2);
+        // A reader that looks ahead asks for its windows at the priority of its reads.
+        QCOMPARE(log.count(QStringLiteral("Priority::Low) added")), 0);
+        int normalWindows = 0;
+        for (auto it = QRegularExpression(QStringLiteral("folderBrowse[^\n]*Priority::Normal\\) added"))
+                           .globalMatch(log.text());
+             it.hasNext(); it.next()) {
+            ++normalWindows;
+        }
+        QCOMPARE(normalWindows, 2);
         QCOMPARE(spies.errors.count(), 1);
         QCOMPARE(spies.packages.count(), 0);
         QCOMPARE(windows(*m_session), (QStringList { "index 69-119", "index 18-68" }));

@@ -102,8 +102,6 @@ bool CalendarEvent::fromXML(const XMLNode& given)
         detailsNode = email;
     }
     m_details = detailsNode.deepCopy();
-    m_detailsText = QString();
-    m_detailsTextKept = false;
     m_attendees.clear();
     m_exceptions.clear();
     m_removedExceptions.clear();
@@ -209,8 +207,6 @@ void CalendarEvent::applyDetails()
         calendar.addChild("noMIME");
     }
     m_details = email;
-    m_detailsText = QString();
-    m_detailsTextKept = false;
 }
 
 void CalendarEvent::applyToXML(XMLNode parent) const

@@ -182,14 +182,8 @@ void CalendarReader::savePackage()
     for (const auto& event : qAsConst(m_package)) {
         auto* read = new EventRead(
             view, event, event->size(),
-            [event](QSharedPointer<InMsg_FolderMessage> message) {
-                // The row's text of the message is made here, on the account's worker, rather
-                // than by the store on the reader's thread; the store lets it go.
-                if (event->update(message)) {
-                    event->keepDetailsText();
-                }
-            },
-            this, [this](Transaction* transaction) { onDetailsRead(transaction); });
+            [event](QSharedPointer<InMsg_FolderMessage> message) { event->update(message); }, this,
+            [this](Transaction* transaction) { onDetailsRead(transaction); });
         m_pendingReads.append(read);
         {
             QMutexLocker queued(&m_readMutex);
@@ -283,9 +277,7 @@ void CalendarReader::storeReadEvents()
         local->setSize(event->size());
         local->setIid(iid);
         local->setObjectState(ObjectState::osSynced);
-        const bool written = events.update(local);
-        local->dropDetailsText();
-        if (!written) {
+        if (!events.update(local)) {
             emitDbError(events.lastError());
             continue;
         }
@@ -374,9 +366,7 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
         stored->setSize(event->size());
         stored->setIid(iid);
         stored->setObjectState(ObjectState::osSynced);
-        const bool written = events.update(stored);
-        stored->dropDetailsText();
-        if (!written) {
+        if (!events.update(stored)) {
             emitDbError(events.lastError());
             continue;
         }
@@ -391,7 +381,6 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
         return 0;
     }
     for (const auto& event : qAsConst(fresh)) {
-        event->dropDetailsText();
         for (const auto& instance : event->exceptions()) {
             instance->setIid(event->iid());
         }

@@ -201,8 +201,12 @@ void FolderReader::sendBrowse(bool byIndex, int from, int till)
         return;
     }
     KLOG_INFO(logger(), "Browsing Mailbox '{}' ({}) with Indexes [{}, {}]", name, printableFolderClass(), from, till);
-    agent()->startTransaction(new tran_FolderBrowse(Transaction::Low, mailbox, from, till, tran_FolderBrowse::ByIndex,
-        onReport, this, [this, walk](Transaction* transaction) { onFolderBrowseByIndex(transaction, walk); }));
+    // A reader that looks ahead asks for its windows at the priority of the reads they lead
+    // to: at Low they would wait behind every read already queued, go out only once those
+    // ran dry, and the look-ahead would be lost.
+    const auto priority = browseAhead() > 0 ? Transaction::Normal : Transaction::Low;
+    agent()->startTransaction(new tran_FolderBrowse(priority, mailbox, from, till, tran_FolderBrowse::ByIndex, onReport,
+        this, [this, walk](Transaction* transaction) { onFolderBrowseByIndex(transaction, walk); }));
 }
 
 void FolderReader::onReport(QSharedPointer<InMsg_FolderReport> report)

@@ -79,8 +79,9 @@ protected:
     /// the windows holds it so. True by default.
     virtual bool mayBrowseOn() const { return true; }
     /// How many more browse windows may be on their way while one is: 0 (the default) asks
-    /// for each window when the one before has completed. After a failed window no further
-    /// one is asked for, and those still on their way are not taken (see resumeBrowse()).
+    /// for each window when the one before has completed. A reader that looks ahead asks for
+    /// its windows by index at Normal priority (the priority of folder reads), not Low. After a failed window no
+    /// further one is asked for, and those still on their way are not taken (see resumeBrowse()).
     virtual int browseAhead() const { return 0; }
     /// Takes the next browse step from the folder's present counters (see mayBrowseOn()),
     /// also after a failed window.
