@@ -146,6 +146,36 @@ private Q_SLOTS:
         QCOMPARE(assigned.summary(), QStringLiteral("Stand-up"));
     }
 
+    void aKeptDetailsTextFollowsEveryChangeOfTheTree()
+    {
+        // Given an event whose details text is kept
+        CalendarEvent event;
+        event.setDetails(QStringLiteral("<EMail UID=\"7\"><Subject>First</Subject></EMail>"));
+        const QString made = event.details();
+        event.keepDetailsText();
+        QCOMPARE(event.details(), made);
+
+        // Then a copy keeps the same text, and a new tree replaces the kept text, however it
+        // comes: parsed from text, set as a node, or made from the event's fields
+        CalendarEvent copy(event);
+        QCOMPARE(copy.details(), made);
+        event.setDetails(QStringLiteral("<EMail UID=\"8\"><Subject>Second</Subject></EMail>"));
+        QVERIFY(event.details().contains(QStringLiteral("Second")));
+        QCOMPARE(copy.details(), made);
+        copy.keepDetailsText();
+        copy.setDetailsNode(XMLNode::parseString("<EMail UID=\"9\"><Subject>Third</Subject></EMail>"));
+        QVERIFY(copy.details().contains(QStringLiteral("Third")));
+        event.keepDetailsText();
+        event.setSummary(QStringLiteral("Fourth"));
+        event.applyDetails();
+        QVERIFY2(!event.details().contains(QStringLiteral("Second")), qPrintable(event.details()));
+
+        // And a dropped text is made again from the tree
+        copy.keepDetailsText();
+        copy.dropDetailsText();
+        QVERIFY(copy.details().contains(QStringLiteral("Third")));
+    }
+
     void anExceptionTakesTheParentsIdentityAndKeepsItsOwnTimes()
     {
         CalendarEvent parent;

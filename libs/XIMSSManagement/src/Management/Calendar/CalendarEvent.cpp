@@ -121,6 +121,8 @@ void CalendarEvent::copyFieldsLocked(const CalendarEvent& source)
     m_mimes = source.m_mimes;
     m_alarm = source.m_alarm;
     m_details = source.m_details;
+    m_detailsText = source.m_detailsText;
+    m_detailsTextKept = source.m_detailsTextKept;
     m_exceptions.clear();
     for (const QSharedPointer<CalendarEvent>& exception : source.m_exceptions) {
         m_exceptions.append(QSharedPointer<CalendarEvent>::create(*exception));
@@ -162,6 +164,8 @@ void CalendarEvent::copyFromParentEvent(const CalendarEvent& parent)
     m_mimes = parent.m_mimes;
     m_alarm = parent.m_alarm;
     m_details = parent.m_details;
+    m_detailsText = parent.m_detailsText;
+    m_detailsTextKept = parent.m_detailsTextKept;
     m_comment = parent.m_comment;
 }
 
@@ -307,7 +311,24 @@ void CalendarEvent::clearMimes()
 QString CalendarEvent::details() const
 {
     QMutexLocker locker(&m_lock);
+    if (m_detailsTextKept) {
+        return m_detailsText;
+    }
     return XmlNodeUtils::toXmlString(m_details, false);
+}
+
+void CalendarEvent::keepDetailsText()
+{
+    QMutexLocker locker(&m_lock);
+    m_detailsText = XmlNodeUtils::toXmlString(m_details, false);
+    m_detailsTextKept = true;
+}
+
+void CalendarEvent::dropDetailsText()
+{
+    QMutexLocker locker(&m_lock);
+    m_detailsText = QString();
+    m_detailsTextKept = false;
 }
 
 void CalendarEvent::setDetails(const QString& xml)
@@ -320,6 +341,8 @@ void CalendarEvent::setDetails(const QString& xml)
     const XMLNode parsed = XMLNode::parseString(text.constData());
     if (parsed.isEmpty()) {
         m_details = XMLNode();
+        m_detailsText = QString();
+        m_detailsTextKept = false;
         return;
     }
     fromXML(parsed);
@@ -743,6 +766,8 @@ void CalendarEvent::setDetailsNode(const XMLNode& value)
 {
     QMutexLocker locker(&m_lock);
     m_details = value;
+    m_detailsText = QString();
+    m_detailsTextKept = false;
 }
 
 QString CalendarEvent::localTime() const

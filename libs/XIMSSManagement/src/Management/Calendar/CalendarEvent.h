@@ -162,6 +162,12 @@ public:
     void clearMimes();
     /// The text of the details tree (the server message the event came from); empty when none.
     QString details() const;
+    /// Makes the text of the details tree now and keeps it until the tree changes, so that
+    /// details() costs nothing later (a read event's text is made on the thread that read it,
+    /// not on the one that stores it).
+    void keepDetailsText();
+    /// Lets the kept text go (once its row is written: the tree stays).
+    void dropDetailsText();
     /// Parses @p xml into the details tree and refills the event from it (fromXML()). An
     /// empty text changes nothing; a text that does not parse clears the tree and keeps
     /// every field.
@@ -257,6 +263,9 @@ private:
     Alarm m_alarm;
     Kestrune::Mail::MimeCollection m_mimes;
     XMLNode m_details;
+    /// The kept text of m_details, when m_detailsTextKept; see keepDetailsText().
+    QString m_detailsText;
+    bool m_detailsTextKept = false;
     Kestrune::Environment::ObjectState m_objectState = Kestrune::Environment::osNone;
     QString m_comment;
 };

@@ -102,6 +102,8 @@ bool CalendarEvent::fromXML(const XMLNode& given)
         detailsNode = email;
     }
     m_details = detailsNode.deepCopy();
+    m_detailsText = QString();
+    m_detailsTextKept = false;
     m_attendees.clear();
     m_exceptions.clear();
     m_removedExceptions.clear();
@@ -207,6 +209,8 @@ void CalendarEvent::applyDetails()
         calendar.addChild("noMIME");
     }
     m_details = email;
+    m_detailsText = QString();
+    m_detailsTextKept = false;
 }
 
 void CalendarEvent::applyToXML(XMLNode parent) const

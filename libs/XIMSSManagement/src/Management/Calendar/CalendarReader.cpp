@@ -182,8 +182,14 @@ void CalendarReader::savePackage()
     for (const auto& event : qAsConst(m_package)) {
         auto* read = new EventRead(
             view, event, event->size(),
-            [event](QSharedPointer<InMsg_FolderMessage> message) { event->update(message); }, this,
-            [this](Transaction* transaction) { onDetailsRead(transaction); });
+            [event](QSharedPointer<InMsg_FolderMessage> message) {
+                // The row's text of the message is made here, on the account's worker, rather
+                // than by the store on the reader's thread; the store lets it go.
+                if (event->update(message)) {
+                    event->keepDetailsText();
+                }
+            },
+            this, [this](Transaction* transaction) { onDetailsRead(transaction); });
         m_pendingReads.append(read);
         {
             QMutexLocker queued(&m_readMutex);
@@ -277,7 +283,9 @@ void CalendarReader::storeReadEvents()
         local->setSize(event->size());
         local->setIid(iid);
         local->setObjectState(ObjectState::osSynced);
-        if (!events.update(local)) {
+        const bool written = events.update(local);
+        local->dropDetailsText();
+        if (!written) {
             emitDbError(events.lastError());
             continue;
         }
@@ -366,7 +374,9 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
         stored->setSize(event->size());
         stored->setIid(iid);
         stored->setObjectState(ObjectState::osSynced);
-        if (!events.update(stored)) {
+        const bool written = events.update(stored);
+        stored->dropDetailsText();
+        if (!written) {
             emitDbError(events.lastError());
             continue;
         }
@@ -381,6 +391,7 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
         return 0;
     }
     for (const auto& event : qAsConst(fresh)) {
+        event->dropDetailsText();
         for (const auto& instance : event->exceptions()) {
             instance->setIid(event->iid());
         }
