@@ -9,6 +9,7 @@
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 
@@ -74,7 +75,8 @@ QVector<QByteArray> hostileTexts()
              "--b1\n"
              "Content-Type: text/html; charset=utf-8\n"
              "\n"
-             "<p>Gr\xc3\xbc\xc3\x9f" "e &amp; &lt;hello&gt;</p>\n"
+             "<p>Gr\xc3\xbc\xc3\x9f"
+             "e &amp; &lt;hello&gt;</p>\n"
              "--b1--\n"),
         crlf("From: latin@example.test\n"
              "To: \n"
@@ -149,10 +151,11 @@ void describe(QByteArray& out, const XmlElement& element, int depth)
     }
 }
 
-QByteArray parsed(const QByteArray& body)
+QByteArray parsed(const QByteArray& body, bool withStreamReader = false)
 {
     QString error;
-    const XmlElement root = XmlElement::parse(body, &error);
+    const XmlElement root
+        = withStreamReader ? XmlElement::parseWithStreamReader(body, &error) : XmlElement::parse(body, &error);
     QByteArray out = "parsed: " + (root.isNull() ? "null, " + escaped(error).toUtf8() : QByteArray("ok")) + '\n';
     if (!root.isNull()) {
         describe(out, root, 1);
@@ -182,10 +185,7 @@ private:
         m_transcript += "== " + title.toUtf8() + '\n' + parsed(body) + "status " + QByteArray::number(result.status)
             + " " + result.header("Content-Type") + "\n" + reply + "\n";
     }
-    void package(const QString& title, const QByteArray& requests)
-    {
-        post(title, "<XIMSS>" + requests + "</XIMSS>");
-    }
+    void package(const QString& title, const QByteArray& requests) { post(title, "<XIMSS>" + requests + "</XIMSS>"); }
     QByteArray reads(const QByteArray& view, int firstId, const QVector<int>& uids, const QByteArray& extra = {})
     {
         QByteArray out;
@@ -212,8 +212,9 @@ private:
     void openViews(const QByteArray& id)
     {
         package(QStringLiteral("open the views"),
-            "<folderOpen id=\"" + id + "-1\" mailbox=\"INBOX\" folder=\"in&lt;box&gt; &quot;\xc3\xa9&quot;\" "
-                "sortField=\"INTERNALDATE\" sortOrder=\"desc\" hideDeleted=\"no\">"
+            "<folderOpen id=\"" + id
+                + "-1\" mailbox=\"INBOX\" folder=\"in&lt;box&gt; &quot;\xc3\xa9&quot;\" "
+                  "sortField=\"INTERNALDATE\" sortOrder=\"desc\" hideDeleted=\"no\">"
                 + MailFields
                 + "</folderOpen>"
                   "<folderOpen id=\""
@@ -221,13 +222,11 @@ private:
                 + "-2\" mailbox=\"INBOX\" folder=\"live\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
                   "hideDeleted=\"yes\"><field>Subject</field><field>FLAGS</field></folderOpen>"
                   "<folderOpen id=\""
-                + id
-                + "-3\" mailbox=\"Calendar\" folder=\"cal\" sortField=\"INTERNALDATE\" sortOrder=\"asc\">"
+                + id + "-3\" mailbox=\"Calendar\" folder=\"cal\" sortField=\"INTERNALDATE\" sortOrder=\"asc\">"
                 + CalendarFields
                 + "</folderOpen>"
                   "<folderOpen id=\""
-                + id
-                + "-4\" mailbox=\"Junk\" folder=\"junk\" sortField=\"INTERNALDATE\" sortOrder=\"asc\">"
+                + id + "-4\" mailbox=\"Junk\" folder=\"junk\" sortField=\"INTERNALDATE\" sortOrder=\"asc\">"
                 + MailFields + "</folderOpen>");
     }
     void browseAndReadEverything(const QByteArray& id)
@@ -245,19 +244,17 @@ private:
         for (int from = 0; from < 40; from += 15) {
             package(QStringLiteral("browse the calendar from %1").arg(from),
                 "<folderBrowse id=\"" + id + "-c" + QByteArray::number(from) + "\" folder=\"cal\"><index from=\""
-                    + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 14)
-                    + "\"/></folderBrowse>");
+                    + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 14) + "\"/></folderBrowse>");
         }
         const QVector<int> events = uids(QStringLiteral("Calendar"));
         for (int from = 0; from < events.size(); from += 15) {
-            package(QStringLiteral("read the calendar from %1").arg(from),
-                reads("cal", 300 + from, events.mid(from, 15)));
+            package(
+                QStringLiteral("read the calendar from %1").arg(from), reads("cal", 300 + from, events.mid(from, 15)));
         }
         for (int from = 0; from < 120; from += 50) {
             package(QStringLiteral("browse junk from %1").arg(from),
                 "<folderBrowse id=\"" + id + "-j" + QByteArray::number(from) + "\" folder=\"junk\"><index from=\""
-                    + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 49)
-                    + "\"/></folderBrowse>");
+                    + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 49) + "\"/></folderBrowse>");
         }
         const QVector<int> junk = uids(QStringLiteral("Junk"));
         package(QStringLiteral("read some junk"), reads("junk", 400, junk.mid(0, 15)));
@@ -294,6 +291,58 @@ private Q_SLOTS:
     {
         m_client.reset();
         m_server.reset();
+    }
+
+    void requestsAreReadAsTheStreamReaderReadsThem()
+    {
+        // Requests as the client writes them, cut and spliced with pieces that a reader of XML
+        // has to take care of.
+        const QVector<QByteArray> seeds {
+            "<XIMSS><folderRead id=\"12\" folder=\"cal\" UID=\"4711\" totalSizeLimit=\"1000\"/>"
+            "<folderBrowse id=\"13\" folder=\"x\"><index from=\"0\" till=\"49\"/><UID>7</UID></folderBrowse></XIMSS>",
+            "<XIMSS>\r\n <folderOpen id='1' mailbox=\"A &amp; B\" folder=\"v\">\n\t<field>Subject</field>"
+            "<field> E-From </field></folderOpen>\n</XIMSS>",
+            "<XIMSS><setSessionData id=\"2\"><value name=\"k\">a &lt;b&gt; &#x1F600; &#233;</value></setSessionData>"
+            "</XIMSS>",
+        };
+        const QVector<QByteArray> pieces { "<", ">", "/>", "</", "&", ";", "&amp;", "&lt;", "&#", "&#x", "&#65;",
+            "&#xD800;", "&#0;", "&#x10FFFF;", "&#x110000;", "&bogus;", "\"", "'", "=", " ", "\t", "\r", "\n", "\r\n",
+            "]", "]]", "]]>", "<!--", "-->", "<![CDATA[", "<?", "?>", "<!DOCTYPE", "xml", "xmlns", ":", "a:b", "\x01",
+            "\x7f", "\xc3\xa9", "\xff", "\xef\xbb\xbf", "\0", "-", ".", "_", "1", "x", "X", "id", "</XIMSS>", "<XIMSS>",
+            "<a>", "</a>", "<a/>", "\xc2\xa0", "&#xA0;", "&#32;" };
+        QRandomGenerator random(20261219);
+        int accepted = 0;
+        for (int round = 0; round < 30000; ++round) {
+            QByteArray text = seeds.at(random.bounded(seeds.size()));
+            const int edits = 1 + random.bounded(3);
+            for (int edit = 0; edit < edits; ++edit) {
+                const int at = random.bounded(text.size() + 1);
+                const int length = random.bounded(3);
+                const QByteArray& piece = pieces.at(random.bounded(pieces.size()));
+                switch (random.bounded(3)) {
+                case 0:
+                    text.insert(at, piece);
+                    break;
+                case 1:
+                    text.remove(at, length);
+                    break;
+                default:
+                    text.replace(at, length, piece);
+                    break;
+                }
+            }
+            const QByteArray expected = parsed(text, true);
+            accepted += expected.startsWith("parsed: ok") ? 1 : 0;
+            const QByteArray actual = parsed(text);
+            if (actual != expected) {
+                QFAIL(qPrintable(QStringLiteral("%1\nexpected: %2\nactual:   %3")
+                                     .arg(escaped(QString::fromUtf8(text)), QString::fromUtf8(expected),
+                                         QString::fromUtf8(actual))));
+            }
+        }
+        qInfo("%d of the texts were well-formed", accepted);
+        // Enough of them well-formed to test the reading, not only the refusing.
+        QVERIFY2(accepted > 3000, qPrintable(QString::number(accepted)));
     }
 
     void answersAreTheRecordedOnes()
@@ -366,11 +415,13 @@ private Q_SLOTS:
             "<?xml version='1.0' encoding='ISO-8859-1'?><XIMSS><noop id=\"n\xe9\"/></XIMSS>",
             "\xef\xbb\xbf<XIMSS><noop id=\"n4\"/></XIMSS>",
             "<XIMSS><noop id='n5' x = \"a\tb\nc\r\nd  e\" y=\"&#9;&#10;&#13;&#x20;\"/></XIMSS>",
-            "<XIMSS><noop id=\"n6\" a=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x1F600;\">t&lt;&#x1F600;&amp;</noop></XIMSS>",
+            "<XIMSS><noop id=\"n6\" "
+            "a=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x1F600;\">t&lt;&#x1F600;&amp;</noop></XIMSS>",
             "<XIMSS><noop id=\"n7\">a<!-- c -->b<![CDATA[<c>&]]>d<?pi x?>e</noop></XIMSS>",
             "<XIMSS><noop id=\"n8\">line\r\nnext\rlast\n</noop></XIMSS>",
             "<XIMSS><noop id=\"n9\"> <a/> x <b> </b>\t</noop></XIMSS>",
-            "<XIMSS><noop id=\"n10\" \xc3\xa9=\"\xe2\x82\xac\"><\xc3\xa9l\xc3\xa9ment>\xf0\x9f\x98\x80</\xc3\xa9l\xc3\xa9ment>"
+            "<XIMSS><noop id=\"n10\" "
+            "\xc3\xa9=\"\xe2\x82\xac\"><\xc3\xa9l\xc3\xa9ment>\xf0\x9f\x98\x80</\xc3\xa9l\xc3\xa9ment>"
             "</noop></XIMSS>",
             "<XIMSS xmlns:x=\"urn:x\"><x:noop id=\"n11\" x:a=\"1\" xmlns=\"urn:d\"/></XIMSS>",
             "<XIMSS><noop id=\"n12\"/>",

@@ -46,6 +46,252 @@ XmlElement readElement(QXmlStreamReader& reader)
     return element;
 }
 
+// Requests are plain documents: ASCII elements, attributes and text, the predefined entities and
+// character references, no declarations, comments, CDATA sections or processing instructions.
+// PlainReader reads those many times faster than QXmlStreamReader and gives the very elements
+// that readElement() gives; at anything else, well-formed or not, it gives up, and the stream
+// reader reads the document (and reports its faults) as before.
+class PlainReader
+{
+public:
+    explicit PlainReader(const QByteArray& xml)
+        : m_at(xml.constData())
+        , m_end(xml.constData() + xml.size())
+    {
+    }
+
+    bool read(XmlElement& root)
+    {
+        skipSpace();
+        if (m_at == m_end || *m_at != '<' || !readElement(root, 0)) {
+            return false;
+        }
+        skipSpace();
+        return m_at == m_end;
+    }
+
+private:
+    static constexpr int MaxDepth = 64;
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+    void skipSpace()
+    {
+        while (m_at != m_end && isSpace(*m_at)) {
+            ++m_at;
+        }
+    }
+
+    bool readName(QString& name)
+    {
+        const char* start = m_at;
+        if (m_at == m_end || !isNameStart(*m_at)) {
+            return false;
+        }
+        while (m_at != m_end && isNameChar(*m_at)) {
+            ++m_at;
+        }
+        // Names of the "xml" family are reserved; the stream reader has its own view of them.
+        if (m_at - start >= 3 && qstrnicmp(start, "xml", 3) == 0) {
+            return false;
+        }
+        name = QString::fromLatin1(start, int(m_at - start));
+        return true;
+    }
+
+    // A reference after its '&', appended to @p out.
+    bool readReference(QString& out)
+    {
+        const char* start = m_at;
+        while (m_at != m_end && *m_at != ';' && m_at - start < 10) {
+            ++m_at;
+        }
+        if (m_at == m_end || *m_at != ';') {
+            return false;
+        }
+        const QByteArray name = QByteArray::fromRawData(start, int(m_at - start));
+        ++m_at;
+        if (name == "lt") {
+            out += QLatin1Char('<');
+        } else if (name == "gt") {
+            out += QLatin1Char('>');
+        } else if (name == "amp") {
+            out += QLatin1Char('&');
+        } else if (name == "quot") {
+            out += QLatin1Char('"');
+        } else if (name == "apos") {
+            out += QLatin1Char('\'');
+        } else if (name.startsWith('#') && name.size() > 1) {
+            const bool hex = name.at(1) == 'x';
+            const QByteArray digits = name.mid(hex ? 2 : 1);
+            if (digits.isEmpty() || digits.size() > 6) {
+                return false;
+            }
+            uint code = 0;
+            for (const char c : digits) {
+                int value = -1;
+                if (c >= '0' && c <= '9') {
+                    value = c - '0';
+                } else if (hex && c >= 'a' && c <= 'f') {
+                    value = c - 'a' + 10;
+                } else if (hex && c >= 'A' && c <= 'F') {
+                    value = c - 'A' + 10;
+                }
+                if (value < 0) {
+                    return false;
+                }
+                code = code * (hex ? 16 : 10) + uint(value);
+            }
+            const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+                || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+            if (!allowed) {
+                return false;
+            }
+            if (code >= 0x10000) {
+                out += QChar(QChar::highSurrogate(code));
+                out += QChar(QChar::lowSurrogate(code));
+            } else {
+                out += QChar(ushort(code));
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Text up to the next '<' (or an attribute value up to @p quote), its line ends as one
+    // line feed and, in an attribute, its white space as spaces.
+    bool readText(QString& out, char quote)
+    {
+        const char* run = m_at;
+        const auto flush = [&]() {
+            if (m_at != run) {
+                out += QLatin1String(run, int(m_at - run));
+            }
+        };
+        while (m_at != m_end) {
+            const char c = *m_at;
+            if (c == quote || (quote == 0 && c == '<')) {
+                flush();
+                return true;
+            }
+            if (c == '&') {
+                flush();
+                ++m_at;
+                if (!readReference(out)) {
+                    return false;
+                }
+                run = m_at;
+            } else if (c == '\r' || (quote != 0 && (c == '\t' || c == '\n'))) {
+                flush();
+                ++m_at;
+                if (c == '\r' && m_at != m_end && *m_at == '\n') {
+                    ++m_at;
+                }
+                out += QLatin1Char(quote != 0 ? ' ' : '\n');
+                run = m_at;
+            } else if ((uchar(c) < 0x20 && c != '\t' && c != '\n') || uchar(c) >= 0x7F || (quote != 0 && c == '<')) {
+                return false;
+            } else if (c == '>' && quote == 0 && m_at - run >= 2 && m_at[-1] == ']' && m_at[-2] == ']') {
+                return false;
+            } else if (c == '>' && quote == 0 && (m_at - run < 2) && !out.isEmpty()) {
+                // "]]>" across a reference or a line end: left to the stream reader.
+                return false;
+            } else {
+                ++m_at;
+            }
+        }
+        return quote == 0;
+    }
+
+    // The element whose '<' is at m_at.
+    bool readElement(XmlElement& element, int depth)
+    {
+        if (depth > MaxDepth) {
+            return false;
+        }
+        ++m_at;
+        QString name;
+        if (!readName(name)) {
+            return false;
+        }
+        element = XmlElement(name);
+        for (;;) {
+            const char* beforeSpace = m_at;
+            skipSpace();
+            if (m_at == m_end) {
+                return false;
+            }
+            if (*m_at == '/') {
+                ++m_at;
+                if (m_at == m_end || *m_at != '>') {
+                    return false;
+                }
+                ++m_at;
+                return true;
+            }
+            if (*m_at == '>') {
+                ++m_at;
+                break;
+            }
+            QString attribute;
+            if (m_at == beforeSpace || !readName(attribute) || element.hasAttribute(attribute)) {
+                return false;
+            }
+            skipSpace();
+            if (m_at == m_end || *m_at != '=') {
+                return false;
+            }
+            ++m_at;
+            skipSpace();
+            if (m_at == m_end || (*m_at != '"' && *m_at != '\'')) {
+                return false;
+            }
+            const char quote = *m_at++;
+            QString value;
+            if (!readText(value, quote)) {
+                return false;
+            }
+            ++m_at;
+            element.setAttribute(attribute, value);
+        }
+        QString text;
+        for (;;) {
+            if (!readText(text, 0) || m_at == m_end) {
+                return false;
+            }
+            // At a '<'.
+            if (m_at + 1 == m_end) {
+                return false;
+            }
+            if (m_at[1] == '/') {
+                m_at += 2;
+                QString closing;
+                if (!readName(closing) || closing != name) {
+                    return false;
+                }
+                skipSpace();
+                if (m_at == m_end || *m_at != '>') {
+                    return false;
+                }
+                ++m_at;
+                element.setText(!element.children().isEmpty() && isBlank(text) ? QString() : text);
+                return true;
+            }
+            XmlElement child;
+            if (!readElement(child, depth + 1)) {
+                return false;
+            }
+            element.addChild(child);
+        }
+    }
+
+    const char* m_at;
+    const char* const m_end;
+};
+
 // The direct writer below gives the very bytes that QXmlStreamWriter gives, which a large
 // reply reaches several times faster. QXmlStreamWriter's output for a lone surrogate is
 // malformed in a way not worth copying, so such elements still go through it.
@@ -139,51 +385,6 @@ bool appendEscaped(QByteArray& out, const QString& text, bool attribute)
     return true;
 }
 
-/// Appends the element's markup; false at a lone surrogate anywhere in it (@p out is then
-/// partly written).
-bool appendXml(QByteArray& out, const XmlElement& element)
-{
-    if (!element.keptMarkup().isNull()) {
-        out += element.keptMarkup();
-        return true;
-    }
-    if (hasLoneSurrogate(element.name())) {
-        return false;
-    }
-    const QByteArray name = element.name().toUtf8();
-    out += '<';
-    out += name;
-    for (const XmlElement::Attribute& attribute : element.attributes()) {
-        if (hasLoneSurrogate(attribute.first)) {
-            return false;
-        }
-        out += ' ';
-        out += attribute.first.toUtf8();
-        out += "=\"";
-        if (!appendEscaped(out, attribute.second, true)) {
-            return false;
-        }
-        out += '"';
-    }
-    if (element.text().isEmpty() && element.children().isEmpty()) {
-        out += "/>";
-        return true;
-    }
-    out += '>';
-    if (!appendEscaped(out, element.text(), false)) {
-        return false;
-    }
-    for (const XmlElement& child : element.children()) {
-        if (!appendXml(out, child)) {
-            return false;
-        }
-    }
-    out += "</";
-    out += name;
-    out += '>';
-    return true;
-}
-
 } // namespace
 
 XmlElement::XmlElement(const QString& name)
@@ -192,6 +393,18 @@ XmlElement::XmlElement(const QString& name)
 }
 
 XmlElement XmlElement::parse(const QByteArray& xml, QString* error)
+{
+    XmlElement plain;
+    if (PlainReader(xml).read(plain)) {
+        if (error) {
+            error->clear();
+        }
+        return plain;
+    }
+    return parseWithStreamReader(xml, error);
+}
+
+XmlElement XmlElement::parseWithStreamReader(const QByteArray& xml, QString* error)
 {
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
@@ -294,23 +507,88 @@ XmlElement& XmlElement::setText(const QString& text)
 
 XmlElement& XmlElement::addChild(const XmlElement& child)
 {
+    children();
     m_children.append(child);
     m_markup.clear();
     return *this;
+}
+
+XmlElement& XmlElement::setContent(const QSharedPointer<const Content>& content)
+{
+    m_children.clear();
+    m_content = content;
+    m_markup.clear();
+    return *this;
+}
+
+void XmlElement::makeChildren() const
+{
+    m_children = m_content->children();
+    m_content.reset();
+}
+
+bool XmlElement::appendXml(QByteArray& out) const
+{
+    if (!m_markup.isNull()) {
+        out += m_markup;
+        return true;
+    }
+    if (hasLoneSurrogate(m_name)) {
+        return false;
+    }
+    const QByteArray name = m_name.toUtf8();
+    out += '<';
+    out += name;
+    for (const Attribute& attribute : m_attributes) {
+        if (hasLoneSurrogate(attribute.first)) {
+            return false;
+        }
+        out += ' ';
+        out += attribute.first.toUtf8();
+        out += "=\"";
+        if (!appendEscaped(out, attribute.second, true)) {
+            return false;
+        }
+        out += '"';
+    }
+    if (m_content && m_content->markup().isNull()) {
+        return false;
+    }
+    if (m_text.isEmpty() && (m_content ? m_content->markup().isEmpty() : m_children.isEmpty())) {
+        out += "/>";
+        return true;
+    }
+    out += '>';
+    if (!appendEscaped(out, m_text, false)) {
+        return false;
+    }
+    if (m_content) {
+        out += m_content->markup();
+    } else {
+        for (const XmlElement& child : m_children) {
+            if (!child.appendXml(out)) {
+                return false;
+            }
+        }
+    }
+    out += "</";
+    out += name;
+    out += '>';
+    return true;
 }
 
 void XmlElement::keepMarkup()
 {
     m_markup.clear();
     QByteArray markup;
-    if (appendXml(markup, *this)) {
+    if (appendXml(markup)) {
         m_markup = markup;
     }
 }
 
 const XmlElement* XmlElement::firstChild(const QString& name) const&
 {
-    for (const XmlElement& child : m_children) {
+    for (const XmlElement& child : children()) {
         if (child.name() == name) {
             return &child;
         }
@@ -322,7 +600,7 @@ QByteArray XmlElement::toXml() const
 {
     QByteArray out;
     out.reserve(4096);
-    if (appendXml(out, *this)) {
+    if (appendXml(out)) {
         return out;
     }
     out.clear();
@@ -341,7 +619,7 @@ void XmlElement::write(QXmlStreamWriter& writer) const
     if (!m_text.isEmpty()) {
         writer.writeCharacters(m_text);
     }
-    for (const XmlElement& child : m_children) {
+    for (const XmlElement& child : children()) {
         child.write(writer);
     }
     writer.writeEndElement();

@@ -12,6 +12,7 @@
 namespace XimssTest {
 
 struct DetailsCache;
+struct ReportFieldCache;
 
 /// One stored message: its RFC 5322 text, flags and internal date. The size
 /// is the size of the text.
@@ -30,6 +31,10 @@ struct StoredMessage
     /// The "folderMessage" form last made of the text (see detailsElement()), kept so that
     /// reading the message again does not parse it again.
     mutable std::shared_ptr<const DetailsCache> details;
+    /// What the text gave the fields of the message's last folder report (see reportContent()),
+    /// kept so that the next report of the same text and fields, in any view of any session,
+    /// does not parse the text again; one entry a message, the fields' markup only.
+    mutable std::shared_ptr<const ReportFieldCache> reportFields;
 
     int stableUid() const { return origUid != 0 ? origUid : uid; }
 
