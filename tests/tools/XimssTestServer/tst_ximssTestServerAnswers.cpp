@@ -304,6 +304,8 @@ private Q_SLOTS:
             "<field> E-From </field></folderOpen>\n</XIMSS>",
             "<XIMSS><setSessionData id=\"2\"><value name=\"k\">a &lt;b&gt; &#x1F600; &#233;</value></setSessionData>"
             "</XIMSS>",
+            "<iCalendar xmlns=\"urn:ietf:params:xml:ns:xcal\"><vCalendar version=\"2.0\"><vevent><summary>A &amp; B"
+            "</summary><dtstart>20240101T080000Z</dtstart></vevent></vCalendar></iCalendar>",
         };
         const QVector<QByteArray> pieces { "<", ">", "/>", "</", "&", ";", "&amp;", "&lt;", "&#", "&#x", "&#65;",
             "&#xD800;", "&#0;", "&#x10FFFF;", "&#x110000;", "&bogus;", "\"", "'", "=", " ", "\t", "\r", "\n", "\r\n",

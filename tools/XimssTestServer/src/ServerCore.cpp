@@ -139,7 +139,9 @@ void ServerCore::handleRequest(HttpConnection* connection, const HttpRequest& re
     entry.request = request;
     entry.sequence = m_state.record(entry);
     logRequest(entry);
-    Q_EMIT requestRecorded(entry);
+    if (m_announceRequests) {
+        Q_EMIT requestRecorded(entry);
+    }
 
     XmlElement package;
     QString parseError;

@@ -84,7 +84,7 @@ private:
         }
     }
 
-    bool readName(QString& name)
+    bool readName(QString& name, bool attribute = false)
     {
         const char* start = m_at;
         if (m_at == m_end || !isNameStart(*m_at)) {
@@ -94,10 +94,14 @@ private:
             ++m_at;
         }
         // Names of the "xml" family are reserved; the stream reader has its own view of them.
-        if (m_at - start >= 3 && qstrnicmp(start, "xml", 3) == 0) {
+        // A default namespace (the calendar objects in messages carry one) is an attribute like
+        // any other to it, as namespaces are not processed.
+        const int length = int(m_at - start);
+        if (length >= 3 && qstrnicmp(start, "xml", 3) == 0
+            && !(attribute && length == 5 && qstrncmp(start, "xmlns", 5) == 0)) {
             return false;
         }
-        name = QString::fromLatin1(start, int(m_at - start));
+        name = QString::fromLatin1(start, length);
         return true;
     }
 
@@ -237,7 +241,7 @@ private:
                 break;
             }
             QString attribute;
-            if (m_at == beforeSpace || !readName(attribute) || element.hasAttribute(attribute)) {
+            if (m_at == beforeSpace || !readName(attribute, true) || element.hasAttribute(attribute)) {
                 return false;
             }
             skipSpace();
