@@ -347,6 +347,58 @@ private Q_SLOTS:
         QVERIFY2(accepted > 3000, qPrintable(QString::number(accepted)));
     }
 
+    void runsOfChildrenAreWrittenAsTheirElements_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("no lone surrogate") << -1;
+        for (int cut = 0; cut < 7; ++cut) {
+            QTest::newRow(qPrintable(QStringLiteral("lone surrogate in element %1").arg(cut))) << cut;
+        }
+    }
+
+    void runsOfChildrenAreWrittenAsTheirElements()
+    {
+        // Given elements that a reply carries, one of them (or none) with a lone surrogate,
+        // which only QXmlStreamWriter writes
+        QFETCH(int, cut);
+        const QString high(QChar(0xD83D));
+        const QString low(QChar(0xDE00));
+        QVector<XmlElement> elements {
+            XmlElement(QStringLiteral("folderReport")).setAttribute(QStringLiteral("id"), QStringLiteral("a&\"\t")),
+            XmlElement(QStringLiteral("response")).setText(QStringLiteral("x < \u00e9 \U0001F600 \r\n")),
+            XmlElement(QStringLiteral("empty")),
+            XmlElement(QStringLiteral("nested"))
+                .addChild(XmlElement(QStringLiteral("inner")).setText(QStringLiteral(" "))),
+            XmlElement(QStringLiteral("blank")).setText(QStringLiteral("  ")).addChild(XmlElement(QStringLiteral("c"))),
+            XmlElement(QStringLiteral("control")).setText(QStringLiteral("a\u0001b\uFFFEc")),
+            XmlElement(QStringLiteral("last")).setAttribute(QStringLiteral("v"), QStringLiteral("1")),
+        };
+        if (cut >= 0) {
+            elements[cut].setAttribute(QStringLiteral("odd"), cut % 2 == 0 ? high + QStringLiteral("x") : low);
+            if (cut == 6) {
+                elements[cut].setText(QStringLiteral("t") + high);
+            }
+        }
+        XmlElement whole(QStringLiteral("XIMSS"));
+        whole.setAttribute(QStringLiteral("respSeq"), QStringLiteral("7"));
+        const XmlElement shell = whole;
+        for (const XmlElement& element : elements) {
+            whole.addChild(element);
+        }
+        const QByteArray expected = whole.toXml();
+
+        // When they are written in runs of every length, each by its markup where it has one
+        for (int length = 1; length <= elements.size(); ++length) {
+            QVector<XmlElement::Run> runs;
+            for (int from = 0; from < elements.size(); from += length) {
+                runs.append(XmlElement::run(elements.mid(from, length)));
+            }
+            // Then the bytes are those of the whole element
+            QCOMPARE(XmlElement::toXml(shell, runs), expected);
+        }
+        QCOMPARE(XmlElement::toXml(shell, {}), shell.toXml());
+    }
+
     void answersAreTheRecordedOnes()
     {
         m_session = logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));

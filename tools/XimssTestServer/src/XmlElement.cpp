@@ -1,5 +1,6 @@
 #include "XimssTestServer/XmlElement.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -611,6 +612,92 @@ QByteArray XmlElement::toXml() const
     QXmlStreamWriter writer(&out);
     writer.setAutoFormatting(false);
     write(writer);
+    return out;
+}
+
+XmlElement::Run XmlElement::run(const QVector<XmlElement>& elements)
+{
+    Run run;
+    run.elements = elements;
+    run.markup = QByteArray("", 0);
+    for (const XmlElement& element : elements) {
+        if (!element.appendXml(run.markup)) {
+            run.markup = QByteArray();
+            break;
+        }
+    }
+    return run;
+}
+
+QByteArray XmlElement::toXml(const XmlElement& shell, const QVector<Run>& runs)
+{
+    bool direct = shell.m_text.isEmpty() && shell.m_children.isEmpty() && !shell.m_content;
+    bool empty = true;
+    for (const Run& run : runs) {
+        direct = direct && !run.markup.isNull();
+        empty = empty && run.elements.isEmpty();
+    }
+    if (empty) {
+        return shell.toXml();
+    }
+    QByteArray out;
+    if (direct) {
+        int size = 64;
+        for (const Run& run : runs) {
+            size += run.markup.size();
+        }
+        out.reserve(size);
+        XmlElement start(shell);
+        start.m_markup.clear();
+        // The start tag as the shell writes it with a child, which is left out.
+        if (start.appendXml(out) && out.endsWith("/>")) {
+            out.chop(2);
+            out += '>';
+            for (const Run& run : runs) {
+                out += run.markup;
+            }
+            out += "</";
+            out += shell.m_name.toUtf8();
+            out += '>';
+            return out;
+        }
+        out.clear();
+    }
+    // As toXml() writes an element that cannot be written directly: the whole element through one
+    // QXmlStreamWriter. Up to the first element that only it can write, the markup of a run is
+    // what it gives for the run's elements, and it holds nothing back between two whole elements
+    // (each ends with an ASCII '>'), so that markup goes straight to the output at its place;
+    // from there on, the writer's output is its own (it leaves out every text after a lone
+    // surrogate), so the elements go through it.
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.setAutoFormatting(false);
+    writer.writeStartElement(shell.m_name);
+    for (const Attribute& attribute : shell.m_attributes) {
+        writer.writeAttribute(attribute.first, attribute.second);
+    }
+    if (!shell.m_text.isEmpty()) {
+        writer.writeCharacters(shell.m_text);
+    }
+    for (const XmlElement& child : shell.children()) {
+        child.write(writer);
+    }
+    bool throughWriter = !shell.m_text.isEmpty() || !shell.children().isEmpty();
+    for (const Run& run : runs) {
+        throughWriter = throughWriter || run.markup.isNull();
+        if (throughWriter) {
+            for (const XmlElement& element : run.elements) {
+                element.write(writer);
+            }
+        } else if (!run.markup.isEmpty()) {
+            // Ends the start tag of the shell, if it is still open, as a child would.
+            writer.writeCharacters(QString());
+            buffer.write(run.markup);
+        }
+    }
+    writer.writeEndElement();
+    buffer.close();
     return out;
 }
 

@@ -85,6 +85,19 @@ public:
     /// stored message's read form). Any change of the element drops it.
     void keepMarkup();
     const QByteArray& keptMarkup() const { return m_markup; }
+    /// Children given in runs: the elements of each and, when they can all be written directly,
+    /// their toXml() forms one after another (markup; null when they cannot).
+    struct Run
+    {
+        QByteArray markup;
+        QVector<XmlElement> elements;
+    };
+    /// The run of @p elements, with their markup when they can all be written directly.
+    static Run run(const QVector<XmlElement>& elements);
+    /// What toXml() gives for @p shell (an element without text or children) with the children
+    /// of @p runs, without making the elements of the runs that have markup.
+    static QByteArray toXml(const XmlElement& shell, const QVector<Run>& runs);
+
     /// Appends what toXml() gives to @p out when the element can be written directly; returns
     /// false, with @p out partly written, at a lone surrogate anywhere in it.
     bool appendXml(QByteArray& out) const;
