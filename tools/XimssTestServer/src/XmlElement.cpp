@@ -1,6 +1,7 @@
 #include "XimssTestServer/XmlElement.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -102,7 +103,17 @@ private:
             && !(attribute && length == 5 && qstrncmp(start, "xmlns", 5) == 0)) {
             return false;
         }
-        name = QString::fromLatin1(start, length);
+        // Requests use a few names over and over: each is made once per thread.
+        static thread_local QHash<QByteArray, QString> known;
+        const auto it = known.constFind(QByteArray::fromRawData(start, length));
+        if (it != known.constEnd()) {
+            name = *it;
+        } else {
+            name = QString::fromLatin1(start, length);
+            if (known.size() < 1024) {
+                known.insert(QByteArray(start, length), name);
+            }
+        }
         return true;
     }
 

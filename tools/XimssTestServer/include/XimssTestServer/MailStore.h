@@ -40,7 +40,8 @@ struct StoredMessage
 
     qint64 size() const { return raw.size(); }
     bool hasFlag(const QString& flag) const { return flags.contains(flag); }
-    QString flagsText() const { return flags.join(QLatin1Char(',')); }
+    /// The flags joined by commas (one flag is its own text, shared rather than made again).
+    QString flagsText() const { return flags.size() == 1 ? flags.first() : flags.join(QLatin1Char(',')); }
 };
 
 /// One mailbox of an account, its messages kept in ascending UID order.
