@@ -351,7 +351,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("cut");
         QTest::newRow("no lone surrogate") << -1;
-        for (int cut = 0; cut < 7; ++cut) {
+        for (int cut = 0; cut < 13; ++cut) {
             QTest::newRow(qPrintable(QStringLiteral("lone surrogate in element %1").arg(cut))) << cut;
         }
     }
@@ -371,11 +371,24 @@ private Q_SLOTS:
                 .addChild(XmlElement(QStringLiteral("inner")).setText(QStringLiteral(" "))),
             XmlElement(QStringLiteral("blank")).setText(QStringLiteral("  ")).addChild(XmlElement(QStringLiteral("c"))),
             XmlElement(QStringLiteral("control")).setText(QStringLiteral("a\u0001b\uFFFEc")),
+            XmlElement(QStringLiteral("only-dropped")).setText(QStringLiteral("\u0001\uFFFF")),
+            XmlElement(QStringLiteral("dropped-before-child"))
+                .setText(QStringLiteral("\u0002"))
+                .addChild(XmlElement(QStringLiteral("c"))),
+            XmlElement(QStringLiteral("nbsp"))
+                .setText(QStringLiteral("\u00a0"))
+                .addChild(XmlElement(QStringLiteral("c"))),
+            XmlElement(QStringLiteral("mixed"))
+                .setText(QStringLiteral(" t "))
+                .setAttribute(QStringLiteral("a"), QStringLiteral("\t\r\n \u0003<>"))
+                .addChild(XmlElement(QStringLiteral("c")).setText(QStringLiteral("\u00e9 "))),
+            XmlElement(QStringLiteral("x:colon")).setAttribute(QStringLiteral("a:b"), QStringLiteral("1")),
+            XmlElement(QStringLiteral("plain")).setText(QStringLiteral("  ")),
             XmlElement(QStringLiteral("last")).setAttribute(QStringLiteral("v"), QStringLiteral("1")),
         };
         if (cut >= 0) {
             elements[cut].setAttribute(QStringLiteral("odd"), cut % 2 == 0 ? high + QStringLiteral("x") : low);
-            if (cut == 6) {
+            if (cut == 12) {
                 elements[cut].setText(QStringLiteral("t") + high);
             }
         }
@@ -387,15 +400,26 @@ private Q_SLOTS:
         }
         const QByteArray expected = whole.toXml();
 
-        // When they are written in runs of every length, each by its markup where it has one
+        // When they are written in runs of every length, each by its markup where it has one,
+        // kept as they are or as their markup alone where that reads back the same
+        int readBack = 0;
         for (int length = 1; length <= elements.size(); ++length) {
             QVector<XmlElement::Run> runs;
+            QVector<XmlElement::Run> compact;
             for (int from = 0; from < elements.size(); from += length) {
                 runs.append(XmlElement::run(elements.mid(from, length)));
+                compact.append(XmlElement::compact(runs.last()));
+                readBack += compact.last().readBack ? 1 : 0;
+                if (compact.last().readBack) {
+                    // The elements read back write the same bytes.
+                    QCOMPARE(XmlElement::run(compact.last().children()).markup, runs.last().markup);
+                }
             }
             // Then the bytes are those of the whole element
             QCOMPARE(XmlElement::toXml(shell, runs), expected);
+            QCOMPARE(XmlElement::toXml(shell, compact), expected);
         }
+        QVERIFY(readBack > 0);
         QCOMPARE(XmlElement::toXml(shell, {}), shell.toXml());
     }
 

@@ -673,11 +673,6 @@ private:
 
 } // namespace
 
-QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields)
-{
-    return ReportContent(message, reportFieldCache(message, fields)).children();
-}
-
 QSharedPointer<const XmlElement::Content> reportContent(const StoredMessage& message, const QStringList& fields)
 {
     return QSharedPointer<const ReportContent>::create(message, reportFieldCache(message, fields));

@@ -19,11 +19,9 @@ QString ximssDate(const QDateTime& dateTime);
 /// Reads "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (taken as UTC) or "yyyyMMdd".
 QDateTime parseXimssDate(const QString& text);
 
-/// The field children of a message's "folderReport": one element per
-/// requested field that the message has, in the order asked for.
-QVector<XmlElement> reportFields(const StoredMessage& message, const QStringList& fields);
-/// The same children as content of the report element: what the message's text gives them is
-/// kept with the message and used again while the text and the fields stay the same.
+/// The field children of a message's "folderReport" (one element per requested field that the
+/// message has, in the order asked for) as the report's content: what the message's text gives
+/// them is kept with the message and used again while the text and the fields stay the same.
 QSharedPointer<const XmlElement::Content> reportContent(const StoredMessage& message, const QStringList& fields);
 
 /// The message as "folderMessage" carries it: an "EMail" element with the

@@ -44,7 +44,9 @@ void Session::keepAnswer(const XmlElement& request, const XmlElement::Run& answe
     }
     // The request is kept as it is (its parts are shared, not copied): most ids never come
     // again, and its text is made only for a repeat.
-    m_answers.insert(id, KeptAnswer { request, answer });
+    // The answer as one text where it reads back the same: letting go of an answer's elements
+    // (a browse's fifty reports) costs more than making it, and a repeat is rare.
+    m_answers.insert(id, KeptAnswer { request, XmlElement::compact(answer) });
     while (m_answerOrder.size() > KeptAnswers) {
         m_answers.remove(m_answerOrder.dequeue());
     }

@@ -72,12 +72,13 @@ public:
         return m_at == m_end;
     }
 
+    static bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
 private:
     static constexpr int MaxDepth = 64;
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-    static bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
     void skipSpace()
     {
@@ -631,6 +632,14 @@ XmlElement::Run XmlElement::run(const QVector<XmlElement>& elements)
     Run run;
     run.elements = elements;
     run.markup = QByteArray("", 0);
+    // Room for the usual sizes at once (a browse writes fifty reports of a few hundred bytes).
+    int size = 0;
+    for (const XmlElement& element : elements) {
+        size += !element.m_markup.isNull()
+            ? element.m_markup.size()
+            : 160 + (element.m_content ? element.m_content->markup().size() : 0) + 64 * element.m_children.size();
+    }
+    run.markup.reserve(size);
     for (const XmlElement& element : elements) {
         if (!element.appendXml(run.markup)) {
             run.markup = QByteArray();
@@ -640,13 +649,103 @@ XmlElement::Run XmlElement::run(const QVector<XmlElement>& elements)
     return run;
 }
 
+namespace {
+
+// Whether markup that appendXml() wrote reads back (by parse()) as elements that are written as
+// the same bytes, in QXmlStreamWriter's every state. Reading makes a carriage return a line
+// feed and drops a blank text beside children; writing left out the characters XML cannot
+// carry, so a text of only those reads back as none. Anything like these (any text before a
+// child that has no visible ASCII character) counts as not reading back.
+bool readsBack(const QByteArray& markup)
+{
+    const char* at = markup.constData();
+    const char* const end = at + markup.size();
+    while (at != end) {
+        if (*at == '\r') {
+            return false;
+        }
+        if (*at != '<') {
+            return false; // text between elements is never written
+        }
+        if (at + 1 != end && at[1] == '/') {
+            at = static_cast<const char*>(std::memchr(at, '>', size_t(end - at)));
+            if (!at) {
+                return false;
+            }
+            ++at;
+            continue;
+        }
+        // A start tag (attribute values hold no raw '>'), its names plain ASCII ones that any
+        // reader takes.
+        const char* close = static_cast<const char*>(std::memchr(at, '>', size_t(end - at)));
+        if (!close || close - at < 2 || !PlainReader::isNameStart(at[1])) {
+            return false;
+        }
+        bool quoted = false;
+        for (const char* c = at + 1; c != close; ++c) {
+            if (*c == '"') {
+                quoted = !quoted;
+            } else if (*c == '\r') {
+                return false;
+            } else if (!quoted && !PlainReader::isNameChar(*c) && *c != ' ' && *c != '='
+                && !(*c == '/' && c + 1 == close)) {
+                return false;
+            }
+        }
+        at = close + 1;
+        if (close[-1] == '/') {
+            continue;
+        }
+        // The element's text, up to its first child or its end tag.
+        const char* text = at;
+        bool visible = false;
+        while (at != end && *at != '<') {
+            if (*at == '\r') {
+                return false;
+            }
+            visible = visible || (uchar(*at) > 0x20 && uchar(*at) < 0x7F);
+            ++at;
+        }
+        if (at == end) {
+            return false;
+        }
+        const bool child = at + 1 != end && at[1] != '/';
+        if ((text == at && !child) || (text != at && child && !visible)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+XmlElement::Run XmlElement::compact(const Run& run)
+{
+    if (run.markup.isNull() || !readsBack(run.markup)) {
+        return run;
+    }
+    Run kept;
+    kept.markup = run.markup;
+    kept.elements.clear();
+    kept.readBack = true;
+    return kept;
+}
+
+QVector<XmlElement> XmlElement::Run::children() const
+{
+    if (!readBack) {
+        return elements;
+    }
+    return XmlElement::parse("<r>" + markup + "</r>").children();
+}
+
 QByteArray XmlElement::toXml(const XmlElement& shell, const QVector<Run>& runs)
 {
     bool direct = shell.m_text.isEmpty() && shell.m_children.isEmpty() && !shell.m_content;
     bool empty = true;
     for (const Run& run : runs) {
         direct = direct && !run.markup.isNull();
-        empty = empty && run.elements.isEmpty();
+        empty = empty && (run.readBack ? run.markup.isEmpty() : run.elements.isEmpty());
     }
     if (empty) {
         return shell.toXml();
@@ -698,7 +797,7 @@ QByteArray XmlElement::toXml(const XmlElement& shell, const QVector<Run>& runs)
     for (const Run& run : runs) {
         throughWriter = throughWriter || run.markup.isNull();
         if (throughWriter) {
-            for (const XmlElement& element : run.elements) {
+            for (const XmlElement& element : run.children()) {
                 element.write(writer);
             }
         } else if (!run.markup.isEmpty()) {

@@ -91,9 +91,18 @@ public:
     {
         QByteArray markup;
         QVector<XmlElement> elements;
+        /// The elements are left out, to be read back from the markup (see compact()).
+        bool readBack = false;
+
+        /// The elements, read back from the markup when they were left out.
+        QVector<XmlElement> children() const;
     };
     /// The run of @p elements, with their markup when they can all be written directly.
     static Run run(const QVector<XmlElement>& elements);
+    /// @p run without its elements when its markup reads back as elements that write the same
+    /// bytes (no carriage return, no text that reading drops or that writing leaves empty), so
+    /// that keeping it holds one text; toXml() reads such a run's elements back if it needs them.
+    static Run compact(const Run& run);
     /// What toXml() gives for @p shell (an element without text or children) with the children
     /// of @p runs, without making the elements of the runs that have markup.
     static QByteArray toXml(const XmlElement& shell, const QVector<Run>& runs);
