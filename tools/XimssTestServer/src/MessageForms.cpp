@@ -611,7 +611,7 @@ public:
         bool written = !m_kept->markup.isNull();
         m_markup = QByteArray("", 0);
         if (written) {
-            m_markup.reserve(m_kept->markup.size() + 64);
+            m_markup.reserve(m_kept->markup.size() + 256);
         }
         for (int i = 0; i < fields.size() && written; ++i) {
             if (isAttributeField(fields.at(i))) {

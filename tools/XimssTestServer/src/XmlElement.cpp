@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace XimssTest {
@@ -660,33 +661,30 @@ bool readsBack(const QByteArray& markup)
 {
     const char* at = markup.constData();
     const char* const end = at + markup.size();
+    if (std::memchr(at, '\r', size_t(end - at))) {
+        return false;
+    }
     while (at != end) {
-        if (*at == '\r') {
-            return false;
-        }
         if (*at != '<') {
             return false; // text between elements is never written
         }
+        const char* close = static_cast<const char*>(std::memchr(at, '>', size_t(end - at)));
+        if (!close) {
+            return false;
+        }
         if (at + 1 != end && at[1] == '/') {
-            at = static_cast<const char*>(std::memchr(at, '>', size_t(end - at)));
-            if (!at) {
-                return false;
-            }
-            ++at;
+            at = close + 1;
             continue;
         }
         // A start tag (attribute values hold no raw '>'), its names plain ASCII ones that any
         // reader takes.
-        const char* close = static_cast<const char*>(std::memchr(at, '>', size_t(end - at)));
-        if (!close || close - at < 2 || !PlainReader::isNameStart(at[1])) {
+        if (close - at < 2 || !PlainReader::isNameStart(at[1])) {
             return false;
         }
         bool quoted = false;
         for (const char* c = at + 1; c != close; ++c) {
             if (*c == '"') {
                 quoted = !quoted;
-            } else if (*c == '\r') {
-                return false;
             } else if (!quoted && !PlainReader::isNameChar(*c) && *c != ' ' && *c != '='
                 && !(*c == '/' && c + 1 == close)) {
                 return false;
@@ -698,19 +696,15 @@ bool readsBack(const QByteArray& markup)
         }
         // The element's text, up to its first child or its end tag.
         const char* text = at;
-        bool visible = false;
-        while (at != end && *at != '<') {
-            if (*at == '\r') {
-                return false;
-            }
-            visible = visible || (uchar(*at) > 0x20 && uchar(*at) < 0x7F);
-            ++at;
-        }
-        if (at == end) {
+        at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)));
+        if (!at) {
             return false;
         }
         const bool child = at + 1 != end && at[1] != '/';
-        if ((text == at && !child) || (text != at && child && !visible)) {
+        if (text == at && !child) {
+            return false;
+        }
+        if (text != at && child && std::none_of(text, at, [](char c) { return uchar(c) > 0x20 && uchar(c) < 0x7F; })) {
             return false;
         }
     }
