@@ -288,53 +288,64 @@ private Q_SLOTS:
         QCOMPARE(childText(reports.at(0), QStringLiteral("Subject")), QStringLiteral("Altered"));
     }
 
-    void theReportCacheIsBoundedAndForgetsTheLeastRecentlyUsed()
+    void reportsOfKeptFieldsFollowEachMessageInEveryViewAndSession()
     {
-        // Given a view over more messages than its report cache keeps
-        const int count = ReportCache::Limit + 300;
+        // Given a big folder, browsed window by window in one session's view
+        const int count = 2348;
         QVERIFY(m_server->generateMessages(Alice, QStringLiteral("Junk"), count - 1, 3));
-        const QString id = logIn();
-        sync(id,
-            "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"big\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
-            "hideDeleted=\"no\"><field>Subject</field><field>FLAGS</field></folderOpen>");
-        const auto browse = [&](const QByteArray& ranges) {
-            return elements(sync(id, "<folderBrowse id=\"2\" folder=\"big\">" + ranges + "</folderBrowse>"),
-                QStringLiteral("folderReport"));
+        const QString first = logIn();
+        const QByteArray open
+            = "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"big\" sortField=\"INTERNALDATE\" "
+              "sortOrder=\"asc\" hideDeleted=\"no\"><field>Subject</field><field>FLAGS</field></folderOpen>";
+        sync(first, open);
+        int requestId = 1;
+        const auto browse = [&](const QString& id, const QByteArray& ranges) {
+            const QByteArray request = "<folderBrowse id=\"" + QByteArray::number(++requestId) + "\" folder=\"big\">";
+            return elements(sync(id, request + ranges + "</folderBrowse>"), QStringLiteral("folderReport"));
         };
-        const auto cache = [&]() { return m_server->session(id)->views.value(QStringLiteral("big")).reportCache; };
-        const QVector<XmlElement> firstTwo = browse("<index from=\"0\" till=\"1\"/>");
+        const QVector<XmlElement> firstTwo = browse(first, "<index from=\"0\" till=\"1\"/>");
         QCOMPARE(firstTwo.size(), 2);
-        const int first = firstTwo.at(0).attribute(QStringLiteral("UID")).toInt();
-        const int second = firstTwo.at(1).attribute(QStringLiteral("UID")).toInt();
-
-        // When every window is browsed, the second message again with each of them
+        const int one = firstTwo.at(0).attribute(QStringLiteral("UID")).toInt();
+        const int two = firstTwo.at(1).attribute(QStringLiteral("UID")).toInt();
         for (int from = 2; from < count; from += 50) {
-            const QVector<XmlElement> reports = browse("<index from=\"" + QByteArray::number(from) + "\" till=\""
-                + QByteArray::number(from + 49) + "\"/><index from=\"1\" till=\"1\"/>");
+            const QVector<XmlElement> reports = browse(first,
+                "<index from=\"" + QByteArray::number(from) + "\" till=\"" + QByteArray::number(from + 49)
+                    + "\"/><index from=\"1\" till=\"1\"/>");
             QCOMPARE(reports.size(), std::min(50, count - from) + 1);
-            QVERIFY2(cache().size() <= ReportCache::Limit, qPrintable(QString::number(cache().size())));
         }
+        // And a second session's view with other fields over the same messages
+        const QString second = logIn();
+        sync(second,
+            "<folderOpen id=\"1\" mailbox=\"Junk\" folder=\"big\" sortField=\"INTERNALDATE\" sortOrder=\"asc\" "
+            "hideDeleted=\"no\"><field>FLAGS</field><field>Subject</field><field>SIZE</field></folderOpen>");
+        QCOMPARE(browse(second, "<index from=\"0\" till=\"1\"/>").size(), 2);
 
-        // Then the cache kept the recently used and let the first message go
-        QVERIFY(cache().contains(second));
-        QVERIFY(!cache().contains(first));
-
-        // And the first message, changed since, is reported with its new text; so is the
-        // second, whose entry was kept
+        // When both texts change, one of them in place with the same length
+        int sameLength = 0;
         m_server->withState([&](ServerState& state) {
             for (StoredMessage& message : state.findAccount(Alice)->mail.mailboxes[QStringLiteral("Junk")].messages) {
-                if (message.uid == first || message.uid == second) {
+                if (message.uid == one || message.uid == two) {
                     const int start = message.raw.indexOf("\r\nSubject: ") + 2;
                     QVERIFY(start > 1);
                     const int end = message.raw.indexOf("\r\n", start);
-                    message.raw.replace(start, end - start, "Subject: Changed " + QByteArray::number(message.uid));
+                    if (message.uid == one) {
+                        message.raw.replace(start, end - start, "Subject: Changed " + QByteArray::number(message.uid));
+                    } else {
+                        sameLength = end - start - 9;
+                        message.raw.replace(start + 9, sameLength, QByteArray(sameLength, 'x'));
+                    }
                 }
             }
         });
-        const QVector<XmlElement> changed = browse("<index from=\"0\" till=\"1\"/>");
-        QCOMPARE(changed.size(), 2);
-        QCOMPARE(childText(changed.at(0), QStringLiteral("Subject")), QStringLiteral("Changed %1").arg(first));
-        QCOMPARE(childText(changed.at(1), QStringLiteral("Subject")), QStringLiteral("Changed %1").arg(second));
+
+        // Then every view reports the new texts, each with its own fields
+        for (const QString& id : { first, second }) {
+            const QVector<XmlElement> changed = browse(id, "<index from=\"0\" till=\"1\"/>");
+            QCOMPARE(changed.size(), 2);
+            QCOMPARE(childText(changed.at(0), QStringLiteral("Subject")), QStringLiteral("Changed %1").arg(one));
+            QCOMPARE(childText(changed.at(1), QStringLiteral("Subject")), QString(sameLength, QLatin1Char('x')));
+            QCOMPARE(changed.at(0).firstChild(QStringLiteral("SIZE")) != nullptr, id == second);
+        }
     }
 
     void folderBrowseWindows_data()

@@ -104,6 +104,8 @@ void HttpConnection::reply(const HttpResponse& response)
         return;
     }
     m_socket->write(response.toBytes(m_keepAlive));
+    // Handed to the system now rather than at the next turn of the event loop.
+    m_socket->flush();
     if (response.bodyFile) {
         // The body follows from its file as the socket drains; the connection stays busy
         // until the last byte is handed over.
@@ -192,8 +194,11 @@ void HttpConnection::finishReply()
         return;
     }
     // The next request is read from the event loop, so that a handler that
-    // answers from inside requestReceived is not re-entered.
-    QMetaObject::invokeMethod(this, &HttpConnection::dispatchNext, Qt::QueuedConnection);
+    // answers from inside requestReceived is not re-entered; one not yet begun is read when
+    // its bytes come.
+    if (m_parser.buffered() > 0) {
+        QMetaObject::invokeMethod(this, &HttpConnection::dispatchNext, Qt::QueuedConnection);
+    }
 }
 
 void HttpConnection::replyAndBreak(const HttpResponse& response)

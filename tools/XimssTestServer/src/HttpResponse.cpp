@@ -31,7 +31,9 @@ QByteArray HttpResponse::header(const QByteArray& name) const
 
 QByteArray HttpResponse::toBytes(bool keepAlive) const
 {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    QByteArray out;
+    out.reserve(int(body.size()) + 256);
+    out += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     for (const Header& header : headers) {
         out += header.first + ": " + header.second + "\r\n";
     }

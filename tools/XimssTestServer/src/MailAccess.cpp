@@ -155,46 +155,6 @@ void resetView(FolderView& view, const Mailbox& mailbox)
     }
     view.uidValidity = mailbox.uidValidity;
     view.notifyPending = false;
-    // What was kept for messages that have left the view goes with them.
-    view.reportCache.retain([&view](int uid) { return view.indexOfUid.contains(uid); });
-}
-
-std::shared_ptr<const ReportFieldCache>& ReportCache::slot(int uid)
-{
-    auto it = m_entries.find(uid);
-    if (it == m_entries.end()) {
-        if (m_entries.size() >= Limit) {
-            evict();
-        }
-        it = m_entries.insert(uid, Entry());
-    }
-    it->lastUse = ++m_clock;
-    return it->fields;
-}
-
-void ReportCache::evict()
-{
-    // In one batch, so that a full cache does not sort its entries on every new message.
-    const int keep = Limit * 3 / 4;
-    if (m_entries.size() <= keep) {
-        return;
-    }
-    std::vector<quint64> uses;
-    uses.reserve(size_t(m_entries.size()));
-    for (const Entry& entry : qAsConst(m_entries)) {
-        uses.push_back(entry.lastUse);
-    }
-    // Uses are distinct, so exactly the newest `keep` entries are at or above the cut.
-    const auto cut = uses.end() - keep;
-    std::nth_element(uses.begin(), cut, uses.end());
-    const quint64 oldestKept = *cut;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->lastUse >= oldestKept) {
-            ++it;
-        } else {
-            it = m_entries.erase(it);
-        }
-    }
 }
 
 XmlElement messageReport(const FolderView& view, const StoredMessage& message, int index, const QString& mode)
@@ -208,10 +168,7 @@ XmlElement messageReport(const FolderView& view, const StoredMessage& message, i
         report.setAttribute(QStringLiteral("index"), QString::number(index));
     }
     report.setAttribute(QStringLiteral("UID"), QString::number(message.uid));
-    for (const XmlElement& field : reportFields(message, view.fields, &view.reportCache.slot(message.uid))) {
-        report.addChild(field);
-    }
-    return report;
+    return report.setContent(reportContent(message, view.fields));
 }
 
 void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString& mailbox, const Session* actor)

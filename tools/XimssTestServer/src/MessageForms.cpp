@@ -485,11 +485,17 @@ QDateTime parseXimssDate(const QString& text)
 
 namespace {
 
-// The elements that the message's text gives each requested field, in the order asked for;
-// the fields that follow the stored attributes (flags, internal date) are left empty.
-QVector<QVector<XmlElement>> headerFields(const StoredMessage& message, const QStringList& fields)
+bool isAttributeField(const QString& field)
 {
-    const MimeEntity headers = MimeEntity::parseHeaders(message.raw);
+    return field == QLatin1String("INTERNALDATE") || field == QLatin1String("FLAGS")
+        || field == QLatin1String("ORIGUID");
+}
+
+// The elements that the text gives each requested field, in the order asked for; the fields
+// that follow the stored attributes (flags, internal date, origin) are left empty.
+QVector<QVector<XmlElement>> headerFields(const QByteArray& raw, const QStringList& fields)
+{
+    const MimeEntity headers = MimeEntity::parseHeaders(raw);
     QVector<QVector<XmlElement>> perField;
     perField.reserve(fields.size());
     for (const QString& field : fields) {
@@ -505,10 +511,10 @@ QVector<QVector<XmlElement>> headerFields(const StoredMessage& message, const QS
             addAddresses(out, field, headers, "Bcc");
         } else if (field == QLatin1String("E-Reply-To")) {
             addAddresses(out, field, headers, "Reply-To");
-        } else if (field == QLatin1String("INTERNALDATE") || field == QLatin1String("FLAGS")) {
+        } else if (isAttributeField(field)) {
             // From the stored attributes, which change without the text.
         } else if (field == QLatin1String("SIZE")) {
-            out.append(textElement(field, QString::number(message.size())));
+            out.append(textElement(field, QString::number(raw.size())));
         } else if (field == QLatin1String("Date")) {
             const QDateTime date = parseRfc5322Date(headers.decodedHeader("Date"));
             if (date.isValid()) {
@@ -529,9 +535,8 @@ QVector<QVector<XmlElement>> headerFields(const StoredMessage& message, const QS
             if (!headers.header("Message-ID").isNull()) {
                 out.append(textElement(field, headers.decodedHeader("Message-ID").trimmed()));
             }
-        } else if (field == QLatin1String("UID") || field == QLatin1String("ORIGUID")
-            || field == QLatin1String("RECALL")) {
-            // The UID is the report's attribute; this store keeps no origin or recall state.
+        } else if (field == QLatin1String("UID") || field == QLatin1String("RECALL")) {
+            // The UID is the report's attribute; this store keeps no recall state.
         } else if (!headers.header(field.toLatin1()).isNull()) {
             out.append(textElement(field, headers.decodedHeader(field.toLatin1())));
         }
@@ -539,47 +544,138 @@ QVector<QVector<XmlElement>> headerFields(const StoredMessage& message, const QS
     return perField;
 }
 
+// The element of a field that follows the stored attributes rather than the text.
+XmlElement attributeField(const StoredMessage& message, const QString& field)
+{
+    if (field == QLatin1String("INTERNALDATE")) {
+        return textElement(field, ximssDate(message.internalDate));
+    }
+    if (field == QLatin1String("FLAGS")) {
+        return textElement(field, message.flagsText());
+    }
+    return textElement(field, QString::number(message.stableUid()));
+}
+
 } // namespace
 
+/// What a message's text gives the fields of its reports, kept with the message for the text
+/// and the fields it was made from: the field elements' markup, one field after another.
 struct ReportFieldCache
 {
-    QByteArray raw; ///< the text the elements were made from (held, so its buffer stays)
+    QByteArray raw; ///< the text it was made from (held, so its buffer stays)
     QStringList fields;
-    QVector<QVector<XmlElement>> perField;
+    /// Null when an element cannot be written directly; field i's part ends at ends[i].
+    QByteArray markup;
+    QVector<int> ends;
 };
 
-QVector<XmlElement> reportFields(
-    const StoredMessage& message, const QStringList& fields, std::shared_ptr<const ReportFieldCache>* cache)
+namespace {
+
+std::shared_ptr<const ReportFieldCache> reportFieldCache(const StoredMessage& message, const QStringList& fields)
 {
     // Holding the text it was made of makes a changed text a different buffer, so a kept
     // entry only matches the very text (and fields) it was made from.
-    std::shared_ptr<const ReportFieldCache> kept = cache ? *cache : nullptr;
-    if (!kept || kept->raw.constData() != message.raw.constData() || kept->raw.size() != message.raw.size()
-        || kept->fields != fields) {
-        auto fresh = std::make_shared<ReportFieldCache>();
-        fresh->raw = message.raw;
-        fresh->fields = fields;
-        fresh->perField = headerFields(message, fields);
-        kept = fresh;
-        if (cache) {
-            *cache = kept;
+    std::shared_ptr<const ReportFieldCache> kept = message.reportFields;
+    if (kept && kept->raw.constData() == message.raw.constData() && kept->raw.size() == message.raw.size()
+        && kept->fields == fields) {
+        return kept;
+    }
+    auto fresh = std::make_shared<ReportFieldCache>();
+    fresh->raw = message.raw;
+    fresh->fields = fields;
+    fresh->markup = QByteArray("", 0);
+    fresh->ends.reserve(fields.size());
+    bool written = true;
+    for (const QVector<XmlElement>& elements : headerFields(message.raw, fields)) {
+        for (const XmlElement& element : elements) {
+            written = written && element.appendXml(fresh->markup);
+        }
+        fresh->ends.append(fresh->markup.size());
+    }
+    if (!written) {
+        fresh->markup = QByteArray();
+    }
+    message.reportFields = fresh;
+    return fresh;
+}
+
+/// A report's field children: the kept markup of what the text gives, with the fields of
+/// the stored attributes as they are now.
+class ReportContent : public XmlElement::Content
+{
+public:
+    ReportContent(const StoredMessage& message, std::shared_ptr<const ReportFieldCache> kept)
+        : m_kept(std::move(kept))
+    {
+        const QStringList& fields = m_kept->fields;
+        bool written = !m_kept->markup.isNull();
+        m_markup = QByteArray("", 0);
+        if (written) {
+            m_markup.reserve(m_kept->markup.size() + 256);
+        }
+        for (int i = 0; i < fields.size() && written; ++i) {
+            if (isAttributeField(fields.at(i))) {
+                m_attributeFields.append(attributeField(message, fields.at(i)));
+                written = m_attributeFields.last().appendXml(m_markup);
+            } else {
+                const int start = i == 0 ? 0 : m_kept->ends.at(i - 1);
+                m_markup.append(m_kept->markup.constData() + start, m_kept->ends.at(i) - start);
+            }
+        }
+        if (!written) {
+            // Written through the children, which are then made now (the message may change).
+            m_markup = QByteArray();
+            m_children = makeChildren(message);
         }
     }
-    QVector<XmlElement> out;
-    out.reserve(fields.size());
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString& field = fields.at(i);
-        if (field == QLatin1String("INTERNALDATE")) {
-            out.append(textElement(field, ximssDate(message.internalDate)));
-        } else if (field == QLatin1String("FLAGS")) {
-            out.append(textElement(field, message.flagsText()));
-        } else if (field == QLatin1String("ORIGUID")) {
-            out.append(textElement(field, QString::number(message.stableUid())));
-        } else {
-            out += kept->perField.at(i);
+
+    const QByteArray& markup() const override { return m_markup; }
+
+    QVector<XmlElement> children() const override
+    {
+        if (m_markup.isNull()) {
+            return m_children;
         }
+        QVector<XmlElement> out;
+        const QVector<QVector<XmlElement>> perField = headerFields(m_kept->raw, m_kept->fields);
+        int attribute = 0;
+        for (int i = 0; i < perField.size(); ++i) {
+            if (isAttributeField(m_kept->fields.at(i))) {
+                out.append(m_attributeFields.at(attribute++));
+            } else {
+                out += perField.at(i);
+            }
+        }
+        return out;
     }
-    return out;
+
+private:
+    QVector<XmlElement> makeChildren(const StoredMessage& message) const
+    {
+        QVector<XmlElement> out;
+        const QVector<QVector<XmlElement>> perField = headerFields(m_kept->raw, m_kept->fields);
+        for (int i = 0; i < perField.size(); ++i) {
+            const QString& field = m_kept->fields.at(i);
+            if (isAttributeField(field)) {
+                out.append(attributeField(message, field));
+            } else {
+                out += perField.at(i);
+            }
+        }
+        return out;
+    }
+
+    std::shared_ptr<const ReportFieldCache> m_kept;
+    QByteArray m_markup;
+    QVector<XmlElement> m_attributeFields; ///< in field order
+    QVector<XmlElement> m_children; ///< only when the markup could not be made
+};
+
+} // namespace
+
+QSharedPointer<const XmlElement::Content> reportContent(const StoredMessage& message, const QStringList& fields)
+{
+    return QSharedPointer<const ReportContent>::create(message, reportFieldCache(message, fields));
 }
 
 struct DetailsCache

@@ -12,7 +12,6 @@
 
 namespace XimssTest {
 
-struct ReportFieldCache;
 struct StoredMessage;
 
 /// The XIMSS date-time text in UTC: "yyyyMMddTHHmmssZ".
@@ -20,12 +19,10 @@ QString ximssDate(const QDateTime& dateTime);
 /// Reads "yyyyMMddTHHmmssZ" (UTC), "yyyyMMddTHHmmss" (taken as UTC) or "yyyyMMdd".
 QDateTime parseXimssDate(const QString& text);
 
-/// The field children of a message's "folderReport": one element per
-/// requested field that the message has, in the order asked for. With
-/// @p cache, what the message's text gives is kept there and used again
-/// while the text and the fields stay the same.
-QVector<XmlElement> reportFields(
-    const StoredMessage& message, const QStringList& fields, std::shared_ptr<const ReportFieldCache>* cache = nullptr);
+/// The field children of a message's "folderReport" (one element per requested field that the
+/// message has, in the order asked for) as the report's content: what the message's text gives
+/// them is kept with the message and used again while the text and the fields stay the same.
+QSharedPointer<const XmlElement::Content> reportContent(const StoredMessage& message, const QStringList& fields);
 
 /// The message as "folderMessage" carries it: an "EMail" element with the
 /// header children and the MIME tree. Text bodies are included while their

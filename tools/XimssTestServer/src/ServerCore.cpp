@@ -139,7 +139,9 @@ void ServerCore::handleRequest(HttpConnection* connection, const HttpRequest& re
     entry.request = request;
     entry.sequence = m_state.record(entry);
     logRequest(entry);
-    Q_EMIT requestRecorded(entry);
+    if (m_announceRequests) {
+        Q_EMIT requestRecorded(entry);
+    }
 
     XmlElement package;
     QString parseError;
@@ -253,14 +255,13 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
     }
     const HandlerScope scope = session ? HandlerScope::Session : HandlerScope::PreSession;
     const QString sessionId = session ? session->id : QString();
-    XmlElement reply(XimssRoot);
+    QVector<XmlElement::Run> runs;
+    runs.reserve(package.children().size());
     bool endSession = false;
     for (const XmlElement& request : package.children()) {
         if (session && request.hasAttribute(QStringLiteral("id"))) {
-            if (const auto kept = session->keptAnswer(request)) {
-                for (const XmlElement& element : *kept) {
-                    reply.addChild(element);
-                }
+            if (const XmlElement::Run* kept = session->keptAnswer(request)) {
+                runs.append(*kept);
                 continue;
             }
         }
@@ -285,25 +286,24 @@ HttpResponse ServerCore::answerPackage(const XmlElement& package, const QString&
         } else {
             context.fail(ServerErrors::UnknownRequest, QStringLiteral("unknown request"));
         }
-        const QVector<XmlElement> answer = context.answer();
-        for (const XmlElement& element : answer) {
-            reply.addChild(element);
-        }
+        // Written out at once: the reply is made of the answers' markup.
+        runs.append(XmlElement::run(context.answer()));
         if (session) {
-            session->keepAnswer(request, answer);
+            session->keepAnswer(request, runs.last());
         }
         endSession = endSession || context.endsSession();
     }
-    if (reply.children().isEmpty()) {
+    if (runs.isEmpty()) {
         return HttpResponse::xml(EmptyReply);
     }
+    XmlElement reply(XimssRoot);
     if (session) {
         reply.setAttribute(QStringLiteral("respSeq"), QString::number(session->nextRespSeq()));
     }
     if (endSession) {
         m_state.endSession(sessionId);
     }
-    return HttpResponse::xml(reply);
+    return HttpResponse::xml(XmlElement::toXml(reply, runs));
 }
 
 void ServerCore::startPoll(HttpConnection* connection, const RecordedRequest& entry, const std::optional<Fault>& fault)

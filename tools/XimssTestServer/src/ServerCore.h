@@ -42,6 +42,9 @@ public:
     void setQuickAcknowledgements(bool on) { m_quickAcknowledgements = on; }
     /// Applies to connections accepted from now on; negative: no limit of its own.
     void setLargestUpload(qint64 bytes) { m_largestUpload = bytes; }
+    /// requestRecorded() is emitted from now on; before, nothing listens to it (each emission
+    /// crosses to another thread).
+    void announceRequests() { m_announceRequests = true; }
 
     /// Answers every held poll whose session has something to deliver or is gone.
     void servicePolls();
@@ -81,6 +84,7 @@ private:
     std::atomic<bool> m_verbose { false };
     std::atomic<bool> m_quickAcknowledgements { false };
     std::atomic<qint64> m_largestUpload { -1 };
+    std::atomic<bool> m_announceRequests { false };
 };
 
 } // namespace XimssTest

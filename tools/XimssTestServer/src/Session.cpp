@@ -24,16 +24,16 @@ QVector<XmlElement> Session::takeDelivery(int seq)
     return batch;
 }
 
-std::optional<QVector<XmlElement>> Session::keptAnswer(const XmlElement& request) const
+const XmlElement::Run* Session::keptAnswer(const XmlElement& request) const
 {
     const auto it = m_answers.constFind(request.attribute(QStringLiteral("id")));
     if (it == m_answers.constEnd() || it->request.toXml() != request.toXml()) {
-        return std::nullopt;
+        return nullptr;
     }
-    return it->elements;
+    return &it->answer;
 }
 
-void Session::keepAnswer(const XmlElement& request, const QVector<XmlElement>& answer)
+void Session::keepAnswer(const XmlElement& request, const XmlElement::Run& answer)
 {
     const QString id = request.attribute(QStringLiteral("id"));
     if (id.isEmpty()) {
@@ -42,9 +42,11 @@ void Session::keepAnswer(const XmlElement& request, const QVector<XmlElement>& a
     if (!m_answers.contains(id)) {
         m_answerOrder.enqueue(id);
     }
-    // Kept as it is (its parts are shared, not copied): most ids never come again, and the
-    // text is made only for a repeat.
-    m_answers.insert(id, KeptAnswer { request, answer });
+    // The request is kept as it is (its parts are shared, not copied): most ids never come
+    // again, and its text is made only for a repeat.
+    // The answer as one text where it reads back the same: letting go of an answer's elements
+    // (a browse's fifty reports) costs more than making it, and a repeat is rare.
+    m_answers.insert(id, KeptAnswer { request, XmlElement::compact(answer) });
     while (m_answerOrder.size() > KeptAnswers) {
         m_answers.remove(m_answerOrder.dequeue());
     }

@@ -7,6 +7,7 @@
 #include "XimssTestServer/Fixture.h"
 
 #include <QFile>
+#include <QMetaMethod>
 #include <QMutexLocker>
 
 namespace XimssTest {
@@ -21,6 +22,14 @@ XimssTestServer::XimssTestServer(QObject* parent)
     connect(&m_thread, &QThread::finished, m_core, &QObject::deleteLater);
     connect(m_core, &ServerCore::requestRecorded, this, &XimssTestServer::requestReceived, Qt::QueuedConnection);
     m_thread.start();
+}
+
+void XimssTestServer::connectNotify(const QMetaMethod& signal)
+{
+    // Only once something listens are recorded requests handed over to this thread.
+    if (signal == QMetaMethod::fromSignal(&XimssTestServer::requestReceived)) {
+        m_core->announceRequests();
+    }
 }
 
 XimssTestServer::~XimssTestServer()

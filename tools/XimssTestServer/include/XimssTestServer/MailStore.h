@@ -12,6 +12,7 @@
 namespace XimssTest {
 
 struct DetailsCache;
+struct ReportFieldCache;
 
 /// One stored message: its RFC 5322 text, flags and internal date. The size
 /// is the size of the text.
@@ -30,12 +31,17 @@ struct StoredMessage
     /// The "folderMessage" form last made of the text (see detailsElement()), kept so that
     /// reading the message again does not parse it again.
     mutable std::shared_ptr<const DetailsCache> details;
+    /// What the text gave the fields of the message's last folder report (see reportContent()),
+    /// kept so that the next report of the same text and fields, in any view of any session,
+    /// does not parse the text again; one entry a message, the fields' markup only.
+    mutable std::shared_ptr<const ReportFieldCache> reportFields;
 
     int stableUid() const { return origUid != 0 ? origUid : uid; }
 
     qint64 size() const { return raw.size(); }
     bool hasFlag(const QString& flag) const { return flags.contains(flag); }
-    QString flagsText() const { return flags.join(QLatin1Char(',')); }
+    /// The flags joined by commas (one flag is its own text, shared rather than made again).
+    QString flagsText() const { return flags.size() == 1 ? flags.first() : flags.join(QLatin1Char(',')); }
 };
 
 /// One mailbox of an account, its messages kept in ascending UID order.

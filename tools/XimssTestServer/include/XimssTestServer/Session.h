@@ -90,16 +90,18 @@ struct Session
     static constexpr int KeptAnswers = 256;
     /// The first answer to a request sent before with the same id and the same text, when it
     /// is still kept: a client that lost the reply to a package posts it again with the same
-    /// ids, and gets the same answers without the requests being carried out twice.
-    std::optional<QVector<XmlElement>> keptAnswer(const XmlElement& request) const;
-    /// Keeps the answer to a request that has an id, forgetting the oldest beyond KeptAnswers.
-    void keepAnswer(const XmlElement& request, const QVector<XmlElement>& answer);
+    /// ids, and gets the same answers without the requests being carried out twice. The
+    /// pointer stays valid until the next keepAnswer().
+    const XmlElement::Run* keptAnswer(const XmlElement& request) const;
+    /// Keeps the answer to a request that has an id, forgetting the oldest beyond KeptAnswers;
+    /// a repeat is written from the answer's markup.
+    void keepAnswer(const XmlElement& request, const XmlElement::Run& answer);
 
 private:
     struct KeptAnswer
     {
         XmlElement request; ///< its text is compared only when its id comes again
-        QVector<XmlElement> elements;
+        XmlElement::Run answer;
     };
     QHash<QString, KeptAnswer> m_answers;
     QQueue<QString> m_answerOrder;

@@ -146,6 +146,9 @@ Q_SIGNALS:
     /// A request arrived (emitted on this object's thread).
     void requestReceived(const XimssTest::RecordedRequest& request);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     bool startListening(quint16 port, const QSslCertificate& certificate, const QSslKey& key);
     void wakePolls();
