@@ -49,7 +49,12 @@ void StorageTreeResolver::onTransactionFinished(Transaction* transaction)
 {
     QMutexLocker locker(&m_mutex);
     m_running.removeOne(transaction);
-    if (m_running.isEmpty()) {
-        Q_EMIT finished(m_paths);
+    if (!m_running.isEmpty()) {
+        return;
     }
+    // The owner deletes the resolver once it has finished (from its own thread): the lock is
+    // let go first and nothing of the resolver is touched after the signal.
+    const QStringList paths = m_paths;
+    locker.unlock();
+    Q_EMIT finished(paths);
 }

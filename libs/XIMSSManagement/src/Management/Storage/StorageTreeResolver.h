@@ -6,7 +6,8 @@
 //
 // The owner connects finished() to its handling and to deleteLater(); the resolver never
 // deletes itself. A failed listing only shortens the result. One recursive mutex guards the
-// members; the signals are emitted while it is held.
+// members; fileReceived() is emitted while it is held, finished() after it is let go (the
+// owner may delete the resolver as soon as it has it).
 
 #include "Transactions/FileMessages.h"
 
