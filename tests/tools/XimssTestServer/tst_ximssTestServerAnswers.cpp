@@ -198,7 +198,9 @@ private:
     QVector<int> uids(const QString& mailbox) const
     {
         QVector<int> out;
-        for (const StoredMessage& message : m_server->mailbox(Alice, mailbox)->messages) {
+        // The server hands out a copy: it is kept for the walk.
+        const auto copy = m_server->mailbox(Alice, mailbox);
+        for (const StoredMessage& message : copy->messages) {
             out.append(message.uid);
         }
         return out;
