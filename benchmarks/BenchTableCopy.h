@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <sqlite3.h>
@@ -75,6 +76,23 @@ inline bool readTableRows(const QString& path, const char* table, TableRows& row
     sqlite3_finalize(select);
     sqlite3_close(db);
     return true;
+}
+
+/// Makes in @p path the empty table (its indexes included) of the client's own definition that
+/// @p Provider declares; false when it cannot.
+template <typename Provider>
+bool makeClientTable(const QString& path)
+{
+    const QString connection = QStringLiteral("bench-floor-table");
+    bool made = false;
+    {
+        QSqlDatabase floor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        floor.setDatabaseName(path);
+        made = floor.open() && Provider(floor).prepare();
+        floor.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return made;
 }
 
 /// Inserts @p rows into @p path with the client's connection settings, @p batch rows to a

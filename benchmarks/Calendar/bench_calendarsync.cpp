@@ -243,21 +243,6 @@ long long parseFloor(const QVector<QByteArray>& replies)
     return seen;
 }
 
-/// An empty "Events" table of the client's own definition, its indexes included, in @p path.
-bool makeFloorTable(const QString& path)
-{
-    const QString connection = QStringLiteral("bench-floor");
-    bool made = false;
-    {
-        QSqlDatabase floor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        floor.setDatabaseName(path);
-        made = floor.open() && CalendarEventDbProvider(floor).prepare();
-        floor.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return made;
-}
-
 /// The month view's floor: every row of "Events" read with the C API, each column touched.
 double readFloor(const QString& path, int* rows)
 {
@@ -452,7 +437,8 @@ int main(int argc, char* argv[])
             const QString barePath = home.filePath(QStringLiteral("floor-bare.db"));
             QFile::remove(floorPath);
             QFile::remove(barePath);
-            if (!readTableRows(eventsPath, "Events", rows) || rows.createSql.isEmpty() || !makeFloorTable(floorPath)
+            if (!readTableRows(eventsPath, "Events", rows) || rows.createSql.isEmpty()
+                || !makeClientTable<CalendarEventDbProvider>(floorPath)
                 || !insertTableRows(floorPath, rows, InsertBatch, false, &insert)
                 || !insertTableRows(barePath, rows, InsertBatch, true, &bareInsert)) {
                 insert = -1;

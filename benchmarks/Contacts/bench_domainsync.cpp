@@ -241,16 +241,10 @@ int main(int argc, char* argv[])
         // The insert floor: the rows this sync stored, copied into an empty table of the
         // client's own definition (its indexes included), one transaction per page.
         const QString floorPath = home.filePath(QStringLiteral("floor%1.db").arg(round));
-        {
-            QSqlDatabase floor = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-            floor.setDatabaseName(floorPath);
-            if (!floor.open() || !DomainPeerDbProvider(floor).prepare()) {
-                std::fprintf(stderr, "cannot make the floor table\n");
-                return 1;
-            }
-            floor.close();
+        if (!makeClientTable<DomainPeerDbProvider>(floorPath)) {
+            std::fprintf(stderr, "cannot make the floor table\n");
+            return 1;
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
         TableRows stored;
         double insert = -1;
         if (!readTableRows(folder + QStringLiteral("/load@example.test_contacts.db"), "DomainBook", stored)

@@ -167,13 +167,7 @@ public:
         clearLastError();
         if (!select.exec()) {
             setLastError(select.error());
-            if (select.isPrepared()) {
-                KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
-                    DBErrorInfo(_lastError).toQString());
-            } else {
-                KLOG_CRITICAL(databaseLogger(), "Prepare query failed! Query text: '{}'; Sql error info: {}", sql,
-                    DBErrorInfo(_lastError).toQString());
-            }
+            logStepFailure(select.isPrepared() ? "Exec query" : "Prepare query", sql);
             logFailedStatement(sql);
             return Vector();
         }
@@ -196,13 +190,7 @@ public:
         if (select.error().isValid()) {
             // The first step belongs to the execution, as with QSqlQuery; later ones to fetching.
             setLastError(select.error());
-            if (first) {
-                KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
-                    DBErrorInfo(_lastError).toQString());
-            } else {
-                KLOG_CRITICAL(databaseLogger(), "Fetch row failed! Query text: '{}'; Sql error info: {}", sql,
-                    DBErrorInfo(_lastError).toQString());
-            }
+            logStepFailure(first ? "Exec query" : "Fetch row", sql);
             logFailedStatement(sql);
             return Vector();
         }
@@ -515,13 +503,7 @@ private:
             return true;
         }
         setLastError(statement.error());
-        if (statement.wasPrepared()) {
-            KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
-                DBErrorInfo(_lastError).toQString());
-        } else {
-            KLOG_CRITICAL(databaseLogger(), "Prepare query failed! Query text: '{}'; Sql error info: {}", sql,
-                DBErrorInfo(_lastError).toQString());
-        }
+        logStepFailure(statement.wasPrepared() ? "Exec query" : "Prepare query", sql);
         return false;
     }
 

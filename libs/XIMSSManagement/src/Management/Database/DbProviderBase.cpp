@@ -66,8 +66,7 @@ bool DbProviderBase::tryExecSqlQuery(QSqlQuery& query, const QString& sql, const
     clearLastError();
     if (!query.prepare(sql)) {
         updateLastError(query);
-        KLOG_CRITICAL(databaseLogger(), "Prepare query failed! Query text: '{}'; Sql error info: {}", sql,
-            DBErrorInfo(_lastError).toQString());
+        logStepFailure("Prepare query", sql);
         return false;
     }
     return execPreparedQuery(query, sql, params);
@@ -83,9 +82,14 @@ bool DbProviderBase::execPreparedQuery(QSqlQuery& query, const QString& sql, con
         return true;
     }
     updateLastError(query);
-    KLOG_CRITICAL(databaseLogger(), "Exec query failed! Query text: '{}'; Sql error info: {}", sql,
-        DBErrorInfo(_lastError).toQString());
+    logStepFailure("Exec query", sql);
     return false;
+}
+
+void DbProviderBase::logStepFailure(const char* step, const QString& sql) const
+{
+    KLOG_CRITICAL(databaseLogger(), "{} failed! Query text: '{}'; Sql error info: {}", step, sql,
+        DBErrorInfo(_lastError).toQString());
 }
 
 bool DbProviderBase::execManipulationQuery(const QString& sql, const QList<QVariant>& params) const

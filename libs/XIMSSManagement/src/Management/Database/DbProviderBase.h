@@ -80,6 +80,8 @@ protected:
     void setLastErrorText(const QString& text) const;
     /// Records the failure of a statement run outside QSqlQuery.
     void setLastError(const QSqlError& error) const { _lastError = error; }
+    /// Logs the last error as the failure of @p step ("Prepare", "Exec", "Fetch row") of @p sql.
+    void logStepFailure(const char* step, const QString& sql) const;
 
     // A write batch runs inside a savepoint: on its own connection it is a
     // transaction of its own; inside a caller's transaction it nests, so a failed
