@@ -544,6 +544,12 @@ QVector<QVector<XmlElement>> headerFields(const QByteArray& raw, const QStringLi
     return perField;
 }
 
+// Whether a kept form was made from this very text: a changed text is a different buffer.
+bool isSameText(const QByteArray& kept, const QByteArray& text)
+{
+    return kept.constData() == text.constData() && kept.size() == text.size();
+}
+
 // The element of a field that follows the stored attributes rather than the text.
 XmlElement attributeField(const StoredMessage& message, const QString& field)
 {
@@ -576,8 +582,7 @@ std::shared_ptr<const ReportFieldCache> reportFieldCache(const StoredMessage& me
     // Holding the text it was made of makes a changed text a different buffer, so a kept
     // entry only matches the very text (and fields) it was made from.
     std::shared_ptr<const ReportFieldCache> kept = message.reportFields;
-    if (kept && kept->raw.constData() == message.raw.constData() && kept->raw.size() == message.raw.size()
-        && kept->fields == fields) {
+    if (kept && isSameText(kept->raw, message.raw) && kept->fields == fields) {
         return kept;
     }
     auto fresh = std::make_shared<ReportFieldCache>();
@@ -691,8 +696,7 @@ XmlElement detailsElement(const StoredMessage& message, qint64 totalSizeLimit)
     // As with the report fields: a changed text is a different buffer, so the kept form is
     // only used for the very text (and limit) it was made from.
     const std::shared_ptr<const DetailsCache> kept = message.details;
-    if (kept && kept->raw.constData() == message.raw.constData() && kept->raw.size() == message.raw.size()
-        && kept->totalSizeLimit == limit) {
+    if (kept && isSameText(kept->raw, message.raw) && kept->totalSizeLimit == limit) {
         return kept->email;
     }
     auto fresh = std::make_shared<DetailsCache>();
