@@ -155,11 +155,13 @@ void openLocalStores()
 void connectShutdown()
 {
     // SIGTERM and SIGINT: nobody may be there to answer a question, so the open composers
-    // become drafts without one before the usual end.
+    // become drafts without one (once their uploads are in) before the usual end.
     CrashHandler::setQuitRequest([window = QPointer<CoreForm>(CoreForm::instance())] {
-        if (window)
-            window->keepUnsavedWorkWithoutAsking();
-        QCoreApplication::quit();
+        if (!window) {
+            QCoreApplication::quit();
+            return;
+        }
+        window->keepUnsavedWorkWithoutAsking([] { QCoreApplication::quit(); });
     });
     QObject* application = QCoreApplication::instance();
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, application, [] {

@@ -817,6 +817,24 @@ void CoreForm::keepUnsavedWorkWithoutAsking()
         qCritical() << lost << "unsaved E-mail(s) could not be kept as drafts.";
 }
 
+void CoreForm::keepUnsavedWorkWithoutAsking(std::function<void()> then)
+{
+    // Long enough for the files of a message being written; a service manager waits longer
+    // before it kills the program.
+    constexpr int UploadPatienceMs = 20000;
+    if (!m_mailWriterWidgetController) {
+        if (then)
+            then();
+        return;
+    }
+    m_mailWriterWidgetController->keepAllAsDraftsOnceUploaded(UploadPatienceMs, [then = std::move(then)](int lost) {
+        if (lost > 0)
+            qCritical() << lost << "unsaved E-mail(s) could not be kept as drafts.";
+        if (then)
+            then();
+    });
+}
+
 void CoreForm::commitData(QSessionManager& manager)
 {
     if (manager.allowsInteraction()) {

@@ -13,6 +13,8 @@
 #include <QtCore/QVector>
 #include <QtWidgets/QMainWindow>
 
+#include <functional>
+
 class AgentModules;
 class CalendarWidget;
 class CallsWidget;
@@ -121,6 +123,10 @@ public:
     /// an end of the program that nobody may be there to answer questions for: a signal, or a
     /// session that ends without interaction.
     void keepUnsavedWorkWithoutAsking();
+    /// The same, first letting the files the composers are still uploading reach the server
+    /// (for a while), so that the drafts keep them; then runs @p then. For a signal, which
+    /// leaves time for that; a second one ends the wait.
+    void keepUnsavedWorkWithoutAsking(std::function<void()> then);
     void activateChatV2() override;
     void activateCalendars();
     void activateCallHistory();

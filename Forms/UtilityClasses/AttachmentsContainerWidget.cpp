@@ -267,10 +267,15 @@ QStringList AttachmentsContainerWidget::errorList() const
 
 bool AttachmentsContainerWidget::isLoading() const
 {
+    return isUploading() || !m_pendingDownloads.isEmpty();
+}
+
+bool AttachmentsContainerWidget::isUploading() const
+{
     for (TallAttachmentWidget* tile : m_pendingUploads)
         if (tile && tile->status() == TallAttachmentWidget::Loading)
             return true;
-    return !m_pendingDownloads.isEmpty();
+    return false;
 }
 
 QStringList AttachmentsContainerWidget::pendingUploads() const

@@ -147,6 +147,9 @@ public:
     bool hasErrors() const { return m_errorCount > 0; }
     QStringList errorList() const;
     bool isLoading() const;
+    /// Whether a file is still on its way to the server (downloads aside). Every upload that
+    /// ends, fails or is stopped emits attachmentsChanged().
+    bool isUploading() const;
     QStringList pendingUploads() const;
     QString filePathForUploadId(QStringView uploadId) const;
     QString fileNameForUploadId(QStringView uploadId) const;

@@ -1,10 +1,14 @@
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <utility>
 
 namespace {
 QPointer<MailWriterWidgetController>& current()
@@ -86,6 +90,70 @@ int MailWriterWidgetController::keepAllAsDrafts()
         }
     }
     return lost;
+}
+
+bool MailWriterWidgetController::changedWindowUploads() const
+{
+    for (MailWriterWidget* widget : _widgets) {
+        AttachmentsContainerWidget* container = widget->attachmentsContainer();
+        // Whatever else the window holds (a file on its way may be its only content); a
+        // window already kept and closed is no longer waited for.
+        if (container && container->isUploading() && !widget->isHidden()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MailWriterWidgetController::keepAllAsDraftsOnceUploaded(int patienceMs, std::function<void(int lost)> done)
+{
+    _uploadWaitDone.append(std::move(done));
+    if (_uploadWait) {
+        // Asked again (a second signal, say): nobody wants to wait any longer.
+        endUploadWait();
+        return;
+    }
+    if (!changedWindowUploads()) {
+        endUploadWait();
+        return;
+    }
+    qInfo() << "Waiting for the composers' uploads before keeping them as drafts.";
+    QObject* wait = new QObject(this);
+    _uploadWait = wait;
+    QTimer::singleShot(patienceMs, wait, [this, wait]() {
+        if (_uploadWait == wait) {
+            qWarning() << "The composers' uploads did not end in time; the drafts are kept without them.";
+            endUploadWait();
+        }
+    });
+    const auto check = [this, wait]() {
+        if (_uploadWait == wait && !changedWindowUploads()) {
+            endUploadWait();
+        }
+    };
+    for (MailWriterWidget* widget : qAsConst(_widgets)) {
+        if (AttachmentsContainerWidget* container = widget->attachmentsContainer()) {
+            // Queued: an upload's end counts once the slot that reported it has recorded the file.
+            connect(container, &AttachmentsContainerWidget::attachmentsChanged, wait, check, Qt::QueuedConnection);
+        }
+        connect(widget, &QObject::destroyed, wait, check, Qt::QueuedConnection);
+    }
+}
+
+void MailWriterWidgetController::endUploadWait()
+{
+    if (QObject* wait = std::exchange(_uploadWait, nullptr)) {
+        // Later: this may run in one of its own slots. Calls queued for it until then find it
+        // no longer current.
+        wait->deleteLater();
+    }
+    const int lost = keepAllAsDrafts();
+    const auto waiting = std::exchange(_uploadWaitDone, {});
+    for (const auto& done : waiting) {
+        if (done) {
+            done(lost);
+        }
+    }
 }
 
 void MailWriterWidgetController::onAboutToQuit()

@@ -3,6 +3,8 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 
+#include <functional>
+
 class MailWriterWidget;
 
 /// The open composer windows of the program, in the order they were created. The main
@@ -32,10 +34,23 @@ public:
     /// the windows: for an end of the program that nobody may be watching. Returns how many
     /// windows had changes that could not be stored.
     int keepAllAsDrafts();
+    /// The same once the files that windows are still uploading have reached the
+    /// server (or failed), so that the drafts keep them; after @p patienceMs the windows are
+    /// kept without the files still on their way. Then calls @p done with the number
+    /// keepAllAsDrafts() returned; at once when nothing is uploading. A second call while
+    /// one waits ends the wait now.
+    void keepAllAsDraftsOnceUploaded(int patienceMs, std::function<void(int lost)> done);
 
 public Q_SLOTS:
     void onAboutToQuit();
 
 private:
+    bool changedWindowUploads() const;
+    void endUploadWait();
+
     QList<MailWriterWidget*> _widgets;
+    /// While keepAllAsDraftsOnceUploaded() waits: what it calls at the end, and the object
+    /// its connections and its timer hang on.
+    QList<std::function<void(int)>> _uploadWaitDone;
+    QObject* _uploadWait = nullptr;
 };

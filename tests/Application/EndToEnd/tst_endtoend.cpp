@@ -242,6 +242,9 @@ void tst_EndToEnd::aSignalKeepsAnUnsavedMessageAsADraftWithoutAsking()
     const QString dataFolder = home.filePath(QStringLiteral(".Maerlune"));
     QVERIFY(QDir().mkpath(dataFolder));
     QVERIFY(storeTestAccount(dataFolder, server.port()));
+    // The file's upload is answered late, so the signal comes while it is on its way: the
+    // program waits for it before it keeps the draft.
+    server.injectFault(XimssTest::Fault::delay(1500).on(XimssTest::Endpoint::SessionResource).always());
     const QString file = home.filePath(QStringLiteral("notes.txt"));
     {
         QFile notes(file);

@@ -7,6 +7,7 @@
 #include "../../MainWindow/MainWindowTestSupport.h"
 
 #include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
+#include "MailWidget/MailWriter/MailWriterWidgetController.h"
 #include "MailWidget/RichTextEdit/RichTextEdit.h"
 #include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
@@ -1241,6 +1242,91 @@ private Q_SLOTS:
         QTRY_VERIFY(changed.isNull() && clean.isNull());
         QTRY_COMPARE(f.serverMailbox(QStringLiteral("Drafts")).messages.size(), 1);
         QCOMPARE(none.seen, QStringList());
+    }
+
+    // What a signal's quit does with composers whose files are still uploading: it waits for
+    // them, so that the drafts keep the files, for as long as its patience lasts.
+    void keptAsDraftOnceItsUploadsAreIn()
+    {
+        MailWriterWidgetController controller;
+        QTemporaryDir folder;
+        const auto writeFile = [&folder](const QString& name) {
+            QFile file(folder.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write("The figures of the quarter\n");
+            return file.fileName();
+        };
+        struct Kept
+        {
+            int calls = 0;
+            int lost = -1;
+        };
+        const auto keepAll = [&controller](int patienceMs, Kept& kept) {
+            controller.keepAllAsDraftsOnceUploaded(patienceMs, [&kept](int lost) {
+                ++kept.calls;
+                kept.lost = lost;
+            });
+        };
+        const auto openWithFile = [this](const QString& subject, const QString& path) {
+            QPointer<MailWriterWidget> writer = window();
+            writer->setNew(QString());
+            writer->setSubject(subject);
+            writer->addAttachment(path);
+            return writer;
+        };
+        const auto draftWith = [this](const QString& subject) {
+            for (const auto& message : f.serverMailbox(QStringLiteral("Drafts")).messages) {
+                if (message.raw.contains(subject.toUtf8()))
+                    return message.raw;
+            }
+            return QByteArray();
+        };
+
+        // The upload's answer comes late: the window stays until it has, and its draft has the file.
+        f.server.server.injectFault(XimssTest::Fault::delay(1500).on(XimssTest::Endpoint::SessionResource).always());
+        QPointer<MailWriterWidget> writer = openWithFile(QStringLiteral("Quarter"), writeFile("quarter.txt"));
+        QTRY_VERIFY(writer->attachmentsContainer()->isUploading());
+        Kept late;
+        keepAll(60000, late);
+        QCOMPARE(late.calls, 0);
+        QVERIFY(writer);
+        QTRY_COMPARE_WITH_TIMEOUT(late.calls, 1, 20000);
+        QCOMPARE(late.lost, 0);
+        QVERIFY(!writer || !writer->isVisible());
+        QTRY_VERIFY(draftWith(QStringLiteral("Quarter")).contains("quarter.txt"));
+        QVERIFY(draftWith(QStringLiteral("Quarter")).contains(QByteArray("The figures of the quarter\n").toBase64()));
+
+        // An upload that never ends: past the patience the draft is kept without the file.
+        f.server.server.clearScriptsAndFaults();
+        f.server.server.injectFault(XimssTest::Fault::noAnswer().on(XimssTest::Endpoint::SessionResource).always());
+        writer = openWithFile(QStringLiteral("Stuck"), writeFile("stuck.txt"));
+        QTRY_VERIFY(writer->attachmentsContainer()->isUploading());
+        Kept patient;
+        keepAll(300, patient);
+        QCOMPARE(patient.calls, 0);
+        QTRY_COMPARE(patient.calls, 1);
+        QCOMPARE(patient.lost, 0);
+        QTRY_VERIFY(!draftWith(QStringLiteral("Stuck")).isEmpty());
+        QVERIFY(!draftWith(QStringLiteral("Stuck")).contains("stuck.txt"));
+
+        // Asked again while it waits (a second signal): both end at once.
+        writer = openWithFile(QStringLiteral("Twice"), writeFile("twice.txt"));
+        QTRY_VERIFY(writer->attachmentsContainer()->isUploading());
+        Kept first;
+        Kept second;
+        keepAll(60000, first);
+        QCOMPARE(first.calls, 0);
+        keepAll(60000, second);
+        QCOMPARE(first.calls, 1);
+        QCOMPARE(second.calls, 1);
+        QTRY_VERIFY(!draftWith(QStringLiteral("Twice")).isEmpty());
+
+        // Nothing uploading: kept at once.
+        Kept none;
+        keepAll(60000, none);
+        QCOMPARE(none.calls, 1);
+        QCOMPARE(none.lost, 0);
+        f.server.server.clearScriptsAndFaults();
     }
 
     void quitPromptOfOneChangedWindow()

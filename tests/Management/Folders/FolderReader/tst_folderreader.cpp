@@ -10,19 +10,6 @@ using XimssTest::XmlElement;
 
 namespace {
 
-/// How many browse windows each package that carried any asked for, in the order sent.
-QList<int> browsesPerPackage(const Session& session)
-{
-    QList<int> result;
-    for (const auto& request : session.server.server.requests()) {
-        const int browses = request.ximssTags().count(QStringLiteral("folderBrowse"));
-        if (browses > 0) {
-            result << browses;
-        }
-    }
-    return result;
-}
-
 /// "from-till" of each browse request, with the kind of window ("UID" or "index").
 QStringList windows(const Session& session)
 {
@@ -136,19 +123,26 @@ private Q_SLOTS:
     // next one asked for with the one before it, each taken in turn as it completes.
     void windowsAskedForAheadComeInOrderAndAreTakenInTurn()
     {
+        AgentTest::LogCapture log({ QStringLiteral("network-alice@example.test") });
         TestReader* big = reader(QStringLiteral("Big"));
         big->ahead = 1;
         Spies spies(big);
         QList<int> loadingIndexes;
+        QList<int> askedBefore;
         connect(
             big, &FolderReader::browsePackageFinished, this,
-            [&]() { loadingIndexes << big->folder()->getLoadingIndex(); }, Qt::DirectConnection);
+            [&]() {
+                loadingIndexes << big->folder()->getLoadingIndex();
+                askedBefore << log.count(QStringLiteral("with Indexes ["));
+            },
+            Qt::DirectConnection);
         big->open();
         QTRY_VERIFY_WITH_TIMEOUT(!spies.syncFinished.isEmpty(), 10000);
 
         QCOMPARE(windows(*m_session), (QStringList { "index 69-119", "index 18-68", "index 0-17" }));
-        // The first two went out together; the third with the answer of the first.
-        QCOMPARE(browsesPerPackage(*m_session).value(0), 2);
+        // The second was asked for before the first came back; the third with the answer of the
+        // first.
+        QCOMPARE(askedBefore, (QList<int> { 2, 3, 3 }));
         QCOMPARE(loadingIndexes, (QList<int> { 68, 17, -1 }));
         QCOMPARE(spies.packages.count(), 3);
         QCOMPARE(spies.browseFinished.count(), 1);
