@@ -132,7 +132,6 @@ bool StorageFileFinder::stopIfCancelled()
         return false;
     }
     setProgressValue(progressMinimum());
-    reportFinished();
     return true;
 }
 
@@ -170,9 +169,9 @@ void StorageFileFinder::run()
     } else if (how == StorageFindMode::NotRecursive) {
         searchFlat(folder, text);
     }
-    if (!isFinished()) {
-        reportFinished();
-    }
+    // The last thing this object does: whoever waits for the end may delete it at once (the
+    // search front does, and makes the next finder, often at the same address).
+    reportFinished();
 }
 
 void StorageFileFinder::searchFlat(const Folder& root, const QString& pattern)

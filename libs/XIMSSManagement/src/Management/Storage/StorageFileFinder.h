@@ -69,7 +69,7 @@ public:
 private:
     static bool matches(const Entry& entry, const QString& pattern);
     void refuse(const QString& message);
-    /// Whether the search was cancelled; then it is reported finished.
+    /// Whether the search was cancelled (run() then reports its end).
     bool stopIfCancelled();
     void test(const Entry& entry, const QString& pattern);
     void searchFlat(const Folder& root, const QString& pattern);
