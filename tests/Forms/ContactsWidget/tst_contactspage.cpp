@@ -922,8 +922,10 @@ void ContactsPageTest::thePageKeepsItsPanesViewAndFolderAcrossARestart()
     page.resize(1100, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QVERIFY(page.contactTable()->isVisible());
-    QVERIFY(!page.contactList()->isVisible());
+    // The view chosen, whether or not the folder's rows are in yet (without rows the page
+    // shows "No results found" in the views' place).
+    QVERIFY(!page.contactTable()->isHidden());
+    QVERIFY(page.contactList()->isHidden());
     QVERIFY(page.button(QStringLiteral("btnTableView"))->isChecked());
     QVERIFY(!page.button(QStringLiteral("btnColumnView"))->isChecked());
     QVERIFY(page.button(QStringLiteral("btnCollapseView"))->isChecked());

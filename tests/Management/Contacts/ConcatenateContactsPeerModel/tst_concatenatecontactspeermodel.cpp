@@ -224,14 +224,32 @@ private Q_SLOTS:
     {
         Lists lists(*this);
         QAbstractItemModelTester tester(&lists.combined, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Looked at as the rows come, before their pages can have loaded: a page that a view
+        // asked for may arrive before the whole select has finished.
+        int placeholders = 0;
+        QStringList withChildren;
+        const auto look = [&](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid())
+                return;
+            for (int row = first; row <= last; ++row) {
+                const QModelIndex index = lists.combined.index(row, 0);
+                if (index.data(BaseContactsPeerModel::isLoadedData).toBool())
+                    continue;
+                ++placeholders;
+                if (lists.combined.rowCount(index) != 0 || lists.combined.index(0, 0, index).isValid())
+                    withChildren << QString::number(row);
+            }
+        };
+        connect(&lists.combined, &QAbstractItemModel::rowsInserted, this, look, Qt::DirectConnection);
+        connect(
+            &lists.combined, &QAbstractItemModel::modelReset, this,
+            [&]() { look(QModelIndex(), 0, lists.combined.rowCount() - 1); }, Qt::DirectConnection);
         QSignalSpy finished(&lists.combined, &ConcatenateContactsPeerModel::selectFinished);
         lists.combined.select();
         QVERIFY(finished.wait(5000));
         QVERIFY(lists.combined.rowCount() > 0);
-        const QModelIndex first = lists.combined.index(0, 0);
-        QVERIFY(!first.data(BaseContactsPeerModel::isLoadedData).toBool());
-        QCOMPARE(lists.combined.rowCount(first), 0);
-        QVERIFY(!lists.combined.index(0, 0, first).isValid());
+        QVERIFY(placeholders > 0);
+        QCOMPARE(withChildren, QStringList());
     }
 
     void proxyHidesServerRowsTheAccountListHolds_data()
