@@ -862,6 +862,30 @@ QVector<StorageFileDirItem*> StorageWidget::getSelectedItems() const
     return items;
 }
 
+QVector<StorageFileDirItem*> StorageWidget::itemsAt(const QStringList& paths) const
+{
+    QVector<StorageFileDirItem*> items;
+    for (const QString& path : paths) {
+        StorageFileDirItem* item = _model ? _model->item(path) : nullptr;
+        if (!item && _resultModel) {
+            item = _resultModel->item(path);
+        }
+        if (item) {
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+QStringList StorageWidget::pathsOf(const QVector<StorageFileDirItem*>& items)
+{
+    QStringList paths;
+    for (const StorageFileDirItem* item : items) {
+        paths << item->fullName();
+    }
+    return paths;
+}
+
 StorageFileDirItem* StorageWidget::getFirstSelectedItem() const
 {
     const QModelIndexList indexes = getSelectedIndexes();

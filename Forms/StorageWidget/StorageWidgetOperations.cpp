@@ -384,9 +384,10 @@ void StorageWidget::onCopyClicked()
     if (items.isEmpty()) {
         return;
     }
+    const QStringList paths = pathsOf(items);
     const auto target = StorageFileDirSelectorDialog::copyFiles(items, this);
     if (target) {
-        copyFiles(items, target);
+        copyFiles(itemsAt(paths), target);
     }
 }
 
@@ -402,12 +403,16 @@ void StorageWidget::onMoveClicked()
     if (items.isEmpty()) {
         return;
     }
+    const QStringList paths = pathsOf(items);
     const auto target = StorageFileDirSelectorDialog::moveFiles(items, this);
     if (!target) {
         return;
     }
-    for (StorageFileDirItem* item : items) {
-        moveFile(item, target);
+    // One by one: a question about one of them runs the event loop as well.
+    for (const QString& path : paths) {
+        for (StorageFileDirItem* item : itemsAt({ path })) {
+            moveFile(item, target);
+        }
     }
 }
 
@@ -416,6 +421,9 @@ void StorageWidget::copyFiles(QVector<StorageFileDirItem*> items, QSharedPointer
     if (!targetDir || !_storageManager) {
         return;
     }
+    // Each found again by its path below: the quota warning and the questions run the event
+    // loop.
+    const QStringList paths = pathsOf(items);
     if (!targetDir->fullName().startsWith(QLatin1Char('~'))) {
         qint64 bytes = 0;
         int files = 0;
@@ -429,9 +437,12 @@ void StorageWidget::copyFiles(QVector<StorageFileDirItem*> items, QSharedPointer
             return;
         }
     }
-    for (StorageFileDirItem* item : items) {
-        if (checkCopyMoveFile(item, targetDir)) {
-            _storageManager->copyFiles(item->storageBase(), targetDir);
+    for (const QString& path : paths) {
+        for (StorageFileDirItem* item : itemsAt({ path })) {
+            const QSharedPointer<StorageBase> entry = item->storageBase();
+            if (checkCopyMoveFile(item, targetDir) && _storageManager) {
+                _storageManager->copyFiles(entry, targetDir);
+            }
         }
     }
 }
@@ -441,8 +452,10 @@ void StorageWidget::moveFile(StorageFileDirItem* item, QSharedPointer<StorageFil
     if (!item || !targetDir || !_storageManager || !item->storageBase()) {
         return;
     }
-    if (checkCopyMoveFile(item, targetDir)) {
-        _storageManager->moveFiles(item->storageBase(), targetDir);
+    // Taken before the check, whose question runs the event loop.
+    const QSharedPointer<StorageBase> entry = item->storageBase();
+    if (checkCopyMoveFile(item, targetDir) && _storageManager) {
+        _storageManager->moveFiles(entry, targetDir);
     }
 }
 
@@ -496,15 +509,16 @@ void StorageWidget::onDeleteClicked()
     if (items.isEmpty() || !_storageManager) {
         return;
     }
-    const int answer = StyledMessageBox::question(
-        this, QString(), tr("Delete Confirmation"), tr("Delete"), tr("Cancel"), QString(), 0, 1);
-    if (answer != 0) {
-        return;
-    }
-    // The entries, not the model's items: a removal changes the model under the loop.
+    // The entries, not the model's items: the question runs the event loop, and a removal
+    // changes the model under the loop.
     QVector<QSharedPointer<StorageBase>> entries;
     for (StorageFileDirItem* item : items) {
         entries.append(item->storageBase());
+    }
+    const int answer = StyledMessageBox::question(
+        this, QString(), tr("Delete Confirmation"), tr("Delete"), tr("Cancel"), QString(), 0, 1);
+    if (answer != 0 || !_storageManager) {
+        return;
     }
     for (const QSharedPointer<StorageBase>& entry : entries) {
         if (auto dir = entry.dynamicCast<StorageFileDir>()) {
@@ -582,12 +596,20 @@ void StorageWidget::onShareClicked()
         return;
     }
     const QSharedPointer<StorageBase> entry = item->storageBase();
+    const QString path = item->fullName();
     ACLDialog dialog(
-        entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder,
-        item->fullName(), entry->acl(), this);
-    if (dialog.exec() == QDialog::Accepted && _storageManager) {
-        _storageManager->updateStorageAcl(item, dialog.result(), dialog.difference(), dialog.subfoldersChecked());
+        entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder, path,
+        entry->acl(), this);
+    if (dialog.exec() != QDialog::Accepted || !_storageManager) {
+        return;
     }
+    const QVector<StorageFileDirItem*> now = itemsAt({ path });
+    if (now.isEmpty()) {
+        StyledMessageBox::information(this, tr("Storage access error"),
+            tr("\"%1\" is no longer in the file storage; its access rights were not changed.").arg(path));
+        return;
+    }
+    _storageManager->updateStorageAcl(now.first(), dialog.result(), dialog.difference(), dialog.subfoldersChecked());
 }
 
 void StorageWidget::onShareLinkClicked()
@@ -680,9 +702,12 @@ void StorageWidget::onUnsubscribeClicked()
     if (!item || !item->storageBase() || !_storageManager) {
         return;
     }
+    // Taken before the question: the tree may change while it is open.
+    const QString path = item->storageBase()->fullName();
     if (StyledMessageBox::question(this, QString(), tr("Unsubscribe?"), QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes) {
-        _storageManager->removeSubscription(item->storageBase()->fullName());
+            == QMessageBox::Yes
+        && _storageManager) {
+        _storageManager->removeSubscription(path);
     }
 }
 

@@ -198,6 +198,69 @@ private Q_SLOTS:
             m_env.manager()->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("bob")));
     }
 
+    // The access dialog runs the event loop: while it is open the tree may be read again (the
+    // folder's item replaced) or the folder may leave it. Save acts on the folder as it is then.
+    void theAccessDialogActsOnTheFolderAsItIsWhenSaved()
+    {
+        m_env.session.setServerFile(QStringLiteral("team/plan.txt"), "plan");
+        m_env.manager()->refreshStorageFileDir(QString());
+        auto page = openPage();
+        QTRY_VERIFY_WITH_TIMEOUT(tableRow(*page, QStringLiteral("team")).isValid(), 10000);
+        // Once the dialog is open "team" leaves the tree; then @p meanwhile, and bob is given
+        // rights.
+        const auto whenTheDialogIsOpen = [&](std::function<void()> meanwhile) {
+            whenModal([&, meanwhile](QWidget* modal) {
+                auto* dialog = qobject_cast<ACLDialog*>(modal);
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                m_env.manager()->localRemoveStorage(m_env.manager()->findStorageFromRoot(QStringLiteral("team")));
+                QTRY_VERIFY(!tableRow(*page, QStringLiteral("team")).isValid());
+                meanwhile();
+                QLineEdit* edit = dialog->form().lePeer;
+                QTest::keyClicks(edit, QStringLiteral("bob"));
+                QTest::keyClick(edit, Qt::Key_Return);
+                QTest::mouseClick(dialog->form().btnSave, Qt::LeftButton);
+            });
+        };
+
+        // Read again while the dialog is open: the new item takes the rights.
+        QVERIFY(select(*page, QStringLiteral("team")));
+        bool replaced = false;
+        whenTheDialogIsOpen([&]() {
+            m_env.manager()->refreshStorageFileDir(QString());
+            QTRY_VERIFY_WITH_TIMEOUT(tableRow(*page, QStringLiteral("team")).isValid(), 10000);
+            replaced = true;
+        });
+        page->menuAction(StorageWidget::ShareToUser)->trigger();
+        QVERIFY(replaced);
+        QTRY_VERIFY_WITH_TIMEOUT(serverAcl(QStringLiteral("team")).contains(QStringLiteral("bob")), 10000);
+        QTRY_VERIFY(
+            m_env.manager()->findStorageFromRoot(QStringLiteral("team"))->acl().contains(QStringLiteral("bob")));
+
+        // Gone from the tree while the dialog is open: nothing is written, and the page says why.
+        m_env.session.server.withState(
+            [&](XimssTest::ServerState& state) { alice(state)->fileAcls.remove(QStringLiteral("team")); });
+        m_env.manager()->refreshStorageFileDir(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_env.manager()->findStorageFromRoot(QStringLiteral("team"))->acl().contains(QStringLiteral("bob")),
+            10000);
+        QTRY_VERIFY(tableRow(*page, QStringLiteral("team")).isValid());
+        QVERIFY(select(*page, QStringLiteral("team")));
+        const int writes = m_env.session.requests(QStringLiteral("fileAttrWrite")).size();
+        QString told;
+        whenTheDialogIsOpen([&]() { answerWith(QStringLiteral("OK"), &told); });
+        page->menuAction(StorageWidget::ShareToUser)->trigger();
+        QTRY_COMPARE(
+            told, QStringLiteral("\"team\" is no longer in the file storage; its access rights were not changed."));
+        QCOMPARE(m_env.session.requests(QStringLiteral("fileAttrWrite")).size(), writes);
+        QVERIFY(serverAcl(QStringLiteral("team")).isEmpty());
+
+        m_env.session.setServerFile(QStringLiteral("team/plan.txt"), QByteArray());
+        m_env.manager()->refreshStorageFileDir(QString());
+    }
+
     void theSubscriptionButtonAndUnsubscribeFollowWhatBobShares()
     {
         auto page = openPage();
