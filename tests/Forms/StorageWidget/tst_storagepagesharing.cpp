@@ -257,8 +257,12 @@ private Q_SLOTS:
         QCOMPARE(m_env.session.requests(QStringLiteral("fileAttrWrite")).size(), writes);
         QVERIFY(serverAcl(QStringLiteral("team")).isEmpty());
 
+        // The tree read once more without the folder, and that reading over before the tests
+        // after this one change the tree.
         m_env.session.setServerFile(QStringLiteral("team/plan.txt"), QByteArray());
         m_env.manager()->refreshStorageFileDir(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.manager()->findStorageFromRoot(QStringLiteral("docs/sub/b.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.manager()->findStorageFromRoot(QStringLiteral("team")), 10000);
     }
 
     void theSubscriptionButtonAndUnsubscribeFollowWhatBobShares()

@@ -542,11 +542,15 @@ private Q_SLOTS:
         QVERIFY(storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")));
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("~bob/secret")));
 
-        // Ending one, then the rest with the owner root.
+        // Ending one, then the rest with the owner root. Ending what a subscribed folder holds
+        // (the subscription panel does, for what it lists unticked in a folder it subscribes to)
+        // leaves it in the folder; its answer comes before the one after it.
         QSignalSpy removed(storage, &StorageManager::storageRemoves);
+        storage->removeSubscription(QStringLiteral("~bob/shared/plans/q1.txt"));
         storage->removeSubscription(QStringLiteral("~bob/shared/a.txt"));
         QVERIFY(removed.count() > 0 || removed.wait(10000)); // the answer may come before the wait
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("~bob/shared/a.txt")));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("~bob/shared/plans/q1.txt")));
         QVERIFY(m_session->requests(QStringLiteral("fileSubUpdate"))
                     .last()
                     .children()

@@ -87,9 +87,14 @@ bool StorageManager::finishSubscriptionUpdate(Transaction* transaction)
         // A top-level folder below an owner ("~bob/shared") only holds the subscriptions in it:
         // it is never one itself, and goes once it holds nothing.
         const bool holder = entry && entry->parent() == m_rootDir && path.contains(QLatin1Char('/'));
+        // What a subscribed folder holds is no subscription of its own, and stays while the
+        // folder does: the subscription panel ends the unticked entries it lists inside a folder
+        // it subscribes to, and that end may come after the folder has been read.
+        const QSharedPointer<StorageBase> up = entry ? entry->parent() : QSharedPointer<StorageBase>();
+        const bool inSubscribedFolder = up && up != m_rootDir && up->parent() && up->parent() != m_rootDir;
         if (update->isAdd() && !entry) {
             readFileInfo(path, false);
-        } else if (!update->isAdd() && entry && !holder) {
+        } else if (!update->isAdd() && entry && !holder && !inSubscribedFolder) {
             localRemoveStorage(entry);
         }
     }
