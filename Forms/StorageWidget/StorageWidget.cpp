@@ -862,15 +862,17 @@ QVector<StorageFileDirItem*> StorageWidget::getSelectedItems() const
     return items;
 }
 
+StorageFileDirItem* StorageWidget::itemAt(const QString& path) const
+{
+    StorageFileDirItem* item = _model ? _model->item(path) : nullptr;
+    return item || !_resultModel ? item : _resultModel->item(path);
+}
+
 QVector<StorageFileDirItem*> StorageWidget::itemsAt(const QStringList& paths) const
 {
     QVector<StorageFileDirItem*> items;
     for (const QString& path : paths) {
-        StorageFileDirItem* item = _model ? _model->item(path) : nullptr;
-        if (!item && _resultModel) {
-            item = _resultModel->item(path);
-        }
-        if (item) {
+        if (StorageFileDirItem* item = itemAt(path)) {
             items.append(item);
         }
     }

@@ -127,9 +127,11 @@ public:
     QModelIndexList getSelectedIndexes() const;
     QVector<StorageFileDirItem*> getSelectedItems() const;
     StorageFileDirItem* getFirstSelectedItem() const;
-    /// The items at @p paths as the page's models hold them now, those gone left out: a dialog
+    /// The item at @p path as the page's models hold it now, or null when it is gone: a dialog
     /// runs the event loop, and a change of the tree in the meantime replaces or removes items,
     /// so an item taken before a dialog is found again by its path after it.
+    StorageFileDirItem* itemAt(const QString& path) const;
+    /// itemAt() for each path, those gone left out.
     QVector<StorageFileDirItem*> itemsAt(const QStringList& paths) const;
     static QStringList pathsOf(const QVector<StorageFileDirItem*>& items);
     /// The first selected item when it is one of the account's own entries that can be

@@ -410,9 +410,7 @@ void StorageWidget::onMoveClicked()
     }
     // One by one: a question about one of them runs the event loop as well.
     for (const QString& path : paths) {
-        for (StorageFileDirItem* item : itemsAt({ path })) {
-            moveFile(item, target);
-        }
+        moveFile(itemAt(path), target);
     }
 }
 
@@ -438,11 +436,10 @@ void StorageWidget::copyFiles(QVector<StorageFileDirItem*> items, QSharedPointer
         }
     }
     for (const QString& path : paths) {
-        for (StorageFileDirItem* item : itemsAt({ path })) {
-            const QSharedPointer<StorageBase> entry = item->storageBase();
-            if (checkCopyMoveFile(item, targetDir) && _storageManager) {
-                _storageManager->copyFiles(entry, targetDir);
-            }
+        StorageFileDirItem* item = itemAt(path);
+        const QSharedPointer<StorageBase> entry = item ? item->storageBase() : nullptr;
+        if (entry && checkCopyMoveFile(item, targetDir) && _storageManager) {
+            _storageManager->copyFiles(entry, targetDir);
         }
     }
 }
@@ -603,13 +600,13 @@ void StorageWidget::onShareClicked()
     if (dialog.exec() != QDialog::Accepted || !_storageManager) {
         return;
     }
-    const QVector<StorageFileDirItem*> now = itemsAt({ path });
-    if (now.isEmpty()) {
+    StorageFileDirItem* now = itemAt(path);
+    if (!now) {
         StyledMessageBox::information(this, tr("Storage access error"),
             tr("\"%1\" is no longer in the file storage; its access rights were not changed.").arg(path));
         return;
     }
-    _storageManager->updateStorageAcl(now.first(), dialog.result(), dialog.difference(), dialog.subfoldersChecked());
+    _storageManager->updateStorageAcl(now, dialog.result(), dialog.difference(), dialog.subfoldersChecked());
 }
 
 void StorageWidget::onShareLinkClicked()
