@@ -810,11 +810,19 @@ QWidget* CoreForm::finishingWindow() const
     return m_finishing.data();
 }
 
-void CoreForm::keepUnsavedWorkWithoutAsking()
+namespace {
+
+void reportUnkeptDrafts(int lost)
 {
-    const int lost = m_mailWriterWidgetController ? m_mailWriterWidgetController->keepAllAsDrafts() : 0;
     if (lost > 0)
         qCritical() << lost << "unsaved E-mail(s) could not be kept as drafts.";
+}
+
+} // namespace
+
+void CoreForm::keepUnsavedWorkWithoutAsking()
+{
+    reportUnkeptDrafts(m_mailWriterWidgetController ? m_mailWriterWidgetController->keepAllAsDrafts() : 0);
 }
 
 void CoreForm::keepUnsavedWorkWithoutAsking(std::function<void()> then)
@@ -828,8 +836,7 @@ void CoreForm::keepUnsavedWorkWithoutAsking(std::function<void()> then)
         return;
     }
     m_mailWriterWidgetController->keepAllAsDraftsOnceUploaded(UploadPatienceMs, [then = std::move(then)](int lost) {
-        if (lost > 0)
-            qCritical() << lost << "unsaved E-mail(s) could not be kept as drafts.";
+        reportUnkeptDrafts(lost);
         if (then)
             then();
     });
