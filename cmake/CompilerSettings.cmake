@@ -70,6 +70,19 @@ if(MAERLUNE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer (scripts/test.sh --tsan, in build-tsan/). Debian's Qt is not instrumented:
+# what it synchronises by itself stays out of the sanitizer's sight unless our code says so
+# (cmake/tsan/: the Qt locks our code takes, and tsan.supp for what is left inside the
+# system's libraries). At -O0 the instrumented tests run several times slower than at -O1.
+option(MAERLUNE_TSAN "Build with ThreadSanitizer" OFF)
+if(MAERLUNE_TSAN)
+    if(MAERLUNE_SANITIZE OR MAERLUNE_FUZZ)
+        message(FATAL_ERROR "MAERLUNE_TSAN cannot be combined with MAERLUNE_SANITIZE or MAERLUNE_FUZZ")
+    endif()
+    add_compile_options(-fsanitize=thread -O1)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzzing: the libFuzzer programs of tests/fuzz, with every library of the
 # tree instrumented for coverage, AddressSanitizer and UndefinedBehaviorSanitizer.
 # Needs clang (scripts/install-deps.sh --fuzz); scripts/fuzz.sh configures and runs it.

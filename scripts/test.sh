@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-# Usage: scripts/test.sh [--sanitize] [ctest args...]
+# Usage: scripts/test.sh [--sanitize|--tsan] [ctest args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,7 @@ bash scripts/check-format.sh
 build_args=()
 build_dir=build
 if [ "${1:-}" = "--sanitize" ]; then build_args+=(--sanitize); build_dir=build-asan; shift; fi
+if [ "${1:-}" = "--tsan" ]; then build_args+=(--tsan); build_dir=build-tsan; shift; fi
 build_dir="${MAERLUNE_BUILD_DIR:-$build_dir}"
 
 start=$(date +%s)
@@ -19,5 +20,8 @@ echo "Build took $(( $(date +%s) - start )) s"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Every report of a test is printed and the test then fails (exit code 66); the
+# suppressions name only libraries that are not ours (cmake/tsan/tsan.supp says why).
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/cmake/tsan/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4}"
 cd "$build_dir"
 ctest --output-on-failure -j "${MAERLUNE_JOBS:-$(nproc)}" "$@"
