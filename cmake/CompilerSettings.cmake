@@ -150,3 +150,13 @@ string(REGEX REPLACE "/$" "" _maerlune_source_from_build "${_maerlune_source_fro
 if(_maerlune_source_from_build AND NOT IS_ABSOLUTE "${_maerlune_source_from_build}")
     add_compile_options("-fmacro-prefix-map=${_maerlune_source_from_build}/=")
 endif()
+
+# A ThreadSanitizer build links every target first with the library that tells the sanitizer
+# about the Qt locks and waits our code uses (cmake/tsan/QtSynchronisation.cpp says why).
+if(MAERLUNE_TSAN)
+    find_package(Qt5 5.15 REQUIRED COMPONENTS Core)
+    add_library(MaerluneTsanQt SHARED "${CMAKE_CURRENT_LIST_DIR}/tsan/QtSynchronisation.cpp")
+    target_link_libraries(MaerluneTsanQt PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
+    set_target_properties(MaerluneTsanQt PROPERTIES MAERLUNE_BUILD_HELPER TRUE)
+    link_libraries(MaerluneTsanQt)
+endif()
