@@ -29,7 +29,7 @@
 namespace {
 
 // Qt's own definition of a symbol that this library replaces.
-template<typename Function>
+template <typename Function>
 Function qtOwn(const char* symbol)
 {
     void* found = dlsym(RTLD_NEXT, symbol);
@@ -40,8 +40,8 @@ Function qtOwn(const char* symbol)
     return reinterpret_cast<Function>(found);
 }
 
-#define MAERLUNE_QT_OWN(type, symbol)                     \
-    static const auto qt = qtOwn<type>(symbol);           \
+#define MAERLUNE_QT_OWN(type, symbol)                                                                                  \
+    static const auto qt = qtOwn<type>(symbol);                                                                        \
     static_assert(true, "needs a semicolon")
 
 unsigned mutexFlags(const QMutex* mutex)
@@ -185,7 +185,8 @@ void QThread::start(Priority priority)
     static const char* const told = "maerluneTsanToldAtFinish";
     if (!property(told).isValid()) {
         setProperty(told, true);
-        connect(this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
+        connect(
+            this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
     }
     qt(this, priority);
 }
