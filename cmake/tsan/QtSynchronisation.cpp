@@ -18,13 +18,31 @@
 #include <QtCore/QMutex>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QVariant>
 
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+extern "C" {
+// ThreadSanitizer's dynamic annotations (libtsan defines them).
+void AnnotateIgnoreSyncBegin(const char* file, int line);
+void AnnotateIgnoreSyncEnd(const char* file, int line);
+void AnnotateIgnoreReadsBegin(const char* file, int line);
+void AnnotateIgnoreReadsEnd(const char* file, int line);
+void AnnotateIgnoreWritesBegin(const char* file, int line);
+void AnnotateIgnoreWritesEnd(const char* file, int line);
+}
 
 namespace {
 
@@ -49,6 +67,28 @@ unsigned mutexFlags(const QMutex* mutex)
     return mutex->isRecursive() ? __tsan_mutex_write_reentrant : 0;
 }
 
+// Whether the code at @p returnAddress is ours rather than a system library's. Qt's other
+// libraries (QtQml, QtGui, ...) also lock QMutexes through these definitions but unlock some
+// of them inline or inside Qt, where nothing is told: their locks stay untold, as Qt Core's
+// own do. The answers are kept in a small table of relaxed atomics (a lock here would order
+// every thread that takes any QMutex, and a thread-local table is gone before the last
+// locks of a thread's exit).
+bool fromOurCode(void* returnAddress)
+{
+    constexpr std::size_t size = 4096;
+    static std::atomic<std::uintptr_t> known[size];
+    const auto address = reinterpret_cast<std::uintptr_t>(returnAddress);
+    std::atomic<std::uintptr_t>& slot = known[(address >> 2) % size];
+    const std::uintptr_t entry = slot.load(std::memory_order_relaxed);
+    if (entry >> 1 == address)
+        return (entry & 1) != 0;
+    Dl_info info {};
+    const bool ours = dladdr(returnAddress, &info) != 0 && info.dli_fname
+        && std::strncmp(info.dli_fname, "/usr/", 5) != 0 && std::strncmp(info.dli_fname, "/lib", 4) != 0;
+    slot.store(address << 1 | (ours ? 1 : 0), std::memory_order_relaxed);
+    return ours;
+}
+
 } // namespace
 
 // QMutex and QRecursiveMutex (which takes QMutex's lock, tryLock and unlock): QMutexLocker
@@ -57,6 +97,8 @@ unsigned mutexFlags(const QMutex* mutex)
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
     MAERLUNE_QT_OWN(void (*)(QMutex*), "_ZN6QMutex4lockEv");
+    if (!fromOurCode(__builtin_return_address(0)))
+        return qt(this);
     const unsigned flags = mutexFlags(this);
     __tsan_mutex_pre_lock(this, flags);
     qt(this);
@@ -66,6 +108,8 @@ void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
 {
     MAERLUNE_QT_OWN(bool (*)(QMutex*, int), "_ZN6QMutex7tryLockEi");
+    if (!fromOurCode(__builtin_return_address(0)))
+        return qt(this, timeout);
     const unsigned flags = mutexFlags(this) | __tsan_mutex_try_lock;
     __tsan_mutex_pre_lock(this, flags);
     const bool locked = qt(this, timeout);
@@ -76,6 +120,8 @@ bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
 void QMutex::unlock() noexcept
 {
     MAERLUNE_QT_OWN(void (*)(QMutex*), "_ZN6QMutex6unlockEv");
+    if (!fromOurCode(__builtin_return_address(0)))
+        return qt(this);
     __tsan_mutex_pre_unlock(this, 0);
     qt(this);
     __tsan_mutex_post_unlock(this, 0);
@@ -207,4 +253,184 @@ bool QThread::wait(unsigned long time)
     if (ended)
         __tsan_acquire(this);
     return ended;
+}
+
+// QThreadPool: a runnable crosses to a pool thread through Qt's queue, and its end reaches
+// waitForDone through Qt's lock. Each runnable that our code starts runs inside a wrapper
+// that is told as handed over when it starts and as done when it ends; tryTake finds the
+// wrapper of the runnable it is given.
+
+namespace {
+
+// The table's own lock and accesses are hidden from the sanitizer: it would otherwise order
+// every two threads that start or run pooled work, and hide their races.
+class Untold
+{
+public:
+    Untold()
+    {
+        AnnotateIgnoreSyncBegin(__FILE__, __LINE__);
+        AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+        AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+    }
+    ~Untold()
+    {
+        AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+        AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+        AnnotateIgnoreSyncEnd(__FILE__, __LINE__);
+    }
+    Untold(const Untold&) = delete;
+    Untold& operator=(const Untold&) = delete;
+};
+
+class HandedRunnable final : public QRunnable
+{
+public:
+    HandedRunnable(QRunnable* inner, QThreadPool* pool)
+        : m_inner(inner)
+        , m_pool(pool)
+    {
+        setAutoDelete(true);
+        __tsan_release(this);
+    }
+
+    // Dropped from a queue by QThreadPool::clear() before it ran.
+    ~HandedRunnable() override
+    {
+        if (m_inner) {
+            forget(m_inner, this);
+            if (m_inner->autoDelete())
+                delete m_inner;
+        }
+    }
+
+    void run() override
+    {
+        __tsan_acquire(this);
+        forget(m_inner, this);
+        QRunnable* const inner = m_inner;
+        m_inner = nullptr;
+        const bool deleteInner = inner->autoDelete();
+        inner->run();
+        if (deleteInner)
+            delete inner;
+        __tsan_release(m_pool);
+    }
+
+    // The wrapper of @p inner that waits in a queue, taken out of the table.
+    static HandedRunnable* take(QRunnable* inner)
+    {
+        const Untold untold;
+        std::lock_guard<std::mutex> locker(tableMutex());
+        const auto found = table().find(inner);
+        if (found == table().end())
+            return nullptr;
+        HandedRunnable* const handed = found->second;
+        table().erase(found);
+        return handed;
+    }
+
+    static void remember(QRunnable* inner, HandedRunnable* handed)
+    {
+        const Untold untold;
+        std::lock_guard<std::mutex> locker(tableMutex());
+        table()[inner] = handed;
+    }
+
+    QRunnable* m_inner;
+
+private:
+    static void forget(QRunnable* inner, HandedRunnable* handed)
+    {
+        const Untold untold;
+        std::lock_guard<std::mutex> locker(tableMutex());
+        const auto found = table().find(inner);
+        if (found != table().end() && found->second == handed)
+            table().erase(found);
+    }
+
+    // Leaked on purpose: pool threads may still run at the process's exit.
+    static std::mutex& tableMutex()
+    {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+    static std::unordered_map<QRunnable*, HandedRunnable*>& table()
+    {
+        static auto* map = new std::unordered_map<QRunnable*, HandedRunnable*>;
+        return *map;
+    }
+
+    QThreadPool* m_pool;
+};
+
+} // namespace
+
+void QThreadPool::start(QRunnable* runnable, int priority)
+{
+    MAERLUNE_QT_OWN(void (*)(QThreadPool*, QRunnable*, int), "_ZN11QThreadPool5startEP9QRunnablei");
+    if (!runnable || !fromOurCode(__builtin_return_address(0)))
+        return qt(this, runnable, priority);
+    auto* handed = new HandedRunnable(runnable, this);
+    HandedRunnable::remember(runnable, handed);
+    qt(this, handed, priority);
+}
+
+bool QThreadPool::tryStart(QRunnable* runnable)
+{
+    MAERLUNE_QT_OWN(bool (*)(QThreadPool*, QRunnable*), "_ZN11QThreadPool8tryStartEP9QRunnable");
+    if (!runnable || !fromOurCode(__builtin_return_address(0)))
+        return qt(this, runnable);
+    auto* handed = new HandedRunnable(runnable, this);
+    HandedRunnable::remember(runnable, handed);
+    if (qt(this, handed))
+        return true;
+    HandedRunnable::take(runnable);
+    handed->m_inner = nullptr;
+    delete handed;
+    return false;
+}
+
+bool QThreadPool::tryTake(QRunnable* runnable)
+{
+    MAERLUNE_QT_OWN(bool (*)(QThreadPool*, QRunnable*), "_ZN11QThreadPool7tryTakeEP9QRunnable");
+    HandedRunnable* const handed = HandedRunnable::take(runnable);
+    if (!handed)
+        return qt(this, runnable);
+    if (!qt(this, handed)) {
+        HandedRunnable::remember(runnable, handed);
+        return false;
+    }
+    // Taken out of the queue before it ran: the caller owns the runnable again.
+    handed->m_inner = nullptr;
+    delete handed;
+    return true;
+}
+
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    MAERLUNE_QT_OWN(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
+    auto handedOver = std::make_shared<char>();
+    std::function<void()> wrapped = [this, handedOver, step = std::move(functionToRun)]() {
+        char* told = nullptr;
+        {
+            // The capture is read to find what to acquire; it is ordered by that acquire.
+            const Untold untold;
+            told = handedOver.get();
+        }
+        __tsan_acquire(told);
+        step();
+        __tsan_release(this);
+    };
+    __tsan_release(handedOver.get());
+    qt(this, std::move(wrapped), priority);
+}
+
+bool QThreadPool::waitForDone(int msecs)
+{
+    MAERLUNE_QT_OWN(bool (*)(QThreadPool*, int), "_ZN11QThreadPool11waitForDoneEi");
+    const bool done = qt(this, msecs);
+    if (done)
+        __tsan_acquire(this);
+    return done;
 }
