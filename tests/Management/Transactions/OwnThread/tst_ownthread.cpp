@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QScopedPointer>
+#include <QSemaphore>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void aStepOnTheReceiversThreadRunsAtOnce();
     void aStepFromAnotherThreadRunsOnTheReceiversThreadInOrder();
     void aLaterStepWaitsBehindWhatWasHandedOverBefore();
+    void aStepSeesWhatItsWorkerWroteWhileTheWorkerStillRuns();
     void nothingRunsOnceTheReceiverIsGone();
     void aNullReceiverRunsNothing();
 };
@@ -83,6 +85,29 @@ void tst_OwnThread::aLaterStepWaitsBehindWhatWasHandedOverBefore()
     QCOMPARE(seen,
         (QStringList { QStringLiteral("at once, from home"), QStringLiteral("from the worker"),
             QStringLiteral("later, from home") }));
+}
+
+void tst_OwnThread::aStepSeesWhatItsWorkerWroteWhileTheWorkerStillRuns()
+{
+    // Given a worker that writes a value and hands a step over, then waits for the step,
+    // when the step runs here while the worker still waits,
+    // then it reads the value the worker wrote (a ThreadSanitizer build reports a race when
+    // the hand-over does not order the value, or the posted event itself, before the step).
+    QObject receiver;
+    QSemaphore stepRan;
+    QString written;
+    QString read;
+    QScopedPointer<QThread> worker(QThread::create([&]() {
+        written = QStringLiteral("from the worker");
+        onOwnThread(&receiver, [&]() {
+            read = written;
+            stepRan.release();
+        });
+        stepRan.acquire();
+    }));
+    worker->start();
+    QTRY_COMPARE_WITH_TIMEOUT(read, QStringLiteral("from the worker"), 10000);
+    QVERIFY(worker->wait(10000));
 }
 
 void tst_OwnThread::nothingRunsOnceTheReceiverIsGone()

@@ -3,8 +3,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <memory>
-
 #if defined(__SANITIZE_THREAD__)
 #define MAERLUNE_TSAN 1
 #elif defined(__has_feature)
@@ -20,21 +18,56 @@ extern "C" void __tsan_release(void* address);
 
 namespace {
 
+void tellReleased([[maybe_unused]] void* address)
+{
+#ifdef MAERLUNE_TSAN
+    __tsan_release(address);
+#endif
+}
+
+void tellAcquired([[maybe_unused]] void* address)
+{
+#ifdef MAERLUNE_TSAN
+    __tsan_acquire(address);
+#endif
+}
+
+// The step as Qt keeps it in the posted event. Each construction ends with a release at the
+// object's own address, so the last one (inside the event, after Qt has filled in the rest of
+// it) covers the whole event; the call acquires at the address Qt calls it with, before any
+// member is read. A release before the post would leave the event's own fields, written after
+// it, unordered with their reads and their free on the receiver's thread.
+class HandedStep
+{
+public:
+    explicit HandedStep(std::function<void()> step)
+        : m_step(std::move(step))
+    {
+        tellReleased(this);
+    }
+    HandedStep(HandedStep&& other) noexcept
+        : m_step(std::move(other.m_step))
+    {
+        tellReleased(this);
+    }
+    HandedStep(const HandedStep&) = delete;
+    HandedStep& operator=(const HandedStep&) = delete;
+    HandedStep& operator=(HandedStep&&) = delete;
+    ~HandedStep() = default;
+
+    void operator()()
+    {
+        tellAcquired(this);
+        m_step();
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
 void post(QObject* receiver, std::function<void()> step)
 {
-    auto handed = std::make_shared<std::function<void()>>(std::move(step));
-#ifdef MAERLUNE_TSAN
-    __tsan_release(handed.get());
-#endif
-    QMetaObject::invokeMethod(
-        receiver,
-        [handed]() {
-#ifdef MAERLUNE_TSAN
-            __tsan_acquire(handed.get());
-#endif
-            (*handed)();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(receiver, HandedStep(std::move(step)), Qt::QueuedConnection);
 }
 
 } // namespace
