@@ -9,8 +9,60 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QMutexLocker>
+#include <QSemaphore>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
 
 namespace XimssTest {
+
+namespace {
+
+// A step posted to the server's thread. Qt's event queue synchronises out of
+// ThreadSanitizer's sight, so each construction ends with a release at the object's address
+// (the last one inside the posted event, after Qt has filled in the rest of it) and the call
+// acquires there before it reads anything. (The test server shares no code with the client,
+// so it does not use the client's hand-over.)
+class PostedStep
+{
+public:
+    explicit PostedStep(std::function<void()> step)
+        : m_step(std::move(step))
+    {
+        tellReleased();
+    }
+    PostedStep(PostedStep&& other) noexcept
+        : m_step(std::move(other.m_step))
+    {
+        tellReleased();
+    }
+    PostedStep(const PostedStep&) = delete;
+    PostedStep& operator=(const PostedStep&) = delete;
+    PostedStep& operator=(PostedStep&&) = delete;
+    ~PostedStep() = default;
+
+    void operator()()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(this);
+#endif
+        m_step();
+    }
+
+private:
+    void tellReleased()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
+    }
+
+    std::function<void()> m_step;
+};
+
+} // namespace
 
 XimssTestServer::XimssTestServer(QObject* parent)
     : QObject(parent)
@@ -111,23 +163,32 @@ bool XimssTestServer::startListening(quint16 port, const QSslCertificate& certif
     bool ok = false;
     QString error;
     quint16 chosen = 0;
-    QMetaObject::invokeMethod(
-        m_core,
-        [&]() {
-            ok = m_core->listen(port, certificate, key, &error);
-            chosen = m_core->port();
-        },
-        Qt::BlockingQueuedConnection);
+    onServerThreadAndWait([&]() {
+        ok = m_core->listen(port, certificate, key, &error);
+        chosen = m_core->port();
+    });
     m_errorString = error;
     m_port = ok ? chosen : 0;
     m_tls = ok && !certificate.isNull();
     return ok;
 }
 
+void XimssTestServer::onServerThreadAndWait(const std::function<void()>& step)
+{
+    // A blocking queued call, told to ThreadSanitizer (the semaphore is told by the TSan
+    // build's Qt support).
+    QSemaphore done;
+    QMetaObject::invokeMethod(m_core, PostedStep([&]() {
+        step();
+        done.release();
+    }),
+        Qt::QueuedConnection);
+    done.acquire();
+}
+
 void XimssTestServer::close()
 {
-    QMetaObject::invokeMethod(
-        m_core, [this]() { m_core->close(); }, Qt::BlockingQueuedConnection);
+    onServerThreadAndWait([this]() { m_core->close(); });
     m_port = 0;
     m_tls = false;
 }

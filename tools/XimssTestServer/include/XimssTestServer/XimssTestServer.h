@@ -151,6 +151,8 @@ protected:
 
 private:
     bool startListening(quint16 port, const QSslCertificate& certificate, const QSslKey& key);
+    // Runs @p step on the server's thread and waits until it has run.
+    void onServerThreadAndWait(const std::function<void()>& step);
     void wakePolls();
 
     mutable QRecursiveMutex m_mutex;
