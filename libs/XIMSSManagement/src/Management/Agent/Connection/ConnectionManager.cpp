@@ -239,7 +239,10 @@ void ConnectionManager::onTransportMessage(const QSharedPointer<InMessageBase>& 
 {
     if (message && message->name() == QLatin1String("session")) {
         if (const auto* session = dynamic_cast<const InMsg_Session*>(message.data())) {
-            QMutexLocker locker(&m_lock);
+            // Without the manager's lock: the transport emits under its own lock, and the
+            // manager holds its lock while it calls the transport, so taking it here would
+            // lock the two in both orders. The login session is read and written only on
+            // this manager's thread, where its transport emits.
             m_loginSession = session->sessionInfo();
         }
     }
