@@ -24,6 +24,7 @@
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +90,44 @@ bool fromOurCode(void* returnAddress)
     return ours;
 }
 
+// The QMutexes this thread holds with a told lock: only their unlocks are told (a lock taken
+// inside a Qt library and let go inline in our code stays untold on both sides). Plain data
+// without a destructor, so it is still there for the last unlocks of a thread's exit.
+struct ToldLocks
+{
+    static constexpr int capacity = 64;
+    const QMutex* held[capacity];
+    int count;
+};
+thread_local ToldLocks toldLocks {};
+
+void noteToldLock(const QMutex* mutex)
+{
+    if (toldLocks.count < ToldLocks::capacity)
+        toldLocks.held[toldLocks.count] = mutex;
+    ++toldLocks.count;
+}
+
+// Whether this thread's lock of @p mutex was told; forgets that lock.
+bool takeToldLock(const QMutex* mutex)
+{
+    const int stored = std::min(toldLocks.count, int(ToldLocks::capacity));
+    for (int i = stored - 1; i >= 0; --i) {
+        if (toldLocks.held[i] == mutex) {
+            for (int j = i; j + 1 < stored; ++j)
+                toldLocks.held[j] = toldLocks.held[j + 1];
+            --toldLocks.count;
+            return true;
+        }
+    }
+    // More locks held at once than kept: told as the lock was, if it was.
+    if (toldLocks.count > ToldLocks::capacity) {
+        --toldLocks.count;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // QMutex and QRecursiveMutex (which takes QMutex's lock, tryLock and unlock): QMutexLocker
@@ -103,6 +142,7 @@ void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
     __tsan_mutex_pre_lock(this, flags);
     qt(this);
     __tsan_mutex_post_lock(this, flags, 0);
+    noteToldLock(this);
 }
 
 bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
@@ -114,13 +154,15 @@ bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
     __tsan_mutex_pre_lock(this, flags);
     const bool locked = qt(this, timeout);
     __tsan_mutex_post_lock(this, locked ? flags : flags | __tsan_mutex_try_lock_failed, 0);
+    if (locked)
+        noteToldLock(this);
     return locked;
 }
 
 void QMutex::unlock() noexcept
 {
     MAERLUNE_QT_OWN(void (*)(QMutex*), "_ZN6QMutex6unlockEv");
-    if (!fromOurCode(__builtin_return_address(0)))
+    if (!takeToldLock(this))
         return qt(this);
     __tsan_mutex_pre_unlock(this, 0);
     qt(this);
