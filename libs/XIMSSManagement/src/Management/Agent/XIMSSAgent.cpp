@@ -22,6 +22,7 @@
 #include "Settings/Preferences/PrefSettingsDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/CommonInMessages.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/SmimeRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
@@ -133,11 +134,9 @@ XIMSSAgent::~XIMSSAgent()
     // thread (a failing reply); a cancelled worker drops them.
     m_worker->cancel();
     m_worker->wait();
-    QMetaObject::invokeMethod(
-        m_transactionManager, [this]() { delete m_transactionManager; }, Qt::BlockingQueuedConnection);
+    onOwnThreadAndWait(m_transactionManager, [manager = m_transactionManager]() { delete manager; });
     delete m_worker;
-    QMetaObject::invokeMethod(
-        m_listener, [this]() { delete m_listener; }, Qt::BlockingQueuedConnection);
+    onOwnThreadAndWait(m_listener, [listener = m_listener]() { delete listener; });
     m_managerThread.quit();
     m_listenerThread.quit();
     m_managerThread.wait();
@@ -450,11 +449,8 @@ void XIMSSAgent::connectEverything()
 {
     const auto info = m_info;
     const QSqlDatabase db = m_database;
-    QMetaObject::invokeMethod(
-        m_transactionManager, [this, info, db]() { m_transactionManager->onConnect(info, db); },
-        Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(
-        m_listener, [this, info, db]() { m_listener->onConnect(info, db); }, Qt::BlockingQueuedConnection);
+    onOwnThreadAndWait(m_transactionManager, [this, info, db]() { m_transactionManager->onConnect(info, db); });
+    onOwnThreadAndWait(m_listener, [this, info, db]() { m_listener->onConnect(info, db); });
     m_sendTickAllowed = true;
     updateSendTick();
 }
@@ -479,7 +475,7 @@ void XIMSSAgent::disconnectEverything()
             plugin->processDisconnected();
         }
     }
-    QMetaObject::invokeMethod(m_transactionManager, &TransactionManager::onDisconnect, Qt::QueuedConnection);
+    onOwnThread(m_transactionManager, [manager = m_transactionManager]() { manager->onDisconnect(); });
     if (getPlugin<PrefSettingsManager>()) {
         m_settings->setOfflineStatus();
     }

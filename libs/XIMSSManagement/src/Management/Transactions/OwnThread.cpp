@@ -1,7 +1,10 @@
 #include "Transactions/OwnThread.h"
 
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QThread>
+
+#include <memory>
 
 #if defined(__SANITIZE_THREAD__)
 #define MAERLUNE_TSAN 1
@@ -89,4 +92,20 @@ void laterOnOwnThread(QObject* receiver, std::function<void()> step)
     if (receiver) {
         post(receiver, std::move(step));
     }
+}
+
+void onOwnThreadAndWait(QObject* receiver, std::function<void()> step)
+{
+    if (!receiver) {
+        return;
+    }
+    if (QThread::currentThread() == receiver->thread()) {
+        step();
+        return;
+    }
+    // Released when the posted step is destroyed: after it ran, or unrun with its receiver.
+    QSemaphore done;
+    const auto whenDestroyed = std::shared_ptr<QSemaphore>(&done, [](QSemaphore* semaphore) { semaphore->release(); });
+    post(receiver, [step = std::move(step), whenDestroyed]() { step(); });
+    done.acquire();
 }

@@ -27,3 +27,9 @@ void onOwnThread(QObject* receiver, std::function<void()> step);
 /// runs after everything handed to @p receiver before it, from any thread, and never inside
 /// the caller (for a caller that holds a lock or is in the middle of a change).
 void laterOnOwnThread(QObject* receiver, std::function<void()> step);
+
+/// Runs @p step on @p receiver's thread like onOwnThread() and waits until it has run, or
+/// until it is dropped because @p receiver was destroyed first. For a caller that must not go
+/// on before the step (the agent connecting its transaction manager and listener); a worker
+/// never waits so for the GUI thread.
+void onOwnThreadAndWait(QObject* receiver, std::function<void()> step);
