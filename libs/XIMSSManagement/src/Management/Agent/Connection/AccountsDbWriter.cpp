@@ -1,8 +1,8 @@
 #include "Agent/Connection/AccountsDbWriter.h"
 
-#include <QMetaObject>
+#include "Transactions/OwnThread.h"
+
 #include <QSqlDriver>
-#include <QThread>
 
 namespace AccountsDbWriter {
 
@@ -11,13 +11,7 @@ void post(const QSqlDatabase& db, std::function<void(const QSqlDatabase&)> job)
     if (!db.isValid() || !job) {
         return;
     }
-    QSqlDriver* driver = db.driver();
-    if (driver->thread() == QThread::currentThread()) {
-        job(db);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        driver, [db, job = std::move(job)]() { job(db); }, Qt::QueuedConnection);
+    onOwnThread(db.driver(), [db, job = std::move(job)]() { job(db); });
 }
 
 } // namespace AccountsDbWriter

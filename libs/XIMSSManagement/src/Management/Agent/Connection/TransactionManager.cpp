@@ -6,6 +6,7 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TransactionLogForm.h"
 #include "Types/Agent/ArgumentGuard.h"
@@ -136,7 +137,7 @@ void TransactionManager::scheduleSend()
     // Queued even on the manager's own thread: requests started in one go (one event of that
     // thread) leave together, and a start never re-enters the send path of its caller.
     if (!m_sendScheduled.exchange(true)) {
-        QMetaObject::invokeMethod(this, &TransactionManager::sendScheduled, Qt::QueuedConnection);
+        laterOnOwnThread(this, [this]() { sendScheduled(); });
     }
 }
 

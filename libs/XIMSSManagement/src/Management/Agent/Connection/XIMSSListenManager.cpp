@@ -6,6 +6,7 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/OwnThread.h"
 #include "Utils/ReplyTimeout.h"
 
 #include <QMutexLocker>
@@ -54,7 +55,7 @@ void XIMSSListenManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
 void XIMSSListenManager::onDisconnect()
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, &XIMSSListenManager::onDisconnect, Qt::QueuedConnection);
+        onOwnThread(this, [this]() { onDisconnect(); });
         return;
     }
     QMutexLocker locker(&m_mutex);

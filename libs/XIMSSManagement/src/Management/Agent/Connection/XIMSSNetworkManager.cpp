@@ -9,6 +9,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/InMessageBase.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Agent/ArgumentGuard.h"
 #include "Utils/BackgroundWorker.h"
 
@@ -321,7 +322,7 @@ void XIMSSNetworkManager::stop()
 {
     // Replies belong to the transport's thread; a stop asked from another thread runs there.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, &XIMSSNetworkManager::stop, Qt::QueuedConnection);
+        onOwnThread(this, [this]() { stop(); });
         return;
     }
     QMutexLocker locker(&m_mutex);
