@@ -296,10 +296,15 @@ void MailManager::modulesRead(const ModulesHandler& handler)
 
 void MailManager::initialize()
 {
-    QMutexLocker locker(&m_mutex);
-    if (!m_tablesReady) {
-        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_tablesReady) {
+            return;
+        }
     }
+    // Without the mail lock: the folder manager's start takes its own lock and asks this
+    // manager for readers (createReader), which takes the mail lock; holding it here took
+    // the two in both orders.
     FolderManager::initialize();
     m_ruleManager->loadLocalMailRules();
 }
