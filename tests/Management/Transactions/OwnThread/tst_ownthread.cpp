@@ -21,6 +21,7 @@ private Q_SLOTS:
     void aLaterStepWaitsBehindWhatWasHandedOverBefore();
     void aStepSeesWhatItsWorkerWroteWhileTheWorkerStillRuns();
     void nothingRunsOnceTheReceiverIsGone();
+    void aWaitedStepHasRunWhenTheWaitEnds();
     void aNullReceiverRunsNothing();
 };
 
@@ -108,6 +109,31 @@ void tst_OwnThread::aStepSeesWhatItsWorkerWroteWhileTheWorkerStillRuns()
     worker->start();
     QTRY_COMPARE_WITH_TIMEOUT(read, QStringLiteral("from the worker"), 10000);
     QVERIFY(worker->wait(10000));
+}
+
+void tst_OwnThread::aWaitedStepHasRunWhenTheWaitEnds()
+{
+    // Given a worker that waits for a step on this thread, when this thread runs it,
+    // then the worker goes on only afterwards and sees what the step did.
+    QObject receiver;
+    QThread* const home = QThread::currentThread();
+    QThread* ranOn = nullptr;
+    QString seenAfterTheWait;
+    std::atomic<bool> workerDone { false };
+    QScopedPointer<QThread> worker(QThread::create([&]() {
+        QString result;
+        onOwnThreadAndWait(&receiver, [&]() {
+            ranOn = QThread::currentThread();
+            result = QStringLiteral("done");
+        });
+        seenAfterTheWait = result;
+        workerDone = true;
+    }));
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(workerDone, 10000);
+    QVERIFY(worker->wait(10000));
+    QCOMPARE(ranOn, home);
+    QCOMPARE(seenAfterTheWait, QStringLiteral("done"));
 }
 
 void tst_OwnThread::nothingRunsOnceTheReceiverIsGone()

@@ -56,12 +56,15 @@ public:
     HandedStep(const HandedStep&) = delete;
     HandedStep& operator=(const HandedStep&) = delete;
     HandedStep& operator=(HandedStep&&) = delete;
-    ~HandedStep() = default;
+    // Qt lets the event go on whichever thread drops it last, which may be the sender's, as
+    // soon as the step ran: the step's end is released after it and acquired here.
+    ~HandedStep() { tellAcquired(this); }
 
     void operator()()
     {
         tellAcquired(this);
         m_step();
+        tellReleased(this);
     }
 
 private:
@@ -103,9 +106,10 @@ void onOwnThreadAndWait(QObject* receiver, std::function<void()> step)
         step();
         return;
     }
-    // Released when the posted step is destroyed: after it ran, or unrun with its receiver.
+    // Released when the posted step is destroyed: after it ran, or unrun with its receiver
+    // (so only the step may hold it).
     QSemaphore done;
-    const auto whenDestroyed = std::shared_ptr<QSemaphore>(&done, [](QSemaphore* semaphore) { semaphore->release(); });
-    post(receiver, [step = std::move(step), whenDestroyed]() { step(); });
+    std::shared_ptr<QSemaphore> whenDestroyed(&done, [](QSemaphore* semaphore) { semaphore->release(); });
+    post(receiver, [step = std::move(step), whenDestroyed = std::move(whenDestroyed)]() { step(); });
     done.acquire();
 }
