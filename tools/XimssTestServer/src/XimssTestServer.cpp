@@ -41,14 +41,14 @@ public:
     PostedStep(const PostedStep&) = delete;
     PostedStep& operator=(const PostedStep&) = delete;
     PostedStep& operator=(PostedStep&&) = delete;
-    ~PostedStep() = default;
+    // Qt may let the event go on this side once the step ran: its end is acquired here.
+    ~PostedStep() { tellAcquired(); }
 
     void operator()()
     {
-#if defined(__SANITIZE_THREAD__)
-        __tsan_acquire(this);
-#endif
+        tellAcquired();
         m_step();
+        tellReleased();
     }
 
 private:
@@ -56,6 +56,12 @@ private:
     {
 #if defined(__SANITIZE_THREAD__)
         __tsan_release(this);
+#endif
+    }
+    void tellAcquired()
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(this);
 #endif
     }
 
