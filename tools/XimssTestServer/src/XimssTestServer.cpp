@@ -78,7 +78,15 @@ XimssTestServer::XimssTestServer(QObject* parent)
     m_thread.setObjectName(QStringLiteral("XimssTestServer"));
     m_core->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_core, &QObject::deleteLater);
-    connect(m_core, &ServerCore::requestRecorded, this, &XimssTestServer::requestReceived, Qt::QueuedConnection);
+    // Handed to this object's thread as a posted step rather than a queued signal, whose copy
+    // of the request ThreadSanitizer cannot see handed over.
+    connect(
+        m_core, &ServerCore::requestRecorded, this,
+        [this](const RecordedRequest& entry) {
+            QMetaObject::invokeMethod(
+                this, PostedStep([this, entry]() { Q_EMIT requestReceived(entry); }), Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     m_thread.start();
 }
 
@@ -408,8 +416,7 @@ void XimssTestServer::setQuickAcknowledgements(bool on)
 
 void XimssTestServer::wakePolls()
 {
-    QMetaObject::invokeMethod(
-        m_core, [this]() { m_core->servicePolls(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_core, PostedStep([this]() { m_core->servicePolls(); }), Qt::QueuedConnection);
 }
 
 } // namespace XimssTest
