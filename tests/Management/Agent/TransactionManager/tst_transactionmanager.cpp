@@ -1,6 +1,7 @@
 #include "../Support/AgentTestSupport.h"
 
 #include "Agent/Connection/TransactionManager.h"
+#include "Transactions/OwnThread.h"
 #include "Utils/BackgroundWorker.h"
 
 #include <QThread>
@@ -53,8 +54,7 @@ public:
         // (it drops them) and deleted last.
         worker->cancel();
         worker->wait();
-        QMetaObject::invokeMethod(
-            manager, [this]() { delete manager; }, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(manager, [this]() { delete manager; });
         delete worker;
         thread.quit();
         thread.wait();
@@ -64,8 +64,7 @@ public:
 
     void connectTo(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db, Tick withTick = Tick::Running)
     {
-        QMetaObject::invokeMethod(
-            manager, [this, info, db]() { manager->onConnect(info, db); }, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(manager, [this, info, db]() { manager->onConnect(info, db); });
         if (withTick == Tick::Running) {
             tick.start();
         }
@@ -74,20 +73,17 @@ public:
     /// Starts @p transactions in one event of the manager's thread, as code running there does.
     void startTogether(const QList<Transaction*>& transactions)
     {
-        QMetaObject::invokeMethod(
-            manager,
-            [this, transactions]() {
-                for (Transaction* transaction : transactions) {
-                    manager->start(transaction);
-                }
-            },
-            Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(manager, [this, transactions]() {
+            for (Transaction* transaction : transactions) {
+                manager->start(transaction);
+            }
+        });
     }
 
     void disconnectNow()
     {
         tick.stop();
-        QMetaObject::invokeMethod(manager, &TransactionManager::onDisconnect, Qt::QueuedConnection);
+        onOwnThread(manager, [this]() { manager->onDisconnect(); });
     }
 
     BackgroundWorker* worker;
@@ -483,8 +479,7 @@ private Q_SLOTS:
         const QString id = transaction->outMessageId();
         rig.manager->start(transaction);
         QTest::ignoreMessage(QtWarningMsg, "Input argument ' \"connection\" ' is null!");
-        QMetaObject::invokeMethod(
-            rig.manager, [&rig]() { rig.manager->onConnect({}, QSqlDatabase()); }, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(rig.manager, [&rig]() { rig.manager->onConnect({}, QSqlDatabase()); });
 
         // Still without a transport: the request waits, and is sent once a session is attached.
         QVERIFY(m_server.server.requests(Endpoint::Sync).isEmpty());

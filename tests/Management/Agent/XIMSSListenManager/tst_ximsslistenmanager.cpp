@@ -1,6 +1,7 @@
 #include "../Support/AgentTestSupport.h"
 
 #include "Agent/Connection/XIMSSListenManager.h"
+#include "Transactions/OwnThread.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -26,20 +27,17 @@ public:
     }
     ~ListenerRig()
     {
-        QMetaObject::invokeMethod(
-            listener, [this]() { delete listener; }, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(listener, [this]() { delete listener; });
         thread.quit();
         thread.wait();
     }
     void connectTo(QSharedPointer<XIMSSConnectionInfo> info, const QSqlDatabase& db)
     {
-        QMetaObject::invokeMethod(
-            listener, [this, info, db]() { listener->onConnect(info, db); }, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(listener, [this, info, db]() { listener->onConnect(info, db); });
     }
     void disconnectNow()
     {
-        QMetaObject::invokeMethod(
-            listener, [this]() { listener->onDisconnect(); }, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(listener, [this]() { listener->onDisconnect(); });
     }
 
     XIMSSListenManager* listener;
@@ -73,7 +71,7 @@ private Q_SLOTS:
         ListenerRig rig(info);
 
         // Nothing is polled before a connected period starts.
-        QMetaObject::invokeMethod(rig.listener, &XIMSSListenManager::polling, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(rig.listener, [&]() { rig.listener->polling(); });
         QVERIFY(polls().isEmpty());
 
         // The handler runs on the listener thread; the test thread does not turn its event
@@ -145,9 +143,8 @@ private Q_SLOTS:
 
         // From another thread, as the agent calls it: it runs on the listener's thread.
         rig.listener->onDisconnect();
-        QMetaObject::invokeMethod(
-            rig.listener, []() {}, Qt::BlockingQueuedConnection);
-        QMetaObject::invokeMethod(rig.listener, &XIMSSListenManager::polling, Qt::BlockingQueuedConnection);
+        onOwnThreadAndWait(rig.listener, []() {});
+        onOwnThreadAndWait(rig.listener, [&]() { rig.listener->polling(); });
         QCOMPARE(rig.disconnected.load(), 0);
         QCOMPARE(polls().size(), 2);
     }
