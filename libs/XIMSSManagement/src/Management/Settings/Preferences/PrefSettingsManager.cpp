@@ -400,14 +400,20 @@ void PrefSettingsManager::notifyObservers(const QString& name)
 
 void PrefSettingsManager::subscribe(QSharedPointer<PrefsObserver> observer)
 {
-    QMutexLocker locker(&m_mutex);
-    m_observers.append(observer);
-    if (!observer) {
-        return;
+    QStringList names;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_observers.append(observer);
+        if (!observer) {
+            return;
+        }
+        names = m_settings.keys();
     }
-    for (auto it = m_settings.cbegin(); it != m_settings.cend(); ++it) {
-        if (observer->isContainsParameter(it.key())) {
-            observer->update(it.key());
+    // Told outside the lock, as every change is: an observer takes its own lock and reads the
+    // values back from here, and one told under this lock took the two in both orders.
+    for (const QString& name : qAsConst(names)) {
+        if (observer->isContainsParameter(name)) {
+            observer->update(name);
         }
     }
 }
