@@ -311,10 +311,13 @@ void MailManager::initialize()
 
 void MailManager::processConnected()
 {
-    QMutexLocker locker(&m_mutex);
-    if (!m_tablesReady) {
-        return;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_tablesReady) {
+            return;
+        }
     }
+    // Without the mail lock, as at the start: the folder manager's lock comes first there.
     FolderManager::processConnected();
     m_ruleManager->requestMailRules();
     m_ruleManager->requestAnsweringMachine();
