@@ -298,7 +298,8 @@ bool QThread::wait(unsigned long time)
 }
 
 // QThreadPool: a runnable crosses to a pool thread through Qt's queue, and its end reaches
-// waitForDone through Qt's lock. Each runnable that our code starts runs inside a wrapper
+// waitForDone through Qt's lock. Each runnable started from outside Qt Core (our code, and
+// Qt Concurrent's engines, whose kernels are compiled into our code) runs inside a wrapper
 // that is told as handed over when it starts and as done when it ends; tryTake finds the
 // wrapper of the runnable it is given.
 
@@ -411,7 +412,7 @@ private:
 void QThreadPool::start(QRunnable* runnable, int priority)
 {
     MAERLUNE_QT_OWN(void (*)(QThreadPool*, QRunnable*, int), "_ZN11QThreadPool5startEP9QRunnablei");
-    if (!runnable || !fromOurCode(__builtin_return_address(0)))
+    if (!runnable)
         return qt(this, runnable, priority);
     auto* handed = new HandedRunnable(runnable, this);
     HandedRunnable::remember(runnable, handed);
@@ -421,7 +422,7 @@ void QThreadPool::start(QRunnable* runnable, int priority)
 bool QThreadPool::tryStart(QRunnable* runnable)
 {
     MAERLUNE_QT_OWN(bool (*)(QThreadPool*, QRunnable*), "_ZN11QThreadPool8tryStartEP9QRunnable");
-    if (!runnable || !fromOurCode(__builtin_return_address(0)))
+    if (!runnable)
         return qt(this, runnable);
     auto* handed = new HandedRunnable(runnable, this);
     HandedRunnable::remember(runnable, handed);
@@ -447,6 +448,13 @@ bool QThreadPool::tryTake(QRunnable* runnable)
     handed->m_inner = nullptr;
     delete handed;
     return true;
+}
+
+// Qt's own cancel() would not find a wrapped runnable in its queue.
+void QThreadPool::cancel(QRunnable* runnable)
+{
+    if (tryTake(runnable) && runnable->autoDelete())
+        delete runnable;
 }
 
 void QThreadPool::start(std::function<void()> functionToRun, int priority)
