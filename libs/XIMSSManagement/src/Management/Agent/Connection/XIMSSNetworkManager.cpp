@@ -13,7 +13,6 @@
 #include "Types/Agent/ArgumentGuard.h"
 #include "Utils/BackgroundWorker.h"
 
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -123,7 +122,6 @@ XIMSSNetworkManager::~XIMSSNetworkManager()
 
 QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
 {
-    QMutexLocker locker(&m_mutex);
     QNetworkRequest request = XIMSS::sessionRequest(url);
     if (method == AuthMethod::Basic) {
         const QByteArray credentials = (m_info->getLogin() + QLatin1Char(':') + m_info->getPassword()).toUtf8();
@@ -137,7 +135,6 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
 
 QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
 {
-    QMutexLocker locker(&m_mutex);
     QNetworkRequest request = XIMSS::sessionRequest(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
@@ -181,7 +178,6 @@ QString XIMSSNetworkManager::maskedForLog(const QString& text) const
 
 void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
 {
-    QMutexLocker locker(&m_mutex);
     reply->setProperty(XimssDocumentProperty, false);
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         reportFailure(reply, ReplyCanceled, tr("Network reply was canceled!"));
@@ -223,7 +219,6 @@ void XIMSSNetworkManager::reportFailure(QNetworkReply* reply, TransactionErrorCo
 
 void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
 {
-    QMutexLocker locker(&m_mutex);
     m_lastParseSucceeded = false;
     if (data.isEmpty()) {
         LibAssertion::warnInputArgument(QStringLiteral("data"), "' is empty!");
@@ -325,7 +320,6 @@ void XIMSSNetworkManager::stop()
         onOwnThread(this, [this]() { stop(); });
         return;
     }
-    QMutexLocker locker(&m_mutex);
     const auto replies = m_http->findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies) {
         if (reply->isRunning()) {

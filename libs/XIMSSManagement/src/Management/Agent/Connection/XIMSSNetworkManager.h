@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPair>
-#include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -29,6 +28,11 @@ class QNetworkRequest;
 /// thread. A reply document becomes incoming message objects, emitted one by one; every
 /// failure is reported as a TransactionErrorCode; the server's response sequence is kept in
 /// the connection record and in the accounts table.
+///
+/// A transport is used on its owner's thread only (a stop() asked from another thread runs
+/// there), so it has no lock of its own: its owners lock themselves both around their calls
+/// into it and in the handlers of its signals, and a lock of its own, held through both,
+/// took the two in both orders.
 class XIMSSNetworkManager : public QObject
 {
     Q_OBJECT
@@ -78,7 +82,6 @@ private:
     void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
     void storeResponseSequence(int sequence);
 
-    QRecursiveMutex m_mutex;
     QSharedPointer<XIMSSConnectionInfo> m_info;
     QSqlDatabase m_database;
     XIMSSHttpAccess* m_http = nullptr;
