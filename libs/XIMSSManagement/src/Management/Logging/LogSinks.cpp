@@ -13,8 +13,10 @@ namespace {
 /// Serialises the echo lines of all loggers before they reach the stream's own lock.
 AdaptiveMutex& consoleMutex()
 {
-    static AdaptiveMutex mutex;
-    return mutex;
+    // Never destroyed: a worker thread may still write a line while the process's static
+    // objects go at its exit, and it then locked a destroyed mutex.
+    static auto* const mutex = new AdaptiveMutex;
+    return *mutex;
 }
 
 } // namespace
