@@ -167,8 +167,11 @@ void PrefSettingsManager::onPrefsRead(Transaction* transaction)
             met.insert(child.first);
             mergeChild(child.first, child.second, isDefaultRead);
         }
+        // The ends are told outside the lock: their handlers (the mail settings) take their
+        // own locks and read values back from here.
         if (isDefaultRead) {
             prefsReadCustom();
+            locker.unlock();
             Q_EMIT readDefaultSettingsCompleted();
             return;
         }
@@ -180,7 +183,9 @@ void PrefSettingsManager::onPrefsRead(Transaction* transaction)
             record->setValueToDefault();
             updatedParameter(record);
         }
+        locker.unlock();
         Q_EMIT readCustomSettingsCompleted();
+        locker.relock();
         m_finished = true;
     });
 }
