@@ -419,8 +419,15 @@ bool MailManager::isDraftFolder(const QString& name) const
 
 void MailManager::createDefaultFolders()
 {
-    QMutexLocker locker(&m_mutex);
-    if (!m_settings || !agent()) {
+    // The mail lock only for the settings: the folder list and the preference store take
+    // their own locks, which are also taken before the mail lock (a folder's reader is made
+    // under the folder lock).
+    QSharedPointer<Kestrune::Mail::MailSettings> settings;
+    {
+        QMutexLocker locker(&m_mutex);
+        settings = m_settings;
+    }
+    if (!settings || !agent()) {
         return;
     }
     // Until this connection's preferences are read, a name may be the default of a preference
@@ -429,8 +436,8 @@ void MailManager::createDefaultFolders()
     if (!prefs || !prefs->getIsFinishedReadPrefs()) {
         return;
     }
-    const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
-        m_settings->getJunkboxName(), m_settings->getTrashboxName() };
+    const QStringList names { settings->getDraftsboxName(), settings->getSentboxName(), settings->getJunkboxName(),
+        settings->getTrashboxName() };
     for (const QString& name : names) {
         if (name.isEmpty() || hasMailbox(name)) {
             continue;
