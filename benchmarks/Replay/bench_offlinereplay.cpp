@@ -21,11 +21,14 @@
 //
 // The rounds interleave replay and floor. It prints, per round and as the median of the
 // rounds, the replay's wall time, the floor's, changes per second, the packages and XIMSS
-// requests sent, and the ratio
+// requests sent (by tag) and the ratio
 //
 //     median replay wall time / median floor
 //
-// whose goal is 1.5 or less.
+// whose goal is 1.5 or less. Each round also gives when the agent was signed in and when each
+// module's journals were empty (from the sign-in on), and the error answers the server gave to
+// the replay and to the floor (the same number when the floor did the same work). The client
+// logs at warning level, so that its lines stay out of the figures.
 //
 // Run it from an optimised build:
 //
@@ -48,6 +51,7 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Database/SqliteCipherDriver.h"
+#include "Logging/LoggerRegistry.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailFolderCommands.h"
 #include "Mail/MailDbProvider.h"
@@ -77,6 +81,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -139,8 +144,9 @@ QByteArray fixture(const Split& split)
     const QJsonObject account { { "login", "load" }, { "password", "load-password" }, { "realName", "Load Test" },
         { "mailboxes", mailboxes } };
     const QJsonObject server { { "domain", "example.test" },
-        { "defaultPrefs", QJsonObject { { "ContactsBox", Book }, { "SentBox", "Sent" }, { "DraftsBox", "Drafts" },
-                              { "TrashBox", "Trash" }, { "JunkBox", "Junk" } } } };
+        { "defaultPrefs",
+            QJsonObject { { "ContactsBox", Book }, { "SentBox", "Sent" }, { "DraftsBox", "Drafts" },
+                { "TrashBox", "Trash" }, { "JunkBox", "Junk" } } } };
     return QJsonDocument(QJsonObject { { "server", server }, { "accounts", QJsonArray { account } } }).toJson();
 }
 
@@ -149,16 +155,23 @@ struct Package
 {
     QByteArray xml; // the requests, without the "XIMSS" root
     QStringList tags;
+    int errors = 0; // the requests the server answered with an error
 };
+
+/// The error responses in a reply's body.
+int errorsIn(const QByteArray& reply)
+{
+    return int(reply.count("errorNum="));
+}
 
 QDataStream& operator<<(QDataStream& out, const Package& package)
 {
-    return out << package.xml << package.tags;
+    return out << package.xml << package.tags << package.errors;
 }
 
 QDataStream& operator>>(QDataStream& in, Package& package)
 {
-    return in >> package.xml >> package.tags;
+    return in >> package.xml >> package.tags >> package.errors;
 }
 
 /// A test server in a child process of its own, forked before this process starts its
@@ -246,6 +259,7 @@ private:
                 package.xml += element.toXml();
                 package.tags.append(element.name());
             }
+            package.errors = errorsIn(request.replyBody);
             if (!package.tags.isEmpty()) {
                 packages.append(package);
             }
@@ -304,8 +318,8 @@ public:
             sqlite3_finalize(tables);
             sqlite3_stmt* total = nullptr;
             if (counts.isEmpty()
-                || sqlite3_prepare_v2(db, ("SELECT " + counts.join(QLatin1Char('+'))).toUtf8().constData(), -1,
-                       &total, nullptr)
+                || sqlite3_prepare_v2(
+                       db, ("SELECT " + counts.join(QLatin1Char('+'))).toUtf8().constData(), -1, &total, nullptr)
                     != SQLITE_OK) {
                 m_ok = false;
             }
@@ -331,17 +345,25 @@ public:
     int rows() const
     {
         int rows = 0;
-        for (sqlite3_stmt* total : m_totals) {
-            if (!total || sqlite3_step(total) != SQLITE_ROW) {
-                if (total) {
-                    sqlite3_reset(total);
-                }
+        for (std::size_t module = 0; module < m_totals.size(); ++module) {
+            const int count = rowsOf(module);
+            if (count < 0) {
                 return -1;
             }
-            rows += sqlite3_column_int(total, 0);
-            sqlite3_reset(total);
+            rows += count;
         }
         return rows;
+    }
+    /// The rows of the journals of the module @p module (0 mail, 1 calendar, 2 contacts).
+    int rowsOf(std::size_t module) const
+    {
+        sqlite3_stmt* total = module < m_totals.size() ? m_totals.at(module) : nullptr;
+        if (!total) {
+            return -1;
+        }
+        const int count = sqlite3_step(total) == SQLITE_ROW ? sqlite3_column_int(total, 0) : -1;
+        sqlite3_reset(total);
+        return count;
     }
 
 private:
@@ -492,9 +514,11 @@ QString tagCounts(const QVector<Package>& packages, int* requests)
 }
 
 /// Posts @p packages one at a time on a new session of the server at @p port, each after the
-/// answer to the one before. Milliseconds (the sign-in not counted), or -1 when a post failed.
-double postPackages(quint16 port, const QVector<Package>& packages, double* signInMs = nullptr)
+/// answer to the one before. Milliseconds (the sign-in not counted), or -1 when a post failed;
+/// the error responses among the answers in @p errors.
+double postPackages(quint16 port, const QVector<Package>& packages, int* errors, double* signInMs = nullptr)
 {
+    *errors = 0;
     QNetworkAccessManager network;
     QElapsedTimer timer;
     timer.start();
@@ -507,10 +531,12 @@ double postPackages(quint16 port, const QVector<Package>& packages, double* sign
     }
     PlainHttp http(port, "/Session/" + session + "/sync");
     timer.restart();
+    QByteArray answer;
     for (const Package& package : packages) {
-        if (http.post(package.xml) < 0) {
+        if (http.post(package.xml, &answer) < 0) {
             return -1;
         }
+        *errors += errorsIn(answer);
     }
     return ms(timer);
 }
@@ -519,6 +545,8 @@ double postPackages(quint16 port, const QVector<Package>& packages, double* sign
 struct Replay
 {
     double wallMs = -1;
+    double signedInMs = -1; // when the agent was signed in
+    std::array<double, 3> emptyMs { -1, -1, -1 }; // when the mail, calendar and contacts journals were empty
     int queued = 0;
     QVector<Package> setUp; // what the first sign-in sent
     QVector<Package> sent; // what the replaying sign-in sent
@@ -555,10 +583,9 @@ Replay replayRound(ServerChild& server, const QSqlDatabase& accounts, const QStr
     replay.queued = queueChanges(client, split);
     JournalWatch journals(folder);
     const int expected = split.mail + split.calendar + split.contacts;
-    if (!journals.ok()
-        || !waitInEventLoop([&]() { return journals.rows() >= expected; }, SetUpTimeoutMs)) {
-        std::fprintf(stderr, "%d commands started, %d journal rows (of %d changes)\n", replay.queued,
-            journals.rows(), expected);
+    if (!journals.ok() || !waitInEventLoop([&]() { return journals.rows() >= expected; }, SetUpTimeoutMs)) {
+        std::fprintf(
+            stderr, "%d commands started, %d journal rows (of %d changes)\n", replay.queued, journals.rows(), expected);
         return replay;
     }
     // The commands have failed (not signed in) and go away from the event loop.
@@ -572,7 +599,21 @@ Replay replayRound(ServerChild& server, const QSqlDatabase& accounts, const QStr
     QElapsedTimer timer;
     timer.start();
     client.agent->prepareState();
-    const bool empty = waitInEventLoop([&]() { return journals.rows() == 0; }, ReplayTimeoutMs);
+    const bool empty = waitInEventLoop(
+        [&]() {
+            if (replay.signedInMs < 0 && client.agent->state() == XIMSSAgent::Authorized) {
+                replay.signedInMs = ms(timer);
+            }
+            bool all = true;
+            for (std::size_t module = 0; module < replay.emptyMs.size(); ++module) {
+                if (replay.emptyMs[module] < 0 && journals.rowsOf(module) == 0) {
+                    replay.emptyMs[module] = ms(timer);
+                }
+                all = all && replay.emptyMs[module] >= 0;
+            }
+            return all;
+        },
+        ReplayTimeoutMs);
     const double wall = ms(timer);
     const auto sent = server.take();
     if (!empty || !sent) {
@@ -606,6 +647,8 @@ int main(int argc, char* argv[])
     }
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    // The client's log lines at info level would go to standard output, between the figures.
+    Kestrune::LoggerRegistry::instance()->setLevel(Kestrune::LoggerLevel::warning);
     SqliteCipherDriver::registerDriver();
     MailManager::registerPlugin();
     CalendarsManager::registerPlugin();
@@ -637,19 +680,27 @@ int main(int argc, char* argv[])
         // The floor's server gets what the first sign-in sent, as the replay's did, then the
         // replay's packages on a session of their own.
         double signInMs = -1;
-        const bool warmed = postPackages(floorServer.port(), replay.setUp) >= 0;
-        const double floor = warmed ? postPackages(floorServer.port(), replay.sent, &signInMs) : -1;
+        int floorErrors = 0;
+        const bool warmed = postPackages(floorServer.port(), replay.setUp, &floorErrors) >= 0;
+        const double floor = warmed ? postPackages(floorServer.port(), replay.sent, &floorErrors, &signInMs) : -1;
         floorServer.stop();
         if (floor < 0) {
             std::fprintf(stderr, "round %d: the floor's posts failed\n", round);
             return 1;
         }
         int requests = 0;
+        int replayErrors = 0;
+        for (const Package& package : replay.sent) {
+            replayErrors += package.errors;
+        }
         const QString tags = tagCounts(replay.sent, &requests);
-        std::printf("round %d: replay %6.0f ms (%5.0f changes/s; %d commands queued) | floor %6.0f ms (sign-in %.0f "
-                    "ms not counted) | ratio %.2f | %d packages, %d requests: %s | load %s\n",
-            round, replay.wallMs, changes / (replay.wallMs / 1000), replay.queued, floor, signInMs,
-            replay.wallMs / floor, int(replay.sent.size()), requests, qPrintable(tags), loadAverage().c_str());
+        std::printf("round %d: replay %6.0f ms (%5.0f changes/s; %d commands queued; signed in at %.0f ms, journals "
+                    "empty at: mail %.0f, calendar %.0f, contacts %.0f ms) | floor %6.0f ms (sign-in %.0f ms not "
+                    "counted) | ratio %.2f | %d packages, %d requests (error answers: replay %d, floor %d): %s | load "
+                    "%s\n",
+            round, replay.wallMs, changes / (replay.wallMs / 1000), replay.queued, replay.signedInMs, replay.emptyMs[0],
+            replay.emptyMs[1], replay.emptyMs[2], floor, signInMs, replay.wallMs / floor, int(replay.sent.size()),
+            requests, replayErrors, floorErrors, qPrintable(tags), loadAverage().c_str());
         std::fflush(stdout);
         replays.push_back(replay.wallMs);
         floors.push_back(floor);
