@@ -70,6 +70,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -426,9 +427,9 @@ struct Client
 };
 
 /// Makes the changes of @p split in the user's order (mail, calendar, contact, mail, …) with
-/// the account not signed in: each command journals itself and fails. The number of commands
-/// started.
-int queueChanges(Client& client, const Split& split)
+/// the account not signed in: each command journals itself, fails and deletes itself. The
+/// commands started, in @p started.
+void queueChanges(Client& client, const Split& split, QVector<QPointer<AbstractCommand>>* started)
 {
     const auto messages = MailDbProvider(client.mail->getDbEngine()).selectByMailbox(Inbox);
     QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> events;
@@ -441,10 +442,9 @@ int queueChanges(Client& client, const Split& split)
     if (messages.size() < split.mail || events.size() < split.calendar || cards.size() < split.contacts) {
         std::fprintf(stderr, "the client holds %d messages, %d single events and %d contacts\n", int(messages.size()),
             int(events.size()), int(cards.size()));
-        return 0;
+        return;
     }
     const auto bookFolder = client.book->getMailbox(Book);
-    int started = 0;
     int mail = 0;
     int calendar = 0;
     int contact = 0;
@@ -483,11 +483,10 @@ int queueChanges(Client& client, const Split& split)
             ++contact;
         }
         if (command) {
+            started->append(command);
             command->exec();
-            ++started;
         }
     }
-    return started;
 }
 
 /// The XIMSS requests of @p packages by tag, the most frequent first, as "tag ×n, …".
@@ -580,17 +579,21 @@ Replay replayRound(ServerChild& server, const QSqlDatabase& accounts, const QStr
         std::fprintf(stderr, "the folders did not come from the store in time\n");
         return replay;
     }
-    replay.queued = queueChanges(client, split);
+    QVector<QPointer<AbstractCommand>> commands;
+    queueChanges(client, split, &commands);
+    replay.queued = int(commands.size());
+    // Each command has failed (not signed in) and gone once its row is in: a command still
+    // alive at the sign-in would carry its row, which the replay then leaves to it.
+    const auto allGone = [&commands]() {
+        return std::all_of(commands.cbegin(), commands.cend(), [](const auto& command) { return command.isNull(); });
+    };
     JournalWatch journals(folder);
     const int expected = split.mail + split.calendar + split.contacts;
-    if (!journals.ok() || !waitInEventLoop([&]() { return journals.rows() >= expected; }, SetUpTimeoutMs)) {
+    if (!journals.ok() || !waitInEventLoop(allGone, SetUpTimeoutMs) || journals.rows() != expected) {
         std::fprintf(
             stderr, "%d commands started, %d journal rows (of %d changes)\n", replay.queued, journals.rows(), expected);
         return replay;
     }
-    // The commands have failed (not signed in) and go away from the event loop.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!server.clear()) {
         std::fprintf(stderr, "the server did not clear its request log\n");
         return replay;
