@@ -2,8 +2,8 @@
 // path: a signed-in account agent with its mail, calendars and contacts managers against the
 // loopback test server (in a child process), on a database folder of its own per round.
 //
-// Each round, on a server freshly started from the same fixture (an inbox of messages, a
-// calendar of events, an address book of contacts):
+// Each round, on a server of its own started from the same fixture (an inbox of messages, a
+// calendar of events, an address book of contacts) and unused until then:
 //
 //   set-up (not timed): a first sign-in reads every folder, so that the client holds the
 //                       objects; then, with the account not signed in, the changes are made
@@ -15,9 +15,10 @@
 //                       polled on read-only connections of the benchmark's own);
 //   floor:              the XIMSS packages the client sent in that interval, as the server
 //                       recorded them, posted in the same order as plain keep-alive HTTP,
-//                       one package at a time, on a session of their own of another server
-//                       started from the same fixture, which first got the set-up's packages
-//                       (not timed) as the replaying server did. Its sign-in is not timed.
+//                       one package at a time, on a session of their own of the round's
+//                       second server (the same fixture, unused until then), which first
+//                       gets the set-up's packages on another session (not timed), as the
+//                       replaying server did. Its sign-in is not timed.
 //
 // The rounds interleave replay and floor. It prints, per round and as the median of the
 // rounds, the replay's wall time, the floor's, changes per second, the packages and XIMSS
@@ -78,6 +79,7 @@
 #include <sqlite3.h>
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,15 +193,21 @@ public:
         }
         const int commandRead = command[0];
         const int doneWrite = done[1];
+        const pid_t benchmark = getpid();
         m_pid = startServerProcess(
-            [json, dumpPath, commandRead, doneWrite](XimssTest::XimssTestServer& server) {
+            [json, dumpPath, commandRead, doneWrite, benchmark](XimssTest::XimssTestServer& server) {
+                // No server outlives the benchmark, however it ends.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != benchmark) {
+                    _exit(0);
+                }
                 server.loadFixtureJson(json);
                 server.setRequestLogLimit(-1);
                 auto* notifier = new QSocketNotifier(commandRead, QSocketNotifier::Read, QCoreApplication::instance());
                 QObject::connect(notifier, &QSocketNotifier::activated, [&server, commandRead, doneWrite, dumpPath]() {
                     char what = 0;
                     if (read(commandRead, &what, 1) != 1) {
-                        _exit(0); // the benchmark has gone
+                        _exit(0); // the command pipe broke
                     }
                     if (what == 'd') {
                         writePackages(server.requests(XimssTest::Endpoint::Sync), dumpPath);
