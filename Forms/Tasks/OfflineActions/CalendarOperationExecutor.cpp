@@ -60,7 +60,13 @@ QFuture<void> Start(Kestrune::Environment::XIMSSAgent& agent, const QString& fol
                 SetPromiseException(*promise, finished);
             }
         },
-        [promise]() { promise->finish(); });
+        [promise](bool closed) {
+            if (!closed) {
+                // The account went before the run could end: nothing says the change was made.
+                SetPromiseException(*promise, TransactionErrorInfo(499, QStringLiteral("calendarOperation")));
+            }
+            promise->finish();
+        });
     return result;
 }
 

@@ -197,6 +197,17 @@ private Q_SLOTS:
         QVERIFY(serverSubjects().isEmpty());
     }
 
+    // The account goes while a run waits for its open: the run ends, and nobody waits on it;
+    // it ends as stopped (to be run again), never as done.
+    void aRunEndsStoppedWhenItsAccountGoes()
+    {
+        const QFuture<void> done = CalendarOperationExecutor::Start(
+            *m_agent, List, publish(task(QStringLiteral("t-4"), QStringLiteral("Never sent"))));
+        m_agent.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 10000);
+        QCOMPARE(thrownClass(done), QStringLiteral("calendarOperation 499"));
+    }
+
     // Every run sends all three requests in order; the first failure is the run's.
     void firstFailureEndsTheRun_data()
     {

@@ -94,7 +94,7 @@ void EventTransactionExecutor::start(const QVector<Transaction*>& transactions)
         if (!m_agent) {
             // Never started: nothing else will free them, and nothing waits for them now.
             qDeleteAll(transactions);
-            endRun();
+            endRun(false);
             return;
         }
         for (Transaction* transaction : transactions) {
@@ -103,10 +103,10 @@ void EventTransactionExecutor::start(const QVector<Transaction*>& transactions)
     });
 }
 
-void EventTransactionExecutor::endRun()
+void EventTransactionExecutor::endRun(bool closed)
 {
     if (m_onEnd) {
-        std::exchange(m_onEnd, {})();
+        std::exchange(m_onEnd, {})(closed);
     }
     deleteLater();
 }
@@ -217,7 +217,7 @@ void EventTransactionExecutor::onCalendarCloseFinish(Transaction* transaction)
         if (m_onStep) {
             m_onStep(transaction);
         }
-        onOwnThread(this, [this]() { endRun(); });
+        onOwnThread(this, [this]() { endRun(true); });
     }
 }
 
@@ -230,11 +230,14 @@ void EventTransactionExecutor::onConnect()
 }
 
 void EventTransactionExecutor::run(XIMSSAgent& agent, const QString& calendarName, const QString& handleSuffix,
-    const RequestFactory& makeOperation, StepCallback onStep, std::function<void()> onEnd)
+    const RequestFactory& makeOperation, StepCallback onStep, EndCallback onEnd)
 {
     auto* executor = new EventTransactionExecutor(&agent, handleSuffix, Bookkeeping::OneRun, nullptr);
     executor->m_onStep = std::move(onStep);
     executor->m_onEnd = std::move(onEnd);
+    // Requests in flight when the account goes never complete: the run ends with it, and an
+    // answer that still came would find the executor gone.
+    connect(&agent, &QObject::destroyed, executor, [executor]() { executor->endRun(false); });
     Transaction* operation = makeOperation(executor, [executor, calendarName](Transaction* finished) {
         if (executor->m_onStep) {
             executor->m_onStep(finished);

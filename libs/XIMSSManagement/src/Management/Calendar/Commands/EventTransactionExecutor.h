@@ -44,6 +44,9 @@ public:
     using RequestFactory = std::function<Transaction*(QObject* receiver, Transaction::FinishCallback finish)>;
     /// Hears one finished request of a run, on the thread that completed it.
     using StepCallback = std::function<void(Transaction* finished)>;
+    /// Hears the end of a run: @p closed when the close was answered, false when the account
+    /// went before.
+    using EndCallback = std::function<void(bool closed)>;
 
     EventTransactionExecutor(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
     ~EventTransactionExecutor() override;
@@ -65,10 +68,10 @@ public:
     /// again. The three requests always go, in this order, each started on the calling thread
     /// after the one before has ended (a failed open does not stop the request, nor a failed
     /// request the close). @p onStep hears each of them when it has finished; @p onEnd runs
-    /// once on the calling thread after the close has, or when the agent has gone before a step
-    /// could be sent. Returns at once; call on a thread with an event loop.
+    /// once on the calling thread after the close has, or when the agent goes first (its
+    /// requests then never report). Returns at once; call on a thread with an event loop.
     static void run(Kestrune::Environment::XIMSSAgent& agent, const QString& calendarName, const QString& handleSuffix,
-        const RequestFactory& makeOperation, StepCallback onStep, std::function<void()> onEnd);
+        const RequestFactory& makeOperation, StepCallback onStep, EndCallback onEnd);
 
 private:
     enum class Bookkeeping { Account, OneRun };
@@ -90,8 +93,8 @@ private:
     /// Hands @p transactions to the agent, in order; called without the lock. A run hands them
     /// over from its own thread, and ends when the agent has gone.
     void start(const QVector<Transaction*>& transactions);
-    /// A run is over: its end callback, then the executor goes. On the executor's thread.
-    void endRun();
+    /// A run is over: its end callback (once), then the executor goes. On the executor's thread.
+    void endRun(bool closed);
     /// Completes requests that were never started with @p code and @p text, then deletes them;
     /// called without the lock.
     static void breakAndDelete(const QVector<Transaction*>& transactions, int code, const QString& text);
@@ -103,5 +106,5 @@ private:
     QMap<QString, CalendarTransactions> m_calendars;
     /// A run's callbacks; set before its first request goes out.
     StepCallback m_onStep;
-    std::function<void()> m_onEnd;
+    EndCallback m_onEnd;
 };
