@@ -27,7 +27,8 @@ class XIMSSAgent;
 ///   callback runs) and is deleted. onConnect() forgets which calendars are open.
 /// - one run (run()), for callers that bracket a single request by an open and a close of its
 ///   own: the open, the request and the close are all sent, in this order, each after the one
-///   before has ended, whatever their outcomes.
+///   before has ended, whatever their outcomes; while the account is not connected they wait
+///   in the transaction manager like any other request.
 ///
 /// Threads: one recursive mutex guards the bookkeeping. Requests are handed to the agent after
 /// it is let go, and no callback runs under it, so a callback (which may come at once, from the
