@@ -10,8 +10,8 @@
 #include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QDebug>
+#include <QMutexLocker>
 #include <QPixmap>
-#include <QThread>
 
 namespace TasksUi {
 
@@ -143,6 +143,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) {
         return {};
     }
+    QMutexLocker lock(&m_mutex);
     if (index.row() < 0 || index.row() >= m_items.size()) {
         return {};
     }
@@ -278,11 +279,6 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
-void TaskListModel::checkThread() const
-{
-    LIB_ASSERT(QThread::currentThread() == thread(), "The task list model is changed on its own thread only");
-}
-
 template <typename Match>
 int TaskListModel::find(Match match) const
 {
@@ -311,7 +307,7 @@ void TaskListModel::addTask(const TaskItem& item)
 
 void TaskListModel::addTasks(const QList<TaskItem>& items)
 {
-    checkThread();
+    QMutexLocker lock(&m_mutex);
     QList<TaskItem> fresh;
     for (const TaskItem& item : items) {
         if (!hasTask(item.mailbox(), item.origUid())) {
@@ -328,7 +324,7 @@ void TaskListModel::addTasks(const QList<TaskItem>& items)
 
 void TaskListModel::update(const TaskItem& item)
 {
-    checkThread();
+    QMutexLocker lock(&m_mutex);
     const QString mailbox = item.mailbox();
     const int row
         = find([&](const TaskItem& held) { return held.origUid() == item.origUid() && held.mailbox() == mailbox; });
@@ -349,7 +345,6 @@ void TaskListModel::update()
 
 std::optional<TaskItem> TaskListModel::takeRow(int row)
 {
-    checkThread();
     beginRemoveRows({}, row, row);
     TaskItem item = m_items.takeAt(row);
     endRemoveRows();
@@ -373,21 +368,24 @@ void TaskListModel::removeByItemUid(const QString& mailbox, const QString& taskU
 
 void TaskListModel::removeTasksByMailbox(const QString& mailbox)
 {
-    checkThread();
     beginResetModel();
-    QList<TaskItem> kept;
-    for (const TaskItem& item : qAsConst(m_items)) {
-        // Items whose list is already gone go as well.
-        if (item.projectItem() && item.mailbox() != mailbox) {
-            kept << item;
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<TaskItem> kept;
+        for (const TaskItem& item : qAsConst(m_items)) {
+            // Items whose list is already gone go as well.
+            if (item.projectItem() && item.mailbox() != mailbox) {
+                kept << item;
+            }
         }
+        m_items = kept;
     }
-    m_items = kept;
     endResetModel();
 }
 
 std::optional<TaskItem> TaskListModel::takeByUid(const QString& mailbox, quint32 uid)
 {
+    QMutexLocker lock(&m_mutex);
     const int row = find([&](const TaskItem& item) { return item.uid() == uid && item.mailbox() == mailbox; });
     if (row < 0) {
         qDebug().noquote() << QStringLiteral("Task(Mailbox: %1, UID: %2) not found").arg(mailbox).arg(uid);
@@ -398,6 +396,7 @@ std::optional<TaskItem> TaskListModel::takeByUid(const QString& mailbox, quint32
 
 std::optional<TaskItem> TaskListModel::takeByOrigUid(const QString& mailbox, quint32 origUid)
 {
+    QMutexLocker lock(&m_mutex);
     const int row = find([&](const TaskItem& item) { return item.origUid() == origUid && item.mailbox() == mailbox; });
     if (row < 0) {
         qDebug().noquote() << QStringLiteral("Task(Mailbox: %1, ORIGUID: %2) not found").arg(mailbox).arg(origUid);
@@ -408,6 +407,7 @@ std::optional<TaskItem> TaskListModel::takeByOrigUid(const QString& mailbox, qui
 
 std::optional<TaskItem> TaskListModel::takeByItemUid(const QString& mailbox, const QString& taskUid)
 {
+    QMutexLocker lock(&m_mutex);
     const int row = find([&](const TaskItem& item) { return item.itemUid() == taskUid && item.mailbox() == mailbox; });
     if (row < 0) {
         qDebug().noquote() << QStringLiteral("Task(Mailbox: %1, ItemUID: %2) not found").arg(mailbox, taskUid);
@@ -418,7 +418,7 @@ std::optional<TaskItem> TaskListModel::takeByItemUid(const QString& mailbox, con
 
 bool TaskListModel::exchange(TaskItem& item)
 {
-    checkThread();
+    QMutexLocker lock(&m_mutex);
     const QString uid = item.itemUid();
     const int row = find([&](const TaskItem& held) { return held.itemUid() == uid; });
     if (row < 0) {

@@ -8,9 +8,7 @@
 // stored version (removing), list + taskUid the iCalendar object; exchange() matches the
 // iCalendar UID alone.
 //
-// Threads: the GUI thread only, so the model takes no lock: the views, the bridge and the
-// offline actions all run there, and what the task core reads on its worker arrives as values
-// through queued signals and futures. A change from another thread is reported.
+// Threads: the GUI thread.
 
 #include "Tasks/Models/ProjectModels.h"
 #include "Tasks/Models/TaskStatus.h"
@@ -20,6 +18,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <optional>
@@ -175,14 +174,13 @@ public:
     bool exchange(TaskItem& item);
 
 private:
-    /// Reports a change made on another thread than the model's.
-    void checkThread() const;
     template <typename Match>
     int find(Match match) const;
     std::optional<TaskItem> takeRow(int row);
     QVariant roleData(const TaskItem& item, int role) const;
 
     QString m_peer;
+    mutable QRecursiveMutex m_mutex;
     QSharedPointer<Tasks::TasksSettings> m_settings;
     QList<TaskItem> m_items;
 };

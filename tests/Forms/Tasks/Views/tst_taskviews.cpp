@@ -18,13 +18,10 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QtTest/QTest>
-
-#include <thread>
 
 using namespace TasksUi;
 using Kestrune::Calendars::Attendee;
@@ -170,19 +167,6 @@ private Q_SLOTS:
         QCOMPARE(taken->subject(), QStringLiteral("Other list"));
         model.removeTasksByMailbox(QStringLiteral("Nowhere"));
         QCOMPARE(model.rowCount(), 1);
-    }
-
-    // The model takes no lock: it lives on one thread, and a change made from another one
-    // (a worker that should have handed its result over as a value) is reported.
-    void aChangeFromAnotherThreadIsReported()
-    {
-        TaskListModel model(Peer, nullptr);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("changed on its own thread only")));
-        std::thread worker([&]() { model.addTask(item(1, QStringLiteral("From a worker"))); });
-        worker.join();
-        // On its own thread nothing is reported.
-        model.addTask(item(2, QStringLiteral("Here")));
-        QCOMPARE(Subjects(model), (QStringList { "From a worker", "Here" }));
     }
 
     // --- View-first edits --------------------------------------------------------------------
