@@ -204,7 +204,7 @@ void MailManager::deliverPendingNotices()
 
 void MailManager::setDbEngine(const QSqlDatabase& database)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     m_ownsDatabase = false;
     m_database = database;
     FolderManager::setDbEngine(database);
@@ -240,19 +240,19 @@ void MailManager::createMailDb()
 
 QSqlDatabase MailManager::getDbEngine() const
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     return m_database;
 }
 
 QSharedPointer<Kestrune::Mail::MailSettings> MailManager::getSettings() const
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     return m_settings;
 }
 
 void MailManager::setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     m_settings = settings;
 }
 
@@ -296,28 +296,20 @@ void MailManager::modulesRead(const ModulesHandler& handler)
 
 void MailManager::initialize()
 {
-    {
-        QMutexLocker locker(&m_mutex);
-        if (!m_tablesReady) {
-            return;
-        }
+    QMutexLocker locker(&mutex());
+    if (!m_tablesReady) {
+        return;
     }
-    // Without the mail lock: the folder manager's start takes its own lock and asks this
-    // manager for readers (createReader), which takes the mail lock; holding it here took
-    // the two in both orders.
     FolderManager::initialize();
     m_ruleManager->loadLocalMailRules();
 }
 
 void MailManager::processConnected()
 {
-    {
-        QMutexLocker locker(&m_mutex);
-        if (!m_tablesReady) {
-            return;
-        }
+    QMutexLocker locker(&mutex());
+    if (!m_tablesReady) {
+        return;
     }
-    // Without the mail lock, as at the start: the folder manager's lock comes first there.
     FolderManager::processConnected();
     m_ruleManager->requestMailRules();
     m_ruleManager->requestAnsweringMachine();
@@ -348,7 +340,7 @@ QDateTime MailManager::downloadEndDate() const
 
 FolderReaderInterface* MailManager::createReader(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     auto* created = new MailboxReader(agent(), m_database, folder, downloadEndDate(), this);
     connect(created, &FolderReader::error, this, &FolderManager::error);
     connect(created, &MailboxReader::fileAdded, this, &MailManager::emailAdded);
@@ -419,15 +411,8 @@ bool MailManager::isDraftFolder(const QString& name) const
 
 void MailManager::createDefaultFolders()
 {
-    // The mail lock only for the settings: the folder list and the preference store take
-    // their own locks, which are also taken before the mail lock (a folder's reader is made
-    // under the folder lock).
-    QSharedPointer<Kestrune::Mail::MailSettings> settings;
-    {
-        QMutexLocker locker(&m_mutex);
-        settings = m_settings;
-    }
-    if (!settings || !agent()) {
+    QMutexLocker locker(&mutex());
+    if (!m_settings || !agent()) {
         return;
     }
     // Until this connection's preferences are read, a name may be the default of a preference
@@ -436,8 +421,8 @@ void MailManager::createDefaultFolders()
     if (!prefs || !prefs->getIsFinishedReadPrefs()) {
         return;
     }
-    const QStringList names { settings->getDraftsboxName(), settings->getSentboxName(), settings->getJunkboxName(),
-        settings->getTrashboxName() };
+    const QStringList names { m_settings->getDraftsboxName(), m_settings->getSentboxName(),
+        m_settings->getJunkboxName(), m_settings->getTrashboxName() };
     for (const QString& name : names) {
         if (name.isEmpty() || hasMailbox(name)) {
             continue;
@@ -478,7 +463,7 @@ void MailManager::freeSpaceRequest()
 
 void MailManager::freeSpaceRequest(QSharedPointer<EMail> email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!email) {
         return;
     }
@@ -498,7 +483,7 @@ void MailManager::freeSpaceRequest(QVector<QSharedPointer<EMail>> emails)
 
 void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!transaction) {
         KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
         return;
@@ -516,7 +501,7 @@ void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
 
 void MailManager::clean(const QString& folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     MailboxReader* open = reader(folder);
     if (!open || !agent() || agent()->state() != XIMSSAgent::Authorized) {
         return;
@@ -527,7 +512,7 @@ void MailManager::clean(const QString& folder)
 
 void MailManager::onCleanMailboxFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!transaction || transaction->isSuccess()) {
         return;
     }
@@ -540,7 +525,7 @@ void MailManager::onCleanMailboxFinished(Transaction* transaction)
 
 void MailManager::removeLocalMailbox(QSharedPointer<Mailbox> mailbox)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!mailbox || !m_tablesReady) {
         return;
     }
@@ -564,7 +549,7 @@ void MailManager::removeLocalMailbox(QSharedPointer<Mailbox> mailbox)
 
 void MailManager::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QString& oldName)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!mailbox || !m_tablesReady) {
         return;
     }
@@ -591,7 +576,7 @@ void MailManager::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QStr
 
 void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
         open->fetchHeadersFor(email);
     }
@@ -599,7 +584,7 @@ void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
 
 void MailManager::fetchDetailsFor(const QSharedPointer<EMail>& email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
         open->fetchDetailsFor(email);
     }
@@ -607,7 +592,7 @@ void MailManager::fetchDetailsFor(const QSharedPointer<EMail>& email)
 
 void MailManager::fetchDetailsUntil()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     const QDateTime end = downloadEndDate();
     for (MailboxReader* open : findChildren<MailboxReader*>(QString(), Qt::FindDirectChildrenOnly)) {
         open->setEndDt(end);
