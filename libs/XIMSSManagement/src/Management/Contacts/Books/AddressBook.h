@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Agent/Modules/Contacts/ContactBooks.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Folders/FolderManager.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
@@ -107,4 +108,5 @@ private:
     bool m_tablesReady = false;
     bool m_initialized = false;
     mutable QRecursiveMutex m_mutex;
+    OfflineChangeReplay<UniquePeer, AbstractCommand> m_replay;
 };
