@@ -14,6 +14,7 @@ maerlune_core_library(XIMSSTransactions
         Transactions/XimssXmlIO.h Transactions/XimssXmlIO.cpp
         Transactions/XimssSerializableObject.h Transactions/XimssSerializableObject.cpp
         Transactions/Transaction.h Transactions/Transaction.cpp Transactions/TransactionLogForm.h
+        Transactions/OwnThread.h Transactions/OwnThread.cpp
         Transactions/TransactionErrorInfo.h Transactions/TransactionErrorInfo.cpp
         Transactions/XimssOperationException.h Transactions/XimssOperationException.cpp
         Transactions/CommonInMessages.h Transactions/CommonInMessages.cpp

@@ -5,6 +5,7 @@
 #include "Database/OfflineChangesDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/Transaction.h"
 
 #include <QMetaObject>
@@ -172,15 +173,6 @@ TransactionErrorInfo AbstractCommand::errorInfo() const
     return m_change->errorInfo();
 }
 
-void AbstractCommand::onOwnThread(std::function<void()> step)
-{
-    if (QThread::currentThread() == thread()) {
-        step();
-        return;
-    }
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
-}
-
 void AbstractCommand::writeErrorInfo(const TransactionErrorInfo& info)
 {
     if (!m_provider || m_change.isNull()) {
@@ -193,12 +185,12 @@ void AbstractCommand::writeErrorInfo(const TransactionErrorInfo& info)
 
 void AbstractCommand::setErrorInfo(const TransactionErrorInfo& info)
 {
-    onOwnThread([this, info]() { writeErrorInfo(info); });
+    onOwnThread(this, [this, info]() { writeErrorInfo(info); });
 }
 
 void AbstractCommand::setErrorState(const TransactionErrorInfo& info)
 {
-    onOwnThread([this, info]() {
+    onOwnThread(this, [this, info]() {
         writeErrorInfo(info);
         updateRecord(ObjectState::osError);
     });

@@ -111,8 +111,6 @@ protected:
     /// add what the server's answer gave (a new UID) or do the local side of the change.
     /// False on a database failure, which is reported already.
     virtual bool recordSuccess();
-    /// Runs @p step on the command's thread: at once when called there, else queued.
-    void onOwnThread(std::function<void()> step);
     /// Moves the command's end (finished(), and with it its deletion) behind every slot
     /// connected to succeeded() and failed() so far. When the outcome is emitted on the
     /// worker, the command's thread could otherwise end and delete the command while the worker

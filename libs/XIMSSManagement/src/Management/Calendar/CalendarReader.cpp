@@ -6,6 +6,7 @@
 #include "Logging/LogFormat.h"
 #include "Mail/MailboxReader.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -79,15 +80,6 @@ QTimeZone CalendarReader::serverZone() const
         m_zoneKnown = true;
     }
     return m_zone;
-}
-
-void CalendarReader::onOwnThread(std::function<void()> step)
-{
-    if (QThread::currentThread() == thread()) {
-        step();
-        return;
-    }
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
 }
 
 void CalendarReader::emitDbError(const QSqlError& sqlError)
@@ -411,7 +403,9 @@ void CalendarReader::folderSync()
     }
     agent()->startTransaction(new tran_FolderSync(
         folder()->getFetchViewName(),
-        [this](QSharedPointer<InMsg_FolderReport> report) { onOwnThread([this, report]() { syncDetails(report); }); },
+        [this](QSharedPointer<InMsg_FolderReport> report) {
+            onOwnThread(this, [this, report]() { syncDetails(report); });
+        },
         this, [this](Transaction* transaction) { onSyncFinished(transaction); }));
 }
 
@@ -481,7 +475,7 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
         return;
     }
     // After the reports of this synchronisation, which were queued before.
-    onOwnThread([this]() {
+    onOwnThread(this, [this]() {
         QMutexLocker locker(&mutex());
         const auto removed = m_removedBySync;
         m_removedBySync.clear();
@@ -494,7 +488,7 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
 
 void CalendarReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
 {
-    onOwnThread([this, report]() {
+    onOwnThread(this, [this, report]() {
         QMutexLocker locker(&mutex());
         CalendarEventDbProvider events(m_database);
         const auto stored = events.selectByUid(folder()->fullName(), report->uid());
@@ -609,7 +603,7 @@ void CalendarReader::onEventFolderBrowse(Transaction* transaction)
     if (!success) {
         onTransactionError(transaction);
     }
-    onOwnThread([this, event, success]() {
+    onOwnThread(this, [this, event, success]() {
         QMutexLocker locker(&mutex());
         CalendarEventDbProvider events(m_database);
         if (success && !m_browsedUids.contains(event->uid())) {
@@ -651,7 +645,7 @@ bool CalendarReader::updateAllToLoadingServer()
         return mark();
     }
     // The announcement follows the change on the reader's thread.
-    onOwnThread([this, mark]() {
+    onOwnThread(this, [this, mark]() {
         if (mark()) {
             Q_EMIT updatedAllToLoadingServer(folder()->fullName());
         }
@@ -674,7 +668,7 @@ bool CalendarReader::updateFolderDB()
     if (QThread::currentThread() == thread()) {
         return write();
     }
-    onOwnThread([write]() { write(); });
+    onOwnThread(this, [write]() { write(); });
     return true;
 }
 

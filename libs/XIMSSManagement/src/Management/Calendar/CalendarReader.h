@@ -89,7 +89,6 @@ protected:
 private:
     bool isConnected() const;
     QTimeZone serverZone() const;
-    void onOwnThread(std::function<void()> step);
     void emitDbError(const QSqlError& error);
     void checkCompletion();
     void syncDetails(QSharedPointer<InMsg_FolderReport> report);

@@ -11,6 +11,7 @@
 #include "Transactions/AclRequests.h"
 #include "Transactions/FolderMessages.h"
 #include "Transactions/MailboxMessages.h"
+#include "Transactions/OwnThread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -86,7 +87,7 @@ void FolderManager::setDbEngine(const QSqlDatabase& db)
 
 void FolderManager::post(std::function<void()> step)
 {
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+    laterOnOwnThread(this, std::move(step));
 }
 
 void FolderManager::logDebug(const QString& text) const

@@ -6,6 +6,7 @@
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -57,15 +58,6 @@ MailboxReader::MailboxReader(XIMSSAgent* agent, const QSqlDatabase& database, QS
 }
 
 MailboxReader::~MailboxReader() = default;
-
-void MailboxReader::onOwnThread(std::function<void()> step)
-{
-    if (QThread::currentThread() == thread()) {
-        step();
-        return;
-    }
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
-}
 
 void MailboxReader::emitDbError(const QSqlError& sqlError)
 {
@@ -202,7 +194,7 @@ int MailboxReader::storedLoadingIndex() const
 bool MailboxReader::updateFolderDB()
 {
     if (QThread::currentThread() != thread()) {
-        onOwnThread([this]() { writeFolderRow(); });
+        onOwnThread(this, [this]() { writeFolderRow(); });
         return true;
     }
     return writeFolderRow();
@@ -249,7 +241,7 @@ bool MailboxReader::updateAllToLoadingServer()
         return mark();
     }
     // The announcement follows the change on the reader's thread.
-    onOwnThread([this, mark]() {
+    onOwnThread(this, [this, mark]() {
         if (mark()) {
             Q_EMIT updatedAllToLoadingServer(folder()->fullName());
         }
@@ -319,7 +311,7 @@ MailboxReader::Package MailboxReader::takePackage()
 void MailboxReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
 {
     const int uid = report->uid();
-    onOwnThread([this, uid]() {
+    onOwnThread(this, [this, uid]() {
         QMutexLocker locker(&mutex());
         MailDbProvider mails(m_database);
         const auto email = mails.selectByUid(folder()->fullName(), uid);
@@ -371,7 +363,7 @@ void MailboxReader::onMailFolderBrowse(Transaction* transaction)
     if (!success) {
         onTransactionError(transaction);
     }
-    onOwnThread([this, email, success]() {
+    onOwnThread(this, [this, email, success]() {
         QMutexLocker locker(&mutex());
         if (success) {
             // No report came for the UID: the server no longer has the message.
@@ -436,7 +428,7 @@ void MailboxReader::onDetailsRead(Transaction* transaction)
     const QSharedPointer<EMail> email = read->item();
     const bool success = transaction->isSuccess();
     const TransactionErrorInfo info(transaction);
-    onOwnThread([this, email, success, info]() {
+    onOwnThread(this, [this, email, success, info]() {
         QMutexLocker locker(&mutex());
         m_detailsInFlight.removeAll(email->uid());
         email->setMailboxName(folder()->fullName());

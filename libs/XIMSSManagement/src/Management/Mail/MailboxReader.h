@@ -115,8 +115,6 @@ private:
         int loadingIndex = -1;
     };
 
-    /// Runs @p step now on the reader's thread, or hands it there (in order) from another.
-    void onOwnThread(std::function<void()> step);
     /// Writes the folder's row with the stored marks.
     bool writeFolderRow();
     /// Writes the folder's row now, or once at the end of the package being saved.

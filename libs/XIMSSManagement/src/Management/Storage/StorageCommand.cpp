@@ -8,6 +8,7 @@
 #include "Storage/FileOperationTransactions.h"
 #include "Storage/StorageFileDbProvider.h"
 #include "Storage/StorageFileDirDbProvider.h"
+#include "Transactions/OwnThread.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -129,7 +130,7 @@ void StorageCommand::onServerCommandFinished(Transaction* transaction)
     const bool success = transaction && transaction->isSuccess();
     const TransactionErrorInfo info = transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo();
     QPointer<StorageCommand> self(this);
-    onOwnThread([self, success, info]() {
+    onOwnThread(this, [self, success, info]() {
         if (self) {
             self->settle(success, info);
         }
@@ -152,7 +153,7 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
         if (!self) {
             return;
         }
-        self->onOwnThread([self, done, info]() {
+        onOwnThread(self, [self, done, info]() {
             if (!self) {
                 return;
             }

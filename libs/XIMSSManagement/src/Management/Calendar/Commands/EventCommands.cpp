@@ -5,6 +5,7 @@
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Transactions/OwnThread.h"
 #include "Utils/DateUtils.h"
 
 #include <LibAssertion/Assert.h>
@@ -203,15 +204,12 @@ void CalendarEventCancelCommand::onCancelFinished(Transaction* transaction)
         return;
     }
     // After the failure's own bookkeeping, which is queued on the same thread.
-    QMetaObject::invokeMethod(
-        manager.data(),
-        [manager, event]() {
-            if (manager) {
-                event->setObjectState(ObjectState::osNeedSyncServer);
-                manager->fetchHeadersFor(event);
-            }
-        },
-        Qt::QueuedConnection);
+    laterOnOwnThread(manager, [manager, event]() {
+        if (manager) {
+            event->setObjectState(ObjectState::osNeedSyncServer);
+            manager->fetchHeadersFor(event);
+        }
+    });
 }
 
 QString CalendarEventCancelCommand::params() const

@@ -8,6 +8,7 @@
 #include "Database/ErrorInfo.h"
 #include "Folders/FolderItemRequests.h"
 #include "Logging/LogFormat.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/AddressGroupPeer.h"
@@ -46,15 +47,6 @@ AddressBookReader::~AddressBookReader() = default;
 bool AddressBookReader::isConnected() const
 {
     return agent() && agent()->state() == XIMSSAgent::Authorized;
-}
-
-void AddressBookReader::onOwnThread(std::function<void()> step)
-{
-    if (QThread::currentThread() == thread()) {
-        step();
-        return;
-    }
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
 }
 
 void AddressBookReader::emitDbError(const QSqlError& sqlError)
@@ -121,7 +113,7 @@ void AddressBookReader::savePackage()
     if (package.isEmpty()) {
         return;
     }
-    onOwnThread([this, package]() {
+    onOwnThread(this, [this, package]() {
         QMutexLocker locker(&mutex());
         // The rows the server still has are confirmed at once, also while offline.
         if (!m_database.transaction()) {
@@ -185,7 +177,7 @@ void AddressBookReader::onDetailsRead(Transaction* transaction)
     const TransactionErrorInfo info(transaction);
     // The read counts as pending until its record is stored, so that the book is not announced
     // as read before its last card is in the table.
-    onOwnThread([this, transaction, record, success, info]() {
+    onOwnThread(this, [this, transaction, record, success, info]() {
         QMutexLocker locker(&mutex());
         m_pendingReads.removeOne(transaction);
         if (!record) {
@@ -348,7 +340,7 @@ void AddressBookReader::onFinishedRead()
 
 void AddressBookReader::removeItem(QSharedPointer<InMsg_FolderReport> report)
 {
-    onOwnThread([this, report]() {
+    onOwnThread(this, [this, report]() {
         QMutexLocker locker(&mutex());
         const QSharedPointer<UniquePeer> stored = selectPeerFromDb(report->uid());
         if (stored && remove(stored)) {
@@ -486,7 +478,7 @@ void AddressBookReader::onPeerFolderBrowse(Transaction* transaction, bool report
     if (!success) {
         onTransactionError(transaction);
     }
-    onOwnThread([this, record, success, reported]() {
+    onOwnThread(this, [this, record, success, reported]() {
         QMutexLocker locker(&mutex());
         if (success && reported) {
             // The server reported the item: it is in the package, to be read in full.
@@ -533,7 +525,7 @@ bool AddressBookReader::updateAllToLoadingServer()
         return mark();
     }
     // The announcement follows the change on the reader's thread.
-    onOwnThread([this, mark]() {
+    onOwnThread(this, [this, mark]() {
         if (mark()) {
             Q_EMIT updatedAllToLoadingServer(folder()->fullName());
         }
@@ -556,6 +548,6 @@ bool AddressBookReader::updateFolderDB()
     if (QThread::currentThread() == thread()) {
         return write();
     }
-    onOwnThread([write]() { write(); });
+    onOwnThread(this, [write]() { write(); });
     return true;
 }

@@ -70,7 +70,6 @@ protected:
 
 private:
     bool isConnected() const;
-    void onOwnThread(std::function<void()> step);
     void emitDbError(const QSqlError& error);
     void checkCompletion();
     /// The stored contact or group of message @p uid of the folder; null when there is none or

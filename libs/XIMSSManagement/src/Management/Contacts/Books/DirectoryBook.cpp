@@ -9,6 +9,7 @@
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Transactions/DirectoryRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QCoreApplication>
@@ -132,7 +133,7 @@ void DirectoryBook::onConnected()
         auto* list = dynamic_cast<tran_DatasetListSubsets*>(transaction);
         const bool success = list && transaction->isSuccess();
         const QVector<QString> names = list ? list->getDatasets() : QVector<QString>();
-        QMetaObject::invokeMethod(self.data(), [self, success, names]() {
+        onOwnThread(self, [self, success, names]() {
             if (self) {
                 self->onDatasetsListed(success, names);
             }

@@ -3,6 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Tables/DirectoryPeerDbProvider.h"
 #include "Transactions/DirectoryRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -76,7 +77,7 @@ void DirectoryBookReader::open()
         m_folder->fullName(),
         [self](const QString& dataset, QSharedPointer<InMsg_DatasetData> data) {
             if (self) {
-                QMetaObject::invokeMethod(self.data(), [self, dataset, data]() {
+                onOwnThread(self, [self, dataset, data]() {
                     if (self) {
                         self->onDirectoryDataReceived(dataset, data);
                     }
@@ -87,7 +88,7 @@ void DirectoryBookReader::open()
         [self](Transaction* transaction) {
             const bool success = transaction->isSuccess();
             const TransactionErrorInfo info(transaction);
-            QMetaObject::invokeMethod(self.data(), [self, success, info]() {
+            onOwnThread(self, [self, success, info]() {
                 if (self) {
                     self->onInternalTransactionFinish(success, info);
                 }

@@ -8,6 +8,7 @@
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/AclRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/PresenceMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TransactionQueue.h"
@@ -305,14 +306,11 @@ void DomainBook::processInMessage(QSharedPointer<InMessageBase> message)
         return;
     }
     QPointer<DomainBook> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, answer]() {
-            if (self) {
-                self->applyVCard(answer);
-            }
-        },
-        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    onOwnThread(this, [self, answer]() {
+        if (self) {
+            self->applyVCard(answer);
+        }
+    });
 }
 
 void DomainBook::applyVCard(const QSharedPointer<InMsg_IqRead>& answer)

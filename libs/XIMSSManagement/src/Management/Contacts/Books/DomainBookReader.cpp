@@ -6,6 +6,7 @@
 #include "Contacts/Tables/DomainFolderDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Transactions/DirectoryRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/TransactionQueue.h"
 
@@ -127,30 +128,27 @@ void DomainBookReader::readPage()
             // The queue and the database belong to the reader's thread.
             const bool success = transaction->isSuccess();
             const TransactionErrorInfo info(transaction);
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, transaction, success, info, asked, listing]() {
-                    if (!self) {
+            onOwnThread(self, [self, transaction, success, info, asked, listing]() {
+                if (!self) {
+                    return;
+                }
+                {
+                    QMutexLocker locker(&self->m_mutex);
+                    if (self->m_queue) {
+                        self->m_queue->finishTransaction(transaction);
+                    }
+                    if (listing != self->m_listing) {
+                        // A page of a listing given up since (a failed write).
                         return;
                     }
-                    {
-                        QMutexLocker locker(&self->m_mutex);
-                        if (self->m_queue) {
-                            self->m_queue->finishTransaction(transaction);
-                        }
-                        if (listing != self->m_listing) {
-                            // A page of a listing given up since (a failed write).
-                            return;
-                        }
-                        if (!success) {
-                            qCritical().noquote() << info.toQString();
-                            self->changeFolderState(Mailbox::Error);
-                            return;
-                        }
+                    if (!success) {
+                        qCritical().noquote() << info.toQString();
+                        self->changeFolderState(Mailbox::Error);
+                        return;
                     }
-                    self->onTransactionFinish(nullptr, asked);
-                },
-                QThread::currentThread() == self->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+                }
+                self->onTransactionFinish(nullptr, asked);
+            });
         }));
 }
 

@@ -19,6 +19,7 @@
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Storage/FileListTransaction.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Utils/DateUtils.h"
 #include "Utils/FileSystemUtils.h"
@@ -298,14 +299,11 @@ void LocalAddressBook::processSignatreFileInfo(QSharedPointer<InMsg_FileInfo> in
     }
     // The download runs on this object's thread, whatever thread reported the file.
     QPointer<XIMSSAgent> guarded(agent);
-    QMetaObject::invokeMethod(
-        this,
-        [this, guarded, server]() {
-            if (guarded) {
-                downloadLocalDB(guarded, server);
-            }
-        },
-        Qt::AutoConnection);
+    onOwnThread(this, [this, guarded, server]() {
+        if (guarded) {
+            downloadLocalDB(guarded, server);
+        }
+    });
 }
 
 void LocalAddressBook::downloadLocalDB(XIMSSAgent* agent, const QDateTime& serverTime)

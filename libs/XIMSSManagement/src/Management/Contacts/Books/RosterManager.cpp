@@ -6,6 +6,7 @@
 #include "Contacts/Commands/RosterCommands.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Contacts/Tables/RosterPeerDbProvider.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/PresenceMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
 
@@ -63,15 +64,6 @@ void RosterManager::registerRoster()
     });
 }
 
-void RosterManager::onOwnThread(std::function<void()> step)
-{
-    if (QThread::currentThread() == thread()) {
-        step();
-        return;
-    }
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
-}
-
 NotificationError RosterManager::createDefaultNotifycationDbError(const DBErrorInfo& info) const
 {
     return NotificationError(
@@ -125,7 +117,7 @@ void RosterManager::onConnected()
     m_agent->startTransaction(new tran_RosterList(
         [self](QSharedPointer<InMsg_RosterItem> item) {
             if (self) {
-                self->onOwnThread([self, item]() {
+                onOwnThread(self, [self, item]() {
                     if (self) {
                         self->handleRosterItem(item);
                     }
@@ -134,7 +126,7 @@ void RosterManager::onConnected()
         },
         [self](QSharedPointer<InMsg_Presence> presence) {
             if (self) {
-                self->onOwnThread([self, presence]() {
+                onOwnThread(self, [self, presence]() {
                     if (self) {
                         self->handleReadPresence(presence);
                     }
@@ -150,7 +142,7 @@ void RosterManager::onRosterListFinished(Transaction* transaction)
     const bool success = transaction->isSuccess();
     const TransactionErrorInfo info(transaction);
     QPointer<RosterManager> self(this);
-    onOwnThread([self, isList, success, info]() {
+    onOwnThread(this, [self, isList, success, info]() {
         if (!self) {
             return;
         }
@@ -225,7 +217,7 @@ void RosterManager::processInMessage(QSharedPointer<InMessageBase> message)
         return;
     }
     QPointer<RosterManager> self(this);
-    onOwnThread([self, presence, item, answer]() {
+    onOwnThread(this, [self, presence, item, answer]() {
         if (!self) {
             return;
         }

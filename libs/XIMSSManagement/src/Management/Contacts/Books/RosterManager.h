@@ -117,7 +117,6 @@ public Q_SLOTS:
     void syncActions();
 
 private:
-    void onOwnThread(std::function<void()> step);
     void handleRosterItem(const QSharedPointer<InMsg_RosterItem>& item);
     void handlePresence(const QSharedPointer<InMsg_Presence>& presence);
     void handleReadPresence(const QSharedPointer<InMsg_Presence>& presence);

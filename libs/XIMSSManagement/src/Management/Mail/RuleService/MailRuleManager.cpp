@@ -9,6 +9,7 @@
 
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/OwnThread.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -139,8 +140,7 @@ void MailRuleManager::requestMailRules()
         if (auto* list = dynamic_cast<tran_MailRuleList*>(t)) {
             reply.rules = list->rules();
         }
-        QMetaObject::invokeMethod(
-            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+        laterOnOwnThread(this, [this, reply]() { onTransactionFinished(reply); });
     }));
 }
 
@@ -167,8 +167,7 @@ void MailRuleManager::startRead(const QString& name, int token)
             reply.name = read->name();
             reply.rule = read->rule();
         }
-        QMetaObject::invokeMethod(
-            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+        laterOnOwnThread(this, [this, reply]() { onTransactionFinished(reply); });
     }));
 }
 
@@ -334,8 +333,7 @@ void MailRuleManager::updateAnsweringMachine(QSharedPointer<AnsweringMachine> ru
         reply.success = t->isSuccess();
         reply.responseText = t->responseText();
         reply.error = TransactionErrorInfo(t);
-        QMetaObject::invokeMethod(
-            this, [this, reply]() { onTransactionFinished(reply); }, Qt::QueuedConnection);
+        laterOnOwnThread(this, [this, reply]() { onTransactionFinished(reply); });
     }));
 }
 

@@ -4,6 +4,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsDbProvider.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/PreferenceRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
@@ -159,7 +160,7 @@ void PrefSettingsManager::onPrefsRead(Transaction* transaction)
     const bool isDefaultRead = read->isDefault();
     const auto children = childrenOf(read->rawXml());
     // The reply is merged on the store's own thread, the one that may use the table.
-    runOnOwnThread([this, isDefaultRead, children]() {
+    onOwnThread(this, [this, isDefaultRead, children]() {
         QMutexLocker locker(&m_mutex);
         QSet<QString> met;
         for (const auto& child : children) {
@@ -415,15 +416,6 @@ void PrefSettingsManager::unsubscribe(QSharedPointer<PrefsObserver> observer)
 {
     QMutexLocker locker(&m_mutex);
     m_observers.removeAll(observer);
-}
-
-void PrefSettingsManager::runOnOwnThread(const std::function<void()>& job)
-{
-    if (QThread::currentThread() == thread()) {
-        job();
-    } else {
-        QMetaObject::invokeMethod(this, job, Qt::QueuedConnection);
-    }
 }
 
 NotificationError PrefSettingsManager::createDefaultNotifycationDbError(const DBErrorInfo& info) const

@@ -89,7 +89,6 @@ private:
     void onPrefsSave(Transaction* transaction, int connection);
     void updatedParameter(QSharedPointer<PrefSettings> ps);
     void mergeChild(const QString& name, const QString& value, bool isDefaultRead);
-    void runOnOwnThread(const std::function<void()>& job);
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& info) const;
 
     Kestrune::Environment::XIMSSAgent* m_agent;
