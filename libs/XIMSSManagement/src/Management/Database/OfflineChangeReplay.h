@@ -176,9 +176,10 @@ public:
 
     /// Replays @p rows in the order the user made them: every row's command is rebuilt first,
     /// then each runs, in that order (a command that ends at once, offline, finds the others
-    /// made already). @p beforeRun sees each command just before it runs.
+    /// made already). @p beforeRun sees the commands made, in that order, before the first
+    /// runs (a caller that waits for them all connects to them there).
     void replay(QVector<Change> rows, OfflineChangesDbProvider& journal, const Rules& rules,
-        const std::function<void(Command*)>& beforeRun = {}) const
+        const std::function<void(const QVector<Command*>&)>& beforeRun = {}) const
     {
         OfflineJournal::sortInUserOrder(rows);
         QVector<Command*> commands;
@@ -187,10 +188,10 @@ public:
                 commands.append(command);
             }
         }
+        if (beforeRun) {
+            beforeRun(commands);
+        }
         for (Command* command : qAsConst(commands)) {
-            if (beforeRun) {
-                beforeRun(command);
-            }
             command->exec();
         }
     }

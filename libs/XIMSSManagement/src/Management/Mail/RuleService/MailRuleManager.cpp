@@ -1,6 +1,7 @@
 #include "Mail/RuleService/MailRuleManager.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Mail/MailManager.h"
 #include "Mail/RuleService/MailRuleCommandSynchronizer.h"
 #include "Mail/RuleService/MailRuleCommands.h"
@@ -521,21 +522,13 @@ void MailRuleManager::applyReplayedPriority(const QString& name, MailRule::Prior
 
 bool MailRuleManager::inTransaction(const std::function<bool()>& steps)
 {
-    QSqlDatabase database = m_mailManager ? m_mailManager->getDbEngine() : QSqlDatabase();
-    const bool own = database.isOpen() && database.transaction();
-    if (!steps()) {
-        if (own) {
-            database.rollback();
-        }
-        return false;
+    QSqlError commitError;
+    const bool done = OfflineJournal::commitTogether(
+        m_mailManager ? m_mailManager->getDbEngine() : QSqlDatabase(), steps, &commitError);
+    if (commitError.type() != QSqlError::NoError) {
+        reportDbError(commitError);
     }
-    if (own && !database.commit()) {
-        const QSqlError failure = database.lastError();
-        database.rollback();
-        reportDbError(failure);
-        return false;
-    }
-    return true;
+    return done;
 }
 
 bool MailRuleManager::removeLocalMailRule(const QString& name, qint64 id)
