@@ -88,15 +88,26 @@ bool ensureAccount(quint16 port)
     return accounts.insert(info);
 }
 
-/// A new message of alice, stored in @p folder as a local-only message.
-QSharedPointer<EMail> newMessage(MailManager* manager, const CrashPlan::Change& change, const QString& folder)
+/// A new message of alice, not stored yet.
+QSharedPointer<EMail> newMessage(const CrashPlan::Change& change)
 {
     auto email = QSharedPointer<EMail>::create(Kestrune::Mail::Address(UserName, QStringLiteral("Alice Example")));
     email->setTo(QStringLiteral("bob@example.test"));
     email->setSubject(change.subject);
     email->appendMime(Kestrune::Mail::MIME::asData(MimeType::Text, MimeSubtype::Plain,
         QStringLiteral("Planned change %1.").arg(change.subject).toUtf8(), QStringLiteral("utf-8")));
-    return manager->tryStoreMailLocal(email, folder) ? email : nullptr;
+    return email;
+}
+
+/// Keeps a new message in @p folder together with its queued @p command (one transaction),
+/// then runs the command.
+bool keepAndRun(MailManager* manager, const QSharedPointer<EMail>& email, const QString& folder, EmailCommand* command)
+{
+    if (!manager->storeMailLocalFor(email, folder, command)) {
+        return false;
+    }
+    command->exec();
+    return true;
 }
 
 /// Queues one change of the plan; false when its message or folder is not there.
@@ -138,30 +149,22 @@ bool queue(MailManager* manager, const CrashPlan::Change& change)
         break;
     }
     case CrashPlan::Kind::Send: {
-        const auto email = newMessage(manager, change, CrashPlan::Sent);
-        auto* send = email ? manager->createEmailCommandT<EmailCommandSend>(email) : nullptr;
-        if (send) {
-            send->setSaveFolder(CrashPlan::Sent);
-        }
-        command = send;
-        break;
+        const auto email = newMessage(change);
+        auto* send = manager->createEmailCommandT<EmailCommandSend>(email);
+        send->setSaveFolder(CrashPlan::Sent);
+        return keepAndRun(manager, email, CrashPlan::Sent, send);
     }
     case CrashPlan::Kind::Draft: {
-        const auto email = newMessage(manager, change, CrashPlan::Drafts);
-        if (email) {
-            email->addFlags(Kestrune::Mail::EMailFlag::Draft);
-        }
-        auto* draft = email ? manager->createEmailCommandT<EmailCommandSaveDraft>(email) : nullptr;
-        if (draft) {
-            draft->setDraftUid(-1);
-        }
-        command = draft;
-        break;
+        const auto email = newMessage(change);
+        email->addFlags(Kestrune::Mail::EMailFlag::Draft);
+        auto* draft = manager->createEmailCommandT<EmailCommandSaveDraft>(email);
+        draft->setDraftUid(-1);
+        return keepAndRun(manager, email, CrashPlan::Drafts, draft);
     }
     case CrashPlan::Kind::Save: {
-        const auto email = newMessage(manager, change, CrashPlan::Saved);
-        command = email ? manager->createEmailCommandT<EmailCommandSave>(email) : nullptr;
-        break;
+        const auto email = newMessage(change);
+        auto* save = manager->createEmailCommandT<EmailCommandSave>(email);
+        return keepAndRun(manager, email, CrashPlan::Saved, save);
     }
     }
     if (!command) {
