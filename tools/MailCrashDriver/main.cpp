@@ -5,8 +5,10 @@
 //
 //   MailCrashDriver --port P --mode sync [--folder F]
 //       signs in and reads every folder; done when all are loaded
-//   MailCrashDriver --port P --mode queue --plan FILE
-//       stays offline and queues the changes of the plan (see CrashPlan.h); "QUEUED <n>"
+//   MailCrashDriver --port P --mode queue --plan FILE [--kill-at K]
+//       stays offline and queues the changes of the plan (see CrashPlan.h) that it does not
+//       keep yet; "QUEUED <n>". With --kill-at it dies (SIGKILL) at the K-th change, between
+//       the change's object write and its journal row
 //   MailCrashDriver --port P --mode replay
 //       signs in and replays the journal; done when nothing is left to send
 //
@@ -22,6 +24,7 @@
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/EmailFolderCommands.h"
@@ -39,6 +42,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,9 +115,42 @@ bool keepAndRun(MailManager* manager, const QSharedPointer<EMail>& email, const 
     return true;
 }
 
+/// Whether a run killed before has kept the change already: the inbox message has a queued
+/// change, or the new message is in its folder.
+bool isKept(MailManager* manager, const CrashPlan::Change& change)
+{
+    MailDbProvider mails(manager->getDbEngine());
+    const auto findIn = [&mails](const QString& folder, const auto& matches) {
+        const auto messages = mails.selectByMailbox(folder);
+        return std::find_if(messages.cbegin(), messages.cend(), matches) != messages.cend();
+    };
+    switch (change.kind) {
+    case CrashPlan::Kind::Flag:
+    case CrashPlan::Kind::Move:
+    case CrashPlan::Kind::Remove: {
+        MailOfflineChangesDbProvider journal(manager->getDbEngine());
+        return findIn(CrashPlan::Inbox, [&](const auto& email) {
+            return email->getMessageId() == change.messageId && !journal.selectBy(email->getIID()).isEmpty();
+        });
+    }
+    case CrashPlan::Kind::Send:
+    case CrashPlan::Kind::Draft:
+    case CrashPlan::Kind::Save: {
+        const QString folder = change.kind == CrashPlan::Kind::Send ? CrashPlan::Sent
+            : change.kind == CrashPlan::Kind::Draft                 ? CrashPlan::Drafts
+                                                                    : CrashPlan::Saved;
+        return findIn(folder, [&](const auto& email) { return email->getSubject() == change.subject; });
+    }
+    }
+    return false;
+}
+
 /// Queues one change of the plan; false when its message or folder is not there.
 bool queue(MailManager* manager, const CrashPlan::Change& change)
 {
+    if (isKept(manager, change)) {
+        return true;
+    }
     MailDbProvider mails(manager->getDbEngine());
     const auto stored = [&]() -> QSharedPointer<EMail> {
         for (const auto& email : mails.selectByMailbox(CrashPlan::Inbox)) {
@@ -364,8 +402,19 @@ int main(int argc, char** argv)
         QStringLiteral("file"));
     const QCommandLineOption pagesOption(
         QStringLiteral("max-pages"), QStringLiteral("Pages the mail store may have."), QStringLiteral("n"));
-    parser.addOptions({ portOption, modeOption, planOption, folderOption, pagesOption, reportOption });
+    const QCommandLineOption killOption(QStringLiteral("kill-at"),
+        QStringLiteral("Die at the n-th change queued, between its two writes."), QStringLiteral("n"));
+    parser.addOptions({ portOption, modeOption, planOption, folderOption, pagesOption, reportOption, killOption });
     parser.process(app);
+    const int killAt = parser.value(killOption).toInt();
+    int passed = 0;
+    if (killAt > 0) {
+        OfflineJournal::setKillPoint([&passed, killAt]() {
+            if (++passed == killAt) {
+                ::raise(SIGKILL);
+            }
+        });
+    }
     if (parser.isSet(reportOption)) {
         const int report
             = ::open(QFile::encodeName(parser.value(reportOption)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
