@@ -53,7 +53,7 @@ QSharedPointer<EMail> MailManager::createMail(
 
 bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     MailboxReader* mailReader = reader(folder);
     if (!mailReader || !email || !insertLocalMail(email, folder)) {
         return false;
@@ -64,7 +64,7 @@ bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& 
 
 bool MailManager::storeMailLocalFor(QSharedPointer<EMail> email, const QString& folder, EmailCommand* command)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     MailboxReader* mailReader = reader(folder);
     if (!command) {
         return false;
@@ -104,7 +104,7 @@ bool MailManager::insertLocalMail(const QSharedPointer<EMail>& email, const QStr
 
 MimeCollection MailManager::createMimeCollection(QSharedPointer<EMail> email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!email) {
         return {};
     }
@@ -179,7 +179,7 @@ void MailManager::removeAttachment(QSharedPointer<EMail> email, const MIME& part
 
 void MailManager::sendACLMail(DomainType type, const QString& fullPath, const QStringList& recipients)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (type == DomainType::NoType) {
         LibAssertion::warnInputArgument("type", "' is not valid!");
         return;

@@ -85,7 +85,7 @@ Kestrune::Environment::DomainType AddressBook::domainType() const
 
 void AddressBook::initializeBooks()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (m_tablesReady && !m_initialized) {
         m_initialized = true;
         FolderManager::initialize();
@@ -214,21 +214,21 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
 
 bool AddressBook::tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     AddressBookReader* reader = folder ? readerOf(folder->fullName()) : nullptr;
     return reader && reader->tryStoreLocal(std::move(peer));
 }
 
 bool AddressBook::tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     AddressBookReader* reader = readerOf(folderName);
     return reader && reader->remove(std::move(peer));
 }
 
 void AddressBook::fetchHeadersFor(QSharedPointer<AddressPeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (AddressBookReader* reader = peer ? readerOf(peer->folderName()) : nullptr) {
         reader->fetchHeadersFor(peer);
     }
@@ -236,7 +236,7 @@ void AddressBook::fetchHeadersFor(QSharedPointer<AddressPeer> peer)
 
 void AddressBook::fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (AddressBookReader* reader = peer ? readerOf(peer->folderName()) : nullptr) {
         reader->fetchHeadersFor(peer);
     }
@@ -244,7 +244,7 @@ void AddressBook::fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer)
 
 AbstractCommand* AddressBook::createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     return m_replay.rebuild(change, peer);
 }
 
@@ -278,7 +278,7 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
 
 void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!folder || !m_tablesReady) {
         return;
     }
@@ -290,7 +290,7 @@ void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 
 void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }
@@ -324,7 +324,7 @@ void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 
 void AddressBook::renameLocalMailbox(QSharedPointer<Mailbox> folder, const QString& oldName)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }

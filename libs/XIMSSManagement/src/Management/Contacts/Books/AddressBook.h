@@ -6,7 +6,6 @@
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
 
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
@@ -107,6 +106,5 @@ private:
     QSqlDatabase m_database;
     bool m_tablesReady = false;
     bool m_initialized = false;
-    mutable QRecursiveMutex m_mutex;
     OfflineChangeReplay<UniquePeer, AbstractCommand> m_replay;
 };
