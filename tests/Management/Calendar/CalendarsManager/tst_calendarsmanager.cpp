@@ -724,6 +724,41 @@ private Q_SLOTS:
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 0);
     }
 
+    // A new event and its queued publish are kept together: when the journal row cannot be
+    // written, the event's row goes with it, and nothing is announced or sent.
+    void aNewEventWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        QSqlQuery query(client->manager->getDbEngine());
+        QVERIFY(query.exec(QStringLiteral("CREATE TEMP TRIGGER Full BEFORE INSERT ON CalendarEvent_OfflineChanges "
+                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+        QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
+        const auto made = [](const QString& summary) {
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setSummary(summary);
+            event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+            event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC));
+            return event;
+        };
+        QVERIFY(
+            !client->manager->publishNewEvent(made(QStringLiteral("Lost")), client->manager->getMailbox(Main), false));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(added.count(), 0);
+
+        // With the journal writable again the same call keeps both, announces and publishes.
+        QVERIFY(query.exec(QStringLiteral("DROP TRIGGER temp.Full;")));
+        QVERIFY(
+            client->manager->publishNewEvent(made(QStringLiteral("Kept")), client->manager->getMailbox(Main), false));
+        QTRY_COMPARE(added.count(), 1);
+        QTRY_COMPARE(requestCount(QStringLiteral("calendarPublish")), 1);
+        QTRY_COMPARE(rows(QStringLiteral("SELECT Summary || ' ' || ObjectState FROM Events")),
+            QStringList { QStringLiteral("Kept 5") });
+    }
+
     void theReplayReadsEachJournalledForm_data()
     {
         QTest::addColumn<QString>("command");
