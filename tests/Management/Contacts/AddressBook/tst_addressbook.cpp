@@ -319,6 +319,37 @@ private Q_SLOTS:
             QStringList { "Dmitri A. Volkov|5" }, 10000);
     }
 
+    // A new contact and its queued save are kept together: when the journal row cannot be
+    // written, the contact's row goes with it and nothing is announced; once it can, both are
+    // written and the save reaches the server.
+    void aNewContactWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QSqlQuery query(client->contacts->getDbEngine());
+        QVERIFY(query.exec(QStringLiteral("CREATE TEMP TRIGGER Full BEFORE INSERT ON AddressPeer_OfflineChanges "
+                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+        QSignalSpy added(client->book, &AddressBook::addedPeer);
+        auto lost = QSharedPointer<AddressPeer>::create(QStringLiteral("lost@elsewhere.org"), "Lost");
+        QVERIFY(!client->contacts->tryStoreLocalFor(
+            lost, client->book->getMailbox(Book), client->contacts->createPeerCommand<AddressBookSave>(lost)));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(added.count(), 0);
+
+        QVERIFY(query.exec(QStringLiteral("DROP TRIGGER temp.Full;")));
+        auto kept = QSharedPointer<AddressPeer>::create(QStringLiteral("kept@elsewhere.org"), "Kept");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(kept);
+        QVERIFY(client->contacts->tryStoreLocalFor(kept, client->book->getMailbox(Book), save));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "1" });
+        QTRY_COMPARE(added.count(), 1);
+        QVERIFY(runToEnd(save));
+        QCOMPARE(serverNames(), QStringList { "Kept" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState, UID > 0 FROM AddressBook")), QStringList { "5|1" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+    }
+
     void aGroupIsSavedAsItsGroupCard()
     {
         auto client = run();

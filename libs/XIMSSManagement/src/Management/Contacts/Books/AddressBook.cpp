@@ -219,6 +219,26 @@ bool AddressBook::tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<
     return reader && reader->tryStoreLocal(std::move(peer));
 }
 
+bool AddressBook::tryStoreLocalFor(
+    QSharedPointer<UniquePeer> peer, QSharedPointer<Mailbox> folder, AbstractCommand* command)
+{
+    QMutexLocker locker(&mutex());
+    if (!command) {
+        return false;
+    }
+    AddressBookReader* reader = folder && peer ? readerOf(folder->fullName()) : nullptr;
+    if (!reader) {
+        command->deleteLater();
+        return false;
+    }
+    std::optional<bool> added;
+    if (!command->journalWith([&]() { return (added = reader->writeLocal(peer)).has_value(); })) {
+        return false;
+    }
+    reader->announceLocal(peer, *added);
+    return true;
+}
+
 bool AddressBook::tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer)
 {
     QMutexLocker locker(&mutex());
