@@ -346,6 +346,15 @@ bool CrashHarness::prepareReplay(int inbox, int changes, quint32 seed, Tally& ta
     return takeSnapshot();
 }
 
+void CrashHarness::endRound(bool replayed, const QElapsedTimer& roundTimer, Tally& tally)
+{
+    if (replayed) {
+        tally.roundMs << roundTimer.elapsed();
+        verifyPlan(tally);
+    }
+    verifyStore(tally);
+}
+
 QString CrashHarness::planPath() const
 {
     return m_dir.filePath(QStringLiteral("plan.json"));
@@ -413,12 +422,9 @@ CrashHarness::Tally CrashHarness::queueWithKills(int rounds, int inbox, int chan
                 .arg(m_plan.changes.size())
                 .arg(run->journal));
         run.reset();
-        if (runToEnd(queueArguments(), tally, QStringLiteral("round %1: queueing again").arg(round))
-            && runToEnd(replay, tally, QStringLiteral("round %1: replay").arg(round))) {
-            tally.roundMs << roundTimer.elapsed();
-            verifyPlan(tally);
-        }
-        verifyStore(tally);
+        endRound(runToEnd(queueArguments(), tally, QStringLiteral("round %1: queueing again").arg(round))
+                && runToEnd(replay, tally, QStringLiteral("round %1: replay").arg(round)),
+            roundTimer, tally);
     }
     stopServer();
     tally.wallMs = wall.elapsed();
@@ -480,11 +486,7 @@ CrashHarness::Tally CrashHarness::replayWithKills(int rounds, int inbox, int cha
             run->kill();
         }
         tally.notices += run->notices;
-        if (runToEnd(replay, tally, QStringLiteral("round %1").arg(round))) {
-            tally.roundMs << roundTimer.elapsed();
-            verifyPlan(tally);
-        }
-        verifyStore(tally);
+        endRound(runToEnd(replay, tally, QStringLiteral("round %1").arg(round)), roundTimer, tally);
     }
     stopServer();
     tally.wallMs = wall.elapsed();

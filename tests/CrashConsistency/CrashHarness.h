@@ -109,6 +109,9 @@ private:
     /// Runs the client until it is done and has ended; false (and a hang counted) when not.
     bool runToEnd(const QStringList& arguments, Tally& tally, const QString& what);
     void verifyPlan(Tally& tally);
+    /// The end of a round: once its replay ran to its end, its time and the plan checked; the
+    /// client's store in any case.
+    void endRound(bool replayed, const QElapsedTimer& roundTimer, Tally& tally);
     void verifyStore(Tally& tally, const QString& folderMustMatch = QString());
     void say(const QString& line) const;
 

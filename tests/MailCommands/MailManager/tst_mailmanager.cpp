@@ -2,6 +2,7 @@
 // commands queued while offline, against the loopback server with a real SQLite mail
 // database that outlives each run of the client (so a restart can be shown).
 
+#include "../../Support/FailingJournal.h"
 #include "../../Support/MailTestSupport.h"
 
 #include "Database/OfflineChangesDbProvider.h"
@@ -423,9 +424,9 @@ private Q_SLOTS:
     {
         auto client = run();
         QVERIFY(client->signIn());
-        QSqlQuery query(client->manager->getDbEngine());
-        QVERIFY(query.exec(QStringLiteral("CREATE TEMP TRIGGER Full BEFORE INSERT ON Mails_OfflineChanges "
-                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            client->manager->getDbEngine(), QStringLiteral("Mails_OfflineChanges"));
+        QVERIFY(full->isArmed());
         const auto lost = outgoing(QStringLiteral("Lost"));
         QVERIFY(!client->manager->storeMailLocalFor(
             lost, QStringLiteral("Drafts"), client->manager->createEmailCommandT<EmailCommandSave>(lost)));
@@ -433,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Mails_OfflineChanges")), QStringList { "0" });
         QVERIFY(!client->manager->reader(QStringLiteral("Drafts"))->hasOfflineEmails());
 
-        QVERIFY(query.exec(QStringLiteral("DROP TRIGGER temp.Full;")));
+        full.reset();
         const auto kept = outgoing(QStringLiteral("Kept"));
         auto* save = client->manager->createEmailCommandT<EmailCommandSave>(kept);
         QVERIFY(client->manager->storeMailLocalFor(kept, QStringLiteral("Drafts"), save));

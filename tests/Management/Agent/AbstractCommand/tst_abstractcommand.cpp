@@ -1,3 +1,5 @@
+#include "../../../Support/FailingJournal.h"
+
 #include "Agent/AbstractCommand.h"
 #include "Database/DbForeignKey.h"
 #include "Database/OfflineChangesDbProvider.h"
@@ -164,8 +166,8 @@ private Q_SLOTS:
         run(new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("first"), false));
         QSqlQuery query(m_db);
         QVERIFY(query.exec(QStringLiteral("UPDATE Objects SET ObjectState = 5 WHERE ID = 7;")));
-        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON Objects_OfflineChanges "
-                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+        const JournalTest::FailingJournal full(m_db, QStringLiteral("Objects_OfflineChanges"));
+        QVERIFY(full.isArmed());
         auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("second"), false);
         QSignalSpy errors(command, &AbstractCommand::error);
         run(command);

@@ -2,6 +2,7 @@
 // table of the account's "calendar" database, kept in step while the session lives, and the
 // main calendar is made when the account has none.
 
+#include "../../../Support/FailingJournal.h"
 #include "../Support/CalendarClientRun.h"
 
 #include "Agent/AgentManager.h"
@@ -732,9 +733,9 @@ private Q_SLOTS:
         auto client = run();
         QVERIFY(signInAndRead(*client));
         m_server.server.clearRequests();
-        QSqlQuery query(client->manager->getDbEngine());
-        QVERIFY(query.exec(QStringLiteral("CREATE TEMP TRIGGER Full BEFORE INSERT ON CalendarEvent_OfflineChanges "
-                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            client->manager->getDbEngine(), QStringLiteral("CalendarEvent_OfflineChanges"));
+        QVERIFY(full->isArmed());
         QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
         const auto made = [](const QString& summary) {
             auto event = QSharedPointer<CalendarEvent>::create();
@@ -750,7 +751,7 @@ private Q_SLOTS:
         QCOMPARE(added.count(), 0);
 
         // With the journal writable again the same call keeps both, announces and publishes.
-        QVERIFY(query.exec(QStringLiteral("DROP TRIGGER temp.Full;")));
+        full.reset();
         QVERIFY(
             client->manager->publishNewEvent(made(QStringLiteral("Kept")), client->manager->getMailbox(Main), false));
         QTRY_COMPARE(added.count(), 1);

@@ -3,6 +3,7 @@
 // database and kept in step, and contacts and groups are saved and removed through the
 // offline-capable commands, which are replayed once after the next sign-in.
 
+#include "../../../Support/FailingJournal.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -326,9 +327,9 @@ private Q_SLOTS:
     {
         auto client = run();
         QVERIFY(client->signInAndRead());
-        QSqlQuery query(client->contacts->getDbEngine());
-        QVERIFY(query.exec(QStringLiteral("CREATE TEMP TRIGGER Full BEFORE INSERT ON AddressPeer_OfflineChanges "
-                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            client->contacts->getDbEngine(), QStringLiteral("AddressPeer_OfflineChanges"));
+        QVERIFY(full->isArmed());
         QSignalSpy added(client->book, &AddressBook::addedPeer);
         auto lost = QSharedPointer<AddressPeer>::create(QStringLiteral("lost@elsewhere.org"), "Lost");
         QVERIFY(!client->contacts->tryStoreLocalFor(
@@ -337,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QCOMPARE(added.count(), 0);
 
-        QVERIFY(query.exec(QStringLiteral("DROP TRIGGER temp.Full;")));
+        full.reset();
         auto kept = QSharedPointer<AddressPeer>::create(QStringLiteral("kept@elsewhere.org"), "Kept");
         auto* save = client->contacts->createPeerCommand<AddressBookSave>(kept);
         QVERIFY(client->contacts->tryStoreLocalFor(kept, client->book->getMailbox(Book), save));
