@@ -242,9 +242,12 @@ private Q_SLOTS:
         QCOMPARE(texts("SELECT UID FROM Notes ORDER BY ID"), QStringList { QStringLiteral("kept") });
         QCOMPARE(journalRows().size(), 1);
 
-        // Inside the caller's transaction the steps join it: the caller's rollback undoes them.
+        // Inside the caller's transaction the steps join it: failed steps undo only themselves,
+        // and the caller's rollback undoes the others.
         QVERIFY(m_fresh.db.transaction());
         QVERIFY(write(QStringLiteral("joined"), false));
+        QVERIFY(!write(QStringLiteral("undone inside"), true));
+        QCOMPARE(texts("SELECT UID FROM Notes ORDER BY ID"), (QStringList { "kept", "joined" }));
         QVERIFY(m_fresh.db.rollback());
         QCOMPARE(texts("SELECT COUNT(*) FROM Notes"), QStringList { "1" });
         QCOMPARE(journalRows().size(), 1);

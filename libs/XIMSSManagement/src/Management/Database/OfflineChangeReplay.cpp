@@ -3,6 +3,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -47,15 +48,28 @@ void sortInUserOrder(QVector<QSharedPointer<OfflineChange>>& rows)
 
 bool commitTogether(QSqlDatabase database, const std::function<bool()>& steps, QSqlError* commitError)
 {
-    // BEGIN fails inside a transaction of the caller: the steps then join that one.
-    const bool own = database.isValid() && database.isOpen() && database.transaction();
-    if (!steps()) {
-        if (own) {
-            database.rollback();
+    if (!database.isValid() || !database.isOpen()) {
+        return steps();
+    }
+    if (!database.transaction()) {
+        // BEGIN fails inside a transaction of the caller: the steps join it, behind a savepoint
+        // that undoes them alone when they fail.
+        QSqlQuery control(database);
+        if (!control.exec(QStringLiteral("SAVEPOINT OfflineJournalSteps;"))) {
+            return steps();
         }
+        const bool done = steps();
+        if (!done) {
+            control.exec(QStringLiteral("ROLLBACK TO OfflineJournalSteps;"));
+        }
+        control.exec(QStringLiteral("RELEASE OfflineJournalSteps;"));
+        return done;
+    }
+    if (!steps()) {
+        database.rollback();
         return false;
     }
-    if (own && !database.commit()) {
+    if (!database.commit()) {
         const QSqlError failure = database.lastError();
         database.rollback();
         if (commitError) {

@@ -31,7 +31,8 @@ void sortInUserOrder(QVector<QSharedPointer<OfflineChange>>& rows);
 
 /// Runs @p steps in one database transaction on @p database: committed when they return true,
 /// rolled back otherwise, so that either all of their writes stay or none. Inside a
-/// transaction of the caller on that connection the steps join it and the caller commits.
+/// transaction of the caller on that connection the steps join it and the caller commits;
+/// steps that fail there undo only their own writes (a savepoint).
 /// False when the steps failed (they report their own failures) or the commit failed; then
 /// @p commitError, when given, receives the commit's error (and stays untouched otherwise).
 bool commitTogether(QSqlDatabase database, const std::function<bool()>& steps, QSqlError* commitError = nullptr);

@@ -345,15 +345,15 @@ void MailRuleManager::addMailRule(QSharedPointer<MailRule> rule)
         return;
     }
     rule->setObjectState(Kestrune::Environment::osNew);
-    if (!inTransaction([&]() { return insertLocalMailRule(rule); })) {
+    // The rule's rows and its queued addition are kept together.
+    auto* command = createMailRuleCommand<MailRuleAdd>(rule);
+    command->setRule(rule);
+    if (!command->journalWith([&]() { return insertLocalMailRule(rule); })) {
         KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
         return;
     }
     m_localRules.update(rule);
-    if (auto* command = createMailRuleCommand<MailRuleAdd>(rule)) {
-        command->setRule(rule);
-        command->exec();
-    }
+    command->exec();
 }
 
 void MailRuleManager::removeMailRule(const QString& name)
@@ -365,16 +365,19 @@ void MailRuleManager::removeMailRule(const QString& name)
         return;
     }
     rule->setObjectState(Kestrune::Environment::osChanged);
-    if (!tablesReady() || !inTransaction([&]() { return removeLocalMailRule(name, rule->id()); })) {
+    if (!tablesReady()) {
+        KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
+        return;
+    }
+    auto* command = createMailRuleCommand<MailRuleRemove>(rule);
+    command->setName(name);
+    if (!command->journalWith([&]() { return removeLocalMailRule(name, rule->id()); })) {
         KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
         return;
     }
     m_localRules.removeBy(name);
-    if (auto* command = createMailRuleCommand<MailRuleRemove>(rule)) {
-        command->setName(name);
-        connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
-        command->exec();
-    }
+    connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
+    command->exec();
 }
 
 void MailRuleManager::updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPointer<MailRule> newRule)
@@ -387,12 +390,18 @@ void MailRuleManager::updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPo
     const QString oldName = oldRule->name();
     oldRule->setObjectState(Kestrune::Environment::osChanged);
     newRule->setObjectState(Kestrune::Environment::osChanged);
-    updateLocalMailRule(newRule, oldName);
+    auto* command = createMailRuleCommand<MailRuleUpdate>(oldRule);
+    command->setOldName(oldName);
+    command->setNewRule(newRule);
+    // The rewrite of the rule and its queued change are kept together; a rewrite that fails
+    // goes back whole and the change is queued all the same.
+    const bool journalled = command->journalWith([&]() {
+        updateLocalMailRule(newRule, oldName);
+        return true;
+    });
     m_localRules.removeBy(oldName);
     m_localRules.update(newRule);
-    if (auto* command = createMailRuleCommand<MailRuleUpdate>(oldRule)) {
-        command->setOldName(oldName);
-        command->setNewRule(newRule);
+    if (journalled) {
         connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
         command->exec();
     }
@@ -408,11 +417,15 @@ void MailRuleManager::updatePriority(const QString& name, MailRule::Priority pri
     }
     rule->setPriority(priority);
     rule->setObjectState(Kestrune::Environment::osChanged);
-    updateLocalMailRule(rule, QString());
+    auto* command = createMailRuleCommand<MailRuleUpdatePriority>(rule);
+    command->setName(name);
+    command->setPriority(priority);
+    const bool journalled = command->journalWith([&]() {
+        updateLocalMailRule(rule, QString());
+        return true;
+    });
     m_localRules.update(rule);
-    if (auto* command = createMailRuleCommand<MailRuleUpdatePriority>(rule)) {
-        command->setName(name);
-        command->setPriority(priority);
+    if (journalled) {
         command->exec();
     }
 }
@@ -427,12 +440,16 @@ void MailRuleManager::renameMailRule(const QString& oldName, const QString& newN
     }
     rule->setName(newName);
     rule->setObjectState(Kestrune::Environment::osChanged);
-    updateLocalMailRule(rule, oldName);
+    auto* command = createMailRuleCommand<MailRuleRename>(rule);
+    command->setOldName(oldName);
+    command->setNewName(newName);
+    const bool journalled = command->journalWith([&]() {
+        updateLocalMailRule(rule, oldName);
+        return true;
+    });
     m_localRules.removeBy(oldName);
     m_localRules.update(rule);
-    if (auto* command = createMailRuleCommand<MailRuleRename>(rule)) {
-        command->setOldName(oldName);
-        command->setNewName(newName);
+    if (journalled) {
         connect(command, &AbstractCommand::finished, this, &MailRuleManager::renameMailRuleFinished);
         command->exec();
     }
