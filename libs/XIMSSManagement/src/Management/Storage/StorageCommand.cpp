@@ -11,7 +11,6 @@
 #include "Transactions/OwnThread.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QPointer>
 
 using Kestrune::Environment::ObjectState;
@@ -93,12 +92,6 @@ bool StorageCommand::updateRecord(const ObjectState& state)
     return true;
 }
 
-void StorageCommand::bookSuccess()
-{
-    QMutexLocker locker(m_treeLock);
-    AbstractCommand::bookSuccess();
-}
-
 NotificationError StorageCommand::createDefaultNotificationError(
     const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const
 {
@@ -170,11 +163,15 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
 void StorageCommand::probe(const QString& path, bool isDir, std::function<void(bool)> answer)
 {
     auto found = QSharedPointer<bool>::create(false);
+    // The entries and the end of the listing come one after another on the thread the answer
+    // arrives on; the finding is told on the command's own thread.
     send(new Kestrune::Storage::tran_FileList(
         isDir ? QString() : path, isDir ? path : QString(), [found](QSharedPointer<InMsg_FileInfo>) { *found = true; },
         this,
-        [found, isDir, answer](
-            Transaction* listing) { answer(listing && listing->isSuccess() && (isDir || *found)); }));
+        [this, found, isDir, answer](Transaction* listing) {
+            const bool present = listing && listing->isSuccess() && (isDir || *found);
+            onOwnThread(this, [answer, present]() { answer(present); });
+        }));
 }
 
 void StorageCommandRename::serverCommand()
@@ -226,19 +223,16 @@ void StorageCommandCopy::checkDone(std::function<void(bool)> answer)
 void StorageCommandRemove::serverCommand()
 {
     const auto entry = storage();
+    // After every receiver connected before the request went, the factory's removal from the
+    // trees among them.
+    connect(this, &AbstractCommand::succeeded, this,
+        [this]() { Q_EMIT storageRemoved(storage() ? storage()->fullName() : QString()); });
     const auto done = [this](Transaction* transaction) { onServerCommandFinished(transaction); };
     if (entry.dynamicCast<StorageFile>()) {
         send(new Kestrune::Storage::tran_FileRemove(entry->fullName(), this, done));
     } else if (entry.dynamicCast<StorageFileDir>()) {
         send(new Kestrune::Storage::tran_FileDirRemove(entry->fullName(), this, done));
     }
-}
-
-void StorageCommandRemove::onServerCommandFinished(Transaction* transaction)
-{
-    const QString fullName = storage() ? storage()->fullName() : QString();
-    connect(this, &AbstractCommand::succeeded, this, [this, fullName]() { Q_EMIT storageRemoved(fullName); });
-    StorageCommand::onServerCommandFinished(transaction);
 }
 
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)

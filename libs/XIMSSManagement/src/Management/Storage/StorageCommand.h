@@ -21,8 +21,6 @@
 
 #include <QSharedPointer>
 
-class QRecursiveMutex;
-
 class StorageCommand : public AbstractCommand
 {
     Q_OBJECT
@@ -39,9 +37,6 @@ public:
     bool isReplay() const { return m_replay; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
-    /// The lock of the trees and the database connection of the manager, held while a success
-    /// is booked: the listings use both on the thread their answers arrive on.
-    void setTreeLock(QRecursiveMutex* lock) { m_treeLock = lock; }
 
 Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -56,7 +51,6 @@ protected:
     qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
-    void bookSuccess() override;
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
@@ -75,7 +69,6 @@ private:
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
-    QRecursiveMutex* m_treeLock = nullptr;
 };
 
 /// Renames or moves the entry to newName (its full name to be).
@@ -126,7 +119,6 @@ class StorageCommandRemove : public StorageCommand
 
 public:
     using StorageCommand::StorageCommand;
-    void onServerCommandFinished(Transaction* transaction) override;
 
 protected:
     void serverCommand() override;
