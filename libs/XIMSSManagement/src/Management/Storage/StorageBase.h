@@ -46,8 +46,11 @@ public:
     const QString& fullName() const { return m_fullName; }
     /// Changes this entry only: neither the children's full names nor the parent's list.
     void setFullName(const QString& fullName) { m_fullName = fullName; }
-    const QString& name() const { return m_name; }
-    void setName(const QString& name) { m_name = name; }
+    /// The short name. A search reads it on a thread of the pool while the storage manager
+    /// renames the entry on its own: both go through one lock of all entries' names (a leaf
+    /// lock, held for the copy only).
+    QString name() const;
+    void setName(const QString& name);
     /// The password of the entry's shared link; never logged.
     QString accessPwd() const { return m_accessPwd; }
     void setAccessPwd(const QString& password) { m_accessPwd = password; }

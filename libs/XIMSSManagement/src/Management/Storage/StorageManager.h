@@ -35,8 +35,10 @@
 //  2. StorageTreeResolver's and StorageFileFinder's own mutexes: their fields; neither is held
 //     together with the manager's.
 //  3. The transaction engine's queue lock, taken by startTransaction() under 1 or 2.
-//  4. The child list lock of each StorageFileDir (a leaf: nothing is called under it; walkers
-//     iterate over getChildren() snapshots) and ServerSpecialAndVirtualEntries' lock (a leaf).
+//  4. Leaf locks, under which nothing else is called or taken: the child list lock of each
+//     StorageFileDir (walkers iterate over getChildren() snapshots), the lock of all entries'
+//     names (StorageBase::name(), which a search reads on the pool), the manager's queue of
+//     answers handed over, and ServerSpecialAndVirtualEntries' lock.
 // Nothing of the storage waits for another thread while it holds one of them.
 
 #include "Agent/IBasePlugin.h"
