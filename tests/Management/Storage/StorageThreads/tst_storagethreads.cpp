@@ -324,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(QStringLiteral("under the lock: %1; off its thread: %2")
                      .arg(blocked.join(QLatin1Char(',')), threads.names().join(QLatin1Char(','))),
             QStringLiteral("under the lock: ; off its thread: "));
-        QCOMPARE(log.count(QStringLiteral("used off its own thread")), 0);
+        QCOMPARE(log.count(QStringLiteral("off its own thread")), 0);
     }
 
     // The commands apply the server's answer to their entry, and tell of their success, on

@@ -10,8 +10,11 @@
 #include "Storage/StorageFileDirDbProvider.h"
 #include "Transactions/OwnThread.h"
 
+#include "LibAssertion/Assert.h"
+
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
@@ -59,6 +62,7 @@ qint64 StorageCommand::iid() const
 
 bool StorageCommand::updateRecord(const ObjectState& state)
 {
+    LIB_ASSERT(QThread::currentThread() == thread(), "A storage command writes its entry off its own thread!");
     if (!m_storage) {
         return false;
     }

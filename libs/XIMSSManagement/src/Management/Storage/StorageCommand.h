@@ -14,7 +14,11 @@
 //
 // The changes of the manager's trees after a success are made by the manager's handlers,
 // which StorageManager::createStorageCommand connects; only that factory creates commands.
-// GUI thread.
+//
+// Threads: a command lives on the thread that made it (the storage manager's), whose
+// "storage" connection it shares. The answers of its requests arrive on the agent's worker
+// and are handed to it there: it changes its entry, writes its rows and tells its result on
+// its own thread only.
 
 #include "Agent/AbstractCommand.h"
 #include "Storage/StorageBase.h"
