@@ -142,5 +142,6 @@ void StorageManager::resolveSharedFolders(const QString& user)
     connect(resolver, &StorageTreeResolver::finished, this,
         [this, root](const QStringList& paths) { Q_EMIT sharedReceived(root, paths); });
     connect(resolver, &StorageTreeResolver::finished, resolver, &QObject::deleteLater);
-    resolver->exec();
+    // Its own lock is never taken under the manager's.
+    afterUnlock([resolver]() { resolver->exec(); });
 }
