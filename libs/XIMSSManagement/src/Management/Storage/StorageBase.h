@@ -11,6 +11,11 @@
 // Ownership: a directory holds its children and every child holds its parent, so a tree
 // is a cycle of shared pointers; whoever owns a tree breaks it (clearing the child lists)
 // before letting it go.
+//
+// Threads: an entry is changed on the thread of the tree's owner (the storage manager's).
+// What a search reads on another thread is guarded: each directory's child list by the
+// directory's own mutex, and every entry's name by one lock of all names. The other fields
+// are read and written on the owner's thread only.
 
 #include "ACL/ACLData.h"
 #include "Types/Agent/ObjectState.h"

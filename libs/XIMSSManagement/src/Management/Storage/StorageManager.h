@@ -23,8 +23,12 @@
 // thread (the GUI thread), the one thread that writes the "storage" connection; the
 // commands it makes live there too and share the connection. The entries and ends of its
 // requests arrive on the thread the agent reads on (its worker), which only copies what they
-// say and hands it over (laterOnOwnThread(), queued behind what came before, so that a
-// listing's end is merged after its entries). One recursive lock (StorageLock) guards the
+// say into the manager's queue of answers; the manager's thread applies them in order
+// (a listing's end after its entries), at its next turn (laterOnOwnThread()) or when a
+// refresh asks whether listings are still under way. The commands, the uploads and the
+// resolver of shared folders hand their answers to their own threads likewise (onOwnThread()),
+// and the searches (StorageFileFinder) read the tree on the pool through snapshots of the
+// child lists and the names' lock. One recursive lock (StorageLock) guards the
 // fields and both trees' shape; the operations call each other while holding it. No signal
 // is emitted and no command is started (exec() can tell its end at once) while it is held:
 // both wait for the outermost holder to let go, in the order they came, before the operation
