@@ -1,6 +1,7 @@
 #include "Tasks/Bridge/TaskManagerBridge.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Folders/MailboxCommands.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
@@ -8,7 +9,6 @@
 #include "Tasks/Models/ViewFirst.h"
 #include "Tasks/OfflineActions/AcceptAction.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/CancelAction.h"
 #include "Tasks/OfflineActions/DeclineAction.h"
 #include "Tasks/OfflineActions/MoveAction.h"
@@ -459,7 +459,7 @@ QFuture<void> TaskManagerBridge::calendarUpdate(const Tasks::Task& task)
     const Tasks::TaskSerializable object(task, Tasks::Method::Reply);
     return CalendarOperationExecutor::Start(
         *agent(), task.mailbox, [calendar, object](QObject* receiver, Transaction::FinishCallback finish) {
-            return new tran_CalendarUpdate(calendar, object, receiver, std::move(finish));
+            return new Kestrune::Calendars::tran_CalendarUpdate(calendar, object, receiver, std::move(finish));
         });
 }
 

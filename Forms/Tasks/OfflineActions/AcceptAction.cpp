@@ -1,7 +1,7 @@
 #include "Tasks/OfflineActions/AcceptAction.h"
 
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 #include "Tasks/Parsing/TaskXmlReader.h"
@@ -148,13 +148,14 @@ void AcceptAction::doExec()
     registerTaskAddedCallback(runId);
     const QString calendar = CalendarOperationExecutor::CalendarName(m_payload.mailbox);
     const Tasks::Task task = m_task;
-    const QString partstat = Kestrune::Calendars::PartstatToString(m_payload.partstat);
+    const Kestrune::Calendars::Partstat partstat = m_payload.partstat;
     const bool sendReply = m_payload.sendReply;
     const QString comment = m_payload.replyComment.value_or(QString());
     const QFuture<void> run = CalendarOperationExecutor::Start(*agent, m_payload.mailbox,
         [calendar, task, partstat, sendReply, comment](QObject* receiver, Transaction::FinishCallback finish) {
-            return new tran_CalendarAccept(calendar, Tasks::TaskSerializable(task, Tasks::Method::Request), partstat,
-                sendReply, comment, receiver, std::move(finish));
+            return new Kestrune::Calendars::tran_CalendarAccept(calendar,
+                Tasks::TaskSerializable(task, Tasks::Method::Request), partstat, sendReply, comment, receiver,
+                std::move(finish));
         });
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher]() {

@@ -1,13 +1,8 @@
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/QPromise.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
-#include "Types/Mail/Mailbox.h"
-
-#include <QFutureWatcher>
-#include <QPointer>
 
 #include <memory>
 
@@ -26,31 +21,7 @@ public:
 
 namespace {
 
-/// Calls @p next on this thread once @p future has finished.
-void whenFinished(const QFuture<void>& future, std::function<void(const QFuture<void>&)> next)
-{
-    auto* watcher = new QFutureWatcher<void>();
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, next = std::move(next)]() {
-        next(watcher->future());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(future);
-}
-
-/// Keeps the failure of the finished request @p name on @p promise (the first one stays).
-void recordFailure(QPromise<void>& promise, const QFuture<void>& step, const QString& name)
-{
-    if (!step.isCanceled()) {
-        return;
-    }
-    try {
-        QFuture<void>(step).waitForFinished();
-        // Cancelled without a failure: the request was dropped before it ended.
-        promise.setException(Exceptions::XimssOperationException(TransactionErrorInfo(499, name)));
-    } catch (const QException& error) {
-        promise.setException(error);
-    }
-}
+const QString CalendarSuffix = QStringLiteral("-Calendar");
 
 } // namespace
 
@@ -73,41 +44,28 @@ namespace CalendarOperationExecutor {
 
 QString CalendarName(const QString& folder)
 {
-    return Kestrune::Mail::Mailbox::fetchViewName(folder) + QStringLiteral("-Calendar");
+    return EventTransactionExecutor::calendarHandle(folder, CalendarSuffix);
 }
 
 QFuture<void> Start(Kestrune::Environment::XIMSSAgent& agent, const QString& folder, RequestFactory makeOperation)
 {
-    const QString calendar = CalendarName(folder);
+    // Shared by the steps' reports (on the threads that end the requests; the promise's
+    // interface locks) and the end of the run.
     auto promise = std::make_shared<QPromise<void>>();
     const QFuture<void> result = promise->future();
-    QPointer<Kestrune::Environment::XIMSSAgent> guardedAgent(&agent);
-    const auto close = [promise, guardedAgent, calendar](const QFuture<void>& operation) {
-        recordFailure(*promise, operation, QStringLiteral("calendarOperation"));
-        if (!guardedAgent) {
-            promise->finish();
-            return;
-        }
-        whenFinished(StartAsFuture(*guardedAgent,
-                         [calendar](QObject* receiver, Transaction::FinishCallback finish) {
-                             return new tran_CalendarClose(calendar, receiver, std::move(finish));
-                         }),
-            [promise](const QFuture<void>& closed) {
-                recordFailure(*promise, closed, QStringLiteral("calendarClose"));
-                promise->finish();
-            });
-    };
-    whenFinished(StartAsFuture(agent,
-                     [folder, calendar](QObject* receiver, Transaction::FinishCallback finish) {
-                         return new tran_CalendarOpen(folder, calendar, receiver, std::move(finish));
-                     }),
-        [promise, guardedAgent, makeOperation = std::move(makeOperation), close](const QFuture<void>& opened) {
-            recordFailure(*promise, opened, QStringLiteral("calendarOpen"));
-            if (!guardedAgent) {
-                promise->finish();
-                return;
+    EventTransactionExecutor::run(
+        agent, folder, CalendarSuffix, makeOperation,
+        [promise](Transaction* finished) {
+            if (!finished->isSuccess()) {
+                SetPromiseException(*promise, finished);
             }
-            whenFinished(StartAsFuture(*guardedAgent, makeOperation), close);
+        },
+        [promise](bool closed) {
+            if (!closed) {
+                // The account went before the run could end: nothing says the change was made.
+                SetPromiseException(*promise, TransactionErrorInfo(499, QStringLiteral("calendarOperation")));
+            }
+            promise->finish();
         });
     return result;
 }

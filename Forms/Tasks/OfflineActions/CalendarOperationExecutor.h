@@ -4,7 +4,9 @@
 // gives a future that ends when the request has: clean on success, cancelled with the typed
 // failure of TaskExceptions.h otherwise. CalendarOperationExecutor::Start opens a task list as
 // a calendar, runs one operation on it and closes it, always all three in this order, each
-// after the one before has ended; its future holds the first failure of the three.
+// after the one before has ended; its future holds the first failure of the three. The run
+// itself is the calendar core's (EventTransactionExecutor::run()), under the task lists' own
+// calendar name.
 //
 // A transaction runs its finish callback only while its receiver exists, so requests are
 // handed over as a function that builds them for a given receiver and callback.
@@ -12,12 +14,11 @@
 // Threads: call on a thread with an event loop (the GUI thread); the steps of a run start
 // from there. The futures may be watched from any thread.
 
+#include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Transactions/Transaction.h"
 
 #include <QFuture>
 #include <QString>
-
-#include <functional>
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -26,7 +27,7 @@ class XIMSSAgent;
 namespace TasksUi {
 
 /// Builds a request that reports to @p receiver through @p finish.
-using RequestFactory = std::function<Transaction*(QObject* receiver, Transaction::FinishCallback finish)>;
+using RequestFactory = EventTransactionExecutor::RequestFactory;
 
 QFuture<void> StartAsFuture(Kestrune::Environment::XIMSSAgent& agent, const RequestFactory& makeRequest);
 

@@ -1,7 +1,7 @@
 #include "Tasks/OfflineActions/CancelAction.h"
 
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 
 #include <QFutureWatcher>
@@ -77,7 +77,8 @@ void CancelAction::exec()
     const bool sendRequests = m_payload.sendRequests.value_or(true);
     const QFuture<void> run = CalendarOperationExecutor::Start(*agent, m_payload.mailbox,
         [calendar, uid, sendRequests](QObject* receiver, Transaction::FinishCallback finish) {
-            return new tran_CalendarCancel(calendar, uid, sendRequests, receiver, std::move(finish));
+            return new Kestrune::Calendars::tran_CalendarCancel(
+                calendar, uid, sendRequests, receiver, std::move(finish));
         });
     // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.
     auto* watcher = new QFutureWatcher<void>(this);

@@ -1,8 +1,8 @@
 #include "Tasks/OfflineActions/DeclineAction.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 
@@ -121,8 +121,8 @@ QFuture<void> DeclineAction::doDeclineProposed()
     }
     const QString comment = m_payload.comment.value_or(QString());
     return StartAsFuture(*agent, [task, method, comment](QObject* receiver, Transaction::FinishCallback finish) {
-        return new tran_CalendarDecline(
-            QString(), Tasks::TaskSerializable(task, method), comment, receiver, std::move(finish));
+        return new Kestrune::Calendars::tran_CalendarDecline(
+            QString(), Tasks::TaskSerializable(task, method), true, comment, receiver, std::move(finish));
     });
 }
 
@@ -179,8 +179,8 @@ void DeclineAction::declineStored(const Tasks::Task& task, const std::shared_ptr
     });
     run->setFuture(CalendarOperationExecutor::Start(
         *agent, task.mailbox, [calendar, task](QObject* receiver, Transaction::FinishCallback finish) {
-            return new tran_CalendarDecline(
-                calendar, Tasks::TaskSerializable(task), QString(), receiver, std::move(finish));
+            return new Kestrune::Calendars::tran_CalendarDecline(
+                calendar, Tasks::TaskSerializable(task), receiver, std::move(finish));
         }));
 }
 

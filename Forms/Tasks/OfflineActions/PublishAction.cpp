@@ -2,8 +2,8 @@
 
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 #include "Types/Mail/Mailbox.h"
@@ -270,7 +270,7 @@ void PublishAction::submit()
     const std::optional<Kestrune::Mail::MimeCollection> files = PayloadFilesToMimeCollection(m_payload);
     const QFuture<void> run = CalendarOperationExecutor::Start(
         *agent, m_payload.mailbox, [calendar, task, files](QObject* receiver, Transaction::FinishCallback finish) {
-            return new tran_CalendarPublish(
+            return new Kestrune::Calendars::tran_CalendarPublish(
                 calendar, Tasks::TaskSerializable(task, files), receiver, std::move(finish));
         });
     // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.

@@ -5,8 +5,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/CalendarRequests.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 
@@ -60,7 +60,8 @@ RequestFactory publish(const Tasks::Task& value, const QString& folder = List)
 {
     const QString calendar = CalendarOperationExecutor::CalendarName(folder);
     return [calendar, value](QObject* receiver, Transaction::FinishCallback finish) {
-        return new tran_CalendarPublish(calendar, Tasks::TaskSerializable(value), receiver, std::move(finish));
+        return new Kestrune::Calendars::tran_CalendarPublish(
+            calendar, Tasks::TaskSerializable(value), receiver, std::move(finish));
     };
 }
 
@@ -68,7 +69,7 @@ RequestFactory cancel(int uid, bool sendRequests = true)
 {
     const QString calendar = CalendarOperationExecutor::CalendarName(List);
     return [calendar, uid, sendRequests](QObject* receiver, Transaction::FinishCallback finish) {
-        return new tran_CalendarCancel(calendar, uid, sendRequests, receiver, std::move(finish));
+        return new Kestrune::Calendars::tran_CalendarCancel(calendar, uid, sendRequests, receiver, std::move(finish));
     };
 }
 
@@ -196,6 +197,17 @@ private Q_SLOTS:
         QVERIFY(serverSubjects().isEmpty());
     }
 
+    // The account goes while a run waits for its open: the run ends, and nobody waits on it;
+    // it ends as stopped (to be run again), never as done.
+    void aRunEndsStoppedWhenItsAccountGoes()
+    {
+        const QFuture<void> done = CalendarOperationExecutor::Start(
+            *m_agent, List, publish(task(QStringLiteral("t-4"), QStringLiteral("Never sent"))));
+        m_agent.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 10000);
+        QCOMPARE(thrownClass(done), QStringLiteral("calendarOperation 499"));
+    }
+
     // Every run sends all three requests in order; the first failure is the run's.
     void firstFailureEndsTheRun_data()
     {
@@ -230,7 +242,7 @@ private Q_SLOTS:
             operation = publish(task(QStringLiteral("t-3"), QStringLiteral("Plan")), folder);
         } else if (situation == QLatin1String("left open")) {
             const QFuture<void> opened = StartAsFuture(*m_agent, [](QObject* receiver, Transaction::FinishCallback f) {
-                return new tran_CalendarOpen(
+                return new Kestrune::Calendars::tran_CalendarOpen(
                     List, CalendarOperationExecutor::CalendarName(List), receiver, std::move(f));
             });
             QTRY_VERIFY_WITH_TIMEOUT(opened.isFinished(), 10000);

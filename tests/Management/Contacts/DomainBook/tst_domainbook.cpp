@@ -29,6 +29,10 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Mailbox;
@@ -545,6 +549,22 @@ private Q_SLOTS:
         QVERIFY(alice->waitForListing());
         QSignalSpy added(alice->book, &DomainBook::addedFolder);
         QSignalSpy removed(alice->book, &DomainBook::removedFolder);
+        // The book's signals leave its lock: a slot may wait for a thread that reads the book.
+        std::vector<std::unique_ptr<QThread>> readers;
+        QStringList lockHeldAt;
+        const auto readFromAnotherThread = [&](const QString& signal) {
+            readers.emplace_back(QThread::create([book = alice->book]() { book->folders(); }));
+            readers.back()->start();
+            if (!readers.back()->wait(5000)) {
+                lockHeldAt << signal;
+            }
+        };
+        connect(
+            alice->book, &DomainBook::addedFolder, this, [&]() { readFromAnotherThread("addedFolder"); },
+            Qt::DirectConnection);
+        connect(
+            alice->book, &DomainBook::removedFolder, this, [&]() { readFromAnotherThread("removedFolder"); },
+            Qt::DirectConnection);
         auto* prefs = alice->agent->getPlugin<PrefSettingsManager>();
         // The user's own value adds a book; the server's default still lists People.
         prefs->setValue(QStringLiteral("DirectoryBooks"),
@@ -571,6 +591,11 @@ private Q_SLOTS:
             QStringList { "People|50" });
         QCOMPARE(rows(QStringLiteral("SELECT Name FROM DomainFolder")), QStringList { "People" });
         QVERIFY(!alice->book->readerOf(QStringLiteral("Partners")));
+        for (const auto& reader : readers) {
+            QVERIFY(reader->wait(10000));
+        }
+        QCOMPARE(readers.size(), size_t(2));
+        QCOMPARE(lockHeldAt, QStringList());
     }
 
     void directoryBooksAreParsedFromThePreference_data()

@@ -66,6 +66,10 @@ public:
     /// "MRLN-SERVER-MAILBOX": the full name of the server root.
     static QString rootServerName() { return QStringLiteral("MRLN-SERVER-MAILBOX"); }
 
+protected:
+    /// The node's one recursive lock: the fields a subclass adds are guarded by it too.
+    QRecursiveMutex& lock() const { return m_lock; }
+
 private:
     mutable QRecursiveMutex m_lock;
     QSharedPointer<Kestrune::Mail::Mailbox> m_mailbox;

@@ -154,6 +154,9 @@ Q_SIGNALS:
     void sharedReceived(const QString& peer, const QStringList& folders) override;
 
 protected:
+    /// The manager's one recursive lock, shared with the module manager built on it (which has
+    /// no lock of its own, so that the two are never taken in opposite orders).
+    QRecursiveMutex& mutex() const { return m_lock; }
     /// Builds the module's reader for one folder, with the manager as Qt parent.
     virtual FolderReaderInterface* createReader(QSharedPointer<Kestrune::Mail::Mailbox> folder) = 0;
     /// Asks the domain address book for the rights of the accounts whose folders the user

@@ -204,7 +204,7 @@ void MailManager::deliverPendingNotices()
 
 void MailManager::setDbEngine(const QSqlDatabase& database)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     m_ownsDatabase = false;
     m_database = database;
     FolderManager::setDbEngine(database);
@@ -240,19 +240,19 @@ void MailManager::createMailDb()
 
 QSqlDatabase MailManager::getDbEngine() const
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     return m_database;
 }
 
 QSharedPointer<Kestrune::Mail::MailSettings> MailManager::getSettings() const
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     return m_settings;
 }
 
 void MailManager::setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     m_settings = settings;
 }
 
@@ -296,7 +296,7 @@ void MailManager::modulesRead(const ModulesHandler& handler)
 
 void MailManager::initialize()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!m_tablesReady) {
         return;
     }
@@ -306,7 +306,7 @@ void MailManager::initialize()
 
 void MailManager::processConnected()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!m_tablesReady) {
         return;
     }
@@ -340,7 +340,7 @@ QDateTime MailManager::downloadEndDate() const
 
 FolderReaderInterface* MailManager::createReader(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     auto* created = new MailboxReader(agent(), m_database, folder, downloadEndDate(), this);
     connect(created, &FolderReader::error, this, &FolderManager::error);
     connect(created, &MailboxReader::fileAdded, this, &MailManager::emailAdded);
@@ -411,7 +411,7 @@ bool MailManager::isDraftFolder(const QString& name) const
 
 void MailManager::createDefaultFolders()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!m_settings || !agent()) {
         return;
     }
@@ -463,7 +463,7 @@ void MailManager::freeSpaceRequest()
 
 void MailManager::freeSpaceRequest(QSharedPointer<EMail> email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!email) {
         return;
     }
@@ -483,7 +483,7 @@ void MailManager::freeSpaceRequest(QVector<QSharedPointer<EMail>> emails)
 
 void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!transaction) {
         KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
         return;
@@ -501,7 +501,7 @@ void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
 
 void MailManager::clean(const QString& folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     MailboxReader* open = reader(folder);
     if (!open || !agent() || agent()->state() != XIMSSAgent::Authorized) {
         return;
@@ -512,7 +512,7 @@ void MailManager::clean(const QString& folder)
 
 void MailManager::onCleanMailboxFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!transaction || transaction->isSuccess()) {
         return;
     }
@@ -525,7 +525,7 @@ void MailManager::onCleanMailboxFinished(Transaction* transaction)
 
 void MailManager::removeLocalMailbox(QSharedPointer<Mailbox> mailbox)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!mailbox || !m_tablesReady) {
         return;
     }
@@ -549,7 +549,7 @@ void MailManager::removeLocalMailbox(QSharedPointer<Mailbox> mailbox)
 
 void MailManager::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QString& oldName)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!mailbox || !m_tablesReady) {
         return;
     }
@@ -576,7 +576,7 @@ void MailManager::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QStr
 
 void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
         open->fetchHeadersFor(email);
     }
@@ -584,7 +584,7 @@ void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
 
 void MailManager::fetchDetailsFor(const QSharedPointer<EMail>& email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
         open->fetchDetailsFor(email);
     }
@@ -592,7 +592,7 @@ void MailManager::fetchDetailsFor(const QSharedPointer<EMail>& email)
 
 void MailManager::fetchDetailsUntil()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     const QDateTime end = downloadEndDate();
     for (MailboxReader* open : findChildren<MailboxReader*>(QString(), Qt::FindDirectChildrenOnly)) {
         open->setEndDt(end);

@@ -224,7 +224,6 @@ private:
     void connectCommand(EmailCommand* command);
     void emitDbError(const QSqlError& error);
 
-    mutable QRecursiveMutex m_mutex;
     std::unique_ptr<MailRuleManager> m_ruleManager;
     std::unique_ptr<MailCommandSynchronizer> m_synchronizer;
     std::unique_ptr<MailDbProvider> m_mails;
@@ -253,7 +252,7 @@ template <typename T>
 T* MailManager::createEmailCommandT(QSharedPointer<Kestrune::Mail::EMail> email)
 {
     static_assert(std::is_base_of_v<EmailCommand, T>, "createEmailCommandT makes message commands only");
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     auto* command = new T(agent(), m_database, email, this);
     if constexpr (std::is_same_v<T, EmailCommandRemove>) {
         if (!applyRemovalRules(command)) {

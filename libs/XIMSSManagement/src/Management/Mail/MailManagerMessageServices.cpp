@@ -52,7 +52,7 @@ QSharedPointer<EMail> MailManager::createMail(
 
 bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     MailboxReader* mailReader = reader(folder);
     if (!mailReader || !email) {
         return false;
@@ -73,7 +73,7 @@ bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& 
 
 MimeCollection MailManager::createMimeCollection(QSharedPointer<EMail> email)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!email) {
         return {};
     }
@@ -148,7 +148,7 @@ void MailManager::removeAttachment(QSharedPointer<EMail> email, const MIME& part
 
 void MailManager::sendACLMail(DomainType type, const QString& fullPath, const QStringList& recipients)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (type == DomainType::NoType) {
         LibAssertion::warnInputArgument("type", "' is not valid!");
         return;

@@ -16,13 +16,13 @@ MailboxItem::MailboxItem(Kestrune::Environment::XIMSSAgent* agent)
 
 MailboxPriority MailboxItem::priority() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&lock());
     return m_priority;
 }
 
 void MailboxItem::setPriority(const MailboxPriority& priority)
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&lock());
     m_priority = priority;
 }
 

@@ -37,7 +37,6 @@ public:
     void setFullName(const QString& name) override;
 
 private:
-    mutable QRecursiveMutex m_lock;
     MailboxPriority m_priority = MailboxPriority::Other;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
 };

@@ -175,9 +175,21 @@ tran_CalendarPublish::tran_CalendarPublish(const QString& calendar, bool sendReq
 {
 }
 
+tran_CalendarPublish::tran_CalendarPublish(
+    const QString& calendar, XimssSerializableObject body, QObject* receiver, FinishCallback finish)
+    : tran_CalendarPublish(calendar, true, false, std::move(body), receiver, std::move(finish))
+{
+}
+
 tran_CalendarUpdate::tran_CalendarUpdate(
     const QString& calendar, XimssSerializableObject body, bool sendReply, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), updateMessage(calendar, std::move(body), sendReply))
+{
+}
+
+tran_CalendarUpdate::tran_CalendarUpdate(
+    const QString& calendar, XimssSerializableObject body, QObject* receiver, FinishCallback finish)
+    : tran_CalendarUpdate(calendar, std::move(body), false, receiver, std::move(finish))
 {
 }
 
@@ -189,6 +201,13 @@ tran_CalendarCancel::tran_CalendarCancel(const QString& calendar, int itemNumber
 {
 }
 
+tran_CalendarCancel::tran_CalendarCancel(
+    const QString& calendar, int itemNumber, bool sendRequests, QObject* receiver, FinishCallback finish)
+    : tran_CalendarCancel(
+        calendar, itemNumber, QString(), QString(), sendRequests, QString(), receiver, std::move(finish))
+{
+}
+
 tran_CalendarAccept::tran_CalendarAccept(const QString& calendar, XimssSerializableObject body, Partstat state,
     bool sendReply, const QString& replyComment, const QDateTime& proposedStart, QObject* receiver,
     FinishCallback finish)
@@ -197,10 +216,29 @@ tran_CalendarAccept::tran_CalendarAccept(const QString& calendar, XimssSerializa
 {
 }
 
+tran_CalendarAccept::tran_CalendarAccept(const QString& calendar, XimssSerializableObject body, Partstat state,
+    bool sendReply, const QString& replyComment, QObject* receiver, FinishCallback finish)
+    : tran_CalendarAccept(
+        calendar, std::move(body), state, sendReply, replyComment, QDateTime(), receiver, std::move(finish))
+{
+}
+
 tran_CalendarDecline::tran_CalendarDecline(const QString& calendar, XimssSerializableObject body, bool sendReply,
     const QString& replyComment, const QDateTime& proposedStart, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish),
         declineMessage(calendar, std::move(body), sendReply, replyComment, proposedStart))
+{
+}
+
+tran_CalendarDecline::tran_CalendarDecline(const QString& calendar, XimssSerializableObject body, bool sendReply,
+    const QString& replyComment, QObject* receiver, FinishCallback finish)
+    : tran_CalendarDecline(calendar, std::move(body), sendReply, replyComment, QDateTime(), receiver, std::move(finish))
+{
+}
+
+tran_CalendarDecline::tran_CalendarDecline(
+    const QString& calendar, XimssSerializableObject body, QObject* receiver, FinishCallback finish)
+    : tran_CalendarDecline(calendar, std::move(body), true, QString(), QDateTime(), receiver, std::move(finish))
 {
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The calendar's event requests. Each is addressed to a calendar the client opened under a
-// handle of its own ("calendarOpen"); the event commands pass the event as the body.
+// The calendar requests. Each is addressed to a calendar the client opened under a handle of
+// its own ("calendarOpen"); the event commands pass an event as the body, the task actions and
+// the task bridge a task (a task list is opened as a calendar in the same way).
 
 #include "Calendar/CalendarValues.h"
 #include "Transactions/AttributeRequest.h"
@@ -66,6 +67,9 @@ class tran_CalendarPublish : public Transaction
 public:
     tran_CalendarPublish(const QString& calendar, bool sendRequests, bool copyExceptions, XimssSerializableObject body,
         QObject* receiver, FinishCallback finish);
+    /// Sends requests to the attendees, copies no exceptions.
+    tran_CalendarPublish(
+        const QString& calendar, XimssSerializableObject body, QObject* receiver, FinishCallback finish);
 };
 
 class tran_CalendarUpdate : public Transaction
@@ -73,6 +77,9 @@ class tran_CalendarUpdate : public Transaction
 public:
     tran_CalendarUpdate(const QString& calendar, XimssSerializableObject body, bool sendReply, QObject* receiver,
         FinishCallback finish);
+    /// Sends no reply.
+    tran_CalendarUpdate(
+        const QString& calendar, XimssSerializableObject body, QObject* receiver, FinishCallback finish);
 };
 
 class tran_CalendarCancel : public Transaction
@@ -80,6 +87,9 @@ class tran_CalendarCancel : public Transaction
 public:
     tran_CalendarCancel(const QString& calendar, int itemNumber, const QString& itemUid, const QString& recurrenceId,
         bool sendRequests, const QString& requestComment, QObject* receiver, FinishCallback finish);
+    /// The item by its number alone, no recurrence id, no comment.
+    tran_CalendarCancel(
+        const QString& calendar, int itemNumber, bool sendRequests, QObject* receiver, FinishCallback finish);
 };
 
 class tran_CalendarAccept : public Transaction
@@ -87,13 +97,23 @@ class tran_CalendarAccept : public Transaction
 public:
     tran_CalendarAccept(const QString& calendar, XimssSerializableObject body, Partstat state, bool sendReply,
         const QString& replyComment, const QDateTime& proposedStart, QObject* receiver, FinishCallback finish);
+    /// No proposed start.
+    tran_CalendarAccept(const QString& calendar, XimssSerializableObject body, Partstat state, bool sendReply,
+        const QString& replyComment, QObject* receiver, FinishCallback finish);
 };
 
 class tran_CalendarDecline : public Transaction
 {
 public:
+    /// An empty @p calendar names none (a request that is in no calendar).
     tran_CalendarDecline(const QString& calendar, XimssSerializableObject body, bool sendReply,
         const QString& replyComment, const QDateTime& proposedStart, QObject* receiver, FinishCallback finish);
+    /// No proposed start.
+    tran_CalendarDecline(const QString& calendar, XimssSerializableObject body, bool sendReply,
+        const QString& replyComment, QObject* receiver, FinishCallback finish);
+    /// The reply sent, no comment, no proposed start.
+    tran_CalendarDecline(
+        const QString& calendar, XimssSerializableObject body, QObject* receiver, FinishCallback finish);
 };
 
 /// The refusal of a counter proposal: a "calendarDecline" naming no calendar.

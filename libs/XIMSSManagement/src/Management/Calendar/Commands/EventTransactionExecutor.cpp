@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QMutexLocker>
@@ -19,8 +20,16 @@ const QString AlreadyOpened = QStringLiteral("calendar has already been opened")
 } // namespace
 
 EventTransactionExecutor::EventTransactionExecutor(XIMSSAgent* agent, QObject* parent)
+    : EventTransactionExecutor(agent, QStringLiteral("2"), Bookkeeping::Account, parent)
+{
+}
+
+EventTransactionExecutor::EventTransactionExecutor(
+    XIMSSAgent* agent, QString handleSuffix, Bookkeeping bookkeeping, QObject* parent)
     : QObject(parent)
     , m_agent(agent)
+    , m_handleSuffix(std::move(handleSuffix))
+    , m_bookkeeping(bookkeeping)
 {
 }
 
@@ -32,14 +41,30 @@ EventTransactionExecutor::~EventTransactionExecutor()
     }
 }
 
+QString EventTransactionExecutor::calendarHandle(const QString& calendarName, const QString& suffix)
+{
+    return Kestrune::Mail::Mailbox::fetchViewName(calendarName) + suffix;
+}
+
 QString EventTransactionExecutor::commandView(const QString& calendarName)
 {
-    return Kestrune::Mail::Mailbox::fetchViewName(calendarName) + QLatin1Char('2');
+    return calendarHandle(calendarName, QStringLiteral("2"));
+}
+
+QString EventTransactionExecutor::handleOf(const QString& calendarName) const
+{
+    return calendarHandle(calendarName, m_handleSuffix);
 }
 
 bool EventTransactionExecutor::isConnected() const
 {
-    return m_agent && m_agent->state() == XIMSSAgent::Authorized;
+    // A run leaves a request given while the account is away to the transaction manager,
+    // which sends it once connected or ends it when the connection is given up.
+    if (m_bookkeeping == Bookkeeping::OneRun) {
+        return true;
+    }
+    const XIMSSAgent* agent = m_agent.data();
+    return agent && agent->state() == XIMSSAgent::Authorized;
 }
 
 void EventTransactionExecutor::breakAndDelete(const QVector<Transaction*>& transactions, int code, const QString& text)
@@ -50,6 +75,42 @@ void EventTransactionExecutor::breakAndDelete(const QVector<Transaction*>& trans
     }
 }
 
+void EventTransactionExecutor::start(const QVector<Transaction*>& transactions)
+{
+    if (m_bookkeeping == Bookkeeping::Account) {
+        XIMSSAgent* agent = m_agent.data();
+        for (Transaction* transaction : transactions) {
+            if (agent) {
+                agent->startTransaction(transaction);
+            } else {
+                // The account is going away: nothing will send or complete the request.
+                delete transaction;
+            }
+        }
+        return;
+    }
+    // A run starts each step from its own thread, whichever thread ended the step before.
+    onOwnThread(this, [this, transactions]() {
+        if (!m_agent) {
+            // Never started: nothing else will free them, and nothing waits for them now.
+            qDeleteAll(transactions);
+            endRun(false);
+            return;
+        }
+        for (Transaction* transaction : transactions) {
+            m_agent->startTransaction(transaction);
+        }
+    });
+}
+
+void EventTransactionExecutor::endRun(bool closed)
+{
+    if (m_onEnd) {
+        std::exchange(m_onEnd, {})(closed);
+    }
+    deleteLater();
+}
+
 void EventTransactionExecutor::exec(const QString& calendarName, Transaction* transaction)
 {
     if (!transaction) {
@@ -57,24 +118,29 @@ void EventTransactionExecutor::exec(const QString& calendarName, Transaction* tr
     }
     // Decided under the lock, started after it: a start may complete the request at once (a
     // transaction manager that is stopping), and its callback comes back here.
-    Transaction* start = nullptr;
+    Transaction* open = nullptr;
+    bool connected = false;
     {
         QMutexLocker locker(&m_mutex);
-        if (isConnected()) {
-            const QString view = commandView(calendarName);
+        connected = isConnected();
+        if (connected) {
+            const QString view = handleOf(calendarName);
             CalendarTransactions& entry = m_calendars[view];
             if (entry.opened) {
                 entry.started.append(transaction);
-                start = transaction;
             } else {
                 entry.waiting.append(transaction);
-                start = new tran_CalendarOpen(
-                    calendarName, view, this, [this](Transaction* open) { onCalendarOpenFinish(open); });
+                open = new tran_CalendarOpen(
+                    calendarName, view, this, [this](Transaction* finished) { onCalendarOpenFinish(finished); });
             }
         }
     }
-    if (start) {
-        m_agent->startTransaction(start);
+    if (connected) {
+        // The first step of a run is started here, on the caller's thread, as every other.
+        XIMSSAgent* agent = m_agent.data();
+        if (agent) {
+            agent->startTransaction(open ? open : transaction);
+        }
         return;
     }
     // Not connected: the request fails now, so that its command ends (and is freed) instead of
@@ -89,8 +155,13 @@ void EventTransactionExecutor::onCalendarOpenFinish(Transaction* transaction)
         qWarning("Input argument '%s' equal nullptr!", transaction ? "tran" : "transaction");
         return;
     }
+    if (m_onStep) {
+        m_onStep(transaction);
+    }
     const bool success = transaction->isSuccess()
         || (transaction->responseCode() == 500 && transaction->responseText() == AlreadyOpened);
+    // A run sends its request whatever became of the open.
+    const bool proceed = success || m_bookkeeping == Bookkeeping::OneRun;
     QVector<Transaction*> held;
     {
         QMutexLocker locker(&m_mutex);
@@ -98,22 +169,22 @@ void EventTransactionExecutor::onCalendarOpenFinish(Transaction* transaction)
         held = std::exchange(entry.waiting, {});
         if (success) {
             entry.opened = true;
+        }
+        if (proceed) {
             entry.started += held;
         }
     }
-    if (!success) {
+    if (!proceed) {
         breakAndDelete(held, transaction->responseCode(), transaction->responseText());
         return;
     }
     // In the order they were given, outside the lock (see exec()).
-    for (Transaction* request : qAsConst(held)) {
-        m_agent->startTransaction(request);
-    }
+    start(held);
 }
 
 void EventTransactionExecutor::closeCalendar(const QString& calendarName, Transaction* transaction)
 {
-    const QString view = commandView(calendarName);
+    const QString view = handleOf(calendarName);
     {
         QMutexLocker locker(&m_mutex);
         CalendarTransactions& entry = m_calendars[view];
@@ -126,8 +197,7 @@ void EventTransactionExecutor::closeCalendar(const QString& calendarName, Transa
             return;
         }
     }
-    m_agent->startTransaction(
-        new tran_CalendarClose(view, this, [this](Transaction* close) { onCalendarCloseFinish(close); }));
+    start({ new tran_CalendarClose(view, this, [this](Transaction* close) { onCalendarCloseFinish(close); }) });
 }
 
 void EventTransactionExecutor::onCalendarCloseFinish(Transaction* transaction)
@@ -137,9 +207,17 @@ void EventTransactionExecutor::onCalendarCloseFinish(Transaction* transaction)
         qWarning("Input argument '%s' equal nullptr!", transaction ? "tran" : "transaction");
         return;
     }
-    QMutexLocker locker(&m_mutex);
-    if (!transaction->isSuccess()) {
-        m_calendars[close->calendarView()].opened = true;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!transaction->isSuccess()) {
+            m_calendars[close->calendarView()].opened = true;
+        }
+    }
+    if (m_bookkeeping == Bookkeeping::OneRun) {
+        if (m_onStep) {
+            m_onStep(transaction);
+        }
+        onOwnThread(this, [this]() { endRun(true); });
     }
 }
 
@@ -149,4 +227,22 @@ void EventTransactionExecutor::onConnect()
     for (auto& entry : m_calendars) {
         entry.opened = false;
     }
+}
+
+void EventTransactionExecutor::run(XIMSSAgent& agent, const QString& calendarName, const QString& handleSuffix,
+    const RequestFactory& makeOperation, StepCallback onStep, EndCallback onEnd)
+{
+    auto* executor = new EventTransactionExecutor(&agent, handleSuffix, Bookkeeping::OneRun, nullptr);
+    executor->m_onStep = std::move(onStep);
+    executor->m_onEnd = std::move(onEnd);
+    // Requests in flight when the account goes never complete: the run ends with it, and an
+    // answer that still came would find the executor gone.
+    connect(&agent, &QObject::destroyed, executor, [executor]() { executor->endRun(false); });
+    Transaction* operation = makeOperation(executor, [executor, calendarName](Transaction* finished) {
+        if (executor->m_onStep) {
+            executor->m_onStep(finished);
+        }
+        executor->closeCalendar(calendarName, finished);
+    });
+    executor->exec(calendarName, operation);
 }

@@ -33,7 +33,7 @@ CalendarItem::CalendarItem(Kestrune::Environment::XIMSSAgent* agent, QSharedPoin
 
 void CalendarItem::updateSettings()
 {
-    QMutexLocker locker(&m_settingsLock);
+    QMutexLocker locker(&lock());
     if (const auto folder = mailbox()) {
         setFullName(folder->fullName());
     }
@@ -66,25 +66,25 @@ QColor CalendarItem::color() const
 
 int CalendarItem::colorIndex() const
 {
-    QMutexLocker locker(&m_settingsLock);
+    QMutexLocker locker(&lock());
     return m_colorIndex;
 }
 
 int CalendarItem::calendarPriority() const
 {
-    QMutexLocker locker(&m_settingsLock);
+    QMutexLocker locker(&lock());
     return m_priority;
 }
 
 bool CalendarItem::isSelected() const
 {
-    QMutexLocker locker(&m_settingsLock);
+    QMutexLocker locker(&lock());
     return m_selected;
 }
 
 void CalendarItem::setIsSelected(bool selected)
 {
-    QMutexLocker locker(&m_settingsLock);
+    QMutexLocker locker(&lock());
     m_selected = selected;
 }
 

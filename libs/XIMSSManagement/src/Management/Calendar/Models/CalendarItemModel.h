@@ -36,7 +36,6 @@ public:
     static bool equal(const CalendarItem& left, const CalendarItem& right);
 
 private:
-    mutable QRecursiveMutex m_settingsLock;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     bool m_selected = true;
     int m_priority = 1;

@@ -79,7 +79,7 @@ Kestrune::Environment::DomainType AddressBook::domainType() const
 
 void AddressBook::initializeBooks()
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (m_tablesReady && !m_initialized) {
         m_initialized = true;
         FolderManager::initialize();
@@ -208,21 +208,21 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
 
 bool AddressBook::tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     AddressBookReader* reader = folder ? readerOf(folder->fullName()) : nullptr;
     return reader && reader->tryStoreLocal(std::move(peer));
 }
 
 bool AddressBook::tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     AddressBookReader* reader = readerOf(folderName);
     return reader && reader->remove(std::move(peer));
 }
 
 void AddressBook::fetchHeadersFor(QSharedPointer<AddressPeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (AddressBookReader* reader = peer ? readerOf(peer->folderName()) : nullptr) {
         reader->fetchHeadersFor(peer);
     }
@@ -230,7 +230,7 @@ void AddressBook::fetchHeadersFor(QSharedPointer<AddressPeer> peer)
 
 void AddressBook::fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (AddressBookReader* reader = peer ? readerOf(peer->folderName()) : nullptr) {
         reader->fetchHeadersFor(peer);
     }
@@ -238,7 +238,7 @@ void AddressBook::fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer)
 
 AbstractCommand* AddressBook::createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> peer)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
     if (!contacts || !change) {
         return nullptr;
@@ -301,7 +301,7 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
 
 void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!folder || !m_tablesReady) {
         return;
     }
@@ -313,7 +313,7 @@ void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 
 void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }
@@ -347,7 +347,7 @@ void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 
 void AddressBook::renameLocalMailbox(QSharedPointer<Mailbox> folder, const QString& oldName)
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }

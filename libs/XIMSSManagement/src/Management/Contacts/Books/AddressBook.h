@@ -5,7 +5,6 @@
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
 
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
@@ -106,5 +105,4 @@ private:
     QSqlDatabase m_database;
     bool m_tablesReady = false;
     bool m_initialized = false;
-    mutable QRecursiveMutex m_mutex;
 };

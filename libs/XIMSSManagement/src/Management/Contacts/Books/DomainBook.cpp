@@ -107,12 +107,16 @@ void DomainBook::initialize()
     QMutexLocker locker(&m_mutex);
     const auto rows = m_folders->select();
     if (m_folders->isError()) {
+        locker.unlock();
         reportDbError(m_folders->lastError(), true);
         return;
     }
     for (const auto& folder : rows) {
         folder->setObjectState(ObjectState::osSynced);
         m_readers.insert(folder->fullName(), createReader(folder));
+    }
+    locker.unlock();
+    for (const auto& folder : rows) {
         Q_EMIT addedFolder(folder);
     }
 }
@@ -122,6 +126,7 @@ QVector<DirectoryBookInfo> DomainBook::localFolders()
     QMutexLocker locker(&m_mutex);
     const auto rows = m_folders->select();
     if (m_folders->isError()) {
+        locker.unlock();
         reportDbError(m_folders->lastError(), false);
         return {};
     }
@@ -165,12 +170,14 @@ void DomainBook::createFolderLocal(const DirectoryBookInfo& info)
     folder->setObjectState(ObjectState::osSynced);
     DomainFolderDbProvider table(m_database);
     if (!table.insert(folder)) {
+        locker.unlock();
         reportDbError(table.lastError(), false);
         return;
     }
     DomainBookReader* reader = createReader(folder);
     m_readers.insert(info.name(), reader);
     syncDomainBook(reader);
+    locker.unlock();
     Q_EMIT addedFolder(folder);
 }
 
@@ -188,9 +195,11 @@ void DomainBook::removeFolderLocal(const DirectoryBookInfo& info)
     reader->deleteLater();
     DomainFolderDbProvider table(m_database);
     if (!table.remove(folder)) {
+        locker.unlock();
         reportDbError(table.lastError(), false);
         return;
     }
+    locker.unlock();
     Q_EMIT removedFolder(folder);
 }
 
@@ -287,6 +296,7 @@ void DomainBook::onTransactionFinish(Transaction* transaction)
         }
         return;
     }
+    locker.unlock();
     const TransactionErrorInfo info(transaction);
     qWarning().noquote() << info.toQString();
     Q_EMIT error(
@@ -318,6 +328,7 @@ void DomainBook::applyVCard(const QSharedPointer<InMsg_IqRead>& answer)
     QMutexLocker locker(&m_mutex);
     const auto entries = m_peers->selectByPeer(answer->peer());
     if (m_peers->isError()) {
+        locker.unlock();
         reportDbError(m_peers->lastError(), true);
         return;
     }

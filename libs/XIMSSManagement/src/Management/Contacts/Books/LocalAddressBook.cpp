@@ -388,6 +388,7 @@ void LocalAddressBook::finishDownload(HttpFileDownloader* downloader, const QDat
     }
     ApplicationSettings::instance()->setValue(lastCopyKey(), serverTime);
     init();
+    locker.unlock();
     Q_EMIT localDbIsReady();
 }
 

@@ -43,13 +43,13 @@ ContactFolderItem::~ContactFolderItem() = default;
 
 ContactFolderItem::FolderType ContactFolderItem::type() const
 {
-    QMutexLocker locker(&m_typeLock);
+    QMutexLocker locker(&lock());
     return m_type;
 }
 
 void ContactFolderItem::setType(FolderType type)
 {
-    QMutexLocker locker(&m_typeLock);
+    QMutexLocker locker(&lock());
     m_type = type;
 }
 

@@ -11,7 +11,6 @@
 #include "Types/Mail/Mailbox.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 
 namespace Kestrune::Environment {
@@ -42,7 +41,6 @@ public:
     static FolderType fromQString(const QString& name);
 
 private:
-    mutable QRecursiveMutex m_typeLock;
     FolderType m_type = Address;
 };
 
