@@ -138,6 +138,8 @@ void StorageManager::createDb()
 
 void StorageManager::afterUnlock(std::function<void()> step) const
 {
+    // Signals and commands belong to the manager's thread (the worker only fills the server tree).
+    checkThread();
     if (m_lock.isHeld()) {
         m_lock.later(std::move(step));
     } else {

@@ -19,17 +19,21 @@
 // users' storage enter the trees under "~<user>" through the account's subscriptions, which
 // the server keeps ("fileSubList").
 //
-// Threads: the manager, its trees and its database connection are used on the manager's own
-// thread (the GUI thread), the one thread that writes the "storage" connection; the
-// commands it makes live there too and share the connection. The entries and ends of its
-// requests arrive on the thread the agent reads on (its worker), which only copies what they
-// say into the manager's queue of answers; the manager's thread applies them in order
-// (a listing's end after its entries), at its next turn (laterOnOwnThread()) or when a
-// refresh asks whether listings are still under way. The commands, the uploads and the
+// Threads: the manager, its local tree and its database connection are used on the
+// manager's own thread (the GUI thread), the one thread that writes the "storage"
+// connection; the commands it makes live there too and share the connection. The answers of
+// its requests arrive on the thread the agent reads on (its worker). There the entries of a
+// listing go into the server tree (memory only, under the lock) and the folders they name
+// are listed in turn, as are the subscribed entries; the end of every request, attribute
+// answers and the quota are copied into the manager's queue of answers, which the manager's
+// thread applies in order (a listing's end after its entries) at its next turn
+// (laterOnOwnThread()) or when a refresh asks whether listings are still under way; only
+// there are the local tree, the rows and the views changed. The commands, the uploads and the
 // resolver of shared folders hand their answers to their own threads likewise (onOwnThread()),
 // and the searches (StorageFileFinder) read the tree on the pool through snapshots of the
 // child lists and the names' lock. One recursive lock (StorageLock) guards the
-// fields and both trees' shape; the operations call each other while holding it. No signal
+// fields and both trees' shape; the operations call each other while holding it, and the
+// worker holds it only for the entries it puts into the server tree. No signal
 // is emitted and no command is started (exec() can tell its end at once) while it is held:
 // both wait for the outermost holder to let go, in the order they came, before the operation
 // returns.

@@ -259,7 +259,10 @@ void StorageManager::noteListedChild(const QString& fullName)
 
 std::function<void(QSharedPointer<InMsg_FileInfo>)> StorageManager::entryHandler()
 {
-    return [this](QSharedPointer<InMsg_FileInfo> info) { onManagerThread([this, info]() { processFileInfo(info); }); };
+    // Where the answer arrives: an entry goes into the server tree only (no row, no signal),
+    // and the folders it names are listed at once, so that a walk does not wait for turns of
+    // the manager's thread.
+    return [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); };
 }
 
 std::function<void(Transaction*)> StorageManager::finishHandler()

@@ -22,10 +22,9 @@ void StorageManager::refreshSubscriptions()
 {
     const Locked locked(m_lock);
     startListing(new tran_FileSubList(
-        [this](QSharedPointer<InMsg_FileSubscription> subscription) {
-            onManagerThread([this, subscription]() { processFileSubscription(subscription); });
-        },
-        this, finishHandler()));
+        // Where the answer arrives, like the entries of a listing: it only starts a listing.
+        [this](QSharedPointer<InMsg_FileSubscription> subscription) { processFileSubscription(subscription); }, this,
+        finishHandler()));
 }
 
 void StorageManager::processFileSubscription(QSharedPointer<InMsg_FileSubscription> message)
