@@ -12,10 +12,10 @@
 // is a cycle of shared pointers; whoever owns a tree breaks it (clearing the child lists)
 // before letting it go.
 //
-// Threads: an entry is changed on the thread of the tree's owner (the storage manager's).
-// What a search reads on another thread is guarded: each directory's child list by the
-// directory's own mutex, and every entry's name by one lock of all names. The other fields
-// are read and written on the owner's thread only.
+// Threads: the owner of a tree (the storage manager) changes its entries under its own lock,
+// the entries of its local tree on its own thread only. What a search reads on another
+// thread without that lock is guarded here: each directory's child list by the directory's
+// own mutex, and every entry's name by one lock of all names.
 
 #include "ACL/ACLData.h"
 #include "Types/Agent/ObjectState.h"
