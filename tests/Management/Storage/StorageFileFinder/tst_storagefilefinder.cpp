@@ -195,6 +195,7 @@ private Q_SLOTS:
             found.waitForFinished();
             QCOMPARE(found.resultCount(), entries.size());
         }
+        root->clearChildren(); // the files hold their folder
     }
 };
 
