@@ -492,6 +492,10 @@ void StorageManager::freeSpaceRequest()
         return;
     }
     m_agent->startTransaction(new tran_FileDirInfo(QString(), this, [this](Transaction* transaction) {
+        if (!transaction) {
+            KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
+            return;
+        }
         // The quota and the notification are values: they cross to the manager's thread.
         const bool success = transaction->isSuccess();
         const auto* request = dynamic_cast<tran_FileDirInfo*>(transaction);
