@@ -441,6 +441,16 @@ void ContactsWidget::inform(const QString& text)
     StyledMessageBox::information(this, QStringLiteral("Maerlune"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void ContactsWidget::storeAndSave(
+    const QSharedPointer<UniquePeer>& record, const QSharedPointer<Kestrune::Mail::Mailbox>& folder)
+{
+    ContactsManager* manager = contacts();
+    // The record's row and its queued save are kept together.
+    auto* command = manager ? manager->createPeerCommand<AddressBookSave>(record) : nullptr;
+    if (command && manager->tryStoreLocalFor(record, folder, command))
+        command->exec();
+}
+
 template <class Command>
 void ContactsWidget::run(const QSharedPointer<Peer>& peer)
 {
@@ -933,10 +943,7 @@ void ContactsWidget::createContactClicked()
         contact->setDisplayName(QString());
         contact->setFolderName(folder->fullName());
         dialog.setExtendedPeer(contact);
-        connect(&dialog, &QDialog::accepted, this, [this, manager, contact, folder] {
-            if (manager->tryStoreLocal(contact, folder))
-                run<AddressBookSave>(contact);
-        });
+        connect(&dialog, &QDialog::accepted, this, [this, contact, folder] { storeAndSave(contact, folder); });
     }
     dialog.exec();
 }
@@ -964,10 +971,7 @@ void ContactsWidget::createContactGroup()
     group->setFolderName(folder->fullName());
     CardGroupEditorDialog dialog(this);
     dialog.setPeer(group);
-    connect(&dialog, &QDialog::accepted, this, [this, manager, group, folder] {
-        if (manager->tryStoreLocal(group, folder))
-            run<AddressBookSave>(group);
-    });
+    connect(&dialog, &QDialog::accepted, this, [this, group, folder] { storeAndSave(group, folder); });
     dialog.exec();
 }
 

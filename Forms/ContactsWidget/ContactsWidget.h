@@ -9,6 +9,8 @@
 #include "ModuleWidget.h"
 
 #include "Types/Contacts/Peer.h"
+#include "Types/Contacts/UniquePeer.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -131,6 +133,8 @@ private:
     void inform(const QString& text);
     template <class Command>
     void run(const QSharedPointer<Peer>& peer);
+    /// Writes a new or changed contact or group into @p folder with its queued save, and runs it.
+    void storeAndSave(const QSharedPointer<UniquePeer>& record, const QSharedPointer<Kestrune::Mail::Mailbox>& folder);
 
     QSharedPointer<VCardHandlerImpl> m_vcardHandler;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;

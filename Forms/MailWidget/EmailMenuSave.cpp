@@ -204,11 +204,10 @@ void EmailMenu::onRecallEmail()
         return;
     }
     const auto settings = manager->getSettings();
-    if (!settings || !manager->tryStoreMailLocal(request, settings->getSentboxName())) {
+    auto* command = settings ? manager->createEmailCommandT<EmailCommandSend>(request) : nullptr;
+    if (!manager->storeMailLocalFor(request, settings ? settings->getSentboxName() : QString(), command)) {
         qWarning() << "Failed to save E-mail to local database!";
         return;
     }
-    if (auto* command = manager->createEmailCommandT<EmailCommandSend>(request)) {
-        command->exec();
-    }
+    command->exec();
 }

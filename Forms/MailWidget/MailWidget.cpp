@@ -607,12 +607,12 @@ void MailWidget::connectAgent()
             // the local store's folders come with the local archive.
             if (!email || target.startsWith(BaseMailboxItem::localMailboxName()))
                 return;
-            if (!manager->tryStoreMailLocal(email, target)) {
+            auto* command = manager->createEmailCommandT<EmailCommandSave>(email);
+            if (!manager->storeMailLocalFor(email, target, command)) {
                 qCritical() << "Failed to save E-mail to local database!";
                 return;
             }
-            if (auto* command = manager->createEmailCommandT<EmailCommandSave>(email))
-                command->exec();
+            command->exec();
         }));
     c.push_back(connect(manager, &MailManager::emailAdded, this, [this](EmailPtr email) {
         if (email && email->getDetails().isEmpty())

@@ -46,10 +46,10 @@ void saveInBook(ContactsManager* contacts, const QSharedPointer<UniquePeer>& rec
 {
     auto* book = qobject_cast<AddressBook*>(contacts->getAddressBook());
     const auto folder = book && record ? book->getMailbox(folderName) : QSharedPointer<Kestrune::Mail::Mailbox>();
-    if (folder && contacts->tryStoreLocal(record, folder)) {
-        if (const auto command = contacts->createPeerCommand<AddressBookSave>(record))
-            command->exec();
-    }
+    // The record's row and its queued save are kept together.
+    auto* command = folder ? contacts->createPeerCommand<AddressBookSave>(record) : nullptr;
+    if (command && contacts->tryStoreLocalFor(record, folder, command))
+        command->exec();
 }
 
 constexpr auto GlyphEnvelope = LibFontAwesome::Glyph(0xF0E0);
@@ -432,12 +432,11 @@ void ContactPreviewWidget::onContactAddClicked()
             tr("Default contact box doesn't exist. Please, check your Contacts settings.")));
         return;
     }
-    // The card is written to the book first; its save then journals it for the server.
+    // The card is written to the book together with its queued save for the server.
     const auto address = m_contact.dynamicCast<AddressPeer>();
-    if (address && contacts->tryStoreLocal(address, book)) {
-        if (const auto command = contacts->createPeerCommand<AddressBookSave>(m_contact))
-            command->exec();
-    }
+    auto* command = address ? contacts->createPeerCommand<AddressBookSave>(m_contact) : nullptr;
+    if (command && contacts->tryStoreLocalFor(address, book, command))
+        command->exec();
 }
 
 void ContactPreviewWidget::onContactUpdateClicked()

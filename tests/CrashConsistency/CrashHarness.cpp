@@ -316,10 +316,11 @@ bool CrashHarness::runToEnd(const QStringList& arguments, Tally& tally, const QS
     return true;
 }
 
-bool CrashHarness::prepareReplay(int inbox, int changes, quint32 seed, Tally& tally)
+bool CrashHarness::prepareStart(int inbox, int changes, quint32 seed, Tally& tally)
 {
     m_persistent = true;
     QDir(m_dir.filePath(QStringLiteral("home"))).removeRecursively();
+    QDir(m_dir.filePath(QStringLiteral("snapshot"))).removeRecursively();
     if (!startServer(true) || !m_server->generateMessages(Alice, CrashPlan::Inbox, inbox, seed)) {
         return false;
     }
@@ -329,16 +330,43 @@ bool CrashHarness::prepareReplay(int inbox, int changes, quint32 seed, Tally& ta
         ids << headerOf(message.raw, "Message-ID");
     }
     m_plan = CrashPlan::make(ids, changes, seed);
-    const QString planPath = m_dir.filePath(QStringLiteral("plan.json"));
-    if (!m_plan.save(planPath)) {
+    if (!m_plan.save(planPath())) {
         return false;
     }
-    // The client reads every folder once, then queues the plan offline (it does not sign in).
-    if (!runToEnd({ QStringLiteral("--mode"), QStringLiteral("sync") }, tally, QStringLiteral("first read"))
-        || !runToEnd({ QStringLiteral("--mode"), QStringLiteral("queue"), QStringLiteral("--plan"), planPath }, tally,
-            QStringLiteral("queueing"))) {
+    // The client reads every folder once.
+    return runToEnd({ QStringLiteral("--mode"), QStringLiteral("sync") }, tally, QStringLiteral("first read"));
+}
+
+bool CrashHarness::prepareReplay(int inbox, int changes, quint32 seed, Tally& tally)
+{
+    // Then it queues the plan offline (it does not sign in).
+    if (!prepareStart(inbox, changes, seed, tally) || !runToEnd(queueArguments(), tally, QStringLiteral("queueing"))) {
         return false;
     }
+    return takeSnapshot();
+}
+
+void CrashHarness::endRound(bool replayed, const QElapsedTimer& roundTimer, Tally& tally)
+{
+    if (replayed) {
+        tally.roundMs << roundTimer.elapsed();
+        verifyPlan(tally);
+    }
+    verifyStore(tally);
+}
+
+QString CrashHarness::planPath() const
+{
+    return m_dir.filePath(QStringLiteral("plan.json"));
+}
+
+QStringList CrashHarness::queueArguments() const
+{
+    return { QStringLiteral("--mode"), QStringLiteral("queue"), QStringLiteral("--plan"), planPath() };
+}
+
+bool CrashHarness::takeSnapshot()
+{
     stopServer();
     return copyTree(m_dir.filePath(QStringLiteral("home")), m_dir.filePath(QStringLiteral("snapshot/home")))
         && QFile::copy(
@@ -353,6 +381,54 @@ bool CrashHarness::restoreSnapshot()
         && QFile::copy(
             m_dir.filePath(QStringLiteral("snapshot/state.bin")), m_dir.filePath(QStringLiteral("state.bin")))
         && startServer(false);
+}
+
+CrashHarness::Tally CrashHarness::queueWithKills(int rounds, int inbox, int changes, quint32 seed)
+{
+    Tally tally;
+    QElapsedTimer wall;
+    wall.start();
+    QRandomGenerator random(seed);
+    const QStringList replay { QStringLiteral("--mode"), QStringLiteral("replay") };
+    for (int round = 1; round <= rounds; ++round) {
+        if (!prepareStart(inbox, changes, seed + quint32(round), tally)) {
+            tally.problems << QStringLiteral("round %1: the start could not be prepared").arg(round);
+            break;
+        }
+        ++tally.rounds;
+        tally.changes += m_plan.changes.size();
+        QElapsedTimer roundTimer;
+        roundTimer.start();
+        // Every change of the plan is journalled (its message is there), so each passes the
+        // kill point once.
+        const int killAt = 1 + int(random.bounded(quint32(m_plan.changes.size())));
+        std::unique_ptr<Run> run
+            = startDriver(queueArguments() + QStringList { QStringLiteral("--kill-at"), QString::number(killAt) });
+        if (!run) {
+            tally.problems << QStringLiteral("round %1: the client did not start").arg(round);
+            break;
+        }
+        run->waitFor([&run]() { return run->done; }, m_runTimeoutMs);
+        run->kill();
+        if (run->done || run->process.exitStatus() != QProcess::CrashExit) {
+            tally.problems
+                << QStringLiteral("round %1: the queueing was not killed at change %2").arg(round).arg(killAt);
+            continue;
+        }
+        ++tally.kills;
+        say(QStringLiteral("round %1: killed between the two writes of change %2 of %3 (journal %4)")
+                .arg(round)
+                .arg(killAt)
+                .arg(m_plan.changes.size())
+                .arg(run->journal));
+        run.reset();
+        endRound(runToEnd(queueArguments(), tally, QStringLiteral("round %1: queueing again").arg(round))
+                && runToEnd(replay, tally, QStringLiteral("round %1: replay").arg(round)),
+            roundTimer, tally);
+    }
+    stopServer();
+    tally.wallMs = wall.elapsed();
+    return tally;
 }
 
 CrashHarness::Tally CrashHarness::replayWithKills(int rounds, int inbox, int changes, quint32 seed)
@@ -410,11 +486,7 @@ CrashHarness::Tally CrashHarness::replayWithKills(int rounds, int inbox, int cha
             run->kill();
         }
         tally.notices += run->notices;
-        if (runToEnd(replay, tally, QStringLiteral("round %1").arg(round))) {
-            tally.roundMs << roundTimer.elapsed();
-            verifyPlan(tally);
-        }
-        verifyStore(tally);
+        endRound(runToEnd(replay, tally, QStringLiteral("round %1").arg(round)), roundTimer, tally);
     }
     stopServer();
     tally.wallMs = wall.elapsed();

@@ -5,7 +5,8 @@
 // child processes that are killed at random moments and started again. Each scenario ends by
 // comparing the server's state and the client's store with the plan of changes:
 //
-//   lost        a planned change the server does not show
+//   lost        a planned change the server does not show (also one lost by a kill between its
+//               object write and its journal row while it was queued)
 //   twice       a change the server shows more than once (two copies, two submissions)
 //   stuck       journal rows left over, or messages left in the error state
 //   duplicates  local rows of one message more than once in a folder, or a message made
@@ -76,6 +77,10 @@ public:
     Tally replayWithServerRestarts(int rounds, int inbox, int changes, quint32 seed, int restartsPerRound = 1);
     /// As above, with replies cut off after the server acted, on random packages.
     Tally replayWithCutReplies(int rounds, int inbox, int changes, quint32 seed);
+    /// Each round queues @p changes offline from the same start and is killed once between one
+    /// change's object write and its journal row (a random change of the plan), queues again
+    /// and replays to the end.
+    Tally queueWithKills(int rounds, int inbox, int changes, quint32 seed);
     /// A folder that received @p messages new messages since the client last read it; each
     /// round reads it, is killed at a random moment while it stores them, and reads on.
     Tally syncWithKills(int rounds, int messages, quint32 seed);
@@ -91,13 +96,22 @@ private:
     bool startServer(bool fresh);
     void stopServer();
     bool restartServer();
-    /// The client's folder and the server's state file, as prepared for the rounds.
+    /// The client's folder and the server's state file, as prepared for the rounds: the plan
+    /// made and the folders read (prepareStart), and the plan queued as well (prepareReplay).
+    bool prepareStart(int inbox, int changes, quint32 seed, Tally& tally);
     bool prepareReplay(int inbox, int changes, quint32 seed, Tally& tally);
+    bool takeSnapshot();
+    QString planPath() const;
+    /// The arguments of a queueing run of the plan.
+    QStringList queueArguments() const;
     bool restoreSnapshot();
     std::unique_ptr<Run> startDriver(const QStringList& arguments);
     /// Runs the client until it is done and has ended; false (and a hang counted) when not.
     bool runToEnd(const QStringList& arguments, Tally& tally, const QString& what);
     void verifyPlan(Tally& tally);
+    /// The end of a round: once its replay ran to its end, its time and the plan checked; the
+    /// client's store in any case.
+    void endRound(bool replayed, const QElapsedTimer& roundTimer, Tally& tally);
     void verifyStore(Tally& tally, const QString& folderMustMatch = QString());
     void say(const QString& line) const;
 

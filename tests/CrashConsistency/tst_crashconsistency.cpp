@@ -28,6 +28,17 @@ private Q_SLOTS:
         check(crashes.replayWithKills(10, 30, 36, 7), QStringLiteral("kills during replay"));
     }
 
+    // A kill between a change's object write and its journal row: the change is kept whole or
+    // not at all, so the next queueing makes it again (or finds it kept) and it reaches the
+    // server once. (When the two were separate writes, a new message stayed in its folder with
+    // nothing queued to send it.)
+    void queueingKilledBetweenAChangesTwoWritesLosesNothing()
+    {
+        CrashHarness kills(QStringLiteral(MAIL_CRASH_DRIVER), [](const QString& line) { qInfo().noquote() << line; });
+        kills.setRunTimeout(60000);
+        check(kills.queueWithKills(4, 30, 36, 19), QStringLiteral("kills between a change's two writes"));
+    }
+
     void replayFinishesInTheSameRunAcrossServerRestarts()
     {
         CrashHarness restarts(

@@ -5,8 +5,10 @@
 //
 //   MailCrashDriver --port P --mode sync [--folder F]
 //       signs in and reads every folder; done when all are loaded
-//   MailCrashDriver --port P --mode queue --plan FILE
-//       stays offline and queues the changes of the plan (see CrashPlan.h); "QUEUED <n>"
+//   MailCrashDriver --port P --mode queue --plan FILE [--kill-at K]
+//       stays offline and queues the changes of the plan (see CrashPlan.h) that it does not
+//       keep yet; "QUEUED <n>". With --kill-at it dies (SIGKILL) at the K-th change, between
+//       the change's object write and its journal row
 //   MailCrashDriver --port P --mode replay
 //       signs in and replays the journal; done when nothing is left to send
 //
@@ -22,6 +24,7 @@
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/EmailFolderCommands.h"
@@ -39,6 +42,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,20 +93,64 @@ bool ensureAccount(quint16 port)
     return accounts.insert(info);
 }
 
-/// A new message of alice, stored in @p folder as a local-only message.
-QSharedPointer<EMail> newMessage(MailManager* manager, const CrashPlan::Change& change, const QString& folder)
+/// A new message of alice, not stored yet.
+QSharedPointer<EMail> newMessage(const CrashPlan::Change& change)
 {
     auto email = QSharedPointer<EMail>::create(Kestrune::Mail::Address(UserName, QStringLiteral("Alice Example")));
     email->setTo(QStringLiteral("bob@example.test"));
     email->setSubject(change.subject);
     email->appendMime(Kestrune::Mail::MIME::asData(MimeType::Text, MimeSubtype::Plain,
         QStringLiteral("Planned change %1.").arg(change.subject).toUtf8(), QStringLiteral("utf-8")));
-    return manager->tryStoreMailLocal(email, folder) ? email : nullptr;
+    return email;
+}
+
+/// Keeps a new message in @p folder together with its queued @p command (one transaction),
+/// then runs the command.
+bool keepAndRun(MailManager* manager, const QSharedPointer<EMail>& email, const QString& folder, EmailCommand* command)
+{
+    if (!manager->storeMailLocalFor(email, folder, command)) {
+        return false;
+    }
+    command->exec();
+    return true;
+}
+
+/// Whether a run killed before has kept the change already: the inbox message has a queued
+/// change, or the new message is in its folder.
+bool isKept(MailManager* manager, const CrashPlan::Change& change)
+{
+    MailDbProvider mails(manager->getDbEngine());
+    const auto findIn = [&mails](const QString& folder, const auto& matches) {
+        const auto messages = mails.selectByMailbox(folder);
+        return std::find_if(messages.cbegin(), messages.cend(), matches) != messages.cend();
+    };
+    switch (change.kind) {
+    case CrashPlan::Kind::Flag:
+    case CrashPlan::Kind::Move:
+    case CrashPlan::Kind::Remove: {
+        MailOfflineChangesDbProvider journal(manager->getDbEngine());
+        return findIn(CrashPlan::Inbox, [&](const auto& email) {
+            return email->getMessageId() == change.messageId && !journal.selectBy(email->getIID()).isEmpty();
+        });
+    }
+    case CrashPlan::Kind::Send:
+    case CrashPlan::Kind::Draft:
+    case CrashPlan::Kind::Save: {
+        const QString folder = change.kind == CrashPlan::Kind::Send ? CrashPlan::Sent
+            : change.kind == CrashPlan::Kind::Draft                 ? CrashPlan::Drafts
+                                                                    : CrashPlan::Saved;
+        return findIn(folder, [&](const auto& email) { return email->getSubject() == change.subject; });
+    }
+    }
+    return false;
 }
 
 /// Queues one change of the plan; false when its message or folder is not there.
 bool queue(MailManager* manager, const CrashPlan::Change& change)
 {
+    if (isKept(manager, change)) {
+        return true;
+    }
     MailDbProvider mails(manager->getDbEngine());
     const auto stored = [&]() -> QSharedPointer<EMail> {
         for (const auto& email : mails.selectByMailbox(CrashPlan::Inbox)) {
@@ -138,30 +187,22 @@ bool queue(MailManager* manager, const CrashPlan::Change& change)
         break;
     }
     case CrashPlan::Kind::Send: {
-        const auto email = newMessage(manager, change, CrashPlan::Sent);
-        auto* send = email ? manager->createEmailCommandT<EmailCommandSend>(email) : nullptr;
-        if (send) {
-            send->setSaveFolder(CrashPlan::Sent);
-        }
-        command = send;
-        break;
+        const auto email = newMessage(change);
+        auto* send = manager->createEmailCommandT<EmailCommandSend>(email);
+        send->setSaveFolder(CrashPlan::Sent);
+        return keepAndRun(manager, email, CrashPlan::Sent, send);
     }
     case CrashPlan::Kind::Draft: {
-        const auto email = newMessage(manager, change, CrashPlan::Drafts);
-        if (email) {
-            email->addFlags(Kestrune::Mail::EMailFlag::Draft);
-        }
-        auto* draft = email ? manager->createEmailCommandT<EmailCommandSaveDraft>(email) : nullptr;
-        if (draft) {
-            draft->setDraftUid(-1);
-        }
-        command = draft;
-        break;
+        const auto email = newMessage(change);
+        email->addFlags(Kestrune::Mail::EMailFlag::Draft);
+        auto* draft = manager->createEmailCommandT<EmailCommandSaveDraft>(email);
+        draft->setDraftUid(-1);
+        return keepAndRun(manager, email, CrashPlan::Drafts, draft);
     }
     case CrashPlan::Kind::Save: {
-        const auto email = newMessage(manager, change, CrashPlan::Saved);
-        command = email ? manager->createEmailCommandT<EmailCommandSave>(email) : nullptr;
-        break;
+        const auto email = newMessage(change);
+        auto* save = manager->createEmailCommandT<EmailCommandSave>(email);
+        return keepAndRun(manager, email, CrashPlan::Saved, save);
     }
     }
     if (!command) {
@@ -361,8 +402,19 @@ int main(int argc, char** argv)
         QStringLiteral("file"));
     const QCommandLineOption pagesOption(
         QStringLiteral("max-pages"), QStringLiteral("Pages the mail store may have."), QStringLiteral("n"));
-    parser.addOptions({ portOption, modeOption, planOption, folderOption, pagesOption, reportOption });
+    const QCommandLineOption killOption(QStringLiteral("kill-at"),
+        QStringLiteral("Die at the n-th change queued, between its two writes."), QStringLiteral("n"));
+    parser.addOptions({ portOption, modeOption, planOption, folderOption, pagesOption, reportOption, killOption });
     parser.process(app);
+    const int killAt = parser.value(killOption).toInt();
+    int passed = 0;
+    if (killAt > 0) {
+        OfflineJournal::setKillPoint([&passed, killAt]() {
+            if (++passed == killAt) {
+                ::raise(SIGKILL);
+            }
+        });
+    }
     if (parser.isSet(reportOption)) {
         const int report
             = ::open(QFile::encodeName(parser.value(reportOption)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);

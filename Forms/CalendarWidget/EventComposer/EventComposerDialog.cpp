@@ -851,11 +851,14 @@ bool EventComposerDialog::save()
         *m_event = *target;
         published = m_event;
     }
-    if (published->eventUid().isEmpty() && !calendars->tryStoreCalendarLocal(published, calendar->mailbox())) {
-        return false;
-    }
-    if (auto* command = calendars->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
-            published, ui->toolButtonSendRequests->isChecked(), QString(), oldStart, oldEnd)) {
+    if (published->eventUid().isEmpty()) {
+        // A new event: its row and its queued publish are kept together.
+        if (!calendars->publishNewEvent(
+                published, calendar->mailbox(), ui->toolButtonSendRequests->isChecked(), oldStart, oldEnd)) {
+            return false;
+        }
+    } else if (auto* command = calendars->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
+                   published, ui->toolButtonSendRequests->isChecked(), QString(), oldStart, oldEnd)) {
         command->exec();
     }
     ui->cbWhere->saveItems();

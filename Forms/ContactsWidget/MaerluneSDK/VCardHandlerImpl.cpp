@@ -73,14 +73,17 @@ bool VCardHandlerImpl::open(const QList<ExtendedPeer>& records, const QString& f
             warn(tr("Failed to find Folder %1 to save vCard to.").arg(folder));
             return;
         }
-        if (!contacts->tryStoreLocal(contact, mailbox)) {
+        // The card's row and its queued save are kept together.
+        auto* command = contacts->createPeerCommand<AddressBookSave>(contact);
+        if (!command) {
+            warn(QStringLiteral("Failed to start save command!"));
+            return;
+        }
+        if (!contacts->tryStoreLocalFor(contact, mailbox, command)) {
             warn(tr("Local vCard save failed!"));
             return;
         }
-        if (auto* command = contacts->createPeerCommand<AddressBookSave>(contact))
-            command->exec();
-        else
-            warn(QStringLiteral("Failed to start save command!"));
+        command->exec();
     });
     editor->open();
     return true;

@@ -453,7 +453,13 @@ bool MailWriterWidget::doSendEmail(const MailEncryptionInfo& info)
         _email->setUID(-1);
     }
     _email->removeFlags(EMailFlag::Draft);
-    if (!manager->tryStoreMailLocal(_email, folder)) {
+    // The message's row and its queued send are kept together.
+    auto* command = manager->createEmailCommandT<EmailCommandSend>(_email);
+    if (command && _recallMessageId.isEmpty()) {
+        command->setSaveFolder(folder);
+        command->setInfo(info);
+    }
+    if (!manager->storeMailLocalFor(_email, folder, command)) {
         _email = stored;
         _email->setFlags(draftFlags);
         reportNotStored(tr("The E-mail was not sent: it could not be stored in the folder \"%1\". It stays here "
@@ -461,13 +467,7 @@ bool MailWriterWidget::doSendEmail(const MailEncryptionInfo& info)
                             .arg(folder));
         return false;
     }
-    if (auto* command = manager->createEmailCommandT<EmailCommandSend>(_email)) {
-        if (_recallMessageId.isEmpty()) {
-            command->setSaveFolder(_email->getMailboxName());
-            command->setInfo(info);
-        }
-        command->exec();
-    }
+    command->exec();
     return true;
 }
 
@@ -546,8 +546,11 @@ bool MailWriterWidget::doSaveEmail()
     }
     const QString folder = manager->getSettings()->getDraftsboxName();
     _email->addFlags(EMailFlag::Draft);
+    auto* command = manager->createEmailCommandT<EmailCommandSaveDraft>(_email);
+    command->setDraftUid(_email->uid());
     if (_email->getIID() < 0) {
-        if (!manager->tryStoreMailLocal(_email, folder)) {
+        // The draft's row and its queued save are kept together.
+        if (!manager->storeMailLocalFor(_email, folder, command)) {
             // Stored nowhere, so no draft: sending it later must not offer to delete one.
             _email->removeFlags(EMailFlag::Draft);
             reportNotStored(tr("The draft was not saved: it could not be stored in the folder \"%1\".").arg(folder));
@@ -559,14 +562,14 @@ bool MailWriterWidget::doSaveEmail()
             qCritical() << provider.lastError().text();
             reportNotStored(
                 tr("The draft was not saved: the local mail store refused it (%1).").arg(provider.lastError().text()));
+            command->deleteLater();
             return false;
         }
         enableGui();
         checkEmpty();
         _mailChanges.setOld(currentMailChangesInfo());
     }
-    if (auto* command = manager->createEmailCommandT<EmailCommandSaveDraft>(_email)) {
-        command->setDraftUid(_email->uid());
+    if (command) {
         _runningSave = command;
         QPointer<MailWriterWidget> self(this);
         connect(command, &AbstractCommand::finished, this, [self, command]() {

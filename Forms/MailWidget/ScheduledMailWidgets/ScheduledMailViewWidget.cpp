@@ -123,13 +123,12 @@ void ScheduledMailViewWidget::onCancelClicked()
         return;
     }
     const auto settings = manager->getSettings();
-    if (!settings || !manager->tryStoreMailLocal(recall, settings->getSentboxName())) {
+    auto* command = settings ? manager->createEmailCommandT<EmailCommandSend>(recall) : nullptr;
+    if (!manager->storeMailLocalFor(recall, settings ? settings->getSentboxName() : QString(), command)) {
         qWarning() << "Failed to save E-mail to local database!";
         return;
     }
-    if (auto* command = manager->createEmailCommandT<EmailCommandSend>(recall)) {
-        command->exec();
-    }
+    command->exec();
 }
 
 void ScheduledMailViewWidget::changeEvent(QEvent* event)

@@ -2,11 +2,13 @@
 // commands queued while offline, against the loopback server with a real SQLite mail
 // database that outlives each run of the client (so a restart can be shown).
 
+#include "../../Support/FailingJournal.h"
 #include "../../Support/MailTestSupport.h"
 
 #include "Database/OfflineChangesDbProvider.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
+#include "Mail/EmailFolderCommands.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailboxReader.h"
 #include "Storage/StorageManager.h"
@@ -414,6 +416,33 @@ private Q_SLOTS:
             [&email](const QList<QVariant>& args) { return args.at(0).value<QSharedPointer<EMail>>() == email; }));
         QCOMPARE(added.count(), 0);
         QVERIFY(!client->manager->reader(QStringLiteral("Sent"))->hasOfflineEmails());
+    }
+
+    // A message made here and its queued command are kept together: when the journal row
+    // cannot be written, the message's row goes with it and the folder does not show it.
+    void aNewMessageWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        auto client = run();
+        QVERIFY(client->signIn());
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            client->manager->getDbEngine(), QStringLiteral("Mails_OfflineChanges"));
+        QVERIFY(full->isArmed());
+        const auto lost = outgoing(QStringLiteral("Lost"));
+        QVERIFY(!client->manager->storeMailLocalFor(
+            lost, QStringLiteral("Drafts"), client->manager->createEmailCommandT<EmailCommandSave>(lost)));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Mails WHERE Mailbox = 'Drafts'")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Mails_OfflineChanges")), QStringList { "0" });
+        QVERIFY(!client->manager->reader(QStringLiteral("Drafts"))->hasOfflineEmails());
+
+        full.reset();
+        const auto kept = outgoing(QStringLiteral("Kept"));
+        auto* save = client->manager->createEmailCommandT<EmailCommandSave>(kept);
+        QVERIFY(client->manager->storeMailLocalFor(kept, QStringLiteral("Drafts"), save));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Mails_OfflineChanges WHERE IID = %1").arg(kept->getIID())),
+            QStringList { "1" });
+        QVERIFY(client->manager->reader(QStringLiteral("Drafts"))->hasOfflineEmails());
+        save->exec();
+        QTRY_COMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Mails_OfflineChanges")), QStringList { "0" });
     }
 
     void theHeaderCheckDropsMessagesTheServerNoLongerHas()

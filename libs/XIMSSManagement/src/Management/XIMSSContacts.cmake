@@ -29,7 +29,6 @@ maerlune_core_library(XIMSSContacts
         Contacts/Books/RosterManager.h Contacts/Books/RosterManager.cpp
         Contacts/Books/OwnCard.h Contacts/Books/OwnCard.cpp
         Contacts/Books/AbstractPeerReader.h Contacts/Books/AbstractPeerReader.cpp
-        Contacts/Books/JournalReplay.h
         Contacts/Books/DomainFolder.h
         Contacts/Books/DomainPageReader.h Contacts/Books/DomainPageReader.cpp
         Contacts/Books/DomainBookReader.h Contacts/Books/DomainBookReader.cpp

@@ -17,6 +17,8 @@ maerlune_core_library(XIMSSDatabase
         Database/NotificationError.h Database/NotificationError.cpp
         Database/OfflineChange.h
         Database/OfflineChangesDbProvider.h Database/OfflineChangesDbProvider.cpp
+        Database/OfflineChangeCommand.h
+        Database/OfflineChangeReplay.h Database/OfflineChangeReplay.cpp
         Database/UpdateDbProvider.h Database/UpdateDbProvider.cpp
         Database/SqliteCipherDriver.h Database/SqliteCipherDriver.cpp
         Database/DatabaseUtils.h Database/DatabaseUtils.cpp

@@ -1,3 +1,5 @@
+#include "../../../Support/FailingJournal.h"
+
 #include "Agent/AbstractCommand.h"
 #include "Database/DbForeignKey.h"
 #include "Database/OfflineChangesDbProvider.h"
@@ -154,6 +156,26 @@ private Q_SLOTS:
         run(new ObjectCommand(m_db, Q_INT64_C(5000000001), QStringLiteral("rename"), QStringLiteral("second"), false));
         QCOMPARE(journal(), QStringList { QStringLiteral("5000000001 rename second") });
         QCOMPARE(objectState(Q_INT64_C(5000000001)), int(ObjectState::osChanged));
+    }
+
+    // The object's state, the removal of the row a change replaces and the new row commit
+    // together: when the new row cannot be written, the object keeps its state and the
+    // earlier row stays (before, the object was left "changed" with no change queued).
+    void aJournalRowThatCannotBeWrittenUndoesTheWholeJournalling()
+    {
+        run(new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("first"), false));
+        QSqlQuery query(m_db);
+        QVERIFY(query.exec(QStringLiteral("UPDATE Objects SET ObjectState = 5 WHERE ID = 7;")));
+        const JournalTest::FailingJournal full(m_db, QStringLiteral("Objects_OfflineChanges"));
+        QVERIFY(full.isArmed());
+        auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("second"), false);
+        QSignalSpy errors(command, &AbstractCommand::error);
+        run(command);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed DB operation"));
+        QCOMPARE(journal(), QStringList { QStringLiteral("7 rename first") });
+        QCOMPARE(objectState(7), int(ObjectState::osSynced));
+        QVERIFY(!m_db.rollback()); // no transaction left open
     }
 
     void theSameCommandTwiceOfflineKeepsTheNewest()

@@ -2,6 +2,7 @@
 // table of the account's "calendar" database, kept in step while the session lives, and the
 // main calendar is made when the account has none.
 
+#include "../../../Support/FailingJournal.h"
 #include "../Support/CalendarClientRun.h"
 
 #include "Agent/AgentManager.h"
@@ -722,6 +723,41 @@ private Q_SLOTS:
             event, true, QString()));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "0" });
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 0);
+    }
+
+    // A new event and its queued publish are kept together: when the journal row cannot be
+    // written, the event's row goes with it, and nothing is announced or sent.
+    void aNewEventWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            client->manager->getDbEngine(), QStringLiteral("CalendarEvent_OfflineChanges"));
+        QVERIFY(full->isArmed());
+        QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
+        const auto made = [](const QString& summary) {
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setSummary(summary);
+            event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+            event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC));
+            return event;
+        };
+        QVERIFY(
+            !client->manager->publishNewEvent(made(QStringLiteral("Lost")), client->manager->getMailbox(Main), false));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(added.count(), 0);
+
+        // With the journal writable again the same call keeps both, announces and publishes.
+        full.reset();
+        QVERIFY(
+            client->manager->publishNewEvent(made(QStringLiteral("Kept")), client->manager->getMailbox(Main), false));
+        QTRY_COMPARE(added.count(), 1);
+        QTRY_COMPARE(requestCount(QStringLiteral("calendarPublish")), 1);
+        QTRY_COMPARE(rows(QStringLiteral("SELECT Summary || ' ' || ObjectState FROM Events")),
+            QStringList { QStringLiteral("Kept 5") });
     }
 
     void theReplayReadsEachJournalledForm_data()

@@ -5,7 +5,10 @@
 // journal empty, and the local table one row per event, in step with the server.
 //
 //   <this program> --driver sync   DIR PORT   signs in and reads the calendar; "DONE"
-//   <this program> --driver queue  DIR PORT   offline: queues the plan's changes; "QUEUED <n>"
+//   <this program> --driver queue  DIR PORT [K]  offline: queues the plan's changes that are
+//                                                not queued yet; "QUEUED <n>". With K it dies
+//                                                (SIGKILL) at the K-th change, between the
+//                                                change's object write and its journal row
 //   <this program> --driver replay DIR PORT   signs in and replays; "DONE" when nothing is left
 //
 // The plan: Updates events "u<i>" get the summary "Changed u<i>", Publishes new events
@@ -18,6 +21,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Database/OfflineChangeReplay.h"
 
 #include <XimssTestServer/CalendarStore.h>
 #include <XimssTestServer/ServerState.h>
@@ -68,6 +72,15 @@ int runDriver(const QStringList& arguments)
     const QString mode = arguments.value(2);
     const QString dir = arguments.value(3);
     const quint16 port = quint16(arguments.value(4).toUInt());
+    const int killAt = arguments.value(5).toInt();
+    int passed = 0;
+    if (killAt > 0) {
+        OfflineJournal::setKillPoint([&passed, killAt]() {
+            if (++passed == killAt) {
+                ::raise(SIGKILL);
+            }
+        });
+    }
     CalendarsManager::registerPlugin();
     if (!AgentManager::instance()->init(dir, false)) {
         say(QStringLiteral("NOTICE no registry"));
@@ -94,9 +107,13 @@ int runDriver(const QStringList& arguments)
     QObject::connect(manager, &FolderManager::error, manager, [](const NotificationError& notice) {
         say(QStringLiteral("NOTICE %1: %2").arg(notice.header(), notice.text()).simplified());
     });
-    const auto count = [manager](const QString& sql) {
+    const auto count = [manager](const QString& sql, const QVariantList& values = {}) {
         QSqlQuery query(manager->getDbEngine());
-        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+        query.prepare(sql);
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
     };
 
     bool read = false;
@@ -122,25 +139,37 @@ int runDriver(const QStringList& arguments)
                 QObject::connect(command, &AbstractCommand::finished, [&unfinished]() { --unfinished; });
                 command->exec();
             };
+            // A change that a killed run has kept already is not made again; one it has not
+            // kept (neither its object nor its journal row) is.
             CalendarEventDbProvider events(manager->getDbEngine());
             using namespace Kestrune::Calendars;
             for (int i = 0; i < Updates; ++i) {
-                if (const auto event = events.eventBy(QStringLiteral("u%1").arg(i))) {
+                const auto event = events.eventBy(QStringLiteral("u%1").arg(i));
+                if (event && event->summary() != QStringLiteral("Changed u%1").arg(i)) {
                     event->setSummary(QStringLiteral("Changed u%1").arg(i));
                     run(manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()));
                 }
             }
             for (int i = 0; i < Publishes; ++i) {
+                const QString summary = QStringLiteral("New %1").arg(i);
+                if (count(QStringLiteral("SELECT COUNT(*) FROM Events WHERE Summary = ?"), { summary }) != 0) {
+                    continue;
+                }
                 auto event = QSharedPointer<CalendarEvent>::create();
-                event->setSummary(QStringLiteral("New %1").arg(i));
+                event->setSummary(summary);
                 event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 0), Qt::UTC).addDays(i));
                 event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC).addDays(i));
-                if (manager->tryStoreCalendarLocal(event, manager->getMailbox(Main))) {
-                    run(manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString()));
+                if (!manager->publishNewEvent(event, manager->getMailbox(Main), false)) {
+                    say(QStringLiteral("NOTICE %1 not kept").arg(summary));
                 }
             }
             for (int i = 0; i < Cancels; ++i) {
-                if (const auto event = events.eventBy(QStringLiteral("c%1").arg(i))) {
+                const auto event = events.eventBy(QStringLiteral("c%1").arg(i));
+                if (event
+                    && count(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges WHERE IID = ? AND "
+                                            "Command = 'cancel'"),
+                           { event->iid() })
+                        == 0) {
                     if (auto* cancel
                         = manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString())) {
                         run(cancel);
@@ -187,7 +216,7 @@ class TestCalendarReplayCrash : public QObject
         bool saw(const QByteArray& line) const { return output.contains(line); }
     };
 
-    std::unique_ptr<Child> start(const QString& mode)
+    std::unique_ptr<Child> start(const QString& mode, int killAt = 0)
     {
         auto child = std::make_unique<Child>();
         child->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -195,7 +224,8 @@ class TestCalendarReplayCrash : public QObject
         environment.insert(QStringLiteral("HOME"), m_dir->filePath(QStringLiteral("home")));
         child->process.setProcessEnvironment(environment);
         child->process.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--driver"), mode, m_dir->path(), QString::number(m_server.server.port()) });
+            { QStringLiteral("--driver"), mode, m_dir->path(), QString::number(m_server.server.port()),
+                QString::number(killAt) });
         return child->process.waitForStarted(10000) ? std::move(child) : nullptr;
     }
     /// Reads the child's lines until @p condition holds or it has ended (or 60 s passed).
@@ -325,7 +355,49 @@ private Q_SLOTS:
             qInfo("killed after %d change requests, %d rows were queued", changeRequests(), left);
         }
         QVERIFY(runToEnd(QStringLiteral("replay"), "DONE"));
+        verifyEveryChangeOnce();
+    }
 
+    // A kill between a change's object write and its journal row, at an update, at a new
+    // event and at a cancel: the change is kept whole or not at all, so the next run makes it
+    // again (or finds it queued), and the replay applies every change once. (When the two writes
+    // were separate statements, the update's new summary or the new event's row stayed without
+    // a queued change: the change never reached the server.)
+    void aKillBetweenAChangesTwoWritesLosesNothing_data()
+    {
+        QTest::addColumn<int>("killAt");
+        QTest::newRow("an update") << 3;
+        QTest::newRow("a new event") << Updates + 5;
+        QTest::newRow("a cancel") << Updates + Publishes + 2;
+    }
+    void aKillBetweenAChangesTwoWritesLosesNothing()
+    {
+        QFETCH(int, killAt);
+        QVERIFY(runToEnd(QStringLiteral("sync"), "DONE"));
+        const auto killed = start(QStringLiteral("queue"), killAt);
+        QVERIFY(killed);
+        QVERIFY(killed->process.waitForFinished(60000));
+        QCOMPARE(killed->process.exitStatus(), QProcess::CrashExit);
+        killed->output += killed->process.readAllStandardOutput();
+        QVERIFY(!killed->saw("QUEUED"));
+        // The changes before the kill point are queued, the killed one is not.
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")),
+            QStringList { QString::number(killAt - 1) });
+
+        QVERIFY(runToEnd(QStringLiteral("queue"), "QUEUED"));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")),
+            QStringList { QString::number(Updates + Publishes + Cancels) });
+        m_server.server.clearRequests();
+        QVERIFY(runToEnd(QStringLiteral("replay"), "DONE"));
+        QCOMPARE(changeRequests(), Updates + Publishes + Cancels);
+        verifyEveryChangeOnce();
+    }
+
+private:
+    /// Every planned change is on the server exactly once, and the local table is one row per
+    /// event in step with it, with nothing left queued.
+    void verifyEveryChangeOnce()
+    {
         QStringList expected;
         for (int i = 0; i < Updates; ++i) {
             expected << QStringLiteral("Changed u%1").arg(i);

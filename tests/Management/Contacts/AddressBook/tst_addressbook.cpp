@@ -3,6 +3,7 @@
 // database and kept in step, and contacts and groups are saved and removed through the
 // offline-capable commands, which are replayed once after the next sign-in.
 
+#include "../../../Support/FailingJournal.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -317,6 +318,37 @@ private Q_SLOTS:
         QCOMPARE(serverNames(), QStringList { "Dmitri A. Volkov" });
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT DisplayName, ObjectState FROM AddressBook")),
             QStringList { "Dmitri A. Volkov|5" }, 10000);
+    }
+
+    // A new contact and its queued save are kept together: when the journal row cannot be
+    // written, the contact's row goes with it and nothing is announced; once it can, both are
+    // written and the save reaches the server.
+    void aNewContactWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            client->contacts->getDbEngine(), QStringLiteral("AddressPeer_OfflineChanges"));
+        QVERIFY(full->isArmed());
+        QSignalSpy added(client->book, &AddressBook::addedPeer);
+        auto lost = QSharedPointer<AddressPeer>::create(QStringLiteral("lost@elsewhere.org"), "Lost");
+        QVERIFY(!client->contacts->tryStoreLocalFor(
+            lost, client->book->getMailbox(Book), client->contacts->createPeerCommand<AddressBookSave>(lost)));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(added.count(), 0);
+
+        full.reset();
+        auto kept = QSharedPointer<AddressPeer>::create(QStringLiteral("kept@elsewhere.org"), "Kept");
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(kept);
+        QVERIFY(client->contacts->tryStoreLocalFor(kept, client->book->getMailbox(Book), save));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "1" });
+        QTRY_COMPARE(added.count(), 1);
+        QVERIFY(runToEnd(save));
+        QCOMPARE(serverNames(), QStringList { "Kept" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState, UID > 0 FROM AddressBook")), QStringList { "5|1" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
     }
 
     void aGroupIsSavedAsItsGroupCard()

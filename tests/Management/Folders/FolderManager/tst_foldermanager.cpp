@@ -309,6 +309,35 @@ private Q_SLOTS:
         QTRY_COMPARE(manager->getMailbox(QStringLiteral("Archive/Work"))->getState(), Mailbox::Loaded);
     }
 
+    // A replayed command carries its own journal row, whatever its kind: the removal's row is
+    // not written again (before, "remove" and "markSeen" journalled themselves anew on replay),
+    // and the server's lasting refusal is kept in that row and not sent again.
+    void aReplayedRemovalCarriesItsJournalRowAndKeepsTheRefusalThere()
+    {
+        startServer({ QStringLiteral("INBOX"), QStringLiteral("Old") });
+        storeFolders(m_db->db, { QStringLiteral("INBOX"), QStringLiteral("Old") });
+        auto agent = m_session->makeAgent();
+        auto manager = makeManager(agent.get());
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
+        manager->removeMailbox(manager->getMailbox(QStringLiteral("Old")));
+        const QStringList queued = m_db->column(QStringLiteral("SELECT ID FROM Mailboxes_OfflineChanges"));
+        QCOMPARE(queued.size(), 1);
+
+        m_session->server.server.scriptReply(QStringLiteral("mailboxRemove"), ScriptedReply::error(500, "refused"));
+        QVERIFY(connectAndRead(*agent, *manager));
+        QTRY_COMPARE(manager->getMailbox(QStringLiteral("Old"))->getObjectState(), ObjectState::osError);
+        QCOMPARE(m_db->column(QStringLiteral("SELECT ID FROM Mailboxes_OfflineChanges")), queued);
+        const auto errors = OfflineChangesDbProvider(QStringLiteral("Mailboxes"), m_db->db, DbForeignKey())
+                                .selectTransactionErrorInfo(manager->getMailbox(QStringLiteral("Old"))->getIID());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().responseCode(), 500);
+
+        // The folder opens again after the refusal; the refused row is not sent a second time.
+        manager->syncMailboxCommands(manager->getMailbox(QStringLiteral("Old")));
+        QTRY_COMPARE(manager->getMailbox(QStringLiteral("Old"))->getState(), Mailbox::Loaded);
+        QCOMPARE(m_session->requests(QStringLiteral("mailboxRemove")).size(), 1);
+    }
+
     void commandsWhileSignedIn()
     {
         startServer(

@@ -1,6 +1,7 @@
 #include "Agent/AbstractCommand.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Database/OfflineChangesDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
@@ -70,24 +71,50 @@ bool AbstractCommand::isServerReady() const
     return m_agent && m_agent->state() == Kestrune::Environment::XIMSSAgent::Authorized;
 }
 
-bool AbstractCommand::add()
+bool AbstractCommand::journalWith(const std::function<bool()>& storeObject)
 {
-    if (!m_provider) {
+    if (add(storeObject)) {
+        return true;
+    }
+    Q_EMIT failed();
+    return false;
+}
+
+bool AbstractCommand::add(const std::function<bool()>& storeObject)
+{
+    if (!m_provider && !storeObject) {
         KLOG_WARNING(log(), "Offline DB Provider is not valid.");
         return true;
     }
-    if (!updateRecord(ObjectState::osChanged)) {
-        return false;
+    // The object's row or state, the removal of the row this change replaces and the new row:
+    // all or nothing, so that a crash never leaves a changed object without its queued change.
+    QSqlError commitError;
+    const bool journalled = OfflineJournal::commitTogether(
+        m_database,
+        [this, &storeObject]() {
+            if (storeObject && !storeObject()) {
+                return false;
+            }
+            if (!m_provider) {
+                KLOG_WARNING(log(), "Offline DB Provider is not valid.");
+                return true;
+            }
+            if (!updateRecord(ObjectState::osChanged)) {
+                return false;
+            }
+            if (iid() == -1) {
+                KLOG_CRITICAL(log(), "Object before command {} don`t insertiten into DB", command());
+                return false;
+            }
+            OfflineJournal::passKillPoint();
+            m_change = makeOfflineChange();
+            return !m_change.isNull() && removeInvalidChanges() && storeOfflineChange();
+        },
+        &commitError);
+    if (commitError.type() != QSqlError::NoError) {
+        emitDbError(commitError);
     }
-    if (iid() == -1) {
-        KLOG_CRITICAL(log(), "Object before command {} don`t insertiten into DB", command());
-        return false;
-    }
-    m_change = makeOfflineChange();
-    if (m_change.isNull()) {
-        return false;
-    }
-    return removeInvalidChanges() && storeOfflineChange();
+    return journalled;
 }
 
 QSharedPointer<OfflineChange> AbstractCommand::makeOfflineChange() const
@@ -151,8 +178,7 @@ void AbstractCommand::writeErrorInfo(const TransactionErrorInfo& info)
     if (!m_provider || m_change.isNull()) {
         return;
     }
-    m_change->setErrorInfo(info);
-    if (!m_provider->update(m_change)) {
+    if (!OfflineJournal::bookRefusal(*m_provider, m_change, info)) {
         emitDbError(m_provider->lastError());
     }
 }
@@ -197,17 +223,11 @@ void AbstractCommand::bookSuccess()
 {
     // The database may be in a transaction of someone else on this thread (it never is while
     // events are handled); then the steps run in that one.
-    const bool own = m_database.isValid() && m_database.isOpen() && m_database.transaction();
-    if (!recordSuccess()) {
-        if (own) {
-            m_database.rollback();
-        }
-        return;
-    }
-    if (own && !m_database.commit()) {
-        const QSqlError failure = m_database.lastError();
-        m_database.rollback();
-        emitDbError(failure);
+    QSqlError commitError;
+    OfflineJournal::commitTogether(
+        m_database, [this]() { return recordSuccess(); }, &commitError);
+    if (commitError.type() != QSqlError::NoError) {
+        emitDbError(commitError);
     }
 }
 
@@ -216,16 +236,14 @@ bool AbstractCommand::recordSuccess()
     if (m_change.isNull() || !m_provider) {
         return true;
     }
-    if (!m_provider->remove(m_change)) {
-        emitDbError(m_provider->lastError());
+    if (!OfflineJournal::bookSuccess(*m_provider, m_change, [this]() { return updateRecord(ObjectState::osSynced); })) {
+        // A failure of updateRecord() is reported by it.
+        if (m_provider->isError()) {
+            emitDbError(m_provider->lastError());
+        }
         return false;
     }
-    const qint64 left = m_provider->selectCount(qMakePair(QStringLiteral("IID"), QVariant(m_change->iid())));
-    if (m_provider->isError() || left < 0) {
-        emitDbError(m_provider->lastError());
-        return false;
-    }
-    return left != 0 || updateRecord(ObjectState::osSynced);
+    return true;
 }
 
 NotificationError AbstractCommand::createDefaultNotificationError(

@@ -3,6 +3,7 @@
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChange.h"
+#include "Database/OfflineChangeCommand.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -38,7 +39,12 @@ class XIMSSAgent;
 /// command's thread, queued, so that the module connection is used by one thread only and the
 /// worker never waits for that thread (which may be waiting for the worker while the agent
 /// ends). The write runs before finished(), which reaches the command's thread after it.
-class AbstractCommand : public QObject
+///
+/// Journalling is one database transaction: the object's state and its journal row (with the
+/// removal of the row it replaces) commit together or not at all. A module's replay rebuilds
+/// the command through its journal engine (OfflineChangeReplay), which attaches the row; the
+/// success and the refusal are booked as the engine's rules say (OfflineJournal).
+class AbstractCommand : public QObject, public OfflineChangeCommand
 {
     Q_OBJECT
 
@@ -46,7 +52,13 @@ public:
     AbstractCommand(Kestrune::Environment::XIMSSAgent* agent, const QSqlDatabase& db, QObject* parent = nullptr);
     ~AbstractCommand() override;
 
-    virtual void exec();
+    void exec() override;
+    /// Journals a change whose object has no row yet: @p storeObject writes that row in the
+    /// same database transaction as the journal row, so that a crash keeps both or neither.
+    /// Then exec() runs the command without journalling it again. False when nothing was kept
+    /// (the failure is reported); the command has then ended with failed() and is not to be
+    /// run.
+    bool journalWith(const std::function<bool()>& storeObject);
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     QSqlDatabase database() const { return m_database; }
 
@@ -54,7 +66,7 @@ public:
     void setOfflineProvider(OfflineChangesDbProvider* provider);
     OfflineChangesDbProvider* offlineProvider() const { return m_provider.get(); }
     /// Attaches the journal row of a replay: the command is not journalled again.
-    void setOfflineChange(QSharedPointer<OfflineChange> change);
+    void setOfflineChange(QSharedPointer<OfflineChange> change) override;
     QSharedPointer<OfflineChange> offlineChange() const { return m_change; }
 
     TransactionErrorInfo errorInfo() const;
@@ -106,7 +118,8 @@ protected:
     /// command). Called by exec() of commands whose callers connect before exec().
     void endAfterConnectedSlots();
 
-    bool add();
+    /// Journals the command (see journalWith()); @p storeObject may be empty.
+    bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;
     bool removeInvalidChanges();
 

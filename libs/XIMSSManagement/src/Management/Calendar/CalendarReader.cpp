@@ -532,6 +532,16 @@ bool CalendarReader::localRemove(QSharedPointer<CalendarEvent> event)
 bool CalendarReader::localStore(QSharedPointer<CalendarEvent> event)
 {
     QMutexLocker locker(&mutex());
+    if (!insertLocal(event)) {
+        return false;
+    }
+    announceLocal(event);
+    return true;
+}
+
+bool CalendarReader::insertLocal(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
     const QString server
         = agent() && agent()->getConnectionInfo() ? agent()->getConnectionInfo()->getServer() : QString();
     event->setEventUid(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + server);
@@ -545,10 +555,15 @@ bool CalendarReader::localStore(QSharedPointer<CalendarEvent> event)
     for (const auto& instance : event->exceptions()) {
         instance->setIid(event->iid());
     }
+    return true;
+}
+
+void CalendarReader::announceLocal(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
     setFilesCount(filesCount() + 1);
     m_localEvents.insert(event->eventUid(), event);
     Q_EMIT fileAdded(event);
-    return true;
 }
 
 void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)

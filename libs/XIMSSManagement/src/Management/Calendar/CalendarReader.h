@@ -53,6 +53,11 @@ public:
     void fetchHeadersFor(QSharedPointer<CalendarEvent> event);
     /// Stores an event composed here: it gets a new iCalendar UID and state 1.
     bool localStore(QSharedPointer<CalendarEvent> event);
+    /// The two halves of localStore(): the row alone, which a caller may write in a
+    /// transaction of its own (with the event's journal row), and, once that is committed, the
+    /// announcement of the new event.
+    bool insertLocal(QSharedPointer<CalendarEvent> event);
+    void announceLocal(QSharedPointer<CalendarEvent> event);
     /// Deletes the event's row and its journal rows in one transaction.
     bool localRemove(QSharedPointer<CalendarEvent> event);
     /// Stores one fully read server event (a new row, or the row of the same UID updated).

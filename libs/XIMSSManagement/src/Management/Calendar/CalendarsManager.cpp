@@ -312,6 +312,26 @@ bool CalendarsManager::tryStoreCalendarLocal(QSharedPointer<CalendarEvent> event
     return true;
 }
 
+bool CalendarsManager::publishNewEvent(QSharedPointer<CalendarEvent> event, QSharedPointer<Mailbox> calendar,
+    bool sendRequest, const QDateTime& oldStart, const QDateTime& oldEnd)
+{
+    CalendarReader* reader = event && calendar ? readerOf(calendar->fullName()) : nullptr;
+    if (!reader) {
+        return false;
+    }
+    event->setUid(-1);
+    event->setCalendarName(calendar->fullName());
+    event->setObjectState(ObjectState::osNew);
+    auto* command = createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
+        event, sendRequest, QString(), oldStart, oldEnd);
+    if (!command || !command->journalWith([reader, event]() { return reader->insertLocal(event); })) {
+        return false;
+    }
+    reader->announceLocal(event);
+    command->exec();
+    return true;
+}
+
 void CalendarsManager::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
 {
     if (!event) {

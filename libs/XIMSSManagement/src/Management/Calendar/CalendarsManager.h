@@ -75,6 +75,13 @@ public:
     /// and a new iCalendar UID. False when the calendar has no reader.
     bool tryStoreCalendarLocal(
         QSharedPointer<Kestrune::Calendars::CalendarEvent> event, QSharedPointer<Kestrune::Mail::Mailbox> calendar);
+    /// Publishes an event composed here in @p calendar: its row (state 1, a new iCalendar UID)
+    /// and the publish command's journal row are written in one database transaction, so that
+    /// a crash keeps both or neither; then the event is announced and the command runs. False
+    /// when the calendar has no reader or nothing could be kept.
+    bool publishNewEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event,
+        QSharedPointer<Kestrune::Mail::Mailbox> calendar, bool sendRequest, const QDateTime& oldStart = QDateTime(),
+        const QDateTime& oldEnd = QDateTime());
     /// Asks the event's calendar reader to check the event against the server.
     void fetchHeadersFor(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     /// Deletes the event's row and its journal rows through its calendar's reader (which

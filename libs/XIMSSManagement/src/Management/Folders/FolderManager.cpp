@@ -69,6 +69,34 @@ FolderManager::FolderManager(XIMSSAgent* agent, QObject* parent)
     connect(this, qOverload<QSharedPointer<Mailbox>>(&FolderManager::mailboxRemoved), this,
         &FolderManager::onMailboxRemoved);
     connect(this, &FolderManager::mailboxRenamed, this, &FolderManager::onMailboxRenamed);
+    registerCommands();
+}
+
+void FolderManager::registerCommands()
+{
+    m_replay.add(QStringLiteral("create"), [this](const auto&, const auto& folder) -> MailboxCommand* {
+        return createFolderCommand<MailboxCreate>(folder);
+    });
+    m_replay.add(QStringLiteral("acl"), [this](const auto& change, const auto& folder) -> MailboxCommand* {
+        ACLData acl;
+        acl.fromXml(domainType(), change->param());
+        auto* built = createFolderCommand<MailboxACL>(folder);
+        if (built) {
+            built->setAcl(acl);
+        }
+        return built;
+    });
+    m_replay.add(QStringLiteral("rename"), [this](const auto& change, const auto& folder) -> MailboxCommand* {
+        closeThisAndNestedFolder(folder->fullName());
+        return createFolderCommand<MailboxRename>(folder, folder->fullName(), change->param());
+    });
+    m_replay.add(QStringLiteral("remove"), [this](const auto&, const auto& folder) -> MailboxCommand* {
+        closeThisAndNestedFolder(folder->fullName());
+        return createFolderCommand<MailboxRemove>(folder);
+    });
+    m_replay.add(QStringLiteral("markSeen"), [this](const auto&, const auto& folder) -> MailboxCommand* {
+        return createFolderCommand<MailboxMarkSeen>(folder);
+    });
 }
 
 FolderManager::~FolderManager()
@@ -848,21 +876,20 @@ void FolderManager::syncMailboxCreateCommands()
     if (!m_journal) {
         return;
     }
-    auto rows = m_journal->selectByCommand(QStringLiteral("create"));
+    const auto rows = m_journal->selectByCommand(QStringLiteral("create"));
     if (m_journal->isError()) {
         KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(m_journal->lastError()).toQString());
         return;
     }
-    // The journal's own key keeps the order in which the user acted.
-    std::stable_sort(
-        rows.begin(), rows.end(), [](const auto& left, const auto& right) { return left->id() < right->id(); });
-    for (const auto& row : qAsConst(rows)) {
-        auto folder = QSharedPointer<Mailbox>::create(row->param());
+    decltype(m_replay)::Rules rules;
+    // A folder still to be created has no row of its own: the journal row names it.
+    rules.find = [](const OfflineChange& row) {
+        auto folder = QSharedPointer<Mailbox>::create(row.param());
         folder->setObjectState(ObjectState::osNew);
-        if (auto* command = createFolderCommand<MailboxCreate>(folder)) {
-            command->exec();
-        }
-    }
+        return std::optional(folder);
+    };
+    rules.report = [this](const QSqlError& error) { emitDbError(error); };
+    m_replay.replay(rows, *m_journal, rules);
 }
 
 void FolderManager::syncMailboxCommands(QSharedPointer<Mailbox> folder)
@@ -875,42 +902,18 @@ void FolderManager::syncMailboxCommands(QSharedPointer<Mailbox> folder)
     if (state != ObjectState::osChanged && state != ObjectState::osRemoved) {
         return;
     }
-    auto rows = m_journal->select(qMakePair(QStringLiteral("IID"), QVariant(folder->getIID())));
+    const auto rows = m_journal->select(qMakePair(QStringLiteral("IID"), QVariant(folder->getIID())));
     if (m_journal->isError()) {
         KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(m_journal->lastError()).toQString());
         return;
     }
-    std::stable_sort(
-        rows.begin(), rows.end(), [](const auto& left, const auto& right) { return left->id() < right->id(); });
-    for (const auto& row : qAsConst(rows)) {
-        const TransactionErrorInfo stored = row->errorInfo();
-        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
-            continue;
-        }
-        const QString command = row->command();
-        if (command == QLatin1String("acl")) {
-            ACLData acl;
-            acl.fromXml(domainType(), row->param());
-            if (auto* built = createFolderCommand<MailboxACL>(folder)) {
-                built->setOfflineChange(row);
-                built->setAcl(acl);
-                built->exec();
-            }
-        } else if (command == QLatin1String("rename")) {
-            closeThisAndNestedFolder(folder->fullName());
-            if (auto* built = createFolderCommand<MailboxRename>(folder, folder->fullName(), row->param())) {
-                built->setOfflineChange(row);
-                built->exec();
-            }
-        } else if (command == QLatin1String("remove")) {
-            closeThisAndNestedFolder(folder->fullName());
-            if (auto* built = createFolderCommand<MailboxRemove>(folder)) {
-                built->exec();
-            }
-        } else if (command == QLatin1String("markSeen")) {
-            if (auto* built = createFolderCommand<MailboxMarkSeen>(folder)) {
-                built->exec();
-            }
-        }
-    }
+    using Replay = decltype(m_replay);
+    Replay::Rules rules;
+    rules.find = [&folder](const OfflineChange&) { return std::optional(folder); };
+    // Creations are replayed by syncMailboxCreateCommands().
+    rules.check = [](const Replay::Change& row, const Replay::RecordPointer&) {
+        return row->command() == QLatin1String("create") ? Replay::Verdict::Wait : Replay::Verdict::Run;
+    };
+    rules.report = [this](const QSqlError& error) { emitDbError(error); };
+    m_replay.replay(rows, *m_journal, rules);
 }

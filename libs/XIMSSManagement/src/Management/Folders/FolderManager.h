@@ -5,6 +5,7 @@
 #include "Agent/Modules/ISubscriptionManager.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
+#include "Database/OfflineChangeReplay.h"
 #include "EnvironmentInfo/GenericInfo.h"
 #include "Folders/FolderReaderInterface.h"
 #include "Folders/IFolderManager.h"
@@ -133,6 +134,9 @@ public:
     /// Replays the folder creations queued while offline, in the order the user made them.
     void syncMailboxCreateCommands();
     /// Replays one folder's other queued commands (signed in, folder osChanged or osRemoved).
+    /// Every replayed command carries its journal row ("acl", "rename", "remove", "markSeen"
+    /// and the creations alike): it is not journalled again, its success removes that row and a
+    /// refusal keeps the server's error in it.
     void syncMailboxCommands(QSharedPointer<Kestrune::Mail::Mailbox> folder);
 
     /// Builds and wires one folder command; null for a null or local-only folder (and for
@@ -194,6 +198,8 @@ private:
     bool markAllSynced();
     void wireCommand(MailboxCommand* command);
     void logDebug(const QString& text) const;
+    /// The folder commands of the journal engine, one per stored name.
+    void registerCommands();
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_db;
@@ -203,6 +209,7 @@ private:
     std::unique_ptr<OfflineChangesDbProvider> m_journal;
     QList<int> m_pendingReads;
     int m_nextRead = 0;
+    OfflineChangeReplay<Kestrune::Mail::Mailbox, MailboxCommand> m_replay;
 };
 
 template <typename T, typename... Args>

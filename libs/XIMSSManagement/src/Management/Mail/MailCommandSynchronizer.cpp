@@ -37,6 +37,7 @@ MailCommandSynchronizer::MailCommandSynchronizer(QSqlDatabase database, MailMana
     , m_database(std::move(database))
     , m_manager(manager)
 {
+    registerCommands();
 }
 
 MailCommandSynchronizer::~MailCommandSynchronizer() = default;
@@ -83,73 +84,78 @@ bool MailCommandSynchronizer::isCarried(int changeId) const
     return false;
 }
 
-bool MailCommandSynchronizer::isStillQueued(const QSharedPointer<OfflineChange>& change) const
+bool MailCommandSynchronizer::isStillQueued(const OfflineChange& change) const
 {
     MailOfflineChangesDbProvider journal(m_database);
-    const auto rows = journal.selectUnique(change->iid(), change->command());
+    const auto rows = journal.selectUnique(change.iid(), change.command());
     return std::any_of(
-        rows.cbegin(), rows.cend(), [&change](const auto& row) { return row && row->id() == change->id(); });
+        rows.cbegin(), rows.cend(), [&change](const auto& row) { return row && row->id() == change.id(); });
 }
 
-bool MailCommandSynchronizer::dropConfirmed(QSharedPointer<EMail> email, QSharedPointer<OfflineChange> change)
+bool MailCommandSynchronizer::isConfirmed(const QSharedPointer<EMail>& email, const OfflineChange& change) const
 {
-    MailOfflineChangesDbProvider journal(m_database);
-    if (!journal.remove(change)) {
-        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(journal.lastError()).toQString());
+    const QString command = change.command();
+    if (command != QLatin1String("send") && command != QLatin1String("save")) {
         return false;
     }
-    // With its last row gone the message is in step with the server.
-    if (journal.selectBy(email->getIID()).isEmpty() && !journal.isError()) {
-        MailDbProvider mails(m_database);
-        if (mails.updateObjectState(email->getIID(), ObjectState::osSynced)) {
-            email->setObjectState(ObjectState::osSynced);
-            Q_EMIT m_manager->emailUpdated(email);
-        }
+    // A message to send gets a UID only from its server copy, merged into its row: a queued
+    // send of a message with a UID went out before.
+    if (command == QLatin1String("send") && email->uid() > 0) {
+        return true;
     }
-    KLOG_INFO(defaultLog(), "Queued '{}' of Email (iid: {}) is already on the server; not sent again.",
-        change->command(), email->getIID());
+    MailboxReader* reader = m_manager->reader(email->getMailboxName());
+    return reader && reader->isConfirmedByServer(email->getIID());
+}
+
+bool MailCommandSynchronizer::markSynced(const QSharedPointer<EMail>& email)
+{
+    MailDbProvider mails(m_database);
+    if (!mails.updateObjectState(email->getIID(), ObjectState::osSynced)) {
+        KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
+        return false;
+    }
+    email->setObjectState(ObjectState::osSynced);
+    Q_EMIT m_manager->emailUpdated(email);
     return true;
 }
 
 void MailCommandSynchronizer::runNext(const QString& folder)
 {
     MailDbProvider mails(m_database);
+    MailOfflineChangesDbProvider journal(m_database);
+    const auto report
+        = [](const QSqlError& error) { KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(error).toQString()); };
+    const auto stored = OfflineJournal::findByKey<EMail>(mails, report);
+    decltype(m_replay)::Rules rules;
+    rules.busy = [this](const OfflineChange& change) { return isCarried(change.id()) || !isStillQueued(change); };
+    rules.find = [&](const OfflineChange& change) -> std::optional<QSharedPointer<EMail>> {
+        auto email = stored(change);
+        if (!email || !*email) {
+            return email;
+        }
+        const QString details = mails.loadDetails(*email);
+        if (mails.isError()) {
+            report(mails.lastError());
+            return std::nullopt;
+        }
+        (*email)->setDetails(details);
+        return email;
+    };
+    rules.check = [this](const auto& change, const QSharedPointer<EMail>& email) {
+        if (!isConfirmed(email, *change)) {
+            return decltype(m_replay)::Verdict::Run;
+        }
+        KLOG_INFO(defaultLog(), "Queued '{}' of Email (iid: {}) is already on the server; not sent again.",
+            change->command(), email->getIID());
+        return decltype(m_replay)::Verdict::Done;
+    };
+    rules.markSynced = [this](const QSharedPointer<EMail>& email) { return markSynced(email); };
+    rules.report = report;
+
     QList<QSharedPointer<OfflineChange>>& pending = m_pending[folder];
     while (!pending.isEmpty()) {
         const QSharedPointer<OfflineChange> change = pending.takeFirst();
-        const TransactionErrorInfo stored = change->errorInfo();
-        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
-            continue;
-        }
-        if (isCarried(change->id()) || !isStillQueued(change)) {
-            continue;
-        }
-        const QSharedPointer<EMail> email = mails.select(QList<QVariant> { change->iid() });
-        if (mails.isError()) {
-            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
-            continue;
-        }
-        if (!email) {
-            continue;
-        }
-        const QString details = mails.loadDetails(email);
-        if (mails.isError()) {
-            KLOG_CRITICAL(defaultLog(), "{}", DBErrorInfo(mails.lastError()).toQString());
-            continue;
-        }
-        email->setDetails(details);
-        const QString command = change->command();
-        if (command == QLatin1String("send") || command == QLatin1String("save")) {
-            MailboxReader* reader = m_manager->reader(email->getMailboxName());
-            // A message to send gets a UID only from its server copy, merged into its row: a
-            // queued send of a message with a UID went out before.
-            const bool merged = command == QLatin1String("send") && email->uid() > 0;
-            if (merged || (reader && reader->isConfirmedByServer(email->getIID()))) {
-                dropConfirmed(email, change);
-                continue;
-            }
-        }
-        EmailCommand* built = createEmailCommandForChange(email, change);
+        EmailCommand* built = m_replay.prepare(change, journal, rules);
         if (!built) {
             continue;
         }
@@ -199,14 +205,16 @@ EmailCommand* MailCommandSynchronizer::createEmailCommandForChange(
     if (!email || !change) {
         return nullptr;
     }
-    const QString name = change->command();
-    const QString param = change->param();
-    EmailCommand* command = nullptr;
-    if (name == QLatin1String("send")) {
+    return m_replay.rebuild(change, email);
+}
+
+void MailCommandSynchronizer::registerCommands()
+{
+    m_replay.add(QStringLiteral("send"), [this](const auto& change, const auto& email) -> EmailCommand* {
         auto* send = m_manager->createEmailCommandT<EmailCommandSend>(email);
         send->setSaveFolder(email->getMailboxName());
         MailEncryptionInfo info;
-        info.deserialize(param);
+        info.deserialize(change->param());
         QString password;
         if (info.isSigned() || info.isEncrypted()) {
             // The key password never goes into the journal: it comes from the own
@@ -218,42 +226,47 @@ EmailCommand* MailCommandSynchronizer::createEmailCommandForChange(
             }
         }
         send->setInfo(MailEncryptionInfo(info.isSigned(), info.isEncrypted(), password));
-        command = send;
-    } else if (name == QLatin1String("save")) {
-        command = m_manager->createEmailCommandT<EmailCommandSave>(email);
-    } else if (name == QLatin1String("saveDraft")) {
+        return send;
+    });
+    m_replay.add(QStringLiteral("save"), [this](const auto&, const auto& email) -> EmailCommand* {
+        return m_manager->createEmailCommandT<EmailCommandSave>(email);
+    });
+    m_replay.add(QStringLiteral("saveDraft"), [this](const auto&, const auto& email) -> EmailCommand* {
         auto* draft = m_manager->createEmailCommandT<EmailCommandSaveDraft>(email);
         draft->setDraftUid(email->uid());
-        command = draft;
-    } else if (name == QLatin1String("update")) {
-        command = m_manager->createEmailCommandT<EmailCommandUpdate>(email);
-    } else if (name == QLatin1String("remove")) {
-        command = m_manager->createEmailCommandT<EmailCommandRemove>(email);
-    } else if (name == QLatin1String("moveTo")) {
+        return draft;
+    });
+    m_replay.add(QStringLiteral("update"), [this](const auto&, const auto& email) -> EmailCommand* {
+        return m_manager->createEmailCommandT<EmailCommandUpdate>(email);
+    });
+    m_replay.add(QStringLiteral("remove"), [this](const auto&, const auto& email) -> EmailCommand* {
+        return m_manager->createEmailCommandT<EmailCommandRemove>(email);
+    });
+    m_replay.add(QStringLiteral("moveTo"), [this](const auto& change, const auto& email) -> EmailCommand* {
         auto* move = m_manager->createEmailCommandT<EmailCommandMoveTo>(email);
-        move->setDestFolder(param);
-        command = move;
-    } else if (name == QLatin1String("copyTo")) {
+        move->setDestFolder(change->param());
+        return move;
+    });
+    m_replay.add(QStringLiteral("copyTo"), [this](const auto& change, const auto& email) -> EmailCommand* {
         auto* copy = m_manager->createEmailCommandT<EmailCommandCopyTo>(email);
-        copy->setDestFolder(param);
-        command = copy;
-    } else if (name == QLatin1String("mark")) {
+        copy->setDestFolder(change->param());
+        return copy;
+    });
+    m_replay.add(QStringLiteral("mark"), [this](const auto& change, const auto& email) -> EmailCommand* {
         // The journal text keeps removals as "-word", so a replay removes what was removed.
         auto* mark = m_manager->createEmailCommandT<EmailCommandMark>(email);
-        mark->setParams(param);
-        command = mark;
-    } else if (name == QLatin1String("redirect")) {
+        mark->setParams(change->param());
+        return mark;
+    });
+    m_replay.add(QStringLiteral("redirect"), [this](const auto& change, const auto& email) -> EmailCommand* {
         auto* redirect = m_manager->createEmailCommandT<EmailCommandRedirect>(email);
-        if (!redirect->fromJson(param)) {
+        if (!redirect->fromJson(change->param())) {
             redirect->deleteLater();
             return nullptr;
         }
-        command = redirect;
-    } else if (name == QLatin1String("confirmRead")) {
-        command = m_manager->createEmailCommandT<EmailCommandConfirmRead>(email);
-    }
-    if (command) {
-        command->setOfflineChange(change);
-    }
-    return command;
+        return redirect;
+    });
+    m_replay.add(QStringLiteral("confirmRead"), [this](const auto&, const auto& email) -> EmailCommand* {
+        return m_manager->createEmailCommandT<EmailCommandConfirmRead>(email);
+    });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Database/OfflineChange.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Mail/EMail.h"
+#include "Mail/EmailCommand.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QHash>
@@ -12,11 +14,12 @@
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
-class EmailCommand;
 class MailManager;
 
 /// Replays the message commands left in "Mails_OfflineChanges", folder by folder, each time
-/// the folder has been opened and browsed on the server again.
+/// the folder has been opened and browsed on the server again. Each row goes through the mail
+/// module's journal engine (one factory per stored command name); the synchroniser adds the
+/// order of one command at a time and the retries.
 ///
 /// A folder's rows run in the order the user made them (the journal's key), one command at
 /// a time: the next starts when the previous has finished, so the server sees them in that
@@ -26,9 +29,9 @@ class MailManager;
 /// started again. A send or save whose server copy (same Message-ID) has shown up in the
 /// browse had already reached the server before the client stopped: its row is dropped
 /// instead of sending the message a second time (the merge of the copy drops it as well, see
-/// MailboxReader). A row that fails because the network broke is tried again after a pause
-/// that doubles up to RetryMaxMs while the folder stays loaded; the next browse of the folder
-/// tries it at once.
+/// MailboxReader): the engine books it done. A row whose message has gone is dropped. A row that fails because the
+/// network broke is tried again after a pause that doubles up to RetryMaxMs while the folder stays loaded; the next
+/// browse of the folder tries it at once.
 class MailCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -55,9 +58,12 @@ private:
     /// Whether the journal still holds the row: a row taken for a replay that waits behind
     /// another command may have been carried out, merged or dropped since, and a message
     /// stored later may have the local id of a message that has gone.
-    bool isStillQueued(const QSharedPointer<OfflineChange>& change) const;
-    /// Drops the row of a creation the server already has; false on a database failure.
-    bool dropConfirmed(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<OfflineChange> change);
+    bool isStillQueued(const OfflineChange& change) const;
+    /// Whether the row is a creation the server already has (its copy has been seen).
+    bool isConfirmed(const QSharedPointer<Kestrune::Mail::EMail>& email, const OfflineChange& change) const;
+    /// Puts a message whose last row was booked done in step with the server.
+    bool markSynced(const QSharedPointer<Kestrune::Mail::EMail>& email);
+    void registerCommands();
     /// Replays the folder again after the pause, once for any number of calls meanwhile.
     void scheduleRetry(const QString& folder);
 
@@ -67,4 +73,5 @@ private:
     QHash<QString, QPointer<EmailCommand>> m_running;
     QHash<QString, int> m_retryDelayMs;
     QSet<QString> m_retryScheduled;
+    OfflineChangeReplay<Kestrune::Mail::EMail, EmailCommand> m_replay;
 };

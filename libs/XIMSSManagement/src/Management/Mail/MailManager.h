@@ -158,6 +158,12 @@ public:
     /// Keeps @p email in the cache of the known folder @p folder as a local-only message
     /// (state 1) with a new Message-ID; false when the folder is unknown or the database fails.
     bool tryStoreMailLocal(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder);
+    /// The same for a message that @p command (made for it and set up) sends or saves: the
+    /// message's row and the command's journal row are written in one database transaction, so
+    /// that a crash keeps both or neither; then the message is announced, and the caller runs
+    /// the command (exec()), which is not journalled again. False when nothing was kept: the
+    /// command has ended then (or is deleted, when the folder is unknown).
+    bool storeMailLocalFor(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder, EmailCommand* command);
     /// The message's parts rebuilt from its stored details; empty when there are none.
     Kestrune::Mail::MimeCollection createMimeCollection(QSharedPointer<Kestrune::Mail::EMail> email);
     /// Removes one attachment from a stored message and queues the update on the server.
@@ -199,6 +205,9 @@ private Q_SLOTS:
     void renameLocalMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox, const QString& oldName);
 
 private:
+    /// The row and details of a message composed here, in one transaction (the caller's when
+    /// one is open); reports a failure.
+    bool insertLocalMail(const QSharedPointer<Kestrune::Mail::EMail>& email, const QString& folder);
     /// Opens the account's store; a damaged one is recovered (recoverStore()).
     void openDatabase();
     /// Keeps the damaged store aside, starts a fresh one with what can be read of its queued

@@ -7,6 +7,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
@@ -54,21 +55,51 @@ bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& 
 {
     QMutexLocker locker(&mutex());
     MailboxReader* mailReader = reader(folder);
-    if (!mailReader || !email) {
+    if (!mailReader || !email || !insertLocalMail(email, folder)) {
         return false;
     }
+    mailReader->addOfflineEmail(email);
+    return true;
+}
+
+bool MailManager::storeMailLocalFor(QSharedPointer<EMail> email, const QString& folder, EmailCommand* command)
+{
+    QMutexLocker locker(&mutex());
+    MailboxReader* mailReader = reader(folder);
+    if (!command) {
+        return false;
+    }
+    if (!mailReader || !email) {
+        command->deleteLater();
+        return false;
+    }
+    if (!command->journalWith([this, email, folder]() { return insertLocalMail(email, folder); })) {
+        return false;
+    }
+    mailReader->addOfflineEmail(email);
+    return true;
+}
+
+bool MailManager::insertLocalMail(const QSharedPointer<EMail>& email, const QString& folder)
+{
     email->setMessageId(AppUtils::MailHelpers::generateMessageId(agent() ? agent()->getConnectionInfo() : nullptr));
     email->setMailboxName(folder);
     email->setObjectState(Kestrune::Environment::osNew);
 
     MailDbProvider table(m_database);
-    if (!table.insertOrReplace(QStringLiteral("INSERT"), &email, &email + 1) || !table.updateDetails(email)) {
-        qCritical().noquote() << "Store local mail failed!" << DBErrorInfo(table.lastError()).toQString();
-        Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(table.lastError())));
-        return false;
+    QSqlError commitError;
+    const bool stored = OfflineJournal::commitTogether(
+        m_database,
+        [&]() {
+            return table.insertOrReplace(QStringLiteral("INSERT"), &email, &email + 1) && table.updateDetails(email);
+        },
+        &commitError);
+    if (!stored) {
+        const DBErrorInfo info(commitError.type() != QSqlError::NoError ? commitError : table.lastError());
+        qCritical().noquote() << "Store local mail failed!" << info.toQString();
+        Q_EMIT error(createDefaultNotifycationDbError(info));
     }
-    mailReader->addOfflineEmail(email);
-    return true;
+    return stored;
 }
 
 MimeCollection MailManager::createMimeCollection(QSharedPointer<EMail> email)
@@ -165,10 +196,6 @@ void MailManager::sendACLMail(DomainType type, const QString& fullPath, const QS
             qWarning().noquote() << QStringLiteral("Scope variable '%1': null").arg(QStringLiteral("email"));
             continue;
         }
-        if (!tryStoreMailLocal(email, sentFolder)) {
-            qCritical().noquote() << "Failed to save E-mail to local database!";
-            return;
-        }
         auto* send = createEmailCommandT<EmailCommandSend>(email);
         send->setInfo(MailEncryptionInfo(false, false));
         // The notice stays in Sent until it has gone; then only the server keeps it.
@@ -178,6 +205,10 @@ void MailManager::sendACLMail(DomainType type, const QString& fullPath, const QS
                 qWarning().noquote() << "Local remove auto-generate email failed!";
             }
         });
+        if (!storeMailLocalFor(email, sentFolder, send)) {
+            qCritical().noquote() << "Failed to save E-mail to local database!";
+            return;
+        }
         send->exec();
     }
 }

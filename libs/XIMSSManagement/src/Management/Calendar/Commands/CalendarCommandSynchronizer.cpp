@@ -15,11 +15,6 @@ namespace {
 
 [[maybe_unused]] const QString CALENDAR_CLASS = QStringLiteral("IPF.Appointment");
 
-bool isReplayable(const TransactionErrorInfo& error)
-{
-    return error.isEmpty() || error.isBreakNetworkError();
-}
-
 bool readFlag(const QString& field, bool* flag)
 {
     bool ok = false;
@@ -52,6 +47,7 @@ CalendarCommandSynchronizer::CalendarCommandSynchronizer(
     , m_db(db)
     , m_manager(manager)
 {
+    registerCommands();
 }
 
 void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mail::Mailbox> calendar)
@@ -66,29 +62,21 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
         return;
     }
     CalendarEventDbProvider events(m_db);
-    for (const auto& change : changes) {
-        // A row whose command is still under way (the user's own, or an earlier replay's) is
-        // not sent again.
-        if (!isReplayable(change->errorInfo()) || m_manager->isChangeRunning(*change)) {
-            continue;
+    const auto report = [](const QSqlError& error) { qCritical("%s", qPrintable(DBErrorInfo(error).toQString())); };
+    const auto stored = OfflineJournal::findByKey<CalendarEvent>(events, report);
+    decltype(m_replay)::Rules rules;
+    // A row whose command is still under way (the user's own, or an earlier replay's) is not
+    // sent again.
+    rules.busy = [this](const OfflineChange& change) { return m_manager->isChangeRunning(change); };
+    rules.find = [&stored, &calendar](const OfflineChange& change) {
+        auto event = stored(change);
+        if (event && *event) {
+            (*event)->setCalendarName(calendar->fullName());
         }
-        const auto event = events.select(QList<QVariant> { change->iid() });
-        if (events.isError()) {
-            qCritical("%s", qPrintable(DBErrorInfo(events.lastError()).toQString()));
-            continue;
-        }
-        if (!event) {
-            // The event is gone (an earlier row removed it): its row has nothing to send.
-            journal.remove(change);
-            continue;
-        }
-        event->setCalendarName(calendar->fullName());
-        EventCommand* command = createEventCommandForChange(event, change);
-        if (!command) {
-            continue;
-        }
-        command->exec();
-    }
+        return event;
+    };
+    rules.report = report;
+    m_replay.replay(changes, journal, rules);
 }
 
 EventCommand* CalendarCommandSynchronizer::createEventCommandForChange(
@@ -97,42 +85,49 @@ EventCommand* CalendarCommandSynchronizer::createEventCommandForChange(
     if (!event || !change || !m_manager) {
         return nullptr;
     }
-    const QString name = change->command();
-    const QString param = change->param();
-    const QStringList fields = param.split(QLatin1Char(','));
-    const auto invalid = [&]() -> EventCommand* {
-        qCritical("%s", qPrintable(QStringLiteral("invalid command %1 params %2 ").arg(name, param)));
-        return nullptr;
-    };
-    EventCommand* command = nullptr;
-    bool flag = false;
-    if (name == QLatin1String("publish")) {
+    return m_replay.rebuild(change, event);
+}
+
+void CalendarCommandSynchronizer::registerCommands()
+{
+    // Each factory reads the row's parameters as the command wrote them; null (the row stays,
+    // logged) when they cannot be read.
+    const auto fieldsOf = [](const OfflineChange& change) { return change.param().split(QLatin1Char(',')); };
+    m_replay.add(QStringLiteral("publish"), [this, fieldsOf](const auto& change, const auto& event) -> EventCommand* {
+        const QStringList fields = fieldsOf(*change);
+        bool flag = false;
         if (!readFlag(fields.first(), &flag)) {
-            return invalid();
+            return nullptr;
         }
         QSharedPointer<CalendarEvent> target = event;
         if (fields.size() > 1) {
             target = QSharedPointer<CalendarEvent>::create();
-            target->setDetails(param.section(QLatin1Char(','), 1));
+            target->setDetails(change->param().section(QLatin1Char(','), 1));
             target->applyDetails();
             target->setCalendarName(event->calendarName());
         }
-        command = m_manager->createEventCommand<CalendarEventPublishCommand>(target, flag, QString());
-    } else if (name == QLatin1String("update")) {
-        command = m_manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString());
-    } else if (name == QLatin1String("forward")) {
+        return m_manager->createEventCommand<CalendarEventPublishCommand>(target, flag, QString());
+    });
+    m_replay.add(QStringLiteral("update"), [this](const auto&, const auto& event) -> EventCommand* {
+        return m_manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString());
+    });
+    m_replay.add(QStringLiteral("forward"), [this](const auto& change, const auto& event) -> EventCommand* {
         auto* forward = m_manager->createEventCommand<CalendarEventForwardCommand>(event, false, QString());
         if (forward) {
             Kestrune::Mail::AddressCollection peers;
-            Kestrune::Mail::AddressCollection::fromQString(param, peers);
+            Kestrune::Mail::AddressCollection::fromQString(change->param(), peers);
             forward->setPeers(peers);
         }
-        command = forward;
-    } else if (name == QLatin1String("cancel")) {
+        return forward;
+    });
+    m_replay.add(QStringLiteral("cancel"), [this, fieldsOf](const auto& change, const auto& event) -> EventCommand* {
+        const QStringList fields = fieldsOf(*change);
+        bool flag = false;
         if (fields.size() < 2 || !readFlag(fields.first(), &flag)) {
-            return invalid();
+            return nullptr;
         }
         // Flag, comment (which may hold commas) and, for an occurrence, its recurrence id.
+        const QString param = change->param();
         QString comment = param.section(QLatin1Char(','), 1);
         if (fields.size() >= 3 && isRecurrenceIdText(fields.last())) {
             const QString id = fields.last();
@@ -141,34 +136,41 @@ EventCommand* CalendarCommandSynchronizer::createEventCommandForChange(
                                        QDateTime(QDate::fromString(id, QStringLiteral("yyyyMMdd")), QTime(0, 0)))
                                                   : AppUtils::Date::ConvertFromXIMSSDate(id, QTimeZone::utc()));
         }
-        command = m_manager->createEventCommand<CalendarEventCancelCommand>(event, flag, comment);
-    } else if (name == QLatin1String("import")) {
-        command = m_manager->createEventCommand<CalendarEventImportCommand>(event, false, QString());
-    } else if (name == QLatin1String("counterDecline")) {
-        command = m_manager->createEventCommand<CalendarEventCounterDeclineCommand>(event, false, QString());
-    } else if (name == QLatin1String("accept") || name == QLatin1String("decline")
-        || name == QLatin1String("tentative")) {
+        return m_manager->createEventCommand<CalendarEventCancelCommand>(event, flag, comment);
+    });
+    m_replay.add(QStringLiteral("import"), [this](const auto&, const auto& event) -> EventCommand* {
+        return m_manager->createEventCommand<CalendarEventImportCommand>(event, false, QString());
+    });
+    m_replay.add(QStringLiteral("counterDecline"), [this](const auto&, const auto& event) -> EventCommand* {
+        return m_manager->createEventCommand<CalendarEventCounterDeclineCommand>(event, false, QString());
+    });
+    const auto answer = [this, fieldsOf](const auto& change, const auto& event, auto make) -> EventCommand* {
+        const QStringList fields = fieldsOf(*change);
+        bool flag = false;
         if (fields.size() < 3 || !readFlag(fields.first(), &flag)) {
-            return invalid();
+            return nullptr;
         }
-        const QString comment = param.section(QLatin1Char(','), 2);
-        BaseCalendarEventAcceptCommand* answer = nullptr;
-        if (name == QLatin1String("accept")) {
-            answer = m_manager->createEventCommand<CalendarEventAcceptCommand>(event, flag, comment);
-        } else if (name == QLatin1String("decline")) {
-            answer = m_manager->createEventCommand<CalendarEventDeclineCommand>(event, flag, comment);
-        } else {
-            answer = m_manager->createEventCommand<CalendarEventTentativeCommand>(event, flag, comment);
+        BaseCalendarEventAcceptCommand* made = make(event, flag, change->param().section(QLatin1Char(','), 2));
+        if (made) {
+            made->setProposedTimeStart(readProposed(fields.at(1)));
         }
-        if (answer) {
-            answer->setProposedTimeStart(readProposed(fields.at(1)));
-        }
-        command = answer;
-    }
-    if (command) {
-        command->setOfflineChange(change);
-    }
-    return command;
+        return made;
+    };
+    m_replay.add(QStringLiteral("accept"), [this, answer](const auto& change, const auto& event) {
+        return answer(change, event, [this](const auto& target, bool flag, const QString& comment) {
+            return m_manager->createEventCommand<CalendarEventAcceptCommand>(target, flag, comment);
+        });
+    });
+    m_replay.add(QStringLiteral("decline"), [this, answer](const auto& change, const auto& event) {
+        return answer(change, event, [this](const auto& target, bool flag, const QString& comment) {
+            return m_manager->createEventCommand<CalendarEventDeclineCommand>(target, flag, comment);
+        });
+    });
+    m_replay.add(QStringLiteral("tentative"), [this, answer](const auto& change, const auto& event) {
+        return answer(change, event, [this](const auto& target, bool flag, const QString& comment) {
+            return m_manager->createEventCommand<CalendarEventTentativeCommand>(target, flag, comment);
+        });
+    });
 }
 
 } // namespace Kestrune::Calendars

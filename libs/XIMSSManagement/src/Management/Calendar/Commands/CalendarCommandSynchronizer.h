@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Calendar/CalendarEvent.h"
+#include "Calendar/Commands/EventCommands.h"
 #include "Database/OfflineChange.h"
+#include "Database/OfflineChangeReplay.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -15,9 +17,8 @@ class Mailbox;
 
 namespace Kestrune::Calendars {
 
-class EventCommand;
-
-/// Replays the queued event commands of a calendar once the calendar has been read again.
+/// Replays the queued event commands of a calendar once the calendar has been read again,
+/// through the calendar's journal engine: one factory per stored command name.
 ///
 /// A row the server refused (its error is not a broken connection) stays in the journal with
 /// its error and is not sent again; a row whose replay is still under way is not started a
@@ -36,8 +37,11 @@ public:
         QSharedPointer<CalendarEvent> event, QSharedPointer<OfflineChange> change);
 
 private:
+    void registerCommands();
+
     QSqlDatabase m_db;
     CalendarsManager* m_manager;
+    OfflineChangeReplay<CalendarEvent, EventCommand> m_replay;
 };
 
 } // namespace Kestrune::Calendars

@@ -6,6 +6,7 @@
 #include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Commands/AddressBookCommands.h"
+#include "Contacts/Commands/ContactCommandFactory.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
@@ -35,6 +36,11 @@ AddressBook::AddressBook(XIMSSAgent* agent, const QSqlDatabase& database, QObjec
     , m_database(database)
 {
     qRegisterMetaType<QSharedPointer<Peer>>("QSharedPointer<Peer>");
+    using ContactCommands::createPeerCommand;
+    m_replay.add(QStringLiteral("save"),
+        [this](const auto&, const auto& peer) { return createPeerCommand<AddressBookSave>(m_agent, peer); });
+    m_replay.add(QStringLiteral("remove"),
+        [this](const auto&, const auto& peer) { return createPeerCommand<AddressBookRemove>(m_agent, peer); });
     if (!m_database.isOpen()) {
         return;
     }
@@ -213,6 +219,26 @@ bool AddressBook::tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<
     return reader && reader->tryStoreLocal(std::move(peer));
 }
 
+bool AddressBook::tryStoreLocalFor(
+    QSharedPointer<UniquePeer> peer, QSharedPointer<Mailbox> folder, AbstractCommand* command)
+{
+    QMutexLocker locker(&mutex());
+    if (!command) {
+        return false;
+    }
+    AddressBookReader* reader = folder && peer ? readerOf(folder->fullName()) : nullptr;
+    if (!reader) {
+        command->deleteLater();
+        return false;
+    }
+    std::optional<bool> added;
+    if (!command->journalWith([&]() { return (added = reader->writeLocal(peer)).has_value(); })) {
+        return false;
+    }
+    reader->announceLocal(peer, *added);
+    return true;
+}
+
 bool AddressBook::tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer)
 {
     QMutexLocker locker(&mutex());
@@ -239,20 +265,7 @@ void AddressBook::fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer)
 AbstractCommand* AddressBook::createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> peer)
 {
     QMutexLocker locker(&mutex());
-    auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
-    if (!contacts || !change) {
-        return nullptr;
-    }
-    AbstractCommand* command = nullptr;
-    if (change->command() == QLatin1String("save")) {
-        command = contacts->createPeerCommand<AddressBookSave>(peer);
-    } else if (change->command() == QLatin1String("remove")) {
-        command = contacts->createPeerCommand<AddressBookRemove>(peer);
-    }
-    if (command) {
-        command->setOfflineChange(change);
-    }
-    return command;
+    return m_replay.rebuild(change, peer);
 }
 
 template <typename Table, typename Journal>
@@ -265,37 +278,21 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
         emitDbError(journal.lastError());
         return false;
     }
-    for (const auto& change : changes) {
-        const TransactionErrorInfo stored = change->errorInfo();
-        if (!stored.isEmpty() && !stored.isBreakNetworkError()) {
-            // A change the server refused is not sent again.
-            continue;
-        }
-        const auto record = table.select(QList<QVariant> { change->iid() });
-        if (table.isError()) {
-            emitDbError(table.lastError());
-            continue;
-        }
-        if (!record) {
-            if (!journal.remove(change)) {
-                emitDbError(journal.lastError());
-            }
-            continue;
-        }
-        const QSharedPointer<Mailbox> home = getMailbox(record->folderName());
+    using Replay = OfflineChangeReplay<UniquePeer, AbstractCommand>;
+    const auto report = [this](const QSqlError& sqlError) { emitDbError(sqlError); };
+    Replay::Rules rules;
+    rules.find = OfflineJournal::findByKey<UniquePeer>(table, report);
+    rules.check = [this, group](const Replay::Change&, const Replay::RecordPointer& record) {
+        // The record comes from the table's own select.
+        const auto typed = record.template staticCast<typename Table::Pointer::Type>();
+        const QSharedPointer<Mailbox> home = getMailbox(typed->folderName());
         if (!home) {
-            if (!journal.remove(change)) {
-                emitDbError(journal.lastError());
-            }
-            continue;
+            return Replay::Verdict::Drop;
         }
-        if (group && !home->isOpened()) {
-            continue;
-        }
-        if (AbstractCommand* command = createPeerCommand(change, record)) {
-            command->exec();
-        }
-    }
+        return group && !home->isOpened() ? Replay::Verdict::Wait : Replay::Verdict::Run;
+    };
+    rules.report = report;
+    m_replay.replay(changes, journal, rules);
     return true;
 }
 

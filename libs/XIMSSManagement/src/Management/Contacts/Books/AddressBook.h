@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Agent/Modules/Contacts/ContactBooks.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Folders/FolderManager.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
@@ -56,6 +57,8 @@ public:
     /// Writes a contact or group in @p folder before its save runs (see
     /// AddressBookReader::tryStoreLocal); false when the folder has no reader.
     bool tryStoreLocal(QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder) override;
+    bool tryStoreLocalFor(QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder,
+        AbstractCommand* command) override;
     /// Deletes a contact or group of @p folderName locally, with its journal rows; false when
     /// the folder has no reader.
     bool tryRemoveLocal(const QString& folderName, QSharedPointer<UniquePeer> peer);
@@ -105,4 +108,5 @@ private:
     QSqlDatabase m_database;
     bool m_tablesReady = false;
     bool m_initialized = false;
+    OfflineChangeReplay<UniquePeer, AbstractCommand> m_replay;
 };

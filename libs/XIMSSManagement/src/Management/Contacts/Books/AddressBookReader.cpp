@@ -389,15 +389,26 @@ bool AddressBookReader::remove(QSharedPointer<UniquePeer> record)
 bool AddressBookReader::tryStoreLocal(QSharedPointer<UniquePeer> record)
 {
     QMutexLocker locker(&mutex());
-    if (!record) {
+    const std::optional<bool> added = writeLocal(record);
+    if (!added) {
         return false;
+    }
+    announceLocal(record, *added);
+    return true;
+}
+
+std::optional<bool> AddressBookReader::writeLocal(QSharedPointer<UniquePeer> record)
+{
+    QMutexLocker locker(&mutex());
+    if (!record) {
+        return std::nullopt;
     }
     if (const auto contact = record.dynamicCast<AddressPeer>()) {
         contact->setFolderName(folder()->fullName());
     } else if (const auto group = record.dynamicCast<AddressGroupPeer>()) {
         group->setFolderName(folder()->fullName());
     } else {
-        return false;
+        return std::nullopt;
     }
     bool stored = false;
     if (record->iid() > 0) {
@@ -406,14 +417,14 @@ bool AddressBookReader::tryStoreLocal(QSharedPointer<UniquePeer> record)
             stored = !contacts.select(QList<QVariant> { contact->iid() }).isNull();
             if (contacts.isError()) {
                 emitDbError(contacts.lastError());
-                return false;
+                return std::nullopt;
             }
         } else {
             AddressGroupPeerDbProvider groups(m_database);
             stored = !groups.select(QList<QVariant> { record->iid() }).isNull();
             if (groups.isError()) {
                 emitDbError(groups.lastError());
-                return false;
+                return std::nullopt;
             }
         }
     }
@@ -422,20 +433,22 @@ bool AddressBookReader::tryStoreLocal(QSharedPointer<UniquePeer> record)
         if (record->objectState() != ObjectState::osNew) {
             record->setObjectState(ObjectState::osChanged);
         }
-        if (!updateInDb(record)) {
-            return false;
-        }
-        Q_EMIT fileUpdated(record);
-        return true;
+        return updateInDb(record) ? std::optional(false) : std::nullopt;
     }
     record->setObjectState(ObjectState::osNew);
     record->setUID(0);
-    if (!insertIntoDb(record)) {
-        return false;
+    return insertIntoDb(record) ? std::optional(true) : std::nullopt;
+}
+
+void AddressBookReader::announceLocal(QSharedPointer<UniquePeer> record, bool added)
+{
+    QMutexLocker locker(&mutex());
+    if (!added) {
+        Q_EMIT fileUpdated(record);
+        return;
     }
     setFilesCount(filesCount() + 1);
     Q_EMIT fileAdded(record);
-    return true;
 }
 
 void AddressBookReader::fetchHeadersFor(QSharedPointer<UniquePeer> record)

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class InMsg_FolderMessage;
 class QSqlError;
@@ -46,6 +47,11 @@ public:
     /// has no row is inserted in state 1, a stored one updated in state 3. False for other
     /// records and on a database failure.
     bool tryStoreLocal(QSharedPointer<UniquePeer> record);
+    /// The two halves of tryStoreLocal(): the row alone, which a caller may write in a
+    /// transaction of its own (with the record's journal row); and, once that is committed,
+    /// the announcement of the record, added or updated as the write said (true: added).
+    std::optional<bool> writeLocal(QSharedPointer<UniquePeer> record);
+    void announceLocal(QSharedPointer<UniquePeer> record, bool added);
     /// Deletes a contact or group row with its journal rows, in one transaction.
     bool remove(QSharedPointer<UniquePeer> record);
     /// Checks one row in state 6 against the server with a one-item browse.

@@ -3,7 +3,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/DirectoryBookReader.h"
-#include "Contacts/Books/JournalReplay.h"
+#include "Contacts/Commands/ContactCommandFactory.h"
 #include "Contacts/Commands/DirectoryCommands.h"
 #include "Contacts/Tables/BookFolderDbProviders.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
@@ -38,6 +38,13 @@ DirectoryBook::DirectoryBook(XIMSSAgent* agent, const QSqlDatabase& database, QO
             std::exit(1);
         }
     }
+    using ContactCommands::createPeerCommand;
+    m_replay.add(QStringLiteral("DirectoryPeerAdd"),
+        [this](const auto&, const auto& record) { return createPeerCommand<DirectoryPeerAdd>(m_agent, record); });
+    m_replay.add(QStringLiteral("DirectoryPeerChange"),
+        [this](const auto&, const auto& record) { return createPeerCommand<DirectoryPeerChange>(m_agent, record); });
+    m_replay.add(QStringLiteral("DirectoryPeerDelete"),
+        [this](const auto&, const auto& record) { return createPeerCommand<DirectoryPeerDelete>(m_agent, record); });
 }
 
 DirectoryBook::~DirectoryBook() = default;
@@ -238,36 +245,26 @@ void DirectoryBook::syncPeerActions(QSharedPointer<Mailbox> loaded)
         reportDbError(m_queue->lastError());
         return;
     }
-    using Pointer = DirectoryPeerDbProvider::Pointer;
-    JournalReplay::replay<DirectoryPeerDbProvider>(
-        changes, *m_records, *m_queue, [this](const QSqlError& sqlError) { reportDbError(sqlError); },
-        [this](const Pointer& record) { return m_readers.contains(record->folderName()); },
-        [this](const QSharedPointer<OfflineChange>& change, const Pointer& record) -> AbstractCommand* {
-            // The row of a command still running is that command's: it is not sent twice.
-            return m_live.value(record->iid()) > 0 ? nullptr : createPeerCommand(change, record);
-        });
+    using Replay = OfflineChangeReplay<DirectoryPeer, AbstractCommand>;
+    const auto report = [this](const QSqlError& sqlError) { reportDbError(sqlError); };
+    Replay::Rules rules;
+    rules.find = OfflineJournal::findByKey<DirectoryPeer>(*m_records, report);
+    rules.check = [this](const Replay::Change&, const Replay::RecordPointer& record) {
+        if (!m_readers.contains(record->folderName())) {
+            return Replay::Verdict::Drop;
+        }
+        // The row of a command still running is that command's: it is not sent twice.
+        return m_live.value(record->iid()) > 0 ? Replay::Verdict::Wait : Replay::Verdict::Run;
+    };
+    rules.report = report;
+    m_replay.replay(changes, *m_queue, rules);
 }
 
 AbstractCommand* DirectoryBook::createPeerCommand(
     QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> record)
 {
     QMutexLocker locker(&m_mutex);
-    auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
-    if (!contacts || !change) {
-        return nullptr;
-    }
-    AbstractCommand* command = nullptr;
-    if (change->command() == QLatin1String("DirectoryPeerAdd")) {
-        command = contacts->createPeerCommand<DirectoryPeerAdd>(record);
-    } else if (change->command() == QLatin1String("DirectoryPeerChange")) {
-        command = contacts->createPeerCommand<DirectoryPeerChange>(record);
-    } else if (change->command() == QLatin1String("DirectoryPeerDelete")) {
-        command = contacts->createPeerCommand<DirectoryPeerDelete>(record);
-    }
-    if (command) {
-        command->setOfflineChange(change);
-    }
-    return command;
+    return m_replay.rebuild(change, record.dynamicCast<DirectoryPeer>());
 }
 
 void DirectoryBook::setLive(int iid, bool live)

@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactBooks.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Types/Contacts/DirectoryPeer.h"
 
 #include <QHash>
@@ -59,6 +60,8 @@ public:
     DirectoryBookReader* readerOf(const QString& name) const;
     /// Replays the folder's queued directory commands.
     void syncPeerActions(QSharedPointer<Kestrune::Mail::Mailbox> folder);
+    /// The command that replays a journal row ("DirectoryPeerAdd", "DirectoryPeerChange",
+    /// "DirectoryPeerDelete"), with the row attached; null for another name.
     AbstractCommand* createPeerCommand(QSharedPointer<OfflineChange> change, QSharedPointer<UniquePeer> record);
     /// Marks a record whose command runs now (not a replay), so that a replay that starts
     /// meanwhile does not send its journal row a second time.
@@ -102,4 +105,5 @@ private:
     std::unique_ptr<DirectoryPeerDbProvider> m_records;
     QMap<QString, DirectoryBookReader*> m_readers;
     QHash<int, int> m_live; ///< record IID to the number of its commands running
+    OfflineChangeReplay<DirectoryPeer, AbstractCommand> m_replay;
 };

@@ -2,7 +2,7 @@
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Contacts/Books/JournalReplay.h"
+#include "Contacts/Commands/ContactCommandFactory.h"
 #include "Contacts/Commands/RosterCommands.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Contacts/Tables/RosterPeerDbProvider.h"
@@ -32,6 +32,25 @@ RosterManager::RosterManager(XIMSSAgent* agent, const QSqlDatabase& database, QO
         connect(this, &RosterManager::error, agent, &XIMSSAgent::error);
     }
     connect(this, &RosterManager::finishingRead, this, &RosterManager::syncActions);
+    using ContactCommands::createPeerCommand;
+    m_replay.add(QStringLiteral("subBoth"), [this](const auto& change, const auto& peer) {
+        auto* subBoth = createPeerCommand<RosterSubBoth>(m_agent, peer);
+        if (subBoth) {
+            subBoth->setTargetGroup(change->param());
+        }
+        return subBoth;
+    });
+    const auto remove
+        = [this](const auto&, const auto& peer) { return createPeerCommand<RosterRemove>(m_agent, peer); };
+    m_replay.add(QStringLiteral("remove"), remove);
+    m_replay.add(QStringLiteral("RosterRemove"), remove);
+    m_replay.add(QStringLiteral("RosterUpdateGroup"), [this](const auto& change, const auto& peer) {
+        auto* update = createPeerCommand<RosterUpdateGroup>(m_agent, peer);
+        if (update) {
+            update->setGroup(change->param());
+        }
+        return update;
+    });
 }
 
 RosterManager::~RosterManager() = default;
@@ -395,47 +414,29 @@ void RosterManager::syncActions()
         reportDbError(m_queue->lastError());
         return;
     }
-    using Pointer = RosterPeerDbProvider::Pointer;
-    JournalReplay::replay<RosterPeerDbProvider>(
-        changes, *m_table, *m_queue, [this](const QSqlError& sqlError) { reportDbError(sqlError); },
-        [](const Pointer&) { return true; },
-        [this](const QSharedPointer<OfflineChange>& change, const Pointer& entry) {
-            // The command works on the entry the roster holds, so that what it writes is
-            // what the views show.
-            const QSharedPointer<RosterPeer> held = m_roster.value(entry->getPeer());
-            return createCommandChange(change, held ? held : entry);
-        });
+    const auto report = [this](const QSqlError& sqlError) { reportDbError(sqlError); };
+    OfflineChangeReplay<RosterPeer, AbstractCommand>::Rules rules;
+    const auto stored = OfflineJournal::findByKey<RosterPeer>(*m_table, report);
+    rules.find = [this, stored](const OfflineChange& change) {
+        auto entry = stored(change);
+        // The command works on the entry the roster holds, so that what it writes is what the
+        // views show.
+        if (entry && *entry) {
+            if (const QSharedPointer<RosterPeer> held = m_roster.value((*entry)->getPeer())) {
+                entry = held;
+            }
+        }
+        return entry;
+    };
+    rules.report = report;
+    m_replay.replay(changes, *m_queue, rules);
 }
 
 AbstractCommand* RosterManager::createCommandChange(
     QSharedPointer<OfflineChange> change, QSharedPointer<RosterPeer> peer)
 {
     QMutexLocker locker(&m_mutex);
-    auto* contacts = m_agent ? m_agent->getPlugin<ContactsManager>() : nullptr;
-    if (!contacts || !change) {
-        return nullptr;
-    }
-    const QString name = change->command();
-    AbstractCommand* command = nullptr;
-    if (name == QLatin1String("subBoth")) {
-        auto* subBoth = contacts->createPeerCommand<RosterSubBoth>(peer);
-        if (subBoth) {
-            subBoth->setTargetGroup(change->param());
-        }
-        command = subBoth;
-    } else if (name == QLatin1String("remove") || name == QLatin1String("RosterRemove")) {
-        command = contacts->createPeerCommand<RosterRemove>(peer);
-    } else if (name == QLatin1String("RosterUpdateGroup")) {
-        auto* update = contacts->createPeerCommand<RosterUpdateGroup>(peer);
-        if (update) {
-            update->setGroup(change->param());
-        }
-        command = update;
-    }
-    if (command) {
-        command->setOfflineChange(change);
-    }
-    return command;
+    return m_replay.rebuild(change, peer);
 }
 
 bool RosterManager::tryStoreLocal(QSharedPointer<UniquePeer> peer)

@@ -3,6 +3,7 @@
 #include "Agent/Modules/Contacts/ContactBooks.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Types/Mail/Mailbox.h"
 
@@ -130,6 +131,7 @@ private:
     QSqlDatabase m_database;
     std::unique_ptr<RosterPeerDbProvider> m_table;
     std::unique_ptr<RosterPeerDbProviderOffline> m_queue;
+    OfflineChangeReplay<RosterPeer, AbstractCommand> m_replay;
     QMap<QString, QSharedPointer<RosterPeer>> m_roster;
     mutable QRecursiveMutex m_mutex;
 };

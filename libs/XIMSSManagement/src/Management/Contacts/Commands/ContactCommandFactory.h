@@ -84,4 +84,12 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     return command;
 }
 
+/// The same for the contacts module of @p agent: how a book's journal engine rebuilds a
+/// queued command; null also without an agent or contacts module.
+template <typename TCommand>
+TCommand* createPeerCommand(Kestrune::Environment::XIMSSAgent* agent, QSharedPointer<Peer> record)
+{
+    return createPeerCommand<TCommand>(agent ? agent->getPlugin<ContactsManager>() : nullptr, std::move(record));
+}
+
 } // namespace ContactCommands

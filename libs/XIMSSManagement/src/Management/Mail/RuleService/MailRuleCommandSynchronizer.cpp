@@ -15,12 +15,6 @@ Kestrune::Logger log()
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
-bool isReplayable(const OfflineChange& change)
-{
-    const TransactionErrorInfo stored = change.errorInfo();
-    return stored.isEmpty() || stored.isBreakNetworkError();
-}
-
 } // namespace
 
 MailRuleCommandSynchronizer::MailRuleCommandSynchronizer(
@@ -29,6 +23,7 @@ MailRuleCommandSynchronizer::MailRuleCommandSynchronizer(
     , m_database(std::move(database))
     , m_manager(manager)
 {
+    registerCommands();
 }
 
 MailRuleCommandSynchronizer::~MailRuleCommandSynchronizer() = default;
@@ -43,86 +38,75 @@ void MailRuleCommandSynchronizer::sync()
         Q_EMIT syncFinished();
         return;
     }
-    QList<MailRuleCommand*> started;
-    for (const auto& row : rows) {
-        if (!row || !isReplayable(*row)) {
-            continue;
+    decltype(m_replay)::Rules rules;
+    rules.find = [](const OfflineChange& row) { return std::optional(QSharedPointer<OfflineChange>::create(row)); };
+    bool started = false;
+    // Every command is in the list before the first runs: one that fails at once (offline)
+    // must not find the list empty while later rows are still to come.
+    m_replay.replay(rows, journal, rules, [this, &started](const QVector<MailRuleCommand*>& commands) {
+        for (MailRuleCommand* command : commands) {
+            connect(command, &AbstractCommand::finished, this, [this, command]() { onCommandFinished(command); });
+            m_commands.append(command);
         }
-        MailRuleCommand* command = createCommand(row);
-        if (!command) {
-            continue;
-        }
-        connect(command, &AbstractCommand::finished, this, [this, command]() { onCommandFinished(command); });
-        m_commands.append(command);
-        started.append(command);
-    }
-    if (started.isEmpty()) {
+        started = !commands.isEmpty();
+    });
+    if (!started) {
         Q_EMIT syncFinished();
-        return;
-    }
-    // Started only once the list is whole: a command that fails at once (offline) must not
-    // find the list empty while later rows are still to come.
-    for (MailRuleCommand* command : qAsConst(started)) {
-        command->exec();
     }
 }
 
 MailRuleCommand* MailRuleCommandSynchronizer::createCommand(QSharedPointer<OfflineChange> change)
 {
-    if (!change || !m_manager || !m_manager->mailManager()) {
+    return m_replay.rebuild(change, change);
+}
+
+template <typename TCommand, typename Applied>
+MailRuleCommand* MailRuleCommandSynchronizer::make(const QSharedPointer<OfflineChange>& change, Applied applied)
+{
+    if (!m_manager || !m_manager->mailManager()) {
         return nullptr;
     }
-    auto* agent = m_manager->mailManager()->agent();
-    const QString name = change->command();
-    const MailRuleCommandSerializator serializator;
-    MailRuleManager* manager = m_manager;
-    MailRuleCommand* command = nullptr;
-    bool readable = false;
-    if (name == QLatin1String("MailRuleAdd")) {
-        auto* add = new MailRuleAdd(agent, m_database);
-        readable = serializator.deserialize(change->param(), add);
-        const QSharedPointer<MailRule> rule = add->rule();
-        connect(add, &AbstractCommand::succeeded, this, [manager, rule]() { manager->applyReplayedAdd(rule); });
-        command = add;
-    } else if (name == QLatin1String("MailRuleRemove")) {
-        auto* remove = new MailRuleRemove(agent, m_database);
-        readable = serializator.deserialize(change->param(), remove);
-        const QString ruleName = remove->name();
-        connect(remove, &AbstractCommand::succeeded, this,
-            [manager, ruleName]() { manager->applyReplayedRemove(ruleName); });
-        command = remove;
-    } else if (name == QLatin1String("MailRuleRename")) {
-        auto* rename = new MailRuleRename(agent, m_database);
-        readable = serializator.deserialize(change->param(), rename);
-        const QString oldName = rename->oldName();
-        const QString newName = rename->newName();
-        connect(rename, &AbstractCommand::succeeded, this,
-            [manager, oldName, newName]() { manager->applyReplayedRename(oldName, newName); });
-        command = rename;
-    } else if (name == QLatin1String("MailRuleUpdate")) {
-        auto* update = new MailRuleUpdate(agent, m_database);
-        readable = serializator.deserialize(change->param(), update);
-        const QString oldName = update->oldName();
-        const QSharedPointer<MailRule> newRule = update->newRule();
-        connect(update, &AbstractCommand::succeeded, this,
-            [manager, oldName, newRule]() { manager->applyReplayedUpdate(oldName, newRule); });
-        command = update;
-    } else if (name == QLatin1String("MailRuleUpdatePriority")) {
-        auto* priority = new MailRuleUpdatePriority(agent, m_database);
-        readable = serializator.deserialize(change->param(), priority);
-        const QString ruleName = priority->name();
-        const MailRule::Priority value = priority->priority();
-        connect(priority, &AbstractCommand::succeeded, this,
-            [manager, ruleName, value]() { manager->applyReplayedPriority(ruleName, value); });
-        command = priority;
+    auto* command = new TCommand(m_manager->mailManager()->agent(), m_database);
+    if (!MailRuleCommandSerializator().deserialize(change->param(), command)) {
+        command->setUnreadable();
     }
-    if (command) {
-        if (!readable) {
-            command->setUnreadable();
-        }
-        command->setOfflineChange(change);
-    }
+    connect(command, &AbstractCommand::succeeded, this, applied(command, m_manager));
     return command;
+}
+
+void MailRuleCommandSynchronizer::registerCommands()
+{
+    m_replay.add(QStringLiteral("MailRuleAdd"), [this](const auto& change, const auto&) {
+        return make<MailRuleAdd>(change, [](MailRuleAdd* add, MailRuleManager* manager) {
+            return [manager, rule = add->rule()]() { manager->applyReplayedAdd(rule); };
+        });
+    });
+    m_replay.add(QStringLiteral("MailRuleRemove"), [this](const auto& change, const auto&) {
+        return make<MailRuleRemove>(change, [](MailRuleRemove* remove, MailRuleManager* manager) {
+            return [manager, name = remove->name()]() { manager->applyReplayedRemove(name); };
+        });
+    });
+    m_replay.add(QStringLiteral("MailRuleRename"), [this](const auto& change, const auto&) {
+        return make<MailRuleRename>(change, [](MailRuleRename* rename, MailRuleManager* manager) {
+            return [manager, oldName = rename->oldName(), newName = rename->newName()]() {
+                manager->applyReplayedRename(oldName, newName);
+            };
+        });
+    });
+    m_replay.add(QStringLiteral("MailRuleUpdate"), [this](const auto& change, const auto&) {
+        return make<MailRuleUpdate>(change, [](MailRuleUpdate* update, MailRuleManager* manager) {
+            return [manager, oldName = update->oldName(), newRule = update->newRule()]() {
+                manager->applyReplayedUpdate(oldName, newRule);
+            };
+        });
+    });
+    m_replay.add(QStringLiteral("MailRuleUpdatePriority"), [this](const auto& change, const auto&) {
+        return make<MailRuleUpdatePriority>(change, [](MailRuleUpdatePriority* priority, MailRuleManager* manager) {
+            return [manager, name = priority->name(), value = priority->priority()]() {
+                manager->applyReplayedPriority(name, value);
+            };
+        });
+    });
 }
 
 void MailRuleCommandSynchronizer::onCommandFinished(MailRuleCommand* command)

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "Database/OfflineChange.h"
+#include "Database/OfflineChangeReplay.h"
+#include "Mail/RuleService/MailRuleCommand.h"
 
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 
-class MailRuleCommand;
 class MailRuleManager;
 
 /// Replays the rule changes left in "MailRules_OfflineChanges" once the server's rule list
-/// has been taken in: one command per row, started in journal order without waiting for
-/// each other, each success applied to the manager's cache in state 5. A row whose stored
-/// error is a lasting one (not 404 or 499) is left alone. syncFinished() ends every pass,
-/// once no command of it is left running.
+/// has been taken in, through the rules' journal engine: one command per row, started in the
+/// order the user made them without waiting for each other, each success applied to the
+/// manager's cache in state 5. A row carries its whole change in its parameters (it is its
+/// own record); one that cannot be read fails as a lasting refusal. A row whose stored error
+/// is a lasting one (not 404 or 499) is left alone. syncFinished() ends every pass, once no
+/// command of it is left running.
 class MailRuleCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -32,8 +35,14 @@ Q_SIGNALS:
 
 private:
     void onCommandFinished(MailRuleCommand* command);
+    void registerCommands();
+    /// A command of class TCommand read from @p change; @p applied gives what its success
+    /// does to the manager's cache.
+    template <typename TCommand, typename Applied>
+    MailRuleCommand* make(const QSharedPointer<OfflineChange>& change, Applied applied);
 
     QSqlDatabase m_database;
     MailRuleManager* m_manager;
     QList<MailRuleCommand*> m_commands;
+    OfflineChangeReplay<OfflineChange, MailRuleCommand> m_replay;
 };

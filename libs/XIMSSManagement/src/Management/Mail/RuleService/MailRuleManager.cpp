@@ -1,6 +1,7 @@
 #include "Mail/RuleService/MailRuleManager.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Mail/MailManager.h"
 #include "Mail/RuleService/MailRuleCommandSynchronizer.h"
 #include "Mail/RuleService/MailRuleCommands.h"
@@ -344,15 +345,15 @@ void MailRuleManager::addMailRule(QSharedPointer<MailRule> rule)
         return;
     }
     rule->setObjectState(Kestrune::Environment::osNew);
-    if (!inTransaction([&]() { return insertLocalMailRule(rule); })) {
+    // The rule's rows and its queued addition are kept together.
+    auto* command = createMailRuleCommand<MailRuleAdd>(rule);
+    command->setRule(rule);
+    if (!command->journalWith([&]() { return insertLocalMailRule(rule); })) {
         KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
         return;
     }
     m_localRules.update(rule);
-    if (auto* command = createMailRuleCommand<MailRuleAdd>(rule)) {
-        command->setRule(rule);
-        command->exec();
-    }
+    command->exec();
 }
 
 void MailRuleManager::removeMailRule(const QString& name)
@@ -364,16 +365,19 @@ void MailRuleManager::removeMailRule(const QString& name)
         return;
     }
     rule->setObjectState(Kestrune::Environment::osChanged);
-    if (!tablesReady() || !inTransaction([&]() { return removeLocalMailRule(name, rule->id()); })) {
+    if (!tablesReady()) {
+        KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
+        return;
+    }
+    auto* command = createMailRuleCommand<MailRuleRemove>(rule);
+    command->setName(name);
+    if (!command->journalWith([&]() { return removeLocalMailRule(name, rule->id()); })) {
         KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
         return;
     }
     m_localRules.removeBy(name);
-    if (auto* command = createMailRuleCommand<MailRuleRemove>(rule)) {
-        command->setName(name);
-        connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
-        command->exec();
-    }
+    connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
+    command->exec();
 }
 
 void MailRuleManager::updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPointer<MailRule> newRule)
@@ -386,12 +390,18 @@ void MailRuleManager::updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPo
     const QString oldName = oldRule->name();
     oldRule->setObjectState(Kestrune::Environment::osChanged);
     newRule->setObjectState(Kestrune::Environment::osChanged);
-    updateLocalMailRule(newRule, oldName);
+    auto* command = createMailRuleCommand<MailRuleUpdate>(oldRule);
+    command->setOldName(oldName);
+    command->setNewRule(newRule);
+    // The rewrite of the rule and its queued change are kept together; a rewrite that fails
+    // goes back whole and the change is queued all the same.
+    const bool journalled = command->journalWith([&]() {
+        updateLocalMailRule(newRule, oldName);
+        return true;
+    });
     m_localRules.removeBy(oldName);
     m_localRules.update(newRule);
-    if (auto* command = createMailRuleCommand<MailRuleUpdate>(oldRule)) {
-        command->setOldName(oldName);
-        command->setNewRule(newRule);
+    if (journalled) {
         connect(command, &AbstractCommand::finished, this, &MailRuleManager::removeMailRuleFinished);
         command->exec();
     }
@@ -407,11 +417,15 @@ void MailRuleManager::updatePriority(const QString& name, MailRule::Priority pri
     }
     rule->setPriority(priority);
     rule->setObjectState(Kestrune::Environment::osChanged);
-    updateLocalMailRule(rule, QString());
+    auto* command = createMailRuleCommand<MailRuleUpdatePriority>(rule);
+    command->setName(name);
+    command->setPriority(priority);
+    const bool journalled = command->journalWith([&]() {
+        updateLocalMailRule(rule, QString());
+        return true;
+    });
     m_localRules.update(rule);
-    if (auto* command = createMailRuleCommand<MailRuleUpdatePriority>(rule)) {
-        command->setName(name);
-        command->setPriority(priority);
+    if (journalled) {
         command->exec();
     }
 }
@@ -426,12 +440,16 @@ void MailRuleManager::renameMailRule(const QString& oldName, const QString& newN
     }
     rule->setName(newName);
     rule->setObjectState(Kestrune::Environment::osChanged);
-    updateLocalMailRule(rule, oldName);
+    auto* command = createMailRuleCommand<MailRuleRename>(rule);
+    command->setOldName(oldName);
+    command->setNewName(newName);
+    const bool journalled = command->journalWith([&]() {
+        updateLocalMailRule(rule, oldName);
+        return true;
+    });
     m_localRules.removeBy(oldName);
     m_localRules.update(rule);
-    if (auto* command = createMailRuleCommand<MailRuleRename>(rule)) {
-        command->setOldName(oldName);
-        command->setNewName(newName);
+    if (journalled) {
         connect(command, &AbstractCommand::finished, this, &MailRuleManager::renameMailRuleFinished);
         command->exec();
     }
@@ -521,21 +539,13 @@ void MailRuleManager::applyReplayedPriority(const QString& name, MailRule::Prior
 
 bool MailRuleManager::inTransaction(const std::function<bool()>& steps)
 {
-    QSqlDatabase database = m_mailManager ? m_mailManager->getDbEngine() : QSqlDatabase();
-    const bool own = database.isOpen() && database.transaction();
-    if (!steps()) {
-        if (own) {
-            database.rollback();
-        }
-        return false;
+    QSqlError commitError;
+    const bool done = OfflineJournal::commitTogether(
+        m_mailManager ? m_mailManager->getDbEngine() : QSqlDatabase(), steps, &commitError);
+    if (commitError.type() != QSqlError::NoError) {
+        reportDbError(commitError);
     }
-    if (own && !database.commit()) {
-        const QSqlError failure = database.lastError();
-        database.rollback();
-        reportDbError(failure);
-        return false;
-    }
-    return true;
+    return done;
 }
 
 bool MailRuleManager::removeLocalMailRule(const QString& name, qint64 id)

@@ -159,6 +159,21 @@ public:
     {
         return m_booksInterface && m_booksInterface->tryStoreLocal(std::move(peer), std::move(folder));
     }
+    /// The same for a record that @p command (made for it by createPeerCommand() and set up)
+    /// saves: the record's row and the command's journal row commit together (a crash keeps
+    /// both or neither), then the record is announced; the caller then runs the command. False
+    /// when nothing was kept: the command has ended then (or is deleted).
+    bool tryStoreLocalFor(
+        QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder, AbstractCommand* command)
+    {
+        if (!m_booksInterface) {
+            if (command) {
+                command->deleteLater();
+            }
+            return false;
+        }
+        return m_booksInterface->tryStoreLocalFor(std::move(peer), std::move(folder), command);
+    }
 
 Q_SIGNALS:
     /// @p peer asks to be added to the user's roster; @p rosterPeer is the requester's roster
