@@ -130,13 +130,14 @@ XIMSSAgent::~XIMSSAgent()
         delete m_connectionManager;
     }
     // No job may run once the objects it reaches are gone: the worker ends first. It is
-    // deleted only after the transaction manager, which may still hand it jobs from its own
-    // thread (a failing reply); a cancelled worker drops them.
+    // deleted only after the transaction manager and the listener, which may still hand it
+    // jobs from their own threads (a failing reply, a poll's messages); a cancelled worker
+    // drops them.
     m_worker->cancel();
     m_worker->wait();
     onOwnThreadAndWait(m_transactionManager, [manager = m_transactionManager]() { delete manager; });
-    delete m_worker;
     onOwnThreadAndWait(m_listener, [listener = m_listener]() { delete listener; });
+    delete m_worker;
     m_managerThread.quit();
     m_listenerThread.quit();
     m_managerThread.wait();
