@@ -213,6 +213,11 @@ bool RichTextEdit::placeCaretAboveSignature(const QPoint& viewPosition)
 
 RichTextEdit::~RichTextEdit()
 {
+    // The view is a child, deleted after this body by QWidget's destructor while this
+    // object's connections still stand: its last load ends there and would reach the
+    // freed form through the load handler.
+    disconnect(ui->webView, nullptr, this, nullptr);
+    disconnect(ui->webView->page(), nullptr, this, nullptr);
     delete ui;
 }
 
