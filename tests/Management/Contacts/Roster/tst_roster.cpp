@@ -319,7 +319,7 @@ private Q_SLOTS:
 
     // An entry added here and its queued add are kept together: when the journal row cannot be
     // written, the entry's row goes with it and nothing is announced or sent; once it can, both
-    // are written and the add reaches the server once.
+    // are written and the add reaches the server once, also when a replay starts meanwhile.
     void aNewEntryWhoseJournalRowCannotBeWrittenIsNotKept()
     {
         auto alice = client();
@@ -359,6 +359,8 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT IID = %1, Command, Param FROM RosterPeer_OfflineChanges").arg(stored->iid())),
             QStringList { "1|subBoth|Team" });
         QCOMPARE(added.count(), 1);
+        // A replay that starts while the add is under way leaves the add's row to the add.
+        alice->roster->syncActions();
         QVERIFY(runToEnd(add));
         QCOMPARE(rosterSets(), QStringList { "peer=carol@example.test subscription=subBoth <group>Team" });
         QTRY_COMPARE_WITH_TIMEOUT(

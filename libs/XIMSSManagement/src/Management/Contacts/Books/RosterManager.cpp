@@ -428,8 +428,28 @@ void RosterManager::syncActions()
         }
         return entry;
     };
+    // A row whose command runs (the user's own, or an earlier replay's) is not sent twice.
+    rules.busy = [this](const OfflineChange& change) { return m_running.contains(change.id()); };
     rules.report = report;
-    m_replay.replay(changes, *m_queue, rules);
+    m_replay.replay(changes, *m_queue, rules, [this](const QVector<AbstractCommand*>& commands) {
+        for (AbstractCommand* command : commands) {
+            holdWhileRunning(command);
+        }
+    });
+}
+
+void RosterManager::holdWhileRunning(AbstractCommand* command)
+{
+    const QSharedPointer<OfflineChange> change = command->offlineChange();
+    if (!change) {
+        return;
+    }
+    const int row = change->id();
+    m_running.insert(row);
+    connect(command, &AbstractCommand::finished, this, [this, row]() {
+        QMutexLocker locker(&m_mutex);
+        m_running.remove(row);
+    });
 }
 
 AbstractCommand* RosterManager::createCommandChange(
@@ -495,6 +515,7 @@ bool RosterManager::tryStoreLocalFor(
     if (!command->journalWith([this, &entry]() { return insertEntry(entry); })) {
         return false;
     }
+    holdWhileRunning(command);
     addEntry(entry);
     return true;
 }

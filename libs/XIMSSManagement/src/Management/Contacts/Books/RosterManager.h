@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
@@ -141,6 +142,8 @@ private:
     bool insertEntry(const QSharedPointer<RosterPeer>& entry);
     /// Puts a written entry into the roster and announces it.
     void addEntry(const QSharedPointer<RosterPeer>& entry);
+    /// Keeps a replay off @p command's journal row until the command has finished.
+    void holdWhileRunning(AbstractCommand* command);
 
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QSqlDatabase m_database;
@@ -148,5 +151,6 @@ private:
     std::unique_ptr<RosterPeerDbProviderOffline> m_queue;
     OfflineChangeReplay<RosterPeer, AbstractCommand> m_replay;
     QMap<QString, QSharedPointer<RosterPeer>> m_roster;
+    QSet<int> m_running; ///< the journal rows whose commands run now
     mutable QRecursiveMutex m_mutex;
 };
