@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Folders/MailboxCommands.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
@@ -353,7 +354,7 @@ void TaskManagerBridge::onSyncFinished(const QString& mailbox)
     qDebug() << "sync finished";
     std::vector<std::unique_ptr<ITaskOfflineAction>> retried;
     for (auto it = m_failedUserActions.begin(); it != m_failedUserActions.end();) {
-        if (it->second->isFatal()) {
+        if (!OfflineJournal::isReplayable(*it->second->offlineChange())) {
             ++it;
             continue;
         }
@@ -748,6 +749,11 @@ void TaskManagerBridge::prepareUserAction(std::unique_ptr<ITaskOfflineAction> ac
         return;
     }
     ITaskOfflineAction* queued = action.get();
+    // Its place in the user's order: handed out as the user (or the restore) queues it, kept
+    // by a retry.
+    if (queued->offlineChange()->id() < 0) {
+        queued->offlineChange()->setId(++m_lastQueueKey);
+    }
     m_userActions.emplace(uuid, std::move(action));
     whenFinished(queued->future(), this, [this, queued](QFuture<void>) { onUserActionSettled(queued); });
     if (isSyncFinished()) {
@@ -787,11 +793,31 @@ void TaskManagerBridge::execNextUserAction()
         ensureDefaultMailboxExists();
         return;
     }
-    if (m_userActions.empty()) {
-        return;
+    for (ITaskOfflineAction* next : queueInUserOrder()) {
+        if (OfflineJournal::isReplayable(*next->offlineChange())) {
+            m_runningAction = next;
+            m_runningAction->exec();
+            return;
+        }
     }
-    m_runningAction = m_userActions.begin()->second.get();
-    m_runningAction->exec();
+}
+
+QVector<ITaskOfflineAction*> TaskManagerBridge::queueInUserOrder() const
+{
+    QVector<QSharedPointer<OfflineChange>> rows;
+    QHash<OfflineChange*, ITaskOfflineAction*> actions;
+    for (const auto& entry : m_userActions) {
+        const QSharedPointer<OfflineChange> row = entry.second->offlineChange();
+        rows.append(row);
+        actions.insert(row.data(), entry.second.get());
+    }
+    OfflineJournal::sortInUserOrder(rows);
+    QVector<ITaskOfflineAction*> ordered;
+    ordered.reserve(rows.size());
+    for (const auto& row : qAsConst(rows)) {
+        ordered.append(actions.value(row.data()));
+    }
+    return ordered;
 }
 
 void TaskManagerBridge::removeUserAction(const QString& uuid)
@@ -802,8 +828,8 @@ void TaskManagerBridge::removeUserAction(const QString& uuid)
 QStringList TaskManagerBridge::queuedActions() const
 {
     QStringList uuids;
-    for (const auto& entry : m_userActions) {
-        uuids << entry.first;
+    for (const ITaskOfflineAction* action : queueInUserOrder()) {
+        uuids << action->uuid();
     }
     return uuids;
 }

@@ -23,11 +23,13 @@
 
 #include <QFlags>
 #include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <map>
@@ -118,7 +120,8 @@ public:
     /// Marks the task done, or open again when it is done.
     QFuture<void> autoToggleCompletion(const Tasks::Task& task);
 
-    /// The uuids of the queued actions, in the order they will run.
+    /// The uuids of the queued actions, in the order they will run: the order the user made
+    /// them (restored actions after a restart in the order they were read back).
     QStringList queuedActions() const;
     /// The uuids of the actions that failed and wait for a retry or the next start.
     QStringList failedActions() const;
@@ -159,6 +162,8 @@ private:
     void prepareUserAction(std::unique_ptr<ITaskOfflineAction> action);
     void onUserActionSettled(ITaskOfflineAction* action);
     void execNextUserAction();
+    /// The queued actions by their rows' keys (OfflineJournal::sortInUserOrder).
+    QVector<ITaskOfflineAction*> queueInUserOrder() const;
     void removeUserAction(const QString& uuid);
     void readUserActions();
     template <typename Action, typename Table>
@@ -181,7 +186,10 @@ private:
     bool m_creatingDefaultMailbox = false;
     /// The action that runs; only its own settling clears it.
     ITaskOfflineAction* m_runningAction = nullptr;
+    /// By uuid; the order of running is the rows' (queueInUserOrder()).
     std::map<QString, std::unique_ptr<ITaskOfflineAction>> m_userActions;
+    /// The last key handed to a queued action's row.
+    int m_lastQueueKey = 0;
     std::map<QString, std::unique_ptr<ITaskOfflineAction>> m_failedUserActions;
     QList<std::function<bool(const Tasks::Task&)>> m_preAddOrUpdateCallbacks;
     QList<std::function<bool(const QString&)>> m_mailboxAddedCallbacks;
