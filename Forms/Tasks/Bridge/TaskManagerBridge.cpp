@@ -848,23 +848,44 @@ QString TaskManagerBridge::runningAction() const
     return m_runningAction ? m_runningAction->uuid() : QString();
 }
 
-template <typename Action, typename Table>
-void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, bool targetsList)
+template <typename Action, typename Payload>
+void TaskManagerBridge::addStoredAction(const QString& name)
 {
-    whenFinished(table->select(), this, [this, targetsList](auto done) {
+    m_storedActions.add(name, [this](const auto&, const QSharedPointer<StoredAction>& record) -> ITaskOfflineAction* {
+        const Payload* payload = record ? std::get_if<Payload>(record.data()) : nullptr;
+        if (!payload) {
+            return nullptr;
+        }
+        try {
+            return Action::Create(*this, *payload).release();
+        } catch (...) {
+            // That row stays in its table and comes back at the next start.
+            return nullptr;
+        }
+    });
+}
+
+template <typename Payload, typename Table>
+void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, const QString& name, bool targetsList)
+{
+    whenFinished(table->select(), this, [this, name, targetsList](auto done) {
         if (done.resultCount() == 0) {
             return;
         }
-        for (const auto& payload : done.result()) {
-            try {
-                if constexpr (std::is_same_v<Action, AcceptAction> || std::is_same_v<Action, PublishAction>) {
-                    if (targetsList) {
-                        checkIfNeedToCreateDefaultMailbox(payload.mailbox);
-                    }
+        // A table's rows come back in the order they were written: the user's order.
+        for (const Payload& payload : done.result()) {
+            if constexpr (std::is_same_v<Payload,
+                              AcceptActionPayload> || std::is_same_v<Payload, PublishActionPayload>) {
+                if (targetsList) {
+                    checkIfNeedToCreateDefaultMailbox(payload.mailbox);
                 }
-                prepareUserAction(Action::Create(*this, payload));
-            } catch (...) {
-                // That row stays in its table and comes back at the next start.
+            }
+            auto row = QSharedPointer<OfflineChange>::create();
+            row->setCommand(name);
+            std::unique_ptr<ITaskOfflineAction> action(
+                m_storedActions.rebuild(row, QSharedPointer<StoredAction>::create(payload)));
+            if (action) {
+                prepareUserAction(std::move(action));
             }
         }
     });
@@ -872,11 +893,21 @@ void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, bool ta
 
 void TaskManagerBridge::readUserActions()
 {
-    restoreFrom<PublishAction>(m_publishActionDbProvider, true);
-    restoreFrom<CancelAction>(m_cancelActionDbProvider, false);
-    restoreFrom<DeclineAction>(m_declineActionDbProvider, false);
-    restoreFrom<MoveAction>(m_moveActionDbProvider, false);
-    restoreFrom<AcceptAction>(m_acceptActionDbProvider, true);
+    const QString accept = QStringLiteral("TasksUi::AcceptAction");
+    const QString cancel = QStringLiteral("TasksUi::CancelAction");
+    const QString decline = QStringLiteral("TasksUi::DeclineAction");
+    const QString move = QStringLiteral("TasksUi::MoveAction");
+    const QString publish = QStringLiteral("TasksUi::PublishAction");
+    addStoredAction<AcceptAction, AcceptActionPayload>(accept);
+    addStoredAction<CancelAction, CancelActionPayload>(cancel);
+    addStoredAction<DeclineAction, DeclineActionPayload>(decline);
+    addStoredAction<MoveAction, MoveActionPayload>(move);
+    addStoredAction<PublishAction, PublishActionPayload>(publish);
+    restoreFrom<PublishActionPayload>(m_publishActionDbProvider, publish, true);
+    restoreFrom<CancelActionPayload>(m_cancelActionDbProvider, cancel, false);
+    restoreFrom<DeclineActionPayload>(m_declineActionDbProvider, decline, false);
+    restoreFrom<MoveActionPayload>(m_moveActionDbProvider, move, false);
+    restoreFrom<AcceptActionPayload>(m_acceptActionDbProvider, accept, true);
 }
 
 } // namespace TasksUi
