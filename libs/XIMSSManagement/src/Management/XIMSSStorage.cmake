@@ -13,6 +13,7 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageFileDirDbProvider.h Storage/StorageFileDirDbProvider.cpp
         Storage/FileListTransaction.h Storage/FileListTransaction.cpp
         Storage/FileDirInfoTransaction.h Storage/FileDirInfoTransaction.cpp
+        Storage/StorageLock.h Storage/StorageLock.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp Storage/StorageManagerTree.cpp
         Storage/StorageManagerListing.cpp Storage/StorageManagerOperations.cpp
         Storage/StorageManagerSharing.cpp Storage/StorageManagerSubscriptions.cpp

@@ -168,6 +168,35 @@ private Q_SLOTS:
         QVERIFY(front.isFinished());
         QCOMPARE(results.count(), 1);
     }
+
+    // The search reads the names on a thread of the pool while the storage manager renames
+    // entries on its own: each name is read whole, old or new, never while it is replaced.
+    void aSearchReadsNamesWhileTheyAreRenamed()
+    {
+        auto root = folder({}, QString());
+        QVector<QSharedPointer<StorageBase>> entries;
+        for (int i = 0; i < 500; ++i) {
+            file(root, QStringLiteral("report-%1-of-the-quarter.txt").arg(i));
+        }
+        entries = root->getChildren();
+        const QString before = QStringLiteral("report-of-the-first-quarter-%1.txt");
+        const QString after = QStringLiteral("summary-of-the-second-quarter-%1.txt");
+        for (int round = 0; round < 40; ++round) {
+            StorageFileFinder finder(root, QStringLiteral("quarter"), StorageFindMode::NotRecursive);
+            finder.setAutoDelete(false);
+            QFuture<QSharedPointer<StorageBase>> found = finder.start();
+            int renamed = 0;
+            while (!found.isFinished()) {
+                for (const auto& entry : qAsConst(entries)) {
+                    entry->setName((renamed % 2 ? before : after).arg(renamed));
+                    ++renamed;
+                }
+            }
+            found.waitForFinished();
+            QCOMPARE(found.resultCount(), entries.size());
+        }
+        root->clearChildren(); // the files hold their folder
+    }
 };
 
 QTEST_MAIN(TestStorageFileFinder)

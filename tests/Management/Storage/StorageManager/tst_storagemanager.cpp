@@ -1,3 +1,4 @@
+#include "../Support/StorageLogCapture.h"
 #include "../Support/StorageTestSupport.h"
 
 #include "Utils/DateUtils.h"
@@ -8,7 +9,9 @@
 #include <XimssTestServer/FileTree.h>
 #include <XimssTestServer/ScriptedReply.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <QtTest>
 #include <limits>
@@ -405,6 +408,28 @@ private Q_SLOTS:
         const auto lists = m_session->requests(QStringLiteral("fileList"));
         QCOMPARE(lists.size(), 1);
         QCOMPARE(lists.first().attribute(QStringLiteral("directory")), QStringLiteral("docs"));
+    }
+
+    // The last listing's answer is in (its end waits for the manager's thread): a refresh
+    // asked for then goes ahead, as once nothing is under way on the wire.
+    void aRefreshAfterTheLastAnswerCameGoesAhead()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        LogCapture network({ QStringLiteral("network-alice@example.test") });
+        QSignalSpy started(storage, &StorageManager::startedRefresh);
+        storage->readFileInfo(QStringLiteral("docs"), true);
+        // Waits for the engine's line on its own threads, without a turn of this thread.
+        QDeadlineTimer deadline(10000);
+        while (!network.text().contains(QStringLiteral("Completed: fileList")) && !deadline.hasExpired()) {
+            QThread::yieldCurrentThread();
+        }
+        QVERIFY(network.text().contains(QStringLiteral("Completed: fileList")));
+        storage->refreshStorageFileDir(QString());
+        QCOMPARE(started.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!storage->isWorkingRefresh(), 10000);
+        QCOMPARE(treeOf(storage->getRootDir()), ListedTree);
     }
 
     void treeOperationsKeepBothTreesAndTheRowsInStep()

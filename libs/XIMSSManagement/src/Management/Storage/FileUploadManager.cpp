@@ -1,6 +1,7 @@
 #include "Storage/FileUploadManager.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Utils/FileSystemUtils.h"
 
@@ -103,15 +104,24 @@ void FileUploadManager::store(
         Q_EMIT exceptionReceived(tr("The account is gone."));
         return;
     }
-    m_agent->startTransaction(new tran_FileStore(composeRemotePath(), uploadId, position, QByteArray(), this,
-        [this, completedId](Transaction* transaction) { onFileStoreCompleted(transaction, completedId); }));
+    m_agent->startTransaction(new tran_FileStore(
+        composeRemotePath(), uploadId, position, QByteArray(), this, [this, completedId](Transaction* transaction) {
+            // The answer comes on the thread the agent reads on: its values go to the
+            // uploader's own thread, where its state lives and its signals are emitted.
+            const auto* request = dynamic_cast<tran_FileStore*>(transaction);
+            const bool stored = transaction->isSuccess() && request;
+            const TransactionErrorInfo info(transaction);
+            const QString fileName = request ? request->fileName() : QString();
+            onOwnThread(this, [this, stored, info, fileName, completedId]() {
+                onFileStoreCompleted(stored, info, fileName, completedId);
+            });
+        }));
 }
 
-void FileUploadManager::onFileStoreCompleted(Transaction* transaction, const QString& uploadId)
+void FileUploadManager::onFileStoreCompleted(
+    bool stored, const TransactionErrorInfo& info, const QString& fileName, const QString& uploadId)
 {
-    const auto* request = dynamic_cast<tran_FileStore*>(transaction);
-    if (!transaction->isSuccess() || !request) {
-        const TransactionErrorInfo info(transaction);
+    if (!stored) {
         const QString text = info.toQString();
         qCritical().noquote() << QStringLiteral("Storing '%1' failed: %2").arg(composeRemotePath(), text);
         Q_EMIT storeRefused(info);
@@ -123,5 +133,5 @@ void FileUploadManager::onFileStoreCompleted(Transaction* transaction, const QSt
         QMetaObject::invokeMethod(this, &UploadManager::uploadNextChunk, Qt::QueuedConnection);
         return;
     }
-    Q_EMIT complete(uploadId, localPath(), request->fileName(), QString());
+    Q_EMIT complete(uploadId, localPath(), fileName, QString());
 }

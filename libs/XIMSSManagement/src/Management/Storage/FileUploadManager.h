@@ -106,7 +106,9 @@ private:
     void onCompletePart(const QString& uploadId, UploadManager::PartType part);
     void store(
         const QString& uploadId, const Kestrune::Storage::XIMSSPositionAttribute& position, const QString& completedId);
-    void onFileStoreCompleted(Transaction* transaction, const QString& uploadId);
+    /// The end of a "fileStore", on the uploader's thread.
+    void onFileStoreCompleted(
+        bool stored, const TransactionErrorInfo& info, const QString& fileName, const QString& uploadId);
 
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QString m_remotePath;

@@ -5,6 +5,7 @@
 
 #include <xmlParser/xmlParser.h>
 
+#include <QMutex>
 #include <QMutexLocker>
 
 using Kestrune::Environment::ACLData;
@@ -37,6 +38,31 @@ StorageBase::StorageBase(int iid, const QString& fullName, const QString& name, 
 }
 
 StorageBase::~StorageBase() = default;
+
+namespace {
+
+QMutex& namesLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
+
+QString StorageBase::name() const
+{
+    QMutexLocker locker(&namesLock());
+    return m_name;
+}
+
+void StorageBase::setName(const QString& name)
+{
+    QString replaced = name;
+    {
+        QMutexLocker locker(&namesLock());
+        m_name.swap(replaced);
+    }
+}
 
 bool StorageBase::isShared() const
 {

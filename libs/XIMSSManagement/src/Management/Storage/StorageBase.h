@@ -11,6 +11,11 @@
 // Ownership: a directory holds its children and every child holds its parent, so a tree
 // is a cycle of shared pointers; whoever owns a tree breaks it (clearing the child lists)
 // before letting it go.
+//
+// Threads: the owner of a tree (the storage manager) changes its entries under its own lock,
+// the entries of its local tree on its own thread only. What a search reads on another
+// thread without that lock is guarded here: each directory's child list by the directory's
+// own mutex, and every entry's name by one lock of all names.
 
 #include "ACL/ACLData.h"
 #include "Types/Agent/ObjectState.h"
@@ -46,8 +51,11 @@ public:
     const QString& fullName() const { return m_fullName; }
     /// Changes this entry only: neither the children's full names nor the parent's list.
     void setFullName(const QString& fullName) { m_fullName = fullName; }
-    const QString& name() const { return m_name; }
-    void setName(const QString& name) { m_name = name; }
+    /// The short name. A search reads it on a thread of the pool while the storage manager
+    /// renames the entry on its own: both go through one lock of all entries' names (a leaf
+    /// lock, held for the copy only).
+    QString name() const;
+    void setName(const QString& name);
     /// The password of the entry's shared link; never logged.
     QString accessPwd() const { return m_accessPwd; }
     void setAccessPwd(const QString& password) { m_accessPwd = password; }

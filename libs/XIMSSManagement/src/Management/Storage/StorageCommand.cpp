@@ -10,9 +10,11 @@
 #include "Storage/StorageFileDirDbProvider.h"
 #include "Transactions/OwnThread.h"
 
+#include "LibAssertion/Assert.h"
+
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QPointer>
+#include <QThread>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
@@ -60,6 +62,7 @@ qint64 StorageCommand::iid() const
 
 bool StorageCommand::updateRecord(const ObjectState& state)
 {
+    LIB_ASSERT(QThread::currentThread() == thread(), "A storage command writes its entry off its own thread!");
     if (!m_storage) {
         return false;
     }
@@ -91,12 +94,6 @@ bool StorageCommand::updateRecord(const ObjectState& state)
     }
     Q_EMIT storageUpdated(m_storage);
     return true;
-}
-
-void StorageCommand::bookSuccess()
-{
-    QMutexLocker locker(m_treeLock);
-    AbstractCommand::bookSuccess();
 }
 
 NotificationError StorageCommand::createDefaultNotificationError(
@@ -170,11 +167,15 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
 void StorageCommand::probe(const QString& path, bool isDir, std::function<void(bool)> answer)
 {
     auto found = QSharedPointer<bool>::create(false);
+    // The entries and the end of the listing come one after another on the thread the answer
+    // arrives on; the finding is told on the command's own thread.
     send(new Kestrune::Storage::tran_FileList(
         isDir ? QString() : path, isDir ? path : QString(), [found](QSharedPointer<InMsg_FileInfo>) { *found = true; },
         this,
-        [found, isDir, answer](
-            Transaction* listing) { answer(listing && listing->isSuccess() && (isDir || *found)); }));
+        [this, found, isDir, answer](Transaction* listing) {
+            const bool present = listing && listing->isSuccess() && (isDir || *found);
+            onOwnThread(this, [answer, present]() { answer(present); });
+        }));
 }
 
 void StorageCommandRename::serverCommand()
@@ -226,19 +227,16 @@ void StorageCommandCopy::checkDone(std::function<void(bool)> answer)
 void StorageCommandRemove::serverCommand()
 {
     const auto entry = storage();
+    // After every receiver connected before the request went, the factory's removal from the
+    // trees among them.
+    connect(this, &AbstractCommand::succeeded, this,
+        [this]() { Q_EMIT storageRemoved(storage() ? storage()->fullName() : QString()); });
     const auto done = [this](Transaction* transaction) { onServerCommandFinished(transaction); };
     if (entry.dynamicCast<StorageFile>()) {
         send(new Kestrune::Storage::tran_FileRemove(entry->fullName(), this, done));
     } else if (entry.dynamicCast<StorageFileDir>()) {
         send(new Kestrune::Storage::tran_FileDirRemove(entry->fullName(), this, done));
     }
-}
-
-void StorageCommandRemove::onServerCommandFinished(Transaction* transaction)
-{
-    const QString fullName = storage() ? storage()->fullName() : QString();
-    connect(this, &AbstractCommand::succeeded, this, [this, fullName]() { Q_EMIT storageRemoved(fullName); });
-    StorageCommand::onServerCommandFinished(transaction);
 }
 
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)

@@ -14,14 +14,16 @@
 //
 // The changes of the manager's trees after a success are made by the manager's handlers,
 // which StorageManager::createStorageCommand connects; only that factory creates commands.
-// GUI thread.
+//
+// Threads: a command lives on the thread that made it (the storage manager's), whose
+// "storage" connection it shares. The answers of its requests arrive on the agent's worker
+// and are handed to it there: it changes its entry, writes its rows and tells its result on
+// its own thread only.
 
 #include "Agent/AbstractCommand.h"
 #include "Storage/StorageBase.h"
 
 #include <QSharedPointer>
-
-class QRecursiveMutex;
 
 class StorageCommand : public AbstractCommand
 {
@@ -39,9 +41,6 @@ public:
     bool isReplay() const { return m_replay; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
-    /// The lock of the trees and the database connection of the manager, held while a success
-    /// is booked: the listings use both on the thread their answers arrive on.
-    void setTreeLock(QRecursiveMutex* lock) { m_treeLock = lock; }
 
 Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -56,7 +55,6 @@ protected:
     qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
-    void bookSuccess() override;
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
@@ -75,7 +73,6 @@ private:
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
-    QRecursiveMutex* m_treeLock = nullptr;
 };
 
 /// Renames or moves the entry to newName (its full name to be).
@@ -126,7 +123,6 @@ class StorageCommandRemove : public StorageCommand
 
 public:
     using StorageCommand::StorageCommand;
-    void onServerCommandFinished(Transaction* transaction) override;
 
 protected:
     void serverCommand() override;

@@ -2,6 +2,7 @@
 
 #include "Storage/FileAttributeTransactions.h"
 #include "Storage/FileUploadManager.h"
+#include "Transactions/OwnThread.h"
 
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
@@ -9,6 +10,7 @@
 #include "Logging/LoggerRegistry.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 using Kestrune::Storage::StorageFileDir;
 
@@ -40,8 +42,13 @@ void StorageCommandAcl::serverCommand()
 void StorageCommandAcl::onServerCommandFinished(Transaction* transaction)
 {
     if (transaction && transaction->isSuccess() && storage()) {
-        storage()->setAcl(m_acl);
-        Q_EMIT succeeded();
+        // The entry is changed, and the success told, on the command's own thread.
+        onOwnThread(this, [self = QPointer<StorageCommandAcl>(this)]() {
+            if (self) {
+                self->storage()->setAcl(self->m_acl);
+                Q_EMIT self->succeeded();
+            }
+        });
         return;
     }
     StorageCommand::onServerCommandFinished(transaction);
@@ -57,10 +64,16 @@ void StorageCommandShare::onServerCommandFinished(Transaction* transaction)
 {
     const auto* request = dynamic_cast<Kestrune::Storage::tran_FileAttrPassword*>(transaction);
     if (request && request->isSuccess() && storage()) {
-        if (storage()->accessPwd() != request->password()) {
-            storage()->setAccessPwd(request->password());
-        }
-        Q_EMIT succeeded();
+        // The entry is changed, and the success told, on the command's own thread.
+        onOwnThread(this, [self = QPointer<StorageCommandShare>(this), password = request->password()]() {
+            if (!self) {
+                return;
+            }
+            if (self->storage()->accessPwd() != password) {
+                self->storage()->setAccessPwd(password);
+            }
+            Q_EMIT self->succeeded();
+        });
         return;
     }
     StorageCommand::onServerCommandFinished(transaction);

@@ -15,10 +15,14 @@
 #include "Storage/FileSubscriptionTransactions.h"
 #include "Storage/StorageFileDbProvider.h"
 #include "Storage/StorageFileDirDbProvider.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include "LibAssertion/Assert.h"
+
 #include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 
@@ -50,7 +54,7 @@ StorageManager::StorageManager(XIMSSAgent* agent, QObject* parent)
 
 StorageManager::~StorageManager()
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     clearRecursively(m_rootDir);
     clearRecursively(m_serverRootDir);
     m_fileListTransactions.clear();
@@ -115,7 +119,7 @@ void StorageManager::createDb()
     if (!update.checkUpdate(QStringLiteral("storage"))) {
         const DBErrorInfo info(update.lastError());
         KLOG_CRITICAL(defaultLog(), "Updating the storage database failed. {}", info.toQString());
-        Q_EMIT error(createDefaultNotifycationDbError(info));
+        emitError(createDefaultNotifycationDbError(info));
     }
     const QList<DbProviderBase*> tables
         = { m_dirProvider.get(), m_dirChanges.get(), m_fileChanges.get(), m_fileProvider.get() };
@@ -123,7 +127,7 @@ void StorageManager::createDb()
         if (!table->prepare()) {
             // The account keeps working without its storage rather than ending the program.
             const DBErrorInfo info(table->lastError().isValid() ? table->lastError() : m_db.lastError());
-            Q_EMIT error(createDefaultNotifycationDbError(info));
+            emitError(createDefaultNotifycationDbError(info));
             KLOG_CRITICAL(
                 defaultLog(), "Preparing the storage tables failed; storage is disabled. {}", info.toQString());
             m_disabled = true;
@@ -132,14 +136,73 @@ void StorageManager::createDb()
     }
 }
 
+void StorageManager::afterUnlock(std::function<void()> step) const
+{
+    // Signals and commands belong to the manager's thread (the worker only fills the server tree).
+    checkThread();
+    if (m_lock.isHeld()) {
+        m_lock.later(std::move(step));
+    } else {
+        step();
+    }
+}
+
+void StorageManager::emitError(const NotificationError& notification)
+{
+    afterUnlock([this, notification]() { Q_EMIT error(notification); });
+}
+
+void StorageManager::onManagerThread(std::function<void()> step)
+{
+    // The answers wait in order in a queue of the manager's own, so that a refresh can apply
+    // those that came before it decides whether listings are still under way; one turn of
+    // the manager's thread applies all that arrived meanwhile. Always queued: a request can
+    // also complete on this thread inside the transaction engine, which holds its lock then.
+    bool post = false;
+    {
+        QMutexLocker locker(&m_handedOverMutex);
+        m_handedOver.push_back(std::move(step));
+        post = !std::exchange(m_applyPosted, true);
+    }
+    if (post) {
+        laterOnOwnThread(this, [this]() { applyHandedOver(); });
+    }
+}
+
+void StorageManager::applyHandedOver()
+{
+    checkThread();
+    // One at a time: a step may come back here (a refresh started by a receiver of its
+    // signals), and the answers are applied in order all the same.
+    for (;;) {
+        std::function<void()> step;
+        {
+            QMutexLocker locker(&m_handedOverMutex);
+            if (m_handedOver.empty()) {
+                m_applyPosted = false;
+                return;
+            }
+            step = std::move(m_handedOver.front());
+            m_handedOver.pop_front();
+        }
+        step();
+    }
+}
+
+void StorageManager::checkThread() const
+{
+    LIB_ASSERT(QThread::currentThread() == thread(), "The storage manager is used off its own thread!");
+}
+
 bool StorageManager::hasTables() const
 {
+    checkThread();
     return m_db.isValid() && m_dirProvider && m_fileProvider && !m_disabled;
 }
 
 bool StorageManager::isDisabled() const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_disabled;
 }
 
@@ -156,8 +219,8 @@ bool StorageManager::processInMessage(QSharedPointer<InMessageBase> message)
 
 void StorageManager::initialize()
 {
-    QMutexLocker locker(&m_mutex);
-    Q_EMIT storageAdded(m_rootDir);
+    const Locked locked(m_lock);
+    afterUnlock([this, root = m_rootDir]() { Q_EMIT storageAdded(root); });
     if (!hasTables()) {
         return;
     }
@@ -198,7 +261,7 @@ void StorageManager::initialize()
         }
         entry->setParent(parent);
         parent->addChild(entry);
-        Q_EMIT storageAdded(entry);
+        afterUnlock([this, entry]() { Q_EMIT storageAdded(entry); });
     }
     clearRecursively(m_serverRootDir);
     m_serverRootDir = m_rootDir->clone({}).staticCast<StorageFileDir>();
@@ -207,7 +270,7 @@ void StorageManager::initialize()
 
 void StorageManager::processConnected()
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     KLOG_INFO(defaultLog(), "Storage connected.");
     m_prefsLookedUp = false;
     m_listingZone = QTimeZone();
@@ -234,31 +297,31 @@ void StorageManager::processDisconnected()
 
 QSqlDatabase StorageManager::getDbEngine() const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_db;
 }
 
 QSharedPointer<StorageFileDir> StorageManager::getRootDir() const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_rootDir;
 }
 
 QSharedPointer<StorageFileDir> StorageManager::serverRootDir() const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_serverRootDir;
 }
 
 StorageInfo StorageManager::info() const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_info;
 }
 
 QString StorageManager::getRefreshingPath() const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_refreshingPath;
 }
 
@@ -270,7 +333,7 @@ bool StorageManager::isWorkingRefresh() const
 void StorageManager::reportDbError(const DBErrorInfo& info)
 {
     KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
-    Q_EMIT error(createDefaultNotifycationDbError(info));
+    emitError(createDefaultNotifycationDbError(info));
 }
 
 NotificationError StorageManager::createDefaultNotifycationDbError(const DBErrorInfo& info) const

@@ -19,8 +19,35 @@
 // users' storage enter the trees under "~<user>" through the account's subscriptions, which
 // the server keeps ("fileSubList").
 //
-// Threads: used on the GUI thread and in the completion handlers of its transactions; one
-// recursive mutex serialises every operation, and signals are emitted while it is held.
+// Threads: the manager, its local tree and its database connection are used on the
+// manager's own thread (the GUI thread), the one thread that writes the "storage"
+// connection; the commands it makes live there too and share the connection. The answers of
+// its requests arrive on the thread the agent reads on (its worker). There the entries of a
+// listing go into the server tree (memory only, under the lock) and the folders they name
+// are listed in turn, as are the subscribed entries; the end of every request, attribute
+// answers and the quota are copied into the manager's queue of answers, which the manager's
+// thread applies in order (a listing's end after its entries) at its next turn
+// (laterOnOwnThread()) or when a refresh asks whether listings are still under way; only
+// there are the local tree, the rows and the views changed. The commands, the uploads and the
+// resolver of shared folders hand their answers to their own threads likewise (onOwnThread()),
+// and the searches (StorageFileFinder) read the tree on the pool through snapshots of the
+// child lists and the names' lock. One recursive lock (StorageLock) guards the
+// fields and both trees' shape; the operations call each other while holding it, and the
+// worker holds it only for the entries it puts into the server tree. No signal
+// is emitted and no command is started (exec() can tell its end at once) while it is held:
+// both wait for the outermost holder to let go, in the order they came, before the operation
+// returns.
+//
+// Locks of the file storage, in the order they may be taken (never the other way round):
+//  1. StorageManager's lock (StorageLock): its operations.
+//  2. StorageTreeResolver's and StorageFileFinder's own mutexes: their fields; neither is held
+//     together with the manager's.
+//  3. The transaction engine's queue lock, taken by startTransaction() under 1 or 2.
+//  4. Leaf locks, under which nothing else is called or taken: the child list lock of each
+//     StorageFileDir (walkers iterate over getChildren() snapshots), the lock of all entries'
+//     names (StorageBase::name(), which a search reads on the pool), the manager's queue of
+//     answers handed over, and ServerSpecialAndVirtualEntries' lock.
+// Nothing of the storage waits for another thread while it holds one of them.
 
 #include "Agent/IBasePlugin.h"
 #include "Agent/Modules/ISubscriptionManager.h"
@@ -28,14 +55,15 @@
 #include "Database/NotificationError.h"
 #include "Storage/StorageBase.h"
 #include "Storage/StorageCommand.h"
+#include "Storage/StorageLock.h"
 #include "Types/Storage/StorageInfo.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -43,7 +71,10 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class OfflineChange;
@@ -270,6 +301,20 @@ Q_SIGNALS:
     void revokeLink(QSharedPointer<Kestrune::Storage::StorageBase> entry);
 
 private:
+    using Locked = Kestrune::Storage::StorageLock::Holder;
+
+    /// Runs @p step once the manager's lock is let go, at once when this thread does not
+    /// hold it: every signal of the manager, and every command it starts, goes through here.
+    void afterUnlock(std::function<void()> step) const;
+    void emitError(const NotificationError& notification);
+    /// Hands a message or the completion of one of the manager's requests to the manager's
+    /// thread (the thread of its database connection), behind what was handed over before.
+    void onManagerThread(std::function<void()> step);
+    /// On the manager's thread: applies, in order, the answers handed over so far.
+    void applyHandedOver();
+    /// The invariant check that the manager (its trees and its database connection) is used
+    /// on its own thread.
+    void checkThread() const;
     void openDatabase();
     void createDb();
     bool hasTables() const;
@@ -280,16 +325,38 @@ private:
     void noteListedChild(const QString& fullName);
     void processAttrData(QSharedPointer<Kestrune::Storage::InMsg_FileAttrData> message);
     void processFileSubscription(QSharedPointer<Kestrune::Storage::InMsg_FileSubscription> message);
-    /// The completion of an attribute read or a subscription update (true when it was one).
-    bool finishAttributeOrSubscription(Transaction* transaction);
-    bool finishSubscriptionUpdate(Transaction* transaction);
+    void finishAttributeRead(const QString& fileName);
+    void finishSubscriptionUpdate(const QVector<QString>& files, bool add);
     StorageCommandAcl* makeAclCommand(StorageFileDirItem* item, const Kestrune::Environment::ACLData& acl);
     /// A listed modification time in the server's time zone.
     QDateTime listedTime(const QString& ximssDate) const;
     /// The modification time of a listed entry, as listedTime() of its text gives it.
     QDateTime listedTime(const InMsg_FileInfo& message) const;
+    /// What a finished request of the manager said, copied out where it completed.
+    struct FinishedRequest
+    {
+        enum Kind { Other, Listing, SubscriptionList, AttributeRead, SubscriptionUpdate };
+        /// The request's address: only a key among the listings in flight, never read through
+        /// (the request is gone by the time the manager's thread has it).
+        const void* key = nullptr;
+        Kind kind = Other;
+        bool success = false;
+        int code = 0;
+        QString failure;
+        NotificationError notification;
+        QString directory;
+        QString fileName;
+        QVector<QString> files;
+        bool add = false;
+    };
+    /// The handler of each entry of a listing, handing it to the manager's thread.
+    std::function<void(QSharedPointer<InMsg_FileInfo>)> entryHandler();
+    /// The completion of the manager's listings, attribute reads and subscription requests.
+    std::function<void(Transaction*)> finishHandler();
+    /// On the thread the request completes on: copies its outcome and hands it over.
     void onInternalTransactionFinish(Transaction* transaction);
-    void finishFileListTransaction(Transaction* transaction);
+    void applyFinished(const FinishedRequest& finished);
+    void finishFileListTransaction(const void* key);
     void syncWithServerDirs(QSharedPointer<Kestrune::Storage::StorageFileDir> localDir,
         QSharedPointer<Kestrune::Storage::StorageFileDir> serverDir);
     /// Attaches @p entries, which a listing found (copies without children; @p dirs and
@@ -299,9 +366,16 @@ private:
         const QVector<QSharedPointer<Kestrune::Storage::StorageBase>>& entries,
         const QVector<QSharedPointer<Kestrune::Storage::StorageFileDir>>& dirs,
         const QVector<QSharedPointer<Kestrune::Storage::StorageFile>>& files);
-    void onFileDirInfo(Transaction* transaction);
+    void onFileDirInfo(bool success, const std::optional<StorageInfo>& info, const NotificationError& notification,
+        const QString& failure);
     void reportDbError(const DBErrorInfo& error);
     void connectCommand(StorageCommand* command);
+    /// Runs @p command (exec()) once the lock is let go.
+    void start(StorageCommand* command);
+    /// The steps of uploadFile() under the lock: the entry, the quota and the command, not
+    /// started yet; null when there is nothing to upload.
+    StorageCommandUpload* prepareUpload(
+        const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     void connectUpload(StorageCommandUpload* upload);
     /// The replay of an "upload" row: the running command of the entry starts again when it
     /// waits; otherwise a new one starts from the row.
@@ -325,14 +399,20 @@ private:
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     /// The commands made by this manager that have not finished yet.
     QVector<QPointer<StorageCommand>> m_underWay;
-    mutable QRecursiveMutex m_mutex;
+    mutable Kestrune::Storage::StorageLock m_lock;
+    /// The answers handed over and not applied yet, and whether a turn of the manager's
+    /// thread to apply them is on its way; under m_handedOverMutex (a leaf lock).
+    QMutex m_handedOverMutex;
+    std::deque<std::function<void()>> m_handedOver;
+    bool m_applyPosted = false;
     std::unique_ptr<OfflineChangesDbProvider> m_dirChanges;
     std::unique_ptr<OfflineChangesDbProvider> m_fileChanges;
     std::unique_ptr<StorageFileDirDbProvider> m_dirProvider;
     std::unique_ptr<StorageFileDbProvider> m_fileProvider;
     QSharedPointer<Kestrune::Storage::StorageFileDir> m_rootDir;
     QSharedPointer<Kestrune::Storage::StorageFileDir> m_serverRootDir;
-    QList<Transaction*> m_fileListTransactions;
+    /// The listings in flight, by their requests' addresses (keys only, see FinishedRequest).
+    QList<const void*> m_fileListTransactions;
     /// Entries the running listings found, whose attributes are read when they end.
     QVector<QSharedPointer<Kestrune::Storage::StorageBase>> m_attributeReads;
     QString m_refreshingPath;

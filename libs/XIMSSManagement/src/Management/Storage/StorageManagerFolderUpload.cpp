@@ -9,7 +9,6 @@
 #include "Logging/LoggerRegistry.h"
 
 #include <QHash>
-#include <QMutexLocker>
 
 using Kestrune::Storage::LocalFolderEntry;
 using Kestrune::Storage::LocalFolderScan;
@@ -18,7 +17,9 @@ using Kestrune::Storage::StorageFileDir;
 QSharedPointer<StorageFileDir> StorageManager::uploadFolder(
     const QString& localPath, QSharedPointer<StorageFileDir> folder, const QString& remoteName)
 {
-    QMutexLocker locker(&m_mutex);
+    // Each step takes the lock itself: an upload starts once it is let go, and the folders
+    // and uploads go in order on this thread all the same.
+    checkThread();
     const Kestrune::Logger log = Kestrune::LoggerRegistry::instance()->defaultLogger();
     const LocalFolderScan scan = LocalFolderScan::of(localPath);
     const QString name = remoteName.isEmpty() ? scan.name : remoteName;

@@ -22,10 +22,10 @@
 
 #include "LibAssertion/Assert.h"
 
-#include <QMutexLocker>
 #include <QSet>
 #include <QTimeZone>
 
+#include <optional>
 #include <utility>
 
 using Kestrune::Environment::ObjectState;
@@ -59,7 +59,10 @@ void StorageManager::startListing(Transaction* transaction)
 
 void StorageManager::refreshStorageFileDir(const QString& path)
 {
-    QMutexLocker locker(&m_mutex);
+    // The listings that have ended on the wire end here first: one refresh at a time counts
+    // those whose answers are still to come.
+    applyHandedOver();
+    const Locked locked(m_lock);
     if (!m_fileListTransactions.isEmpty() || m_disabled || !m_agent) {
         return;
     }
@@ -73,7 +76,7 @@ void StorageManager::refreshStorageFileDir(const QString& path)
         // A whole user's share is what the subscriptions below it are: list them again.
         clearRecursively(dir);
         m_refreshingPath = path;
-        Q_EMIT startedRefresh(path);
+        afterUnlock([this, path]() { Q_EMIT startedRefresh(path); });
         refreshSubscriptions();
         return;
     }
@@ -81,10 +84,8 @@ void StorageManager::refreshStorageFileDir(const QString& path)
         "Clearing file tree starting with {}", dir->fullName());
     clearRecursively(dir);
     m_refreshingPath = path.isEmpty() ? tr("My files") : path;
-    Q_EMIT startedRefresh(path);
-    startListing(new tran_FileList(
-        QString(), path, [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
-        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    afterUnlock([this, path]() { Q_EMIT startedRefresh(path); });
+    startListing(new tran_FileList(QString(), path, entryHandler(), this, finishHandler()));
     if (path.isEmpty()) {
         refreshSubscriptions();
     }
@@ -92,14 +93,12 @@ void StorageManager::refreshStorageFileDir(const QString& path)
 
 void StorageManager::readFileInfo(const QString& path, bool isDir)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (m_disabled) {
         return;
     }
-    startListing(new tran_FileList(
-        isDir ? QString() : path, isDir ? path : QString(),
-        [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
-        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    startListing(
+        new tran_FileList(isDir ? QString() : path, isDir ? path : QString(), entryHandler(), this, finishHandler()));
 }
 
 namespace {
@@ -157,7 +156,7 @@ QDateTime StorageManager::listedTime(const QString& ximssDate) const
 
 void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!message) {
         return;
     }
@@ -241,9 +240,7 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
         parent->addChild(dir);
         noteListedChild(fullName);
         m_attributeReads.append(dir);
-        startListing(new tran_FileList(
-            QString(), dir->fullName(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
-            [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+        startListing(new tran_FileList(QString(), dir->fullName(), entryHandler(), this, finishHandler()));
     } else if (message->type() == QLatin1String("file")) {
         const QDateTime modified = listedTime(*message);
         auto file = QSharedPointer<StorageFile>::create(directory, name, parent, message->size(), modified);
@@ -260,41 +257,88 @@ void StorageManager::noteListedChild(const QString& fullName)
     ++m_lastListedCount;
 }
 
+std::function<void(QSharedPointer<InMsg_FileInfo>)> StorageManager::entryHandler()
+{
+    // Where the answer arrives: an entry goes into the server tree only (no row, no signal),
+    // and the folders it names are listed at once, so that a walk does not wait for turns of
+    // the manager's thread.
+    return [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); };
+}
+
+std::function<void(Transaction*)> StorageManager::finishHandler()
+{
+    return [this](Transaction* transaction) { onInternalTransactionFinish(transaction); };
+}
+
 void StorageManager::onInternalTransactionFinish(Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
-    auto* list = dynamic_cast<tran_FileList*>(transaction);
-    const bool subscriptionList = dynamic_cast<Kestrune::Storage::tran_FileSubList*>(transaction) != nullptr;
-    if (!transaction->isSuccess()) {
-        if (list || subscriptionList) {
-            finishFileListTransaction(transaction);
+    // On the thread the answer arrives on: what the answer says is copied out (the engine
+    // deletes the request once this returns) and applied on the manager's thread.
+    FinishedRequest finished;
+    finished.key = transaction;
+    finished.success = transaction->isSuccess();
+    finished.code = transaction->responseCode();
+    if (!finished.success) {
+        finished.failure = TransactionErrorInfo(transaction).toQString();
+        finished.notification = createNotificationError(transaction);
+    }
+    if (const auto* list = dynamic_cast<tran_FileList*>(transaction)) {
+        finished.kind = FinishedRequest::Listing;
+        finished.directory = list->directory();
+        finished.fileName = list->fileName();
+    } else if (dynamic_cast<Kestrune::Storage::tran_FileSubList*>(transaction)) {
+        finished.kind = FinishedRequest::SubscriptionList;
+    } else if (const auto* read = dynamic_cast<Kestrune::Storage::tran_FileAttrRead*>(transaction)) {
+        finished.kind = FinishedRequest::AttributeRead;
+        finished.fileName = read->fileName();
+    } else if (const auto* update = dynamic_cast<Kestrune::Storage::tran_FileSubUpdate*>(transaction)) {
+        finished.kind = FinishedRequest::SubscriptionUpdate;
+        finished.files = update->files();
+        finished.add = update->isAdd();
+    }
+    onManagerThread([this, finished]() { applyFinished(finished); });
+}
+
+void StorageManager::applyFinished(const FinishedRequest& finished)
+{
+    const Locked locked(m_lock);
+    const bool listing = finished.kind == FinishedRequest::Listing;
+    if (!finished.success) {
+        if (listing || finished.kind == FinishedRequest::SubscriptionList) {
+            finishFileListTransaction(finished.key);
         }
-        if (dynamic_cast<Kestrune::Storage::tran_FileAttrRead*>(transaction) != nullptr) {
+        if (finished.kind == FinishedRequest::AttributeRead) {
             // An entry's attributes come with each listing; an entry moved or removed since it
             // was listed has none to give, which is nothing to tell the user about.
-            KLOG_WARNING(defaultLog(), "Reading attributes failed: {}", TransactionErrorInfo(transaction).toQString());
+            KLOG_WARNING(defaultLog(), "Reading attributes failed: {}", finished.failure);
             return;
         }
-        const int code = transaction->responseCode();
-        if (code != 599 && code != 510) {
-            KLOG_CRITICAL(defaultLog(), "{}", TransactionErrorInfo(transaction).toQString());
-            Q_EMIT error(createNotificationError(transaction));
+        if (finished.code != 599 && finished.code != 510) {
+            KLOG_CRITICAL(defaultLog(), "{}", finished.failure);
+            emitError(finished.notification);
         }
         return;
     }
-    if (subscriptionList) {
-        finishFileListTransaction(transaction);
+    if (finished.kind == FinishedRequest::SubscriptionList) {
+        finishFileListTransaction(finished.key);
         return;
     }
-    if (!list) {
-        finishAttributeOrSubscription(transaction);
+    if (finished.kind == FinishedRequest::AttributeRead) {
+        finishAttributeRead(finished.fileName);
         return;
     }
-    QString directory = list->directory();
-    if (directory.isEmpty() && !list->fileName().isEmpty()) {
-        directory = StorageBase::parentDirName(list->fileName());
+    if (finished.kind == FinishedRequest::SubscriptionUpdate) {
+        finishSubscriptionUpdate(finished.files, finished.add);
+        return;
     }
-    if (list->fileName().startsWith(QLatin1Char('~')) && !findStorage(m_rootDir, directory)) {
+    if (!listing) {
+        return;
+    }
+    QString directory = finished.directory;
+    if (directory.isEmpty() && !finished.fileName.isEmpty()) {
+        directory = StorageBase::parentDirName(finished.fileName);
+    }
+    if (finished.fileName.startsWith(QLatin1Char('~')) && !findStorage(m_rootDir, directory)) {
         auto owner = QSharedPointer<StorageFileDir>::create(QString(), directory);
         owner->setObjectState(ObjectState::osSynced);
         insertNewStorageBase(m_rootDir, owner);
@@ -314,14 +358,13 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
             }
         }
     }
-    finishFileListTransaction(transaction);
+    finishFileListTransaction(finished.key);
 }
 
-void StorageManager::finishFileListTransaction(Transaction* transaction)
+void StorageManager::finishFileListTransaction(const void* key)
 {
-    if (!m_fileListTransactions.removeOne(transaction)) {
-        KLOG_WARNING(
-            defaultLog(), "Can't remove transaction {} from {}", transaction->toQString(), "_fileListTransactions");
+    if (!m_fileListTransactions.removeOne(key)) {
+        KLOG_WARNING(defaultLog(), "Can't remove a finished listing from {}", "_fileListTransactions");
         return;
     }
     if (m_fileListTransactions.isEmpty()) {
@@ -333,7 +376,7 @@ void StorageManager::finishFileListTransaction(Transaction* transaction)
             readAttributes(entry);
         }
         m_refreshingPath.clear();
-        Q_EMIT finishedRefresh();
+        afterUnlock([this]() { Q_EMIT finishedRefresh(); });
     }
 }
 
@@ -438,34 +481,43 @@ void StorageManager::insertListedEntries(QSharedPointer<StorageFileDir> localDir
         }
         entry->setParent(localDir);
         localDir->addChild(entry);
-        Q_EMIT storageAdded(entry);
+        afterUnlock([this, entry]() { Q_EMIT storageAdded(entry); });
     }
 }
 
 void StorageManager::freeSpaceRequest()
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!isConnected()) {
         return;
     }
-    m_agent->startTransaction(
-        new tran_FileDirInfo(QString(), this, [this](Transaction* transaction) { onFileDirInfo(transaction); }));
+    m_agent->startTransaction(new tran_FileDirInfo(QString(), this, [this](Transaction* transaction) {
+        if (!transaction) {
+            KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
+            return;
+        }
+        // The quota and the notification are values: they cross to the manager's thread.
+        const bool success = transaction->isSuccess();
+        const auto* request = dynamic_cast<tran_FileDirInfo*>(transaction);
+        const std::optional<StorageInfo> info = request ? std::optional<StorageInfo>(request->info()) : std::nullopt;
+        const NotificationError notification = success ? NotificationError() : createNotificationError(transaction);
+        const QString failure = success ? QString() : TransactionErrorInfo(transaction).toQString();
+        onManagerThread(
+            [this, success, info, notification, failure]() { onFileDirInfo(success, info, notification, failure); });
+    }));
 }
 
-void StorageManager::onFileDirInfo(Transaction* transaction)
+void StorageManager::onFileDirInfo(
+    bool success, const std::optional<StorageInfo>& info, const NotificationError& notification, const QString& failure)
 {
-    QMutexLocker locker(&m_mutex);
-    if (!transaction) {
-        KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
-        return;
-    }
-    if (transaction->isSuccess()) {
-        if (const auto* request = dynamic_cast<tran_FileDirInfo*>(transaction)) {
-            m_info = request->info();
+    const Locked locked(m_lock);
+    if (success) {
+        if (info) {
+            m_info = *info;
         }
-        Q_EMIT quotaUpdated();
+        afterUnlock([this]() { Q_EMIT quotaUpdated(); });
         return;
     }
-    Q_EMIT error(createNotificationError(transaction));
-    KLOG_CRITICAL(defaultLog(), "{}", TransactionErrorInfo(transaction).toQString());
+    emitError(notification);
+    KLOG_CRITICAL(defaultLog(), "{}", failure);
 }

@@ -14,9 +14,11 @@
 #include "Storage/FileDownloadManager.h"
 #include "Storage/StorageCommands.h"
 
+#include "LibAssertion/Assert.h"
+
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMutexLocker>
+#include <QPointer>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
@@ -34,14 +36,13 @@ Kestrune::Logger log()
 
 void StorageManager::connectCommand(StorageCommand* command)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     const QSharedPointer<StorageBase> entry = command->storage();
-    command->setTreeLock(&m_mutex);
     m_underWay.append(command);
-    // The listings read this list on the thread their answers arrive on. A rename stays in it
-    // until its answer is applied to the tree (below), later than the command's own bookkeeping.
+    // The merges of the listings read this list. A rename stays in it until its answer is
+    // applied to the tree (below), later than the command's own bookkeeping.
     const auto leaves = [this, done = QPointer<StorageCommand>(command)]() {
-        QMutexLocker finishedLocker(&m_mutex);
+        const Locked locked(m_lock);
         m_underWay.removeAll(done);
     };
     if (!qobject_cast<StorageCommandRename*>(command)) {
@@ -58,12 +59,12 @@ void StorageManager::connectCommand(StorageCommand* command)
     } else if (qobject_cast<StorageCommandCreateDir*>(command)) {
         connect(command, &AbstractCommand::succeeded, this, [this, entry]() { localAddStorage(entry); });
     } else if (auto* rename = qobject_cast<StorageCommandRename*>(command)) {
-        // Until the tree shows the change, a listing merged meanwhile (on the thread the answers
-        // arrive on) must neither take the entry, already in step at its old name, for gone
-        // nor add the server's copy at its new name beside it.
+        // Until the tree shows the change, a listing merged meanwhile must neither take the
+        // entry, already in step at its old name, for gone nor add the server's copy at its
+        // new name beside it.
         connect(command, &AbstractCommand::succeeded, this,
             [this, entry, rename = QPointer<StorageCommandRename>(rename), leaves]() {
-                QMutexLocker confirmedLocker(&m_mutex);
+                const Locked locked(m_lock);
                 if (rename) {
                     renameConfirmed(entry, rename->newName());
                 }
@@ -94,7 +95,7 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
         }
     });
     connect(upload, &AbstractCommand::succeeded, this, [this, entry]() {
-        QMutexLocker locker(&m_mutex);
+        const Locked locked(m_lock);
         freeSpaceRequest();
         if (!findStorage(m_serverRootDir, entry->fullName())) {
             localAddStorage(entry);
@@ -108,7 +109,7 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
     connect(upload, &StorageCommandUpload::abandoned, this, [this, entry]() {
         // Nothing was stored: the entry goes, and a listing of its folder brings back what
         // the server holds under that name.
-        QMutexLocker locker(&m_mutex);
+        const Locked locked(m_lock);
         const QString folder = StorageBase::parentDirName(entry->fullName());
         dropJournalRows(entry);
         localRemoveStorage(entry);
@@ -120,7 +121,7 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
 
 bool StorageManager::isUnderWay(const QSharedPointer<StorageBase>& entry, const OfflineChange& row)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     m_underWay.removeAll(nullptr);
     for (const QPointer<StorageCommand>& command : qAsConst(m_underWay)) {
         const QSharedPointer<OfflineChange> own = command->offlineChange();
@@ -135,14 +136,32 @@ void StorageManager::replayUpload(QSharedPointer<StorageBase> entry, QSharedPoin
 {
     if (StorageCommandUpload* running = m_uploads.value(entry.data())) {
         // The same session still has the upload: it goes on where it is.
-        running->restart();
+        afterUnlock([running = QPointer<StorageCommandUpload>(running)]() {
+            if (running) {
+                running->restart();
+            }
+        });
         return;
     }
     auto* upload = createStorageCommand<StorageCommandUpload>(entry);
     upload->setFilePath(row->param());
     upload->setOfflineChange(row);
-    upload->exec();
-    Q_EMIT startNewUploader(upload->uploader());
+    afterUnlock([this, upload = QPointer<StorageCommandUpload>(upload)]() {
+        if (upload) {
+            upload->exec();
+            Q_EMIT startNewUploader(upload->uploader());
+        }
+    });
+}
+
+void StorageManager::start(StorageCommand* command)
+{
+    // A command may end, and tell of it, inside exec() (offline, or refused at once).
+    afterUnlock([command = QPointer<StorageCommand>(command)]() {
+        if (command) {
+            command->exec();
+        }
+    });
 }
 
 void StorageManager::dropJournalRows(QSharedPointer<StorageBase> entry)
@@ -168,40 +187,40 @@ void StorageManager::dropJournalRows(QSharedPointer<StorageBase> entry)
 
 void StorageManager::renameFile(QSharedPointer<StorageBase> entry, const QString& newName)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry || newName.isEmpty()) {
         return;
     }
     auto* command = createStorageCommand<StorageCommandRename>(entry);
     command->setNewName(newName);
-    command->exec();
+    start(command);
 }
 
 void StorageManager::moveFiles(QSharedPointer<StorageBase> entry, QSharedPointer<StorageFileDir> target)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry || !target) {
         return;
     }
     auto* command = createStorageCommand<StorageCommandRename>(entry);
     command->setNewName(QStringLiteral("%1/%2").arg(target->fullName(), entry->name()));
-    command->exec();
+    start(command);
 }
 
 void StorageManager::copyFiles(QSharedPointer<StorageBase> entry, QSharedPointer<StorageFileDir> target)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry || !target) {
         return;
     }
     auto* command = createStorageCommand<StorageCommandCopy>(entry);
     command->setNewName(QStringLiteral("%1/%2").arg(target->fullName(), entry->name()));
-    command->exec();
+    start(command);
 }
 
 void StorageManager::removeStorage(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry) {
         return;
     }
@@ -212,12 +231,12 @@ void StorageManager::removeStorage(QSharedPointer<StorageBase> entry)
         localRemoveStorage(entry);
         return;
     }
-    createStorageCommand<StorageCommandRemove>(entry)->exec();
+    start(createStorageCommand<StorageCommandRemove>(entry));
 }
 
 QSharedPointer<StorageFileDir> StorageManager::createFileDir(const QString& path, QSharedPointer<StorageFileDir> parent)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!parent) {
         parent = m_rootDir;
     }
@@ -230,13 +249,13 @@ QSharedPointer<StorageFileDir> StorageManager::createFileDir(const QString& path
     auto dir = QSharedPointer<StorageFileDir>::create(parentPath, name, parent);
     dir->setObjectState(ObjectState::osNew);
     insertNewStorageBase(parent, dir);
-    createStorageCommand<StorageCommandCreateDir>(dir)->exec();
+    start(createStorageCommand<StorageCommandCreateDir>(dir));
     return dir;
 }
 
 void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!isConnected() || !entry) {
         return;
     }
@@ -300,7 +319,7 @@ void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
             continue;
         }
         command->setOfflineChange(row);
-        command->exec();
+        start(command);
     }
 }
 
@@ -321,7 +340,7 @@ void StorageManager::recursivelySyncActions(QSharedPointer<StorageFileDir> dir)
 
 FileDownloadManager* StorageManager::downloadFile(QSharedPointer<StorageFile> file, const QString& targetPath)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!file || !m_agent) {
         return nullptr;
     }
@@ -343,7 +362,22 @@ FileDownloadManager* StorageManager::downloadFile(QSharedPointer<StorageFile> fi
 FileUploadManager* StorageManager::uploadFile(
     const QString& localPath, QSharedPointer<StorageFileDir> folder, const QString& remoteName)
 {
-    QMutexLocker locker(&m_mutex);
+    StorageCommandUpload* upload = prepareUpload(localPath, folder, remoteName);
+    if (!upload) {
+        return nullptr;
+    }
+    // Its start tells of itself (the entry's row, the uploader's signals): with the lock let go.
+    LIB_ASSERT(!m_lock.isHeld(), "An upload is started under the storage manager's lock!");
+    upload->exec();
+    FileUploadManager* uploader = upload->uploader();
+    Q_EMIT startNewUploader(uploader);
+    return uploader;
+}
+
+StorageCommandUpload* StorageManager::prepareUpload(
+    const QString& localPath, QSharedPointer<StorageFileDir> folder, const QString& remoteName)
+{
+    const Locked locked(m_lock);
     const QFileInfo local(localPath);
     if (!folder || !m_agent || localPath.isEmpty() || !local.isFile()) {
         return nullptr;
@@ -363,7 +397,7 @@ FileUploadManager* StorageManager::uploadFile(
         if (!text.isEmpty()) {
             const NotificationError refusal(tr("Failed to upload file"), text);
             KLOG_WARNING(log(), "{}: {}", refusal.header(), refusal.text());
-            Q_EMIT error(refusal);
+            emitError(refusal);
             return nullptr;
         }
     }
@@ -380,7 +414,12 @@ FileUploadManager* StorageManager::uploadFile(
         return nullptr;
     }
     if (StorageCommandUpload* earlier = m_uploads.take(file.data())) {
-        earlier->supersede(); // the newer upload replaces its row
+        // The newer upload replaces its row: the earlier one ends before the newer starts.
+        afterUnlock([earlier = QPointer<StorageCommandUpload>(earlier)]() {
+            if (earlier) {
+                earlier->supersede();
+            }
+        });
     }
     file->setObjectState(ObjectState::osNew);
     file->setSize(local.size());
@@ -388,8 +427,5 @@ FileUploadManager* StorageManager::uploadFile(
     auto* upload = createStorageCommand<StorageCommandUpload>(file);
     upload->setRemoteName(remoteName);
     upload->setFilePath(local.absoluteFilePath());
-    upload->exec();
-    FileUploadManager* uploader = upload->uploader();
-    Q_EMIT startNewUploader(uploader);
-    return uploader;
+    return upload;
 }

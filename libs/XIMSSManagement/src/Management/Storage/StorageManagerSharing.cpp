@@ -18,7 +18,6 @@
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 
-#include <QMutexLocker>
 #include <QUrl>
 
 using Kestrune::Environment::ACLData;
@@ -41,7 +40,7 @@ const QString AclAttribute = QStringLiteral("ACL");
 
 void StorageManager::readAttributes(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     LibAssertion::Assert(!entry.isNull(), "!base.isNull()", "Input argument is null!", LIBASSERTION_LOCATION);
     if (!entry || !m_agent) {
         return;
@@ -57,13 +56,13 @@ void StorageManager::readAttributes(QSharedPointer<StorageBase> entry)
     }
     m_agent->startTransaction(new tran_FileAttrRead(
         entry->fullName(), { AccessPasswordAttribute, AclAttribute },
-        [this](QSharedPointer<InMsg_FileAttrData> data) { processAttrData(data); }, this,
-        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+        [this](QSharedPointer<InMsg_FileAttrData> data) { onManagerThread([this, data]() { processAttrData(data); }); },
+        this, finishHandler()));
 }
 
 void StorageManager::processAttrData(QSharedPointer<InMsg_FileAttrData> message)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!message) {
         return;
     }
@@ -87,22 +86,17 @@ void StorageManager::processAttrData(QSharedPointer<InMsg_FileAttrData> message)
     }
 }
 
-bool StorageManager::finishAttributeOrSubscription(Transaction* transaction)
+void StorageManager::finishAttributeRead(const QString& fileName)
 {
-    const auto* read = dynamic_cast<tran_FileAttrRead*>(transaction);
-    if (!read) {
-        return finishSubscriptionUpdate(transaction);
-    }
-    const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, read->fileName());
-    const QSharedPointer<StorageBase> localEntry = serverEntry ? findStorage(m_rootDir, read->fileName()) : nullptr;
+    const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, fileName);
+    const QSharedPointer<StorageBase> localEntry = serverEntry ? findStorage(m_rootDir, fileName) : nullptr;
     if (serverEntry && localEntry
         && (localEntry->acl() != serverEntry->acl() || localEntry->accessPwd() != serverEntry->accessPwd())) {
         localEntry->setAcl(serverEntry->acl());
         localEntry->setAccessPwd(serverEntry->accessPwd());
         updateStorage(localEntry);
-        Q_EMIT storageUpdated(localEntry);
+        afterUnlock([this, localEntry]() { Q_EMIT storageUpdated(localEntry); });
     }
-    return true;
 }
 
 QString StorageManager::ComposeSharedLink(QSharedPointer<XIMSSConnectionInfo> info, QSharedPointer<StorageBase> entry)
@@ -132,7 +126,7 @@ QString StorageManager::ComposeSharedLink(QSharedPointer<XIMSSConnectionInfo> in
 
 QString StorageManager::composeSharedLink(QSharedPointer<StorageBase> entry) const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return m_agent ? ComposeSharedLink(m_agent->getConnectionInfo(), entry) : QString();
 }
 
@@ -150,19 +144,19 @@ void StorageManager::subscribeShareNotification(StorageCommandShare* command)
 
 void StorageManager::share(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry || !entry->accessPwd().isEmpty()) {
         return;
     }
     auto* command = createStorageCommand<StorageCommandShare>(entry);
     subscribeShareNotification(command);
     command->setGeneratedPassword(StringUtils::generateRandomString(10));
-    command->exec();
+    start(command);
 }
 
 void StorageManager::unshare(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry) {
         LibAssertion::warnInputArgument("base", "' equal nullptr!");
         return;
@@ -173,7 +167,7 @@ void StorageManager::unshare(QSharedPointer<StorageBase> entry)
     auto* command = createStorageCommand<StorageCommandShare>(entry);
     subscribeShareNotification(command);
     command->setGeneratedPassword(QString());
-    command->exec();
+    start(command);
 }
 
 StorageCommandAcl* StorageManager::makeAclCommand(StorageFileDirItem* item, const ACLData& acl)
@@ -191,14 +185,14 @@ StorageCommandAcl* StorageManager::makeAclCommand(StorageFileDirItem* item, cons
 void StorageManager::updateStorageAcl(
     StorageFileDirItem* item, const ACLData& acl, const ACLData& changes, bool recursive)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (recursive && item) {
         for (StorageFileDirItem* child : StorageFileDirItem::allChildrenOf(item)) {
             if (!child || !child->storageBase() || !child->storageBase()->isDir()) {
                 continue;
             }
             if (StorageCommandAcl* command = makeAclCommand(child, acl)) {
-                command->exec();
+                start(command);
             }
         }
     }
@@ -209,7 +203,7 @@ void StorageManager::updateStorageAcl(
     const QSharedPointer<StorageBase> entry = item->storageBase();
     const QStringList receivers = ACLData::receivers(changes);
     connect(command, &AbstractCommand::succeeded, this, [this, entry, receivers]() { sendACLMail(entry, receivers); });
-    command->exec();
+    start(command);
 }
 
 void StorageManager::sendACLMail(QSharedPointer<StorageBase> entry, const QStringList& receivers)

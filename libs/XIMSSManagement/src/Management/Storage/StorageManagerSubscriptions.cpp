@@ -11,8 +11,6 @@
 #include "LibAssertion/ArgumentWarning.h"
 #include "LibAssertion/Assert.h"
 
-#include <QMutexLocker>
-
 using Kestrune::Storage::InMsg_FileSubscription;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFileDir;
@@ -22,36 +20,34 @@ using Kestrune::Storage::tran_FileSubUpdate;
 
 void StorageManager::refreshSubscriptions()
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     startListing(new tran_FileSubList(
+        // Where the answer arrives, like the entries of a listing: it only starts a listing.
         [this](QSharedPointer<InMsg_FileSubscription> subscription) { processFileSubscription(subscription); }, this,
-        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+        finishHandler()));
 }
 
 void StorageManager::processFileSubscription(QSharedPointer<InMsg_FileSubscription> message)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!message || message->fileName.isEmpty()) {
         return;
     }
-    startListing(new tran_FileList(
-        message->fileName, QString(), [this](QSharedPointer<InMsg_FileInfo> info) { processFileInfo(info); }, this,
-        [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    startListing(new tran_FileList(message->fileName, QString(), entryHandler(), this, finishHandler()));
 }
 
 void StorageManager::addSubscription(const QVector<QString>& paths)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!m_agent) {
         return;
     }
-    m_agent->startTransaction(new tran_FileSubUpdate(
-        paths, true, this, [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    m_agent->startTransaction(new tran_FileSubUpdate(paths, true, this, finishHandler()));
 }
 
 void StorageManager::removeSubscription(const QVector<QString>& paths)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (paths.isEmpty()) {
         LibAssertion::warnInputArgument("files", "' is empty!");
         return;
@@ -59,13 +55,12 @@ void StorageManager::removeSubscription(const QVector<QString>& paths)
     if (!m_agent) {
         return;
     }
-    m_agent->startTransaction(new tran_FileSubUpdate(
-        paths, false, this, [this](Transaction* transaction) { onInternalTransactionFinish(transaction); }));
+    m_agent->startTransaction(new tran_FileSubUpdate(paths, false, this, finishHandler()));
 }
 
 void StorageManager::removeSubscription(const QString& path)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (path.isEmpty()) {
         LibAssertion::warnInputArgument("file", "' is null or empty!");
         return;
@@ -73,13 +68,9 @@ void StorageManager::removeSubscription(const QString& path)
     removeSubscription(QVector<QString> { path });
 }
 
-bool StorageManager::finishSubscriptionUpdate(Transaction* transaction)
+void StorageManager::finishSubscriptionUpdate(const QVector<QString>& files, bool add)
 {
-    const auto* update = dynamic_cast<tran_FileSubUpdate*>(transaction);
-    if (!update) {
-        return false;
-    }
-    for (const QString& path : update->files()) {
+    for (const QString& path : files) {
         if (path.isEmpty()) {
             continue;
         }
@@ -92,13 +83,13 @@ bool StorageManager::finishSubscriptionUpdate(Transaction* transaction)
         // it subscribes to, and that end may come after the folder has been read.
         const QSharedPointer<StorageBase> up = entry ? entry->parent() : QSharedPointer<StorageBase>();
         const bool inSubscribedFolder = up && up != m_rootDir && up->parent() && up->parent() != m_rootDir;
-        if (update->isAdd() && !entry) {
+        if (add && !entry) {
             readFileInfo(path, false);
-        } else if (!update->isAdd() && entry && !holder && !inSubscribedFolder) {
+        } else if (!add && entry && !holder && !inSubscribedFolder) {
             localRemoveStorage(entry);
         }
     }
-    if (!update->isAdd()) {
+    if (!add) {
         // A top-level folder that only held ended subscriptions goes with them.
         for (const QSharedPointer<StorageBase>& top : m_rootDir->getChildren()) {
             const auto dir = top.dynamicCast<StorageFileDir>();
@@ -107,12 +98,11 @@ bool StorageManager::finishSubscriptionUpdate(Transaction* transaction)
             }
         }
     }
-    return true;
 }
 
 QVector<QString> StorageManager::subscriptionsFor(const QString& root) const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     QVector<QString> names;
     const auto childrenOf = [&names](const QSharedPointer<StorageFileDir>& dir) {
         for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
@@ -141,7 +131,7 @@ QVector<QString> StorageManager::subscriptionsFor(const QString& root) const
 
 void StorageManager::resolveSharedFolders(const QString& user)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!m_agent || user.isEmpty()) {
         return;
     }
@@ -151,5 +141,6 @@ void StorageManager::resolveSharedFolders(const QString& user)
     connect(resolver, &StorageTreeResolver::finished, this,
         [this, root](const QStringList& paths) { Q_EMIT sharedReceived(root, paths); });
     connect(resolver, &StorageTreeResolver::finished, resolver, &QObject::deleteLater);
-    resolver->exec();
+    // Its own lock is never taken under the manager's.
+    afterUnlock([resolver]() { resolver->exec(); });
 }

@@ -11,8 +11,6 @@
 
 #include "LibAssertion/Assert.h"
 
-#include <QMutexLocker>
-
 using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
@@ -92,7 +90,7 @@ QVector<QSharedPointer<StorageBase>> renameDescendants(
 
 QSharedPointer<StorageBase> StorageManager::findStorage(QSharedPointer<StorageBase> from, const QString& path) const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!from) {
         return {};
     }
@@ -105,13 +103,13 @@ QSharedPointer<StorageBase> StorageManager::findStorage(QSharedPointer<StorageBa
 
 QSharedPointer<StorageBase> StorageManager::findStorageFromRoot(const QString& path) const
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     return findStorage(m_rootDir, path);
 }
 
 bool StorageManager::insertNewStorageBase(QSharedPointer<StorageBase> parent, QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     const auto parentDir = parent.dynamicCast<StorageFileDir>();
     LibAssertion::Assert(
         parentDir != nullptr, "parentDir", "The parent of a new entry must be a directory!", LIBASSERTION_LOCATION);
@@ -140,7 +138,7 @@ bool StorageManager::insertNewStorageBase(QSharedPointer<StorageBase> parent, QS
         return false;
     }
     parentDir->addChild(entry);
-    Q_EMIT storageAdded(entry);
+    afterUnlock([this, entry]() { Q_EMIT storageAdded(entry); });
     if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
         for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
             // Re-attaching would list the child twice: take it out first.
@@ -153,7 +151,7 @@ bool StorageManager::insertNewStorageBase(QSharedPointer<StorageBase> parent, QS
 
 void StorageManager::localAddStorage(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry || !entry->parent()) {
         return;
     }
@@ -180,7 +178,7 @@ void StorageManager::localAddStorage(QSharedPointer<StorageBase> entry)
 
 void StorageManager::localRemoveStorage(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry) {
         return;
     }
@@ -208,7 +206,7 @@ void StorageManager::localRemoveStorage(QSharedPointer<StorageBase> entry)
     const auto serverParent = findStorage(m_serverRootDir, parentDir->fullName()).dynamicCast<StorageFileDir>();
     if (serverParent) {
         serverParent->removeChild(fullName);
-        Q_EMIT storageRemoves(fullName);
+        afterUnlock([this, fullName]() { Q_EMIT storageRemoves(fullName); });
     }
 }
 
@@ -247,7 +245,7 @@ void StorageManager::moveInTree(
 
 void StorageManager::localRenameStorage(QSharedPointer<StorageBase> entry, const QString& newFullName)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry) {
         return;
     }
@@ -258,7 +256,7 @@ void StorageManager::localRenameStorage(QSharedPointer<StorageBase> entry, const
 
 void StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QString& newFullName)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (entry) {
         // A refresh clears the server tree before its listings come back: the change is
         // shown all the same, and the listing brings the server's copy.
@@ -295,12 +293,12 @@ void StorageManager::renameInTrees(
     if (serverEntry) {
         renameDescendants(serverEntry, oldFullName, newFullName);
     }
-    Q_EMIT storageRenamed(entry, oldFullName);
+    afterUnlock([this, entry, oldFullName]() { Q_EMIT storageRenamed(entry, oldFullName); });
 }
 
 bool StorageManager::updateStorage(QSharedPointer<StorageBase> entry)
 {
-    QMutexLocker locker(&m_mutex);
+    const Locked locked(m_lock);
     if (!entry) {
         KLOG_WARNING(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Input argument equal nullptr!");
         return false;

@@ -5,9 +5,12 @@
 // found once all listings have completed. Keeps nothing in the storage manager's trees.
 //
 // The owner connects finished() to its handling and to deleteLater(); the resolver never
-// deletes itself. A failed listing only shortens the result. One recursive mutex guards the
-// members; fileReceived() is emitted while it is held, finished() after it is let go (the
-// owner may delete the resolver as soon as it has it).
+// deletes itself. A failed listing only shortens the result.
+//
+// Threads: the answers of the listings are handed to the resolver's own thread (the thread
+// that made it), where both signals are emitted. One recursive mutex guards the members; no
+// signal is emitted while it is held, and the only lock taken under it is the transaction
+// engine's, to start a listing.
 
 #include "Transactions/FileMessages.h"
 
@@ -44,11 +47,12 @@ Q_SIGNALS:
 private:
     void list(const QString& directory);
     void processReceivedInfo(QSharedPointer<InMsg_FileInfo> info);
-    void onTransactionFinished(Transaction* transaction);
+    /// @p key: the finished request's address (an identity only; the request is gone).
+    void onTransactionFinished(const void* key);
 
     mutable QRecursiveMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent;
     QString m_root;
     QStringList m_paths;
-    QList<Transaction*> m_running;
+    QList<const void*> m_running;
 };
