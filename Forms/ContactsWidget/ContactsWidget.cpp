@@ -27,6 +27,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
+#include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
@@ -934,9 +935,12 @@ void ContactsWidget::createContactClicked()
         auto entry = QSharedPointer<DirectoryPeer>::create();
         entry->setFolderName(folder->fullName());
         dialog.setDirectoryPeer(entry);
-        connect(&dialog, &QDialog::accepted, this, [this, manager, entry, folder] {
-            if (manager->tryStoreLocal(entry, folder))
-                run<DirectoryPeerAdd>(entry);
+        connect(&dialog, &QDialog::accepted, this, [manager, entry, folder] {
+            // The record's row and its queued add are kept together, in the directory book.
+            auto* books = qobject_cast<DirectoryBook*>(manager->getDirectoryBook());
+            auto* command = books ? manager->createPeerCommand<DirectoryPeerAdd>(entry) : nullptr;
+            if (command && books->tryStoreLocalFor(entry, folder, command))
+                command->exec();
         });
     } else {
         auto contact = QSharedPointer<AddressPeer>::create();

@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Folders/MailboxCommands.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
@@ -353,7 +354,7 @@ void TaskManagerBridge::onSyncFinished(const QString& mailbox)
     qDebug() << "sync finished";
     std::vector<std::unique_ptr<ITaskOfflineAction>> retried;
     for (auto it = m_failedUserActions.begin(); it != m_failedUserActions.end();) {
-        if (it->second->isFatal()) {
+        if (!OfflineJournal::isReplayable(*it->second->offlineChange())) {
             ++it;
             continue;
         }
@@ -748,6 +749,11 @@ void TaskManagerBridge::prepareUserAction(std::unique_ptr<ITaskOfflineAction> ac
         return;
     }
     ITaskOfflineAction* queued = action.get();
+    // Its place in the user's order: handed out as the user (or the restore) queues it, kept
+    // by a retry.
+    if (queued->offlineChange()->id() < 0) {
+        queued->offlineChange()->setId(++m_lastQueueKey);
+    }
     m_userActions.emplace(uuid, std::move(action));
     whenFinished(queued->future(), this, [this, queued](QFuture<void>) { onUserActionSettled(queued); });
     if (isSyncFinished()) {
@@ -787,11 +793,31 @@ void TaskManagerBridge::execNextUserAction()
         ensureDefaultMailboxExists();
         return;
     }
-    if (m_userActions.empty()) {
-        return;
+    for (ITaskOfflineAction* next : queueInUserOrder()) {
+        if (OfflineJournal::isReplayable(*next->offlineChange())) {
+            m_runningAction = next;
+            m_runningAction->exec();
+            return;
+        }
     }
-    m_runningAction = m_userActions.begin()->second.get();
-    m_runningAction->exec();
+}
+
+QVector<ITaskOfflineAction*> TaskManagerBridge::queueInUserOrder() const
+{
+    QVector<QSharedPointer<OfflineChange>> rows;
+    QHash<OfflineChange*, ITaskOfflineAction*> actions;
+    for (const auto& entry : m_userActions) {
+        const QSharedPointer<OfflineChange> row = entry.second->offlineChange();
+        rows.append(row);
+        actions.insert(row.data(), entry.second.get());
+    }
+    OfflineJournal::sortInUserOrder(rows);
+    QVector<ITaskOfflineAction*> ordered;
+    ordered.reserve(rows.size());
+    for (const auto& row : qAsConst(rows)) {
+        ordered.append(actions.value(row.data()));
+    }
+    return ordered;
 }
 
 void TaskManagerBridge::removeUserAction(const QString& uuid)
@@ -802,8 +828,8 @@ void TaskManagerBridge::removeUserAction(const QString& uuid)
 QStringList TaskManagerBridge::queuedActions() const
 {
     QStringList uuids;
-    for (const auto& entry : m_userActions) {
-        uuids << entry.first;
+    for (const ITaskOfflineAction* action : queueInUserOrder()) {
+        uuids << action->uuid();
     }
     return uuids;
 }
@@ -822,23 +848,44 @@ QString TaskManagerBridge::runningAction() const
     return m_runningAction ? m_runningAction->uuid() : QString();
 }
 
-template <typename Action, typename Table>
-void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, bool targetsList)
+template <typename Action, typename Payload>
+void TaskManagerBridge::addStoredAction(const QString& name)
 {
-    whenFinished(table->select(), this, [this, targetsList](auto done) {
+    m_storedActions.add(name, [this](const auto&, const QSharedPointer<StoredAction>& record) -> ITaskOfflineAction* {
+        const Payload* payload = record ? std::get_if<Payload>(record.data()) : nullptr;
+        if (!payload) {
+            return nullptr;
+        }
+        try {
+            return Action::Create(*this, *payload).release();
+        } catch (...) {
+            // That row stays in its table and comes back at the next start.
+            return nullptr;
+        }
+    });
+}
+
+template <typename Payload, typename Table>
+void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, const QString& name, bool targetsList)
+{
+    whenFinished(table->select(), this, [this, name, targetsList](auto done) {
         if (done.resultCount() == 0) {
             return;
         }
-        for (const auto& payload : done.result()) {
-            try {
-                if constexpr (std::is_same_v<Action, AcceptAction> || std::is_same_v<Action, PublishAction>) {
-                    if (targetsList) {
-                        checkIfNeedToCreateDefaultMailbox(payload.mailbox);
-                    }
+        // A table's rows come back in the order they were written: the user's order.
+        for (const Payload& payload : done.result()) {
+            if constexpr (std::is_same_v<Payload,
+                              AcceptActionPayload> || std::is_same_v<Payload, PublishActionPayload>) {
+                if (targetsList) {
+                    checkIfNeedToCreateDefaultMailbox(payload.mailbox);
                 }
-                prepareUserAction(Action::Create(*this, payload));
-            } catch (...) {
-                // That row stays in its table and comes back at the next start.
+            }
+            auto row = QSharedPointer<OfflineChange>::create();
+            row->setCommand(name);
+            std::unique_ptr<ITaskOfflineAction> action(
+                m_storedActions.rebuild(row, QSharedPointer<StoredAction>::create(payload)));
+            if (action) {
+                prepareUserAction(std::move(action));
             }
         }
     });
@@ -846,11 +893,21 @@ void TaskManagerBridge::restoreFrom(const std::shared_ptr<Table>& table, bool ta
 
 void TaskManagerBridge::readUserActions()
 {
-    restoreFrom<PublishAction>(m_publishActionDbProvider, true);
-    restoreFrom<CancelAction>(m_cancelActionDbProvider, false);
-    restoreFrom<DeclineAction>(m_declineActionDbProvider, false);
-    restoreFrom<MoveAction>(m_moveActionDbProvider, false);
-    restoreFrom<AcceptAction>(m_acceptActionDbProvider, true);
+    const QString accept = QStringLiteral("TasksUi::AcceptAction");
+    const QString cancel = QStringLiteral("TasksUi::CancelAction");
+    const QString decline = QStringLiteral("TasksUi::DeclineAction");
+    const QString move = QStringLiteral("TasksUi::MoveAction");
+    const QString publish = QStringLiteral("TasksUi::PublishAction");
+    addStoredAction<AcceptAction, AcceptActionPayload>(accept);
+    addStoredAction<CancelAction, CancelActionPayload>(cancel);
+    addStoredAction<DeclineAction, DeclineActionPayload>(decline);
+    addStoredAction<MoveAction, MoveActionPayload>(move);
+    addStoredAction<PublishAction, PublishActionPayload>(publish);
+    restoreFrom<PublishActionPayload>(m_publishActionDbProvider, publish, true);
+    restoreFrom<CancelActionPayload>(m_cancelActionDbProvider, cancel, false);
+    restoreFrom<DeclineActionPayload>(m_declineActionDbProvider, decline, false);
+    restoreFrom<MoveActionPayload>(m_moveActionDbProvider, move, false);
+    restoreFrom<AcceptActionPayload>(m_acceptActionDbProvider, accept, true);
 }
 
 } // namespace TasksUi

@@ -11,6 +11,7 @@
 // runs on the pool it is given (one thread: every table connection is that thread's own);
 // results come back to the GUI thread. Reports of the task manager arrive queued.
 
+#include "Database/OfflineChangeReplay.h"
 #include "Tasks/Database/ActionDbProviderAsync.h"
 #include "Tasks/Database/TaskDbProviderAsync.h"
 #include "Tasks/Models/ProjectModels.h"
@@ -23,15 +24,18 @@
 
 #include <QFlags>
 #include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <variant>
 
 class QThreadPool;
 
@@ -118,7 +122,8 @@ public:
     /// Marks the task done, or open again when it is done.
     QFuture<void> autoToggleCompletion(const Tasks::Task& task);
 
-    /// The uuids of the queued actions, in the order they will run.
+    /// The uuids of the queued actions, in the order they will run: the order the user made
+    /// them (restored actions after a restart in the order they were read back).
     QStringList queuedActions() const;
     /// The uuids of the actions that failed and wait for a retry or the next start.
     QStringList failedActions() const;
@@ -159,10 +164,19 @@ private:
     void prepareUserAction(std::unique_ptr<ITaskOfflineAction> action);
     void onUserActionSettled(ITaskOfflineAction* action);
     void execNextUserAction();
+    /// The queued actions by their rows' keys (OfflineJournal::sortInUserOrder).
+    QVector<ITaskOfflineAction*> queueInUserOrder() const;
     void removeUserAction(const QString& uuid);
+    /// A stored action's payload, the record its journal row rebuilds the action from.
+    using StoredAction = std::variant<AcceptActionPayload, CancelActionPayload, DeclineActionPayload, MoveActionPayload,
+        PublishActionPayload>;
+    /// One registry line per action kind: the action stored under @p name, made again from
+    /// its payload (its change shown again).
+    template <typename Action, typename Payload>
+    void addStoredAction(const QString& name);
     void readUserActions();
-    template <typename Action, typename Table>
-    void restoreFrom(const std::shared_ptr<Table>& table, bool targetsList);
+    template <typename Payload, typename Table>
+    void restoreFrom(const std::shared_ptr<Table>& table, const QString& name, bool targetsList);
 
     QThreadPool* m_pool;
     QPointer<Tasks::TaskManager> m_manager;
@@ -181,8 +195,13 @@ private:
     bool m_creatingDefaultMailbox = false;
     /// The action that runs; only its own settling clears it.
     ITaskOfflineAction* m_runningAction = nullptr;
+    /// By uuid; the order of running is the rows' (queueInUserOrder()).
     std::map<QString, std::unique_ptr<ITaskOfflineAction>> m_userActions;
+    /// The last key handed to a queued action's row.
+    int m_lastQueueKey = 0;
     std::map<QString, std::unique_ptr<ITaskOfflineAction>> m_failedUserActions;
+    /// The journal engine's registry of the stored actions, by action name.
+    OfflineChangeReplay<StoredAction, ITaskOfflineAction> m_storedActions;
     QList<std::function<bool(const Tasks::Task&)>> m_preAddOrUpdateCallbacks;
     QList<std::function<bool(const QString&)>> m_mailboxAddedCallbacks;
     QSet<QString> m_ignoredTaskUids;

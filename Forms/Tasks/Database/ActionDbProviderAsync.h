@@ -9,6 +9,7 @@
 // where its connection belongs.
 
 #include "Database/DatabaseUtils.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Tasks/Database/ActionDbProviders.h"
 #include "Tasks/Database/PoolJob.h"
 
@@ -59,11 +60,20 @@ public:
         });
     }
 
-    /// Writes the payload's row, replacing the row of the same UUID; true when written.
+    /// Writes the payload's row, replacing the row of the same UUID, in one transaction; true
+    /// when written. The action's change is already shown in the views (it is applied when the
+    /// action is made), so the journal's kill point (OfflineJournal::passKillPoint) falls
+    /// between that change and its row.
     QFuture<bool> upsert(const Payload& payload)
     {
         return RunOnPool(m_pool, [state = m_state, payload]() {
-            return state->provider && state->provider->replace(QSharedPointer<Payload>::create(payload));
+            if (!state->provider) {
+                return false;
+            }
+            return OfflineJournal::commitTogether(state->provider->database(), [&]() {
+                OfflineJournal::passKillPoint();
+                return state->provider->replace(QSharedPointer<Payload>::create(payload));
+            });
         });
     }
 

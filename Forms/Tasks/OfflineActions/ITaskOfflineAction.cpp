@@ -31,8 +31,17 @@ ITaskOfflineAction::ITaskOfflineAction(const QString& uuid, const QString& name,
     , m_uuid(uuid)
     , m_actionName(name)
     , m_completion(std::make_unique<TasksUi::QPromise<void>>())
+    , m_change(QSharedPointer<OfflineChange>::create())
 {
     LibAssertion::Assert(!uuid.isEmpty(), "!uuid.isEmpty()", LIBASSERTION_LOCATION);
+    m_change->setCommand(name);
+}
+
+void ITaskOfflineAction::setOfflineChange(QSharedPointer<OfflineChange> change)
+{
+    if (change) {
+        m_change = std::move(change);
+    }
 }
 
 // The completion's own destructor cancels and finishes it when it is still open.
@@ -77,6 +86,11 @@ void ITaskOfflineAction::setException(const QException& error)
         critln(QStringLiteral("Calendar operation failed!"), TASK_ACTION_LOC);
         critln(QStringLiteral("Operation: '%1', Reason: '%2'").arg(info.name(), info.responseText()), TASK_ACTION_LOC);
         m_fatal = !info.isBreakNetworkError();
+        m_change->setErrorInfo(info);
+    } else if (m_change->errorInfo().isEmpty()) {
+        // Any other first failure is a lasting refusal (isFatal() stays true); after a server
+        // failure the row keeps that one's error, as isFatal() keeps its value.
+        m_change->setErrorInfo(TransactionErrorInfo(m_actionName));
     }
     m_completion->setException(error);
 }

@@ -5,9 +5,17 @@
 // survives a restart or a lost connection, run against the server and removed from its table
 // when it is done. Its owner queues it by uuid, runs it and follows it through future().
 //
+// While it waits, an action carries its journal row (an OfflineChange: the row's key is its
+// place in the order the user made the changes, its command the action's name, its error the
+// last failure's), so that the queue orders, skips and retries actions by the journal's own
+// rules (OfflineJournal::sortInUserOrder, isReplayable). The row lives with the action; the
+// payload itself stays in the action's table.
+//
 // Threads: an action lives on the thread of its owner (the GUI thread); its futures may be
 // watched from any thread.
 
+#include "Database/OfflineChange.h"
+#include "Database/OfflineChangeCommand.h"
 #include "Logging/Logger.h"
 #include "Tasks/OfflineActions/QPromise.h"
 #include "Transactions/Badge.h"
@@ -15,6 +23,7 @@
 #include <QException>
 #include <QFuture>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 #include <memory>
@@ -28,7 +37,7 @@ class IViewFirst;
         __LINE__, __FILE__, __PRETTY_FUNCTION__                                                                        \
     }
 
-class ITaskOfflineAction : public QObject
+class ITaskOfflineAction : public QObject, public OfflineChangeCommand
 {
     Q_OBJECT
 
@@ -56,9 +65,15 @@ public:
     /// failure is logged and decides isFatal().
     void setException(const QException& error);
 
+    /// The action's journal row; never null. Until its owner attaches one, a row of its own
+    /// without a key (-1).
+    QSharedPointer<OfflineChange> offlineChange() const { return m_change; }
+    /// Attaches @p change as the action's row; a null change is ignored.
+    void setOfflineChange(QSharedPointer<OfflineChange> change) override;
+
     /// Runs the action against the server; it ends with finish(), after setException() when
     /// it failed.
-    virtual void exec() = 0;
+    void exec() override = 0;
     virtual void cancel() = 0;
     /// Shows the action's effect in the task views before the server confirmed it.
     virtual void applyViewFirst() = 0;
@@ -107,4 +122,5 @@ private:
     bool m_fatal = true;
     std::unique_ptr<TasksUi::QPromise<void>> m_completion;
     std::unique_ptr<IViewFirst> m_viewChange;
+    QSharedPointer<OfflineChange> m_change;
 };

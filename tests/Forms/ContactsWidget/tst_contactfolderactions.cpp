@@ -572,6 +572,46 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(serverName(), QStringList { QStringLiteral("Fran B.") }, 10000);
     }
 
+    // A new entry of a directory book goes to that book, kept with its queued add, and
+    // reaches the server once (it went to the address books before, which never hold a
+    // dataset, and was dropped).
+    void anEntryMadeInADirectoryBookReachesTheServerOnce()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(select(*m_page, QStringLiteral("Friends")), 10000);
+        m_server.clearRequests();
+        {
+            OnModal create([](QWidget* modal) {
+                auto* dialog = qobject_cast<CardEditorDialog*>(modal);
+                QVERIFY(dialog);
+                auto* form = dialog->findChild<DirectoryPeerEditForm*>();
+                QVERIFY(form && form->isVisibleTo(dialog));
+                const auto fields = form->findChildren<QLineEdit*>();
+                QCOMPARE(fields.size(), 2);
+                fields.at(0)->setText(QStringLiteral("Gil New"));
+                fields.at(1)->setText(QStringLiteral("gil@friends.test"));
+                dialog->saveButton()->click();
+            });
+            m_page->createContactClicked();
+        }
+        const auto datasetSets = [this] {
+            int count = 0;
+            for (const auto& request : m_server.requests())
+                for (const auto& element : request.ximssRequests())
+                    count += element.name() == QLatin1String("datasetSet") ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(datasetSets(), 1, 10000);
+        QStringList entries;
+        m_server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& entry :
+                state.findAccount(QStringLiteral("alice"))->datasets.value(QStringLiteral("Friends")))
+                entries << entry.value(QStringLiteral("addressbook.Email")) + QLatin1Char('/')
+                        + entry.value(QStringLiteral("addressbook.CommonName"));
+        });
+        entries.sort();
+        QCOMPARE(entries, (QStringList { "fran@friends.test/Fran B.", "gil@friends.test/Gil New" }));
+    }
+
     void removingAFriendRemovesTheRosterRecord()
     {
         // The address-book card of bob, not his roster row: the roster's own record goes.

@@ -320,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(requests(QStringLiteral("rename"), QStringLiteral("mailbox")).isEmpty());
     }
 
-    void actionsRunOneAtATimeInUuidOrder()
+    void actionsRunOneAtATimeInTheOrderTheyWereMade()
     {
         put(vtodo(QStringLiteral("a"), QStringLiteral("A")));
         put(vtodo(QStringLiteral("b"), QStringLiteral("B")));
@@ -333,12 +333,13 @@ private Q_SLOTS:
         const quint32 c = client->uidOf(QStringLiteral("c"));
         m_server.server.clearRequests();
 
-        // Submitted c, a, b: c starts at once, then the others in uuid order.
+        // Submitted c, b, a: c starts at once, then the others in the order they were made,
+        // whatever order their uuids sort in.
         QFuture<void> first = bridge.cancel(CancelActionPayload { QStringLiteral("3-c"), List, c, true });
-        QFuture<void> second = bridge.cancel(CancelActionPayload { QStringLiteral("1-a"), List, a, true });
-        QFuture<void> third = bridge.cancel(CancelActionPayload { QStringLiteral("2-b"), List, b, true });
+        QFuture<void> second = bridge.cancel(CancelActionPayload { QStringLiteral("2-b"), List, b, true });
+        QFuture<void> third = bridge.cancel(CancelActionPayload { QStringLiteral("1-a"), List, a, true });
         QCOMPARE(bridge.runningAction(), QStringLiteral("3-c"));
-        QCOMPARE(bridge.queuedActions(), (QStringList { "1-a", "2-b", "3-c" }));
+        QCOMPARE(bridge.queuedActions(), (QStringList { "3-c", "2-b", "1-a" }));
         // Each change shows at once.
         QCOMPARE(bridge.taskModel()->rowCount(), 0);
 
@@ -346,7 +347,7 @@ private Q_SLOTS:
         QFuture<void> duplicate = bridge.cancel(CancelActionPayload { QStringLiteral("1-a"), List, a, true });
         QVERIFY(duplicate.isCanceled());
         QCOMPARE(bridge.runningAction(), QStringLiteral("3-c"));
-        QCOMPARE(bridge.queuedActions(), (QStringList { "1-a", "2-b", "3-c" }));
+        QCOMPARE(bridge.queuedActions(), (QStringList { "3-c", "2-b", "1-a" }));
 
         for (const QFuture<void>& future : { first, second, third }) {
             QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
@@ -357,7 +358,7 @@ private Q_SLOTS:
         const QString close = QStringLiteral("calendarClose ");
         QCOMPARE(calendarSteps(),
             (QStringList { open, QStringLiteral("calendarCancel %1").arg(c), close, open,
-                QStringLiteral("calendarCancel %1").arg(a), close, open, QStringLiteral("calendarCancel %1").arg(b),
+                QStringLiteral("calendarCancel %1").arg(b), close, open, QStringLiteral("calendarCancel %1").arg(a),
                 close }));
         QTRY_COMPARE_WITH_TIMEOUT(bridge.taskModel()->rowCount(), 0, 10000);
     }
@@ -405,14 +406,15 @@ private Q_SLOTS:
         auto client = run();
         client->makeBridge();
         TaskManagerBridge& bridge = *client->bridge;
-        QTRY_COMPARE_WITH_TIMEOUT(bridge.queuedActions(), (QStringList { "1-a", "9-gone" }), 10000);
+        // In the order they were made (a table's rows come back in that order).
+        QTRY_COMPARE_WITH_TIMEOUT(bridge.queuedActions(), (QStringList { "9-gone", "1-a" }), 10000);
         QVERIFY(bridge.runningAction().isEmpty());
         QVERIFY(client->signIn());
-        QTRY_COMPARE_WITH_TIMEOUT(bridge.failedActions(), QStringList { "9-gone" }, 10000);
-        QVERIFY(bridge.queuedActions().isEmpty());
-        // In uuid order, each once: the stored cancel, then the refused one again.
+        QTRY_VERIFY_WITH_TIMEOUT(bridge.queuedActions().isEmpty() && bridge.runningAction().isEmpty(), 10000);
+        QCOMPARE(bridge.failedActions(), QStringList { "9-gone" });
+        // In the order they were made, each once: the refused one again, then the stored cancel.
         QCOMPARE(requests(QStringLiteral("calendarCancel"), QStringLiteral("UID")),
-            (QStringList { QString::number(a), QStringLiteral("5") }));
+            (QStringList { QStringLiteral("5"), QString::number(a) }));
         QTRY_COMPARE_WITH_TIMEOUT(client->subjects(), QStringList { "B" }, 10000);
     }
 

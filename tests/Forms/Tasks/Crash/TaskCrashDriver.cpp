@@ -5,7 +5,11 @@
 //
 //   TaskCrashDriver --port P --dir D --mode queue
 //       signs in, reads the task lists and stores the plan's hundred actions without running
-//       them (see TaskCrashPlan.h); "QUEUED <n>" once their rows are written
+//       them (see TaskCrashPlan.h); "QUEUED <n>" once their rows are written. When an earlier,
+//       killed queueing kept some, it stays offline (the kept ones are not run) and stores only
+//       the others, from the tasks it kept
+//   TaskCrashDriver ... --mode queue --kill-at N
+//       as above, killed (SIGKILL) at the N-th action between its change and its row
 //   TaskCrashDriver --port P --dir D --mode replay
 //       signs in; the bridge restores the stored actions and runs them; "DONE" when none is
 //       left to run
@@ -19,6 +23,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/TaskManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -33,9 +38,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -89,8 +96,17 @@ public:
             return false;
         }
         m_manager->initialize();
+        if (m_queue) {
+            const std::optional<QSet<QString>> kept = storedUuids();
+            if (!kept) {
+                return false;
+            }
+            m_kept = *kept;
+        }
         m_bridge = std::make_unique<TaskManagerBridge>(m_manager, &m_pool);
-        m_agent->prepareState();
+        if (m_kept.isEmpty()) {
+            m_agent->prepareState();
+        }
         auto* tick = new QTimer(this);
         connect(tick, &QTimer::timeout, this, [this]() { check(); });
         tick->start(100);
@@ -98,27 +114,49 @@ public:
     }
 
 private:
-    /// The stored actions' rows, read on a connection of this thread; -1 on an error.
-    int storedRows()
+    /// A connection of this thread to the tasks database; invalid when it cannot be opened.
+    QSqlDatabase peek()
     {
-        QSqlDatabase tasks = m_manager->database();
         if (!m_peek.isValid()) {
             m_peek = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-            m_peek.setDatabaseName(tasks.databaseName());
+            m_peek.setDatabaseName(m_manager->database().databaseName());
             m_peek.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
             if (!m_peek.open()) {
-                return -1;
+                m_peek = QSqlDatabase();
             }
         }
-        int rows = 0;
+        return m_peek;
+    }
+
+    /// The stored actions' rows; -1 on an error.
+    int storedRows()
+    {
+        const std::optional<QSet<QString>> uuids = storedUuids();
+        return uuids ? int(uuids->size()) : -1;
+    }
+
+    /// The uuids of the stored actions (a table not made yet holds none); nothing on an error.
+    std::optional<QSet<QString>> storedUuids()
+    {
+        QSqlDatabase database = peek();
+        if (!database.isOpen()) {
+            return std::nullopt;
+        }
+        QSet<QString> uuids;
+        const QStringList existing = database.tables();
         for (const QString& table : ActionTables) {
-            QSqlQuery query(m_peek);
-            if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) || !query.next()) {
-                return -1;
+            if (!existing.contains(table)) {
+                continue;
             }
-            rows += query.value(0).toInt();
+            QSqlQuery query(database);
+            if (!query.exec(QStringLiteral("SELECT \"UUID\" FROM \"%1\"").arg(table))) {
+                return std::nullopt;
+            }
+            while (query.next()) {
+                uuids.insert(query.value(0).toString());
+            }
         }
-        return rows;
+        return uuids;
     }
 
     std::optional<Tasks::Task> seeded(int n) const
@@ -134,14 +172,18 @@ private:
     void queuePlan()
     {
         using namespace TaskCrashPlan;
-        for (int n = 0; n < Seeded; ++n) {
-            if (!seeded(n)) {
+        // The tasks of the kept actions are hidden by their changes; the others must be read.
+        for (int step = 0; step < Actions; ++step) {
+            if (kindOf(step) != Kind::Publish && !m_kept.contains(uuidOf(step)) && !seeded(seededOf(step))) {
                 return; // not read yet
             }
         }
         const auto stored = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase);
         for (int step = 0; step < Actions; ++step) {
             const QString uuid = uuidOf(step);
+            if (m_kept.contains(uuid)) {
+                continue;
+            }
             if (kindOf(step) == Kind::Publish) {
                 PublishActionPayload payload;
                 payload.uuid = uuid;
@@ -201,7 +243,11 @@ private:
         }
         if (m_queue) {
             if (!m_queued) {
-                if (m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished()) {
+                // After a killed queueing: offline, from the tasks kept on disk.
+                const bool ready = m_kept.isEmpty()
+                    ? m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished()
+                    : m_bridge->taskModel()->rowCount() > 0;
+                if (ready) {
                     queuePlan();
                 }
                 return;
@@ -247,6 +293,8 @@ private:
     Tasks::TaskManager* m_manager = nullptr;
     std::unique_ptr<TaskManagerBridge> m_bridge;
     QSet<QString> m_reportedFailures;
+    /// The actions an earlier, killed queueing stored.
+    QSet<QString> m_kept;
     int m_idleTicks = 0;
     bool m_queued = false;
     bool m_finished = false;
@@ -267,8 +315,19 @@ int main(int argc, char** argv)
         QStringLiteral("mode"), QStringLiteral("queue or replay."), QStringLiteral("mode"));
     const QCommandLineOption reportOption(
         QStringLiteral("report"), QStringLiteral("The file for the lines."), QStringLiteral("file"));
-    parser.addOptions({ portOption, dirOption, modeOption, reportOption });
+    const QCommandLineOption killOption(QStringLiteral("kill-at"),
+        QStringLiteral("Killed at the N-th action between its change and its row."), QStringLiteral("n"));
+    parser.addOptions({ portOption, dirOption, modeOption, reportOption, killOption });
     parser.process(app);
+    const int killAt = parser.value(killOption).toInt();
+    if (killAt > 0) {
+        // Every stored action passes the kill point once, on the pool's one thread.
+        OfflineJournal::setKillPoint([killAt, passed = std::make_shared<std::atomic_int>(0)]() {
+            if (++*passed == killAt) {
+                ::raise(SIGKILL);
+            }
+        });
+    }
     if (parser.isSet(reportOption)) {
         const int report
             = ::open(QFile::encodeName(parser.value(reportOption)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);

@@ -3,7 +3,7 @@
 // The plan of the task crash-consistency test, known to the harness and to the driver: alice's
 // list "Tasks" starts with Seeded tasks ("t00".."t69"; t00..t44 organised by alice, t45..t69 by
 // bob with alice assigned), "Work" empty; the driver queues one hundred actions, one per step
-// below, whose uuids sort in plan order:
+// below, in plan order (their uuids sort in it too):
 //
 //   steps  0..29  publish a new task "New NN" into "Tasks"
 //   steps 30..44  edit t00..t14: the subject becomes "Edited NN"
@@ -55,7 +55,7 @@ inline int seededOf(int step)
     return step - 30;
 }
 
-/// The action's uuid; the bridge runs queued actions in uuid order.
+/// The action's uuid; they sort in plan order, the order the driver makes the actions in.
 inline QString uuidOf(int step)
 {
     return QStringLiteral("crash-%1").arg(step, 3, 10, QLatin1Char('0'));

@@ -1,7 +1,7 @@
 // The task client killed (SIGKILL) again and again while it runs a hundred stored actions:
 // publishes of new tasks, edits, cancels, moves, declines and accepts, each against the
-// loopback server. After the
-// last run has finished them, the server holds every change exactly once (no task lost, none
+// loopback server; and, before that, while it stores them, between an action's change and its
+// row. After the last run has finished them, the server holds every change exactly once (no task lost, none
 // doubled, none left behind in the list it left) and the client keeps no action row.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
@@ -84,7 +84,7 @@ class TestTaskCrashConsistency : public QObject
         bool ended(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
     };
 
-    std::unique_ptr<Run> start(const QString& dir, const QString& mode, int number)
+    std::unique_ptr<Run> start(const QString& dir, const QString& mode, int number, const QStringList& extra = {})
     {
         auto run = std::make_unique<Run>();
         run->reportPath = QDir(dir).filePath(QStringLiteral("report-%1.txt").arg(number));
@@ -93,10 +93,10 @@ class TestTaskCrashConsistency : public QObject
         run->process.setProcessEnvironment(environment);
         run->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run->process.setStandardOutputFile(QProcess::nullDevice());
-        run->process.start(QStringLiteral(TASK_CRASH_DRIVER),
-            { QStringLiteral("--port"), QString::number(m_server.server.port()), QStringLiteral("--dir"),
-                QDir(dir).filePath(QStringLiteral("client")), QStringLiteral("--mode"), mode,
-                QStringLiteral("--report"), run->reportPath });
+        const QStringList arguments { QStringLiteral("--port"), QString::number(m_server.server.port()),
+            QStringLiteral("--dir"), QDir(dir).filePath(QStringLiteral("client")), QStringLiteral("--mode"), mode,
+            QStringLiteral("--report"), run->reportPath };
+        run->process.start(QStringLiteral(TASK_CRASH_DRIVER), arguments + extra);
         return run;
     }
 
@@ -113,6 +113,36 @@ class TestTaskCrashConsistency : public QObject
         return false;
     }
 
+    /// The rows of the client's action tables; -1 when there is not exactly one tasks database.
+    static int storedActions(const QString& dir)
+    {
+        QStringList databases;
+        QDirIterator files(QDir(dir).filePath(QStringLiteral("client")), { QStringLiteral("*tasks*") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (!path.endsWith(QLatin1String("-journal")) && !path.endsWith(QLatin1String("-wal"))
+                && !path.endsWith(QLatin1String("-shm"))) {
+                databases << path;
+            }
+        }
+        if (databases.size() != 1) {
+            return -1;
+        }
+        int rows = 0;
+        for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move", "UserAction_Decline",
+                 "UserAction_Accept" }) {
+            const QStringList count = AgentTest::tableRows(
+                databases.first(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)));
+            bool read = false;
+            rows += count.size() == 1 ? count.first().toInt(&read) : 0;
+            if (!read) {
+                return -1;
+            }
+        }
+        return rows;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_server.start()); }
 
@@ -120,14 +150,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("kills");
-        QTest::newRow("seed 3, 6 kills") << quint32(3) << 6;
-        QTest::newRow("seed 29, 10 kills") << quint32(29) << 10;
+        // 0: stored in one go; otherwise the storing is killed at that action, between its change
+        // and its row, and stored again.
+        QTest::addColumn<int>("queueKill");
+        QTest::newRow("seed 3, 6 kills") << quint32(3) << 6 << 0;
+        QTest::newRow("seed 29, 10 kills") << quint32(29) << 10 << 0;
+        QTest::newRow("seed 11, 4 kills, storing killed at 37") << quint32(11) << 4 << 37;
     }
 
     void aKilledClientLosesNoActionAndAppliesNoneTwice()
     {
         QFETCH(quint32, seed);
         QFETCH(int, kills);
+        QFETCH(int, queueKill);
         m_server.reset();
         m_server.server.withState([](XimssTest::ServerState& state) {
             XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
@@ -142,6 +177,15 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("client")));
 
         int runs = 0;
+        if (queueKill > 0) {
+            auto killed = start(dir.path(), QStringLiteral("queue"), ++runs,
+                { QStringLiteral("--kill-at"), QString::number(queueKill) });
+            QVERIFY(killed->ended(60000));
+            QCOMPARE(killed->process.exitStatus(), QProcess::CrashExit);
+            QVERIFY(!killed->said(QStringLiteral("QUEUED 100")));
+            // The rows before the killed one are kept whole, the killed one not at all.
+            QCOMPARE(storedActions(dir.path()), queueKill - 1);
+        }
         {
             auto queue = start(dir.path(), QStringLiteral("queue"), ++runs);
             QTRY_VERIFY_WITH_TIMEOUT(queue->said(QStringLiteral("QUEUED 100")), 60000);
@@ -219,23 +263,7 @@ private Q_SLOTS:
             QCOMPARE(listed(state, List), expectedList);
             QCOMPARE(listed(state, Target), expectedTarget);
         });
-        QStringList databases;
-        QDirIterator files(dir.filePath(QStringLiteral("client")), { QStringLiteral("*tasks*") }, QDir::Files,
-            QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            if (!path.endsWith(QLatin1String("-journal")) && !path.endsWith(QLatin1String("-wal"))
-                && !path.endsWith(QLatin1String("-shm"))) {
-                databases << path;
-            }
-        }
-        QCOMPARE(databases.size(), 1);
-        for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move", "UserAction_Decline",
-                 "UserAction_Accept" }) {
-            QCOMPARE(AgentTest::tableRows(
-                         databases.first(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))),
-                QStringList { "0" });
-        }
+        QCOMPARE(storedActions(dir.path()), 0);
         qInfo().noquote() << QStringLiteral("%1 runs, %2 list changes sent").arg(runs).arg(changes);
     }
 };

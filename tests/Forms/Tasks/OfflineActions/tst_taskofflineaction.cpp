@@ -2,6 +2,7 @@
 // whether that failure lets it run again, the typed failures of server requests, and its log
 // lines.
 
+#include "Database/OfflineChangeReplay.h"
 #include "Tasks/OfflineActions/ITaskOfflineAction.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 
@@ -118,6 +119,51 @@ private Q_SLOTS:
         QVERIFY(!action.isFatal());
         action.finish();
         QCOMPARE(thrownClass(action.future()), QStringLiteral("CalendarOpen::CalendarIsOpen"));
+    }
+
+    // The queue skips and retries an action by its journal row (OfflineJournal::isReplayable):
+    // after every failure the row says what isFatal() says.
+    void theRowKeepsWhatDecidesARetry_data()
+    {
+        QTest::addColumn<QList<int>>("failures"); // response codes; 0 is a local failure
+        QTest::newRow("connection down") << QList<int> { 404 };
+        QTest::newRow("server refusal") << QList<int> { 5 };
+        QTest::newRow("local failure") << QList<int> { 0 };
+        QTest::newRow("local failure after the connection broke") << QList<int> { 499, 0 };
+        QTest::newRow("connection broke after a local failure") << QList<int> { 0, 404 };
+        QTest::newRow("refusal, local failure, then connection down") << QList<int> { 5, 0, 404 };
+        QTest::newRow("connection down, then refusal") << QList<int> { 404, 5 };
+    }
+    void theRowKeepsWhatDecidesARetry()
+    {
+        QFETCH(QList<int>, failures);
+        RecordingAction action;
+        const QSharedPointer<OfflineChange> row = action.offlineChange();
+        QVERIFY(row);
+        QCOMPARE(row->command(), QStringLiteral("TasksUi::AcceptAction"));
+        QCOMPARE(row->id(), -1);
+        QVERIFY(OfflineJournal::isReplayable(*row));
+        for (const int code : failures) {
+            if (code == 0) {
+                action.setException(ObjectNotFound());
+            } else {
+                expectFailureLines(QStringLiteral("calendarAccept"), QStringLiteral("Broken"));
+                action.setException(Exceptions::XimssOperationException(
+                    TransactionErrorInfo(code, QStringLiteral("Broken"), QStringLiteral("calendarAccept"))));
+            }
+            QCOMPARE(OfflineJournal::isReplayable(*action.offlineChange()), !action.isFatal());
+        }
+        // A reset keeps the row, its place and its error, as it keeps isFatal().
+        action.reset();
+        QCOMPARE(action.offlineChange(), row);
+        QCOMPARE(OfflineJournal::isReplayable(*row), !action.isFatal());
+
+        // An attached row replaces the action's own; a null one is ignored.
+        const auto attached = QSharedPointer<OfflineChange>::create();
+        action.setOfflineChange(attached);
+        QCOMPARE(action.offlineChange(), attached);
+        action.setOfflineChange({});
+        QCOMPARE(action.offlineChange(), attached);
     }
 
     void successEndsClean()

@@ -3,6 +3,7 @@
 // deleted through the offline-capable directory commands (replayed once the folder is read
 // again), and a reader and its book never wait for each other whichever side starts.
 
+#include "../../../Support/FailingJournal.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -232,6 +233,71 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook WHERE RecName = 'f1'")),
             QStringList { "0" }, 10000);
         QCOMPARE(removedPeer.count(), 1);
+    }
+
+    // A record made here and its queued add are kept together: when the journal row cannot be
+    // written, the record's row goes with it and nothing is announced or sent; once it can,
+    // both are written and the add reaches the server once, also when a replay of the folder
+    // starts while the add is under way.
+    void aNewRecordWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        auto alice = client();
+        QVERIFY(alice->signInAndRead({ "Friends", "Partners" }));
+        const auto friends = alice->book->folder(QStringLiteral("Friends"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook")), QStringList { "3" }, 10000);
+        m_server->clearRequests();
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            alice->contacts->getDbEngine(), QStringLiteral("DirectoryBook_OfflineChanges"));
+        QVERIFY(full->isArmed());
+        // The records the book announces, of those made here (the read's own may still come).
+        QSignalSpy added(alice->book, &DirectoryBook::addedPeer);
+        const auto addedHere = [&added]() {
+            QStringList addresses;
+            for (const QList<QVariant>& arguments : qAsConst(added)) {
+                const QString address = arguments.at(0).value<QSharedPointer<Peer>>()->getPeer();
+                if (address.endsWith(QStringLiteral("@x.test"))) {
+                    addresses << address;
+                }
+            }
+            return addresses;
+        };
+        auto lost = QSharedPointer<DirectoryPeer>::create(QString(), QStringLiteral("lost@x.test"), "Lost");
+        QVERIFY(
+            !alice->book->tryStoreLocalFor(lost, friends, alice->contacts->createPeerCommand<DirectoryPeerAdd>(lost)));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook WHERE Peer = 'lost@x.test'")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(addedHere(), QStringList());
+
+        // A folder the book does not hold keeps nothing either.
+        full.reset();
+        auto stray = QSharedPointer<DirectoryPeer>::create(QString(), QStringLiteral("stray@x.test"), "Stray");
+        QVERIFY(!alice->book->tryStoreLocalFor(stray, QSharedPointer<Mailbox>::create(QStringLiteral("Nowhere")),
+            alice->contacts->createPeerCommand<DirectoryPeerAdd>(stray)));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook")), QStringList { "3" });
+
+        auto kept = QSharedPointer<DirectoryPeer>::create(QString(), QStringLiteral("kept@x.test"), "Kept");
+        auto* add = alice->contacts->createPeerCommand<DirectoryPeerAdd>(kept);
+        QVERIFY(alice->book->tryStoreLocalFor(kept, friends, add));
+        QCOMPARE(rows(QStringLiteral("SELECT Folder, Peer FROM DirectoryBook WHERE Peer = 'kept@x.test'")),
+            QStringList { "Friends|kept@x.test" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM DirectoryBook_OfflineChanges")),
+            QStringList { "DirectoryPeerAdd" });
+        QCOMPARE(addedHere(), QStringList { "kept@x.test" });
+        alice->book->syncPeerActions(friends);
+        QVERIFY(ContactsTest::runToEnd(add));
+        QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("datasetSet")).size(), 1);
+        QCOMPARE(serverDataset(QStringLiteral("Friends")).filter(QStringLiteral("@x.test")).size(), 1);
+        QVERIFY(serverDataset(QStringLiteral("Friends"))
+                    .filter(QStringLiteral("@x.test"))
+                    .first()
+                    .endsWith(QStringLiteral("=kept@x.test/Kept")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM DirectoryBook WHERE Peer = 'kept@x.test'")),
+            QStringList { "5" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(addedHere(), QStringList { "kept@x.test" });
     }
 
     void aChangeMadeOfflineIsReplayedWhenItsFolderIsRead()

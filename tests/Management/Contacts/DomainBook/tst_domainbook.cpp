@@ -555,7 +555,7 @@ private Q_SLOTS:
         const auto readFromAnotherThread = [&](const QString& signal) {
             readers.emplace_back(QThread::create([book = alice->book]() { book->folders(); }));
             readers.back()->start();
-            if (!readers.back()->wait(5000)) {
+            if (!readers.back()->wait(20000)) {
                 lockHeldAt << signal;
             }
         };

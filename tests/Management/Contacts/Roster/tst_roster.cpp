@@ -3,6 +3,7 @@
 // turns subscription requests between the server's accounts into subscribeRequestBy(), and
 // the roster commands queued while offline are replayed once at the next sign-in.
 
+#include "../../../Support/FailingJournal.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -314,6 +315,59 @@ private Q_SLOTS:
             serverRoster(QStringLiteral("erin")), QStringList { "carol@example.test from" }, 10000);
         QVERIFY(!carol->roster->hasPeer(QStringLiteral("erin@example.test")));
         QCOMPARE(serverRoster(QStringLiteral("carol")), QStringList { "alice@example.test both" });
+    }
+
+    // An entry added here and its queued add are kept together: when the journal row cannot be
+    // written, the entry's row goes with it and nothing is announced or sent; once it can, both
+    // are written and the add reaches the server once, also when a replay starts meanwhile.
+    void aNewEntryWhoseJournalRowCannotBeWrittenIsNotKept()
+    {
+        auto alice = client();
+        QVERIFY(alice->signInAndRead());
+        m_server->clearRequests();
+        const auto subBoth = [&](const QString& address) {
+            auto* add = alice->contacts->createPeerCommand<RosterSubBoth>(
+                QSharedPointer<RosterPeer>::create(address, QStringLiteral("Carol")));
+            add->setTargetGroup(QStringLiteral("Team"));
+            return add;
+        };
+        const auto carol = QSharedPointer<RosterPeer>::create(QStringLiteral("carol@example.test"), "Carol");
+        QSignalSpy added(alice->roster, &RosterManager::addedPeer);
+        auto full = std::make_unique<JournalTest::FailingJournal>(
+            alice->contacts->getDbEngine(), QStringLiteral("RosterPeer_OfflineChanges"));
+        QVERIFY(full->isArmed());
+        QVERIFY(!alice->roster->tryStoreLocalFor(carol, {}, subBoth(carol->getPeer())));
+        QVERIFY(!alice->roster->hasPeer(carol->getPeer()));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM RosterBook WHERE Peer = 'carol@example.test'")),
+            QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM RosterPeer_OfflineChanges")), QStringList { "0" });
+        full.reset();
+
+        // An address the roster holds already keeps nothing either.
+        const auto bob = QSharedPointer<RosterPeer>::create(QStringLiteral("bob@example.test"), "Bob");
+        QVERIFY(!alice->roster->tryStoreLocalFor(bob, {}, subBoth(bob->getPeer())));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM RosterPeer_OfflineChanges")), QStringList { "0" });
+
+        auto* add = subBoth(carol->getPeer());
+        QVERIFY(alice->roster->tryStoreLocalFor(carol, {}, add));
+        const auto stored = alice->roster->getPeer(carol->getPeer());
+        QVERIFY(stored);
+        QCOMPARE(add->object(), stored.staticCast<Peer>());
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM RosterBook WHERE Peer = 'carol@example.test'")),
+            QStringList { "1" });
+        QCOMPARE(
+            rows(QStringLiteral("SELECT IID = %1, Command, Param FROM RosterPeer_OfflineChanges").arg(stored->iid())),
+            QStringList { "1|subBoth|Team" });
+        QCOMPARE(added.count(), 1);
+        // A replay that starts while the add is under way leaves the add's row to the add.
+        alice->roster->syncActions();
+        QVERIFY(runToEnd(add));
+        QCOMPARE(rosterSets(), QStringList { "peer=carol@example.test subscription=subBoth <group>Team" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT ObjectState FROM RosterBook WHERE Peer = 'carol@example.test'")),
+            QStringList { "5" }, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM RosterPeer_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(added.count(), 1);
     }
 
     void queuedCommandsAreReplayedOnceAtTheNextSignIn_data()

@@ -278,9 +278,8 @@ void DirectoryBook::setLive(int iid, bool live)
     }
 }
 
-bool DirectoryBook::tryStoreLocal(QSharedPointer<DirectoryPeer> record)
+bool DirectoryBook::insertRecord(const QSharedPointer<DirectoryPeer>& record)
 {
-    QMutexLocker locker(&m_mutex);
     if (!record) {
         return false;
     }
@@ -288,6 +287,42 @@ bool DirectoryBook::tryStoreLocal(QSharedPointer<DirectoryPeer> record)
         reportDbError(m_records->lastError());
         return false;
     }
+    return true;
+}
+
+bool DirectoryBook::tryStoreLocal(QSharedPointer<DirectoryPeer> record)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!insertRecord(record)) {
+        return false;
+    }
+    Q_EMIT addedPeer(record);
+    return true;
+}
+
+bool DirectoryBook::tryStoreLocalFor(
+    QSharedPointer<UniquePeer> peer, QSharedPointer<Mailbox> folder, AbstractCommand* command)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!command) {
+        return false;
+    }
+    const auto record = peer.dynamicCast<DirectoryPeer>();
+    if (!record || !folder || !m_readers.contains(folder->fullName())) {
+        command->deleteLater();
+        return false;
+    }
+    record->setFolderName(folder->fullName());
+    // Announced only once both rows are committed: a view never shows a record that a crash
+    // or a full journal would take back.
+    if (!command->journalWith([this, &record]() { return insertRecord(record); })) {
+        return false;
+    }
+    // The journal row is the command's from now on, although it is attached like a replay's:
+    // a replay that starts meanwhile must not send it a second time.
+    const int iid = record->iid();
+    setLive(iid, true);
+    connect(command, &AbstractCommand::finished, this, [this, iid]() { setLive(iid, false); });
     Q_EMIT addedPeer(record);
     return true;
 }

@@ -66,6 +66,8 @@ public:
     /// Marks a record whose command runs now (not a replay), so that a replay that starts
     /// meanwhile does not send its journal row a second time.
     void setLive(int iid, bool live);
+    /// Inserts a record and announces it (addedPeer()); false for a null record or when the
+    /// row could not be written (reported).
     bool tryStoreLocal(QSharedPointer<DirectoryPeer> record);
     bool tryRemoveLocal(QSharedPointer<DirectoryPeer> record);
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& info) const;
@@ -77,6 +79,12 @@ public:
     bool booksInMessage(QSharedPointer<InMessageBase>) override { return false; }
     QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const override { return {}; }
     bool tryStoreLocal(QSharedPointer<UniquePeer>, QSharedPointer<Kestrune::Mail::Mailbox>) override { return false; }
+    /// A directory record made here for @p folder (one of the book's datasets), whose add
+    /// @p command journals: the record's row and the command's journal row commit together,
+    /// then the record is announced. False (the command has ended or is deleted) for another
+    /// record, an unknown folder or when nothing could be written.
+    bool tryStoreLocalFor(QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder,
+        AbstractCommand* command) override;
     QSharedPointer<Peer> findStoredPeer(const QString&, int) const override { return {}; }
 
 Q_SIGNALS:
@@ -96,6 +104,8 @@ public Q_SLOTS:
 private:
     void onDatasetsListed(bool success, const QVector<QString>& names);
     void reportDbError(const QSqlError& error);
+    /// The row of tryStoreLocal() alone, for a caller that commits it with more.
+    bool insertRecord(const QSharedPointer<DirectoryPeer>& record);
 
     mutable QRecursiveMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent;

@@ -428,8 +428,28 @@ void RosterManager::syncActions()
         }
         return entry;
     };
+    // A row whose command runs (the user's own, or an earlier replay's) is not sent twice.
+    rules.busy = [this](const OfflineChange& change) { return m_running.contains(change.id()); };
     rules.report = report;
-    m_replay.replay(changes, *m_queue, rules);
+    m_replay.replay(changes, *m_queue, rules, [this](const QVector<AbstractCommand*>& commands) {
+        for (AbstractCommand* command : commands) {
+            holdWhileRunning(command);
+        }
+    });
+}
+
+void RosterManager::holdWhileRunning(AbstractCommand* command)
+{
+    const QSharedPointer<OfflineChange> change = command->offlineChange();
+    if (!change) {
+        return;
+    }
+    const int row = change->id();
+    m_running.insert(row);
+    connect(command, &AbstractCommand::finished, this, [this, row]() {
+        QMutexLocker locker(&m_mutex);
+        m_running.remove(row);
+    });
 }
 
 AbstractCommand* RosterManager::createCommandChange(
@@ -439,22 +459,64 @@ AbstractCommand* RosterManager::createCommandChange(
     return m_replay.rebuild(change, peer);
 }
 
-bool RosterManager::tryStoreLocal(QSharedPointer<UniquePeer> peer)
+QSharedPointer<RosterPeer> RosterManager::newEntryFor(const QSharedPointer<UniquePeer>& peer) const
 {
-    QMutexLocker locker(&m_mutex);
     if (!peer || m_roster.contains(peer->getPeer())) {
-        return false;
+        return {};
     }
     auto entry = QSharedPointer<RosterPeer>::create(peer->getPeer(), peer->getDisplayName());
     // Not on the server until a command adds it there.
     entry->setObjectState(ObjectState::osNew);
+    return entry;
+}
+
+bool RosterManager::insertEntry(const QSharedPointer<RosterPeer>& entry)
+{
     RosterPeerDbProvider table(m_database);
     if (!table.insert(entry)) {
         reportDbError(table.lastError());
         return false;
     }
+    return true;
+}
+
+void RosterManager::addEntry(const QSharedPointer<RosterPeer>& entry)
+{
     m_roster.insert(entry->getPeer(), entry);
     Q_EMIT addedPeer(entry);
+}
+
+bool RosterManager::tryStoreLocal(QSharedPointer<UniquePeer> peer)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto entry = newEntryFor(peer);
+    if (!entry || !insertEntry(entry)) {
+        return false;
+    }
+    addEntry(entry);
+    return true;
+}
+
+bool RosterManager::tryStoreLocalFor(
+    QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox>, AbstractCommand* command)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!command) {
+        return false;
+    }
+    auto* rosterCommand = qobject_cast<PeerCommand*>(command);
+    const auto entry = newEntryFor(peer);
+    if (!entry || !rosterCommand || !rosterCommand->object().dynamicCast<RosterPeer>()) {
+        command->deleteLater();
+        return false;
+    }
+    rosterCommand->setObject(entry);
+    // The entry joins the roster (and the views) only once both rows are committed.
+    if (!command->journalWith([this, &entry]() { return insertEntry(entry); })) {
+        return false;
+    }
+    holdWhileRunning(command);
+    addEntry(entry);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
@@ -94,6 +95,15 @@ public:
     bool booksInMessage(QSharedPointer<InMessageBase> message) override;
     QSharedPointer<Kestrune::Mail::Mailbox> defaultAddressBook() const override { return {}; }
     bool tryStoreLocal(QSharedPointer<UniquePeer>, QSharedPointer<Kestrune::Mail::Mailbox>) override { return false; }
+    /// Adds an entry for the peer's address as tryStoreLocal(UniquePeer) does (the roster has
+    /// no folders: @p folder is not used), with the journal row of @p command: a roster command
+    /// (PeerCommand) that the contact command factory made for a roster entry, set up and not
+    /// run. The command is given the new entry; the entry's row and the command's journal row
+    /// commit together, then the entry joins the roster and is announced. False (the command
+    /// has ended or is deleted) when the roster has an entry for the address, the command is
+    /// not a roster command or nothing could be written.
+    bool tryStoreLocalFor(QSharedPointer<UniquePeer> peer, QSharedPointer<Kestrune::Mail::Mailbox> folder,
+        AbstractCommand* command) override;
     /// The entry of @p address for the roster's kind (0) only.
     QSharedPointer<Peer> findStoredPeer(const QString& address, int type) const override;
 
@@ -126,6 +136,14 @@ private:
     void answerRequest(const QSharedPointer<Peer>& peer, int subscription);
     void reportDbError(const QSqlError& error);
     bool writeEntry(const QSharedPointer<RosterPeer>& entry);
+    /// The entry that tryStoreLocal() adds for @p peer; null when there is none to add.
+    QSharedPointer<RosterPeer> newEntryFor(const QSharedPointer<UniquePeer>& peer) const;
+    /// Writes a new entry's row; false when that failed (reported).
+    bool insertEntry(const QSharedPointer<RosterPeer>& entry);
+    /// Puts a written entry into the roster and announces it.
+    void addEntry(const QSharedPointer<RosterPeer>& entry);
+    /// Keeps a replay off @p command's journal row until the command has finished.
+    void holdWhileRunning(AbstractCommand* command);
 
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QSqlDatabase m_database;
@@ -133,5 +151,6 @@ private:
     std::unique_ptr<RosterPeerDbProviderOffline> m_queue;
     OfflineChangeReplay<RosterPeer, AbstractCommand> m_replay;
     QMap<QString, QSharedPointer<RosterPeer>> m_roster;
+    QSet<int> m_running; ///< the journal rows whose commands run now
     mutable QRecursiveMutex m_mutex;
 };
