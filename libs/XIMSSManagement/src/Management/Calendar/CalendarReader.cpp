@@ -12,7 +12,6 @@
 
 #include <LibAssertion/Assert.h>
 #include <QHash>
-#include <QMetaObject>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QThread>
@@ -221,8 +220,7 @@ void CalendarReader::onDetailsRead(Transaction* transaction)
         }
         m_storeQueued = true;
     }
-    QMetaObject::invokeMethod(
-        this, [this]() { storeReadEvents(); }, Qt::QueuedConnection);
+    laterOnOwnThread(this, [this]() { storeReadEvents(); });
 }
 
 void CalendarReader::storeReadEvents()
