@@ -21,7 +21,11 @@ echo "Build took $(( $(date +%s) - start )) s"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Every report of a test is printed and the test then fails (exit code 66); the
-# suppressions name only libraries that are not ours (cmake/tsan/tsan.supp says why).
-export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/cmake/tsan/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4}"
+# suppressions name only libraries that are not ours (cmake/tsan/tsan.supp says why), and
+# ignore_noninstrumented_modules leaves out the copies, compares and frees that those
+# libraries' own code makes inside them (the sanitizer does not see their locks and atomics;
+# a called_from_lib line does not cover every such call). Our code is all instrumented, so
+# every access it makes is still checked.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/cmake/tsan/tsan.supp:halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1}"
 cd "$build_dir"
 ctest --output-on-failure -j "${MAERLUNE_JOBS:-$(nproc)}" "$@"

@@ -11,8 +11,8 @@
 // reach these definitions, so Qt's inner work stays as it is (its memory accesses are not
 // seen anyway).
 //
-// Queued events are not covered here: our own thread hops carry their annotation in the
-// shared hand-over (Transactions/OwnThread.h).
+// Our own thread hops carry their annotation in the shared hand-over
+// (Transactions/OwnThread.h); queued signals are told at the end of this file.
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
@@ -20,6 +20,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QVariant>
+#include <QtCore/private/qobject_p.h>
 
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
@@ -483,4 +484,55 @@ bool QThreadPool::waitForDone(int msecs)
     if (done)
         __tsan_acquire(this);
     return done;
+}
+
+// Queued signals: a signal of ours connected to an object of another thread is copied into a
+// posted event inside Qt Core and its slot runs there, out of the sanitizer's sight. Every
+// emission of a signal of ours goes through QMetaObject::activate (moc's code calls it), told
+// here as a release at the sender's address, before Qt copies the arguments and again after
+// (so that the copies are covered once the emission has returned); every queued call that
+// reaches an object acquires at its sender's address before its slot runs (Qt's own event
+// callback, which runs on the receiver's thread for each event it delivers). A slot that ran
+// before its emission had returned (the receiving thread was quicker than the sender) sees
+// the sender's work up to the emission but not Qt's copies of the arguments made after it.
+
+namespace {
+
+bool acquireQueuedCall(void** data)
+{
+    auto* event = static_cast<QEvent*>(data[1]);
+    if (event && event->type() == QEvent::MetaCall) {
+        if (const QObject* sender = static_cast<QMetaCallEvent*>(event)->sender())
+            __tsan_acquire(const_cast<QObject*>(sender));
+    }
+    return false;
+}
+
+// Registered as the library is loaded, before any event is sent.
+const bool queuedCallsTold = QInternal::registerCallback(QInternal::EventNotifyCallback, acquireQueuedCall);
+
+} // namespace
+
+void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSignalIndex, void** argv)
+{
+    MAERLUNE_QT_OWN(void (*)(QObject*, const QMetaObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    __tsan_release(sender);
+    qt(sender, meta, localSignalIndex, argv);
+    __tsan_release(sender);
+}
+
+void QMetaObject::activate(QObject* sender, int signalIndex, void** argv)
+{
+    MAERLUNE_QT_OWN(void (*)(QObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectiPPv");
+    __tsan_release(sender);
+    qt(sender, signalIndex, argv);
+    __tsan_release(sender);
+}
+
+void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex, void** argv)
+{
+    MAERLUNE_QT_OWN(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
+    __tsan_release(sender);
+    qt(sender, signalOffset, localSignalIndex, argv);
+    __tsan_release(sender);
 }

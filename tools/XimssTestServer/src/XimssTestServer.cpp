@@ -5,6 +5,7 @@
 #include "ServerCore.h"
 #include "StateFile.h"
 #include "XimssTestServer/Fixture.h"
+#include "XimssTestServer/OwnCopy.h"
 
 #include <QFile>
 #include <QMetaMethod>
@@ -17,6 +18,18 @@ extern "C" void __tsan_release(void* address);
 #endif
 
 namespace XimssTest {
+
+namespace {
+
+// What a test reads of the state is its own copy, made under the lock (see ownCopy()).
+Mailbox ownCopy(const Mailbox& shared)
+{
+    Mailbox copy = shared;
+    copy.messages = ownCopy(shared.messages);
+    return copy;
+}
+
+} // namespace
 
 namespace {
 
@@ -329,13 +342,13 @@ std::optional<Mailbox> XimssTestServer::mailbox(const QString& login, const QStr
     QMutexLocker locker(&m_mutex);
     const auto account = m_state.accounts.constFind(login);
     const Mailbox* mailbox = account == m_state.accounts.constEnd() ? nullptr : account->mail.find(name);
-    return mailbox ? std::optional<Mailbox>(*mailbox) : std::nullopt;
+    return mailbox ? std::optional<Mailbox>(ownCopy(*mailbox)) : std::nullopt;
 }
 
 QVector<SentMessage> XimssTestServer::sentMessages() const
 {
     QMutexLocker locker(&m_mutex);
-    return m_state.sentMessages;
+    return ownCopy(m_state.sentMessages);
 }
 
 bool XimssTestServer::queueMessage(const QString& sessionId, const XmlElement& message)
@@ -377,7 +390,7 @@ void XimssTestServer::clearScriptsAndFaults()
 QVector<RecordedRequest> XimssTestServer::requests() const
 {
     QMutexLocker locker(&m_mutex);
-    return m_state.requestLog;
+    return ownCopy(m_state.requestLog);
 }
 
 QVector<RecordedRequest> XimssTestServer::requests(Endpoint endpoint) const

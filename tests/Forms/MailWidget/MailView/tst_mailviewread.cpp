@@ -31,6 +31,8 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QStackedWidget>
 
+#include <atomic>
+
 using MailTest::Fixture;
 using namespace MailViewTest;
 
@@ -64,13 +66,14 @@ class tst_MailViewRead : public QObject
         email->setUID(uid);
         email->setFlagsString(flags.join(QLatin1Char(',')));
         email->setObjectState(Kestrune::Environment::osSynced);
-        bool done = false;
+        // The completions run on the agent's worker: the flag, set last, hands the message over.
+        std::atomic<bool> done { false };
         QObject receiver;
         f.agent->startTransaction(new tran_FolderRead_2(
             Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), uid,
             [email](QSharedPointer<InMsg_FolderMessage> message) { email->update(message); }, &receiver,
             [&done](Transaction*) { done = true; }));
-        if (!QTest::qWaitFor([&done]() { return done; }, 10000)) {
+        if (!QTest::qWaitFor([&done]() { return done.load(); }, 10000)) {
             return nullptr;
         }
         email->setFlagsString(flags.join(QLatin1Char(',')));
@@ -220,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(email);
         for (const bool withFunction : { true, false }) {
             QObject receiver;
-            bool done = false;
+            std::atomic<bool> done { false }; // set last, on the worker: it hands the rest over
             bool success = false;
             QSharedPointer<EMail> carried;
             QVector<QSharedPointer<EMail>> handed;
@@ -233,9 +236,9 @@ private Q_SLOTS:
             }
             auto* read = new tran_FolderRead<EMail>(Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")),
                 email, static_cast<int>(email->size()), onMessage, &receiver, [&](Transaction* finished) {
-                    done = true;
                     success = finished->isSuccess();
                     carried = static_cast<tran_FolderRead<EMail>*>(finished)->item();
+                    done = true;
                 });
             f.agent->startTransaction(read);
             QTRY_VERIFY_WITH_TIMEOUT(done, 10000);

@@ -15,13 +15,45 @@ using XimssTest::XmlElement;
 
 namespace {
 
+/// What the plug-ins heard, in order. They hear it on the agent's worker and the test reads it
+/// on its own thread: one lock for every plug-in, and the test reads copies of its own.
+class EventLog
+{
+public:
+    void append(const QString& event)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_events.append(event);
+    }
+    QStringList all() const
+    {
+        QMutexLocker locker(&m_mutex);
+        QStringList copy;
+        for (const QString& event : m_events) {
+            copy.append(QString(event.constData(), event.size()));
+        }
+        return copy;
+    }
+    int size() const { return all().size(); }
+    QString last() const { return all().value(all().size() - 1); }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_events.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_events;
+};
+
 /// A plug-in that records what the agent tells it and consumes one message tag. The agent
 /// keeps one plug-in per class, so each test plug-in is its own instantiation.
 template <int Tag>
 class RecordingPlugin : public IBasePlugin
 {
 public:
-    RecordingPlugin(AgentModules::Module module, QStringList* events, const QString& consumes = QString())
+    RecordingPlugin(AgentModules::Module module, EventLog* events, const QString& consumes = QString())
         : m_module(module)
         , m_events(events)
         , m_consumes(consumes)
@@ -38,15 +70,10 @@ public:
     AgentModules::Module module() const override { return m_module; }
 
 private:
-    void add(const QString& event)
-    {
-        QMutexLocker locker(&m_mutex);
-        m_events->append(QString::number(int(m_module)) + QLatin1Char(' ') + event);
-    }
+    void add(const QString& event) { m_events->append(QString::number(int(m_module)) + QLatin1Char(' ') + event); }
     AgentModules::Module m_module;
-    QStringList* m_events;
+    EventLog* m_events;
     QString m_consumes;
-    QMutex m_mutex;
 };
 
 XmlElement status(const QString& hidden, const QString& pwdAllowed)
@@ -86,7 +113,7 @@ private Q_SLOTS:
             QStringLiteral("readStatus"), ScriptedReply::success({ status(hidden, QStringLiteral("yes")) }).times(2));
         auto info = m_server.record();
         QVERIFY(m_db->insert(info));
-        QStringList events;
+        EventLog events;
         XIMSSAgent agent(m_db->db, info);
         agent.attachPlugin(new RecordingPlugin<1>(AgentModules::Module::Contacts, &events));
         agent.attachPlugin(
@@ -101,7 +128,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(modulesChanged.count(), 1, 10000);
 
         // Then only the granted plug-ins hear of it, in creation order.
-        QCOMPARE(events, (QStringList { QStringLiteral("16 connected"), QStringLiteral("2 connected") }));
+        QCOMPARE(events.all(), (QStringList { QStringLiteral("16 connected"), QStringLiteral("2 connected") }));
         QVERIFY(agent.canChangePassword());
         QCOMPARE(agent.modules() & ~AgentModules::Modules(AgentModules::Module::Prefs | AgentModules::Module::Crypto),
             AgentModules::Module::Mail | AgentModules::Module::Contacts);
@@ -128,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(events.last().startsWith(QStringLiteral("2 message")));
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("sessionDataModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(unprocessed.count(), unprocessedBefore + 1, 10000);
-        for (const QString& event : qAsConst(events)) {
+        for (const QString& event : events.all()) {
             QVERIFY2(!event.startsWith(QStringLiteral("32 ")), qPrintable(event));
         }
         QCOMPARE(alerts.count(), 1);
@@ -139,7 +166,7 @@ private Q_SLOTS:
         m_server.server.scriptReply(QStringLiteral("readStatus"), ScriptedReply::error(5, "status unavailable"));
         auto info = m_server.record();
         QVERIFY(m_db->insert(info));
-        QStringList events;
+        EventLog events;
         XIMSSAgent agent(m_db->db, info);
         agent.attachPlugin(new RecordingPlugin<2>(AgentModules::Module::Mail, &events));
         QSignalSpy errors(&agent, &XIMSSAgent::error);
@@ -148,7 +175,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
         QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to get modules"));
         QTest::qWait(200); // proves that no plug-in hears of modules later
-        QCOMPARE(events, QStringList());
+        QCOMPARE(events.all(), QStringList());
         QCOMPARE(modulesChanged.count(), 0);
     }
 

@@ -10,6 +10,7 @@
 #include "Transactions/Transaction.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
+#include <XimssTestServer/OwnCopy.h>
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -71,6 +72,9 @@ public:
             auto& sinks = backend->sinks();
             sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
         }
+        // A worker may have been writing a record when the sink left the loggers: the sink is
+        // let go only after that record is in (its lock orders the two).
+        m_sink->close();
     }
     QString text() const { return m_sink->text(); }
     bool contains(const QString& part) const { return text().contains(part); }
@@ -82,6 +86,11 @@ private:
     class Sink : public spdlog::sinks::base_sink<std::mutex>
     {
     public:
+        void close()
+        {
+            QMutexLocker locker(&m_textMutex);
+            m_closed = true;
+        }
         QString text() const
         {
             QMutexLocker locker(&m_textMutex);
@@ -107,6 +116,9 @@ private:
                 std::chrono::steady_clock::now().time_since_epoch())
                                    .count();
             QMutexLocker locker(&m_textMutex);
+            if (m_closed) {
+                return;
+            }
             m_text += line + QLatin1Char('\n');
             m_records.append({ now, line });
         }
@@ -114,6 +126,7 @@ private:
 
     private:
         mutable QMutex m_textMutex;
+        bool m_closed = false;
         QString m_text;
         QVector<QPair<qint64, QString>> m_records;
     };
@@ -327,7 +340,7 @@ public:
     QVector<Outcome> outcomes() const
     {
         QMutexLocker locker(&m_mutex);
-        return m_outcomes;
+        return XimssTest::ownCopy(m_outcomes);
     }
     int count() const { return outcomes().size(); }
     Outcome byId(const QString& id) const
