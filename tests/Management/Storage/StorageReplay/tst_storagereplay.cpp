@@ -57,8 +57,8 @@ class TestStorageReplay : public QObject
                 if (!changes.contains(element.name())) {
                     continue;
                 }
-                QString line = element.name() + QLatin1Char(' ')
-                    + withoutSlash(element.attribute(QStringLiteral("fileName")));
+                QString line
+                    = element.name() + QLatin1Char(' ') + withoutSlash(element.attribute(QStringLiteral("fileName")));
                 const QString newName = element.attribute(QStringLiteral("newName"));
                 if (!newName.isEmpty()) {
                     line += QLatin1Char(' ') + withoutSlash(newName);
@@ -196,8 +196,8 @@ private Q_SLOTS:
             auto agent = offlineAgent();
             StorageManager* storage = StorageSession::manager(*agent);
             storage->renameFile(storage->findStorageFromRoot(QStringLiteral("private")), QStringLiteral("secret"));
-            const auto made = storage->createFileDir(
-                QStringLiteral("docs/made"), storage->findStorageFromRoot(QStringLiteral("docs")).dynamicCast<StorageFileDir>());
+            const auto made = storage->createFileDir(QStringLiteral("docs/made"),
+                storage->findStorageFromRoot(QStringLiteral("docs")).dynamicCast<StorageFileDir>());
             QVERIFY(made);
             QVERIFY(!storage->uploadFile(local, made, QString())); // offline: no uploader
             QCOMPARE(journal(m_session->databasePath()),
@@ -208,10 +208,11 @@ private Q_SLOTS:
         StorageManager* storage = StorageSession::manager(*agent);
         QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 20000);
         QCOMPARE(changesSent(),
-            (QStringList { "fileDirRename private secret", "fileDirCreate docs/made", "fileStore docs/made/inside.txt" }));
+            (QStringList {
+                "fileDirRename private secret", "fileDirCreate docs/made", "fileStore docs/made/inside.txt" }));
         QVERIFY(serverPaths().contains(QStringLiteral("docs/made/inside.txt")));
-        QTRY_COMPARE(storage->findStorageFromRoot(QStringLiteral("docs/made/inside.txt"))->objectState(),
-            ObjectState::osSynced);
+        QTRY_COMPARE(
+            storage->findStorageFromRoot(QStringLiteral("docs/made/inside.txt"))->objectState(), ObjectState::osSynced);
     }
 
     // Of the rows waiting at a connection, a lasting refusal stays with its error and is not

@@ -225,8 +225,10 @@ public:
         QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
     /// Removes @p entry; one the server never had (new) or whose last change failed goes at once.
     void removeStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Creates the directory @p path below @p parent (the root when null), locally at once;
-    /// the new directory, or the directory already there, or null when a file has the name.
+    /// Creates the directory @p path below @p parent (the root when null), locally at once,
+    /// its row and its journal row in one database transaction; the new directory, or the
+    /// directory already there, or null when a file has the name or the rows cannot be
+    /// written (reported; the directory is not kept).
     QSharedPointer<Kestrune::Storage::StorageFileDir> createFileDir(
         const QString& path, QSharedPointer<Kestrune::Storage::StorageFileDir> parent);
     /// Starts the download of @p file into @p targetPath (written beside it and renamed when
@@ -239,8 +241,9 @@ public:
     /// another user's storage the quota is checked first: a file that does not fit is refused
     /// with a notification and leaves the tree as it was. While offline the row waits for the
     /// next connection, startNewUploader() gets null and so does the caller. The upload
-    /// belongs to the manager. Null too without folder or local file, or when a folder has
-    /// the name.
+    /// belongs to the manager. A new file's row and its journal row are written in one database
+    /// transaction. Null too without folder or local file, when a folder has the name, or when
+    /// a new file's rows cannot be written (reported; the entry is not kept).
     FileUploadManager* uploadFile(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     /// Uploads the local folder @p localPath with its content into @p folder, under
