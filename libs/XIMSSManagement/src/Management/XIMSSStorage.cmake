@@ -15,7 +15,7 @@ maerlune_core_library(XIMSSStorage
         Storage/FileDirInfoTransaction.h Storage/FileDirInfoTransaction.cpp
         Storage/StorageLock.h Storage/StorageLock.cpp
         Storage/StorageManager.h Storage/StorageManager.cpp Storage/StorageManagerTree.cpp
-        Storage/StorageManagerListing.cpp Storage/StorageManagerOperations.cpp
+        Storage/StorageManagerListing.cpp Storage/StorageManagerOperations.cpp Storage/StorageManagerReplay.cpp
         Storage/StorageManagerSharing.cpp Storage/StorageManagerSubscriptions.cpp
         Storage/StorageManagerFolderUpload.cpp Storage/LocalFolderScan.h Storage/LocalFolderScan.cpp
         Storage/FileAttributeTransactions.h Storage/FileAttributeTransactions.cpp

@@ -45,9 +45,14 @@ void StorageCommand::setStorage(QSharedPointer<StorageBase> entry)
     }
 }
 
+void StorageCommand::setOfflineChange(QSharedPointer<OfflineChange> change)
+{
+    m_replay = !change.isNull();
+    AbstractCommand::setOfflineChange(change);
+}
+
 void StorageCommand::exec()
 {
-    m_replay = !offlineChange().isNull();
     // Callers (the tree operations, the attachment strip's promises) connect before exec().
     endAfterConnectedSlots();
     AbstractCommand::exec();

@@ -2,10 +2,12 @@
 
 // The offline-capable changes of the server file tree. A storage command is bound to one
 // entry of the local tree; exec() journals it in the entry's journal ("File" or "Dir"),
-// marks the entry changed (an entry the server has not seen yet stays new) and, while the
-// account is signed in, sends one request. Success deletes the journal row and brings the
-// entry back in step once nothing else of it is pending; a refusal keeps the server's error
-// in the row, marks the entry failed and reports a notification.
+// marks the entry changed (an entry the server has not seen yet stays new), both in one
+// database transaction, and, while the account is signed in, sends one request. A new entry
+// (a new folder, an uploaded file) is journalled with its own row first (journalWith()).
+// A replay rebuilds the command from its journal row through the manager's journal engine. Success deletes the journal
+// row and brings the entry back in step once nothing else of it is pending; a refusal keeps the server's error in the
+// row, marks the entry failed and reports a notification.
 //
 // A replayed change that the server had already carried out before the client heard its
 // answer (the client stopped or the connection broke) is refused by the server the second
@@ -37,7 +39,10 @@ public:
     QSharedPointer<Kestrune::Storage::StorageBase> storage() const { return m_storage; }
 
     void exec() override;
-    /// Whether the command runs from a journal row of an earlier attempt.
+    /// Attaches the journal row of an earlier attempt: the command runs as its replay.
+    void setOfflineChange(QSharedPointer<OfflineChange> change) override;
+    /// Whether the command runs from a journal row of an earlier attempt (not from the row
+    /// journalWith() wrote for it just now).
     bool isReplay() const { return m_replay; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;

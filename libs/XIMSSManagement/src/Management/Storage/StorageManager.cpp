@@ -49,6 +49,7 @@ StorageManager::StorageManager(XIMSSAgent* agent, QObject* parent)
     if (m_agent) {
         connect(this, &StorageManager::error, m_agent, &XIMSSAgent::error);
     }
+    registerCommands();
     openDatabase();
 }
 
@@ -281,7 +282,7 @@ void StorageManager::processConnected()
     if (!m_rootDir->hasChildren()) {
         refreshStorageFileDir(QString());
     }
-    recursivelySyncActions(m_rootDir);
+    replayJournals();
 }
 
 void StorageManager::processRestored()

@@ -9,10 +9,13 @@
 //  - the server tree: what the last listings of the server returned. Listings write only
 //    into it; a finished listing of a directory is merged from it into the local tree.
 //
-// Changes of the server's tree (rename, move, copy, removal, new directories) are commands
-// journalled in the entry's journal before they are sent; every connection replays the
-// journals from the root, depth first, and a change the server refused for good waits with
-// its error until it is made again.
+// Changes of the server's tree (rename, move, copy, removal, new directories, uploads, links
+// and access lists) are commands journalled in the entry's journal ("Dir" or "File") before
+// they are sent, in one database transaction with the entry's state (and with the row of an
+// entry that is new). Every connection replays both journals through the one journal engine
+// (OfflineChangeReplay, a registry of the stored command names): the rows of the whole tree,
+// each journal's in the order the user made them and a file's after those of the folders
+// above it. A change the server refused for good waits with its error until it is made again.
 //
 // Every entry a listing finds has its attributes read (the access password of its protected
 // link and its access list) once the listings of that refresh have ended. Entries of other
@@ -53,6 +56,7 @@
 #include "Agent/Modules/ISubscriptionManager.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Storage/StorageBase.h"
 #include "Storage/StorageCommand.h"
 #include "Storage/StorageLock.h"
@@ -221,8 +225,10 @@ public:
         QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
     /// Removes @p entry; one the server never had (new) or whose last change failed goes at once.
     void removeStorage(QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Creates the directory @p path below @p parent (the root when null), locally at once;
-    /// the new directory, or the directory already there, or null when a file has the name.
+    /// Creates the directory @p path below @p parent (the root when null), locally at once,
+    /// its row and its journal row in one database transaction; the new directory, or the
+    /// directory already there, or null when a file has the name or the rows cannot be
+    /// written (reported; the directory is not kept).
     QSharedPointer<Kestrune::Storage::StorageFileDir> createFileDir(
         const QString& path, QSharedPointer<Kestrune::Storage::StorageFileDir> parent);
     /// Starts the download of @p file into @p targetPath (written beside it and renamed when
@@ -235,8 +241,9 @@ public:
     /// another user's storage the quota is checked first: a file that does not fit is refused
     /// with a notification and leaves the tree as it was. While offline the row waits for the
     /// next connection, startNewUploader() gets null and so does the caller. The upload
-    /// belongs to the manager. Null too without folder or local file, or when a folder has
-    /// the name.
+    /// belongs to the manager. A new file's row and its journal row are written in one database
+    /// transaction. Null too without folder or local file, when a folder has the name, or when
+    /// a new file's rows cannot be written (reported; the entry is not kept).
     FileUploadManager* uploadFile(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     /// Uploads the local folder @p localPath with its content into @p folder, under
@@ -248,10 +255,6 @@ public:
     /// for a local path that is no folder, or when a file has the name.
     QSharedPointer<Kestrune::Storage::StorageFileDir> uploadFolder(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
-    /// Replays the journal rows of @p entry whose last attempt did not get a lasting refusal.
-    void syncActions(QSharedPointer<Kestrune::Storage::StorageBase> entry);
-    /// Replays the rows of every entry below @p dir, depth first.
-    void recursivelySyncActions(QSharedPointer<Kestrune::Storage::StorageFileDir> dir);
 
     // Attributes, links and access lists
     /// Asks the server for the access password and access list of @p entry (none for a
@@ -377,6 +380,18 @@ private:
     StorageCommandUpload* prepareUpload(
         const QString& localPath, QSharedPointer<Kestrune::Storage::StorageFileDir> folder, const QString& remoteName);
     void connectUpload(StorageCommandUpload* upload);
+    /// Registers the factory of every stored command name in the journal engine (m_replay).
+    void registerCommands();
+    /// Appends the entries below @p dir that are not in step with the server to @p walk,
+    /// depth first: every directory before what it holds.
+    void collectUnsynced(const QSharedPointer<Kestrune::Storage::StorageFileDir>& dir,
+        QVector<QSharedPointer<Kestrune::Storage::StorageBase>>& walk) const;
+    /// Replays both journals through the engine, while connected: the rows of every entry not
+    /// in step, each journal's in the order the user made them, a file's after every row of
+    /// the folders above it (see StorageManagerReplay.cpp). A row refused for good is left with
+    /// its error; one whose command of this session is still out waits; an "upload" row goes
+    /// on (replayUpload()); an earlier session's "store" row is dropped.
+    void replayJournals();
     /// The replay of an "upload" row: the running command of the entry starts again when it
     /// waits; otherwise a new one starts from the row.
     void replayUpload(QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<OfflineChange> row);
@@ -397,6 +412,8 @@ private:
     bool isUnderWay(const QSharedPointer<Kestrune::Storage::StorageBase>& entry, const OfflineChange& row);
 
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    /// The journal engine: the storage commands by their stored names (registerCommands()).
+    OfflineChangeReplay<Kestrune::Storage::StorageBase, StorageCommand> m_replay;
     /// The commands made by this manager that have not finished yet.
     QVector<QPointer<StorageCommand>> m_underWay;
     mutable Kestrune::Storage::StorageLock m_lock;

@@ -1,6 +1,6 @@
 // The storage manager's operations on the server file tree: the command factory's wiring,
-// rename, move, copy, removal and new directories, and the replay of the journals when the
-// account connects.
+// rename, move, copy, removal, new directories, downloads and uploads. The replay of their
+// journals when the account connects is StorageManagerReplay.cpp's.
 
 #include "Storage/FileUploadManager.h"
 #include "Storage/StorageManager.h"
@@ -48,10 +48,16 @@ void StorageManager::connectCommand(StorageCommand* command)
     if (!qobject_cast<StorageCommandRename*>(command)) {
         connect(command, &AbstractCommand::finished, this, leaves);
     }
-    connect(command, &StorageCommand::storageAdded, this, &StorageManager::storageAdded);
-    connect(command, &StorageCommand::storageUpdated, this, &StorageManager::storageUpdated);
-    connect(command, &StorageCommand::storageRemoved, this, &StorageManager::storageRemoves);
-    connect(command, &StorageCommand::error, this, &StorageManager::error);
+    // A command journalled under the lock (journalWith()) tells of its entry there: the
+    // manager passes that on once the lock is let go, at once otherwise.
+    connect(command, &StorageCommand::storageAdded, this,
+        [this](QSharedPointer<StorageBase> added) { afterUnlock([this, added]() { Q_EMIT storageAdded(added); }); });
+    connect(command, &StorageCommand::storageUpdated, this, [this](QSharedPointer<StorageBase> updated) {
+        afterUnlock([this, updated]() { Q_EMIT storageUpdated(updated); });
+    });
+    connect(command, &StorageCommand::storageRemoved, this,
+        [this](const QString& fullName) { afterUnlock([this, fullName]() { Q_EMIT storageRemoves(fullName); }); });
+    connect(command, &StorageCommand::error, this, &StorageManager::emitError);
     // The tree changes run after the command's own bookkeeping of the success (journal row
     // gone, entry in step), which its constructor connected first.
     if (auto* upload = qobject_cast<StorageCommandUpload*>(command)) {
@@ -115,41 +121,6 @@ void StorageManager::connectUpload(StorageCommandUpload* upload)
         localRemoveStorage(entry);
         if (isConnected() && (folder.isEmpty() || findStorageFromRoot(folder))) {
             readFileInfo(folder, true);
-        }
-    });
-}
-
-bool StorageManager::isUnderWay(const QSharedPointer<StorageBase>& entry, const OfflineChange& row)
-{
-    const Locked locked(m_lock);
-    m_underWay.removeAll(nullptr);
-    for (const QPointer<StorageCommand>& command : qAsConst(m_underWay)) {
-        const QSharedPointer<OfflineChange> own = command->offlineChange();
-        if (command->storage() == entry && own && own->command() == row.command() && own->param() == row.param()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void StorageManager::replayUpload(QSharedPointer<StorageBase> entry, QSharedPointer<OfflineChange> row)
-{
-    if (StorageCommandUpload* running = m_uploads.value(entry.data())) {
-        // The same session still has the upload: it goes on where it is.
-        afterUnlock([running = QPointer<StorageCommandUpload>(running)]() {
-            if (running) {
-                running->restart();
-            }
-        });
-        return;
-    }
-    auto* upload = createStorageCommand<StorageCommandUpload>(entry);
-    upload->setFilePath(row->param());
-    upload->setOfflineChange(row);
-    afterUnlock([this, upload = QPointer<StorageCommandUpload>(upload)]() {
-        if (upload) {
-            upload->exec();
-            Q_EMIT startNewUploader(upload->uploader());
         }
     });
 }
@@ -248,94 +219,25 @@ QSharedPointer<StorageFileDir> StorageManager::createFileDir(const QString& path
     const QString name = slash < 0 ? path : path.mid(slash + 1);
     auto dir = QSharedPointer<StorageFileDir>::create(parentPath, name, parent);
     dir->setObjectState(ObjectState::osNew);
-    insertNewStorageBase(parent, dir);
-    start(createStorageCommand<StorageCommandCreateDir>(dir));
+    auto* create = createStorageCommand<StorageCommandCreateDir>(dir);
+    if (!hasTables()) {
+        // A tree in memory only: nothing to journal, the request goes out all the same.
+        insertNewStorageBase(parent, dir);
+        start(create);
+        return dir;
+    }
+    // The directory's row and its journal row in one database transaction: a crash between
+    // the two would leave a new directory that no replay ever makes on the server.
+    if (!create->journalWith([this, parent, dir]() { return insertNewStorageBase(parent, dir); })) {
+        // Neither row stays (the failure is reported): nor does the directory.
+        if (parent->getChildren().contains(dir)) {
+            parent->removeChild(dir->fullName());
+            afterUnlock([this, fullName = dir->fullName()]() { Q_EMIT storageRemoves(fullName); });
+        }
+        return {};
+    }
+    start(create);
     return dir;
-}
-
-void StorageManager::syncActions(QSharedPointer<StorageBase> entry)
-{
-    const Locked locked(m_lock);
-    if (!isConnected() || !entry) {
-        return;
-    }
-    OfflineChangesDbProvider* journal = nullptr;
-    if (entry.dynamicCast<StorageFile>()) {
-        journal = m_fileChanges.get();
-    } else if (entry.dynamicCast<StorageFileDir>()) {
-        journal = m_dirChanges.get();
-    }
-    if (!journal) {
-        return;
-    }
-    const auto rows = journal->select(qMakePair(QStringLiteral("IID"), QVariant(entry->iid())));
-    for (const QSharedPointer<OfflineChange>& row : rows) {
-        const TransactionErrorInfo lastError = row->errorInfo();
-        if (!lastError.isEmpty() && !lastError.isBreakNetworkError()) {
-            continue; // refused for good: it waits until the change is made again
-        }
-        StorageCommand* command = nullptr;
-        if (row->command() != QLatin1String("upload") && isUnderWay(entry, *row)) {
-            continue; // its request is out: a second one would find the change made
-        }
-        if (row->command() == QLatin1String("upload")) {
-            replayUpload(entry, row);
-            continue;
-        }
-        if (row->command() == QLatin1String("create")) {
-            command = createStorageCommand<StorageCommandCreateDir>(entry);
-        } else if (row->command() == QLatin1String("rename")) {
-            auto* rename = createStorageCommand<StorageCommandRename>(entry);
-            rename->setNewName(row->param());
-            command = rename;
-        } else if (row->command() == QLatin1String("copy")) {
-            auto* copy = createStorageCommand<StorageCommandCopy>(entry);
-            copy->setNewName(row->param());
-            command = copy;
-        } else if (row->command() == QLatin1String("remove")) {
-            command = createStorageCommand<StorageCommandRemove>(entry);
-        } else if (row->command() == QLatin1String("share")) {
-            auto* share = createStorageCommand<StorageCommandShare>(entry);
-            share->setGeneratedPassword(row->param());
-            subscribeShareNotification(share);
-            command = share;
-        } else if (row->command() == QLatin1String("acl")) {
-            auto* acl = createStorageCommand<StorageCommandAcl>(entry);
-            Kestrune::Environment::ACLData list;
-            list.fromXml(
-                entry->isFile() ? Kestrune::Environment::DomainType::File : Kestrune::Environment::DomainType::Folder,
-                row->param());
-            acl->setAcl(list);
-            command = acl;
-        } else if (row->command() == QLatin1String("store")) {
-            // The data of an upload lives as long as the session that uploaded it: a stored
-            // upload of an earlier session can never be stored again.
-            KLOG_WARNING(log(), "Dropping the store of an earlier session's upload ({}).", row->param());
-            if (!journal->remove(row)) {
-                reportDbError(DBErrorInfo(journal->lastError()));
-            }
-            continue;
-        } else {
-            continue;
-        }
-        command->setOfflineChange(row);
-        start(command);
-    }
-}
-
-void StorageManager::recursivelySyncActions(QSharedPointer<StorageFileDir> dir)
-{
-    if (!dir) {
-        return;
-    }
-    for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
-        if (child->objectState() != ObjectState::osSynced) {
-            syncActions(child);
-        }
-        if (const auto childDir = child.dynamicCast<StorageFileDir>()) {
-            recursivelySyncActions(childDir);
-        }
-    }
 }
 
 FileDownloadManager* StorageManager::downloadFile(QSharedPointer<StorageFile> file, const QString& targetPath)
@@ -403,10 +305,10 @@ StorageCommandUpload* StorageManager::prepareUpload(
     }
     const QString path = folder->fullName().isEmpty() ? name : QStringLiteral("%1/%2").arg(folder->fullName(), name);
     QSharedPointer<StorageBase> found = findStorage(m_rootDir, path);
+    QSharedPointer<StorageFile> created;
     if (!found) {
-        auto created = QSharedPointer<StorageFile>::create(folder->fullName(), name, folder, local.size());
+        created = QSharedPointer<StorageFile>::create(folder->fullName(), name, folder, local.size());
         created->setObjectState(ObjectState::osNew);
-        insertNewStorageBase(folder, created);
         found = created;
     }
     const auto file = found.dynamicCast<StorageFile>();
@@ -427,5 +329,22 @@ StorageCommandUpload* StorageManager::prepareUpload(
     auto* upload = createStorageCommand<StorageCommandUpload>(file);
     upload->setRemoteName(remoteName);
     upload->setFilePath(local.absoluteFilePath());
+    if (!created) {
+        return upload; // journalled by its start, with the entry's state
+    }
+    if (!hasTables()) {
+        insertNewStorageBase(folder, created);
+        return upload;
+    }
+    // The new file's row and its journal row in one database transaction: a crash between the
+    // two would leave a new file that no replay ever uploads.
+    if (!upload->journalWith([this, folder, created]() { return insertNewStorageBase(folder, created); })) {
+        // Neither row stays (the failure is reported): nor does the file.
+        if (folder->getChildren().contains(created)) {
+            folder->removeChild(created->fullName());
+            afterUnlock([this, fullName = created->fullName()]() { Q_EMIT storageRemoves(fullName); });
+        }
+        return nullptr;
+    }
     return upload;
 }

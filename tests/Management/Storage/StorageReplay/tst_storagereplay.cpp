@@ -1,0 +1,302 @@
+// The replay of the storage's journals against the loopback server: several offline changes
+// of one entry and of several entries in the order the user made them, a folder made before
+// what is uploaded into it, the rows that are never sent (a lasting refusal, an earlier
+// session's store), and a new entry's row written with its journal row or not at all.
+
+#include "../Support/StorageLogCapture.h"
+#include "../Support/StorageTestSupport.h"
+
+#include "Database/OfflineChangeReplay.h"
+
+#include <QtTest>
+
+using namespace StorageTest;
+using Kestrune::Environment::ObjectState;
+using Kestrune::Storage::StorageBase;
+using Kestrune::Storage::StorageFileDir;
+
+namespace {
+
+/// Both journals as "Dir|command|param" / "File|command|param", each in journal order.
+QStringList journal(const QString& path)
+{
+    return queryFile(path,
+        QStringLiteral("SELECT * FROM (SELECT 'Dir', Command, Param FROM Dir_OfflineChanges ORDER BY ID) UNION ALL "
+                       "SELECT * FROM (SELECT 'File', Command, Param FROM File_OfflineChanges ORDER BY ID)"));
+}
+
+QString withoutSlash(QString name)
+{
+    return name.startsWith(QLatin1Char('/')) ? name.mid(1) : name;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestStorageReplay : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StorageSession> m_session;
+    QTemporaryDir m_local;
+
+    /// The changes of the server's files that the server received, in order, as
+    /// "request fileName[ newName]".
+    QStringList changesSent() const
+    {
+        static const QStringList changes { "fileRename", "fileDirRename", "fileCopy", "fileRemove", "fileDirRemove",
+            "fileDirCreate", "fileAttrWrite", "fileStore" };
+        QStringList sent;
+        for (const auto& request : m_session->server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (!changes.contains(element.name())) {
+                    continue;
+                }
+                QString line
+                    = element.name() + QLatin1Char(' ') + withoutSlash(element.attribute(QStringLiteral("fileName")));
+                const QString newName = element.attribute(QStringLiteral("newName"));
+                if (!newName.isEmpty()) {
+                    line += QLatin1Char(' ') + withoutSlash(newName);
+                }
+                sent << line;
+            }
+        }
+        return sent;
+    }
+
+    QStringList serverPaths() const
+    {
+        QStringList paths;
+        m_session->server.withState(
+            [&](XimssTest::ServerState& state) { paths = state.findAccount(QStringLiteral("alice"))->files.keys(); });
+        return paths;
+    }
+
+    /// The server's storage listed into a fresh database, then the agent dropped.
+    bool listedOnce()
+    {
+        auto first = m_session->listedAgent();
+        return bool(first);
+    }
+
+    /// An agent for alice with its tables loaded, never signed in.
+    std::unique_ptr<XIMSSAgent> offlineAgent()
+    {
+        auto agent = m_session->makeAgent();
+        agent->initializeAllPlugins();
+        return agent;
+    }
+
+    /// A new agent on the same files, signed in: the journals replay.
+    std::unique_ptr<XIMSSAgent> reconnected()
+    {
+        m_session->server.clearRequests();
+        auto agent = m_session->makeAgent();
+        agent->initializeAllPlugins();
+        if (!StorageSession::signIn(*agent)) {
+            return nullptr;
+        }
+        return agent;
+    }
+
+    QString localFile(const QString& name, const QByteArray& data)
+    {
+        QFile file(m_local.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+            return QString();
+        }
+        return file.fileName();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<NotificationError>();
+        StorageManager::registerPlugin();
+        m_session = std::make_unique<StorageSession>();
+        QVERIFY(m_session->start());
+        QVERIFY(m_local.isValid());
+    }
+
+    void init() { m_session->reset(); }
+
+    void cleanup() { OfflineJournal::setKillPoint({}); }
+
+    void cleanupTestCase() { m_session.reset(); }
+
+    // A new folder, its link and its new name, made offline in that order: each needs the one
+    // before it on the server (the link is set under the name the folder has until the
+    // rename is confirmed).
+    void changesOfOneEntryReplayInTheOrderTheyWereMade()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            const auto fresh = storage->createFileDir(QStringLiteral("fresh"), nullptr);
+            QVERIFY(fresh);
+            storage->share(fresh);
+            storage->renameFile(fresh, QStringLiteral("fresh2"));
+            QCOMPARE(journal(m_session->databasePath()).size(), 3);
+        }
+        auto agent = reconnected();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
+        QCOMPARE(changesSent(),
+            (QStringList { "fileDirCreate fresh", "fileAttrWrite fresh", "fileDirRename fresh fresh2" }));
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("fresh2")));
+        const auto renamed = storage->findStorageFromRoot(QStringLiteral("fresh2"));
+        QTRY_COMPARE(renamed->objectState(), ObjectState::osSynced);
+        QVERIFY(!renamed->accessPwd().isEmpty());
+        QVERIFY(serverPaths().contains(QStringLiteral("fresh2/")));
+    }
+
+    // Two files renamed offline, the second into the name the first had: the walk of the tree
+    // reaches the second first, and sent first its rename would be refused (the name taken).
+    void renamesOfSeveralEntriesReplayInTheOrderTheyWereMade()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            storage->renameFile(storage->findStorageFromRoot(QStringLiteral("top.txt")), QStringLiteral("top2.txt"));
+            storage->renameFile(storage->findStorageFromRoot(QStringLiteral("docs/a.txt")), QStringLiteral("top.txt"));
+        }
+        auto agent = reconnected();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
+        QCOMPARE(changesSent(), (QStringList { "fileRename top.txt top2.txt", "fileRename docs/a.txt top.txt" }));
+        QTRY_COMPARE(sorted(treeOf(storage->getRootDir())),
+            sorted({ "docs:5", "docs/sub:5", "docs/sub/b.txt:5", "private:5", "top.txt:5", "top2.txt:5" }));
+        QCOMPARE(errors.count(), 0);
+        QByteArray moved;
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            moved = state.findAccount(QStringLiteral("alice"))->files.value(QStringLiteral("top.txt")).data;
+        });
+        QCOMPARE(moved, QByteArray("alpha"));
+    }
+
+    // A folder renamed, then a new folder made and a file uploaded into it, offline. The
+    // rename goes first (the user's order among folders), and the file waits for its new
+    // folder although the walk of the tree reaches the file before the renamed folder.
+    void aFileWaitsForItsNewFolderAndFoldersKeepTheUsersOrder()
+    {
+        const QString local = localFile(QStringLiteral("inside.txt"), "inside");
+        QVERIFY(!local.isEmpty());
+        QVERIFY(listedOnce());
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            storage->renameFile(storage->findStorageFromRoot(QStringLiteral("private")), QStringLiteral("secret"));
+            const auto made = storage->createFileDir(QStringLiteral("docs/made"),
+                storage->findStorageFromRoot(QStringLiteral("docs")).dynamicCast<StorageFileDir>());
+            QVERIFY(made);
+            QVERIFY(!storage->uploadFile(local, made, QString())); // offline: no uploader
+            QCOMPARE(journal(m_session->databasePath()),
+                (QStringList { "Dir|rename|secret", "Dir|create|", "File|upload|" + local }));
+        }
+        auto agent = reconnected();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 20000);
+        QCOMPARE(changesSent(),
+            (QStringList {
+                "fileDirRename private secret", "fileDirCreate docs/made", "fileStore docs/made/inside.txt" }));
+        QVERIFY(serverPaths().contains(QStringLiteral("docs/made/inside.txt")));
+        QTRY_COMPARE(
+            storage->findStorageFromRoot(QStringLiteral("docs/made/inside.txt"))->objectState(), ObjectState::osSynced);
+    }
+
+    // Of the rows waiting at a connection, a lasting refusal stays with its error and is not
+    // sent (here it would even succeed now), an earlier session's store is dropped with a
+    // warning, and the rest is replayed.
+    void refusedAndStaleRowsAreNeverSent()
+    {
+        {
+            auto agent = m_session->listedAgent();
+            QVERIFY(agent);
+            StorageManager* storage = StorageSession::manager(*agent);
+            QSignalSpy errors(storage, &StorageManager::error);
+            const auto file = storage->findStorageFromRoot(QStringLiteral("docs/a.txt"));
+            storage->renameFile(file, QStringLiteral("top.txt")); // taken
+            QTRY_COMPARE(file->objectState(), ObjectState::osError);
+        }
+        queryFile(m_session->databasePath(),
+            QStringLiteral("INSERT INTO File_OfflineChanges (IID, Command, Param, ErrorInfo) "
+                           "SELECT IID, 'store', 'upload-7', '' FROM StorageFiles WHERE FullName = 'docs/sub/b.txt'"));
+        queryFile(m_session->databasePath(),
+            QStringLiteral("UPDATE StorageFiles SET ObjectState = 3 WHERE FullName = 'docs/sub/b.txt'"));
+        {
+            auto agent = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*agent);
+            storage->renameFile(storage->findStorageFromRoot(QStringLiteral("top.txt")), QStringLiteral("top2.txt"));
+        }
+        QCOMPARE(journal(m_session->databasePath()),
+            (QStringList { "File|rename|top.txt", "File|store|upload-7", "File|rename|top2.txt" }));
+
+        LogCapture log;
+        auto agent = reconnected();
+        QVERIFY(agent);
+        QTRY_COMPARE(journal(m_session->databasePath()), QStringList { "File|rename|top.txt" });
+        QTRY_COMPARE(changesSent(), QStringList { "fileRename top.txt top2.txt" });
+        QCOMPARE(log.count(QStringLiteral("Dropping the store of an earlier session's upload (upload-7).")), 1);
+        QVERIFY(serverPaths().contains(QStringLiteral("docs/a.txt")));
+        QCOMPARE(StorageSession::manager(*agent)->findStorageFromRoot(QStringLiteral("docs/a.txt"))->objectState(),
+            ObjectState::osError);
+    }
+
+    // The row of a new folder or file and its journal row are one transaction: at the point
+    // between the two writes, what is committed holds neither.
+    void aNewEntryIsWrittenWithItsJournalRowOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("new folder") << true;
+        QTest::newRow("uploaded file") << false;
+    }
+    void aNewEntryIsWrittenWithItsJournalRowOrNotAtAll()
+    {
+        QFETCH(bool, folder);
+        const QString local = localFile(QStringLiteral("new.txt"), "new");
+        QVERIFY(!local.isEmpty());
+        QVERIFY(listedOnce());
+        auto agent = offlineAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        const QString path = m_session->databasePath();
+        QStringList committed;
+        int passed = 0;
+        OfflineJournal::setKillPoint([&]() {
+            ++passed;
+            committed = queryFile(path,
+                            QStringLiteral("SELECT FullName FROM StorageFileDirs WHERE FullName LIKE 'docs/new%' "
+                                           "UNION ALL SELECT FullName FROM StorageFiles WHERE FullName LIKE "
+                                           "'docs/new%'"))
+                + journal(path);
+        });
+        const auto docs = storage->findStorageFromRoot(QStringLiteral("docs")).dynamicCast<StorageFileDir>();
+        if (folder) {
+            QVERIFY(storage->createFileDir(QStringLiteral("docs/new"), docs));
+        } else {
+            QVERIFY(!storage->uploadFile(local, docs, QString()));
+        }
+        QCOMPARE(passed, 1);
+        QCOMPARE(committed, QStringList());
+        OfflineJournal::setKillPoint({});
+        QCOMPARE(journal(path).size(), 1);
+        QCOMPARE(queryFile(path,
+                     QStringLiteral("SELECT FullName, ObjectState FROM StorageFileDirs WHERE FullName LIKE 'docs/new%' "
+                                    "UNION ALL SELECT FullName, ObjectState FROM StorageFiles WHERE FullName LIKE "
+                                    "'docs/new%'")),
+            QStringList { folder ? QStringLiteral("docs/new|1") : QStringLiteral("docs/new.txt|1") });
+    }
+};
+
+QTEST_MAIN(TestStorageReplay)
+#include "tst_storagereplay.moc"
