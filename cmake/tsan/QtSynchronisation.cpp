@@ -489,21 +489,31 @@ bool QThreadPool::waitForDone(int msecs)
 // Queued signals: a signal of ours connected to an object of another thread is copied into a
 // posted event inside Qt Core and its slot runs there, out of the sanitizer's sight. Every
 // emission of a signal of ours goes through QMetaObject::activate (moc's code calls it), told
-// here as a release at the sender's address, before Qt copies the arguments and again after
+// here as a release at the sender's sync point, before Qt copies the arguments and again after
 // (so that the copies are covered once the emission has returned); every queued call that
-// reaches an object acquires at its sender's address before its slot runs (Qt's own event
+// reaches an object acquires at its sender's sync point before its slot runs (Qt's own event
 // callback, which runs on the receiver's thread for each event it delivers). A slot that ran
 // before its emission had returned (the receiving thread was quicker than the sender) sees
 // the sender's work up to the emission but not Qt's copies of the arguments made after it.
 
 namespace {
 
+// The sync point of a sender: a slot of a table that is never freed, since a sender may be
+// gone before its queued calls run (a pooled selector emits its rows and is deleted), and the
+// sanitizer forgets what was released at an address when its memory is freed. Two senders of
+// one slot are ordered with each other's calls too: 4096 slots keep that rare.
+void* syncPointOf(const void* sender)
+{
+    static char points[4096];
+    return &points[(reinterpret_cast<std::uintptr_t>(sender) >> 4) % sizeof(points)];
+}
+
 bool acquireQueuedCall(void** data)
 {
     auto* event = static_cast<QEvent*>(data[1]);
     if (event && event->type() == QEvent::MetaCall) {
         if (const QObject* sender = static_cast<QMetaCallEvent*>(event)->sender())
-            __tsan_acquire(const_cast<QObject*>(sender));
+            __tsan_acquire(syncPointOf(sender));
     }
     return false;
 }
@@ -516,23 +526,23 @@ const bool queuedCallsTold = QInternal::registerCallback(QInternal::EventNotifyC
 void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSignalIndex, void** argv)
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, const QMetaObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
-    __tsan_release(sender);
+    __tsan_release(syncPointOf(sender));
     qt(sender, meta, localSignalIndex, argv);
-    __tsan_release(sender);
+    __tsan_release(syncPointOf(sender));
 }
 
 void QMetaObject::activate(QObject* sender, int signalIndex, void** argv)
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectiPPv");
-    __tsan_release(sender);
+    __tsan_release(syncPointOf(sender));
     qt(sender, signalIndex, argv);
-    __tsan_release(sender);
+    __tsan_release(syncPointOf(sender));
 }
 
 void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex, void** argv)
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
-    __tsan_release(sender);
+    __tsan_release(syncPointOf(sender));
     qt(sender, signalOffset, localSignalIndex, argv);
-    __tsan_release(sender);
+    __tsan_release(syncPointOf(sender));
 }
