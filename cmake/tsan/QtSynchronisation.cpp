@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 extern "C" {
@@ -488,61 +490,90 @@ bool QThreadPool::waitForDone(int msecs)
 
 // Queued signals: a signal of ours connected to an object of another thread is copied into a
 // posted event inside Qt Core and its slot runs there, out of the sanitizer's sight. Every
-// emission of a signal of ours goes through QMetaObject::activate (moc's code calls it), told
-// here as a release at the sender's sync point, before Qt copies the arguments and again after
-// (so that the copies are covered once the emission has returned); every queued call that
-// reaches an object acquires at its sender's sync point before its slot runs (Qt's own event
-// callback, which runs on the receiver's thread for each event it delivers). A slot that ran
-// before its emission had returned (the receiving thread was quicker than the sender) sees
-// the sender's work up to the emission but not Qt's copies of the arguments made after it.
+// emission of a signal goes through QMetaObject::activate (moc's code calls it), told here as
+// a release at the sender's sync point, before Qt copies the arguments and again once it has
+// (so that the copies are covered); every queued call that reaches an object acquires at its
+// sender's sync point before its slot runs (Qt's own event callback, which runs on the
+// receiver's thread for each event it delivers). A queued call that arrives while an emission
+// of its sync point is still under way on another thread (the receiving thread was quicker
+// than the sender) waits for that emission to end first, for a moment at most (a blocking
+// queued connection waits for the slot inside its emission).
 
 namespace {
 
-// The sync point of a sender: a slot of a table that is never freed, since a sender may be
-// gone before its queued calls run (a pooled selector emits its rows and is deleted), and the
-// sanitizer forgets what was released at an address when its memory is freed. Two senders of
-// one slot are ordered with each other's calls too: 4096 slots keep that rare.
-void* syncPointOf(const void* sender)
+constexpr std::size_t syncPoints = 4096;
+
+// The sync points: slots of a table that is never freed, since a sender may be gone before
+// its queued calls run (a pooled selector emits its rows and is deleted), and the sanitizer
+// forgets what was released at an address when its memory is freed. Two senders of one slot
+// are ordered with each other's calls too: 4096 slots keep that rare.
+std::size_t syncIndexOf(const void* sender)
 {
-    static char points[4096];
-    return &points[(reinterpret_cast<std::uintptr_t>(sender) >> 4) % sizeof(points)];
+    return (reinterpret_cast<std::uintptr_t>(sender) >> 4) % syncPoints;
 }
+
+void* syncPoint(std::size_t index)
+{
+    static char points[syncPoints];
+    return &points[index];
+}
+
+// How many emissions of each sync point are under way (relaxed: they order nothing, the
+// releases do), and how many this thread is inside.
+std::atomic<int> emissionsUnderWay[syncPoints];
+thread_local int ownEmissions = 0;
 
 bool acquireQueuedCall(void** data)
 {
     auto* event = static_cast<QEvent*>(data[1]);
-    if (event && event->type() == QEvent::MetaCall) {
-        if (const QObject* sender = static_cast<QMetaCallEvent*>(event)->sender())
-            __tsan_acquire(syncPointOf(sender));
+    if (!event || event->type() != QEvent::MetaCall)
+        return false;
+    const QObject* sender = static_cast<QMetaCallEvent*>(event)->sender();
+    if (!sender)
+        return false;
+    const std::size_t index = syncIndexOf(sender);
+    if (ownEmissions == 0 && emissionsUnderWay[index].load(std::memory_order_relaxed) > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (emissionsUnderWay[index].load(std::memory_order_relaxed) > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
     }
+    __tsan_acquire(syncPoint(index));
     return false;
 }
 
 // Registered as the library is loaded, before any event is sent.
 const bool queuedCallsTold = QInternal::registerCallback(QInternal::EventNotifyCallback, acquireQueuedCall);
 
+// Runs one emission of @p sender between its releases.
+template <typename Run>
+void toldEmission(const QObject* sender, Run run)
+{
+    const std::size_t index = syncIndexOf(sender);
+    __tsan_release(syncPoint(index));
+    emissionsUnderWay[index].fetch_add(1, std::memory_order_relaxed);
+    ++ownEmissions;
+    run();
+    --ownEmissions;
+    __tsan_release(syncPoint(index));
+    emissionsUnderWay[index].fetch_sub(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSignalIndex, void** argv)
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, const QMetaObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
-    __tsan_release(syncPointOf(sender));
-    qt(sender, meta, localSignalIndex, argv);
-    __tsan_release(syncPointOf(sender));
+    toldEmission(sender, [&] { qt(sender, meta, localSignalIndex, argv); });
 }
 
 void QMetaObject::activate(QObject* sender, int signalIndex, void** argv)
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectiPPv");
-    __tsan_release(syncPointOf(sender));
-    qt(sender, signalIndex, argv);
-    __tsan_release(syncPointOf(sender));
+    toldEmission(sender, [&] { qt(sender, signalIndex, argv); });
 }
 
 void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex, void** argv)
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
-    __tsan_release(syncPointOf(sender));
-    qt(sender, signalOffset, localSignalIndex, argv);
-    __tsan_release(syncPointOf(sender));
+    toldEmission(sender, [&] { qt(sender, signalOffset, localSignalIndex, argv); });
 }

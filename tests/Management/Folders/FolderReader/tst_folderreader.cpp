@@ -1,3 +1,4 @@
+#include "../../../Support/QueuedSpy.h"
 #include "../Support/FolderTestSupport.h"
 
 #include <XimssTestServer/ScriptedReply.h>
@@ -45,7 +46,8 @@ private:
             , finished(reader, &FolderReaderInterface::finished)
         {
         }
-        QSignalSpy browseFinished, packages, readFinished, syncFinished, errors, finished;
+        // The reader emits on the agent's worker.
+        QueuedSpy browseFinished, packages, readFinished, syncFinished, errors, finished;
     };
 
     TestReader* reader(const QString& name)
@@ -206,7 +208,7 @@ private Q_SLOTS:
     {
         // Given the view open on the server (a reader whose record was lost, say).
         TestReader* first = reader(QStringLiteral("Trash"));
-        QSignalSpy firstRead(first, &FolderReader::readFinished);
+        QueuedSpy firstRead(first, &FolderReader::readFinished);
         first->open();
         QTRY_VERIFY_WITH_TIMEOUT(!firstRead.isEmpty(), 10000);
 
@@ -296,7 +298,7 @@ private Q_SLOTS:
     void notifyReportSynchronises()
     {
         TestReader* inbox = reader(QStringLiteral("INBOX"));
-        QSignalSpy synced(inbox, &FolderReader::syncFinished);
+        QueuedSpy synced(inbox, &FolderReader::syncFinished);
         inbox->open();
         QTRY_VERIFY_WITH_TIMEOUT(!synced.isEmpty(), 10000);
         inbox->processFolderReport(report(QStringLiteral(R"(<folderReport folder="x" mode="notify"/>)")));

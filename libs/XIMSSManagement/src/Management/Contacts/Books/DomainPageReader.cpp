@@ -2,11 +2,14 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Transactions/DirectoryRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/ExtendedPhone.h"
 
 #include <QDebug>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace {
 
@@ -126,15 +129,28 @@ void DomainPageReader::readPage(const QString& baseDn, int limit, const QString&
     if (!m_agent) {
         return;
     }
-    QPointer<DomainPageReader> self(this);
+    // The entries arrive on the agent's worker and are gathered there, in a list of the
+    // request's own; its end hands them to the reader's thread, where they become the
+    // reader's and are told (a reader may be deleted as soon as it has finished).
+    auto found = std::make_shared<QVector<QSharedPointer<DomainPeer>>>();
     auto* request = new tran_ListDirectory(
         baseDn, unsigned(qMax(limit, 0)), searchFilter(text),
-        [self](QSharedPointer<InMsg_DirectoryData> data) {
-            if (self) {
-                self->processInMessage(data);
+        [found](QSharedPointer<InMsg_DirectoryData> data) {
+            if (!data) {
+                return;
+            }
+            QString cookie;
+            if (const auto peer = createDomainPeer(data->xml(), cookie)) {
+                peer->setObjectState(Kestrune::Environment::osSynced);
+                found->append(peer);
             }
         },
-        this, [this](Transaction* transaction) { onTransactionFinish(transaction); });
+        this,
+        [this, found](Transaction* transaction) {
+            const Outcome outcome { transaction, transaction->isSuccess(), transaction->isCanceled(),
+                TransactionErrorInfo(transaction) };
+            onOwnThread(this, [this, found, outcome]() { finish(outcome, *found); });
+        });
     request->setPriority(limit <= 100 ? Transaction::Normal : Transaction::Low);
     m_transaction = request;
     m_agent->startTransaction(request);
@@ -148,30 +164,22 @@ void DomainPageReader::stop()
     }
 }
 
-void DomainPageReader::processInMessage(QSharedPointer<InMsg_DirectoryData> data)
+void DomainPageReader::finish(const Outcome& outcome, const QVector<QSharedPointer<DomainPeer>>& found)
 {
-    QMutexLocker locker(&m_mutex);
-    if (!data) {
-        qWarning("Input argument 'data' in null!");
-        return;
+    QVector<QSharedPointer<DomainPeer>> results;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_transaction == outcome.request) {
+            m_transaction = nullptr;
+        }
+        m_results = found;
+        results = m_results;
     }
-    QString cookie;
-    if (const auto peer = createDomainPeer(data->xml(), cookie)) {
-        peer->setObjectState(Kestrune::Environment::osSynced);
-        m_results.append(peer);
-    }
-}
-
-void DomainPageReader::onTransactionFinish(Transaction* transaction)
-{
-    QMutexLocker locker(&m_mutex);
-    m_transaction = nullptr;
-    if (transaction->isSuccess() || !m_results.isEmpty()) {
-        Q_EMIT success(m_results);
-    } else if (!transaction->isCanceled()) {
-        const TransactionErrorInfo info(transaction);
-        qCritical().noquote() << info.toQString();
-        Q_EMIT error(info);
+    if (outcome.success || !results.isEmpty()) {
+        Q_EMIT success(results);
+    } else if (!outcome.canceled) {
+        qCritical().noquote() << outcome.error.toQString();
+        Q_EMIT error(outcome.error);
     }
     Q_EMIT finished();
 }

@@ -19,7 +19,7 @@ class XIMSSAgent;
 /// One page of a search in the server's directory ("listDirectory"), for the server search of
 /// the contacts page. One search per reader: success() with the entries found (also when the
 /// request failed after some arrived), or error(); finished() once in every case, also after
-/// stop(). Signals come from the thread where the request completes.
+/// stop(). Signals come from the reader's own thread, after the request has completed.
 class DomainPageReader : public QObject
 {
     Q_OBJECT
@@ -48,8 +48,16 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void processInMessage(QSharedPointer<InMsg_DirectoryData> data);
-    void onTransactionFinish(Transaction* transaction);
+    /// How the request ended, taken on the worker where it completed.
+    struct Outcome
+    {
+        const Transaction* request = nullptr; ///< for comparison only: gone by the time it is read
+        bool success = false;
+        bool canceled = false;
+        TransactionErrorInfo error;
+    };
+    /// The end of the request on the reader's own thread: @p found becomes the results.
+    void finish(const Outcome& outcome, const QVector<QSharedPointer<DomainPeer>>& found);
 
     QRecursiveMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent;
