@@ -5,6 +5,7 @@
 #include "Handlers/Calendar/CalendarImport.h"
 #include "Handlers/Calendar/CalendarTaskRequests.h"
 #include "Handlers/Mail/MailAccess.h"
+#include "Protocol/XmlSearch.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/RequestContext.h"
@@ -39,19 +40,6 @@ QByteArray headerText(const QString& text)
 } // namespace
 
 namespace {
-
-const XmlElement* findDeep(const XmlElement& element, const QString& name)
-{
-    if (element.name() == name) {
-        return &element;
-    }
-    for (const XmlElement& child : element.children()) {
-        if (const XmlElement* found = findDeep(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 /// The stored message of the event with iCalendar uid @p uid, or null.
 StoredMessage* findByEventUid(Mailbox& mailbox, const QString& uid)
@@ -128,14 +116,14 @@ std::optional<MailboxRef> openCalendar(RequestContext& context)
 bool storeEvent(RequestContext& context, const MailboxRef& calendar)
 {
     const XmlElement* icalendar = context.request().firstChild(QStringLiteral("iCalendar"));
-    const XmlElement* uid = icalendar ? findDeep(*icalendar, QStringLiteral("uid")) : nullptr;
+    const XmlElement* uid = icalendar ? findFirst(*icalendar, QStringLiteral("uid")) : nullptr;
     if (!icalendar || !uid || uid->text().isEmpty()) {
         context.fail(ServerErrors::BadRequest, QStringLiteral("no event"));
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
     QString xml = QString::fromUtf8(icalendar->toXml());
-    const XmlElement* vcalendar = findDeep(*icalendar, QStringLiteral("vCalendar"));
+    const XmlElement* vcalendar = findFirst(*icalendar, QStringLiteral("vCalendar"));
     if (old && vcalendar && vcalendar->attribute(QStringLiteral("method")) == QLatin1String("REPLY")) {
         // A reply changes only the answering attendees' status in the organiser's event.
         xml = applyReply(calendarPart(old->raw), xml);
@@ -186,7 +174,7 @@ void calendarPublish(RequestContext& context)
         } else if (storeEvent(context, *calendar) && context.request().name() == QLatin1String("calendarPublish")
             && context.request().attribute(QStringLiteral("sendRequests")) != QLatin1String("no")) {
             const XmlElement* vevent
-                = findDeep(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
+                = findFirst(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
             if (vevent) {
                 deliverEventRequests(context.state(), calendar->owner->login, QString::fromUtf8(vevent->toXml()));
             }
@@ -232,7 +220,7 @@ void calendarAnswer(RequestContext& context)
             && context.request().attribute(QStringLiteral("sendReply")) != QLatin1String("no")) {
             // The organiser hears of the answer.
             const XmlElement* vevent
-                = findDeep(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
+                = findFirst(*context.request().firstChild(QStringLiteral("iCalendar")), QStringLiteral("vevent"));
             const QString answer = context.request().name() == QLatin1String("calendarDecline")
                 ? QStringLiteral("DECLINED")
                 : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED"));
@@ -309,44 +297,15 @@ QByteArray calendarMessageText(const QString& icalendarXml)
 int putEvent(
     ServerState& state, const QString& login, const QString& mailboxName, const QString& icalendarXml, int origUid)
 {
-    Account* account = state.findAccount(login);
-    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
-    if (!mailbox) {
-        return 0;
-    }
     StoredMessage message;
     message.raw = calendarMessageText(icalendarXml);
     message.internalDate = QDateTime::currentDateTimeUtc();
-    if (origUid != 0) {
-        const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
-            [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
-        if (old == mailbox->messages.end()) {
-            return 0;
-        }
-        message.flags = old->flags;
-        mailbox->messages.erase(old);
-        message.origUid = origUid;
-    }
-    const int uid = mailbox->append(message);
-    mailboxChanged(state, account->login, mailboxName, nullptr);
-    return uid;
+    return putObjectVersion(state, login, mailboxName, message, origUid);
 }
 
 bool removeEvent(ServerState& state, const QString& login, const QString& mailboxName, int origUid)
 {
-    Account* account = state.findAccount(login);
-    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
-    if (!mailbox) {
-        return false;
-    }
-    const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
-        [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
-    if (old == mailbox->messages.end()) {
-        return false;
-    }
-    mailbox->messages.erase(old);
-    mailboxChanged(state, account->login, mailboxName, nullptr);
-    return true;
+    return removeObject(state, login, mailboxName, origUid);
 }
 
 void generateEvents(Mailbox& mailbox, int count, quint32 seed, const QString& domain)

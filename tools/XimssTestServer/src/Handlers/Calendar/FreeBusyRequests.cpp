@@ -5,6 +5,7 @@
 #include "Handlers/Calendar/FreeBusyRequests.h"
 
 #include "Handlers/Calendar/FreeBusyOccurrences.h"
+#include "Protocol/XmlSearch.h"
 
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/MailStore.h"
@@ -18,19 +19,6 @@
 namespace XimssTest {
 
 namespace {
-
-const XmlElement* findDeep(const XmlElement& element, const QString& name)
-{
-    if (element.name() == name) {
-        return &element;
-    }
-    for (const XmlElement& child : element.children()) {
-        if (const XmlElement* found = findDeep(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 /// The zone in which the account's wall-clock times are meant: its "TimeZone" preference when
 /// it names a zone, else the machine's zone (as "HostOS" does).
@@ -123,7 +111,7 @@ void freeBusyRead(RequestContext& context)
         }
         for (const StoredMessage& message : mailbox.messages) {
             const XmlElement icalendar = XmlElement::parse(bodyOf(message.raw));
-            const XmlElement* vevent = icalendar.isNull() ? nullptr : findDeep(icalendar, QStringLiteral("vevent"));
+            const XmlElement* vevent = icalendar.isNull() ? nullptr : findFirst(icalendar, QStringLiteral("vevent"));
             const XmlElement* start = vevent ? vevent->firstChild(QStringLiteral("dtstart")) : nullptr;
             if (!start) {
                 continue;

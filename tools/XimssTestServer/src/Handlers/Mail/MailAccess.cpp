@@ -225,6 +225,49 @@ int deliverMessage(ServerState& state, Account& account, const QByteArray& raw, 
     return uid;
 }
 
+int putObjectVersion(ServerState& state, const QString& login, const QString& mailboxName, StoredMessage message,
+    int origUid, const std::function<void(const StoredMessage& replaced, StoredMessage& message)>& fromReplaced)
+{
+    Account* account = state.findAccount(login);
+    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
+    if (!mailbox) {
+        return 0;
+    }
+    if (origUid != 0) {
+        const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
+            [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
+        if (old == mailbox->messages.end()) {
+            return 0;
+        }
+        if (fromReplaced) {
+            fromReplaced(*old, message);
+        }
+        message.flags = old->flags;
+        mailbox->messages.erase(old);
+        message.origUid = origUid;
+    }
+    const int uid = mailbox->append(message);
+    mailboxChanged(state, account->login, mailboxName, nullptr);
+    return uid;
+}
+
+bool removeObject(ServerState& state, const QString& login, const QString& mailboxName, int origUid)
+{
+    Account* account = state.findAccount(login);
+    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
+    if (!mailbox) {
+        return false;
+    }
+    const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
+        [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
+    if (old == mailbox->messages.end()) {
+        return false;
+    }
+    mailbox->messages.erase(old);
+    mailboxChanged(state, account->login, mailboxName, nullptr);
+    return true;
+}
+
 Account* accountForAddress(ServerState& state, const QString& address)
 {
     const QString wanted = address.trimmed().toLower();

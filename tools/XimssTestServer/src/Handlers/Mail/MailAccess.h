@@ -5,6 +5,7 @@
 #include "XimssTestServer/XmlElement.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace XimssTest {
@@ -66,6 +67,18 @@ void mailboxChanged(ServerState& state, const QString& ownerLogin, const QString
 /// the given flags; returns the new UID, or 0 when there is no such mailbox.
 int deliverMessage(ServerState& state, Account& account, const QByteArray& raw, const QStringList& flags = {},
     const QString& mailbox = QStringLiteral("INBOX"), const Session* actor = nullptr);
+
+/// Stores an object (an event, a task: one message each) in @p login's @p mailbox: @p message as
+/// a new object when @p origUid is 0, else as a new version (new UID, the same origUID and
+/// flags) of the object with that origUID, which it replaces. @p fromReplaced, when set, may
+/// complete the new version from the one it replaces before that goes. Open views of the mailbox
+/// are notified. Returns the new UID, or 0 when the mailbox or the object is not there.
+int putObjectVersion(ServerState& state, const QString& login, const QString& mailbox, StoredMessage message,
+    int origUid, const std::function<void(const StoredMessage& replaced, StoredMessage& message)>& fromReplaced = {});
+
+/// Removes the object with that origUID from @p login's @p mailbox and notifies its open views;
+/// false when there is none.
+bool removeObject(ServerState& state, const QString& login, const QString& mailbox, int origUid);
 
 /// The account whose user name, login or login@domain is @p address.
 Account* accountForAddress(ServerState& state, const QString& address);

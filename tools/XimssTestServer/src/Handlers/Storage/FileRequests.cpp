@@ -211,12 +211,12 @@ HttpResponse handleFileDownload(ServerState& state, const Session& session, cons
     }
     const HttpResponse notFound = HttpResponse::error(404, "Not Found");
     const QString path = rest.mid(DownloadPrefix.size());
-    HttpResponse response;
     if (path.startsWith(UploadedDirectory)) {
         const auto upload = session.uploads.constFind(path.mid(UploadedDirectory.size()));
         if (upload == session.uploads.constEnd()) {
             return notFound;
         }
+        HttpResponse response;
         response.setHeader("Content-Type",
             upload->contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : upload->contentType);
         if (upload->disk) {
@@ -239,15 +239,7 @@ HttpResponse handleFileDownload(ServerState& state, const Session& session, cons
     if (!file) {
         return notFound;
     }
-    response.setHeader("Content-Type", contentTypeForName(path));
-    response.setHeader("Last-Modified", file->modified.toString(Qt::RFC2822Date).toLatin1());
-    if (file->disk) {
-        response.bodyFile = file->disk;
-        response.fileLength = file->size();
-    } else {
-        response.body = file->data;
-    }
-    return response;
+    return storedFileResponse(*file, path);
 }
 
 HttpResponse handleFileUpload(Session& session, const QString& rest, const HttpRequest& request)

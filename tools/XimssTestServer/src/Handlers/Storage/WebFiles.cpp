@@ -32,6 +32,20 @@ const Account* fileOwner(ServerState& state, const Account* own, const QString& 
     return owner;
 }
 
+HttpResponse storedFileResponse(const StoredFile& file, const QString& path)
+{
+    HttpResponse response;
+    response.setHeader("Content-Type", contentTypeForName(path));
+    response.setHeader("Last-Modified", file.modified.toString(Qt::RFC2822Date).toLatin1());
+    if (file.disk) {
+        response.bodyFile = file.disk;
+        response.fileLength = file.size();
+    } else {
+        response.body = file.data;
+    }
+    return response;
+}
+
 HttpResponse handleWebFile(ServerState& state, const Session& session, const QString& rest)
 {
     if (!rest.startsWith(WebFilePrefix)) {
@@ -47,17 +61,7 @@ HttpResponse handleWebFile(ServerState& state, const Session& session, const QSt
     if (file == owner->files.constEnd()) {
         return notFound;
     }
-    HttpResponse response;
-    response.setHeader("Content-Type", contentTypeForName(path));
-    response.setHeader("Last-Modified", file->modified.toString(Qt::RFC2822Date).toLatin1());
-    if (file->disk) {
-        // A large file is streamed from its disk copy as the socket drains.
-        response.bodyFile = file->disk;
-        response.fileLength = file->size();
-    } else {
-        response.body = file->data;
-    }
-    return response;
+    return storedFileResponse(*file, path);
 }
 
 } // namespace XimssTest

@@ -153,47 +153,22 @@ void resetTaskList(ServerState& state, const QString& login, const QString& mail
 int putTask(ServerState& state, const QString& login, const QString& mailboxName, const QString& icalendarXml,
     int origUid, const std::optional<QList<QByteArray>>& attachments)
 {
-    Account* account = state.findAccount(login);
-    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
-    if (!mailbox) {
-        return 0;
-    }
     StoredMessage message;
     message.raw = taskMessageText(icalendarXml, attachments.value_or(QList<QByteArray>()));
     message.internalDate = QDateTime::currentDateTimeUtc();
-    if (origUid != 0) {
-        const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
-            [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
-        if (old == mailbox->messages.end()) {
-            return 0;
-        }
-        if (!attachments) {
-            message.raw = taskMessageText(icalendarXml, taskAttachments(old->raw));
-        }
-        message.flags = old->flags;
-        mailbox->messages.erase(old);
-        message.origUid = origUid;
+    if (attachments) {
+        return putObjectVersion(state, login, mailboxName, message, origUid);
     }
-    const int uid = mailbox->append(message);
-    mailboxChanged(state, account->login, mailboxName, nullptr);
-    return uid;
+    // Without new attachments the new version keeps those of the one it replaces.
+    return putObjectVersion(state, login, mailboxName, message, origUid,
+        [&icalendarXml](const StoredMessage& replaced, StoredMessage& version) {
+            version.raw = taskMessageText(icalendarXml, taskAttachments(replaced.raw));
+        });
 }
 
 bool removeTask(ServerState& state, const QString& login, const QString& mailboxName, int origUid)
 {
-    Account* account = state.findAccount(login);
-    Mailbox* mailbox = account ? account->mail.find(mailboxName) : nullptr;
-    if (!mailbox) {
-        return false;
-    }
-    const auto old = std::find_if(mailbox->messages.begin(), mailbox->messages.end(),
-        [origUid](const StoredMessage& stored) { return stored.stableUid() == origUid; });
-    if (old == mailbox->messages.end()) {
-        return false;
-    }
-    mailbox->messages.erase(old);
-    mailboxChanged(state, account->login, mailboxName, nullptr);
-    return true;
+    return removeObject(state, login, mailboxName, origUid);
 }
 
 void generateTasks(Mailbox& mailbox, int count, quint32 seed, const QString& domain)
