@@ -18,7 +18,7 @@
 #include "Utils/MailtoParser.h"
 #include "Utils/RFC2047.h"
 
-#include "HttpRequestParser.h"
+#include "Transport/HttpRequestParser.h"
 
 #include <xmlParser/xmlParser.h>
 

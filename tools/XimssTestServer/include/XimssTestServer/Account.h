@@ -50,7 +50,7 @@ struct StoredFile
     }
 };
 
-/// One entry of an account's instant-messaging roster (see RosterRequests.cpp in src/).
+/// One entry of an account's instant-messaging roster (see src/Handlers/Contacts/RosterRequests.cpp).
 struct RosterEntry
 {
     QString name; ///< the "name" the client sent; empty when it sent none
@@ -100,7 +100,7 @@ struct Account
     QStringList repliedAddresses;
     /// The addresses that asked to see this account's presence, not answered yet.
     QStringList rosterRequests;
-    /// The account's datasets (see DatasetRequests.cpp in src/): dataset name, then entry
+    /// The account's datasets (see src/Handlers/Prefs/DatasetRequests.cpp): dataset name, then entry
     /// name, then key to value. Kept in memory only.
     QMap<QString, QMap<QString, QMap<QString, QString>>> datasets;
     QJsonObject fixture; ///< the account's whole fixture object

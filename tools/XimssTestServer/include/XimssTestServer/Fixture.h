@@ -30,12 +30,12 @@ class ServerState;
 /// session administration but cannot be used. Keys the loader does not know
 /// stay in the account's `fixture` object for later behaviour to read.
 /// Loading merges into the state: accounts of the same login are replaced.
-/// An account's mail, preferences and status are described in MailFixture.h
-/// (src/); the "server" object may hold "defaultPrefs" in the same form as an
+/// An account's mail, preferences and status are described in
+/// src/Store/MailFixture.h; the "server" object may hold "defaultPrefs" in the same form as an
 /// account's "prefs". "messengerTaskName" gives the server a chat service (its
 /// helper page answers 404 without one); "skinFiles" are served below
 /// "/SkinFiles/<domain>/Maerlune/", each a content entry as described in
-/// FileFixture.h (src/), like an account's stored "files".
+/// src/Store/FileFixture.h, like an account's stored "files".
 class Fixture
 {
 public:

@@ -99,7 +99,7 @@ public:
     /// so that logs can mask them.
     const QSet<QString>& knownSessionIds() const { return m_knownSessionIds; }
 
-    /// The file that keeps the durable state across restarts (see StateFile.h in src/); empty:
+    /// The file that keeps the durable state across restarts (see src/Store/StateFile.h); empty:
     /// the state lives in memory only.
     QString stateFile;
     /// Writes the durable state to the state file, when there is one. A failure is logged;

@@ -1,0 +1,298 @@
+#include "Store/StateFile.h"
+
+#include "XimssTestServer/ServerState.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace XimssTest {
+
+namespace {
+
+constexpr quint32 Magic = 0x58545353; // "XTSS"
+constexpr quint32 FormatVersion = 4;
+
+// Elements and JSON objects travel as their text.
+
+void writeElement(QDataStream& out, const XmlElement& element)
+{
+    out << (element.isNull() ? QByteArray() : element.toXml());
+}
+
+XmlElement readElement(QDataStream& in)
+{
+    QByteArray xml;
+    in >> xml;
+    return xml.isEmpty() ? XmlElement() : XmlElement::parse(xml);
+}
+
+void writeJson(QDataStream& out, const QJsonObject& object)
+{
+    out << QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject readJson(QDataStream& in)
+{
+    QByteArray json;
+    in >> json;
+    return QJsonDocument::fromJson(json).object();
+}
+
+void writeElements(QDataStream& out, const QMap<QString, XmlElement>& elements)
+{
+    out << qint32(elements.size());
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+        out << it.key();
+        writeElement(out, it.value());
+    }
+}
+
+QMap<QString, XmlElement> readElements(QDataStream& in)
+{
+    QMap<QString, XmlElement> elements;
+    qint32 count = 0;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        in >> name;
+        elements.insert(name, readElement(in));
+    }
+    return elements;
+}
+
+void writeMailbox(QDataStream& out, const Mailbox& mailbox)
+{
+    out << mailbox.name << mailbox.mailboxClass << mailbox.encrypted << mailbox.pureFolder << mailbox.uidValidity
+        << qint32(mailbox.uidNext) << mailbox.acl << qint32(mailbox.messages.size());
+    for (const StoredMessage& message : mailbox.messages) {
+        out << qint32(message.uid) << message.raw << message.flags << message.internalDate
+            << qint32(message.attrsVersion);
+    }
+}
+
+Mailbox readMailbox(QDataStream& in)
+{
+    Mailbox mailbox;
+    qint32 uidNext = 1;
+    qint32 count = 0;
+    in >> mailbox.name >> mailbox.mailboxClass >> mailbox.encrypted >> mailbox.pureFolder >> mailbox.uidValidity
+        >> uidNext >> mailbox.acl >> count;
+    mailbox.uidNext = uidNext;
+    mailbox.messages.reserve(qMax(0, count));
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        StoredMessage message;
+        qint32 uid = 0;
+        qint32 attrsVersion = 0;
+        in >> uid >> message.raw >> message.flags >> message.internalDate >> attrsVersion;
+        message.uid = uid;
+        message.attrsVersion = attrsVersion;
+        mailbox.messages.append(message);
+    }
+    return mailbox;
+}
+
+void writeAccount(QDataStream& out, const Account& account)
+{
+    out << account.login << account.password << account.userName << account.realName << account.recoveryEmail;
+    out << qint32(account.secondFactor.size());
+    for (const SecondFactorMethod& method : account.secondFactor) {
+        out << method.type << method.addresses << method.humanName << method.humanTag << method.icon << method.code;
+    }
+    out << qint32(account.mail.mailboxes.size());
+    for (const Mailbox& mailbox : account.mail.mailboxes) {
+        writeMailbox(out, mailbox);
+    }
+    out << account.mail.subscriptions;
+    writeElements(out, account.prefs);
+    writeJson(out, account.status);
+    out << account.smimeKeySet << account.smimePassword << account.recentAddressesFull;
+    out << qint32(account.files.size());
+    for (auto it = account.files.cbegin(); it != account.files.cend(); ++it) {
+        out << it.key() << it->contents() << it->modified;
+    }
+    out << qint32(account.roster.size());
+    for (auto it = account.roster.cbegin(); it != account.roster.cend(); ++it) {
+        out << it.key() << it->name << it->subscription << it->group << it->ask;
+    }
+    writeElements(out, account.mailRules);
+    out << account.repliedAddresses;
+    out << account.rosterRequests;
+    out << account.fileAccessPasswords << account.fileAcls << account.fileSubscriptions;
+    writeJson(out, account.fixture);
+}
+
+Account readAccount(QDataStream& in)
+{
+    Account account;
+    in >> account.login >> account.password >> account.userName >> account.realName >> account.recoveryEmail;
+    qint32 count = 0;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        SecondFactorMethod method;
+        in >> method.type >> method.addresses >> method.humanName >> method.humanTag >> method.icon >> method.code;
+        account.secondFactor.append(method);
+    }
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        const Mailbox mailbox = readMailbox(in);
+        account.mail.mailboxes.insert(mailbox.name, mailbox);
+    }
+    in >> account.mail.subscriptions;
+    account.prefs = readElements(in);
+    account.status = readJson(in);
+    in >> account.smimeKeySet >> account.smimePassword >> account.recentAddressesFull;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString path;
+        StoredFile file;
+        in >> path >> file.data >> file.modified;
+        account.files.insert(path, file);
+    }
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString peer;
+        RosterEntry entry;
+        in >> peer >> entry.name >> entry.subscription >> entry.group >> entry.ask;
+        account.roster.insert(peer, entry);
+    }
+    account.mailRules = readElements(in);
+    in >> account.repliedAddresses;
+    in >> account.rosterRequests;
+    in >> account.fileAccessPasswords >> account.fileAcls >> account.fileSubscriptions;
+    account.fixture = readJson(in);
+    return account;
+}
+
+void writeState(QDataStream& out, const ServerState& state)
+{
+    out << Magic << FormatVersion;
+    out << state.domain << state.protocolVersion << state.sasl << state.loginFailureText << state.messengerTaskName;
+    out << qint32(state.skinFiles.size());
+    for (auto domain = state.skinFiles.cbegin(); domain != state.skinFiles.cend(); ++domain) {
+        out << domain.key() << domain.value();
+    }
+    writeElements(out, state.defaultPrefs);
+    out << state.nextUidValidity << qint32(state.nextSessionNumber());
+    out << qint32(state.sentMessages.size());
+    for (const SentMessage& sent : state.sentMessages) {
+        out << sent.login << sent.recipients << sent.raw;
+    }
+    out << qint32(state.accounts.size());
+    for (const Account& account : state.accounts) {
+        writeAccount(out, account);
+    }
+}
+
+/// Reads everything into @p state; the caller keeps it only when the stream ends well.
+bool readState(QDataStream& in, ServerState& state, QString* error)
+{
+    quint32 magic = 0;
+    quint32 version = 0;
+    in >> magic >> version;
+    if (magic != Magic || version != FormatVersion) {
+        *error = QStringLiteral("not a state file of this server");
+        return false;
+    }
+    in >> state.domain >> state.protocolVersion >> state.sasl >> state.loginFailureText >> state.messengerTaskName;
+    qint32 count = 0;
+    in >> count;
+    state.skinFiles.clear();
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString domain;
+        QMap<QString, QByteArray> files;
+        in >> domain >> files;
+        state.skinFiles.insert(domain, files);
+    }
+    state.defaultPrefs = readElements(in);
+    qint32 sessionNumber = 0;
+    in >> state.nextUidValidity >> sessionNumber;
+    state.setNextSessionNumber(qMax(sessionNumber, state.nextSessionNumber()));
+    in >> count;
+    state.sentMessages.clear();
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        SentMessage sent;
+        in >> sent.login >> sent.recipients >> sent.raw;
+        state.sentMessages.append(sent);
+    }
+    in >> count;
+    state.accounts.clear();
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        const Account account = readAccount(in);
+        state.accounts.insert(account.login, account);
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd()) {
+        *error = QStringLiteral("the state file is damaged");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace StateFile {
+
+bool save(const ServerState& state, const QString& path, QString* error)
+{
+    QString ignored;
+    QString& failure = error ? *error : ignored;
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        failure = QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString());
+        return false;
+    }
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_5_15);
+    writeState(out, state);
+    file.close();
+    if (out.status() != QDataStream::Ok || file.error() != QFileDevice::NoError) {
+        failure = QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString());
+        QFile::remove(temporary);
+        return false;
+    }
+    // rename() replaces the old file in one step; QFile::rename() would not replace it.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        failure = QStringLiteral("cannot replace %1").arg(path);
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool load(const QString& path, ServerState& state, QString* error)
+{
+    QString ignored;
+    QString& failure = error ? *error : ignored;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_5_15);
+    ServerState loaded;
+    loaded.setNextSessionNumber(state.nextSessionNumber());
+    if (!readState(in, loaded, &failure)) {
+        failure = QStringLiteral("%1: %2").arg(path, failure);
+        return false;
+    }
+    state.domain = loaded.domain;
+    state.protocolVersion = loaded.protocolVersion;
+    state.sasl = loaded.sasl;
+    state.loginFailureText = loaded.loginFailureText;
+    state.messengerTaskName = loaded.messengerTaskName;
+    state.skinFiles = loaded.skinFiles;
+    state.defaultPrefs = loaded.defaultPrefs;
+    state.nextUidValidity = loaded.nextUidValidity;
+    state.setNextSessionNumber(loaded.nextSessionNumber());
+    state.sentMessages = loaded.sentMessages;
+    state.accounts = loaded.accounts;
+    return true;
+}
+
+} // namespace StateFile
+
+} // namespace XimssTest
