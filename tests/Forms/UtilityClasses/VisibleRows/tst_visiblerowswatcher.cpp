@@ -7,6 +7,7 @@
 #include "Models/VisibleRowsPrefetcher.h"
 
 #include <QConcatenateTablesProxyModel>
+#include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>

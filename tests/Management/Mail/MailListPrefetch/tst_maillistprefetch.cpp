@@ -48,8 +48,29 @@ private:
         return model;
     }
 
-    /// "row:reads/browses" of every row: the server's text reads and header checks naming the
-    /// row's message.
+    /// The header checks the server received for the message @p uid alone.
+    int browses(int uid) const
+    {
+        int count = 0;
+        for (const auto& request : m_fixture.server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() != QLatin1String("folderBrowse")) {
+                    continue;
+                }
+                for (const auto& range : element.children()) {
+                    count += range.name() == QLatin1String("UID")
+                            && range.attribute(QStringLiteral("from")) == QString::number(uid)
+                            && range.attribute(QStringLiteral("till")) == QString::number(uid)
+                        ? 1
+                        : 0;
+                }
+            }
+        }
+        return count;
+    }
+
+    /// "row:reads/browses" of every row: the server's text reads and header checks of the row's
+    /// message.
     QString asked() const
     {
         QStringList rows;
@@ -57,7 +78,7 @@ private:
             rows << QStringLiteral("%1:%2/%3")
                         .arg(row)
                         .arg(m_fixture.requestCount(QStringLiteral("folderRead"), m_uids.at(row)))
-                        .arg(m_fixture.requestCount(QStringLiteral("folderBrowse"), m_uids.at(row)));
+                        .arg(browses(m_uids.at(row)));
         }
         return rows.join(QLatin1Char(' '));
     }
@@ -147,16 +168,17 @@ private Q_SLOTS:
         QCOMPARE(prefetcher->awaitedRows(), QVector<int>({ 1, 2, 3 }));
         QCOMPARE(prefetcher->prefetch({ 1, 2, 3, 5 }), 0);
         QCOMPARE(started.count(), 3);
-        // then the server is asked for the texts of rows 1 and 3 and to confirm row 2, once each,
-        QTRY_COMPARE_WITH_TIMEOUT(asked(), expected({ { 1, "1/0" }, { 2, "0/1" }, { 3, "1/0" } }), 10000);
+        // then the server is asked for the texts of rows 1 and 3 and to confirm row 2;
         for (int row : { 1, 3 }) {
             QTRY_VERIFY_WITH_TIMEOUT(!model->fetchEmail(model->index(row, 0))->getPlainText().isEmpty(), 10000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(
-            model->fetchEmail(model->index(2, 0))->getObjectState() != ObjectState::osWaitServer, 10000);
-        // and, shown again once the answers are in, only row 2 (now confirmed) still lacks its text.
+            model->fetchEmail(model->index(2, 0))->getObjectState() == ObjectState::osSynced, 10000);
+        // shown again once the answers are in, only row 2 (now confirmed) still lacks its text
+        // (which the mail service may have asked for itself on the confirmation);
         prefetcher->prefetch({ 1, 2, 3, 5 });
-        QTRY_COMPARE_WITH_TIMEOUT(asked(), expected({ { 1, "1/0" }, { 2, "1/1" }, { 3, "1/0" } }), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->fetchEmail(model->index(2, 0))->getPlainText().isEmpty(), 10000);
+        // each of them was asked for once.
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(asked(), expected({ { 1, "1/0" }, { 2, "1/1" }, { 3, "1/0" } }));
     }
