@@ -6,6 +6,7 @@
 
 #include "Contacts/Models/ContactsFolderModel.h"
 #include "Contacts/Models/ContactsPeerModel.h"
+#include "UtilityClasses/VisibleRowsWatcher.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -77,6 +78,7 @@ AttachCardWidget::AttachCardWidget(Kestrune::Environment::XIMSSAgent* agent, QWi
 
     m_model = ContactsPeerModel::createContactsPeerModel(agent, this);
     m_list->setModel(m_model);
+    VisibleRowsWatcher::watch(m_list);
     connect(m_model, &ContactsPeerModel::selectFinished, this, &AttachCardWidget::restoreSelection);
     // Rows come in pages after the count: each page marks its picked rows as it arrives.
     connect(m_model, &QAbstractItemModel::dataChanged, this, &AttachCardWidget::restoreSelection);

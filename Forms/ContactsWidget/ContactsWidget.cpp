@@ -21,6 +21,7 @@
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
 #include "UtilityClasses/StyledMessageBox.h"
+#include "UtilityClasses/VisibleRowsWatcher.h"
 #include "Utils/StringUtils.h"
 
 #include "Agent/AgentManager.h"
@@ -507,6 +508,9 @@ void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
     m_contactProxy->sort(0);
     m_list->setModel(m_contactProxy);
     m_table->setModel(m_contactProxy);
+    // The address-book rows shown are checked on the server (the models' accessors ask nothing).
+    VisibleRowsWatcher::watch(m_list);
+    VisibleRowsWatcher::watch(m_table);
     m_contactSelection = new QItemSelectionModel(m_contactProxy, this);
     m_list->setSelectionModel(m_contactSelection);
     m_table->setSelectionModel(m_contactSelection);

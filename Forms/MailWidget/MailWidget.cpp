@@ -29,6 +29,7 @@
 #include "UtilityClasses/QToolTipper.h"
 #include "UtilityClasses/SearchWidgets.h"
 #include "UtilityClasses/StyledMessageBox.h"
+#include "UtilityClasses/VisibleRowsWatcher.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -525,6 +526,9 @@ void MailWidget::onAgentChanged()
     ui->listViewEmails->setModel(_emailModel);
     ui->listViewEmails->setSelectionModel(&_emailSelectionModel);
     ui->listViewEmails->setModelColumn(MailTableModel::Subject);
+    // The server is asked for what the shown rows lack (the model's accessors ask nothing).
+    VisibleRowsWatcher::watch(ui->tableViewEmails);
+    VisibleRowsWatcher::watch(ui->listViewEmails);
 
     ui->widgetEmailContent->clearEmailContext();
     ui->widgetEmailContent->setAgent(agent);

@@ -5,6 +5,7 @@
 #include "Folders/BaseMailboxItem.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/ExtendedEMail.h"
+#include "UtilityClasses/VisibleRowsWatcher.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/EventFilter.h>
@@ -163,6 +164,7 @@ void CompactContactSelectionWidget::setAgent(Kestrune::Environment::XIMSSAgent* 
     m_contactProxy = new ContactsPeerProxyModel(this);
     m_contactProxy->setSourceModel(m_contactModel.get());
     m_ui->contactTree->setModel(m_contactProxy);
+    VisibleRowsWatcher::watch(m_ui->contactTree);
     for (int column = 1; column < m_contactProxy->columnCount(); ++column)
         m_ui->contactTree->setColumnHidden(column, true);
 

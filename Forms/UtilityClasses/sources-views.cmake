@@ -45,6 +45,8 @@ list(APPEND UTILITY_CLASSES_SOURCES
     QLabelClickable.h QLabelClickable.cpp
     TableSizeSelectWidget.h TableSizeSelectWidget.cpp
     WidgetItemDelegate.h WidgetItemDelegate.cpp
+    # The shown rows of a view, for the prefetchers of its models
+    VisibleRowsWatcher.h VisibleRowsWatcher.cpp
     # Attachment tiles and the attachment strip
     TallAttachmentWidget.h TallAttachmentWidget.cpp
     ShortAttachmentWidget.h ShortAttachmentWidget.cpp

@@ -27,3 +27,5 @@ maerlune_add_test(tst_shortattachmentwidget
     SOURCES Attachments/tst_shortattachmentwidget.cpp ControlsTestSupport.h
     LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::LibUi)
 maerlune_add_test(tst_promise SOURCES Promise/tst_promise.cpp LIBS Maerlune::LibCore)
+maerlune_add_test(tst_visiblerowswatcher SOURCES VisibleRows/tst_visiblerowswatcher.cpp
+    LIBS Maerlune::UtilityClasses Maerlune::Models)

@@ -17,6 +17,7 @@
 #include "Contacts/Models/ContactsPeerModel.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
+#include "Models/VisibleRowsPrefetcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 
@@ -26,6 +27,7 @@
 #include <XimssTestServer/XmlElement.h>
 
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -238,17 +240,33 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT ObjectState FROM AddressBook WHERE IID = %1").arg(dupont->iid())),
             QStringList { "5" }, 10000);
         QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 1);
-        // The contact list checks the rows it shows: Carol is gone, the group is confirmed.
+        // Reading the contact list's rows, every cell in every role and through a sorting proxy,
+        // checks nothing on the server.
         std::unique_ptr<ContactsPeerModel> list(
             ContactsPeerModel::createContactsPeerModel(second->agent.get(), nullptr));
         list->select();
         QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 3, 10000);
+        QSortFilterProxyModel sorted;
+        sorted.setSourceModel(list.get());
+        sorted.sort(0, Qt::DescendingOrder);
         for (int row = 0; row < 3; ++row) {
             list->data(list->index(row, 0), Qt::DisplayRole);
             QTRY_VERIFY_WITH_TIMEOUT(
                 list->data(list->index(row, 0), BaseContactsPeerModel::isLoadedData).toBool(), 10000);
-            list->data(list->index(row, 0), Qt::DisplayRole);
         }
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < sorted.columnCount(); ++column) {
+                for (int role = Qt::DisplayRole; role <= BaseContactsPeerModel::rEmailEntryType; ++role) {
+                    sorted.index(row, column).data(role);
+                }
+            }
+        }
+        QTest::qWait(200); // proves that nothing is sent
+        QCOMPARE(requestsOf(QStringLiteral("folderBrowse")).size(), 1);
+        // The list checks the rows it is told are shown, once each while the check runs:
+        // Carol is gone, the group is confirmed.
+        QCOMPARE(list->prefetcher()->prefetch({ 0, 1, 2 }), 2);
+        QCOMPARE(list->prefetcher()->prefetch({ 0, 1, 2 }), 0);
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT IID, Peer, ObjectState FROM AddressBook")),
             QStringList { QStringLiteral("%1|f.dupont@partner.example|5").arg(dupont->iid()) }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(

@@ -10,6 +10,7 @@
 #include "Models/CountSelector.h"
 #include "Models/FetchMoreSelectorBase.h"
 #include "Models/SelectorConnection.h"
+#include "Models/VisibleRowsPrefetcher.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
@@ -304,6 +305,7 @@ MailTableModel::MailTableModel(Kestrune::Environment::XIMSSAgent* agent, const Q
     m_placementTimer.setSingleShot(true);
     m_placementTimer.setInterval(10);
     connect(&m_placementTimer, &QTimer::timeout, this, &MailTableModel::placeAddedEmails);
+    m_prefetcher = new VisibleRowsPrefetcher(this, [this](int row) { return fetchFromServer(row); });
     m_database = AppUtils::Database::openCloneDatabase(db, true);
     if (!m_database.isValid() || !m_database.isOpen()) {
         qCritical() << "Failed to clone database connection!";
@@ -714,14 +716,34 @@ QSharedPointer<EMail> MailTableModel::fetchEmail(const QModelIndex& index) const
         requestPage(index.row());
         return nullptr;
     }
-    if (MailManager* manager = mailManager()) {
-        if (email->getObjectState() == Kestrune::Environment::osNeedSyncServer) {
-            manager->fetchHeadersFor(email);
-        } else if (email->getPlainText().isEmpty()) {
-            manager->fetchDetailsFor(email);
-        }
-    }
     return email;
+}
+
+bool MailTableModel::fetchFromServer(int row)
+{
+    return requestFromServer(m_rows.value(row));
+}
+
+bool MailTableModel::requestFromServer(const QSharedPointer<EMail>& email)
+{
+    MailManager* manager = email ? mailManager() : nullptr;
+    if (!manager) {
+        return false;
+    }
+    if (email->getObjectState() == Kestrune::Environment::osNeedSyncServer) {
+        manager->fetchHeadersFor(email);
+        return true;
+    }
+    if (email->getPlainText().isEmpty()) {
+        manager->fetchDetailsFor(email);
+        return true;
+    }
+    return false;
+}
+
+VisibleRowsPrefetcher* MailTableModel::prefetcher() const
+{
+    return m_prefetcher;
 }
 
 QSharedPointer<EMail> MailTableModel::fetchEmailWithDetails(const QModelIndex& index) const
@@ -744,6 +766,7 @@ QSharedPointer<EMail> MailTableModel::fetchEmailWithDetails(const QModelIndex& i
 QSharedPointer<EMail> MailTableModel::fetchEmailForReading(const QModelIndex& index)
 {
     QSharedPointer<EMail> email = fetchEmail(index);
+    requestFromServer(email);
     if (email.isNull() || !email->getDetails().isEmpty()) {
         return email;
     }

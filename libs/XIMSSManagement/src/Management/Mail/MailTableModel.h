@@ -21,6 +21,7 @@ class MailViewDbProvider;
 class MailManager;
 class SelectorCancellation;
 class QRunnable;
+class VisibleRowsPrefetcher;
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -33,6 +34,10 @@ class XIMSSAgent;
 /// empty rows, and loads pages of at most 100 rows, on a second background thread,
 /// when a view reads an empty row. It follows the mail service: added, changed and
 /// removed messages are inserted, refreshed or dropped without a new query.
+///
+/// Its read-only accessors ask nothing of the server (a sort or a walk over every row
+/// would otherwise send one request a row): what the rows a view shows lack is asked
+/// for through prefetcher(), which the views feed with their visible rows.
 ///
 /// Threads: the model lives on the GUI thread. Its workers open read-only clones
 /// of its connection, each with its own view provider; results arrive as queued calls.
@@ -95,14 +100,22 @@ public:
     /// True while a count runs.
     bool isSelected() const;
     void clear();
-    /// The row's message; null when not loaded yet (its page is then requested).
+    /// The row's message; null when not loaded yet (its page is then requested from the
+    /// local store). Asks nothing of the server: see fetchFromServer().
     QSharedPointer<Kestrune::Mail::EMail> fetchEmail(const QModelIndex& index) const;
-    /// The same message with its details read when it has none.
+    /// The same message with its details read from the local store when it has none.
     QSharedPointer<Kestrune::Mail::EMail> fetchEmailWithDetails(const QModelIndex& index) const;
-    /// The row's message at once, for showing it. When it has no details yet they are read
-    /// and parsed on a worker; detailsLoaded() follows when they are in the message (or
-    /// when there were none stored: the message then still has no details).
+    /// The row's message at once, for showing it: what it lacks is asked of the server (as
+    /// fetchFromServer()). When it has no details yet they are read and parsed on a worker;
+    /// detailsLoaded() follows when they are in the message (or when there were none stored:
+    /// the message then still has no details).
     QSharedPointer<Kestrune::Mail::EMail> fetchEmailForReading(const QModelIndex& index);
+    /// Asks the server for what the loaded row @p row lacks: its headers when they wait to be
+    /// confirmed, else its text when it has none. Returns whether it lacked anything; false
+    /// for a row not loaded yet. The mail service sends each request once while it runs.
+    bool fetchFromServer(int row);
+    /// Calls fetchFromServer() for the rows the views show (VisibleRowsWatcher).
+    VisibleRowsPrefetcher* prefetcher() const;
     /// The details of @p email are being read by fetchEmailForReading().
     bool isLoadingDetails(const QSharedPointer<Kestrune::Mail::EMail>& email) const;
     /// Where the message stands under the current filter and order; invalid when it does not.
@@ -176,6 +189,7 @@ private:
     void followSortPosition(int row);
     void rebuildRowIndex();
     MailManager* mailManager() const;
+    bool requestFromServer(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void loadDetailsInBackground(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void onDetailsLoaded(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<Kestrune::Mail::EMail> parsed);
 
@@ -206,6 +220,7 @@ private:
     /// The messages whose details are being read, with their loads' cancellation.
     QHash<const Kestrune::Mail::EMail*, QSharedPointer<SelectorCancellation>> m_detailsCancellations;
     QThreadPool m_detailsPool;
+    VisibleRowsPrefetcher* m_prefetcher = nullptr;
     bool m_changedWhileCounting = false;
     /// True while a row is removed or moved: no page is asked for meanwhile.
     bool m_movingRows = false;

@@ -12,6 +12,7 @@
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
 #include "Models/SelectorCancellation.h"
+#include "Models/VisibleRowsPrefetcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/ExtendedPeer.h"
@@ -58,6 +59,7 @@ BaseContactsPeerModel::BaseContactsPeerModel(ContactsManager* manager, const QSq
     qRegisterMetaType<QSharedPointer<ContactPeerItem>>("QSharedPointer<ContactPeerItem>");
     qRegisterMetaType<ContactPeerItem::PeerType>("ContactPeerItem::PeerType");
     qRegisterMetaType<ContactPeerItem*>("ContactPeerItem *");
+    m_prefetcher = new VisibleRowsPrefetcher(this, [this](int row) { return prefetchRow(row); });
     // An account without a contacts database (no plug-in, or no database folder yet) gives an
     // empty list; a database that cannot be cloned is reported.
     if (database.isValid()) {
@@ -113,23 +115,37 @@ QSharedPointer<Peer> BaseContactsPeerModel::getOrCreatePeerIfNeeded(QSharedPoint
     return item->peerObject();
 }
 
-void BaseContactsPeerModel::checkOnServerIfNeeded(const QSharedPointer<ContactPeerItem>& item) const
+bool BaseContactsPeerModel::checkOnServerIfNeeded(const QSharedPointer<ContactPeerItem>& item)
 {
     if (!item || (item->type() != ContactPeerItem::AddressBook && item->type() != ContactPeerItem::AddressBookGroup)) {
-        return;
+        return false;
     }
     auto* book = m_manager ? qobject_cast<AddressBook*>(m_manager->getAddressBook()) : nullptr;
     if (!book) {
-        return;
+        return false;
     }
     const QSharedPointer<Peer> record = getOrCreatePeerIfNeeded(item);
     if (const auto contact = record.dynamicCast<AddressPeer>();
         contact && contact->objectState() == Kestrune::Environment::osNeedSyncServer) {
         book->fetchHeadersFor(contact);
-    } else if (const auto group = record.dynamicCast<AddressGroupPeer>();
-               group && group->objectState() == Kestrune::Environment::osNeedSyncServer) {
-        book->fetchHeadersFor(group);
+        return true;
     }
+    if (const auto group = record.dynamicCast<AddressGroupPeer>();
+        group && group->objectState() == Kestrune::Environment::osNeedSyncServer) {
+        book->fetchHeadersFor(group);
+        return true;
+    }
+    return false;
+}
+
+VisibleRowsPrefetcher* BaseContactsPeerModel::prefetcher() const
+{
+    return m_prefetcher;
+}
+
+bool BaseContactsPeerModel::prefetchRow(int row)
+{
+    return checkOnServerIfNeeded(fetchPeer(index(row, 0)));
 }
 
 int BaseContactsPeerModel::columnCount(const QModelIndex&) const
@@ -196,7 +212,6 @@ QVariant BaseContactsPeerModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            checkOnServerIfNeeded(item);
             return item->displayName();
         case 1:
             return item->peerName();
@@ -485,11 +500,20 @@ QSharedPointer<ContactPeerItem> ContactsPeerModel::fetchPeer(const QModelIndex& 
     const QSharedPointer<ContactPeerItem>& item = m_rows.at(index.row());
     if (!item) {
         startPage(index.row());
-    } else if (item->type() == ContactPeerItem::Domain && manager()) {
-        // A colleague shown: the server is asked for the card with the photo, once a day.
-        manager()->updatePhotoIfNeeded(item->peerName());
     }
     return item;
+}
+
+bool ContactsPeerModel::prefetchRow(int row)
+{
+    const QSharedPointer<ContactPeerItem> item = fetchPeer(index(row, 0));
+    if (item && item->type() == ContactPeerItem::Domain && manager()) {
+        // A colleague shown: the server is asked for the card with the photo, once a day. No
+        // change of the row follows, so nothing is awaited.
+        manager()->updatePhotoIfNeeded(item->peerName());
+        return false;
+    }
+    return BaseContactsPeerModel::prefetchRow(row);
 }
 
 void ContactsPeerModel::startPage(int row) const

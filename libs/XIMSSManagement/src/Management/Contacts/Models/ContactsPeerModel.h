@@ -5,6 +5,8 @@
 // that many empty rows, and loads a row's page of at most 20 contacts when a view asks for the
 // row. Counting and pages run on two pools of one thread each, on read-only clones of the
 // connection. Contacts the books add, change or remove are applied to the rows it holds.
+// Its accessors ask nothing of the server: the rows the views show are checked there through
+// the model's prefetcher.
 
 #include "Contacts/Tables/FullBookDbProvider.h"
 #include "Models/CountSelector.h"
@@ -29,6 +31,7 @@ class XIMSSAgent;
 class ContactsManager;
 class DBErrorInfo;
 class SelectorCancellation;
+class VisibleRowsPrefetcher;
 
 /// What the contact lists share: the search text, the folder filter, the model's own read-only
 /// connection, four columns (name, e-mail, company, phone), and the roles of their rows.
@@ -68,10 +71,15 @@ public:
 
     /// The item's full record, built from the model's connection and attached the first time.
     QSharedPointer<Peer> getOrCreatePeerIfNeeded(QSharedPointer<ContactPeerItem> item) const;
-    /// A shown contact or group of an address book that waits to be confirmed by the server
-    /// (state 6) is checked there, once, through its book.
-    void checkOnServerIfNeeded(const QSharedPointer<ContactPeerItem>& item) const;
-    /// The item of a top-level row; null for a row not loaded yet.
+    /// A contact or group of an address book that waits to be confirmed by the server
+    /// (state 6) is checked there through its book (which sends one check while one runs).
+    /// Returns whether it waited. The views ask this for the rows they show through
+    /// prefetcher(); data() asks nothing of the server.
+    bool checkOnServerIfNeeded(const QSharedPointer<ContactPeerItem>& item);
+    /// Calls checkOnServerIfNeeded() for the top-level rows the views show (VisibleRowsWatcher).
+    VisibleRowsPrefetcher* prefetcher() const;
+    /// The item of a top-level row; null for a row not loaded yet (its page is then read from
+    /// the local store). Asks nothing of the server.
     virtual QSharedPointer<ContactPeerItem> fetchPeer(const QModelIndex& index) const = 0;
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -85,6 +93,9 @@ protected:
     QSqlDatabase database() const { return m_database; }
     ContactsManager* manager() const;
     QSharedPointer<Kestrune::Mail::Mailbox> filterFolder() const { return m_filterFolder; }
+    /// What the prefetcher asks of the server for a shown top-level row: by default
+    /// checkOnServerIfNeeded(). Returns whether the row waits for an answer.
+    virtual bool prefetchRow(int row);
 
 private:
     QVariant childData(const QModelIndex& index, int role) const;
@@ -94,6 +105,7 @@ private:
     QString m_findString;
     bool m_findEverywhere = false;
     QPointer<ContactsManager> m_manager;
+    VisibleRowsPrefetcher* m_prefetcher = nullptr;
 };
 
 class PeerCountSelector : public CountSelector<ContactPeerItem>
@@ -206,6 +218,7 @@ private:
         int limit = 0;
     };
 
+    bool prefetchRow(int row) override;
     void stop(QThreadPool& pool, Running& running);
     void startPage(int row) const;
     bool checkPeerByFilter(const QSharedPointer<ContactPeerItem>& item) const;
