@@ -1,8 +1,5 @@
 #include "OwnCardEditor.h"
 
-#include "LibAssertion/Assert.h"
-#include "Logging/Logger.h"
-
 OwnCardEditor& OwnCardEditor::Instance()
 {
     static OwnCardEditor instance;
@@ -11,28 +8,21 @@ OwnCardEditor& OwnCardEditor::Instance()
 
 void OwnCardEditor::installEditor(QSharedPointer<Editor> editor)
 {
-    if (m_editor) {
-        static const Kestrune::Logger logger;
-        KLOG_WARNING(logger, "An own-card editor is already installed!");
-        return;
-    }
-    LIB_ASSERT(!editor.isNull(), "Input argument 'editor' is null!");
-    m_editor = std::move(editor);
+    m_editor.install(std::move(editor));
 }
 
 void OwnCardEditor::removeEditor(QSharedPointer<Editor> editor)
 {
-    if (m_editor.data() == editor.data()) {
-        m_editor.reset();
-    }
+    m_editor.remove(editor);
 }
 
 bool OwnCardEditor::hasEditorInstalled() const
 {
-    return !m_editor.isNull();
+    return !m_editor.isEmpty();
 }
 
 bool OwnCardEditor::editOwnCard(QWidget* parent, Kestrune::Environment::XIMSSAgent* agent, const Peer& card)
 {
-    return m_editor ? m_editor->editOwnCard(parent, agent, card) : false;
+    const QSharedPointer<Editor>& editor = m_editor.held();
+    return editor ? editor->editOwnCard(parent, agent, card) : false;
 }

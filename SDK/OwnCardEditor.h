@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RegistrySlot.h"
+
 #include <QSharedPointer>
 
 class Peer;
@@ -35,5 +37,5 @@ public:
 private:
     OwnCardEditor() = default;
 
-    QSharedPointer<Editor> m_editor;
+    RegistrySlot<Editor> m_editor { "An own-card editor" };
 };

@@ -27,8 +27,8 @@ void FolderTreeActions::setTreeView(QTreeView* tree)
         return;
     }
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_treeConnections << connect(tree, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { treeContextMenuRequested(pos); });
+    m_treeConnections << connect(
+        tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { treeContextMenuRequested(pos); });
     if (QItemSelectionModel* selection = tree->selectionModel()) {
         const auto follow = [this](const QModelIndex& current, const QModelIndex& previous) {
             treeCurrentChanged(current, previous);
