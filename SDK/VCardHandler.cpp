@@ -1,8 +1,5 @@
 #include "VCardHandler.h"
 
-#include "LibAssertion/Assert.h"
-#include "Logging/Logger.h"
-
 VCardHandler& VCardHandler::Instance()
 {
     static VCardHandler instance;
@@ -11,33 +8,27 @@ VCardHandler& VCardHandler::Instance()
 
 void VCardHandler::installHandler(QSharedPointer<Handler> handler)
 {
-    if (m_handler) {
-        static const Kestrune::Logger logger;
-        KLOG_WARNING(logger, "Handler is already installed!");
-        return;
-    }
-    LIB_ASSERT(!handler.isNull(), "Input argument 'handler' is null!");
-    m_handler = std::move(handler);
+    m_handler.install(std::move(handler));
 }
 
 void VCardHandler::removeHandler(QSharedPointer<Handler> handler)
 {
-    if (m_handler.data() == handler.data()) {
-        m_handler.reset();
-    }
+    m_handler.remove(handler);
 }
 
 bool VCardHandler::hasHandlerInstalled() const
 {
-    return !m_handler.isNull();
+    return !m_handler.isEmpty();
 }
 
 bool VCardHandler::openFromFile(const QString& path)
 {
-    return m_handler ? m_handler->openFromFile(path) : false;
+    const QSharedPointer<Handler>& handler = m_handler.held();
+    return handler ? handler->openFromFile(path) : false;
 }
 
 QFuture<QStringList> VCardHandler::saveToFile(QWidget& parent)
 {
-    return m_handler ? m_handler->saveToFile(parent) : QFuture<QStringList>();
+    const QSharedPointer<Handler>& handler = m_handler.held();
+    return handler ? handler->saveToFile(parent) : QFuture<QStringList>();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RegistrySlot.h"
+
 #include <QFuture>
 #include <QSharedPointer>
 #include <QString>
@@ -35,5 +37,5 @@ public:
 private:
     VCardHandler() = default;
 
-    QSharedPointer<Handler> m_handler;
+    RegistrySlot<Handler> m_handler { "A vCard handler" };
 };

@@ -1,7 +1,7 @@
 #include "CalendarWidget/CalendarFolderActions.h"
 
-#include "CalendarWidget/CalendarColorPickerWidget.h"
 #include "LibicalWrapper.h"
+#include "UtilityClasses/CalendarColorPickerWidget.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
@@ -15,7 +15,6 @@
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "FileDialogs.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
-#include "MailWidget/FolderOperations/MailboxOperations.h"
 #include "Types/Agent/ObjectState.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/SubscribeWidget.h"
@@ -24,7 +23,6 @@
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/PopupMenu.h>
-#include <LibUi/ScreenPlacement.h>
 
 #include <QAbstractButton>
 #include <QCursor>
@@ -70,7 +68,7 @@ struct DialogCalendars
 } // namespace
 
 CalendarFolderActions::CalendarFolderActions(QWidget& page)
-    : QObject(&page)
+    : FolderTreeActions(&page)
     , m_page(page)
 {
     initContextMenu();
@@ -141,26 +139,6 @@ void CalendarFolderActions::onNewEvent()
     if (m_newEvent) {
         m_newEvent();
     }
-}
-
-void CalendarFolderActions::setTreeView(QTreeView* tree)
-{
-    for (const auto& connection : qAsConst(m_treeConnections)) {
-        disconnect(connection);
-    }
-    m_treeConnections.clear();
-    m_tree = tree;
-    if (!tree) {
-        return;
-    }
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_treeConnections << connect(
-        tree, &QWidget::customContextMenuRequested, this, &CalendarFolderActions::onCalendarContextMenu);
-    if (tree->selectionModel()) {
-        m_treeConnections << connect(tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &CalendarFolderActions::onCheckCalendarContextMenu);
-    }
-    onCheckCalendarContextMenu(tree->currentIndex(), QModelIndex());
 }
 
 BaseMailboxItem* CalendarFolderActions::selectedItem() const
@@ -293,7 +271,7 @@ void CalendarFolderActions::actionCreateCalendar()
     DialogCalendars list(agent());
     QModelIndex parent = list.proxy.index(0, 0);
     if (BaseMailboxItem* current = selectedItem()) {
-        const QModelIndex found = MailboxOperations::findFolder(&list.proxy, current->fullName());
+        const QModelIndex found = findFolder(&list.proxy, current->fullName());
         if (found.isValid()) {
             parent = found;
         }
@@ -330,7 +308,7 @@ void CalendarFolderActions::onRenameFolderClicked()
         return;
     }
     DialogCalendars list(agent());
-    const QModelIndex found = MailboxOperations::findFolder(&list.proxy, current->fullName());
+    const QModelIndex found = findFolder(&list.proxy, current->fullName());
     if (!found.isValid()) {
         return;
     }
@@ -398,15 +376,6 @@ void CalendarFolderActions::onChangeAclClicked()
     if (dialog.exec() == QDialog::Accepted) {
         calendars->updateMailboxACL(folder, dialog.result(), dialog.difference(), dialog.subfoldersChecked());
     }
-}
-
-void CalendarFolderActions::showSubscriptionPanel(SubscribeWidget* panel, const QPoint& at)
-{
-    if (!panel) {
-        return;
-    }
-    LibUi::EnsureInsideScreen(*panel, at);
-    panel->show();
 }
 
 void CalendarFolderActions::subscribeCalendar()

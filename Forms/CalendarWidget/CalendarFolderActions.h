@@ -2,6 +2,8 @@
 
 // What a person does with the calendars of the calendar page's tree.
 
+#include "FolderTree/FolderTreeActions.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -38,7 +40,7 @@ class XIMSSAgent;
 /// request. Folder names are shown as plain text. The page owns one and hands it its tree,
 /// the tree's delegate, its calendar model and its create-event button; the actions work on
 /// the current account. GUI thread only.
-class CalendarFolderActions : public QObject
+class CalendarFolderActions : public FolderTreeActions
 {
     Q_OBJECT
 
@@ -48,7 +50,6 @@ public:
     /// @p page parents the menus and boxes; the menu's key sequences work inside it.
     explicit CalendarFolderActions(QWidget& page);
 
-    void setTreeView(QTreeView* tree);
     void setDelegate(QStyledItemDelegate* delegate) { m_delegate = delegate; }
     void setCalendarItemModel(CalendarItemModel* model) { m_calendarModel = model; }
     void setCreateEventButton(QWidget* button) { m_createEventButton = button; }
@@ -82,6 +83,11 @@ public Q_SLOTS:
     void onNewEvent();
 
 protected:
+    void treeContextMenuRequested(const QPoint& pos) override { onCalendarContextMenu(pos); }
+    void treeCurrentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        onCheckCalendarContextMenu(current, previous);
+    }
     /// The number of the clicked button of a question box (0 the first); closing gives @p escapeButton.
     virtual int ask(const QString& title, const QString& text, const QStringList& buttons, int escapeButton);
     /// The .ics file the user chooses; empty when cancelled.
@@ -91,14 +97,12 @@ private:
     void initContextMenu();
     void setEntries(bool visible, bool enabled);
     void disableSharedFolderAction(const BaseMailboxItem* item);
-    void showSubscriptionPanel(SubscribeWidget* panel, const QPoint& at);
     void pleaseSelectCalendar();
     Kestrune::Environment::XIMSSAgent* agent() const;
     CalendarsManager* manager() const;
     CalendarItem* currentCalendarItem() const;
 
     QWidget& m_page;
-    QPointer<QTreeView> m_tree;
     QPointer<QStyledItemDelegate> m_delegate;
     CalendarItemModel* m_calendarModel = nullptr;
     QPointer<QWidget> m_createEventButton;
@@ -107,5 +111,4 @@ private:
     ColorPickerWidgetAction* m_colorAction = nullptr;
     QVector<QAction*> m_actions;
     QVector<QAction*> m_separators;
-    QVector<QMetaObject::Connection> m_treeConnections;
 };

@@ -1,6 +1,5 @@
 #include "CalendarWidget/CalendarWidget.h"
 
-#include "CalendarWidget/CalendarColorPickerWidget.h"
 #include "CalendarWidget/CalendarEventMenu.h"
 #include "CalendarWidget/CalendarFolderActions.h"
 #include "CalendarWidget/CommonEventActions.h"
@@ -9,6 +8,7 @@
 #include "CalendarWidget/MaerluneSdk/EventComposeSdkImplementation.h"
 #include "CalendarWidget/MaerluneSdk/EventTextFactories.h"
 #include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
+#include "UtilityClasses/CalendarColorPickerWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -19,12 +19,12 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
-#include "CalendarWidget/CalendarItemDelegate.h"
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "CalendarWidget/EventViewDialog.h"
 #include "EmbeddedModuleMainWidget.h"
 #include "ModulePages/MainSidebar.h"
 #include "ShellUi/QmlRegistration.h"
+#include "UtilityClasses/FolderRows/CalendarItemDelegate.h"
 #include "UtilityClasses/QCalendarWidgetExt.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"
@@ -429,23 +429,6 @@ void CalendarWidget::updateCalendarSettings()
     const int weekStart = int(manager->calendarSettings()->weekStart());
     m_picker->setFirstDayOfWeek(weekStart == 0 ? Qt::Sunday : Qt::DayOfWeek(weekStart));
     updateQmlCalendarSettings(m_quick ? m_quick->rootObject() : nullptr, manager->calendarSettings());
-}
-
-void CalendarWidget::updateQmlCalendarSettings(
-    QQuickItem* rootObject, const QSharedPointer<Kestrune::Calendars::CalendarSettings>& settings)
-{
-    if (!rootObject || !settings) {
-        return;
-    }
-    const int weekStart = int(settings->weekStart());
-    rootObject->setProperty("firstWeekDay", weekStart == 0 ? 6 : weekStart - 1);
-    int workingWeek = 0;
-    for (const auto day : settings->getWorkDays()) {
-        workingWeek |= 1 << int(day);
-    }
-    rootObject->setProperty("workingWeek", workingWeek);
-    rootObject->setProperty("beginWorkingTime", settings->workDayStart() / 60);
-    rootObject->setProperty("endWorkingTime", settings->workDayEnd() / 60);
 }
 
 void CalendarWidget::setCurrentDate(const QDate& date)

@@ -2,6 +2,7 @@
 
 // The calendar module's page.
 
+#include "CalendarWidget/CalendarViews.h"
 #include "ModulePages/ModuleWidget.h"
 
 #include <QDate>
@@ -46,16 +47,13 @@ class CalendarSettings;
 ///
 /// The views get their events from a CalendarAggregateModel ("calendarModel" in QML) and
 /// call back into the page ("calendarWidget"). Times cross into QML as wall-clock times of
-/// the application's zone. GUI thread only.
-class CalendarWidget : public ModuleWidget
+/// the application's zone. Its views (CalendarView) are those of CalendarViews. GUI thread only.
+class CalendarWidget : public ModuleWidget, public CalendarViews
 {
     Q_OBJECT
     Q_PROPERTY(QVariantMap palette READ palette NOTIFY paletteChanged)
 
 public:
-    enum CalendarView { List = 0, Day = 1, Week = 2, Month = 3 };
-    Q_ENUM(CalendarView)
-
     explicit CalendarWidget(QWidget* parent = nullptr);
     ~CalendarWidget() override;
 
@@ -74,10 +72,6 @@ public:
     void setCurrentView(int view);
     /// The theme colours the QML views paint with.
     QVariantMap palette() const { return m_palette; }
-
-    /// The first week day, work days and hours of @p settings on a QML calendar root.
-    static void updateQmlCalendarSettings(
-        QQuickItem* rootObject, const QSharedPointer<Kestrune::Calendars::CalendarSettings>& settings);
 
 Q_SIGNALS:
     void agentChanged();

@@ -10,8 +10,10 @@
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Commands/ProfileCommands.h"
 #include "Contacts/Tables/ProfileDbProvider.h"
+#include "OwnCardEditor.h"
 #include "Types/Contacts/Profile.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -106,3 +108,25 @@ bool CardEditorDialog::editOwnCard(QWidget* parent, Kestrune::Environment::XIMSS
     command->exec();
     return true;
 }
+
+namespace {
+
+/// The pages outside this module (the settings window's accounts tab) edit the own card through
+/// the SDK's slot; it is filled as soon as this library is loaded, whichever page comes first.
+class ContactsOwnCardEditor : public OwnCardEditor::Editor
+{
+public:
+    bool editOwnCard(QWidget* parent, Kestrune::Environment::XIMSSAgent* agent, const Peer& card) override
+    {
+        return CardEditorDialog::editOwnCard(parent, agent, card);
+    }
+};
+
+void installOwnCardEditor()
+{
+    OwnCardEditor::Instance().installEditor(QSharedPointer<ContactsOwnCardEditor>::create());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installOwnCardEditor)

@@ -13,7 +13,6 @@
 #include "Types/Agent/ObjectState.h"
 
 #include <LibUi/PopupMenu.h>
-#include <LibUi/ScreenPlacement.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QItemSelectionModel>
@@ -53,7 +52,7 @@ struct DialogBooks
 } // namespace
 
 ContactFolderActions::ContactFolderActions(QWidget& page)
-    : QObject(&page)
+    : FolderTreeActions(&page)
     , m_page(page)
 {
     initFolderContextMenu();
@@ -122,23 +121,6 @@ std::unique_ptr<LibUi::PopupMenu> ContactFolderActions::createSharedRootTreeCont
     connect(menu->createAction(tr("Unsubscribe from User")), &QAction::triggered, this,
         &ContactFolderActions::onFolderUnsubAll);
     return menu;
-}
-
-void ContactFolderActions::setTreeView(QTreeView* tree)
-{
-    for (const auto& connection : qAsConst(m_treeConnections))
-        disconnect(connection);
-    m_treeConnections.clear();
-    m_tree = tree;
-    if (!tree)
-        return;
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_treeConnections << connect(
-        tree, &QWidget::customContextMenuRequested, this, &ContactFolderActions::onFolderContextMenu);
-    if (tree->selectionModel())
-        m_treeConnections << connect(tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &ContactFolderActions::onCheckFolderContextMenu);
-    onCheckFolderContextMenu(tree->currentIndex(), QModelIndex());
 }
 
 BaseMailboxItem* ContactFolderActions::selectedBaseMailboxItem() const
@@ -373,12 +355,4 @@ void ContactFolderActions::subscribeFolderClicked()
         ? button->parentWidget()->mapToGlobal(button->pos()) + QPoint(button->width(), 0)
         : button->mapToGlobal(QPoint(button->width(), 0));
     showSubscriptionPanel(SubscribeWidgetFactory::create(books(), &m_page), corner);
-}
-
-void ContactFolderActions::showSubscriptionPanel(SubscribeWidget* panel, const QPoint& at)
-{
-    if (!panel)
-        return;
-    LibUi::EnsureInsideScreen(*panel, at);
-    panel->show();
 }

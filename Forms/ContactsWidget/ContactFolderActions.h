@@ -2,6 +2,8 @@
 
 // What a person does with the folders of the contacts page's tree.
 
+#include "FolderTree/FolderTreeActions.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVector>
@@ -38,7 +40,7 @@ class XIMSSAgent;
 /// server still judges each request: its refusals reach the account's error notice through
 /// the address books. Folder names are shown as text, never as markup. The page owns one,
 /// hands it its tree and delegate and binds it to the page's account. GUI thread only.
-class ContactFolderActions : public QObject
+class ContactFolderActions : public FolderTreeActions
 {
     Q_OBJECT
 
@@ -49,7 +51,6 @@ public:
     explicit ContactFolderActions(QWidget& page);
     ~ContactFolderActions() override;
 
-    void setTreeView(QTreeView* tree);
     void setDelegate(QStyledItemDelegate* delegate) { m_delegate = delegate; }
     void setAgent(Kestrune::Environment::XIMSSAgent* agent);
 
@@ -76,11 +77,17 @@ public Q_SLOTS:
     /// The subscription panel beside the clicked button (a QToolButton only).
     void subscribeFolderClicked();
 
+protected:
+    void treeContextMenuRequested(const QPoint& pos) override { onFolderContextMenu(pos); }
+    void treeCurrentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        onCheckFolderContextMenu(current, previous);
+    }
+
 private:
     void initFolderContextMenu();
     void disableSharedFolderActions(const ContactFolderItem* item);
     void createRenameFolderHelper(DialogMode mode);
-    void showSubscriptionPanel(SubscribeWidget* panel, const QPoint& at);
     /// The tree's current item as a contact folder (null and a warning without a current index).
     ContactFolderItem* selectedFolderItem() const;
     ContactsManager* manager() const;
@@ -88,11 +95,9 @@ private:
     void inform(const QString& text);
 
     QWidget& m_page;
-    QPointer<QTreeView> m_tree;
     QPointer<QStyledItemDelegate> m_delegate;
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     LibUi::PopupMenu* m_menu = nullptr;
     QVector<QAction*> m_actions;
     QVector<QAction*> m_separators;
-    QVector<QMetaObject::Connection> m_treeConnections;
 };

@@ -6,7 +6,7 @@
 #include "Mail/MailManager.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 

@@ -12,7 +12,5 @@ list(APPEND MAIL_MODULE_SOURCES
 qt5_add_resources(MAIL_MODULE_SOURCES MailBody.qrc)
 list(APPEND MAIL_MODULE_SOURCES
     MailRedirectSelectorDialog.h MailRedirectSelectorDialog.cpp
-    ComposerHelper.h ComposerHelper.cpp
     MailChanges.h MailChanges.cpp
-    InsertLinkWidget.h InsertLinkWidget.cpp
 )

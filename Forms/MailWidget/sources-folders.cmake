@@ -1,10 +1,8 @@
 # Sources of the mail module: folders group.
 list(APPEND MAIL_MODULE_SOURCES
-    # Folder rows, the folder picker and the folder operations (the create/rename dialog is
-    # in Forms/Common/FolderDialog/, shared with the contacts page).
-    FolderRows/MailboxItemDelegate.h FolderRows/MailboxItemDelegate.cpp
-    # The storage views' row painter (storage page, folder pickers, the composer's storage picker).
-    FolderRows/DirItemDelegate.h FolderRows/DirItemDelegate.cpp
+    # The folder picker and the folder operations (the folder rows are in
+    # Forms/UtilityClasses/FolderRows/, the create/rename dialog in Forms/Common/FolderDialog/,
+    # both shared with the other pages).
     FolderPicker/EmailMoveWidget.h FolderPicker/EmailMoveWidget.cpp
     FolderOperations/MailboxOperations.h FolderOperations/MailboxOperations.cpp
 )

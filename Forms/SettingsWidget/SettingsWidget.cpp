@@ -1,6 +1,5 @@
 #include "SettingsWidget/SettingsWidget.h"
 
-#include "ContactsWidget/FolderDelegate.h"
 #include "Mail/MailManager.h"
 #include "Mail/RuleService/MailRuleManager.h"
 #include "MailRules/MailRulesTab.h"
@@ -32,6 +31,7 @@
 #include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
 #include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
 #include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/FolderRows/FolderDelegate.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
 

@@ -2,12 +2,12 @@
 
 #include "Agent/AgentManager.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
-#include "MailWidget/FolderRows/DirItemDelegate.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageFileDirsProxyModel.h"
 #include "Storage/StorageManager.h"
 #include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/FolderRows/DirItemDelegate.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/FileSystemUtils.h"

@@ -6,8 +6,8 @@
 //
 // Threads: the GUI thread.
 
-#include "ContactsWidget/FolderDelegate.h"
 #include "Tasks/TaskPainting.h"
+#include "UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibFontAwesome/Style.h>

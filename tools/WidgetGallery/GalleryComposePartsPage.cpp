@@ -2,9 +2,9 @@
 
 #include "GalleryPage.h"
 
-#include "MailWidget/AttachStorageWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "UtilityClasses/AttachStorageWidget.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"

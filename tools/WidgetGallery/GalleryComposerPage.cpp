@@ -4,8 +4,8 @@
 
 #include "Mail/EMail.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "UtilityClasses/AttachmentsContainerWidget.h"
 
 #include <QtCore/QElapsedTimer>

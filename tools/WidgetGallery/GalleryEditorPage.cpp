@@ -2,8 +2,8 @@
 
 #include "GalleryPage.h"
 
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ColorPalette.h>

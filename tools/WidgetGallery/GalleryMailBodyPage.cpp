@@ -3,12 +3,12 @@
 #include "GalleryPage.h"
 
 #include "Mail/EMail.h"
-#include "MailWidget/InsertLinkWidget.h"
 #include "MailWidget/MailPrinterDialog.h"
 #include "MailWidget/MailRedirectSelectorDialog.h"
 #include "MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
 #include "MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
 #include "MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
+#include "RichTextEdit/InsertLinkWidget.h"
 #include "WebView/WebView.h"
 
 #include <LibUi/ColorPalette.h>

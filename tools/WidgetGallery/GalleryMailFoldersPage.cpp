@@ -4,7 +4,7 @@
 
 #include "FolderDialog/MailboxCreateRenameDialog.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"

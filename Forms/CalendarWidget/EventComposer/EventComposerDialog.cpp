@@ -1,10 +1,10 @@
 #include "CalendarWidget/EventComposer/EventComposerDialog.h"
 
-#include "CalendarWidget/CalendarItemDelegate.h"
 #include "CalendarWidget/EventComposer/AttendesScheduleWidget.h"
 #include "CalendarWidget/EventComposer/RecurrencyWidget.h"
 #include "CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
-#include "MailWidget/AttachStorageWidget.h"
+#include "UtilityClasses/AttachStorageWidget.h"
+#include "UtilityClasses/FolderRows/CalendarItemDelegate.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Alarm.h"

@@ -1,7 +1,7 @@
 #include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
 #include "CalendarWidget/CalendarEventMenu.h"
-#include "CalendarWidget/CalendarWidget.h"
+#include "CalendarWidget/CalendarViews.h"
 #include "CalendarWidget/CommonEventActions.h"
 
 #include "Agent/XIMSSAgent.h"
@@ -197,7 +197,7 @@ void EmbeddedModuleCalendarWidget::setAgent(Kestrune::Environment::XIMSSAgent* a
                 &EmbeddedModuleCalendarWidget::updateVisibleCalendars);
             // The week as the calendar settings say: first day, working days and hours.
             const auto applyWeek
-                = [this, settings] { CalendarWidget::updateQmlCalendarSettings(m_quick->rootObject(), settings); };
+                = [this, settings] { CalendarViews::updateQmlCalendarSettings(m_quick->rootObject(), settings); };
             m_agentConnections << connect(
                 settings.data(), &Kestrune::Calendars::CalendarSettings::settingsUpdated, this, applyWeek);
             applyWeek();

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 CalendarViewPrinterDialog::CalendarViewPrinterDialog(
-    CalendarWidget::CalendarView view, CalendarAggregateModel* model, QWidget* parent)
+    CalendarViews::CalendarView view, CalendarAggregateModel* model, QWidget* parent)
     : PrinterDialog(parent)
     , m_view(view)
     , m_composer(new CalendarPrintPageComposer(this))
@@ -51,19 +51,19 @@ CalendarViewPrinterDialog::CalendarViewPrinterDialog(
 
     const QString base = QStringLiteral("qrc:/QmlResources/CalendarView/");
     switch (view) {
-    case CalendarWidget::List:
+    case CalendarViews::List:
         setSource(QUrl(base + QStringLiteral("PrintCalendarListView.qml")), QStringLiteral("ListView"), QString(),
             QPageLayout::Portrait);
         break;
-    case CalendarWidget::Day:
-    case CalendarWidget::Week:
+    case CalendarViews::Day:
+    case CalendarViews::Week:
         setSource(QUrl(base + QStringLiteral("PrintCalendarWeekView.qml")), QStringLiteral("TimeLine"),
             QStringLiteral("WeekHeader"), QPageLayout::Portrait);
         if (QQuickItem* root = rootObject()) {
-            root->setProperty("countDays", view == CalendarWidget::Week ? 7 : 1);
+            root->setProperty("countDays", view == CalendarViews::Week ? 7 : 1);
         }
         break;
-    case CalendarWidget::Month:
+    case CalendarViews::Month:
         setSource(QUrl(base + QStringLiteral("PrintCalendarMonthView.qml")), QStringLiteral("MonthViewContent"),
             QStringLiteral("MonthViewHeader"), QPageLayout::Landscape);
         break;
@@ -86,7 +86,7 @@ void CalendarViewPrinterDialog::setCurrentDate(const QDate& date)
 {
     if (QQuickItem* root = rootObject()) {
         QDate first = date;
-        if (m_view == CalendarWidget::Week) {
+        if (m_view == CalendarViews::Week) {
             // The week of the date, from the account's first weekday (0 Monday to 6 Sunday).
             const int firstWeekDay = root->property("firstWeekDay").toInt();
             first = date.addDays(-((date.dayOfWeek() - 1 - firstWeekDay + 7) % 7));
@@ -105,7 +105,7 @@ void CalendarViewPrinterDialog::setSource(
     auto* agent = AgentManager::instance()->getCurrentAgent();
     auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr;
     if (manager) {
-        CalendarWidget::updateQmlCalendarSettings(rootObject(), manager->calendarSettings());
+        CalendarViews::updateQmlCalendarSettings(rootObject(), manager->calendarSettings());
     }
     m_composer->setQmlObjects(contentName, headerName);
     onPageSizeUpdated();

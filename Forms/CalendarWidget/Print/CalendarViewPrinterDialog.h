@@ -2,7 +2,7 @@
 
 // The print preview of a calendar view.
 
-#include "CalendarWidget/CalendarWidget.h"
+#include "CalendarWidget/CalendarViews.h"
 #include "Print/PrinterDialog.h"
 
 #include <QPageLayout>
@@ -22,7 +22,7 @@ class CalendarViewPrinterDialog : public PrinterDialog
 
 public:
     CalendarViewPrinterDialog(
-        CalendarWidget::CalendarView view, CalendarAggregateModel* model, QWidget* parent = nullptr);
+        CalendarViews::CalendarView view, CalendarAggregateModel* model, QWidget* parent = nullptr);
     ~CalendarViewPrinterDialog() override;
 
     /// The day the print shows (its week for the week view, its month for the month view).
@@ -41,7 +41,7 @@ private:
     void setSource(
         const QUrl& url, const QString& contentName, const QString& headerName, QPageLayout::Orientation orientation);
 
-    CalendarWidget::CalendarView m_view;
+    CalendarViews::CalendarView m_view;
     CalendarPrintPageComposer* m_composer = nullptr;
     QQuickWidget* m_scene = nullptr;
 };

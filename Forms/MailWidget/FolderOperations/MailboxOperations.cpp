@@ -13,9 +13,9 @@
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
 #include "Transactions/FolderViewRequests.h"
 #include "Transactions/MessageStore.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "UtilityClasses/PstImportWidget.h"
 #include "UtilityClasses/QFontIconLabel.h"
 #include "UtilityClasses/StyledMessageBox.h"
@@ -27,7 +27,6 @@
 #include <LibUi/ContextMenuIcon.h>
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>
-#include <LibUi/ScreenPlacement.h>
 
 #include <QAction>
 #include <QCursor>
@@ -61,7 +60,7 @@ QString lastName(const QString& fullName)
 } // namespace
 
 MailboxOperations::MailboxOperations(QWidget* page)
-    : QObject(page)
+    : FolderTreeActions(page, Follow::CurrentIndex)
     , m_page(page)
 {
     init_MailboxContextMenu();
@@ -149,26 +148,6 @@ void MailboxOperations::init_MailboxContextMenu()
             QKeySequence(QStringLiteral("Ctrl+Shift+Del"))),
         bound);
     setAllEntries(false);
-}
-
-void MailboxOperations::setTreeView(QTreeView* tree)
-{
-    for (const auto& connection : m_treeConnections) {
-        disconnect(connection);
-    }
-    m_treeConnections.clear();
-    m_tree = tree;
-    if (!tree) {
-        return;
-    }
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_treeConnections << connect(
-        tree, &QWidget::customContextMenuRequested, this, &MailboxOperations::onMailboxContextMenu);
-    if (tree->selectionModel()) {
-        m_treeConnections << connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &MailboxOperations::onCheckMailboxContextMenu);
-    }
-    onCheckMailboxContextMenu(tree->currentIndex(), QModelIndex());
 }
 
 void MailboxOperations::setQuotaLabels(QFontIconLabel* icon, QLabel* text)
@@ -357,21 +336,6 @@ int MailboxOperations::confirm(
         m_page, title, text, buttons.value(0), buttons.value(1), buttons.value(2), defaultButton, escapeButton);
 }
 
-QModelIndex MailboxOperations::findFolder(const QAbstractItemModel* proxy, const QString& fullName)
-{
-    const QModelIndex start = proxy->index(0, 0);
-    if (!start.isValid()) {
-        return QModelIndex();
-    }
-    const auto flags = Qt::MatchRecursive | Qt::MatchFixedString | Qt::MatchWrap;
-    QModelIndexList hits
-        = proxy->match(start, BaseMailboxItemModel::FullNameRole, fullName, 1, flags | Qt::MatchCaseSensitive);
-    if (hits.isEmpty()) {
-        hits = proxy->match(start, BaseMailboxItemModel::FullNameRole, fullName, 1, flags);
-    }
-    return hits.value(0);
-}
-
 void MailboxOperations::runFolderDialog(bool rename)
 {
     MailManager* manager = mailManager();
@@ -465,25 +429,17 @@ void MailboxOperations::onMailboxUnsubAll()
     }
 }
 
-void MailboxOperations::showSubscriptionPanel(SubscribeWidget* panel)
-{
-    if (!panel)
-        return;
-    LibUi::EnsureInsideScreen(*panel, QCursor::pos());
-    panel->show();
-}
-
 void MailboxOperations::onMailboxUpdateSub()
 {
     BaseMailboxItem* item = selectedItem();
     if (!item)
         return;
-    showSubscriptionPanel(SubscribeWidgetFactory::create(mailManager(), item->fullName(), m_page));
+    showSubscriptionPanel(SubscribeWidgetFactory::create(mailManager(), item->fullName(), m_page), QCursor::pos());
 }
 
 void MailboxOperations::onMailboxSubscribe()
 {
-    showSubscriptionPanel(SubscribeWidgetFactory::create(mailManager(), m_page));
+    showSubscriptionPanel(SubscribeWidgetFactory::create(mailManager(), m_page), QCursor::pos());
 }
 
 void MailboxOperations::onMailboxImportPst()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderTree/FolderTreeActions.h"
 #include "Mail/EMail.h"
 #include "Types/Mail/Mailbox.h"
 
@@ -40,7 +41,7 @@ class XIMSSAgent;
 /// and the local archive. The page owns one, hands it its folder tree, its row delegate,
 /// its message selection, its quota labels and the message mover of its e-mail menu, and
 /// the operations act on the current account.
-class MailboxOperations : public QObject
+class MailboxOperations : public FolderTreeActions
 {
     Q_OBJECT
 
@@ -71,9 +72,6 @@ public:
     Kestrune::Environment::XIMSSAgent* agent() const;
     MailManager* mailManager() const;
 
-    /// Follows the tree's current folder and opens the menus on its context requests. Call
-    /// again after giving the tree a new model.
-    void setTreeView(QTreeView* tree);
     void setDelegate(MailboxItemDelegate* delegate);
     void setMessageSelection(QItemSelectionModel* selection);
     void setQuotaLabels(QFontIconLabel* icon, QLabel* text);
@@ -93,9 +91,6 @@ public:
     LibUi::PopupMenu* createLocalRootContextMenu();
     LibUi::PopupMenu* createEmptyMailboxTreeContextMenu();
 
-    /// The row of @p fullName in a folder tree (or its proxy): the row with exactly that name,
-    /// else the first whose name differs only in letter case.
-    static QModelIndex findFolder(const QAbstractItemModel* proxy, const QString& fullName);
     /// The transfer list of @p item: it and every folder below it, parents first.
     static QList<BaseMailboxItem*> transferList(BaseMailboxItem* item);
 
@@ -134,6 +129,11 @@ Q_SIGNALS:
     void archiveFinished(bool ok, const QString& message);
 
 protected:
+    void treeContextMenuRequested(const QPoint& pos) override { onMailboxContextMenu(pos); }
+    void treeCurrentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        onCheckMailboxContextMenu(current, previous);
+    }
     /// Runs the folder picker for the folder @p fullName; false when it is cancelled.
     virtual bool pickTarget(const QString& fullName, bool localPage, QString* target, bool* remote);
     /// The index of the clicked button of a confirmation (0 the first).
@@ -141,8 +141,6 @@ protected:
         const QString& title, const QString& text, const QStringList& buttons, int defaultButton, int escapeButton);
 
 private:
-    /// Shows a subscription panel at the mouse pointer, inside the screen; null shows nothing.
-    void showSubscriptionPanel(SubscribeWidget* panel);
     void init_MailboxContextMenu();
     void disableSharedFolderAction(const MailboxItem* item);
     void setAllEntries(bool on);
@@ -151,7 +149,6 @@ private:
     void moveLocalMailboxWithSelectionFolder(bool localPage, bool move);
 
     QWidget* m_page = nullptr;
-    QPointer<QTreeView> m_tree;
     QPointer<MailboxItemDelegate> m_delegate;
     QPointer<QItemSelectionModel> m_messageSelection;
     QPointer<QFontIconLabel> m_quotaIcon;
@@ -161,5 +158,4 @@ private:
     int m_folderWaitTimeout = 30000;
     LibUi::PopupMenu* m_menu = nullptr;
     QVector<QAction*> m_actions;
-    QList<QMetaObject::Connection> m_treeConnections;
 };

@@ -1,9 +1,9 @@
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
 
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

@@ -4,9 +4,9 @@
 // sending account, recipients, subject, body and attachments, and hands the finished
 // message to the account's mail service (sent or saved as a draft, also while offline).
 
-#include "MailWidget/ComposerHelper.h"
 #include "MailWidget/MailChanges.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "RichTextEdit/ComposerHelper.h"
 
 #include "Mail/EMail.h"
 #include "Mail/MailEncryptionInfo.h"

@@ -3,8 +3,8 @@
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "MailWidget/AttachStorageWidget.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "UtilityClasses/AttachStorageWidget.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"

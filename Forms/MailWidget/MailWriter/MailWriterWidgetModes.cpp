@@ -3,7 +3,7 @@
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

@@ -3,8 +3,8 @@
 
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"

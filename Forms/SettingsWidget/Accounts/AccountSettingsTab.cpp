@@ -1,7 +1,6 @@
 #include "SettingsWidget/Accounts/AccountSettingsTab.h"
 
 #include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/CardEditorDialog.h"
 #include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 #include "SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
@@ -12,6 +11,7 @@
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
+#include "OwnCardEditor.h"
 #include "Types/Contacts/Peer.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -185,7 +185,7 @@ void AccountSettingsTab::onAccountEditClicked()
     if (!agent || !agent->getConnectionInfo())
         return;
     const auto info = agent->getConnectionInfo();
-    if (CardEditorDialog::editOwnCard(this, agent, Peer(info->getUserName(), info->getRealName())))
+    if (OwnCardEditor::Instance().editOwnCard(this, agent, Peer(info->getUserName(), info->getRealName())))
         onAccountClicked(m_list->currentIndex());
 }
 

@@ -1,7 +1,7 @@
 #include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
 
-#include "CalendarWidget/CalendarItemDelegate.h"
 #include "SettingsWidget/SettingsTabs/CloudButton.h"
+#include "UtilityClasses/FolderRows/CalendarItemDelegate.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/UnderlinedButton.h"

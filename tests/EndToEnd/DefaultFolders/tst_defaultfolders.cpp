@@ -9,11 +9,11 @@
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
 #include "MailWidget.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

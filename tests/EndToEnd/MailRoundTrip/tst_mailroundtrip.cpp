@@ -12,11 +12,11 @@
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWriter/MailWriterWidget.h"
 #include "MainWindow/CoreForm.h"
 #include "ModulePages/MainSidebar.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "Storage/StorageManager.h"
 #include "Ui_MailReaderWidget.h"
 

@@ -7,7 +7,6 @@
 
 #include "EmailMenu.h"
 #include "FolderOperations/MailboxOperations.h"
-#include "FolderRows/MailboxItemDelegate.h"
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
@@ -18,6 +17,7 @@
 #include "MessageTagLabel.h"
 #include "MessageTagsFilterWidget.h"
 #include "UtilityClasses/ElidedLabel.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "UtilityClasses/HintWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SearchWidgets.h"

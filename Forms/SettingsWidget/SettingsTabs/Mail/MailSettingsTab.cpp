@@ -1,8 +1,8 @@
 #include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
 #include "SettingsWidget/SettingsTabs/Mail/DefaultSettingButton.h"
 #include "SettingsWidget/SettingsTabs/Mail/MailAttachSizeComboBox.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/UnderlinedButton.h"

@@ -1,5 +1,5 @@
-#include "MailWidget/ComposerHelper.h"
 #include "MailWidget/MailChanges.h"
+#include "RichTextEdit/ComposerHelper.h"
 
 #include "Mail/EMail.h"
 

@@ -1,5 +1,5 @@
-#include "MailWidget/InsertLinkWidget.h"
 #include "MailWidget/MailRedirectSelectorDialog.h"
+#include "RichTextEdit/InsertLinkWidget.h"
 
 #include "Types/Mail/Address.h"
 #include "UtilityClasses/AppButton.h"

@@ -3,12 +3,12 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "MailWidget/AttachStorageWidget.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/AppButton.h"
+#include "UtilityClasses/AttachStorageWidget.h"
 #include "UtilityClasses/SearchWidgets.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -3,7 +3,7 @@
 // Helpers of the rich-text editor's tests: an editor shown offscreen with a loaded
 // page, script evaluation and selection in that page, and the answer to a message box.
 
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>

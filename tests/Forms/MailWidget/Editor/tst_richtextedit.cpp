@@ -7,8 +7,8 @@
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
 #include "HtmlEditor/EditWebView.h"
-#include "MailWidget/ComposerHelper.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/ComposerHelper.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "UtilityClasses/FontComboBox.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "Utils/FileSystemUtils.h"

@@ -7,8 +7,8 @@
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
 #include "HtmlEditor/EditWebView.h"
-#include "MailWidget/InsertLinkWidget.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/InsertLinkWidget.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/FontComboBox.h"

@@ -12,12 +12,12 @@
 #include "MailWidget/EmailMenu.h"
 #include "MailWidget/EmailSaveFileName.h"
 #include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
 #include "MailWidget/MailLabelWidget.h"
 #include "MailWidget/MailRedirectSelectorDialog.h"
 #include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "MailWidget/MessageTagWidgetAction.h"
 #include "Mimetic/EMailFactory.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 
 #include "ComposeSdk.h"
 #include <QtWidgets/QMenu>

@@ -8,9 +8,9 @@
 
 #include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
 #include "MailWidget/MailWriter/MailWriterWidgetController.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
 #include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 
 #include "Calendar/CalendarEvent.h"
 #include "HtmlEditor/EditWebView.h"

@@ -6,7 +6,7 @@
 #include "MailTabsTestSupport.h"
 
 #include "FontSettings/QFontSettings.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 #include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
 #include "UtilityClasses/QFontIconButton.h"
 

@@ -1,6 +1,6 @@
 #include "SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
 
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "UtilityClasses/PeerTreeSelectorWidget.h"
 #include "UtilityClasses/QFontIconButton.h"
 

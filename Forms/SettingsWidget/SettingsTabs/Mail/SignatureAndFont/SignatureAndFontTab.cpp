@@ -1,7 +1,7 @@
 #include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
 
 #include "FontSettings/QFontSettings.h"
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 #include "SettingsWidget/SettingsTabs/Mail/DefaultSettingButton.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/QFontSizeModel.h"

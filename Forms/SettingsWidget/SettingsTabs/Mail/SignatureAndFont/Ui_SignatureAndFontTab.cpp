@@ -1,6 +1,6 @@
 #include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/Ui_SignatureAndFontTab.h"
 
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/UnderlinedButton.h"
 

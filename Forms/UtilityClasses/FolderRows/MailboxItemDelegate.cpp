@@ -1,4 +1,4 @@
-#include "MailWidget/FolderRows/MailboxItemDelegate.h"
+#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 
 #include "Mail/MailboxItem.h"
 #include "Mail/MailboxItemModel.h"

@@ -1,4 +1,4 @@
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 
 #include "HtmlEditor/EditWebView.h"
 #include "UtilityClasses/FontComboBox.h"

@@ -1,4 +1,4 @@
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/XIMSSUrls.h"
@@ -8,7 +8,7 @@
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/FontComboBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactsWidget/FolderDelegate.h"
+#include "UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "MailWidget/ComposerHelper.h"
+#include "RichTextEdit/ComposerHelper.h"
 
 #include "Mail/EMail.h"
 

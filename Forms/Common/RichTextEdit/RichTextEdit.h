@@ -3,7 +3,7 @@
 #include <QtCore/QPointer>
 
 #include "FontSettings/QFontSettings.h"
-#include "MailWidget/ComposerHelper.h"
+#include "RichTextEdit/ComposerHelper.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>

@@ -1,4 +1,4 @@
-#include "MailWidget/FolderRows/DirItemDelegate.h"
+#include "UtilityClasses/FolderRows/DirItemDelegate.h"
 
 #include "Storage/StorageFileDirsModel.h"
 #include "Types/Agent/ObjectState.h"

@@ -1,4 +1,4 @@
-#include "CalendarWidget/CalendarColorPickerWidget.h"
+#include "UtilityClasses/CalendarColorPickerWidget.h"
 
 #include "Calendar/CalendarsManager.h"
 

@@ -1,4 +1,4 @@
-#include "ContactsWidget/FolderDelegate.h"
+#include "UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include "Folders/BaseMailboxItemModel.h"
 #include "Types/Agent/ObjectState.h"

@@ -1,10 +1,10 @@
 // The formatting side of the editor: the tool bar's commands, the read-back of the
 // formatting at the caret, fonts, sizes, colours, links, mentions and tables.
-#include "MailWidget/RichTextEdit/RichTextEdit.h"
+#include "RichTextEdit/RichTextEdit.h"
 
 #include "HtmlEditor/EditWebView.h"
-#include "MailWidget/InsertLinkWidget.h"
-#include "MailWidget/RichTextEdit/Ui_RichTextEdit.h"
+#include "RichTextEdit/InsertLinkWidget.h"
+#include "RichTextEdit/Ui_RichTextEdit.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Types/Contacts/Peer.h"
 #include "UtilityClasses/FontComboBox.h"

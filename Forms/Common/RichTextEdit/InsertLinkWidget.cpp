@@ -1,4 +1,4 @@
-#include "MailWidget/InsertLinkWidget.h"
+#include "RichTextEdit/InsertLinkWidget.h"
 
 #include "UtilityClasses/AppButton.h"
 
