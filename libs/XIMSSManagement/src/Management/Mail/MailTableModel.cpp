@@ -139,7 +139,7 @@ protected:
 
 /// Reads one page of the list from a neighbouring loaded message (MailPageRequest)
 /// rather than by counting rows from the top, so that the last page of a long folder
-/// costs what the first does. Emits result(start, count, rows) like the generic page
+/// costs what the first does. Hands over (start, count, rows) like the generic page
 /// selector; when the anchor message is gone it reads the page by its position.
 class MailFetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
 {
@@ -683,12 +683,11 @@ void MailTableModel::requestPage(int row) const
     // A page withdrawn after its reading ended may still send its rows: they were read
     // for rows that have changed since, so only the page asked for last is taken.
     const quint64 serial = ++self->m_pageSerial;
-    connect(loader, &FetchMoreSelectorBase::result, self,
-        [self, serial](int first, int size, const QVector<QVariant>& items) {
-            if (self->m_pageSerial == serial) {
-                self->loadEmail(first, size, items);
-            }
-        });
+    loader->deliverTo(self, [self, serial](int first, int size, const QVector<QVariant>& items) {
+        if (self->m_pageSerial == serial) {
+            self->loadEmail(first, size, items);
+        }
+    });
     connect(loader, &QObject::destroyed, self, [self](QObject* object) {
         if (self->m_pageLoader.object == object) {
             self->m_pageLoader = Worker();
