@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Transactions/DirectoryRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Agent/ObjectState.h"
 #include "Types/Contacts/ExtendedPhone.h"
 
@@ -121,22 +122,29 @@ QSharedPointer<DomainPeer> DomainPageReader::createDomainPeer(const QString& xml
 
 void DomainPageReader::readPage(const QString& baseDn, int limit, const QString& text)
 {
-    QMutexLocker locker(&m_mutex);
     m_results.clear();
     if (!m_agent) {
         return;
     }
+    // The answers come on the thread the agent reads on and are handed to the reader's own
+    // thread, in order and always queued (a request the engine ends at once ends inside
+    // startTransaction()): the entries and the signals are the reader's own there. Only the
+    // request's address is shared with that thread, under the lock, for stop(): the engine
+    // deletes the request as soon as it completed.
     QPointer<DomainPageReader> self(this);
     auto* request = new tran_ListDirectory(
         baseDn, unsigned(qMax(limit, 0)), searchFilter(text),
         [self](QSharedPointer<InMsg_DirectoryData> data) {
             if (self) {
-                self->processInMessage(data);
+                laterOnOwnThread(self, [self, data]() { self->processInMessage(data); });
             }
         },
         this, [this](Transaction* transaction) { onTransactionFinish(transaction); });
     request->setPriority(limit <= 100 ? Transaction::Normal : Transaction::Low);
-    m_transaction = request;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_transaction = request;
+    }
     m_agent->startTransaction(request);
 }
 
@@ -150,7 +158,6 @@ void DomainPageReader::stop()
 
 void DomainPageReader::processInMessage(QSharedPointer<InMsg_DirectoryData> data)
 {
-    QMutexLocker locker(&m_mutex);
     if (!data) {
         qWarning("Input argument 'data' in null!");
         return;
@@ -164,12 +171,21 @@ void DomainPageReader::processInMessage(QSharedPointer<InMsg_DirectoryData> data
 
 void DomainPageReader::onTransactionFinish(Transaction* transaction)
 {
-    QMutexLocker locker(&m_mutex);
-    m_transaction = nullptr;
-    if (transaction->isSuccess() || !m_results.isEmpty()) {
+    {
+        QMutexLocker locker(&m_mutex);
+        m_transaction = nullptr;
+    }
+    const bool succeeded = transaction->isSuccess();
+    const bool canceled = transaction->isCanceled();
+    const TransactionErrorInfo info(transaction);
+    laterOnOwnThread(this, [this, succeeded, canceled, info]() { finish(succeeded, canceled, info); });
+}
+
+void DomainPageReader::finish(bool succeeded, bool canceled, const TransactionErrorInfo& info)
+{
+    if (succeeded || !m_results.isEmpty()) {
         Q_EMIT success(m_results);
-    } else if (!transaction->isCanceled()) {
-        const TransactionErrorInfo info(transaction);
+    } else if (!canceled) {
         qCritical().noquote() << info.toQString();
         Q_EMIT error(info);
     }

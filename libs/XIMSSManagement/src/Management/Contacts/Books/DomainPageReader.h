@@ -3,9 +3,9 @@
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Contacts/DomainPeer.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -19,7 +19,7 @@ class XIMSSAgent;
 /// One page of a search in the server's directory ("listDirectory"), for the server search of
 /// the contacts page. One search per reader: success() with the entries found (also when the
 /// request failed after some arrived), or error(); finished() once in every case, also after
-/// stop(). Signals come from the thread where the request completes.
+/// stop(). Entries and signals are the reader's own: its signals come on its own thread.
 class DomainPageReader : public QObject
 {
     Q_OBJECT
@@ -50,8 +50,10 @@ Q_SIGNALS:
 private:
     void processInMessage(QSharedPointer<InMsg_DirectoryData> data);
     void onTransactionFinish(Transaction* transaction);
+    void finish(bool succeeded, bool canceled, const TransactionErrorInfo& info);
 
-    QRecursiveMutex m_mutex;
+    /// Guards m_transaction only, which the completion clears on the agent's thread.
+    QMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent;
     QVector<QSharedPointer<DomainPeer>> m_results;
     Transaction* m_transaction = nullptr;
