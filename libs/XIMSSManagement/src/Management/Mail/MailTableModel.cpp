@@ -10,6 +10,7 @@
 #include "Models/CountSelector.h"
 #include "Models/FetchMoreSelectorBase.h"
 #include "Models/SelectorConnection.h"
+#include "Transactions/OwnThread.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <utility>
 
 #include <cstdlib>
@@ -204,15 +206,27 @@ private:
 };
 
 /// Reads one message's stored details and parses them, on a pool thread with its own
-/// read-only connection: the GUI thread only takes over the parsed result (loaded()).
+/// read-only connection, into a copy of the message taken where it is made (the message
+/// itself stays with the GUI thread, which goes on changing it). The GUI thread only takes
+/// over the parsed copy, handed to it through the one hand-over.
 class MailDetailsLoader : public QObject, public QRunnable
 {
     Q_OBJECT
 
 public:
-    MailDetailsLoader(const QSqlDatabase& database, const QSharedPointer<EMail>& email)
+    /// @p parsed is the copy with its details read; null when there were none to read, the
+    /// read failed or the load was cancelled.
+    using LoadedHandler = std::function<void(QSharedPointer<EMail> email, QSharedPointer<EMail> parsed)>;
+
+    /// @p onLoaded runs on @p receiver's thread, which outlives the run (its owner waits for
+    /// its pool).
+    MailDetailsLoader(
+        const QSqlDatabase& database, const QSharedPointer<EMail>& email, QObject* receiver, LoadedHandler onLoaded)
         : m_database(database)
         , m_email(email)
+        , m_copy(QSharedPointer<EMail>::create(*email))
+        , m_receiver(receiver)
+        , m_onLoaded(std::move(onLoaded))
     {
     }
 
@@ -220,12 +234,11 @@ public:
 
     QSharedPointer<SelectorCancellation> cancellation() const { return m_cancellation; }
 
-    void run() override { Q_EMIT loaded(m_email, load()); }
-
-Q_SIGNALS:
-    /// @p parsed is a copy of @p email with its details read; null when there were none
-    /// to read, the read failed or the load was cancelled.
-    void loaded(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<Kestrune::Mail::EMail> parsed);
+    void run() override
+    {
+        onOwnThread(
+            m_receiver, [onLoaded = m_onLoaded, email = m_email, parsed = load()]() { onLoaded(email, parsed); });
+    }
 
 private:
     QSharedPointer<EMail> load()
@@ -244,7 +257,7 @@ private:
             if (m_cancellation->isCancelled()) {
                 return nullptr;
             }
-            details = m_provider->loadDetails(m_email);
+            details = m_provider->loadDetails(m_copy);
         }
         if (m_provider->isError()) {
             if (!m_cancellation->isCancelled()) {
@@ -255,14 +268,17 @@ private:
         if (details.isEmpty() || m_cancellation->isCancelled()) {
             return nullptr;
         }
-        auto parsed = QSharedPointer<EMail>::create(*m_email);
-        parsed->setDetails(details);
-        return parsed;
+        m_copy->setDetails(details);
+        return m_copy;
     }
 
     const QSqlDatabase m_database;
     SelectorConnection m_connection;
+    /// Only handed back; never read here.
     const QSharedPointer<EMail> m_email;
+    const QSharedPointer<EMail> m_copy;
+    QObject* const m_receiver;
+    const LoadedHandler m_onLoaded;
     const QSharedPointer<SelectorCancellation> m_cancellation = QSharedPointer<SelectorCancellation>::create();
     MailViewDbProvider* m_provider = nullptr;
 };
@@ -760,9 +776,9 @@ void MailTableModel::loadDetailsInBackground(const QSharedPointer<EMail>& email)
     if (m_detailsCancellations.contains(email.data())) {
         return;
     }
-    auto* loader = new MailDetailsLoader(m_database, email);
+    auto* loader = new MailDetailsLoader(m_database, email, this,
+        [this](QSharedPointer<EMail> loaded, QSharedPointer<EMail> parsed) { onDetailsLoaded(loaded, parsed); });
     m_detailsCancellations.insert(email.data(), loader->cancellation());
-    connect(loader, &MailDetailsLoader::loaded, this, &MailTableModel::onDetailsLoaded, Qt::QueuedConnection);
     m_detailsPool.start(loader);
 }
 
