@@ -19,8 +19,9 @@
 
 /// Loads, on a thread of a pool, one page of a table (@p limit rows after
 /// @p offset, in the given ordering) on a read-only clone of the owner's
-/// connection. Emits result(offset, limit, rows) unless cancelled or failed, and
-/// finished() in every case. Cancel through cancellation(), as with CountSelector.
+/// connection. Hands (offset, limit, rows) to its receiver's thread (deliverTo()) unless
+/// cancelled or failed, and emits finished() in every case. Cancel through cancellation(),
+/// as with CountSelector.
 template <typename T>
 class FetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
 {

@@ -224,10 +224,10 @@ void CreateTaskWidget::saveChanges(ExecOnSave exec)
         m_bridge->cancel(std::move(cancel), flags);
     }
     if (exec == NoExec) {
-        // The program is about to end: the rows must be written before it does. The pool has
-        // one thread, so a read queued now ends after the writes queued before it.
+        // The program is about to end: the rows must be written before it does. Only the end
+        // of the writes is waited for: no value made on the pool's thread crosses to this one.
         if (const auto table = m_bridge->publishActionDatabaseProvider().lock()) {
-            table->select().waitForFinished();
+            table->drained().waitForFinished();
         }
     }
 }

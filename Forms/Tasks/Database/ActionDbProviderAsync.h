@@ -46,6 +46,13 @@ public:
     ActionDbProviderAsync(const ActionDbProviderAsync&) = delete;
     ActionDbProviderAsync& operator=(const ActionDbProviderAsync&) = delete;
 
+    /// Finishes once every job queued before it has ended (the pool has one thread), and
+    /// carries nothing: for a caller that only waits for the writes it asked for.
+    QFuture<void> drained() const
+    {
+        return RunOnPool(m_pool, []() {});
+    }
+
     /// Every stored payload, in table order; empty when the read failed.
     QFuture<QList<Payload>> select() const
     {

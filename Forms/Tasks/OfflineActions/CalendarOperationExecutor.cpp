@@ -3,6 +3,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Tasks/OfflineActions/QPromise.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Transactions/OwnThread.h"
 
 #include <memory>
 
@@ -29,12 +30,19 @@ QFuture<void> StartAsFuture(Kestrune::Environment::XIMSSAgent& agent, const Requ
 {
     auto* wrapper = new detail::OneWrapperToRuleThemAll();
     const QFuture<void> future = wrapper->promise.future();
+    // The request ends on the agent's thread; its outcome is handed to the wrapper's thread,
+    // where the promise is reported: the failure then belongs to the thread that watches the
+    // future (every taker waits for it through a watcher, never blocking).
     Transaction* transaction = makeRequest(wrapper, [wrapper](Transaction* finished) {
-        if (!finished->isSuccess()) {
-            SetPromiseException(wrapper->promise, finished);
-        }
-        wrapper->promise.finish();
-        wrapper->deleteLater();
+        const bool succeeded = finished->isSuccess();
+        const TransactionErrorInfo error = succeeded ? TransactionErrorInfo() : TransactionErrorInfo(finished);
+        onOwnThread(wrapper, [wrapper, succeeded, error]() {
+            if (!succeeded) {
+                SetPromiseException(wrapper->promise, error);
+            }
+            wrapper->promise.finish();
+            wrapper->deleteLater();
+        });
     });
     agent.startTransaction(transaction);
     return future;

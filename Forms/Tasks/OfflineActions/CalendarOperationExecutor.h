@@ -12,7 +12,9 @@
 // handed over as a function that builds them for a given receiver and callback.
 //
 // Threads: call on a thread with an event loop (the GUI thread); the steps of a run start
-// from there. The futures may be watched from any thread.
+// from there, and StartAsFuture's future is reported there (its request's end is handed
+// over to it), so it finishes only while that loop runs. The futures may be watched from
+// any thread.
 
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Transactions/Transaction.h"

@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -112,11 +113,10 @@ private:
 
     void watch(FetchMoreSelectorBase* selector, Results& results)
     {
-        connect(selector, &FetchMoreSelectorBase::result, this,
-            [&results](int offset, int limit, const QVector<QVariant>& rows) {
-                results.ranges << qMakePair(offset, limit);
-                results.pages << rows;
-            });
+        selector->deliverTo(this, [&results](int offset, int limit, const QVector<QVariant>& rows) {
+            results.ranges << qMakePair(offset, limit);
+            results.pages << rows;
+        });
         connect(selector, &FetchMoreSelectorBase::finished, this, [&results] { ++results.finished; });
     }
 
@@ -133,7 +133,7 @@ private:
     {
         m_pool.start(selector);
         QVERIFY(m_pool.waitForDone(10000));
-        QCoreApplication::processEvents(); // deliver the queued signals
+        QCoreApplication::processEvents(); // deliver the queued signals and hand-overs
     }
 
 private Q_SLOTS:
@@ -225,6 +225,35 @@ private Q_SLOTS:
         auto* unused = new NoteCountSelector(probe, m_db, QString(), {});
         delete unused;
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList({ "owner" }));
+    }
+
+    void rowsReachTheReceiverOnItsThreadUnlessCancelledOnTheWay()
+    {
+        // Given a page read to its end on the pool, its rows waiting for the owner's loop,
+        Probe probe;
+        Results taken;
+        Results withdrawn;
+        QList<QThread*> threads;
+        auto* kept = new NoteFetchMoreSelector(probe, m_db, QString(), "\"Size\"", {}, 0, 3);
+        auto* dropped = new NoteFetchMoreSelector(probe, m_db, QString(), "\"Size\"", {}, 3, 3);
+        kept->deliverTo(this, [&taken, &threads](int offset, int limit, const QVector<QVariant>& rows) {
+            threads << QThread::currentThread();
+            taken.ranges << qMakePair(offset, limit);
+            taken.pages << rows;
+        });
+        watch(dropped, withdrawn);
+        const QSharedPointer<SelectorCancellation> stop = dropped->cancellation();
+        m_pool.start(kept);
+        m_pool.start(dropped);
+        QVERIFY(m_pool.waitForDone(10000));
+        // when the owner withdraws one of them before its loop runs,
+        stop->cancel();
+        // then only the other one's rows arrive, on the owner's thread.
+        QTRY_COMPARE(taken.ranges, QList<Range>({ Range(0, 3) }));
+        QCOMPARE(subjects(taken.pages[0]), QStringList({ "note 000", "note 001", "note 002" }));
+        QCOMPARE(threads, QList<QThread*>({ QThread::currentThread() }));
+        QTRY_COMPARE(withdrawn.finished, 1);
+        QVERIFY(withdrawn.pages.isEmpty());
     }
 
     void cancelInterruptsARunningQueryAndOutlivesTheSelector()

@@ -1,6 +1,7 @@
+#include "../../Support/OnThreads.h"
+
 #include <xmlParser/xmlParser.h>
 
-#include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>
 
 #include <cstring>
@@ -599,8 +600,7 @@ void TestXmlParser::concurrentReadersOfOneTree()
         }
         return sum;
     };
-    const QList<long> sums
-        = QtConcurrent::blockingMapped(QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }, std::function<long(int)>(walk));
+    const QList<long> sums = ThreadTest::onThreads(8, std::function<long(int)>(walk));
     for (long sum : sums) {
         QCOMPARE(sum, 1999L * 2000L / 2);
     }

@@ -26,6 +26,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -222,10 +223,18 @@ private Q_SLOTS:
         startServer(30);
         auto alice = client();
         QVERIFY(alice->signIn());
+        // The reader's signals come on its own thread, whichever thread the answer came on.
+        QSet<QThread*> signalThreads;
         const auto search = [&](const QString& text, int limit) {
             DomainPageReader reader(alice->agent.get());
             QSignalSpy found(&reader, &DomainPageReader::success);
             QSignalSpy finished(&reader, &DomainPageReader::finished);
+            connect(
+                &reader, &DomainPageReader::success, this,
+                [&signalThreads] { signalThreads << QThread::currentThread(); }, Qt::DirectConnection);
+            connect(
+                &reader, &DomainPageReader::finished, this,
+                [&signalThreads] { signalThreads << QThread::currentThread(); }, Qt::DirectConnection);
             reader.readPage(limit, text);
             [&]() { QVERIFY(finished.wait(10000)); }();
             QStringList addresses;
@@ -242,6 +251,7 @@ private Q_SLOTS:
         QCOMPARE(search(QStringLiteral("user00001"), 100).size(), 10);
         QCOMPARE(search(QStringLiteral("*)(mail=*"), 100), QStringList());
         QCOMPARE(search(QString(), 5).size(), 5);
+        QCOMPARE(signalThreads, QSet<QThread*> { QThread::currentThread() });
         const QStringList forms = AgentTest::requestForms(*m_server, QStringLiteral("listDirectory"));
         QVERIFY(forms.first().contains(QStringLiteral("filter=(|(mail=*\\2a*)(cn=*\\2a*))")));
         QVERIFY(!forms.last().contains(QStringLiteral("filter=")));

@@ -1,3 +1,4 @@
+#include "../../../Support/OnThreads.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/XimssSerializableObject.h"
 #include "Transactions/XimssXmlIO.h"
@@ -5,7 +6,6 @@
 #include "Types/Xml/XmlNodeUtils.h"
 
 #include <QDateTime>
-#include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -98,14 +98,13 @@ void TestMessageBase::idsStayUniqueAcrossThreads()
 {
     const int threads = 8;
     const int perThread = 2000;
-    const QList<QStringList> batches = QtConcurrent::blockingMapped(
-        QVector<int>(threads, perThread).toList(), std::function<QStringList(int)>([](int count) {
-            QStringList ids;
-            for (int i = 0; i < count; ++i) {
-                ids.append(PlainRequest(QStringLiteral("noop")).id());
-            }
-            return ids;
-        }));
+    const QList<QStringList> batches = ThreadTest::onThreads(threads, std::function<QStringList(int)>([](int) {
+        QStringList ids;
+        for (int i = 0; i < perThread; ++i) {
+            ids.append(PlainRequest(QStringLiteral("noop")).id());
+        }
+        return ids;
+    }));
     QSet<QString> all;
     for (const QStringList& batch : batches) {
         for (const QString& id : batch) {

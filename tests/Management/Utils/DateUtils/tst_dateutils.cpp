@@ -1,7 +1,7 @@
+#include "../../../Support/OnThreads.h"
 #include "Settings/ApplicationSettings.h"
 #include "Utils/DateUtils.h"
 
-#include <QtConcurrent/QtConcurrent>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -74,7 +74,7 @@ void TestDateUtils::anyThreadMayConvert()
         }
         return true;
     };
-    const QList<bool> results = QtConcurrent::blockingMapped(QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }, convert);
+    const QList<bool> results = ThreadTest::onThreads(8, convert);
     QCOMPARE(results, QVector<bool>(8, true).toList());
 }
 

@@ -11,6 +11,7 @@
 #include "Models/FetchMoreSelectorBase.h"
 #include "Models/SelectorConnection.h"
 #include "Models/VisibleRowsPrefetcher.h"
+#include "Transactions/OwnThread.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <utility>
 
 #include <cstdlib>
@@ -140,7 +142,7 @@ protected:
 
 /// Reads one page of the list from a neighbouring loaded message (MailPageRequest)
 /// rather than by counting rows from the top, so that the last page of a long folder
-/// costs what the first does. Emits result(start, count, rows) like the generic page
+/// costs what the first does. Hands over (start, count, rows) like the generic page
 /// selector; when the anchor message is gone it reads the page by its position.
 class MailFetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
 {
@@ -205,15 +207,27 @@ private:
 };
 
 /// Reads one message's stored details and parses them, on a pool thread with its own
-/// read-only connection: the GUI thread only takes over the parsed result (loaded()).
+/// read-only connection, into a copy of the message taken where it is made (the message
+/// itself stays with the GUI thread, which goes on changing it). The GUI thread only takes
+/// over the parsed copy, handed to it through the one hand-over.
 class MailDetailsLoader : public QObject, public QRunnable
 {
     Q_OBJECT
 
 public:
-    MailDetailsLoader(const QSqlDatabase& database, const QSharedPointer<EMail>& email)
+    /// @p parsed is the copy with its details read; null when there were none to read, the
+    /// read failed or the load was cancelled.
+    using LoadedHandler = std::function<void(QSharedPointer<EMail> email, QSharedPointer<EMail> parsed)>;
+
+    /// @p onLoaded runs on @p receiver's thread, which outlives the run (its owner waits for
+    /// its pool).
+    MailDetailsLoader(
+        const QSqlDatabase& database, const QSharedPointer<EMail>& email, QObject* receiver, LoadedHandler onLoaded)
         : m_database(database)
         , m_email(email)
+        , m_copy(QSharedPointer<EMail>::create(*email))
+        , m_receiver(receiver)
+        , m_onLoaded(std::move(onLoaded))
     {
     }
 
@@ -221,12 +235,11 @@ public:
 
     QSharedPointer<SelectorCancellation> cancellation() const { return m_cancellation; }
 
-    void run() override { Q_EMIT loaded(m_email, load()); }
-
-Q_SIGNALS:
-    /// @p parsed is a copy of @p email with its details read; null when there were none
-    /// to read, the read failed or the load was cancelled.
-    void loaded(QSharedPointer<Kestrune::Mail::EMail> email, QSharedPointer<Kestrune::Mail::EMail> parsed);
+    void run() override
+    {
+        onOwnThread(
+            m_receiver, [onLoaded = m_onLoaded, email = m_email, parsed = load()]() { onLoaded(email, parsed); });
+    }
 
 private:
     QSharedPointer<EMail> load()
@@ -245,7 +258,7 @@ private:
             if (m_cancellation->isCancelled()) {
                 return nullptr;
             }
-            details = m_provider->loadDetails(m_email);
+            details = m_provider->loadDetails(m_copy);
         }
         if (m_provider->isError()) {
             if (!m_cancellation->isCancelled()) {
@@ -256,14 +269,17 @@ private:
         if (details.isEmpty() || m_cancellation->isCancelled()) {
             return nullptr;
         }
-        auto parsed = QSharedPointer<EMail>::create(*m_email);
-        parsed->setDetails(details);
-        return parsed;
+        m_copy->setDetails(details);
+        return m_copy;
     }
 
     const QSqlDatabase m_database;
     SelectorConnection m_connection;
+    /// Only handed back; never read here.
     const QSharedPointer<EMail> m_email;
+    const QSharedPointer<EMail> m_copy;
+    QObject* const m_receiver;
+    const LoadedHandler m_onLoaded;
     const QSharedPointer<SelectorCancellation> m_cancellation = QSharedPointer<SelectorCancellation>::create();
     MailViewDbProvider* m_provider = nullptr;
 };
@@ -685,12 +701,11 @@ void MailTableModel::requestPage(int row) const
     // A page withdrawn after its reading ended may still send its rows: they were read
     // for rows that have changed since, so only the page asked for last is taken.
     const quint64 serial = ++self->m_pageSerial;
-    connect(loader, &FetchMoreSelectorBase::result, self,
-        [self, serial](int first, int size, const QVector<QVariant>& items) {
-            if (self->m_pageSerial == serial) {
-                self->loadEmail(first, size, items);
-            }
-        });
+    loader->deliverTo(self, [self, serial](int first, int size, const QVector<QVariant>& items) {
+        if (self->m_pageSerial == serial) {
+            self->loadEmail(first, size, items);
+        }
+    });
     connect(loader, &QObject::destroyed, self, [self](QObject* object) {
         if (self->m_pageLoader.object == object) {
             self->m_pageLoader = Worker();
@@ -784,9 +799,9 @@ void MailTableModel::loadDetailsInBackground(const QSharedPointer<EMail>& email)
     if (m_detailsCancellations.contains(email.data())) {
         return;
     }
-    auto* loader = new MailDetailsLoader(m_database, email);
+    auto* loader = new MailDetailsLoader(m_database, email, this,
+        [this](QSharedPointer<EMail> loaded, QSharedPointer<EMail> parsed) { onDetailsLoaded(loaded, parsed); });
     m_detailsCancellations.insert(email.data(), loader->cancellation());
-    connect(loader, &MailDetailsLoader::loaded, this, &MailTableModel::onDetailsLoaded, Qt::QueuedConnection);
     m_detailsPool.start(loader);
 }
 

@@ -3,6 +3,7 @@
 #include "Folders/MailboxDbProvider.h"
 #include "Tasks/Database/TaskDbProvider.h"
 #include "Tasks/Parsing/TaskXmlReader.h"
+#include "Transactions/OwnThread.h"
 
 #include <LibAssertion/Assert.h>
 #include <QCoreApplication>
@@ -243,7 +244,9 @@ void TaskReader::emitAddedPackage()
     }
     const QList<Task> tasks = m_tasks;
     m_tasks.clear();
-    Q_EMIT addPackage(folder()->fullName(), tasks);
+    // The tasks, read on the worker, are the reader's to announce only after the hop to its
+    // own thread.
+    onOwnThread(this, [this, mailbox = folder()->fullName(), tasks]() { Q_EMIT addPackage(mailbox, tasks); });
 }
 
 void TaskReader::folderReportAdd(FolderMessagePtr message, qint32 origUid)
@@ -276,11 +279,14 @@ void TaskReader::storeReported(const FolderMessagePtr& message, qint32 origUid, 
     if (!database.commit()) {
         return;
     }
-    if (replaces) {
-        Q_EMIT update(folder()->fullName(), *task);
-    } else {
-        Q_EMIT add(folder()->fullName(), *task);
-    }
+    // Announced on the reader's own thread, like a package (emitAddedPackage()).
+    onOwnThread(this, [this, mailbox = folder()->fullName(), stored = *task, replaces]() {
+        if (replaces) {
+            Q_EMIT update(mailbox, stored);
+        } else {
+            Q_EMIT add(mailbox, stored);
+        }
+    });
 }
 
 void TaskReader::folderReportRemoved(qint32 uid)

@@ -18,6 +18,8 @@ namespace Tasks {
 /// database, opened on the thread that stores, never through the manager's connection.
 /// A round's removals and its writes are each one transaction; a write that fails rolls
 /// its round back, and the synchronisation ID stays where it was.
+/// The tasks stored are announced (add(), addPackage(), update()) on the reader's own thread,
+/// handed there through the one hand-over after their commit.
 class TaskReader : public FolderReaderV2
 {
     Q_OBJECT

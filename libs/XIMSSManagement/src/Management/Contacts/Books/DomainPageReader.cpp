@@ -9,8 +9,6 @@
 #include <QDebug>
 #include <QXmlStreamReader>
 
-#include <memory>
-
 namespace {
 
 /// @p text as an RFC 4515 assertion value: the characters that the filter syntax gives a
@@ -124,35 +122,29 @@ QSharedPointer<DomainPeer> DomainPageReader::createDomainPeer(const QString& xml
 
 void DomainPageReader::readPage(const QString& baseDn, int limit, const QString& text)
 {
-    QMutexLocker locker(&m_mutex);
     m_results.clear();
     if (!m_agent) {
         return;
     }
-    // The entries arrive on the agent's worker and are gathered there, in a list of the
-    // request's own; its end hands them to the reader's thread, where they become the
-    // reader's and are told (a reader may be deleted as soon as it has finished).
-    auto found = std::make_shared<QVector<QSharedPointer<DomainPeer>>>();
+    // The answers come on the thread the agent reads on and are handed to the reader's own
+    // thread, in order and always queued (a request the engine ends at once ends inside
+    // startTransaction()): the entries and the signals are the reader's own there. Only the
+    // request's address is shared with that thread, under the lock, for stop(): the engine
+    // deletes the request as soon as it completed.
+    QPointer<DomainPageReader> self(this);
     auto* request = new tran_ListDirectory(
         baseDn, unsigned(qMax(limit, 0)), searchFilter(text),
-        [found](QSharedPointer<InMsg_DirectoryData> data) {
-            if (!data) {
-                return;
-            }
-            QString cookie;
-            if (const auto peer = createDomainPeer(data->xml(), cookie)) {
-                peer->setObjectState(Kestrune::Environment::osSynced);
-                found->append(peer);
+        [self](QSharedPointer<InMsg_DirectoryData> data) {
+            if (self) {
+                laterOnOwnThread(self, [self, data]() { self->processInMessage(data); });
             }
         },
-        this,
-        [this, found](Transaction* transaction) {
-            const Outcome outcome { transaction, transaction->isSuccess(), transaction->isCanceled(),
-                TransactionErrorInfo(transaction) };
-            onOwnThread(this, [this, found, outcome]() { finish(outcome, *found); });
-        });
+        this, [this](Transaction* transaction) { onTransactionFinish(transaction); });
     request->setPriority(limit <= 100 ? Transaction::Normal : Transaction::Low);
-    m_transaction = request;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_transaction = request;
+    }
     m_agent->startTransaction(request);
 }
 
@@ -164,22 +156,38 @@ void DomainPageReader::stop()
     }
 }
 
-void DomainPageReader::finish(const Outcome& outcome, const QVector<QSharedPointer<DomainPeer>>& found)
+void DomainPageReader::processInMessage(QSharedPointer<InMsg_DirectoryData> data)
 {
-    QVector<QSharedPointer<DomainPeer>> results;
+    if (!data) {
+        qWarning("Input argument 'data' in null!");
+        return;
+    }
+    QString cookie;
+    if (const auto peer = createDomainPeer(data->xml(), cookie)) {
+        peer->setObjectState(Kestrune::Environment::osSynced);
+        m_results.append(peer);
+    }
+}
+
+void DomainPageReader::onTransactionFinish(Transaction* transaction)
+{
     {
         QMutexLocker locker(&m_mutex);
-        if (m_transaction == outcome.request) {
-            m_transaction = nullptr;
-        }
-        m_results = found;
-        results = m_results;
+        m_transaction = nullptr;
     }
-    if (outcome.success || !results.isEmpty()) {
-        Q_EMIT success(results);
-    } else if (!outcome.canceled) {
-        qCritical().noquote() << outcome.error.toQString();
-        Q_EMIT error(outcome.error);
+    const bool succeeded = transaction->isSuccess();
+    const bool canceled = transaction->isCanceled();
+    const TransactionErrorInfo info(transaction);
+    laterOnOwnThread(this, [this, succeeded, canceled, info]() { finish(succeeded, canceled, info); });
+}
+
+void DomainPageReader::finish(bool succeeded, bool canceled, const TransactionErrorInfo& info)
+{
+    if (succeeded || !m_results.isEmpty()) {
+        Q_EMIT success(m_results);
+    } else if (!canceled) {
+        qCritical().noquote() << info.toQString();
+        Q_EMIT error(info);
     }
     Q_EMIT finished();
 }

@@ -3,9 +3,9 @@
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Contacts/DomainPeer.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -19,7 +19,7 @@ class XIMSSAgent;
 /// One page of a search in the server's directory ("listDirectory"), for the server search of
 /// the contacts page. One search per reader: success() with the entries found (also when the
 /// request failed after some arrived), or error(); finished() once in every case, also after
-/// stop(). Signals come from the reader's own thread, after the request has completed.
+/// stop(). Entries and signals are the reader's own: its signals come on its own thread.
 class DomainPageReader : public QObject
 {
     Q_OBJECT
@@ -48,18 +48,12 @@ Q_SIGNALS:
     void finished();
 
 private:
-    /// How the request ended, taken on the worker where it completed.
-    struct Outcome
-    {
-        const Transaction* request = nullptr; ///< for comparison only: gone by the time it is read
-        bool success = false;
-        bool canceled = false;
-        TransactionErrorInfo error;
-    };
-    /// The end of the request on the reader's own thread: @p found becomes the results.
-    void finish(const Outcome& outcome, const QVector<QSharedPointer<DomainPeer>>& found);
+    void processInMessage(QSharedPointer<InMsg_DirectoryData> data);
+    void onTransactionFinish(Transaction* transaction);
+    void finish(bool succeeded, bool canceled, const TransactionErrorInfo& info);
 
-    QRecursiveMutex m_mutex;
+    /// Guards m_transaction only, which the completion clears on the agent's thread.
+    QMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent;
     QVector<QSharedPointer<DomainPeer>> m_results;
     Transaction* m_transaction = nullptr;

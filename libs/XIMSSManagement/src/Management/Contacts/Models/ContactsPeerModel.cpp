@@ -541,12 +541,9 @@ void ContactsPeerModel::startPage(int row) const
     }
     auto* selector = new PeerFetchMoreSelector(database(), condition, values, row, limit, after, skip);
     const QSharedPointer<SelectorCancellation> cancellation = selector->cancellation();
-    connect(selector, &FetchMoreSelectorBase::result, self,
-        [self, cancellation](int offset, int count, const QVector<QVariant>& items) {
-            if (!cancellation->isCancelled()) {
-                self->loadContact(offset, count, items);
-            }
-        });
+    // The rows of a page withdrawn meanwhile (stop()) are not taken.
+    selector->deliverTo(self,
+        [self](int offset, int count, const QVector<QVariant>& items) { self->loadContact(offset, count, items); });
     // A page that failed is asked for again by the next view that needs its rows.
     connect(selector, &FetchMoreSelectorBase::finished, self, [self, cancellation] {
         if (self->m_page.cancellation == cancellation) {

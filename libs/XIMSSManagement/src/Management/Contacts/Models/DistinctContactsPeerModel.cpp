@@ -6,6 +6,7 @@
 #include "Database/ErrorInfo.h"
 #include "Models/SelectorCancellation.h"
 #include "Models/SelectorConnection.h"
+#include "Transactions/OwnThread.h"
 
 #include <QDebug>
 
@@ -101,16 +102,26 @@ void PeerSelector::run()
         }
         return;
     }
-    if (!isCanceled()) {
-        Q_EMIT selectCompleted(rows);
+    if (isCanceled() || !m_handler) {
+        return;
     }
+    // The step owns the rows and the handler: the pool deletes the selector before it runs.
+    onOwnThread(m_receiver, [cancellation = m_cancellation, handler = m_handler, rows = std::move(rows)] {
+        if (!cancellation->isCancelled()) {
+            handler(rows);
+        }
+    });
+}
+
+void PeerSelector::deliverTo(QObject* receiver, RowsHandler handler)
+{
+    m_receiver = receiver;
+    m_handler = std::move(handler);
 }
 
 DistinctContactsPeerModel::DistinctContactsPeerModel(const QSqlDatabase& database, QObject* parent)
     : QAbstractListModel(parent)
 {
-    // The answers cross from the pool's threads.
-    qRegisterMetaType<QVector<QSharedPointer<Peer>>>();
     // An account without a contacts database (no plug-in, or no database folder yet) gives an
     // empty list; a database that cannot be cloned is reported.
     if (database.isValid()) {
@@ -216,13 +227,9 @@ void DistinctContactsPeerModel::select(const QString& text)
     clear();
     auto* selector = new PeerSelector(m_database, text, m_limit);
     const QSharedPointer<SelectorCancellation> cancellation = selector->cancellation();
-    // A result that crossed a cancel on its way here is dropped: it answers an older text.
-    connect(selector, &PeerSelector::selectCompleted, this,
-        [this, selector, cancellation](const QVector<QSharedPointer<Peer>>& rows) {
-            if (!cancellation->isCancelled()) {
-                update(rows, selector);
-            }
-        });
+    // A result that crossed a cancel on its way here is dropped (deliverTo()): it answers an
+    // older text. The selector's pointer is only compared.
+    selector->deliverTo(this, [this, selector](const QVector<QSharedPointer<Peer>>& rows) { update(rows, selector); });
     if (text.size() == 3) {
         stop(m_threeCharacters);
         m_threeCharacters = { selector, cancellation };

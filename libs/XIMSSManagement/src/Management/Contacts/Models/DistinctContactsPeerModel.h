@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class SelectorCancellation;
 class DBErrorInfo;
 
@@ -44,14 +46,20 @@ public:
     /// both tests use, is appended to @p values. Empty for an empty text.
     static QString createFilterString(const QString& findString, QList<QVariant>& values);
 
-Q_SIGNALS:
-    void selectCompleted(const QVector<QSharedPointer<Peer>>& rows);
+    using RowsHandler = std::function<void(const QVector<QSharedPointer<Peer>>& rows)>;
+    /// The rows found are handed to @p receiver's thread through the one hand-over
+    /// (onOwnThread()) and given to @p handler there, unless the search was cancelled by then:
+    /// they are the receiver's only after that hop. Set it before the search starts;
+    /// @p receiver outlives the run (its owner waits for its pool).
+    void deliverTo(QObject* receiver, RowsHandler handler);
 
 private:
     const QSqlDatabase m_database;
     const QString m_findString;
     const int m_limit;
     const QSharedPointer<SelectorCancellation> m_cancellation;
+    QObject* m_receiver = nullptr;
+    RowsHandler m_handler;
 };
 
 class DistinctContactsPeerModel : public QAbstractListModel
