@@ -7,7 +7,9 @@
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSAlert.h"
 
+#include <QMutex>
 #include <QSignalSpy>
+#include <QThread>
 
 using Kestrune::Environment::XIMSSAgent;
 using XimssTest::ScriptedReply;
@@ -15,13 +17,39 @@ using XimssTest::XmlElement;
 
 namespace {
 
+/// What the plug-ins were told, in order. The agent tells them on its worker while the test
+/// reads on its own thread: one lock for all of them, taken by both sides.
+class EventLog
+{
+public:
+    void add(const QString& event)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_events.append(event);
+    }
+    QStringList all() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_events;
+    }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_events.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_events;
+};
+
 /// A plug-in that records what the agent tells it and consumes one message tag. The agent
 /// keeps one plug-in per class, so each test plug-in is its own instantiation.
 template <int Tag>
 class RecordingPlugin : public IBasePlugin
 {
 public:
-    RecordingPlugin(AgentModules::Module module, QStringList* events, const QString& consumes = QString())
+    RecordingPlugin(AgentModules::Module module, EventLog* events, const QString& consumes = QString())
         : m_module(module)
         , m_events(events)
         , m_consumes(consumes)
@@ -38,15 +66,10 @@ public:
     AgentModules::Module module() const override { return m_module; }
 
 private:
-    void add(const QString& event)
-    {
-        QMutexLocker locker(&m_mutex);
-        m_events->append(QString::number(int(m_module)) + QLatin1Char(' ') + event);
-    }
+    void add(const QString& event) { m_events->add(QString::number(int(m_module)) + QLatin1Char(' ') + event); }
     AgentModules::Module m_module;
-    QStringList* m_events;
+    EventLog* m_events;
     QString m_consumes;
-    QMutex m_mutex;
 };
 
 XmlElement status(const QString& hidden, const QString& pwdAllowed)
@@ -86,7 +109,7 @@ private Q_SLOTS:
             QStringLiteral("readStatus"), ScriptedReply::success({ status(hidden, QStringLiteral("yes")) }).times(2));
         auto info = m_server.record();
         QVERIFY(m_db->insert(info));
-        QStringList events;
+        EventLog events;
         XIMSSAgent agent(m_db->db, info);
         agent.attachPlugin(new RecordingPlugin<1>(AgentModules::Module::Contacts, &events));
         agent.attachPlugin(
@@ -95,13 +118,22 @@ private Q_SLOTS:
         QSignalSpy modulesChanged(&agent, &XIMSSAgent::modulesChanged);
         QSignalSpy alerts(&agent, &XIMSSAgent::alert);
         QSignalSpy unprocessed(&agent, &XIMSSAgent::unprocessedMessage);
+        // Both are told on the agent's thread, whichever thread handled the message.
+        QAtomicInt toldElsewhere(0);
+        const auto checkThread = [&agent, &toldElsewhere]() {
+            if (QThread::currentThread() != agent.thread()) {
+                toldElsewhere.ref();
+            }
+        };
+        connect(&agent, &XIMSSAgent::alert, this, checkThread, Qt::DirectConnection);
+        connect(&agent, &XIMSSAgent::unprocessedMessage, this, checkThread, Qt::DirectConnection);
 
         // When it signs in and the status arrives.
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(modulesChanged.count(), 1, 10000);
 
         // Then only the granted plug-ins hear of it, in creation order.
-        QCOMPARE(events, (QStringList { QStringLiteral("16 connected"), QStringLiteral("2 connected") }));
+        QCOMPARE(events.all(), (QStringList { QStringLiteral("16 connected"), QStringLiteral("2 connected") }));
         QVERIFY(agent.canChangePassword());
         QCOMPARE(agent.modules() & ~AgentModules::Modules(AgentModules::Module::Prefs | AgentModules::Module::Crypto),
             AgentModules::Module::Mail | AgentModules::Module::Contacts);
@@ -110,7 +142,7 @@ private Q_SLOTS:
         // A second reading with nothing new tells the plug-ins again but changes nothing.
         events.clear();
         agent.readModules();
-        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(events.all().size(), 2, 10000);
         QTest::qWait(200); // proves that no second change of modules is announced
         QCOMPARE(modulesChanged.count(), 1);
 
@@ -123,15 +155,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
         const int unprocessedBefore = unprocessed.count(); // the login's own session message
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
-        QTRY_VERIFY_WITH_TIMEOUT(events.size() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(events.all().size() == 2, 10000);
         QCOMPARE(unprocessed.count(), unprocessedBefore);
-        QVERIFY(events.last().startsWith(QStringLiteral("2 message")));
+        QVERIFY(events.all().last().startsWith(QStringLiteral("2 message")));
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("sessionDataModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(unprocessed.count(), unprocessedBefore + 1, 10000);
-        for (const QString& event : qAsConst(events)) {
+        const QStringList told = events.all();
+        for (const QString& event : told) {
             QVERIFY2(!event.startsWith(QStringLiteral("32 ")), qPrintable(event));
         }
         QCOMPARE(alerts.count(), 1);
+        QCOMPARE(toldElsewhere.loadRelaxed(), 0);
     }
 
     void failedStatusReadingChangesNothing()
@@ -139,7 +173,7 @@ private Q_SLOTS:
         m_server.server.scriptReply(QStringLiteral("readStatus"), ScriptedReply::error(5, "status unavailable"));
         auto info = m_server.record();
         QVERIFY(m_db->insert(info));
-        QStringList events;
+        EventLog events;
         XIMSSAgent agent(m_db->db, info);
         agent.attachPlugin(new RecordingPlugin<2>(AgentModules::Module::Mail, &events));
         QSignalSpy errors(&agent, &XIMSSAgent::error);
@@ -148,7 +182,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
         QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to get modules"));
         QTest::qWait(200); // proves that no plug-in hears of modules later
-        QCOMPARE(events, QStringList());
+        QCOMPARE(events.all(), QStringList());
         QCOMPARE(modulesChanged.count(), 0);
     }
 
