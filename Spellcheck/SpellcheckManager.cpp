@@ -2,6 +2,8 @@
 
 #include "SpellcheckHunspellBackend.h"
 
+#include "Transactions/OwnThread.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMutex>
@@ -23,18 +25,16 @@ SpellcheckManager* SpellcheckManager::instance()
         SpellcheckManager* manager = g_instance;
         const QString folder = SpellcheckHunspellBackend::defaultSpellingFolder();
         QThreadPool::globalInstance()->start([manager, folder] {
-            // Held by a shared pointer so that the queued call can be copied; a call that never
-            // runs (the program ends first) still frees the dictionary.
+            // Held by a shared pointer so that the handed step can be copied; a step that never
+            // runs (the program ends first) still frees the dictionary. The dictionary loaded
+            // here becomes the manager's on its own thread, through the shared hand-over.
             auto loaded = std::make_shared<std::unique_ptr<SpellcheckHunspellBackend>>(
                 SpellcheckHunspellBackend::loadDetached(folder));
-            QMetaObject::invokeMethod(
-                manager,
-                [manager, loaded] {
-                    std::unique_ptr<SpellcheckHunspellBackend> backend = std::move(*loaded);
-                    backend->attachToEditors();
-                    manager->setBackend(std::move(backend));
-                },
-                Qt::QueuedConnection);
+            laterOnOwnThread(manager, [manager, loaded] {
+                std::unique_ptr<SpellcheckHunspellBackend> backend = std::move(*loaded);
+                backend->attachToEditors();
+                manager->setBackend(std::move(backend));
+            });
         });
     }
     return g_instance;

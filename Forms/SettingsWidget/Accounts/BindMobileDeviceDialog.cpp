@@ -5,6 +5,7 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
 #include "Transactions/CommonInMessages.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/SessionRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Utils/DateUtils.h"
@@ -105,25 +106,23 @@ void BindMobileDeviceDialog::onProcessInMessage(QSharedPointer<InMessageBase> me
 
 void BindMobileDeviceDialog::onSessionDataReceived(Transaction* transaction)
 {
-    // May run on the thread that completed the read: the dialog is reached by posted calls only.
+    // May run on the thread that completed the read: the dialog is reached through the shared
+    // hand-over only (queued, dropped once the dialog is gone).
     auto* read = dynamic_cast<tran_GetSessionData*>(transaction);
     if (!read || !read->isSuccess()) {
         qCritical().noquote() << "Transaction failed! " + TransactionErrorInfo(transaction).toQString();
-        QMetaObject::invokeMethod(this, &BindMobileDeviceDialog::updateQrCode, Qt::QueuedConnection);
+        laterOnOwnThread(this, [this] { updateQrCode(); });
         return;
     }
     if (read->result().value(ReadyName) != QLatin1String("YES"))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_agent)
-                return;
-            m_agent->startTransaction(new tran_SetSessionData(ReadyName, nullptr, nullptr));
-            m_agent->startTransaction(new tran_SetSessionData(StampName, nullptr, nullptr));
-            accept();
-        },
-        Qt::QueuedConnection);
+    laterOnOwnThread(this, [this] {
+        if (!m_agent)
+            return;
+        m_agent->startTransaction(new tran_SetSessionData(ReadyName, nullptr, nullptr));
+        m_agent->startTransaction(new tran_SetSessionData(StampName, nullptr, nullptr));
+        accept();
+    });
 }
 
 QPixmap BindMobileDeviceDialog::qrCodePixmap(const QString& text, int width, int height, int margin)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QThread>
 
 using Kestrune::Environment::XIMSSAgent;
 using XimssTest::ScriptedReply;
@@ -325,6 +326,19 @@ private Q_SLOTS:
         QSignalSpy unlocked(m_crypto, &CryptoManager::smimeUnlocked);
         QSignalSpy unlockFailed(m_crypto, &CryptoManager::smimeUnlockFailed);
         QSignalSpy locked(m_crypto, &CryptoManager::smimeLocked);
+        // Answered on the agent's worker, every outcome is told on the manager's thread.
+        QAtomicInt toldElsewhere(0);
+        const auto checkThread = [this, &toldElsewhere]() {
+            if (QThread::currentThread() != m_crypto->thread()) {
+                toldElsewhere.ref();
+            }
+        };
+        connect(m_crypto, &CryptoManager::error, this, checkThread, Qt::DirectConnection);
+        connect(m_crypto, &CryptoManager::successCreate, this, checkThread, Qt::DirectConnection);
+        connect(m_crypto, &CryptoManager::failCreate, this, checkThread, Qt::DirectConnection);
+        connect(m_crypto, &CryptoManager::smimeUnlocked, this, checkThread, Qt::DirectConnection);
+        connect(m_crypto, &CryptoManager::smimeUnlockFailed, this, checkThread, Qt::DirectConnection);
+        connect(m_crypto, &CryptoManager::smimeLocked, this, checkThread, Qt::DirectConnection);
 
         // A new key: its request carries the mode and the password, the reply gives it back.
         m_crypto->createCertificate(AlicePassword);
@@ -366,6 +380,7 @@ private Q_SLOTS:
         QCOMPARE(
             errors.at(2).at(0).value<NotificationError>().header(), QStringLiteral("Failed to create certificate"));
         QCOMPARE(created.count(), 1);
+        QCOMPARE(toldElsewhere.loadRelaxed(), 0);
 
         // The passwords travelled, but the account's network log never shows them.
         QVERIFY(log.contains(QStringLiteral("<SMIMESet")));

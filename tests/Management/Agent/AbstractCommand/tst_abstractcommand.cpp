@@ -9,13 +9,23 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 using Kestrune::Environment::ObjectState;
 
 namespace {
 
-/// A command on one row of the table "Objects"; the server's answer is given by the test.
+/// "home" on the thread the test runs on, "worker" elsewhere.
+QString threadName(QThread* home)
+{
+    return QThread::currentThread() == home ? QStringLiteral("home") : QStringLiteral("worker");
+}
+
+/// A command on one row of the table "Objects"; the server's answer is given by the test,
+/// on the command's thread or, as the agent's worker does, on a thread of its own.
 class ObjectCommand : public AbstractCommand
 {
 public:
@@ -30,16 +40,38 @@ public:
     {
         setOfflineProvider(new OfflineChangesDbProvider(QStringLiteral("Objects"), db, DbForeignKey()));
     }
+    ~ObjectCommand() override
+    {
+        if (m_worker) {
+            m_worker->wait();
+        }
+    }
+    /// The answer comes on a thread of its own; where it is stored is told to @p heard.
+    void answerElsewhere(QStringList* heard) { m_heard = heard; }
 
 protected:
     void serverCommand() override
+    {
+        if (!m_heard) {
+            answer();
+            return;
+        }
+        m_worker.reset(QThread::create([this]() { answer(); }));
+        m_worker->start();
+    }
+    void answer()
     {
         Transaction reply(Transaction::High, nullptr, {}, new OutMessageBase(m_name));
         reply.setResponseCode(m_serverCode);
         if (m_serverCode != 0) {
             reply.setResponseText(QStringLiteral("refused"));
         }
-        emitResult(&reply);
+        QThread* const home = thread();
+        emitResult(&reply, [this, home]() {
+            if (m_heard) {
+                *m_heard << QStringLiteral("answer stored ") + threadName(home);
+            }
+        });
     }
     bool isServerReady() const override { return m_online; }
     qint64 iid() const override { return m_objectId; }
@@ -63,6 +95,8 @@ private:
     QString m_params;
     bool m_online;
     int m_serverCode;
+    QStringList* m_heard = nullptr;
+    std::unique_ptr<QThread> m_worker;
 };
 
 } // namespace
@@ -211,6 +245,45 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().responseCode(), 5);
         QCOMPARE(errors.first().name(), QStringLiteral("rename"));
+    }
+
+    // The answer arrives on another thread (the agent's worker): what it gave, the journal,
+    // the object's state and the signals are all dealt with on the command's own thread, and
+    // a receiver there hears the outcome after the bookkeeping's input is in place.
+    void anAnswerFromAnotherThreadIsToldOnTheCommandsThread_data()
+    {
+        QTest::addColumn<int>("serverCode");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<int>("state");
+        QTest::newRow("success") << 0
+                                 << QStringList { QStringLiteral("answer stored home"),
+                                        QStringLiteral("succeeded home") }
+                                 << int(ObjectState::osSynced);
+        QTest::newRow("refusal") << 5 << QStringList { QStringLiteral("error home"), QStringLiteral("failed home") }
+                                 << int(ObjectState::osError);
+    }
+    void anAnswerFromAnotherThreadIsToldOnTheCommandsThread()
+    {
+        QFETCH(int, serverCode);
+        QFETCH(QStringList, heard);
+        QFETCH(int, state);
+        auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), true, serverCode);
+        QStringList told;
+        command->answerElsewhere(&told);
+        QThread* const home = QThread::currentThread();
+        const auto record = [&told, home](const QString& what) { told << what + QLatin1Char(' ') + threadName(home); };
+        connect(
+            command, &AbstractCommand::succeeded, this, [record]() { record(QStringLiteral("succeeded")); },
+            Qt::DirectConnection);
+        connect(
+            command, &AbstractCommand::error, this, [record]() { record(QStringLiteral("error")); },
+            Qt::DirectConnection);
+        connect(
+            command, &AbstractCommand::failed, this, [record]() { record(QStringLiteral("failed")); },
+            Qt::DirectConnection);
+        run(command);
+        QCOMPARE(told, heard);
+        QCOMPARE(objectState(7), state);
     }
 
     void twoCommandsSyncOnlyAfterTheLast()

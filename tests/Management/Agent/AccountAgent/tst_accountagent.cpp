@@ -7,7 +7,9 @@
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSAlert.h"
 
+#include <QMutex>
 #include <QSignalSpy>
+#include <QThread>
 
 using Kestrune::Environment::XIMSSAgent;
 using XimssTest::ScriptedReply;
@@ -15,12 +17,12 @@ using XimssTest::XmlElement;
 
 namespace {
 
-/// What the plug-ins heard, in order. They hear it on the agent's worker and the test reads it
-/// on its own thread: one lock for every plug-in, and the test reads copies of its own.
+/// What the plug-ins were told, in order. The agent tells them on its worker while the test
+/// reads on its own thread: one lock for all of them, taken by both sides.
 class EventLog
 {
 public:
-    void append(const QString& event)
+    void add(const QString& event)
     {
         QMutexLocker locker(&m_mutex);
         m_events.append(event);
@@ -28,14 +30,15 @@ public:
     QStringList all() const
     {
         QMutexLocker locker(&m_mutex);
+        // A list of its own: a plain copy would share its block with the log, which the next
+        // event then changes in place on the worker.
         QStringList copy;
+        copy.reserve(m_events.size());
         for (const QString& event : m_events) {
-            copy.append(QString(event.constData(), event.size()));
+            copy.append(event);
         }
         return copy;
     }
-    int size() const { return all().size(); }
-    QString last() const { return all().value(all().size() - 1); }
     void clear()
     {
         QMutexLocker locker(&m_mutex);
@@ -70,7 +73,7 @@ public:
     AgentModules::Module module() const override { return m_module; }
 
 private:
-    void add(const QString& event) { m_events->append(QString::number(int(m_module)) + QLatin1Char(' ') + event); }
+    void add(const QString& event) { m_events->add(QString::number(int(m_module)) + QLatin1Char(' ') + event); }
     AgentModules::Module m_module;
     EventLog* m_events;
     QString m_consumes;
@@ -122,6 +125,15 @@ private Q_SLOTS:
         QSignalSpy modulesChanged(&agent, &XIMSSAgent::modulesChanged);
         QSignalSpy alerts(&agent, &XIMSSAgent::alert);
         QSignalSpy unprocessed(&agent, &XIMSSAgent::unprocessedMessage);
+        // Both are told on the agent's thread, whichever thread handled the message.
+        QAtomicInt toldElsewhere(0);
+        const auto checkThread = [&agent, &toldElsewhere]() {
+            if (QThread::currentThread() != agent.thread()) {
+                toldElsewhere.ref();
+            }
+        };
+        connect(&agent, &XIMSSAgent::alert, this, checkThread, Qt::DirectConnection);
+        connect(&agent, &XIMSSAgent::unprocessedMessage, this, checkThread, Qt::DirectConnection);
 
         // When it signs in and the status arrives.
         agent.prepareState();
@@ -137,7 +149,7 @@ private Q_SLOTS:
         // A second reading with nothing new tells the plug-ins again but changes nothing.
         events.clear();
         agent.readModules();
-        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(events.all().size(), 2, 10000);
         QTest::qWait(200); // proves that no second change of modules is announced
         QCOMPARE(modulesChanged.count(), 1);
 
@@ -150,15 +162,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 10000);
         const int unprocessedBefore = unprocessed.count(); // the login's own session message
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("prefsModified"))));
-        QTRY_VERIFY_WITH_TIMEOUT(events.size() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(events.all().size() == 2, 10000);
         QCOMPARE(unprocessed.count(), unprocessedBefore);
-        QVERIFY(events.last().startsWith(QStringLiteral("2 message")));
+        QVERIFY(events.all().last().startsWith(QStringLiteral("2 message")));
         QVERIFY(m_server.server.queueMessage(session, XmlElement(QStringLiteral("sessionDataModified"))));
         QTRY_COMPARE_WITH_TIMEOUT(unprocessed.count(), unprocessedBefore + 1, 10000);
-        for (const QString& event : events.all()) {
+        const QStringList told = events.all();
+        for (const QString& event : told) {
             QVERIFY2(!event.startsWith(QStringLiteral("32 ")), qPrintable(event));
         }
         QCOMPARE(alerts.count(), 1);
+        QCOMPARE(toldElsewhere.loadRelaxed(), 0);
     }
 
     void failedStatusReadingChangesNothing()

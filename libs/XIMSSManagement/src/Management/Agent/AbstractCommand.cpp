@@ -196,22 +196,41 @@ void AbstractCommand::setErrorState(const TransactionErrorInfo& info)
     });
 }
 
-bool AbstractCommand::emitResult(Transaction* transaction)
+bool AbstractCommand::emitResult(Transaction* transaction, std::function<void()> beforeSuccess)
 {
-    if (transaction && transaction->isSuccess()) {
-        Q_EMIT succeeded();
-        return true;
+    const bool success = transaction && transaction->isSuccess();
+    if (success) {
+        emitSucceeded(std::move(beforeSuccess));
+    } else {
+        emitFailure(transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo());
     }
-    emitFailure(transaction ? TransactionErrorInfo(transaction) : TransactionErrorInfo());
-    return false;
+    return success;
+}
+
+void AbstractCommand::emitSucceeded(std::function<void()> beforeSuccess)
+{
+    onOwnThread(this, [this, beforeSuccess = std::move(beforeSuccess)]() {
+        if (beforeSuccess) {
+            beforeSuccess();
+        }
+        Q_EMIT succeeded();
+    });
+}
+
+void AbstractCommand::emitFailed()
+{
+    onOwnThread(this, [this]() { Q_EMIT failed(); });
 }
 
 void AbstractCommand::emitFailure(const TransactionErrorInfo& info)
 {
-    KLOG_CRITICAL(log(), "{}", info.toQString());
-    setErrorState(info);
-    Q_EMIT error(createDefaultNotificationError(info));
-    Q_EMIT failed();
+    onOwnThread(this, [this, info]() {
+        KLOG_CRITICAL(log(), "{}", info.toQString());
+        writeErrorInfo(info);
+        updateRecord(ObjectState::osError);
+        Q_EMIT error(createDefaultNotificationError(info));
+        Q_EMIT failed();
+    });
 }
 
 void AbstractCommand::removeOfflineChangeRecord()

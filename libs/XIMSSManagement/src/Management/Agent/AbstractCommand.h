@@ -34,11 +34,12 @@ class XIMSSAgent;
 /// the object's row (recordSuccess()), so that a crash leaves the change either still queued or
 /// done, never done with its row saying otherwise.
 ///
-/// Threads: exec() and the journal writes run on the command's thread; emitResult() runs where
-/// the request completes (the agent's worker), and its journal write is handed to the
-/// command's thread, queued, so that the module connection is used by one thread only and the
-/// worker never waits for that thread (which may be waiting for the worker while the agent
-/// ends). The write runs before finished(), which reaches the command's thread after it.
+/// Threads: exec() and the journal writes run on the command's thread; emitResult() is called
+/// where the request completes (the agent's worker), and hands the outcome to the command's
+/// thread, queued: the command's state, its journal write and its signals all happen there, so
+/// that the module connection is used by one thread only and the worker never waits for that
+/// thread (which may be waiting for the worker while the agent ends). A completion changes no
+/// member of the command itself; it reads the transaction and hands the values over.
 ///
 /// Journalling is one database transaction: the object's state and its journal row (with the
 /// removal of the row it replaces) commit together or not at all. A module's replay rebuilds
@@ -72,10 +73,20 @@ public:
     TransactionErrorInfo errorInfo() const;
     void setErrorInfo(const TransactionErrorInfo& info);
     void setErrorState(const TransactionErrorInfo& info);
-    /// Called by the subclass's completion: succeeded() or, after storing the error, failed().
-    bool emitResult(Transaction* transaction);
-    /// The failure half of emitResult(): logs @p info, stores it with osError, emits error()
-    /// and failed().
+    /// Called by the subclass's completion: succeeded() or, after storing the error, failed(),
+    /// both on the command's thread (see emitSucceeded()). @p beforeSuccess runs there first on
+    /// success: it stores what the answer gave (read from the transaction on the completion's
+    /// thread, captured by value). True when the transaction succeeded.
+    bool emitResult(Transaction* transaction, std::function<void()> beforeSuccess = {});
+    /// The success half of emitResult(), from any thread: @p beforeSuccess and succeeded() run
+    /// on the command's thread, at once when called there, otherwise handed over (queued,
+    /// nothing runs once the command is gone). So the command's state is only ever changed on
+    /// its thread, and its bookkeeping and every receiver see what the completion stored.
+    void emitSucceeded(std::function<void()> beforeSuccess = {});
+    /// failed() without an error of the server, handed to the command's thread likewise.
+    void emitFailed();
+    /// The failure half of emitResult(), on the command's thread likewise: logs @p info, stores
+    /// it with osError, emits error() and failed().
     void emitFailure(const TransactionErrorInfo& info);
 
 Q_SIGNALS:

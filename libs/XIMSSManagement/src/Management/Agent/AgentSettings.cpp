@@ -4,6 +4,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TwoFactorRequests.h"
 
 #include <LibAssertion/Assert.h>
@@ -129,18 +130,24 @@ void AgentSettings::onSetMailPasswordRecoveryFinished(Transaction* transaction)
     if (!request) {
         return;
     }
-    if (!request->isSuccess()) {
-        Q_EMIT mailPasswordRecoveryChanged(QString());
-        return;
-    }
-    if (auto* settings = m_agent->getPlugin<PrefSettingsManager>()) {
-        settings->setValue(QStringLiteral("RecoverPassword"), request->email(), true);
-    }
-    {
-        QMutexLocker locker(&m_mutex);
-        m_mailPasswordRecovery = request->email();
-    }
-    Q_EMIT mailPasswordRecoveryChanged(request->email());
+    // Answered on the agent's worker; the address is stored and told on the settings' thread,
+    // where the preferences are changed too.
+    const bool success = request->isSuccess();
+    const QString email = request->email();
+    onOwnThread(this, [this, success, email]() {
+        if (!success) {
+            Q_EMIT mailPasswordRecoveryChanged(QString());
+            return;
+        }
+        if (auto* settings = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr) {
+            settings->setValue(QStringLiteral("RecoverPassword"), email, true);
+        }
+        {
+            QMutexLocker locker(&m_mutex);
+            m_mailPasswordRecovery = email;
+        }
+        Q_EMIT mailPasswordRecoveryChanged(email);
+    });
 }
 
 void AgentSettings::update(const QString& name)

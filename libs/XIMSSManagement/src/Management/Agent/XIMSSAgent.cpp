@@ -341,7 +341,8 @@ void XIMSSAgent::changePassword(
             }
             const TransactionErrorInfo info(transaction);
             KLOG_CRITICAL(logger(), "{}", info.toQString());
-            Q_EMIT error(NotificationError(tr("Failed to change password"), info));
+            onOwnThread(
+                this, [this, info]() { Q_EMIT error(NotificationError(tr("Failed to change password"), info)); });
         }));
 }
 
@@ -391,12 +392,17 @@ void XIMSSAgent::startTransaction(Transaction* transaction)
 void XIMSSAgent::unlockSmime(const QString& password)
 {
     startTransaction(new Kestrune::Mail::tran_SMIMEUnlock(password, this, [this](Transaction* transaction) {
-        m_smimeUnlocked = transaction->isSuccess();
-        if (m_smimeUnlocked)
-            Q_EMIT smimeUnlockSuccess();
-        else
-            Q_EMIT smimeUnlockFail(TransactionErrorInfo(transaction));
-        Q_EMIT smimeUnlockFinished();
+        // Answered on the worker; the outcome is kept and told on the agent's thread.
+        const bool unlocked = transaction->isSuccess();
+        const TransactionErrorInfo info(transaction);
+        onOwnThread(this, [this, unlocked, info]() {
+            m_smimeUnlocked = unlocked;
+            if (m_smimeUnlocked)
+                Q_EMIT smimeUnlockSuccess();
+            else
+                Q_EMIT smimeUnlockFail(info);
+            Q_EMIT smimeUnlockFinished();
+        });
     }));
 }
 
@@ -691,8 +697,11 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
     } else if (dynamic_cast<const InMsg_x2AuthCompleted*>(message.data())) {
         Q_EMIT asyncAuthorized();
     }
+    // What the plug-ins do not take is told on the agent's thread: the alert and the message
+    // are handed over as values, in the order they came.
     if (const auto* alertMessage = dynamic_cast<const InMsg_Alert*>(message.data())) {
-        Q_EMIT alert(alertMessage->alert());
+        const XIMSSAlert told = alertMessage->alert();
+        onOwnThread(this, [this, told]() { Q_EMIT alert(told); });
         return;
     }
     KLOG_INFO(logger(), "Received message: {}", message->printableName());
@@ -702,7 +711,7 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
             return;
         }
     }
-    Q_EMIT unprocessedMessage(message);
+    onOwnThread(this, [this, message]() { Q_EMIT unprocessedMessage(message); });
 }
 
 } // namespace Kestrune::Environment

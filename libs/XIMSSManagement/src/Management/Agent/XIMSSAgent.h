@@ -46,7 +46,9 @@ namespace Kestrune::Environment {
 /// (AgentSettings) and its status reading (ModulesHandler). Every message from the server is
 /// handled on the background worker, one at a time: the waiting request with its id, the
 /// session and alert handlers, then the plug-ins whose module the account has, in creation
-/// order; what nobody consumes comes out as unprocessedMessage().
+/// order; what nobody consumes comes out as unprocessedMessage(). Alerts, unconsumed messages
+/// and the outcomes of the agent's own requests are told on the agent's thread, handed over
+/// from the worker (Transactions/OwnThread.h).
 ///
 ///     XIMSSAgent agent(accountsDb, record);
 ///     agent.prepareState();                        // restore the stored session, or log in

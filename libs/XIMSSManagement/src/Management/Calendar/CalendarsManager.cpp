@@ -13,6 +13,7 @@
 #include "Database/ErrorInfo.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/MailboxMessages.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <LibAssertion/Assert.h>
@@ -239,15 +240,21 @@ void CalendarsManager::onCreateTransactionFinished(Transaction* transaction)
         LIB_ASSERT(false, "mailboxCreate");
         return;
     }
+    // Answered on the agent's worker; the failure is told, and the new calendar read, on the
+    // manager's thread (always queued, as before).
     const QString name = mainCalendarName();
-    if (!transaction->isSuccess()) {
-        const TransactionErrorInfo info(transaction);
+    const bool success = transaction->isSuccess();
+    const TransactionErrorInfo info(transaction);
+    if (!success) {
         qCritical("%s", qPrintable(info.toQString()));
-        Q_EMIT error(NotificationError(tr("Failed to create default calendar"), name, info));
-        return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, name]() { readMailboxList(name); }, Qt::QueuedConnection);
+    laterOnOwnThread(this, [this, name, success, info]() {
+        if (!success) {
+            Q_EMIT error(NotificationError(tr("Failed to create default calendar"), name, info));
+            return;
+        }
+        readMailboxList(name);
+    });
 }
 
 void CalendarsManager::renameLocalMailbox(QSharedPointer<Mailbox> calendar, const QString& oldName)

@@ -7,6 +7,7 @@
 #include "Database/UpdateDbProvider.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/SmimeRequests.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
@@ -162,38 +163,47 @@ void CryptoManager::createCertificate(const QString& password)
 
 void CryptoManager::onTransactionFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&m_lock);
     if (!transaction) {
         LibAssertion::warnInputArgument("transaction", "' equal nullptr!");
         return;
     }
+    // The answer arrives on the agent's worker: what it says is read here and told on the
+    // manager's own thread, through the hand-over (the error's details are values).
+    const bool success = transaction->isSuccess();
     const TransactionErrorInfo failure(transaction);
+    if (!success) {
+        KLOG_CRITICAL(log(), "{}", failure.toQString());
+    }
     if (dynamic_cast<Kestrune::Mail::tran_SMIMEUnlock*>(transaction)) {
-        if (transaction->isSuccess()) {
-            Q_EMIT smimeUnlocked();
-            return;
-        }
-        KLOG_CRITICAL(log(), "{}", failure.toQString());
-        Q_EMIT error(NotificationError(tr("Failed to decrypt certificate"), failure));
-        Q_EMIT smimeUnlockFailed();
+        onOwnThread(this, [this, success, failure]() {
+            if (success) {
+                Q_EMIT smimeUnlocked();
+                return;
+            }
+            Q_EMIT error(NotificationError(tr("Failed to decrypt certificate"), failure));
+            Q_EMIT smimeUnlockFailed();
+        });
     } else if (dynamic_cast<Kestrune::Mail::tran_SMIMELock*>(transaction)) {
-        if (transaction->isSuccess()) {
-            Q_EMIT smimeLocked();
-            return;
-        }
-        KLOG_CRITICAL(log(), "{}", failure.toQString());
-        Q_EMIT error(NotificationError(tr("Failed to encrypt certificate"), failure));
+        onOwnThread(this, [this, success, failure]() {
+            if (success) {
+                Q_EMIT smimeLocked();
+                return;
+            }
+            Q_EMIT error(NotificationError(tr("Failed to encrypt certificate"), failure));
+        });
     } else if (auto* create = dynamic_cast<Kestrune::Mail::tran_SMIMESet*>(transaction)) {
-        if (transaction->isSuccess()) {
-            KLOG_INFO(
-                Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(accountName())),
-                "Generation certificate was successful!");
-            Q_EMIT successCreate(create->password());
-            return;
-        }
-        KLOG_CRITICAL(log(), "{}", failure.toQString());
-        Q_EMIT error(NotificationError(tr("Failed to create certificate"), failure));
-        Q_EMIT failCreate();
+        const QString password = create->password();
+        onOwnThread(this, [this, success, failure, password]() {
+            if (success) {
+                KLOG_INFO(Kestrune::LoggerRegistry::instance()->namedOrDefault(
+                              QStringLiteral("network-%1").arg(accountName())),
+                    "Generation certificate was successful!");
+                Q_EMIT successCreate(password);
+                return;
+            }
+            Q_EMIT error(NotificationError(tr("Failed to create certificate"), failure));
+            Q_EMIT failCreate();
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Transactions/FolderViewRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
 
@@ -364,13 +365,17 @@ void FolderReader::onTransactionError(Transaction* transaction)
     if (transaction->isSuccess()) {
         return;
     }
-    QMutexLocker locker(&m_mutex);
-    KLOG_CRITICAL(logger(), "Transaction '{}' has failed for Mailbox '{}' ({})", transaction->outMessageName(),
-        folder()->fullName(), printableFolderClass());
-    const NotificationError notification = createNotificationError(transaction);
-    Q_EMIT error(notification);
+    const NotificationError notification = [this, transaction]() {
+        QMutexLocker locker(&m_mutex);
+        KLOG_CRITICAL(logger(), "Transaction '{}' has failed for Mailbox '{}' ({})", transaction->outMessageName(),
+            folder()->fullName(), printableFolderClass());
+        return createNotificationError(transaction);
+    }();
     KLOG_CRITICAL(
         Kestrune::LoggerRegistry::instance()->defaultLogger(), "{}", TransactionErrorInfo(transaction).toQString());
+    // A failure mostly arrives on the agent's worker: the error, a value, is told on the
+    // reader's thread, and not under the reader's lock.
+    onOwnThread(this, [this, notification]() { Q_EMIT error(notification); });
 }
 
 NotificationError FolderReader::createNotificationError(Transaction* transaction) const

@@ -92,7 +92,7 @@ void MailboxRemove::serverCommand()
                 false, "dynamic_cast<tran_MailboxFolderRemove *>(transaction)", LIBASSERTION_LOCATION);
         }
         if (t->isSuccess() || t->responseCode() == FolderAlreadyRemoved) {
-            Q_EMIT succeeded();
+            emitSucceeded();
             return;
         }
         emitResult(t);
@@ -119,8 +119,7 @@ void MailboxACL::serverCommand()
             ::LibAssertion::Assert(false, "dynamic_cast<tran_MailboxACLUpdate *>(transaction)", LIBASSERTION_LOCATION);
         }
         if (t->isSuccess()) {
-            _folder->updateACL(_acl);
-            Q_EMIT succeeded();
+            emitSucceeded([this]() { _folder->updateACL(_acl); });
             return;
         }
         emitResult(t);

@@ -3,6 +3,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailTransactions.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/SmimeRequests.h"
 
 #include <QXmlStreamWriter>
@@ -65,20 +66,23 @@ void EmailCommandSend::onInternalTransactionFinish(Transaction* transaction)
         }
         const TransactionErrorInfo info(transaction);
         KLOG_CRITICAL(log(), "{}", info.toQString());
-        setErrorState(info);
         // The server's refusal to unlock the key (it may keep none: "no S/MIME key") comes
         // with the code of a broken connection, whose errors are only logged; the user must
         // learn that the message has not gone, and why. The row keeps the error and is sent
         // again with the next connection.
-        const QString reason = info.responseText();
-        Q_EMIT error(NotificationError(tr("Failed to encrypt email"),
-            reason.isEmpty() ? email()->getSubject() : QStringLiteral("%1 (%2)").arg(email()->getSubject(), reason)));
-        Q_EMIT failed();
+        onOwnThread(this, [this, info]() {
+            setErrorState(info);
+            const QString reason = info.responseText();
+            Q_EMIT error(NotificationError(tr("Failed to encrypt email"),
+                reason.isEmpty() ? email()->getSubject()
+                                 : QStringLiteral("%1 (%2)").arg(email()->getSubject(), reason)));
+            Q_EMIT failed();
+        });
         return;
     }
     if (dynamic_cast<tran_SubmitMail*>(transaction)) {
         if (transaction->isSuccess() || isFullDatasetOnly(transaction)) {
-            Q_EMIT succeeded();
+            emitSucceeded();
             return;
         }
         emitResult(transaction);

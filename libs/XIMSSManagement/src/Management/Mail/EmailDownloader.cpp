@@ -4,6 +4,7 @@
 #include "Agent/Modules/Storage/HttpFileDownloaderBuffered.h"
 #include "Agent/XIMSSAgent.h"
 #include "Transactions/FolderViewRequests.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
@@ -65,13 +66,17 @@ void EmailDownloader::fetchDetails()
 
 void EmailDownloader::onTransactionFinished(Transaction* transaction)
 {
-    m_success = transaction->isSuccess();
-    if (m_success && !m_email->getAllFiles().isEmpty()) {
-        QMetaObject::invokeMethod(this, "fetchAttachments", Qt::QueuedConnection);
-        return;
-    }
-    // Back on the downloader's thread, as every other end is.
-    QMetaObject::invokeMethod(this, &EmailDownloader::finished, Qt::QueuedConnection);
+    const bool success = transaction->isSuccess();
+    // Back on the downloader's thread, as every other end is, and always queued, as before;
+    // the message's reports were stored in the message before the hand-over.
+    laterOnOwnThread(this, [this, success]() {
+        m_success = success;
+        if (m_success && !m_email->getAllFiles().isEmpty()) {
+            fetchAttachments();
+            return;
+        }
+        Q_EMIT finished();
+    });
 }
 
 bool EmailDownloader::isOwnSessionPartUrl(const QSharedPointer<XIMSSConnectionInfo>& info, const QUrl& url)

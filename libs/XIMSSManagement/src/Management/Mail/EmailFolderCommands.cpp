@@ -43,10 +43,8 @@ void EmailCommandSaveDraft::onInternalTransactionFinish(Transaction* transaction
     if (!isA<tran_MessageAppend>(transaction)) {
         return;
     }
-    if (append->isSuccess()) {
-        m_newUid = append->newUid();
-    }
-    emitResult(transaction);
+    const int newUid = append->newUid();
+    emitResult(transaction, [this, newUid]() { m_newUid = newUid; });
 }
 
 bool EmailCommandSaveDraft::recordSuccess()
@@ -68,10 +66,8 @@ void EmailCommandUpdate::onInternalTransactionFinish(Transaction* transaction)
     if (!isA<tran_MessageAppend>(transaction)) {
         return;
     }
-    if (append->isSuccess()) {
-        m_newUid = append->newUid();
-    }
-    emitResult(transaction);
+    const int newUid = append->newUid();
+    emitResult(transaction, [this, newUid]() { m_newUid = newUid; });
 }
 
 bool EmailCommandUpdate::recordSuccess()
@@ -93,10 +89,8 @@ void EmailCommandSave::onInternalTransactionFinish(Transaction* transaction)
     if (!isA<tran_MessageAppend>(transaction)) {
         return;
     }
-    if (append->isSuccess()) {
-        m_newUid = append->newUid();
-    }
-    emitResult(transaction);
+    const int newUid = append->newUid();
+    emitResult(transaction, [this, newUid]() { m_newUid = newUid; });
 }
 
 bool EmailCommandSave::recordSuccess()
@@ -122,8 +116,7 @@ void EmailCommandMoveTo::onInternalTransactionFinish(Transaction* transaction)
         return;
     }
     if (transaction->isSuccess()) {
-        m_leftFolder = true;
-        emitResult(transaction);
+        emitResult(transaction, [this]() { m_leftFolder = true; });
         return;
     }
     const TransactionErrorInfo info(transaction);
@@ -133,8 +126,7 @@ void EmailCommandMoveTo::onInternalTransactionFinish(Transaction* transaction)
             return;
         }
         KLOG_INFO(log(), "Email (iid: {}) has left its folder already; its move is done.", email()->getIID());
-        m_leftFolder = true;
-        Q_EMIT succeeded();
+        emitSucceeded([this]() { m_leftFolder = true; });
     });
 }
 
@@ -174,9 +166,10 @@ void EmailCommandRemove::onInternalTransactionFinish(Transaction* transaction)
         return;
     }
     if (transaction->isSuccess()) {
-        m_leftFolder = !keepsMessage();
-        Q_EMIT emailRemoved(email());
-        emitResult(transaction);
+        emitResult(transaction, [this]() {
+            m_leftFolder = !keepsMessage();
+            Q_EMIT emailRemoved(email());
+        });
         return;
     }
     if (keepsMessage()) {
@@ -190,9 +183,10 @@ void EmailCommandRemove::onInternalTransactionFinish(Transaction* transaction)
             return;
         }
         KLOG_INFO(log(), "Email (iid: {}) has left its folder already; its removal is done.", email()->getIID());
-        m_leftFolder = true;
-        Q_EMIT emailRemoved(email());
-        Q_EMIT succeeded();
+        emitSucceeded([this]() {
+            m_leftFolder = true;
+            Q_EMIT emailRemoved(email());
+        });
     });
 }
 

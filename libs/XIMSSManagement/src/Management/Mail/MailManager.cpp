@@ -18,6 +18,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Transactions/AccountStatusMessages.h"
 #include "Transactions/MailboxMessages.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include "LibAssertion/ArgumentWarning.h"
@@ -446,7 +447,8 @@ void MailManager::onCreateTransactionFinished(Transaction* transaction)
     }
     const TransactionErrorInfo info(transaction);
     KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
-    Q_EMIT error(NotificationError(tr("Failed to create default mailbox"), name, info));
+    onOwnThread(this,
+        [this, name, info]() { Q_EMIT error(NotificationError(tr("Failed to create default mailbox"), name, info)); });
 }
 
 // Quota and emptying ------------------------------------------------------------------------
@@ -483,20 +485,23 @@ void MailManager::freeSpaceRequest(QVector<QSharedPointer<EMail>> emails)
 
 void MailManager::onReadCurrentStatusFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&mutex());
     if (!transaction) {
         KLOG_WARNING(defaultLog(), "Current transaction equal nullptr!");
         return;
     }
+    // The answer arrives on the agent's worker; the store's figures and the failure are values
+    // handed to the manager's thread and told there.
     if (transaction->isSuccess()) {
         if (const auto* status = dynamic_cast<tran_ReadStatus*>(transaction)) {
-            Q_EMIT requestedFreeSpace(status->messageStore());
+            const MessageStore store = status->messageStore();
+            onOwnThread(this, [this, store]() { Q_EMIT requestedFreeSpace(store); });
         }
         return;
     }
     const TransactionErrorInfo info(transaction);
     KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
-    Q_EMIT error(NotificationError(tr("Failed to get mailbox storage info"), QString(), info));
+    onOwnThread(this,
+        [this, info]() { Q_EMIT error(NotificationError(tr("Failed to get mailbox storage info"), QString(), info)); });
 }
 
 void MailManager::clean(const QString& folder)
@@ -512,13 +517,13 @@ void MailManager::clean(const QString& folder)
 
 void MailManager::onCleanMailboxFinished(Transaction* transaction)
 {
-    QMutexLocker locker(&mutex());
     if (!transaction || transaction->isSuccess()) {
         return;
     }
     const TransactionErrorInfo info(transaction);
     KLOG_CRITICAL(defaultLog(), "{}", info.toQString());
-    Q_EMIT error(NotificationError(tr("Failed to clean mailbox"), QString(), info));
+    onOwnThread(
+        this, [this, info]() { Q_EMIT error(NotificationError(tr("Failed to clean mailbox"), QString(), info)); });
 }
 
 // Local folder changes ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Storage/FileDownloadManager.h"
 #include "Storage/FileListTransaction.h"
 #include "Transactions/FileMessages.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Utils/DateUtils.h"
 #include "Utils/FileSystemUtils.h"
@@ -461,7 +462,10 @@ void MailSettings::loadHTMLSignatureAtributes()
         return;
     }
     m_agent->startTransaction(new Kestrune::Storage::tran_FileList(
-        signaturePath(), QString(), [this](QSharedPointer<InMsg_FileInfo> info) { processSignatreFileInfo(info); },
+        signaturePath(), QString(),
+        [this](QSharedPointer<InMsg_FileInfo> info) {
+            onOwnThread(this, [this, info]() { processSignatreFileInfo(info); });
+        },
         this, [this](Transaction* transaction) { onSignatureFileTransactionFinish(transaction); }));
 }
 
@@ -482,9 +486,10 @@ void MailSettings::processSignatreFileInfo(QSharedPointer<InMsg_FileInfo> info)
         }
         store = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
     }
-    // This runs on the account's worker. The preference store announces its reads under its own
-    // lock, and what it tells asks these settings for their values: its lock is never taken
-    // while ours is held, or the two threads would wait for each other.
+    // The listing's report is handed here from the account's worker. The preference store
+    // announces its reads under its own lock, and what it tells asks these settings for their
+    // values: its lock is never taken while ours is held, or two threads would wait for each
+    // other.
     if (!store) {
         return;
     }

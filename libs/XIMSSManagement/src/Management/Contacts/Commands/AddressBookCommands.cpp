@@ -228,8 +228,8 @@ void AddressBookSave::onContactAppend(Transaction* transaction)
         emitResult(transaction);
         return;
     }
-    m_newUid = append->uid();
-    Q_EMIT succeeded();
+    const int uid = append->uid();
+    emitSucceeded([this, uid]() { m_newUid = uid; });
 }
 
 void AddressBookSave::bookSuccess()
@@ -381,8 +381,7 @@ void AddressBookRemove::onMessageRemove(Transaction* transaction)
     // That is what the removal asked for; it is done, not refused.
     if (transaction && !transaction->isSuccess() && transaction->responseCode() == 404 && agent()
         && agent()->state() == XIMSSAgent::Authorized) {
-        m_cardGone = true;
-        Q_EMIT succeeded();
+        emitSucceeded([this]() { m_cardGone = true; });
         return;
     }
     emitResult(transaction);
