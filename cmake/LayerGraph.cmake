@@ -44,25 +44,10 @@ function(_maerlune_json_list out)
     set(${out} "[${_joined}]" PARENT_SCOPE)
 endfunction()
 
-# Resolves a link item to a target of this tree (aliases followed), or to nothing.
-function(_maerlune_own_target item all out)
-    set(${out} "" PARENT_SCOPE)
-    if(NOT TARGET "${item}")
-        return()
-    endif()
-    get_target_property(_aliased "${item}" ALIASED_TARGET)
-    if(_aliased)
-        set(item "${_aliased}")
-    endif()
-    if("${item}" IN_LIST all)
-        set(${out} "${item}" PARENT_SCOPE)
-    endif()
-endfunction()
-
-# Resolves a link item to an imported library ("Qt5::Widgets"; a private link of a static
-# library, $<LINK_ONLY:...>, counts), or to nothing. Imported libraries found below the
-# top-level folder are not visible here and are left out.
-function(_maerlune_imported_target item out)
+# Resolves a link item to the target it names (aliases followed; a private link of a static
+# library, $<LINK_ONLY:...>, names its target too), or to nothing. Imported libraries found
+# below the top-level folder are not visible here and resolve to nothing.
+function(_maerlune_link_target item out)
     set(${out} "" PARENT_SCOPE)
     if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
         set(item "${CMAKE_MATCH_1}")
@@ -74,9 +59,28 @@ function(_maerlune_imported_target item out)
     if(_aliased)
         set(item "${_aliased}")
     endif()
-    get_target_property(_is_imported "${item}" IMPORTED)
-    if(_is_imported)
-        set(${out} "${item}" PARENT_SCOPE)
+    set(${out} "${item}" PARENT_SCOPE)
+endfunction()
+
+# Resolves a link item to a target of this tree, or to nothing.
+function(_maerlune_own_target item all out)
+    _maerlune_link_target("${item}" _target)
+    if(_target AND "${_target}" IN_LIST all)
+        set(${out} "${_target}" PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Resolves a link item to an imported library ("Qt5::Widgets"), or to nothing.
+function(_maerlune_imported_target item out)
+    set(${out} "" PARENT_SCOPE)
+    _maerlune_link_target("${item}" _target)
+    if(_target)
+        get_target_property(_is_imported "${_target}" IMPORTED)
+        if(_is_imported)
+            set(${out} "${_target}" PARENT_SCOPE)
+        endif()
     endif()
 endfunction()
 
