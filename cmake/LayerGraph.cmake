@@ -1,7 +1,10 @@
 # Writes "<build>/layers.json": every library and program of the tree with its source files,
 # the folders its includes are written against and its direct links to the tree's own
-# libraries, split into public and private. scripts/check-layers.py reads it together with
-# cmake/layers.txt (the layer order) and checks every #include of the tree against it.
+# libraries, split into public and private, and its direct links to imported libraries (the Qt
+# modules, packages found by the top-level configure step), with the links of those among
+# themselves. scripts/check-layers.py reads it together with cmake/layers.txt (the layer
+# order) and checks every #include of the tree against it, and what the headless programs
+# load.
 #
 # Called once, deferred to the end of the top-level configure step, when every target has
 # all its sources.
@@ -41,24 +44,50 @@ function(_maerlune_json_list out)
     set(${out} "[${_joined}]" PARENT_SCOPE)
 endfunction()
 
-# Resolves a link item to a target of this tree (aliases followed), or to nothing.
-function(_maerlune_own_target item all out)
+# Resolves a link item to the target it names (aliases followed; a private link of a static
+# library, $<LINK_ONLY:...>, names its target too), or to nothing. Imported libraries found
+# below the top-level folder are not visible here and resolve to nothing.
+function(_maerlune_link_target item out)
     set(${out} "" PARENT_SCOPE)
-    if(NOT TARGET "${item}")
+    if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
+        set(item "${CMAKE_MATCH_1}")
+    endif()
+    if(item MATCHES "^\\$<" OR NOT TARGET "${item}")
         return()
     endif()
     get_target_property(_aliased "${item}" ALIASED_TARGET)
     if(_aliased)
         set(item "${_aliased}")
     endif()
-    if("${item}" IN_LIST all)
-        set(${out} "${item}" PARENT_SCOPE)
+    set(${out} "${item}" PARENT_SCOPE)
+endfunction()
+
+# Resolves a link item to a target of this tree, or to nothing.
+function(_maerlune_own_target item all out)
+    _maerlune_link_target("${item}" _target)
+    if(_target AND "${_target}" IN_LIST all)
+        set(${out} "${_target}" PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Resolves a link item to an imported library ("Qt5::Widgets"), or to nothing.
+function(_maerlune_imported_target item out)
+    set(${out} "" PARENT_SCOPE)
+    _maerlune_link_target("${item}" _target)
+    if(_target)
+        get_target_property(_is_imported "${_target}" IMPORTED)
+        if(_is_imported)
+            set(${out} "${_target}" PARENT_SCOPE)
+        endif()
     endif()
 endfunction()
 
 function(maerlune_write_layer_graph)
     _maerlune_collect_targets("${CMAKE_SOURCE_DIR}" _all)
     set(_entries "")
+    set(_imported_seen "")
     foreach(_target IN LISTS _all)
         get_target_property(_type ${_target} TYPE)
         if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
@@ -139,6 +168,21 @@ function(maerlune_write_layer_graph)
         list(REMOVE_DUPLICATES _public)
         list(REMOVE_DUPLICATES _private)
 
+        # Imported libraries it links, publicly or privately: a program loads both.
+        set(_imported "")
+        set(_all_links ${_interface})
+        if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+            list(APPEND _all_links ${_links})
+        endif()
+        foreach(_item IN LISTS _all_links)
+            _maerlune_imported_target("${_item}" _lib)
+            if(_lib)
+                list(APPEND _imported ${_lib})
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES _imported)
+        list(APPEND _imported_seen ${_imported})
+
         get_target_property(_is_test ${_target} MAERLUNE_TEST)
         if(_is_test)
             set(_kind "test")
@@ -154,11 +198,38 @@ function(maerlune_write_layer_graph)
         _maerlune_json_list(_public_json ${_public})
         _maerlune_json_list(_private_json ${_private})
         _maerlune_json_list(_resources_json ${_resources})
-        list(APPEND _entries "  \"${_target}\": {\"kind\": \"${_kind}\", \"sourceDir\": \"${_source_dir}\", \"folders\": ${_folders_json}, \"files\": ${_files_json}, \"includeRoots\": ${_roots_json}, \"public\": ${_public_json}, \"private\": ${_private_json}, \"resources\": ${_resources_json}}")
+        _maerlune_json_list(_imported_json ${_imported})
+        list(APPEND _entries "  \"${_target}\": {\"kind\": \"${_kind}\", \"sourceDir\": \"${_source_dir}\", \"folders\": ${_folders_json}, \"files\": ${_files_json}, \"includeRoots\": ${_roots_json}, \"public\": ${_public_json}, \"private\": ${_private_json}, \"imported\": ${_imported_json}, \"resources\": ${_resources_json}}")
     endforeach()
     list(JOIN _entries ",\n" _body)
+
+    # The imported libraries with their own links to imported libraries (Qt5::Svg links
+    # Qt5::Widgets), walked from those the tree's targets link.
+    set(_imported_entries "")
+    set(_queue ${_imported_seen})
+    set(_written "")
+    while(_queue)
+        list(POP_FRONT _queue _lib)
+        if(_lib IN_LIST _written)
+            continue()
+        endif()
+        list(APPEND _written ${_lib})
+        set(_deps "")
+        get_target_property(_lib_links ${_lib} INTERFACE_LINK_LIBRARIES)
+        foreach(_item IN LISTS _lib_links)
+            _maerlune_imported_target("${_item}" _dep)
+            if(_dep AND NOT _dep STREQUAL _lib)
+                list(APPEND _deps ${_dep})
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES _deps)
+        list(APPEND _queue ${_deps})
+        _maerlune_json_list(_deps_json ${_deps})
+        list(APPEND _imported_entries "  \"${_lib}\": ${_deps_json}")
+    endwhile()
+    list(JOIN _imported_entries ",\n" _imported_body)
     file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/layers.json"
-        CONTENT "{\"sourceRoot\": \"${CMAKE_SOURCE_DIR}\",\n\"targets\": {\n${_body}\n}}\n" @ONLY)
+        CONTENT "{\"sourceRoot\": \"${CMAKE_SOURCE_DIR}\",\n\"targets\": {\n${_body}\n},\n\"imported\": {\n${_imported_body}\n}}\n" @ONLY)
 endfunction()
 
 # Clears DEFINE_SYMBOL on every shared library of the tree.

@@ -4,8 +4,10 @@
 Usage: check-layers.py <build>/layers.json [cmake/layers.txt]
 
 layers.json is written by the configure step (cmake/LayerGraph.cmake): every target with its
-files, include roots and direct links to the tree's own libraries. layers.txt lists the
-libraries from the bottom layer up, one layer a line.
+files, include roots, direct links to the tree's own libraries and to imported ones (Qt
+modules, packages), and the imported libraries' links among themselves. layers.txt lists the
+libraries from the bottom layer up, one layer a line, and the libraries that some targets
+never load, one target a line: "<target> loads no <library>...".
 
 Rules:
   1. Every library of the tree has a place in layers.txt, and every name there is a library.
@@ -23,6 +25,9 @@ Rules:
   8. Every resource bundle (.qrc) of a library is initialised by that library: one of its
      files names it in Q_INIT_RESOURCE. A program that links the library statically keeps
      the bundle only then.
+  9. A target with a "loads no" line in layers.txt reaches none of the libraries listed there
+     through any chain of links, private ones included (a shared library loads what it
+     links privately as well): the headless programs load no widget kit.
 Prints one line per finding, naming the file, the include and the rule, and exits 1 when
 there is any.
 """
@@ -32,17 +37,29 @@ import re
 import sys
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.MULTILINE)
+LOADS_NO_RE = re.compile(r'^(\S+)\s+loads\s+no\s+(.+)$')
 HEADER_SUFFIXES = ('.h', '.hpp', '.tpp', '.inc')
 
 
-def read_layers(path):
+def read_layer_file(path):
+    """The layers, bottom first, and the "loads no" lines as (target, [library...])."""
     layers = []
+    bans = []
     with open(path, encoding='utf-8') as stream:
         for line in stream:
             line = line.split('#', 1)[0].strip()
-            if line:
+            if not line:
+                continue
+            match = LOADS_NO_RE.match(line)
+            if match:
+                bans.append((match.group(1), match.group(2).split()))
+            else:
                 layers.append(line.split())
-    return layers
+    return layers, bans
+
+
+def read_layers(path):
+    return read_layer_file(path)[0]
 
 
 def strip_comments(text):
@@ -267,6 +284,49 @@ def check_resources(data):
     return findings
 
 
+def check_loads(data, bans):
+    """Rule 9: what a target loads, through every link, leaves out what layers.txt bans."""
+    findings = []
+    targets = data['targets']
+    imported = data.get('imported', {})
+
+    def links_of(name):
+        if name in targets:
+            target = targets[name]
+            return target['public'] + target['private'] + target.get('imported', [])
+        return imported.get(name, [])
+
+    for name, banned in bans:
+        if name not in targets:
+            findings.append(f'cmake/layers.txt: {name} is not a target of the tree '
+                            f'(rule: a "loads no" line names a target)')
+            continue
+        for library in banned:
+            if library not in targets and library not in imported:
+                findings.append(f'cmake/layers.txt: {library}, which {name} must not load, is no library '
+                                f'of the tree and no imported library that one links (rule: a "loads no" '
+                                f'line names libraries)')
+        # Breadth first, so that each finding shows a shortest chain.
+        reached_from = {name: None}
+        queue = [name]
+        while queue:
+            current = queue.pop(0)
+            for dep in links_of(current):
+                if dep not in reached_from:
+                    reached_from[dep] = current
+                    queue.append(dep)
+        for library in banned:
+            if library == name or library not in reached_from:
+                continue
+            chain = [library]
+            while reached_from[chain[-1]] is not None:
+                chain.append(reached_from[chain[-1]])
+            findings.append(f'{name} loads {library} through {" -> ".join(reversed(chain))} '
+                            f'(rule: a target loads none of the libraries its "loads no" line in '
+                            f'cmake/layers.txt names, through any link)')
+    return findings
+
+
 def strip_cmake_comments(text):
     return re.sub(r'#[^\n]*', '', text)
 
@@ -278,8 +338,9 @@ def main(argv):
     with open(argv[1], encoding='utf-8') as stream:
         data = json.load(stream)
     layers_path = argv[2] if len(argv) > 2 else os.path.join(data['sourceRoot'], 'cmake', 'layers.txt')
-    findings = (check(data, read_layers(layers_path)) + check_ownership(data)
-                + check_folders(data['sourceRoot']) + check_resources(data))
+    layers, bans = read_layer_file(layers_path)
+    findings = (check(data, layers) + check_ownership(data)
+                + check_folders(data['sourceRoot']) + check_resources(data) + check_loads(data, bans))
     for finding in findings:
         print(finding)
     if findings:

@@ -13,7 +13,7 @@
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 #include "Utils/LanguageManager.h"
 #include "Utils/SimpleFileIterator.h"
 

@@ -5,7 +5,7 @@
 
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <QApplication>
 #include <QPalette>

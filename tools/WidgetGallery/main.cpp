@@ -35,7 +35,7 @@
 #include "GalleryWindow.h"
 #include "MailReaderWidget.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PlatformIntegration.h>

@@ -25,7 +25,7 @@
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ToolbarButton.h>

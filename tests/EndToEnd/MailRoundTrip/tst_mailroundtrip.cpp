@@ -30,7 +30,7 @@
 #include "UtilityClasses/QFontIconButton.h"
 #include "UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/PopupMenu.h>

@@ -25,7 +25,7 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <XimssTestServer/XimssTestServer.h>

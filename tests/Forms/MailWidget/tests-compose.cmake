@@ -12,4 +12,4 @@ maerlune_add_test(tst_attachstoragewidget SOURCES Compose/tst_attachstoragewidge
          Maerlune::LibFontAwesome)
 maerlune_add_test(tst_composercoreform SOURCES Compose/tst_composercoreform.cpp ../MainWindow/MainWindowTestSupport.h
     LIBS Maerlune::MainWindow Maerlune::MailModule Maerlune::SDK Maerlune::UtilityClasses Maerlune::XIMSSAccounts
-         Maerlune::XIMSSLocalSettings Maerlune::XIMSSTheme Maerlune::ApplicationShell Maerlune::LibFontAwesome)
+         Maerlune::XIMSSLocalSettings Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi Maerlune::ApplicationShell Maerlune::LibFontAwesome)

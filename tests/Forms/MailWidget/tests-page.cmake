@@ -1,5 +1,5 @@
 # Tests of the mail module: page group.
 maerlune_add_test(tst_mailwidget SOURCES tst_mailwidget.cpp ../../Support/MailTestSupport.h ../MainWindow/MainWindowTestSupport.h
-    LIBS Maerlune::MailModule Maerlune::XIMSSMail Maerlune::XIMSSFolders Maerlune::XIMSSAccounts Maerlune::XIMSSTheme
+    LIBS Maerlune::MailModule Maerlune::XIMSSMail Maerlune::XIMSSFolders Maerlune::XIMSSAccounts Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi
          Maerlune::XIMSSLocalSettings Maerlune::ApplicationShell Maerlune::UtilityClasses Maerlune::LibUi
          Maerlune::LibFontAwesome Maerlune::XimssTestServer)

@@ -2,7 +2,7 @@
 maerlune_add_test(tst_mailwriter SOURCES Writer/tst_mailwriter.cpp Writer/WriterTestSupport.h
     ../../Support/MailTestSupport.h ../MainWindow/MainWindowTestSupport.h
     LIBS Maerlune::MailModule Maerlune::FormsCommon Maerlune::UtilityClasses Maerlune::XIMSSMail Maerlune::XIMSSAccounts
-         Maerlune::XimssTestServer Maerlune::XIMSSTypes Maerlune::LibUi Maerlune::SDK Maerlune::XIMSSTheme
+         Maerlune::XimssTestServer Maerlune::XIMSSTypes Maerlune::LibUi Maerlune::SDK Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi
          Maerlune::XIMSSLocalSettings Maerlune::ApplicationShell Maerlune::LibFontAwesome Maerlune::XIMSSCalendar)
 maerlune_add_test(tst_mailwriteraccounts SOURCES Writer/tst_mailwriteraccounts.cpp Writer/WriterTestSupport.h
     ../../Support/MailTestSupport.h

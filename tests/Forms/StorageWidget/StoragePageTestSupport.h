@@ -11,7 +11,7 @@
 #include "Settings/GuiApplicationSettings.h"
 #include "StorageWidget/StorageWidget.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

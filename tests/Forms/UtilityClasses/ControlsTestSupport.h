@@ -3,7 +3,7 @@
 // Shared helpers of the controls' widget tests: resources, theme and pixels.
 
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QColor>

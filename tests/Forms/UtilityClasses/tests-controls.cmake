@@ -1,5 +1,5 @@
 # Tests of the shared widgets: controls.
-set(_controls_libs Maerlune::UtilityClasses Maerlune::XIMSSAccounts Maerlune::XIMSSLocalSettings Maerlune::XIMSSTheme Maerlune::ApplicationShell)
+set(_controls_libs Maerlune::UtilityClasses Maerlune::XIMSSAccounts Maerlune::XIMSSLocalSettings Maerlune::XIMSSTheme Maerlune::ApplicationShell Maerlune::XIMSSThemeUi)
 maerlune_add_test(tst_iconbuttons SOURCES tst_iconbuttons.cpp ControlsTestSupport.h LIBS ${_controls_libs})
 maerlune_add_test(tst_appbuttons SOURCES tst_appbuttons.cpp ControlsTestSupport.h LIBS ${_controls_libs})
 maerlune_add_test(tst_underlinedbuttons SOURCES tst_underlinedbuttons.cpp ControlsTestSupport.h LIBS ${_controls_libs})

@@ -1,5 +1,5 @@
 # Tests of the shared widgets: people.
-set(_people_libs Maerlune::UtilityClasses Maerlune::XIMSSAccounts Maerlune::XIMSSLocalSettings Maerlune::XIMSSTheme)
+set(_people_libs Maerlune::UtilityClasses Maerlune::XIMSSAccounts Maerlune::XIMSSLocalSettings Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi)
 maerlune_add_test(tst_flowlayout SOURCES tst_flowlayout.cpp LIBS ${_people_libs})
 maerlune_add_test(tst_participantchips SOURCES tst_participantchips.cpp ControlsTestSupport.h LIBS ${_people_libs})
 maerlune_add_test(tst_outsidedomainwarning SOURCES tst_outsidedomainwarning.cpp ControlsTestSupport.h

@@ -14,7 +14,7 @@ maerlune_add_test(tst_extendedviews SOURCES ExtendedViews/tst_extendedviews.cpp 
 maerlune_add_test(tst_widgetitemdelegate SOURCES WidgetItemDelegate/tst_widgetitemdelegate.cpp LIBS Maerlune::UtilityClasses)
 maerlune_add_test(tst_attachmentscontainer
     SOURCES Attachments/tst_attachmentscontainer.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
-    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail Maerlune::XimssTestServer
+    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi Maerlune::XIMSSMail Maerlune::XimssTestServer
          Maerlune::ApplicationShell Maerlune::XIMSSLocalSettings
     DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/Attachments/data)
 # Alone: beside the whole suite a second "download all" right after a failing batch has written
@@ -22,10 +22,10 @@ maerlune_add_test(tst_attachmentscontainer
 set_tests_properties(tst_attachmentscontainer PROPERTIES RUN_SERIAL TRUE)
 maerlune_add_test(tst_tallattachmentwidget
     SOURCES Attachments/tst_tallattachmentwidget.cpp Attachments/AttachmentsTestSupport.h ControlsTestSupport.h
-    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSMail)
+    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi Maerlune::XIMSSMail)
 maerlune_add_test(tst_shortattachmentwidget
     SOURCES Attachments/tst_shortattachmentwidget.cpp ControlsTestSupport.h
-    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::LibUi)
+    LIBS Maerlune::UtilityClasses Maerlune::XIMSSTheme Maerlune::XIMSSThemeUi Maerlune::LibUi)
 maerlune_add_test(tst_promise SOURCES Promise/tst_promise.cpp LIBS Maerlune::LibCore)
 maerlune_add_test(tst_visiblerowswatcher SOURCES VisibleRows/tst_visiblerowswatcher.cpp
     LIBS Maerlune::UtilityClasses Maerlune::Models)

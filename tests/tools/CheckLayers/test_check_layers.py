@@ -15,7 +15,8 @@ CHECKER = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
 
 class Tree:
     """Two libraries, Low below High, each with a header and a source in a folder of its
-    own, and a test program that links High."""
+    own, and a test program that links High. Imported libraries (Qt's modules) are named by
+    the targets' "imported" lists and linked among themselves in `imported`."""
 
     def __init__(self, root):
         self.root = root
@@ -35,6 +36,8 @@ class Tree:
             'tst_high': {'kind': 'test', 'dir': 'tests', 'files': ['tests/tst_high.cpp'],
                          'public': [], 'private': ['High']},
         }
+        self.imported = {'Qt5::Core': [], 'Qt5::Gui': ['Qt5::Core'], 'Qt5::Widgets': ['Qt5::Gui'],
+                         'Qt5::Svg': ['Qt5::Widgets', 'Qt5::Gui']}
 
     def run(self):
         for rel, text in self.files.items():
@@ -53,8 +56,10 @@ class Tree:
                                  if t['kind'] == 'library'],
                 'public': target['public'],
                 'private': target['private'],
+                'imported': target.get('imported', []),
                 'resources': target.get('resources', []),
             }
+        graph['imported'] = self.imported
         graph_path = os.path.join(self.root, 'layers.json')
         with open(graph_path, 'w', encoding='utf-8') as stream:
             json.dump(graph, stream)
@@ -166,6 +171,37 @@ class CheckLayersTest(unittest.TestCase):
         code, out = self.tree.run()
         self.assertEqual(code, 1)
         self.assertIn('library High has no layer', out)
+
+    def test_banned_library_reached_through_any_link_fails_naming_the_chain(self):
+        # (what the program must not load, the links added, the chain the finding names)
+        cases = [
+            ('Qt5::Widgets', {'Low': ['Qt5::Svg']}, 'tst_high -> High -> Low -> Qt5::Svg -> Qt5::Widgets'),
+            ('Qt5::Widgets', {'tst_high': ['Qt5::Widgets']}, 'tst_high -> Qt5::Widgets'),
+            ('Low', {}, 'tst_high -> High -> Low'),
+        ]
+        for banned, links, chain in cases:
+            with self.subTest(banned=banned, links=links):
+                tree = Tree(self.folder.name)
+                tree.layers += f'tst_high loads no {banned}\n'
+                for name, imported in links.items():
+                    tree.targets[name]['imported'] = imported
+                code, out = tree.run()
+                self.assertEqual(code, 1)
+                self.assertIn(f'tst_high loads {banned} through {chain}', out)
+                self.assertIn('rule: a target loads none of the libraries its "loads no" line', out)
+
+    def test_program_that_loads_only_what_it_may_passes(self):
+        self.tree.layers += 'tst_high loads no Qt5::Widgets\n'
+        self.tree.targets['Low']['imported'] = ['Qt5::Gui']
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)
+
+    def test_loads_no_line_naming_unknown_target_or_library_fails(self):
+        self.tree.layers += 'tst_nothing loads no Qt5::Widgets\ntst_high loads no Qt5::Widgetz\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('tst_nothing is not a target of the tree', out)
+        self.assertIn('Qt5::Widgetz, which tst_high must not load, is no library', out)
 
 
 if __name__ == '__main__':

@@ -53,8 +53,8 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/ChatManager.h Agent/Modules/ChatV2/ChatManager.cpp
         Agent/Modules/ChatV2/PrefManager.h Agent/Modules/ChatV2/PrefManager.cpp
-    PUBLIC Qt5::Network Qt5::Sql Qt5::Xml XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
-    PRIVATE XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
+    PUBLIC Qt5::Network Qt5::Sql XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
+    PRIVATE Qt5::Xml XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
     RESOURCES Agent/Resources/Accounts.qrc)
 # libsecret's flags (-pthread among them) stay with the one file that includes it, so the
 # library keeps its shared precompiled header.

@@ -42,5 +42,5 @@ maerlune_core_library(XIMSSCalendar
         Calendar/Models/CalendarAggregateModel.h Calendar/Models/CalendarAggregateModel.cpp
         Calendar/Models/CalendarItemModel.h Calendar/Models/CalendarItemModel.cpp
     PUBLIC Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes xmlParser
-    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion LibCore
+    PRIVATE XIMSSUtils XIMSSLogging XIMSSTheme LibAssertion
     RESOURCES Calendar/Resources/CalendarDatabase.qrc)

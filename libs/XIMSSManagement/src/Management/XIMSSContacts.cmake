@@ -47,5 +47,5 @@ maerlune_core_library(XIMSSContacts
         Contacts/Models/ServerContactsPeerModel.h Contacts/Models/ServerContactsPeerModel.cpp
         Contacts/Models/ContactsFolderModel.h Contacts/Models/ContactsFolderModel.cpp
     PUBLIC XIMSSFolders XIMSSDatabase XIMSSTypes MaerluneModels XIMSSAccounts XIMSSTransactions LibAssertion
-    PRIVATE XIMSSLogging XIMSSLocalSettings XIMSSStorage
+    PRIVATE XIMSSContactAvatars XIMSSLogging XIMSSLocalSettings XIMSSStorage
     RESOURCES Contacts/Resources/ContactsDatabase.qrc)

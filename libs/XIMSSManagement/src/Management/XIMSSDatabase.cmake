@@ -23,5 +23,5 @@ maerlune_core_library(XIMSSDatabase
         Database/SqliteCipherDriver.h Database/SqliteCipherDriver.cpp
         Database/DatabaseUtils.h Database/DatabaseUtils.cpp
     PUBLIC Qt5::Sql XIMSSTransactions XIMSSLogging
-    PRIVATE SQLite::SQLite3 XIMSSUtils LibAssertion LibCore
+    PRIVATE SQLite::SQLite3 XIMSSUtils LibAssertion
     RESOURCES Database/Resources/XIMSSDatabase.qrc)

@@ -6,5 +6,4 @@ maerlune_core_library(XIMSSEnvironmentInfo
         EnvironmentInfo/CollectInfoBase.h EnvironmentInfo/CollectInfoBase.cpp
         EnvironmentInfo/SQLiteInfo.h EnvironmentInfo/SQLiteInfo.cpp
         EnvironmentInfo/GenericInfo.h EnvironmentInfo/GenericInfo.cpp
-    PUBLIC Qt5::Gui
     PRIVATE Qt5::Sql XIMSSDatabase)

@@ -21,5 +21,5 @@ maerlune_core_library(XIMSSFolders
         Folders/AbstractMailboxItemFabric.h
         Folders/BaseMailboxItemModel.h Folders/BaseMailboxItemModel.cpp
         Folders/BaseMailboxItemProxyModel.h Folders/BaseMailboxItemProxyModel.cpp
-    PUBLIC Qt5::Sql XIMSSContactAvatars XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
-    PRIVATE XIMSSLogging XIMSSTheme)
+    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo LibAssertion
+    PRIVATE XIMSSLogging)

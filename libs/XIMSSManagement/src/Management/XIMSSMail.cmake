@@ -63,6 +63,6 @@ maerlune_core_library(XIMSSMail
         Mail/RuleService/MailRuleCommands.h Mail/RuleService/MailRuleCommands.cpp
         Mail/RuleService/MailRuleCommandSynchronizer.h Mail/RuleService/MailRuleCommandSynchronizer.cpp
         Mail/RuleService/MailRuleManager.h Mail/RuleService/MailRuleManager_impl.h Mail/RuleService/MailRuleManager.cpp
-    PUBLIC Qt5::Gui Qt5::Sql Qt5::Xml XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
-    PRIVATE XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging XIMSSLocalSettings
+    PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSFolders XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes MaerluneModels
+    PRIVATE Qt5::Xml XIMSSConnection XIMSSUtils XIMSSTheme LibAssertion xmlParser XIMSSLogging XIMSSLocalSettings
     RESOURCES Mail/Resources/MailDatabase.qrc Mail/Archiving/Resources/LocalMailDatabase.qrc)

@@ -30,6 +30,6 @@ maerlune_core_library(XIMSSStorage
         Storage/StorageFileFinder.h Storage/StorageFileFinder.cpp
         Storage/FileDownloadManager.h Storage/FileDownloadManager.cpp
         Storage/FileUploadManager.h Storage/FileUploadManager.cpp
-    PUBLIC Qt5::Gui Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
-    PRIVATE XIMSSFolders XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
+    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes LibCore
+    PRIVATE Qt5::Gui XIMSSFolders XIMSSLogging XIMSSUtils XIMSSTheme LibFontAwesome LibAssertion xmlParser
     RESOURCES Storage/Resources/StorageDatabase.qrc)

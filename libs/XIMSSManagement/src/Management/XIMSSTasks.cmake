@@ -22,5 +22,5 @@ maerlune_core_library(XIMSSTasks
         Tasks/TaskManager.h Tasks/TaskManager.cpp
         Tasks/TasksSettings.h Tasks/TasksSettings.cpp
     PUBLIC Qt5::Gui Qt5::Sql XIMSSMail XIMSSFolders XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes
-    PRIVATE XIMSSLogging LibAssertion xmlParser
+    PRIVATE XIMSSLogging LibAssertion
     RESOURCES Tasks/Resources/TasksDatabase.qrc)

@@ -49,4 +49,4 @@ maerlune_core_library(XIMSSTransactions
         Transactions/CallSignalRequests.h Transactions/CallSignalRequests.cpp
         Transactions/CallEventMessages.h Transactions/CallEventMessages.cpp
     PUBLIC Qt5::Xml xmlParser XIMSSTypes LibAssertion fmt::fmt
-    PRIVATE XIMSSUtils XIMSSLogging)
+    PRIVATE XIMSSUtils)

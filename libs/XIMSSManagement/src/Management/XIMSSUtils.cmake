@@ -59,8 +59,8 @@ maerlune_core_library(XIMSSUtils
         Utils/Version.h Utils/Version.cpp
         ${_ts_files}
         "${_translations_dir}/qrc_maerlune_translations.cpp"
-    PUBLIC Qt5::Gui Qt5::Network XIMSSLogging
-    PRIVATE LibAssertion xmlParser XIMSSLocalSettings
+    PUBLIC Qt5::Gui XIMSSLogging
+    PRIVATE Qt5::Network LibAssertion xmlParser XIMSSLocalSettings
     RESOURCES Utils/Resources/Emoticons/Emoticons.qrc)
 set_source_files_properties(Utils/Version.cpp PROPERTIES
     COMPILE_DEFINITIONS "MAERLUNE_VERSION_STRING=\"${MAERLUNE_VERSION}\"")

@@ -17,7 +17,7 @@
 #include "UtilityClasses/PeerListSelectorWidget.h"
 #include "UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibUi/ButtonAcceptance.h>
 #include <LibUi/ButtonMain.h>

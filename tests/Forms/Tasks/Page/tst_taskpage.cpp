@@ -30,7 +30,7 @@
 #include "UtilityClasses/SearchWidgetBase.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibItemViews/CategorizedListView.h>

@@ -7,7 +7,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
-#include "Utils/Gui/QmlImageProviders.h"
+#include "Utils/Gui/Ui/QmlImageProviders.h"
 
 namespace {
 

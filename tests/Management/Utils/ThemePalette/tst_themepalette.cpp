@@ -3,7 +3,7 @@
 #include <LibUi/ColorPalette.h>
 
 #include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 using FieldPointer = QColor LibUi::ColorPalette::*;
 Q_DECLARE_METATYPE(FieldPointer)

@@ -1,4 +1,4 @@
-#include "Utils/Gui/QmlImageProviders.h"
+#include "Utils/Gui/Ui/QmlImageProviders.h"
 
 #include <QtQml/QQmlEngine>
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Utils/Gui/ChatAvatarProvider.h"
-#include "Utils/Gui/FileFormatProvider.h"
+#include "Utils/Gui/Ui/ChatAvatarProvider.h"
+#include "Utils/Gui/Ui/FileFormatProvider.h"
 
 class QQmlEngine;
 

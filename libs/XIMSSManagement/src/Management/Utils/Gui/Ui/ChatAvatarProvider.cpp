@@ -1,4 +1,4 @@
-#include "Utils/Gui/ChatAvatarProvider.h"
+#include "Utils/Gui/Ui/ChatAvatarProvider.h"
 
 #include <QtCore/QRegularExpression>
 

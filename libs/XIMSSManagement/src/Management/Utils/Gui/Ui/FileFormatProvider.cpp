@@ -1,4 +1,4 @@
-#include "Utils/Gui/FileFormatProvider.h"
+#include "Utils/Gui/Ui/FileFormatProvider.h"
 
 #include "Utils/Gui/ImageUtils.h"
 

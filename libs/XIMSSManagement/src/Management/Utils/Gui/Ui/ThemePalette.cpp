@@ -1,4 +1,4 @@
-#include "Utils/Gui/ThemePalette.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ThemeManager.h"
