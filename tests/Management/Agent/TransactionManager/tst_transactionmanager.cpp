@@ -4,8 +4,11 @@
 #include "Transactions/OwnThread.h"
 #include "Utils/BackgroundWorker.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 using namespace AgentTest;
 using XimssTest::Endpoint;
@@ -423,6 +426,38 @@ private Q_SLOTS:
         rig.manager->start(late);
         QCOMPARE(recorder.byId(lateId).code, 499);
         QCOMPARE(recorder.byId(lateId).text, QStringLiteral("Stopped transaction"));
+    }
+
+    void aRequestStartedWhileStoppingEndsOutsideTheQueueLock()
+    {
+        // Given a manager that is stopping: a new request ends with 499 within start().
+        auto info = m_server.session();
+        ManagerRig rig(info);
+        rig.connectTo(info, m_db->db, ManagerRig::Tick::None);
+        rig.disconnectNow();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.disconnected.load(), 1, 10000);
+        OutcomeRecorder recorder;
+        std::thread other;
+        QSemaphore otherStarted;
+        bool otherInTime = false;
+        Transaction* first = request(QStringLiteral("noop"), Transaction::Normal, &recorder,
+            [&rig, &recorder, &other, &otherStarted, &otherInTime](Transaction*) {
+                // When its completion waits for another thread that starts a request (as a
+                // completion does that takes the lock of a manager whose thread is in start()).
+                other = std::thread([&rig, &recorder, &otherStarted]() {
+                    rig.manager->start(recorder.make(QStringLiteral("noop")));
+                    otherStarted.release();
+                });
+                otherInTime = otherStarted.tryAcquire(1, 10000);
+            });
+
+        rig.manager->start(first);
+        other.join();
+
+        // Then the other start() was not kept waiting for the queue lock, and both ended.
+        QVERIFY2(otherInTime, "a completion ran under the queue lock, which another thread's start() waited for");
+        QCOMPARE(recorder.count(), 1);
+        QCOMPARE(recorder.outcomes().first().code, 499);
     }
 
     void disconnectStopsAPackageInFlight()

@@ -6,7 +6,11 @@
 
 #include <XimssTestServer/ScriptedReply.h>
 
+#include <QMutexLocker>
 #include <QScopeGuard>
+#include <QSemaphore>
+
+#include <thread>
 
 using namespace FolderTest;
 using Kestrune::Environment::ObjectState;
@@ -229,6 +233,65 @@ private Q_SLOTS:
         QCOMPARE(manager->nestedMailboxes(QStringLiteral("Workshop")).size(), 0);
         QCOMPARE(manager->subscriptionsFor(QStringLiteral("Work/")).size(), 2);
         QCOMPARE(manager->mailboxCount(QStringLiteral("Nothing")), 0);
+    }
+
+    void lookupsDoNotWaitWhileAReportIsHandedToAReader()
+    {
+        // Given the GUI thread inside the INBOX reader's lock (as while the reader emits), and the
+        // worker handing a report to that reader: it holds the manager's lock and waits for the
+        // reader's.
+        startServer({ QStringLiteral("INBOX") });
+        storeFolders(m_db->db, { QStringLiteral("INBOX"), QStringLiteral("Work"), QStringLiteral("Work/2024") });
+        auto agent = m_session->makeAgent();
+        auto manager = makeManager(agent.get());
+        // The agent's worker ends before the manager goes, as when the agent owns it.
+        const auto agentFirst = qScopeGuard([&agent] { agent.reset(); });
+        TestReader* inbox = manager->reader(QStringLiteral("INBOX"));
+        QVERIFY(inbox);
+        QSemaphore handedOver;
+        inbox->beforeReport = [&handedOver]() { handedOver.release(); };
+        QMutexLocker readerLock(&inbox->mutex());
+        std::thread worker([&manager]() {
+            manager->processInMessage(
+                report(QStringLiteral(R"(<folderReport folder="INBOX-69806694-VIEW" mode="updated" UID="7"/>)")));
+        });
+        QStringList seen;
+        QSemaphore answered;
+        std::thread lookup;
+        const auto joinAll = qScopeGuard([&] {
+            readerLock.unlock();
+            for (std::thread* thread : { &worker, &lookup }) {
+                if (thread->joinable()) {
+                    thread->join();
+                }
+            }
+        });
+        QVERIFY(handedOver.tryAcquire(1, 10000));
+
+        // When a slot running under that lock looks the folders up. The lookups run on a helper
+        // thread on its behalf, so that a lookup waiting for the manager's lock shows as a
+        // missing answer (the GUI thread itself would wait for ever: a deadlock).
+        lookup = std::thread([&]() {
+            seen << (manager->getMailbox(QStringLiteral("Work")) ? QStringLiteral("getMailbox") : QString());
+            seen << (manager->hasMailbox(QStringLiteral("INBOX")) ? QStringLiteral("hasMailbox") : QString());
+            seen << QString::number(manager->mailboxes().size());
+            seen << QString::number(manager->nestedMailboxes(QStringLiteral("Work")).size());
+            seen << QString::number(manager->thisAndNestedMailboxReaders(QStringLiteral("Work")).size());
+            seen << QString::number(manager->subscriptionsFor(QStringLiteral("Work")).size());
+            answered.release();
+        });
+
+        // Then every lookup answers while the report waits, and the report goes through after.
+        const bool answeredInTime = answered.tryAcquire(1, 10000);
+        readerLock.unlock();
+        worker.join();
+        lookup.join();
+        QVERIFY2(
+            answeredInTime, "a lookup waited for the manager's lock, held by the worker that waits for the reader");
+        QCOMPARE(seen,
+            (QStringList { QStringLiteral("getMailbox"), QStringLiteral("hasMailbox"), QStringLiteral("3"),
+                QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2") }));
+        QCOMPARE(inbox->details, QList<int> { 7 });
     }
 
     void offlineCreationsAreReplayedInTheOrderTheUserActed()

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace FolderTest {
@@ -60,7 +61,19 @@ public:
     QString folderClass() const override { return QString(""); }
     QString printableFolderClass() const override { return QStringLiteral("Mail"); }
     using FolderReader::folderSync;
+    using FolderReader::mutex;
     using FolderReader::setFilesCount;
+
+    void processFolderReport(QSharedPointer<InMsg_FolderReport> report) override
+    {
+        if (beforeReport) {
+            beforeReport();
+        }
+        FolderReader::processFolderReport(std::move(report));
+    }
+
+    /// Called on the thread that hands a report over, before the reader takes its lock.
+    std::function<void()> beforeReport;
 
     int initCount = 0;
     /// What browseAhead() answers.

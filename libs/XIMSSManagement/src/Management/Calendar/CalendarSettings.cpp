@@ -416,14 +416,18 @@ void CalendarSettings::setCalendarColor(const QString& name, const QString& colo
 
 void CalendarSettings::setCalendarSelection(const QString& name, bool selected)
 {
-    QMutexLocker locker(&m_lock);
-    if (CalendarItemSettings* entry = findEntry(name)) {
-        entry->setSelected(selected);
-    } else {
-        CalendarItemSettings added(name);
-        added.setSelected(selected);
-        m_itemSettings.append(added);
+    {
+        QMutexLocker locker(&m_lock);
+        if (CalendarItemSettings* entry = findEntry(name)) {
+            entry->setSelected(selected);
+        } else {
+            CalendarItemSettings added(name);
+            added.setSelected(selected);
+            m_itemSettings.append(added);
+        }
     }
+    // Told outside the lock: the slots reach the calendar items and the event models, whose
+    // own locks come before this one (an item reads the settings under its lock).
     Q_EMIT calendarSettingsUpdated(name);
     sentPrefCalendarMailboxes();
 }

@@ -227,9 +227,9 @@ void FolderManager::processConnected()
 
 void FolderManager::processDisconnected()
 {
-    const auto readers = m_readers;
-    for (FolderReaderInterface* reader : readers) {
-        reader->close();
+    const auto readers = readerSnapshot();
+    for (const auto& entry : readers) {
+        entry.first->close();
     }
 }
 
@@ -439,51 +439,66 @@ bool FolderManager::processInMessage(QSharedPointer<InMessageBase> message)
     return false;
 }
 
+// The lookups take only the reader map's leaf lock (see the class comment).
+
+QVector<QPair<FolderReaderInterface*, QSharedPointer<Mailbox>>> FolderManager::readerSnapshot() const
+{
+    QVector<QPair<FolderReaderInterface*, QSharedPointer<Mailbox>>> result;
+    QMutexLocker readers(&m_readersLock);
+    result.reserve(m_readers.size());
+    for (FolderReaderInterface* reader : qAsConst(m_readers)) {
+        result.append(qMakePair(reader, reader->folder()));
+    }
+    return result;
+}
+
 QVector<QSharedPointer<Mailbox>> FolderManager::mailboxes() const
 {
     QVector<QSharedPointer<Mailbox>> result;
-    const auto readers = m_readers;
-    for (FolderReaderInterface* reader : readers) {
-        result.append(reader->folder());
+    for (const auto& entry : readerSnapshot()) {
+        result.append(entry.second);
     }
     return result;
 }
 
 QSharedPointer<Mailbox> FolderManager::getMailbox(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker readers(&m_readersLock);
     FolderReaderInterface* reader = m_readers.value(name);
     return reader ? reader->folder() : QSharedPointer<Mailbox>();
 }
 
 bool FolderManager::hasMailbox(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker readers(&m_readersLock);
     return m_readers.contains(name);
 }
 
 int FolderManager::mailboxCount(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
+    // The counts are read outside the leaf lock: a reader's count takes the reader's lock.
     if (!name.isEmpty()) {
-        FolderReaderInterface* reader = m_readers.value(name);
+        FolderReaderInterface* reader = nullptr;
+        {
+            QMutexLocker readers(&m_readersLock);
+            reader = m_readers.value(name);
+        }
         return reader ? reader->filesCount() : 0;
     }
     int sum = 0;
-    for (FolderReaderInterface* reader : qAsConst(m_readers)) {
-        sum += reader->filesCount();
+    for (const auto& entry : readerSnapshot()) {
+        sum += entry.first->filesCount();
     }
     return sum;
 }
 
 QVector<QSharedPointer<Mailbox>> FolderManager::nestedMailboxes(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
     QVector<QSharedPointer<Mailbox>> result;
     const QString prefix = name + QLatin1Char('/');
-    for (FolderReaderInterface* reader : qAsConst(m_readers)) {
-        if (reader->folder() && reader->folder()->fullName().startsWith(prefix)) {
-            result.append(reader->folder());
+    for (const auto& entry : readerSnapshot()) {
+        if (entry.second && entry.second->fullName().startsWith(prefix)) {
+            result.append(entry.second);
         }
     }
     return result;
@@ -491,11 +506,10 @@ QVector<QSharedPointer<Mailbox>> FolderManager::nestedMailboxes(const QString& n
 
 QList<FolderReaderInterface*> FolderManager::thisAndNestedMailboxReaders(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
     QList<FolderReaderInterface*> result;
-    for (FolderReaderInterface* reader : qAsConst(m_readers)) {
-        if (reader->folder() && isThisOrBelow(reader->folder()->fullName(), name)) {
-            result.append(reader);
+    for (const auto& entry : readerSnapshot()) {
+        if (entry.second && isThisOrBelow(entry.second->fullName(), name)) {
+            result.append(entry.first);
         }
     }
     std::stable_sort(result.begin(), result.end(), [](FolderReaderInterface* left, FolderReaderInterface* right) {
@@ -530,7 +544,10 @@ void FolderManager::onMailboxAdded(QSharedPointer<Mailbox> folder)
     if (!reader) {
         return;
     }
-    m_readers.insert(folder->fullName(), reader);
+    {
+        QMutexLocker readers(&m_readersLock);
+        m_readers.insert(folder->fullName(), reader);
+    }
     reader->initFromDb();
     if (folder->getObjectState() == ObjectState::osSynced) {
         reader->open();
@@ -576,8 +593,13 @@ void FolderManager::onMailboxRenamed(QSharedPointer<Mailbox> folder, const QStri
         folder->setFullName(oldName);
         return;
     }
-    FolderReaderInterface* reader = m_readers.take(oldName);
-    m_readers.insert(folder->fullName(), reader);
+    const QString newName = folder->fullName();
+    FolderReaderInterface* reader = nullptr;
+    {
+        QMutexLocker readers(&m_readersLock);
+        reader = m_readers.take(oldName);
+        m_readers.insert(newName, reader);
+    }
     reader->open();
 }
 
@@ -592,7 +614,13 @@ void FolderManager::autoRemoveMailbox(QSharedPointer<Mailbox> folder)
     doomed.append(folder);
     for (const auto& mailbox : qAsConst(doomed)) {
         const QString name = mailbox->fullName();
-        if (FolderReaderInterface* reader = m_readers.take(name)) {
+        FolderReaderInterface* reader = nullptr;
+        {
+            QMutexLocker readers(&m_readersLock);
+            reader = m_readers.take(name);
+        }
+        // Out of the map first: a lookup on any thread no longer finds it when it goes.
+        if (reader) {
             reader->deleteLater();
         }
         Q_EMIT mailboxRemoved(mailbox);
@@ -689,14 +717,9 @@ void FolderManager::onSubscriptionUpdated(
 
 QVector<QString> FolderManager::subscriptionsFor(const QString& prefix) const
 {
-    QMap<QString, FolderReaderInterface*> readers;
-    {
-        QMutexLocker locker(&m_lock);
-        readers = m_readers;
-    }
     QVector<QString> result;
-    for (FolderReaderInterface* reader : qAsConst(readers)) {
-        const QString name = reader->folder() ? reader->folder()->fullName() : QString();
+    for (const auto& entry : readerSnapshot()) {
+        const QString name = entry.second ? entry.second->fullName() : QString();
         if (name.startsWith(prefix)) {
             result.append(name);
         }

@@ -17,7 +17,9 @@
 #include <LibAssertion/Assert.h>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QRecursiveMutex>
 #include <QSet>
 #include <QSharedPointer>
@@ -50,8 +52,11 @@ class XIMSSAgent;
 /// there. The answers of its server requests arrive on the account's worker; they are
 /// handed to the manager's thread in arrival order before they touch the tables, so a
 /// folder's row and its reader appear together. processInMessage() runs on the worker and
-/// reads only the reader map. One recursive mutex guards the reader map and the pending
-/// reads.
+/// reads only the reader map. One recursive mutex serialises the operations and guards the
+/// pending reads; the reader map has a leaf lock of its own, so that the lookups (mailboxes(),
+/// getMailbox(), hasMailbox(), nestedMailboxes(), ...) take only that one and may be called
+/// with any other lock held (a reader's, while it emits). A reader leaves the map before it
+/// is deleted (later, on the manager's thread), so a lookup never reaches a freed reader.
 class FolderManager : public QObject, public Kestrune::Environment::ISubscriptionManager, public IFolderManager
 {
     Q_OBJECT
@@ -203,7 +208,14 @@ private:
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_db;
+    /// The readers, by folder name, each with its folder, as the map holds them now.
+    QVector<QPair<FolderReaderInterface*, QSharedPointer<Kestrune::Mail::Mailbox>>> readerSnapshot() const;
+
     mutable QRecursiveMutex m_lock;
+    /// Guards m_readers, and nothing else: a leaf, never held while another lock is taken
+    /// (the folder records' accessors take theirs, so they are read off the snapshot). The map
+    /// changes under m_lock as well, so the code that holds m_lock reads it without this one.
+    mutable QMutex m_readersLock;
     QMap<QString, FolderReaderInterface*> m_readers;
     std::unique_ptr<MailboxDbProvider> _mailboxDbProvider;
     std::unique_ptr<OfflineChangesDbProvider> m_journal;

@@ -74,7 +74,10 @@ MailManager::MailManager(XIMSSAgent* agent, QObject* parent)
                 Qt::QueuedConnection);
         });
     }
-    m_settings = QSharedPointer<Kestrune::Mail::MailSettings>::create(agent);
+    {
+        QMutexLocker handles(&m_handlesLock);
+        m_settings = QSharedPointer<Kestrune::Mail::MailSettings>::create(agent);
+    }
     if (prefs) {
         prefs->subscribe(m_settings);
     }
@@ -103,7 +106,10 @@ MailManager::~MailManager()
     for (MailboxReader* open : findChildren<MailboxReader*>(QString(), Qt::FindDirectChildrenOnly)) {
         delete open;
     }
-    m_settings.reset();
+    {
+        QMutexLocker handles(&m_handlesLock);
+        m_settings.reset();
+    }
     m_ruleManager.reset();
     m_journal.reset();
     m_mails.reset();
@@ -207,7 +213,10 @@ void MailManager::setDbEngine(const QSqlDatabase& database)
 {
     QMutexLocker locker(&mutex());
     m_ownsDatabase = false;
-    m_database = database;
+    {
+        QMutexLocker handles(&m_handlesLock);
+        m_database = database;
+    }
     FolderManager::setDbEngine(database);
     m_mails = std::make_unique<MailDbProvider>(database);
     m_journal = std::make_unique<MailOfflineChangesDbProvider>(database);
@@ -241,19 +250,20 @@ void MailManager::createMailDb()
 
 QSqlDatabase MailManager::getDbEngine() const
 {
-    QMutexLocker locker(&mutex());
+    QMutexLocker handles(&m_handlesLock);
     return m_database;
 }
 
 QSharedPointer<Kestrune::Mail::MailSettings> MailManager::getSettings() const
 {
-    QMutexLocker locker(&mutex());
+    QMutexLocker handles(&m_handlesLock);
     return m_settings;
 }
 
 void MailManager::setSettings(const QSharedPointer<Kestrune::Mail::MailSettings>& settings)
 {
     QMutexLocker locker(&mutex());
+    QMutexLocker handles(&m_handlesLock);
     m_settings = settings;
 }
 
@@ -579,9 +589,11 @@ void MailManager::renameLocalMailbox(QSharedPointer<Mailbox> mailbox, const QStr
 
 // Messages ----------------------------------------------------------------------------------
 
+// These two take no lock of the manager's: the reader is found by a lookup and does the work
+// under its own lock. A view asks for them from slots of a reader's signals, which run under
+// that reader's lock, and the manager's lock comes before it.
 void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
 {
-    QMutexLocker locker(&mutex());
     if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
         open->fetchHeadersFor(email);
     }
@@ -589,7 +601,6 @@ void MailManager::fetchHeadersFor(const QSharedPointer<EMail>& email)
 
 void MailManager::fetchDetailsFor(const QSharedPointer<EMail>& email)
 {
-    QMutexLocker locker(&mutex());
     if (MailboxReader* open = email ? reader(email->getMailboxName()) : nullptr) {
         open->fetchDetailsFor(email);
     }

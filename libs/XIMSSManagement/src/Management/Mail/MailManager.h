@@ -14,6 +14,7 @@
 #include "Types/Mail/Address.h"
 #include "Types/Mail/Mailbox.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QSqlDatabase>
@@ -237,6 +238,11 @@ private:
     std::unique_ptr<MailCommandSynchronizer> m_synchronizer;
     std::unique_ptr<MailDbProvider> m_mails;
     std::unique_ptr<MailOfflineChangesDbProvider> m_journal;
+    /// Guards the two handles below for their readers (getDbEngine(), getSettings()), and
+    /// nothing else: a leaf, taken under any lock and never held while another is taken, so
+    /// that a reader's or a folder item's code that holds its own lock may ask for them. The
+    /// handles change under the manager's lock as well, so its own code reads them under that.
+    mutable QMutex m_handlesLock;
     QSqlDatabase m_database;
     QSharedPointer<Kestrune::Mail::MailSettings> m_settings;
     QString m_rulesAllowed;

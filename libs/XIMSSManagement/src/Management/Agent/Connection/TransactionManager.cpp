@@ -85,6 +85,33 @@ QString networkErrorText(QNetworkReply* reply)
 
 } // namespace
 
+class TransactionManager::QueueLocker
+{
+public:
+    explicit QueueLocker(TransactionManager* manager)
+        : m_manager(manager)
+    {
+        m_manager->m_lock.lock();
+        ++m_manager->m_lockDepth;
+    }
+    ~QueueLocker()
+    {
+        QList<Transaction*> cancelled;
+        if (--m_manager->m_lockDepth == 0) {
+            cancelled = std::exchange(m_manager->m_cancelled, {});
+        }
+        m_manager->m_lock.unlock();
+        for (Transaction* transaction : qAsConst(cancelled)) {
+            transaction->breakCanceled();
+        }
+    }
+    QueueLocker(const QueueLocker&) = delete;
+    QueueLocker& operator=(const QueueLocker&) = delete;
+
+private:
+    TransactionManager* m_manager;
+};
+
 TransactionManager::TransactionManager(
     QSharedPointer<XIMSSConnectionInfo> connection, BackgroundWorker* worker, QObject* parent)
     : QObject(parent)
@@ -101,7 +128,7 @@ TransactionManager::~TransactionManager() = default;
 
 void TransactionManager::start(Transaction* transaction)
 {
-    QMutexLocker locker(&m_lock);
+    QueueLocker locker(this);
     startOneTransaction(transaction);
 }
 
@@ -120,7 +147,7 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
     transaction->setFinalCallback({}, [this](Transaction* finished) { onTransactionCompleted(finished); });
     if (m_stopping) {
         KLOG_DEBUG(m_logger, "Skipping {} because we're already stopping!", displayName(transaction));
-        transaction->breakCanceled();
+        m_cancelled.append(transaction);
         return;
     }
     transaction->clearError();
@@ -152,7 +179,7 @@ void TransactionManager::noteQueueChanged()
 
 void TransactionManager::sendScheduled()
 {
-    QMutexLocker locker(&m_lock);
+    QueueLocker locker(this);
     m_sendScheduled = false;
     // The state may have moved on since the call was asked for: nothing to do is no failure.
     if (m_transport && !m_queue.isEmpty()) {
@@ -194,7 +221,7 @@ void TransactionManager::sortQueue()
 
 void TransactionManager::sendMessages()
 {
-    QMutexLocker locker(&m_lock);
+    QueueLocker locker(this);
     if (!m_transport) {
         KLOG_CRITICAL(m_logger, "Manager pointer is not valid! Sent transaction failed!");
         return;
@@ -239,7 +266,7 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
 
 void TransactionManager::onReplyFinished(QNetworkReply* reply)
 {
-    QMutexLocker locker(&m_lock);
+    QueueLocker locker(this);
     if (reply != m_packageReply) {
         return;
     }
@@ -261,20 +288,17 @@ void TransactionManager::onReplyFinished(QNetworkReply* reply)
     m_consecutiveFailures = 0;
     m_resumeAt = QDeadlineTimer();
     const QList<Transaction*> package = std::exchange(m_package, {});
-    QList<Transaction*> cancelled;
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
         for (Transaction* transaction : package) {
             if (transaction->isCanceled()) {
-                cancelled.append(transaction);
+                // Ended once the queue lock is let go (their completion takes the awaited lock
+                // again, and the locks of their owners).
+                m_cancelled.append(transaction);
                 continue;
             }
             m_awaited.insert(transaction->outMessageId(), transaction);
         }
-    }
-    // Ended outside the awaited lock, which their completion takes again.
-    for (Transaction* transaction : qAsConst(cancelled)) {
-        transaction->breakCanceled();
     }
     // What was started while the package was in flight goes out now, not at the next tick,
     // and before the messages of this reply are handed out: the server works on the next
@@ -396,7 +420,7 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
         LibAssertion::warnInputArgument(QStringLiteral("connection"), "' is null!");
         return;
     }
-    QMutexLocker locker(&m_lock);
+    QueueLocker locker(this);
     delete m_transport;
     m_transport = nullptr;
     m_stopping = false;
@@ -423,7 +447,7 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
 
 void TransactionManager::onDisconnect()
 {
-    QMutexLocker locker(&m_lock);
+    QueueLocker locker(this);
     KLOG_INFO(m_logger, "Disconnecting...");
     m_stopping = true;
     m_retryTimer->stop();
@@ -452,7 +476,7 @@ void TransactionManager::onDisconnect()
     m_disconnectContinuation = connect(
         m_transport, &XIMSSNetworkManager::replyFinished, this,
         [this]() {
-            QMutexLocker locker(&m_lock);
+            QueueLocker locker(this);
             if (!m_package.isEmpty()) {
                 // Settling the reply has sent the next package already.
                 return;

@@ -42,7 +42,9 @@ class XIMSSNetworkManager;
 /// Requests still waiting for a response when the account gets another session end with 404.
 ///
 /// The slots run on the manager's own thread ("TransactionManagerThread"); bulk failures run
-/// as jobs on the account's background worker, after the messages posted before them.
+/// as jobs on the account's background worker, after the messages posted before them. No
+/// transaction completes while the queue lock is held: start() is called under the locks of
+/// the managers, and a completion takes them (see Management/LockOrder.md).
 class TransactionManager : public QObject
 {
     Q_OBJECT
@@ -95,7 +97,16 @@ private:
     /// Announces a change between an empty and a non-empty queue. Called with m_lock held.
     void noteQueueChanged();
 
+    /// Holds m_lock; when the outermost holder lets it go, the transactions cancelled meanwhile
+    /// end, outside the lock: their completions take the locks of the objects that started
+    /// them, which may be held by a thread waiting in start() for m_lock.
+    class QueueLocker;
+
     QRecursiveMutex m_lock;
+    /// How deep m_lock is held by its present holder; guarded by m_lock.
+    int m_lockDepth = 0;
+    /// Cancelled under m_lock, ended by the outermost QueueLocker once it has let m_lock go.
+    QList<Transaction*> m_cancelled;
     BackgroundWorker* m_worker = nullptr;
     XIMSSNetworkManager* m_transport = nullptr;
     QList<Transaction*> m_queue;

@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QSize>
 
+#include <optional>
+
 namespace {
 
 CalendarsManager* managerOf(Kestrune::Environment::XIMSSAgent* agent)
@@ -33,30 +35,32 @@ CalendarItem::CalendarItem(Kestrune::Environment::XIMSSAgent* agent, QSharedPoin
 
 void CalendarItem::updateSettings()
 {
-    QMutexLocker locker(&lock());
+    // The settings and the manager are read before the item's lock is taken: the settings tell
+    // of a change under their own lock, and the item is what their slots update.
     if (const auto folder = mailbox()) {
         setFullName(folder->fullName());
     }
+    const QString name = fullName();
     CalendarsManager* manager = managerOf(m_agent);
     const auto settings = manager ? manager->calendarSettings() : nullptr;
     LIB_ASSERT(settings, "settings");
+    std::optional<Kestrune::Calendars::CalendarItemSettings> entry;
     if (settings) {
-        const QString name = fullName();
-        for (const auto& entry : settings->getItemSettings()) {
-            if (entry.getName() == name) {
-                m_selected = entry.isSelected();
-                m_colorIndex = entry.getIndex();
+        for (const auto& candidate : settings->getItemSettings()) {
+            if (candidate.getName() == name) {
+                entry = candidate;
                 break;
             }
         }
     }
-    m_priority = 1;
-    if (manager && fullName() == manager->mainCalendarName()) {
-        m_priority = 0;
+    const bool main = manager && name == manager->mainCalendarName();
+    const bool shared = isShared();
+    QMutexLocker locker(&lock());
+    if (entry) {
+        m_selected = entry->isSelected();
+        m_colorIndex = entry->getIndex();
     }
-    if (isShared()) {
-        m_priority = 2;
-    }
+    m_priority = shared ? 2 : (main ? 0 : 1);
 }
 
 QColor CalendarItem::color() const

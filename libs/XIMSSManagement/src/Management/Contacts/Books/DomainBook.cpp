@@ -113,7 +113,9 @@ void DomainBook::initialize()
     }
     for (const auto& folder : rows) {
         folder->setObjectState(ObjectState::osSynced);
-        m_readers.insert(folder->fullName(), createReader(folder));
+        DomainBookReader* reader = createReader(folder);
+        QMutexLocker readers(&m_readersLock);
+        m_readers.insert(folder->fullName(), reader);
     }
     locker.unlock();
     for (const auto& folder : rows) {
@@ -139,7 +141,7 @@ QVector<DirectoryBookInfo> DomainBook::localFolders()
 
 QVector<QSharedPointer<Mailbox>> DomainBook::folders() const
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker readers(&m_readersLock);
     QVector<QSharedPointer<Mailbox>> list;
     for (const DomainBookReader* reader : m_readers) {
         list.append(reader->folder());
@@ -149,7 +151,7 @@ QVector<QSharedPointer<Mailbox>> DomainBook::folders() const
 
 DomainBookReader* DomainBook::readerOf(const QString& name) const
 {
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker readers(&m_readersLock);
     return m_readers.value(name);
 }
 
@@ -175,7 +177,10 @@ void DomainBook::createFolderLocal(const DirectoryBookInfo& info)
         return;
     }
     DomainBookReader* reader = createReader(folder);
-    m_readers.insert(info.name(), reader);
+    {
+        QMutexLocker readers(&m_readersLock);
+        m_readers.insert(info.name(), reader);
+    }
     syncDomainBook(reader);
     locker.unlock();
     Q_EMIT addedFolder(folder);
@@ -184,7 +189,11 @@ void DomainBook::createFolderLocal(const DirectoryBookInfo& info)
 void DomainBook::removeFolderLocal(const DirectoryBookInfo& info)
 {
     QMutexLocker locker(&m_mutex);
-    DomainBookReader* reader = m_readers.take(info.name());
+    DomainBookReader* reader = nullptr;
+    {
+        QMutexLocker readers(&m_readersLock);
+        reader = m_readers.take(info.name());
+    }
     if (!reader) {
         return;
     }
@@ -245,8 +254,7 @@ void DomainBook::onDisconnected()
 
 bool DomainBook::canRefreshFolder(const QString& name) const
 {
-    QMutexLocker locker(&m_mutex);
-    const DomainBookReader* reader = m_readers.value(name);
+    const DomainBookReader* reader = readerOf(name);
     LIB_ASSERT(reader && reader->folder(), "folder");
     return reader && reader->folder() && reader->folder()->getState() != Mailbox::Loading;
 }

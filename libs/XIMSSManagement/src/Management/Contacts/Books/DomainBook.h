@@ -8,6 +8,7 @@
 #include "Types/Contacts/DomainPeer.h"
 
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
@@ -106,6 +107,11 @@ private:
     mutable QRecursiveMutex m_mutex;
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;
+    /// Guards m_readers for the lookups (folders(), readerOf(), canRefreshFolder()), and nothing
+    /// else: a leaf, so that a slot of a reader's signal (emitted under the reader's lock) may
+    /// look a folder up. The map changes under m_mutex as well, so the book's own code that
+    /// holds m_mutex reads it without this one. A reader leaves the map before it is deleted.
+    mutable QMutex m_readersLock;
     QMap<QString, DomainBookReader*> m_readers;
     std::unique_ptr<TransactionQueue> m_queue;
     QStringList m_pendingRights;

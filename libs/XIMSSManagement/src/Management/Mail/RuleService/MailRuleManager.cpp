@@ -75,7 +75,10 @@ void MailRuleManager::createDb()
     if (!m_mailManager) {
         return;
     }
+    // Kept here: the rules reach their tables under this manager's lock, which the mail
+    // manager's lock comes before (the mail manager calls in under it).
     const QSqlDatabase database = m_mailManager->getDbEngine();
+    m_database = database;
     m_rules = std::make_unique<MailRulesDbProvider>(database);
     if (!m_rules->prepare()) {
         reportDbError(m_rules->lastError());
@@ -540,8 +543,7 @@ void MailRuleManager::applyReplayedPriority(const QString& name, MailRule::Prior
 bool MailRuleManager::inTransaction(const std::function<bool()>& steps)
 {
     QSqlError commitError;
-    const bool done = OfflineJournal::commitTogether(
-        m_mailManager ? m_mailManager->getDbEngine() : QSqlDatabase(), steps, &commitError);
+    const bool done = OfflineJournal::commitTogether(m_database, steps, &commitError);
     if (commitError.type() != QSqlError::NoError) {
         reportDbError(commitError);
     }

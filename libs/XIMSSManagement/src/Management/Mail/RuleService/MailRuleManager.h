@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
@@ -36,7 +37,8 @@ class QSqlError;
 /// Threads: the manager lives on the mail manager's thread; request completions are moved
 /// there before they touch anything, so the transaction engine's thread never waits for
 /// the manager's lock while the manager may be starting a request. One recursive lock
-/// guards the members; public operations and the replay's handlers take it.
+/// guards the members; public operations and the replay's handlers take it. It comes after
+/// the mail manager's lock: nothing here calls into the mail manager's locked operations.
 class MailRuleManager : public QObject
 {
     Q_OBJECT
@@ -119,6 +121,8 @@ private:
 
     mutable QRecursiveMutex m_lock;
     MailManager* m_mailManager;
+    /// The mail manager's connection, as createDb() found it.
+    QSqlDatabase m_database;
     MailRules m_localRules;
     MailRules m_serverRules;
     QSharedPointer<AnsweringMachine> m_answeringMachine;

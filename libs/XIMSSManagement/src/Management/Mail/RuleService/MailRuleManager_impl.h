@@ -13,7 +13,7 @@ template <typename T>
 T* MailRuleManager::createMailRuleCommand(QSharedPointer<MailRule> rule)
 {
     QMutexLocker locker(&m_lock);
-    auto* command = new T(m_mailManager->agent(), m_mailManager->getDbEngine(), std::move(rule), this);
+    auto* command = new T(m_mailManager->agent(), m_database, std::move(rule), this);
     LIB_ASSERT(command, "");
     connect(command, &AbstractCommand::error, m_mailManager, &FolderManager::error);
     return command;
