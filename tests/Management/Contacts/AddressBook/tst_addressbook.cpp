@@ -4,6 +4,7 @@
 // offline-capable commands, which are replayed once after the next sign-in.
 
 #include "../../../Support/FailingJournal.h"
+#include "../../../Support/KillPointProbe.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -500,6 +501,92 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QCOMPARE(goneErrors.count(), 0);
         QCOMPARE(removed.count(), 2);
+    }
+
+    // An offline change of a contact commits its row and its journal row together: at the
+    // kill point between the two writes another connection still sees the book as it was,
+    // afterwards both are there, once. The next sign-in sends the change once and leaves the
+    // row in step with the server.
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("journalled");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::newRow("new contact") << "new"
+                                     << QStringList { "carol@example.test|Carol Jensen|5",
+                                            "erin@example.test|Erin O'Neill|1", "journal|save" }
+                                     << "contactAppend" << QStringList { "Carol Jensen", "Erin O'Neill" }
+                                     << QStringList { "carol@example.test|Carol Jensen|5",
+                                            "erin@example.test|Erin O'Neill|5" };
+        QTest::newRow("changed contact") << "update"
+                                         << QStringList { "carol@example.test|Carol J. Jensen|3", "journal|save" }
+                                         << "contactAppend" << QStringList { "Carol J. Jensen" }
+                                         << QStringList { "carol@example.test|Carol J. Jensen|5" };
+        QTest::newRow("removed contact") << "remove"
+                                         << QStringList { "carol@example.test|Carol Jensen|3", "journal|remove" }
+                                         << "messageRemove" << QStringList() << QStringList();
+    }
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, journalled);
+        QFETCH(QString, request);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, storedAfter);
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        {
+            auto first = run();
+            QVERIFY(first->signInAndRead());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "1" }, 10000);
+        }
+        m_server.reset();
+        const auto committed = [this]() {
+            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"))
+                + rows(QStringLiteral("SELECT 'journal', Command FROM AddressPeer_OfflineChanges ORDER BY ID"));
+        };
+        const QStringList before = committed();
+        QCOMPARE(before, QStringList { "carol@example.test|Carol Jensen|5" });
+
+        // Offline: the change is journalled and its command fails at once.
+        auto offline = run();
+        const auto folder = offline->book->getMailbox(Book);
+        QVERIFY(folder);
+        AbstractCommand* command = nullptr;
+        {
+            JournalTest::KillPointProbe probe(committed);
+            if (change == QLatin1String("new")) {
+                auto erin = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+                command = offline->contacts->createPeerCommand<AddressBookSave>(erin);
+                QVERIFY(offline->contacts->tryStoreLocalFor(erin, folder, command));
+            } else if (change == QLatin1String("update")) {
+                const auto carol = storedContact(*offline, QStringLiteral("carol@example.test"));
+                QVERIFY(carol);
+                carol->setDisplayName(QStringLiteral("Carol J. Jensen"));
+                command = offline->contacts->createPeerCommand<AddressBookSave>(carol);
+                QVERIFY(offline->contacts->tryStoreLocalFor(carol, folder, command));
+            } else {
+                command = offline->contacts->createPeerCommand<AddressBookRemove>(
+                    storedContact(*offline, QStringLiteral("carol@example.test")));
+            }
+            QSignalSpy failed(command, &AbstractCommand::failed);
+            QVERIFY(runToEnd(command));
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(probe.passed(), 1);
+            QCOMPARE(probe.seen(), before);
+        }
+        QCOMPARE(committed(), journalled);
+        QVERIFY(requestsOf(request).isEmpty());
+
+        // Signed in: the folder is read and the change replayed, once.
+        QVERIFY(offline->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(committed(), storedAfter, 10000);
+        QCOMPARE(serverNames(), serverAfter);
+        QTest::qWait(200);
+        QCOMPARE(requestsOf(request).size(), 1);
+        QCOMPARE(committed(), storedAfter);
     }
 
     // A contact made here and removed while its first save is on its way to the server: the
