@@ -489,7 +489,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("storedAfter");
         const QString spam = QStringLiteral("[condition Subject is *offer*] [action Store in Junk]");
         QTest::newRow("new rule") << "new"
-                                  << QStringList { "Invoices|5|1", "Spam|5|5", "Invoices|Invoice*", "Spam|*offer*",
+                                  << QStringList { "Invoices|5|1", "Spam|5|6", "Invoices|Invoice*", "Spam|*offer*",
                                          "journal|MailRuleAdd" }
                                   << QStringList { "ruleSet:Invoices" }
                                   << QStringList { "Invoices 5 [comment files Invoice*] [condition Subject is "
@@ -532,13 +532,14 @@ private Q_SLOTS:
                 + AgentTest::tableRows(
                     file, QStringLiteral("SELECT 'journal', Command FROM MailRules_OfflineChanges ORDER BY ID"));
         };
-        const QStringList before = committed();
-        QCOMPARE(before, (QStringList { "Spam|5|5", "Spam|*offer*" }));
         m_server.reset();
 
-        // Offline: the edit is journalled and its command fails at once.
+        // Offline: the cached rule waits for the next listing (6); the edit is journalled and
+        // its command fails at once.
         auto client = run();
         MailRuleManager* rules = client->rules;
+        const QStringList before = committed();
+        QCOMPARE(before, (QStringList { "Spam|5|6", "Spam|*offer*" }));
         {
             JournalTest::KillPointProbe probe(committed);
             if (edit == QLatin1String("new")) {

@@ -136,6 +136,16 @@ class TestAddressBook : public QObject
         return names;
     }
     static bool runToEnd(AbstractCommand* command) { return ContactsTest::runToEnd(command); }
+    /// Carol's card on the server, read into the book by a first run that then ends.
+    bool carolReadOnce()
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto first = run();
+        return first->signInAndRead()
+            && QTest::qWaitFor(
+                [this]() { return rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")) == QStringList { "1" }; },
+                10000);
+    }
     QSharedPointer<AddressPeer> storedContact(Run& client, const QString& address) const
     {
         const auto found = AddressPeerDbProvider(client.contacts->getDbEngine())
@@ -372,13 +382,7 @@ private Q_SLOTS:
 
     void aSaveMadeOfflineIsReplayedOnceAfterSignIn()
     {
-        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
-        {
-            auto first = run();
-            QVERIFY(first->signInAndRead());
-            QTRY_COMPARE_WITH_TIMEOUT(
-                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "1" }, 10000);
-        }
+        QVERIFY(carolReadOnce());
         // Offline: the folder is known, the session is not there.
         m_server.reset();
         auto offline = run();
@@ -510,38 +514,30 @@ private Q_SLOTS:
     void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("journalled");
-        QTest::addColumn<QString>("request");
-        QTest::addColumn<QStringList>("serverAfter");
-        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<ContactsTest::OfflineChangeCase>("expected");
+        // Carol's row, untouched, waits to be confirmed after the new read of the folder (6).
         QTest::newRow("new contact") << "new"
-                                     << QStringList { "carol@example.test|Carol Jensen|5",
-                                            "erin@example.test|Erin O'Neill|1", "journal|save" }
-                                     << "contactAppend" << QStringList { "Carol Jensen", "Erin O'Neill" }
-                                     << QStringList { "carol@example.test|Carol Jensen|5",
-                                            "erin@example.test|Erin O'Neill|5" };
+                                     << ContactsTest::OfflineChangeCase {
+                                            { "carol@example.test|Carol Jensen|5", "erin@example.test|Erin O'Neill|1",
+                                                "journal|save" },
+                                            "contactAppend", { "Carol Jensen", "Erin O'Neill" },
+                                            { "carol@example.test|Carol Jensen|6", "erin@example.test|Erin O'Neill|5" }
+                                        };
         QTest::newRow("changed contact") << "update"
-                                         << QStringList { "carol@example.test|Carol J. Jensen|3", "journal|save" }
-                                         << "contactAppend" << QStringList { "Carol J. Jensen" }
-                                         << QStringList { "carol@example.test|Carol J. Jensen|5" };
+                                         << ContactsTest::OfflineChangeCase { { "carol@example.test|Carol J. Jensen|3",
+                                                                                  "journal|save" },
+                                                "contactAppend", { "Carol J. Jensen" },
+                                                { "carol@example.test|Carol J. Jensen|5" } };
         QTest::newRow("removed contact") << "remove"
-                                         << QStringList { "carol@example.test|Carol Jensen|3", "journal|remove" }
-                                         << "messageRemove" << QStringList() << QStringList();
+                                         << ContactsTest::OfflineChangeCase { { "carol@example.test|Carol Jensen|3",
+                                                                                  "journal|remove" },
+                                                "messageRemove", {}, {} };
     }
     void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce()
     {
         QFETCH(QString, change);
-        QFETCH(QStringList, journalled);
-        QFETCH(QString, request);
-        QFETCH(QStringList, serverAfter);
-        QFETCH(QStringList, storedAfter);
-        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
-        {
-            auto first = run();
-            QVERIFY(first->signInAndRead());
-            QTRY_COMPARE_WITH_TIMEOUT(
-                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "1" }, 10000);
-        }
+        QFETCH(ContactsTest::OfflineChangeCase, expected);
+        QVERIFY(carolReadOnce());
         m_server.reset();
         const auto committed = [this]() {
             return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"))
@@ -571,22 +567,20 @@ private Q_SLOTS:
                 command = offline->contacts->createPeerCommand<AddressBookRemove>(
                     storedContact(*offline, QStringLiteral("carol@example.test")));
             }
-            QSignalSpy failed(command, &AbstractCommand::failed);
-            QVERIFY(runToEnd(command));
-            QCOMPARE(failed.count(), 1);
+            QCOMPARE(ContactsTest::failuresOffline(command), 1);
             QCOMPARE(probe.passed(), 1);
             QCOMPARE(probe.seen(), before);
         }
-        QCOMPARE(committed(), journalled);
-        QVERIFY(requestsOf(request).isEmpty());
+        QCOMPARE(committed(), expected.journalled);
+        QVERIFY(requestsOf(expected.request).isEmpty());
 
         // Signed in: the folder is read and the change replayed, once.
         QVERIFY(offline->signInAndRead());
-        QTRY_COMPARE_WITH_TIMEOUT(committed(), storedAfter, 10000);
-        QCOMPARE(serverNames(), serverAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(committed(), expected.storedAfter, 10000);
+        QCOMPARE(serverNames(), expected.serverAfter);
         QTest::qWait(200);
-        QCOMPARE(requestsOf(request).size(), 1);
-        QCOMPARE(committed(), storedAfter);
+        QCOMPARE(requestsOf(expected.request).size(), 1);
+        QCOMPARE(committed(), expected.storedAfter);
     }
 
     // A contact made here and removed while its first save is on its way to the server: the

@@ -330,30 +330,27 @@ private Q_SLOTS:
     void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("journalled");
-        QTest::addColumn<QString>("request");
-        QTest::addColumn<QStringList>("serverAfter");
-        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<ContactsTest::OfflineChangeCase>("expected");
         QTest::newRow("new record") << "new"
-                                    << QStringList { "f1@friends.test|Fran|5", "new@x.test|Newcomer|1",
-                                           "journal|DirectoryPeerAdd" }
-                                    << "datasetSet" << QStringList { "f1@friends.test/Fran", "new@x.test/Newcomer" }
-                                    << QStringList { "f1@friends.test|Fran|5", "new@x.test|Newcomer|5" };
+                                    << ContactsTest::OfflineChangeCase { { "f1@friends.test|Fran|5",
+                                                                             "new@x.test|Newcomer|1",
+                                                                             "journal|DirectoryPeerAdd" },
+                                           "datasetSet", { "f1@friends.test/Fran", "new@x.test/Newcomer" },
+                                           { "f1@friends.test|Fran|5", "new@x.test|Newcomer|5" } };
         QTest::newRow("changed record") << "update"
-                                        << QStringList { "f1@friends.test|Francesca|3", "journal|DirectoryPeerChange" }
-                                        << "datasetSet" << QStringList { "f1@friends.test/Francesca" }
-                                        << QStringList { "f1@friends.test|Francesca|5" };
+                                        << ContactsTest::OfflineChangeCase { { "f1@friends.test|Francesca|3",
+                                                                                 "journal|DirectoryPeerChange" },
+                                               "datasetSet", { "f1@friends.test/Francesca" },
+                                               { "f1@friends.test|Francesca|5" } };
         QTest::newRow("deleted record") << "remove"
-                                        << QStringList { "f1@friends.test|Fran|3", "journal|DirectoryPeerDelete" }
-                                        << "datasetDelete" << QStringList() << QStringList();
+                                        << ContactsTest::OfflineChangeCase { { "f1@friends.test|Fran|3",
+                                                                                 "journal|DirectoryPeerDelete" },
+                                               "datasetDelete", {}, {} };
     }
     void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce()
     {
         QFETCH(QString, change);
-        QFETCH(QStringList, journalled);
-        QFETCH(QString, request);
-        QFETCH(QStringList, serverAfter);
-        QFETCH(QStringList, storedAfter);
+        QFETCH(ContactsTest::OfflineChangeCase, expected);
         {
             auto first = client();
             QVERIFY(first->signInAndRead({ "Friends", "Partners" }));
@@ -400,22 +397,30 @@ private Q_SLOTS:
                     command = offline->contacts->createPeerCommand<DirectoryPeerDelete>(fran);
                 }
             }
-            QSignalSpy failed(command, &AbstractCommand::failed);
-            QVERIFY(ContactsTest::runToEnd(command));
-            QCOMPARE(failed.count(), 1);
+            QCOMPARE(ContactsTest::failuresOffline(command), 1);
             QCOMPARE(probe.passed(), 1);
             QCOMPARE(probe.seen(), before);
         }
-        QCOMPARE(committed(), journalled);
-        QVERIFY(AgentTest::requestForms(*m_server, request).isEmpty());
+        QCOMPARE(committed(), expected.journalled);
+        QVERIFY(AgentTest::requestForms(*m_server, expected.request).isEmpty());
 
         // Signed in: the folder is read and the change replayed, once.
         QVERIFY(offline->signInAndRead({ "Friends", "Partners" }));
-        QTRY_COMPARE_WITH_TIMEOUT(committed(), storedAfter, 10000);
-        QCOMPARE(friendsOnServer(), serverAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(committed(), expected.storedAfter, 10000);
+        QCOMPARE(friendsOnServer(), expected.serverAfter);
         QTest::qWait(200);
-        QCOMPARE(AgentTest::requestForms(*m_server, request).size(), 1);
-        QCOMPARE(committed(), storedAfter);
+        QCOMPARE(AgentTest::requestForms(*m_server, expected.request).size(), 1);
+        QCOMPARE(committed(), expected.storedAfter);
+
+        // The next read of the folder finds the server's entries in the rows it has: nothing
+        // comes twice, nothing is sent again.
+        offline.reset();
+        m_server->clearRequests();
+        auto again = client();
+        QVERIFY(again->signInAndRead({ "Friends", "Partners" }));
+        QTest::qWait(200);
+        QCOMPARE(committed(), expected.storedAfter);
+        QCOMPARE(AgentTest::requestForms(*m_server, expected.request), QStringList());
     }
 
     void aReaderAndItsBookNeverWaitForEachOther()

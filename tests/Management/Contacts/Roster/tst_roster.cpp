@@ -516,9 +516,7 @@ private Q_SLOTS:
                 command = offline->contacts->createPeerCommand<RosterRemove>(
                     offline->roster->getPeer(QStringLiteral("dave@elsewhere.example")));
             }
-            QSignalSpy failed(command, &AbstractCommand::failed);
-            QVERIFY(runToEnd(command));
-            QCOMPARE(failed.count(), 1);
+            QCOMPARE(ContactsTest::failuresOffline(command), 1);
             QCOMPARE(probe.passed(), 1);
             QCOMPARE(probe.seen(), before);
         }

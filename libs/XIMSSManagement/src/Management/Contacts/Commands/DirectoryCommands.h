@@ -70,8 +70,11 @@ public:
     using DirectoryPeerCommand::DirectoryPeerCommand;
     static DirectoryPeerAdd* create(ContactsManager* manager, QSharedPointer<Peer> record);
     QString command() const override { return QStringLiteral("DirectoryPeerAdd"); }
-    /// A new UUID as the name, "addressbook.Email" and "addressbook.CommonName".
+    /// The record's name (a new UUID when it has none), "addressbook.Email" and
+    /// "addressbook.CommonName".
     static DatasetData addedForm(const DirectoryPeer& record);
+    /// A name for a new entry that no other entry has (a UUID).
+    static QString freshEntryName();
 
 protected:
     void serverCommand() override;
