@@ -61,7 +61,7 @@ protected:
     void onFinished(Transaction* transaction);
 };
 
-/// Adds a record to its dataset, under a fresh entry name.
+/// Adds a record to its dataset, under the record's name (a fresh one when it has none).
 class DirectoryPeerAdd : public DirectoryPeerCommand
 {
     Q_OBJECT
