@@ -5,6 +5,7 @@
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
 #include "../../Management/Calendar/Support/DefaultLogCapture.h"
+#include "../../Support/KillPointProbe.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/MailDbProvider.h"
@@ -186,6 +187,19 @@ private:
         });
     }
     QStringList requests(const QString& tag) const { return m_server.requestForms(tag); }
+    /// The requests of @p tags the server received, in order, as "tag:rule name".
+    QStringList requestOrder(const QStringList& tags) const
+    {
+        QStringList sent;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (tags.contains(element.name())) {
+                    sent << element.name() + QLatin1Char(':') + element.attribute(QStringLiteral("name"));
+                }
+            }
+        }
+        return sent;
+    }
     QStringList subjectsIn(const QString& login, const QString& folder) const
     {
         QStringList subjects;
@@ -373,18 +387,8 @@ private Q_SLOTS:
         QCOMPARE(serverRules(),
             QStringList { "Receipts 10 [comment files Receipt*] [condition Subject is Receipt*] [action Store in "
                           "Projects]" });
-        const QStringList order = [&]() {
-            QStringList tags;
-            for (const auto& request : m_server.server.requests()) {
-                for (const auto& element : request.ximssRequests()) {
-                    if (element.name() == QLatin1String("ruleSet") || element.name() == QLatin1String("ruleRemove")) {
-                        tags << element.name() + QLatin1Char(':') + element.attribute(QStringLiteral("name"));
-                    }
-                }
-            }
-            return tags;
-        }();
-        QCOMPARE(order, (QStringList { "ruleSet:Invoices", "ruleSet:Receipts", "ruleRemove:Bills" }));
+        QCOMPARE(requestOrder({ "ruleSet", "ruleRemove" }),
+            (QStringList { "ruleSet:Invoices", "ruleSet:Receipts", "ruleRemove:Bills" }));
         QTRY_COMPARE(cachedRules(), QStringList { "Receipts|10|5" });
         QCOMPARE(cachedEntries(), (QStringList { "Receipts|Subject|1|Receipt*", "Receipts|Store in|Projects" }));
 
@@ -470,6 +474,99 @@ private Q_SLOTS:
         // Replayed changes leave the rules in step with the server.
         QTRY_COMPARE(cachedRules(), (QStringList { "Invoices|5|5", "Older|3|5", "Spam|10|5" }));
         QCOMPARE(requests(QStringLiteral("ruleUpdate")), QStringList { "type=mailIn name=Spam priority=10" });
+    }
+
+    // An offline edit of a rule commits the rule's rows and its journal row together: at the
+    // kill point between the two writes another connection still sees the rules as they were,
+    // afterwards both are there, once. After the next listing the edit is sent once and the
+    // cache is in step with the server.
+    void anOfflineEditIsCommittedWithItsJournalRowAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("journalled");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("storedAfter");
+        const QString spam = QStringLiteral("[condition Subject is *offer*] [action Store in Junk]");
+        QTest::newRow("new rule") << "new"
+                                  << QStringList { "Invoices|5|1", "Spam|5|6", "Invoices|Invoice*", "Spam|*offer*",
+                                         "journal|MailRuleAdd" }
+                                  << QStringList { "ruleSet:Invoices" }
+                                  << QStringList { "Invoices 5 [comment files Invoice*] [condition Subject is "
+                                                   "Invoice*] [action Store in Projects]",
+                                         "Spam 5 " + spam }
+                                  << QStringList { "Invoices|5|5", "Spam|5|5", "Invoices|Invoice*", "Spam|*offer*" };
+        QTest::newRow("rewritten rule")
+            << "update" << QStringList { "Spam|5|3", "Spam|*deal*", "journal|MailRuleUpdate" }
+            << QStringList { "ruleSet:Spam" }
+            << QStringList { "Spam 5 [comment files *deal*] [condition Subject is *deal*] [action Store in Junk]" }
+            << QStringList { "Spam|5|5", "Spam|*deal*" };
+        QTest::newRow("new priority") << "priority"
+                                      << QStringList { "Spam|9|3", "Spam|*offer*", "journal|MailRuleUpdatePriority" }
+                                      << QStringList { "ruleUpdate:Spam" } << QStringList { "Spam 9 " + spam }
+                                      << QStringList { "Spam|9|5", "Spam|*offer*" };
+        QTest::newRow("renamed rule") << "rename"
+                                      << QStringList { "Offers|5|3", "Offers|*offer*", "journal|MailRuleRename" }
+                                      << QStringList { "ruleRename:Spam" } << QStringList { "Offers 5 " + spam }
+                                      << QStringList { "Offers|5|5", "Offers|*offer*" };
+        QTest::newRow("removed rule") << "remove" << QStringList { "journal|MailRuleRemove" }
+                                      << QStringList { "ruleRemove:Spam" } << QStringList() << QStringList();
+    }
+    void anOfflineEditIsCommittedWithItsJournalRowAndSentOnce()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, journalled);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, storedAfter);
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        const QString file = m_dir->filePath(QStringLiteral("mail.db"));
+        // Read through a connection of the test's own: the client's is the test's m_mail.
+        const auto committed = [file]() {
+            return AgentTest::tableRows(
+                       file, QStringLiteral("SELECT Name, Priority, ObjectState FROM MailRules ORDER BY Name"))
+                + AgentTest::tableRows(file,
+                    QStringLiteral("SELECT r.Name, c.Text FROM MailRuleConditions c "
+                                   "JOIN MailRules r ON r.IID = c.MailRuleId ORDER BY r.Name, c.Id"))
+                + AgentTest::tableRows(
+                    file, QStringLiteral("SELECT 'journal', Command FROM MailRules_OfflineChanges ORDER BY ID"));
+        };
+        m_server.reset();
+
+        // Offline: the cached rule waits for the next listing (6); the edit is journalled and
+        // its command fails at once.
+        auto client = run();
+        MailRuleManager* rules = client->rules;
+        const QStringList before = committed();
+        QCOMPARE(before, (QStringList { "Spam|5|6", "Spam|*offer*" }));
+        {
+            JournalTest::KillPointProbe probe(committed);
+            if (edit == QLatin1String("new")) {
+                rules->addMailRule(
+                    newRule(QStringLiteral("Invoices"), QStringLiteral("Invoice*"), QStringLiteral("Projects")));
+            } else if (edit == QLatin1String("update")) {
+                rules->updateMailRule(rules->mailRules().at(QStringLiteral("Spam")),
+                    newRule(QStringLiteral("Spam"), QStringLiteral("*deal*"), QStringLiteral("Junk")));
+            } else if (edit == QLatin1String("priority")) {
+                rules->updatePriority(QStringLiteral("Spam"), MailRule::Priority::_9);
+            } else if (edit == QLatin1String("rename")) {
+                rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("Offers"));
+            } else {
+                rules->removeMailRule(QStringLiteral("Spam"));
+            }
+            QCOMPARE(probe.passed(), 1);
+            QCOMPARE(probe.seen(), before);
+        }
+        QCOMPARE(committed(), journalled);
+
+        // Signed in: the rules are listed and the edit replayed, once.
+        QVERIFY(client->signIn());
+        QTRY_COMPARE(committed(), storedAfter);
+        QCOMPARE(serverRules(), serverAfter);
+        QTest::qWait(200);
+        QCOMPARE(requestOrder({ "ruleSet", "ruleUpdate", "ruleRename", "ruleRemove" }), sent);
+        QCOMPARE(committed(), storedAfter);
     }
 
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()

@@ -4,6 +4,7 @@
 // offline-capable commands, which are replayed once after the next sign-in.
 
 #include "../../../Support/FailingJournal.h"
+#include "../../../Support/KillPointProbe.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -137,6 +138,16 @@ class TestAddressBook : public QObject
         return names;
     }
     static bool runToEnd(AbstractCommand* command) { return ContactsTest::runToEnd(command); }
+    /// Carol's card on the server, read into the book by a first run that then ends.
+    bool carolReadOnce()
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        auto first = run();
+        return first->signInAndRead()
+            && QTest::qWaitFor(
+                [this]() { return rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")) == QStringList { "1" }; },
+                10000);
+    }
     QSharedPointer<AddressPeer> storedContact(Run& client, const QString& address) const
     {
         const auto found = AddressPeerDbProvider(client.contacts->getDbEngine())
@@ -389,13 +400,7 @@ private Q_SLOTS:
 
     void aSaveMadeOfflineIsReplayedOnceAfterSignIn()
     {
-        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
-        {
-            auto first = run();
-            QVERIFY(first->signInAndRead());
-            QTRY_COMPARE_WITH_TIMEOUT(
-                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "1" }, 10000);
-        }
+        QVERIFY(carolReadOnce());
         // Offline: the folder is known, the session is not there.
         m_server.reset();
         auto offline = run();
@@ -518,6 +523,82 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
         QCOMPARE(goneErrors.count(), 0);
         QCOMPARE(removed.count(), 2);
+    }
+
+    // An offline change of a contact commits its row and its journal row together: at the
+    // kill point between the two writes another connection still sees the book as it was,
+    // afterwards both are there, once. The next sign-in sends the change once and leaves the
+    // row in step with the server.
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<ContactsTest::OfflineChangeCase>("expected");
+        // Carol's row, untouched, waits to be confirmed after the new read of the folder (6).
+        QTest::newRow("new contact") << "new"
+                                     << ContactsTest::OfflineChangeCase {
+                                            { "carol@example.test|Carol Jensen|5", "erin@example.test|Erin O'Neill|1",
+                                                "journal|save" },
+                                            "contactAppend", { "Carol Jensen", "Erin O'Neill" },
+                                            { "carol@example.test|Carol Jensen|6", "erin@example.test|Erin O'Neill|5" }
+                                        };
+        QTest::newRow("changed contact") << "update"
+                                         << ContactsTest::OfflineChangeCase { { "carol@example.test|Carol J. Jensen|3",
+                                                                                  "journal|save" },
+                                                "contactAppend", { "Carol J. Jensen" },
+                                                { "carol@example.test|Carol J. Jensen|5" } };
+        QTest::newRow("removed contact") << "remove"
+                                         << ContactsTest::OfflineChangeCase { { "carol@example.test|Carol Jensen|3",
+                                                                                  "journal|remove" },
+                                                "messageRemove", {}, {} };
+    }
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(ContactsTest::OfflineChangeCase, expected);
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        const auto committed = [this]() {
+            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"))
+                + rows(QStringLiteral("SELECT 'journal', Command FROM AddressPeer_OfflineChanges ORDER BY ID"));
+        };
+        const QStringList before = committed();
+        QCOMPARE(before, QStringList { "carol@example.test|Carol Jensen|5" });
+
+        // Offline: the change is journalled and its command fails at once.
+        auto offline = run();
+        const auto folder = offline->book->getMailbox(Book);
+        QVERIFY(folder);
+        AbstractCommand* command = nullptr;
+        {
+            JournalTest::KillPointProbe probe(committed);
+            if (change == QLatin1String("new")) {
+                auto erin = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+                command = offline->contacts->createPeerCommand<AddressBookSave>(erin);
+                QVERIFY(offline->contacts->tryStoreLocalFor(erin, folder, command));
+            } else if (change == QLatin1String("update")) {
+                const auto carol = storedContact(*offline, QStringLiteral("carol@example.test"));
+                QVERIFY(carol);
+                carol->setDisplayName(QStringLiteral("Carol J. Jensen"));
+                command = offline->contacts->createPeerCommand<AddressBookSave>(carol);
+                QVERIFY(offline->contacts->tryStoreLocalFor(carol, folder, command));
+            } else {
+                command = offline->contacts->createPeerCommand<AddressBookRemove>(
+                    storedContact(*offline, QStringLiteral("carol@example.test")));
+            }
+            QCOMPARE(ContactsTest::failuresOffline(command), 1);
+            QCOMPARE(probe.passed(), 1);
+            QCOMPARE(probe.seen(), before);
+        }
+        QCOMPARE(committed(), expected.journalled);
+        QVERIFY(requestsOf(expected.request).isEmpty());
+
+        // Signed in: the folder is read and the change replayed, once.
+        QVERIFY(offline->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(committed(), expected.storedAfter, 10000);
+        QCOMPARE(serverNames(), expected.serverAfter);
+        QTest::qWait(200);
+        QCOMPARE(requestsOf(expected.request).size(), 1);
+        QCOMPARE(committed(), expected.storedAfter);
     }
 
     // A contact made here and removed while its first save is on its way to the server: the

@@ -4,6 +4,7 @@
 // again), and a reader and its book never wait for each other whichever side starts.
 
 #include "../../../Support/FailingJournal.h"
+#include "../../../Support/KillPointProbe.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -320,6 +321,106 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook_OfflineChanges")), QStringList { "0" }, 10000);
         QVERIFY(serverDataset(QStringLiteral("Friends")).contains(QStringLiteral("f1=f1@friends.test/Offline Fran")));
         QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("datasetSet")).size(), 1);
+    }
+
+    // An offline change of a directory record commits its row and its journal row together:
+    // at the kill point between the two writes another connection still sees the folder as it
+    // was, afterwards both are there, once. When the folder is read again the change is sent
+    // once and the row is in step with the server.
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<ContactsTest::OfflineChangeCase>("expected");
+        QTest::newRow("new record") << "new"
+                                    << ContactsTest::OfflineChangeCase { { "f1@friends.test|Fran|5",
+                                                                             "new@x.test|Newcomer|1",
+                                                                             "journal|DirectoryPeerAdd" },
+                                           "datasetSet", { "f1@friends.test/Fran", "new@x.test/Newcomer" },
+                                           { "f1@friends.test|Fran|5", "new@x.test|Newcomer|5" } };
+        QTest::newRow("changed record") << "update"
+                                        << ContactsTest::OfflineChangeCase { { "f1@friends.test|Francesca|3",
+                                                                                 "journal|DirectoryPeerChange" },
+                                               "datasetSet", { "f1@friends.test/Francesca" },
+                                               { "f1@friends.test|Francesca|5" } };
+        QTest::newRow("deleted record") << "remove"
+                                        << ContactsTest::OfflineChangeCase { { "f1@friends.test|Fran|3",
+                                                                                 "journal|DirectoryPeerDelete" },
+                                               "datasetDelete", {}, {} };
+    }
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(ContactsTest::OfflineChangeCase, expected);
+        {
+            auto first = client();
+            QVERIFY(first->signInAndRead({ "Friends", "Partners" }));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM DirectoryBook")), QStringList { "3" }, 10000);
+        }
+        m_server->clearRequests();
+        const auto committed = [this]() {
+            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM DirectoryBook "
+                                       "WHERE Folder = 'Friends' ORDER BY Peer"))
+                + rows(QStringLiteral("SELECT 'journal', Command FROM DirectoryBook_OfflineChanges ORDER BY ID"));
+        };
+        const QStringList before = committed();
+        QCOMPARE(before, QStringList { "f1@friends.test|Fran|5" });
+        // The Friends dataset on the server as "email/name", whatever the entries' names.
+        const auto friendsOnServer = [this]() {
+            QStringList entries;
+            for (const QString& entry : serverDataset(QStringLiteral("Friends"))) {
+                entries << entry.section(QLatin1Char('='), 1);
+            }
+            entries.sort();
+            return entries;
+        };
+
+        // Offline: the change is journalled and its command fails at once.
+        auto offline = client();
+        const auto friends = offline->book->folder(QStringLiteral("Friends"));
+        QVERIFY(friends);
+        {
+            JournalTest::KillPointProbe probe(committed);
+            AbstractCommand* command = nullptr;
+            if (change == QLatin1String("new")) {
+                auto record
+                    = QSharedPointer<DirectoryPeer>::create(QString(), QStringLiteral("new@x.test"), "Newcomer");
+                command = offline->contacts->createPeerCommand<DirectoryPeerAdd>(record);
+                QVERIFY(offline->book->tryStoreLocalFor(record, friends, command));
+            } else {
+                const auto fran = offline->book->readerOf(QStringLiteral("Friends"))->records().value(0);
+                QVERIFY(fran);
+                if (change == QLatin1String("update")) {
+                    fran->setDisplayName(QStringLiteral("Francesca"));
+                    command = offline->contacts->createPeerCommand<DirectoryPeerChange>(fran);
+                } else {
+                    command = offline->contacts->createPeerCommand<DirectoryPeerDelete>(fran);
+                }
+            }
+            QCOMPARE(ContactsTest::failuresOffline(command), 1);
+            QCOMPARE(probe.passed(), 1);
+            QCOMPARE(probe.seen(), before);
+        }
+        QCOMPARE(committed(), expected.journalled);
+        QVERIFY(AgentTest::requestForms(*m_server, expected.request).isEmpty());
+
+        // Signed in: the folder is read and the change replayed, once.
+        QVERIFY(offline->signInAndRead({ "Friends", "Partners" }));
+        QTRY_COMPARE_WITH_TIMEOUT(committed(), expected.storedAfter, 10000);
+        QCOMPARE(friendsOnServer(), expected.serverAfter);
+        QTest::qWait(200);
+        QCOMPARE(AgentTest::requestForms(*m_server, expected.request).size(), 1);
+        QCOMPARE(committed(), expected.storedAfter);
+
+        // The next read of the folder finds the server's entries in the rows it has: nothing
+        // comes twice, nothing is sent again.
+        offline.reset();
+        m_server->clearRequests();
+        auto again = client();
+        QVERIFY(again->signInAndRead({ "Friends", "Partners" }));
+        QTest::qWait(200);
+        QCOMPARE(committed(), expected.storedAfter);
+        QCOMPARE(AgentTest::requestForms(*m_server, expected.request), QStringList());
     }
 
     void aReaderAndItsBookNeverWaitForEachOther()

@@ -4,6 +4,7 @@
 // the roster commands queued while offline are replayed once at the next sign-in.
 
 #include "../../../Support/FailingJournal.h"
+#include "../../../Support/KillPointProbe.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -448,6 +449,93 @@ private Q_SLOTS:
         auto later = client();
         QVERIFY(later->signInAndRead());
         QCOMPARE(rosterSets(), QStringList());
+    }
+
+    // An offline change of the roster commits its entry's row and its journal row together:
+    // at the kill point between the two writes another connection still sees the roster as it
+    // was, afterwards both are there, once. The next sign-in sends the change once.
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("journalled");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::newRow("new entry") << "new"
+                                   << QStringList { "bob@example.test|Work|5", "carol@example.test||1",
+                                          "dave@elsewhere.example||5", "journal|subBoth|Team" }
+                                   << "peer=carol@example.test subscription=subBoth <group>Team"
+                                   << QStringList { "bob@example.test both Work", "carol@example.test from ask Team",
+                                          "dave@elsewhere.example to" };
+        QTest::newRow("entry moved to a group")
+            << "update"
+            << QStringList { "bob@example.test|Work|3", "dave@elsewhere.example||5",
+                   "journal|RosterUpdateGroup|Friends" }
+            << "peer=bob@example.test subscription=update <group>Friends"
+            << QStringList { "bob@example.test both Friends", "dave@elsewhere.example to" };
+        QTest::newRow("removed entry") << "remove"
+                                       << QStringList { "bob@example.test|Work|5", "dave@elsewhere.example||3",
+                                              "journal|RosterRemove|" }
+                                       << "peer=dave@elsewhere.example subscription=remove"
+                                       << QStringList { "bob@example.test both Work" };
+    }
+    void anOfflineChangeIsCommittedWithItsJournalRowAndSentOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, journalled);
+        QFETCH(QString, sent);
+        QFETCH(QStringList, serverAfter);
+        {
+            auto first = client();
+            QVERIFY(first->signInAndRead());
+        }
+        const auto committed = [this]() {
+            return rows(QStringLiteral("SELECT Peer, RosterGroup, ObjectState FROM RosterBook ORDER BY Peer"))
+                + rows(QStringLiteral("SELECT 'journal', Command, Param FROM RosterPeer_OfflineChanges ORDER BY ID"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            committed(), (QStringList { "bob@example.test|Work|5", "dave@elsewhere.example||5" }), 10000);
+        const QStringList before = committed();
+
+        // Offline: the change is journalled and its command fails at once.
+        auto offline = client();
+        {
+            JournalTest::KillPointProbe probe(committed);
+            AbstractCommand* command = nullptr;
+            if (change == QLatin1String("new")) {
+                const auto carol = QSharedPointer<RosterPeer>::create(QStringLiteral("carol@example.test"), "Carol");
+                auto* add = offline->contacts->createPeerCommand<RosterSubBoth>(carol);
+                add->setTargetGroup(QStringLiteral("Team"));
+                command = add;
+                QVERIFY(offline->roster->tryStoreLocalFor(carol, {}, command));
+            } else if (change == QLatin1String("update")) {
+                auto* move = offline->contacts->createPeerCommand<RosterUpdateGroup>(
+                    offline->roster->getPeer(QStringLiteral("bob@example.test")));
+                move->setGroup(QStringLiteral("Friends"));
+                command = move;
+            } else {
+                command = offline->contacts->createPeerCommand<RosterRemove>(
+                    offline->roster->getPeer(QStringLiteral("dave@elsewhere.example")));
+            }
+            QCOMPARE(ContactsTest::failuresOffline(command), 1);
+            QCOMPARE(probe.passed(), 1);
+            QCOMPARE(probe.seen(), before);
+        }
+        QCOMPARE(committed(), journalled);
+        m_server->clearRequests();
+
+        // Signed in: the roster is read and the change replayed, once; the server's push then
+        // brings the entry in step.
+        QVERIFY(offline->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM RosterPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverRoster(QStringLiteral("alice")), serverAfter, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM RosterBook WHERE ObjectState <> 5")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(offline->roster->getPeers().size(), serverAfter.size(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(rosterSets(), QStringList { sent });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM RosterBook")),
+            QStringList { QString::number(serverAfter.size()) });
     }
 
     void theReplayKeepsRefusedRowsAndDropsRowsOfGoneEntries()

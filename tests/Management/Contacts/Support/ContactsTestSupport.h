@@ -5,6 +5,7 @@
 
 #include "Agent/AbstractCommand.h"
 
+#include <QMetaType>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -56,4 +57,28 @@ inline bool runToEnd(AbstractCommand* command)
     return finished.count() > 0 || finished.wait(10000);
 }
 
+/// Runs @p command while the session is not there: how often it failed (once: its change
+/// waits in the journal); -1 when it did not end.
+inline int failuresOffline(AbstractCommand* command)
+{
+    if (!command) {
+        return -1;
+    }
+    QSignalSpy failed(command, &AbstractCommand::failed);
+    return runToEnd(command) ? failed.count() : -1;
+}
+
+/// What a book's offline change leaves, for a table of the kill-point tests: the committed
+/// rows right after it (record rows, then "journal|..." rows), the request that replays it,
+/// and, once it is replayed, the server's side and the committed rows.
+struct OfflineChangeCase
+{
+    QStringList journalled;
+    QString request;
+    QStringList serverAfter;
+    QStringList storedAfter;
+};
+
 } // namespace ContactsTest
+
+Q_DECLARE_METATYPE(ContactsTest::OfflineChangeCase)

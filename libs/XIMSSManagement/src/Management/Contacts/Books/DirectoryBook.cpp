@@ -313,6 +313,14 @@ bool DirectoryBook::tryStoreLocalFor(
         return false;
     }
     record->setFolderName(folder->fullName());
+    // Not on the server until the add puts it there (a removal before that stays here), and
+    // named as its entry there will be: the add sends that name however often it is replayed
+    // (a replay after a crash that followed the server's answer writes the same entry again,
+    // not a second one), and the next read of the folder finds the entry in this row.
+    record->setObjectState(ObjectState::osNew);
+    if (record->recName().isEmpty()) {
+        record->setRecName(DirectoryPeerAdd::freshEntryName());
+    }
     // Announced only once both rows are committed: a view never shows a record that a crash
     // or a full journal would take back.
     if (!command->journalWith([this, &record]() { return insertRecord(record); })) {

@@ -89,9 +89,14 @@ void DirectoryPeerCommand::onFinished(Transaction* transaction)
     emitResult(transaction);
 }
 
+QString DirectoryPeerAdd::freshEntryName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 DatasetData DirectoryPeerAdd::addedForm(const DirectoryPeer& record)
 {
-    DatasetData entry(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    DatasetData entry(record.recName().isEmpty() ? freshEntryName() : record.recName());
     entry.add(QStringLiteral("addressbook.Email"), record.getPeer());
     entry.add(QStringLiteral("addressbook.CommonName"), record.getDisplayName());
     return entry;

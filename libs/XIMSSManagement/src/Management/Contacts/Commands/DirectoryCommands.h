@@ -61,7 +61,7 @@ protected:
     void onFinished(Transaction* transaction);
 };
 
-/// Adds a record to its dataset, under a fresh entry name.
+/// Adds a record to its dataset, under the record's name (a fresh one when it has none).
 class DirectoryPeerAdd : public DirectoryPeerCommand
 {
     Q_OBJECT
@@ -70,8 +70,11 @@ public:
     using DirectoryPeerCommand::DirectoryPeerCommand;
     static DirectoryPeerAdd* create(ContactsManager* manager, QSharedPointer<Peer> record);
     QString command() const override { return QStringLiteral("DirectoryPeerAdd"); }
-    /// A new UUID as the name, "addressbook.Email" and "addressbook.CommonName".
+    /// The record's name (a new UUID when it has none), "addressbook.Email" and
+    /// "addressbook.CommonName".
     static DatasetData addedForm(const DirectoryPeer& record);
+    /// A name for a new entry that no other entry has (a UUID).
+    static QString freshEntryName();
 
 protected:
     void serverCommand() override;
