@@ -15,6 +15,7 @@
 // (Transactions/OwnThread.h); queued signals are told at the end of this file.
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QFutureInterface>
 #include <QtCore/QMutex>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
@@ -576,4 +577,58 @@ void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalInd
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
     toldEmission(sender, [&] { qt(sender, signalOffset, localSignalIndex, argv); });
+}
+
+// Futures: a pooled task reports its results and its end into the future's shared state under
+// Qt Core's lock, and the future's holders read them after a wait, or after the watcher's
+// call-out event. Every report is told as a release at one sync point of all futures, and every
+// wait and call-out acquires there (one point for all: the future's shared state is private
+// to Qt, and futures are few).
+
+namespace {
+
+void* futuresPoint()
+{
+    static char point;
+    return &point;
+}
+
+bool acquireFutureCallOut(void** data)
+{
+    auto* event = static_cast<QEvent*>(data[1]);
+    if (event && event->type() == QEvent::FutureCallOut)
+        __tsan_acquire(futuresPoint());
+    return false;
+}
+
+const bool futureCallOutsTold = QInternal::registerCallback(QInternal::EventNotifyCallback, acquireFutureCallOut);
+
+} // namespace
+
+void QFutureInterfaceBase::reportFinished()
+{
+    MAERLUNE_QT_OWN(void (*)(QFutureInterfaceBase*), "_ZN20QFutureInterfaceBase14reportFinishedEv");
+    __tsan_release(futuresPoint());
+    qt(this);
+}
+
+void QFutureInterfaceBase::reportResultsReady(int beginIndex, int endIndex)
+{
+    MAERLUNE_QT_OWN(void (*)(QFutureInterfaceBase*, int, int), "_ZN20QFutureInterfaceBase18reportResultsReadyEii");
+    __tsan_release(futuresPoint());
+    qt(this, beginIndex, endIndex);
+}
+
+void QFutureInterfaceBase::waitForFinished()
+{
+    MAERLUNE_QT_OWN(void (*)(QFutureInterfaceBase*), "_ZN20QFutureInterfaceBase15waitForFinishedEv");
+    qt(this);
+    __tsan_acquire(futuresPoint());
+}
+
+void QFutureInterfaceBase::waitForResult(int resultIndex)
+{
+    MAERLUNE_QT_OWN(void (*)(QFutureInterfaceBase*, int), "_ZN20QFutureInterfaceBase13waitForResultEi");
+    qt(this, resultIndex);
+    __tsan_acquire(futuresPoint());
 }

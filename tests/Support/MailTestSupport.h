@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -209,7 +210,8 @@ public:
     /// Opens the server view of @p name under the name the commands use.
     bool open(const QString& name)
     {
-        bool done = false;
+        // The completion runs on the agent's worker: the flag, set last, hands the result over.
+        std::atomic<bool> done { false };
         bool ok = false;
         QObject receiver;
         alice()->startTransaction(
@@ -217,7 +219,7 @@ public:
                 ok = t->isSuccess();
                 done = true;
             }));
-        return QTest::qWaitFor([&]() { return done; }, 10000) && ok;
+        return QTest::qWaitFor([&]() { return done.load(); }, 10000) && ok;
     }
 
     /// Empties the local tables and alice's mailboxes, forgets requests and scripts.

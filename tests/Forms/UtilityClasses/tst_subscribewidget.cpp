@@ -46,7 +46,10 @@ private:
     {
         QStringList list;
         m_server.withState([&](XimssTest::ServerState& state) {
-            list = state.findAccount(QStringLiteral("alice"))->fileSubscriptions;
+            // A list of its own, not one sharing the server's block (changed in place there).
+            for (const QString& path : state.findAccount(QStringLiteral("alice"))->fileSubscriptions) {
+                list.append(path);
+            }
         });
         return list;
     }

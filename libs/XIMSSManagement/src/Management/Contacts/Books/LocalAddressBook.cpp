@@ -276,7 +276,8 @@ void LocalAddressBook::checkAndDowloadLocalDb(XIMSSAgent* agent)
             const NotificationError failure(tr("Failed to update local address_book"), transaction->responseText(),
                 TransactionErrorInfo(transaction));
             qCritical().noquote() << TransactionErrorInfo(transaction).toQString();
-            Q_EMIT error(failure);
+            // Told on the book's own thread: the completion runs on the agent's worker.
+            onOwnThread(this, [this, failure]() { Q_EMIT error(failure); });
         }));
 }
 
