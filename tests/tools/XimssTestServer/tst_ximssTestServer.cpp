@@ -379,9 +379,10 @@ private Q_SLOTS:
     {
         const QString id = logIn(Alice, AlicePassword);
         QVERIFY(m_server->isSettled(id)); // it has not polled yet
+        // A request not yet received is beyond the server: the test waits for it to arrive.
         QNetworkReply* first = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
         QVERIFY(m_server->waitSettled(5000, id));
-        QCOMPARE(m_server->requests(Endpoint::Poll).size(), 1);
 
         QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("alert")).setText(QStringLiteral("A"))));
         const int seq = HttpTestClient::wait(first).xml().attribute(QStringLiteral("respSeq")).toInt();
@@ -391,6 +392,7 @@ private Q_SLOTS:
         QVERIFY(!m_server->waitSettled(100, id));
 
         QNetworkReply* second = m_client->startGet(pollUrl(m_base, id, 30, seq));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 2, 5000);
         QVERIFY(m_server->waitSettled(5000, id));
         QVERIFY(m_server->isSettled());
         QVERIFY(!second->isFinished());
