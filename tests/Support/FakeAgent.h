@@ -259,8 +259,8 @@ public:
         if (!message) {
             return false;
         }
-        return QMetaObject::invokeMethod(this, "onIncomingMessage", Qt::DirectConnection,
-            Q_ARG(QSharedPointer<InMessageBase>, message));
+        return QMetaObject::invokeMethod(
+            this, "onIncomingMessage", Qt::DirectConnection, Q_ARG(QSharedPointer<InMessageBase>, message));
     }
 
     /// The account is signed in, as after a sign-in without a second factor: the state is
