@@ -351,7 +351,9 @@ private Q_SLOTS:
             QCOMPARE(form.result(), int(QDialog::Rejected));
         }
         QTRY_VERIFY_WITH_TIMEOUT(pending.isNull(), 10000);
-        QTest::qWait(1500); // past the delayed answer: proves that no account is added
+        // The delayed answer goes out to a sign-in nobody waits for any more.
+        QVERIFY(m_server.waitSettled(10000));
+        QTest::qWait(100); // proves that the answer, once out, adds no account
         QCOMPARE(added.count(), 0);
         QVERIFY(!AgentManager::instance()->containsAgent(QStringLiteral("carol@example.test")));
     }

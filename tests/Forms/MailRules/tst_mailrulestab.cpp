@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 #include <QTreeView>
 
@@ -85,6 +86,19 @@ class TestMailRulesTab : public QObject
 private:
     std::unique_ptr<MainWindowTest::Environment> m_env;
     std::unique_ptr<Fixture> m_fixture;
+    bool m_signedIn = false;
+
+    /// Whether the running test function leaves the server and the account's rules as they were.
+    static bool readsOnly()
+    {
+        static const QSet<QString> functions { QStringLiteral("aConditionRowFollowsItsKind"),
+            QStringLiteral("anActionRowFollowsItsKind"), QStringLiteral("anActionRowOffersTheKindsOfTheAccountsLevel"),
+            QStringLiteral("aStoredActionOpensWithItsFolderOrItsVariable"),
+            QStringLiteral("rowsOfUnknownKindsKeepWhatTheyHold"), QStringLiteral("theEditorConfirmsOnlyAValidName"),
+            QStringLiteral("theEditorTellsANameChangeFromOtherChanges"),
+            QStringLiteral("okWithoutANameKeepsTheEditorOpen") };
+        return functions.contains(QString::fromLatin1(QTest::currentTestFunction()));
+    }
 
     MailRuleManager* rules() const { return m_fixture->manager->mailRuleManager(); }
     QStringList serverRules()
@@ -124,7 +138,18 @@ private Q_SLOTS:
 
     void init()
     {
+        // The rows and the editor change nothing on the server and read only the account's
+        // folders and rules: they share one sign-in. The others start from a fresh server.
+        if (m_signedIn && readsOnly()) {
+            m_fixture->manager->setRulesAllowed(QStringLiteral("Any"));
+            return;
+        }
+        if (m_signedIn) {
+            m_fixture->stop();
+            m_signedIn = false;
+        }
         m_env->reset();
+        m_signedIn = true;
         QVERIFY(m_fixture->start(Account::Current, [](XimssTest::ServerState& state) {
             XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
             XimssTest::Mailbox projects;
@@ -148,7 +173,20 @@ private Q_SLOTS:
         QTRY_COMPARE(rules()->mailRules().mailRulesNames(), QStringList { "Spam" });
     }
 
-    void cleanup() { m_fixture->stop(); }
+    void cleanup()
+    {
+        if (!readsOnly() || QTest::currentTestFailed()) {
+            m_fixture->stop();
+            m_signedIn = false;
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_signedIn) {
+            m_fixture->stop();
+        }
+    }
 
     // The condition and action rows -------------------------------------------------------------
 

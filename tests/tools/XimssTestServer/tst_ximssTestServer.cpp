@@ -373,6 +373,40 @@ private Q_SLOTS:
         QCOMPARE(describe(HttpTestClient::wait(newer).xml()), QStringList({ "alert#" }));
     }
 
+    // Settled: nothing queued or handed out unacknowledged, no reply held back, and the
+    // session's poll parked again once it has polled.
+    void settledOnceEverythingIsDeliveredAndThePollIsParkedAgain()
+    {
+        const QString id = logIn(Alice, AlicePassword);
+        QVERIFY(m_server->isSettled(id)); // it has not polled yet
+        // A request not yet received is beyond the server: the test waits for it to arrive.
+        QNetworkReply* first = m_client->startGet(pollUrl(m_base, id, 30, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 1, 5000);
+        QVERIFY(m_server->waitSettled(5000, id));
+
+        QVERIFY(m_server->queueMessage(id, XmlElement(QStringLiteral("alert")).setText(QStringLiteral("A"))));
+        const int seq = HttpTestClient::wait(first).xml().attribute(QStringLiteral("respSeq")).toInt();
+        // Handed out but not acknowledged, and no poll waits: not settled.
+        QVERIFY(!m_server->isSettled(id));
+        QVERIFY(!m_server->isSettled());
+        QVERIFY(!m_server->waitSettled(100, id));
+
+        QNetworkReply* second = m_client->startGet(pollUrl(m_base, id, 30, seq));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Poll).size(), 2, 5000);
+        QVERIFY(m_server->waitSettled(5000, id));
+        QVERIFY(m_server->isSettled());
+        QVERIFY(!second->isFinished());
+
+        // A reply held back by a delay is in flight until it has gone out.
+        m_server->injectFault(Fault::delay(300).on(Endpoint::Sync));
+        QNetworkReply* held
+            = m_client->startPost(sessionUrl(m_base, id, QStringLiteral("sync")), package("<noop id=\"1\"/>"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Sync).size(), 1, 5000);
+        QVERIFY(!m_server->isSettled(id));
+        QVERIFY(m_server->waitSettled(5000, id));
+        QCOMPARE(describe(HttpTestClient::wait(held).xml()), QStringList({ "response#1" }));
+    }
+
     void endedSessionIsUnknown_data()
     {
         QTest::addColumn<QString>("how");

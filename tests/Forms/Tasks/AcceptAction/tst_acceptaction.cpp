@@ -3,6 +3,7 @@
 // with the user's status and reply choice, and the action ends when the server's copy arrives,
 // or fails when the task cannot be read or its copy does not come back in time.
 
+#include "../Support/TaskActionTestHost.h"
 #include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -15,7 +16,6 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -50,100 +50,25 @@ QString thrownClass(const QFuture<void>& future)
     return QStringLiteral("none");
 }
 
+/// How this action's task list names the changes it shows.
+TaskActionTest::HostOptions hostOptions()
+{
+    TaskActionTest::HostOptions options;
+    options.showing = [](const Tasks::Task& task, bool replaces) {
+        return QStringLiteral("%1 %2 %3").arg(replaces ? "edit" : "new", task.mailbox, task.taskUid);
+    };
+    return options;
+}
+
 /// The task side of one client run: the agent, the accept table on the tasks database, the
 /// stored tasks, the task lists' changes and the callbacks that wait for arriving tasks.
-class Host : public TaskActionHost
+class Host : public TaskActionTest::Host<AcceptActionDbProviderAsync>
 {
 public:
-    class Change : public IViewFirst
-    {
-    public:
-        Change(QStringList& log, QString key)
-            : m_log(log)
-            , m_key(std::move(key))
-        {
-        }
-        void apply() override { m_log << QStringLiteral("do ") + m_key; }
-        void revert() override { m_log << QStringLiteral("undo ") + m_key; }
-
-    private:
-        QStringList& m_log;
-        QString m_key;
-    };
-
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_agent(agent)
+        : TaskActionTest::Host<AcceptActionDbProviderAsync>(db, agent, hostOptions())
     {
-        m_pool.setMaxThreadCount(1);
-        m_pool.setExpiryTimeout(-1);
-        table = std::make_shared<AcceptActionDbProviderAsync>(db, &m_pool);
     }
-    ~Host() override
-    {
-        table.reset();
-        m_pool.waitForDone();
-    }
-
-    XIMSSAgent* agent() const override { return m_agent; }
-    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
-    std::weak_ptr<AcceptActionDbProviderAsync> acceptActionDatabaseProvider() const override { return table; }
-    std::unique_ptr<IViewFirst> removeViewFirst(const QString&, quint32) override { return nullptr; }
-    std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool replaces) override
-    {
-        return std::make_unique<Change>(
-            views, QStringLiteral("%1 %2 %3").arg(replaces ? "edit" : "new", task.mailbox, task.taskUid));
-    }
-    bool hasTask(const QString& mailbox, const QString& taskUid) const override
-    {
-        for (const Tasks::Task& task : tasks) {
-            if (task.mailbox == mailbox && task.taskUid == taskUid) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override
-    {
-        callbacks.push_back(std::move(callback));
-    }
-    QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
-    {
-        for (const Tasks::Task& task : tasks) {
-            if (task.mailbox == mailbox && task.uid == uid) {
-                QFutureInterface<Tasks::Task> found;
-                found.reportStarted();
-                found.reportResult(task);
-                found.reportFinished();
-                return found.future();
-            }
-        }
-        return TaskActionHost::fetchTask(mailbox, uid);
-    }
-
-    void arrive(const QString& taskUid)
-    {
-        Tasks::Task task;
-        task.taskUid = taskUid;
-        for (auto it = callbacks.begin(); it != callbacks.end();) {
-            it = (*it)(task) ? callbacks.erase(it) : std::next(it);
-        }
-    }
-
-    QList<AcceptActionPayload> stored()
-    {
-        QFuture<QList<AcceptActionPayload>> rows = table->select();
-        rows.waitForFinished();
-        return rows.result();
-    }
-
-    QStringList views;
-    QList<Tasks::Task> tasks;
-    std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
-    std::shared_ptr<AcceptActionDbProviderAsync> table;
-
-private:
-    QPointer<XIMSSAgent> m_agent;
-    QThreadPool m_pool;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // database: the task leaves the views at once, the cancel runs in the list's calendar, a
 // refusal brings the task back, and a stored cancel runs after a restart as the user asked.
 
+#include "../Support/TaskActionTestHost.h"
 #include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -12,9 +13,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
 
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -39,62 +38,25 @@ QString thrownClass(const QFuture<void>& future)
     return QStringLiteral("none");
 }
 
+/// How this action's task list names the changes it shows.
+TaskActionTest::HostOptions hostOptions()
+{
+    TaskActionTest::HostOptions options;
+    options.applied = QStringLiteral("out");
+    options.reverted = QStringLiteral("back");
+    options.removal = [](const QString& mailbox, quint32 uid) { return QStringLiteral("%1/%2").arg(mailbox).arg(uid); };
+    return options;
+}
+
 /// The task side of one client run: the agent, the cancel table on the tasks database and a
 /// task list that records what the actions take out and put back.
-class Host : public TaskActionHost
+class Host : public TaskActionTest::Host<CancelActionDbProviderAsync>
 {
 public:
-    class Change : public IViewFirst
-    {
-    public:
-        Change(QStringList& log, QString key)
-            : m_log(log)
-            , m_key(std::move(key))
-        {
-        }
-        void apply() override { m_log << QStringLiteral("out ") + m_key; }
-        void revert() override { m_log << QStringLiteral("back ") + m_key; }
-
-    private:
-        QStringList& m_log;
-        QString m_key;
-    };
-
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_agent(agent)
+        : TaskActionTest::Host<CancelActionDbProviderAsync>(db, agent, hostOptions())
     {
-        m_pool.setMaxThreadCount(1);
-        m_pool.setExpiryTimeout(-1);
-        table = std::make_shared<CancelActionDbProviderAsync>(db, &m_pool);
     }
-    ~Host() override
-    {
-        table.reset();
-        m_pool.waitForDone();
-    }
-
-    XIMSSAgent* agent() const override { return m_agent; }
-    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return table; }
-    std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) override
-    {
-        return std::make_unique<Change>(views, QStringLiteral("%1/%2").arg(mailbox).arg(uid));
-    }
-
-    QList<CancelActionPayload> stored()
-    {
-        QFuture<QList<CancelActionPayload>> rows = table->select();
-        rows.waitForFinished();
-        return rows.result();
-    }
-    /// Waits until the writes queued so far are done.
-    void settle() { stored(); }
-
-    QStringList views;
-    std::shared_ptr<CancelActionDbProviderAsync> table;
-
-private:
-    QPointer<XIMSSAgent> m_agent;
-    QThreadPool m_pool;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // request that arrived by mail is answered without a calendar; a failure brings the task back,
 // and a stored decline runs once after a restart.
 
+#include "../Support/TaskActionTestHost.h"
 #include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -17,7 +18,6 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -38,79 +38,27 @@ QString thrownClass(const QFuture<void>& future)
     return QStringLiteral("none");
 }
 
+/// How this action's task list names the changes it shows.
+TaskActionTest::HostOptions hostOptions()
+{
+    TaskActionTest::HostOptions options;
+    options.applied = QStringLiteral("out");
+    options.reverted = QStringLiteral("back");
+    options.removal = [](const QString& mailbox, quint32 uid) { return QStringLiteral("%1/%2").arg(mailbox).arg(uid); };
+    options.readsStoredTasks = true;
+    return options;
+}
+
 /// The task side of one client run: the agent, the decline table on the tasks database, the
 /// stored tasks (read as the task bridge reads them) and a task list that records what the
 /// actions take out and put back.
-class Host : public TaskActionHost
+class Host : public TaskActionTest::Host<DeclineActionDbProviderAsync>
 {
 public:
-    class Change : public IViewFirst
-    {
-    public:
-        Change(QStringList& log, QString key)
-            : m_log(log)
-            , m_key(std::move(key))
-        {
-        }
-        void apply() override { m_log << QStringLiteral("out ") + m_key; }
-        void revert() override { m_log << QStringLiteral("back ") + m_key; }
-
-    private:
-        QStringList& m_log;
-        QString m_key;
-    };
-
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_db(db)
-        , m_agent(agent)
+        : TaskActionTest::Host<DeclineActionDbProviderAsync>(db, agent, hostOptions())
     {
-        m_pool.setMaxThreadCount(1);
-        m_pool.setExpiryTimeout(-1);
-        table = std::make_shared<DeclineActionDbProviderAsync>(db, &m_pool);
-        taskTable = std::make_shared<TaskDbProviderAsync>(db, &m_pool);
     }
-    ~Host() override
-    {
-        table.reset();
-        taskTable.reset();
-        m_pool.waitForDone();
-    }
-
-    XIMSSAgent* agent() const override { return m_agent; }
-    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
-    std::weak_ptr<DeclineActionDbProviderAsync> declineActionDatabaseProvider() const override { return table; }
-    std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) override
-    {
-        return std::make_unique<Change>(views, QStringLiteral("%1/%2").arg(mailbox).arg(uid));
-    }
-    /// Read from the tasks database on the pool's thread, as the task bridge reads it.
-    QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
-    {
-        return taskTable->selectByMailboxAndUid(mailbox, int(uid));
-    }
-    /// Stores @p task as the task reader would have, on this thread's own connection.
-    void store(const Tasks::Task& task)
-    {
-        Tasks::TaskDbProvider rows(m_db);
-        QVERIFY(rows.prepare());
-        QVERIFY(rows.replace(QSharedPointer<Tasks::Task>::create(task)));
-    }
-
-    QList<DeclineActionPayload> stored()
-    {
-        QFuture<QList<DeclineActionPayload>> rows = table->select();
-        rows.waitForFinished();
-        return rows.result();
-    }
-
-    QStringList views;
-    std::shared_ptr<DeclineActionDbProviderAsync> table;
-    std::shared_ptr<TaskDbProviderAsync> taskTable;
-
-private:
-    QSqlDatabase m_db;
-    QPointer<XIMSSAgent> m_agent;
-    QThreadPool m_pool;
 };
 
 } // namespace
@@ -178,7 +126,7 @@ private Q_SLOTS:
     {
         Host host(m_tasksDb, m_agent.get());
         const Tasks::Task task = put(QStringLiteral("d-1"));
-        host.store(task);
+        host.storeTask(task);
         DeclineActionPayload payload;
         payload.object = DeclineExistingObjectData { List, task.uid };
         payload.comment = QStringLiteral("No time");

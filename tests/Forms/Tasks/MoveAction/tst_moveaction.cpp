@@ -2,6 +2,7 @@
 // a copy is published in the target list, and only once the server's copy has arrived is the
 // task cancelled in the source list; failed and repeated moves never lose or double the task.
 
+#include "../Support/TaskActionTestHost.h"
 #include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -15,9 +16,7 @@
 #include <XimssTestServer/TaskStore.h>
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -43,119 +42,28 @@ QString thrownClass(const QFuture<void>& future)
     return QStringLiteral("none");
 }
 
+/// How this action's task list names the changes it shows.
+TaskActionTest::HostOptions hostOptions()
+{
+    TaskActionTest::HostOptions options;
+    options.removal
+        = [](const QString& mailbox, quint32 uid) { return QStringLiteral("remove %1/%2").arg(mailbox).arg(uid); };
+    options.showing
+        = [](const Tasks::Task& task, bool) { return QStringLiteral("add %1 %2").arg(task.mailbox, task.subject); };
+    options.readsStoredTasks = true;
+    return options;
+}
+
 /// The task side of one client run: the agent, the move table on the tasks database, the
 /// stored tasks the move reads (as the task bridge reads them), the task lists' changes and
 /// the callbacks that wait for tasks arriving from the server.
-class Host : public TaskActionHost
+class Host : public TaskActionTest::Host<MoveActionDbProviderAsync>
 {
 public:
-    class Change : public IViewFirst
-    {
-    public:
-        Change(QStringList& log, QString key)
-            : m_log(log)
-            , m_key(std::move(key))
-        {
-        }
-        void apply() override { m_log << QStringLiteral("do ") + m_key; }
-        void revert() override { m_log << QStringLiteral("undo ") + m_key; }
-
-    private:
-        QStringList& m_log;
-        QString m_key;
-    };
-
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_db(db)
-        , m_agent(agent)
+        : TaskActionTest::Host<MoveActionDbProviderAsync>(db, agent, hostOptions())
     {
-        m_pool.setMaxThreadCount(1);
-        m_pool.setExpiryTimeout(-1);
-        table = std::make_shared<MoveActionDbProviderAsync>(db, &m_pool);
-        taskTable = std::make_shared<TaskDbProviderAsync>(db, &m_pool);
     }
-    ~Host() override
-    {
-        table.reset();
-        taskTable.reset();
-        m_pool.waitForDone();
-    }
-
-    XIMSSAgent* agent() const override { return m_agent; }
-    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
-    std::unique_ptr<IViewFirst> removeViewFirst(const QString& mailbox, quint32 uid) override
-    {
-        return std::make_unique<Change>(views, QStringLiteral("remove %1/%2").arg(mailbox).arg(uid));
-    }
-    std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool) override
-    {
-        return std::make_unique<Change>(views, QStringLiteral("add %1 %2").arg(task.mailbox, task.subject));
-    }
-    void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override
-    {
-        callbacks.push_back(std::move(callback));
-    }
-    std::weak_ptr<MoveActionDbProviderAsync> moveActionDatabaseProvider() const override { return table; }
-    bool hasTask(const QString& mailbox, const QString& taskUid) const override
-    {
-        return shown.contains(mailbox + QLatin1Char('|') + taskUid);
-    }
-    /// Read from the tasks database on the pool's thread, as the task bridge reads it.
-    QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override
-    {
-        return taskTable->selectByMailboxAndUid(mailbox, int(uid));
-    }
-    /// Stores @p task with its attendees and files as the task reader would have, on this
-    /// thread's own connection.
-    void store(const Tasks::Task& task)
-    {
-        Tasks::TaskDbProvider rows(m_db);
-        Tasks::ParticipantDbProvider participants(m_db);
-        Tasks::TaskFileDbProvider files(m_db);
-        QVERIFY(rows.prepare() && participants.prepare() && files.prepare());
-        QVERIFY(rows.replace(QSharedPointer<Tasks::Task>::create(task)));
-        QVERIFY(participants.removeByUid(task.mailbox, int(task.uid)));
-        QVERIFY(files.removeByUid(task.mailbox, int(task.uid)));
-        Tasks::ParticipantDbProvider::Vector attendees;
-        for (const auto& attendee : task.participants) {
-            attendees << QSharedPointer<Kestrune::Calendars::Attendee>::create(attendee);
-        }
-        QVERIFY(participants.insert(task.mailbox, int(task.uid), attendees));
-        Tasks::TaskFileDbProvider::Vector stored;
-        for (const Tasks::File& file : task.files) {
-            stored << QSharedPointer<Tasks::File>::create(file);
-        }
-        QVERIFY(files.insert(task.mailbox, int(task.uid), stored));
-    }
-
-    /// What the task reader would hand over when a task arrives from the server.
-    void arrive(const QString& taskUid)
-    {
-        Tasks::Task task;
-        task.taskUid = taskUid;
-        for (auto it = callbacks.begin(); it != callbacks.end();) {
-            it = (*it)(task) ? callbacks.erase(it) : std::next(it);
-        }
-    }
-
-    QList<MoveActionPayload> stored()
-    {
-        QFuture<QList<MoveActionPayload>> rows = table->select();
-        rows.waitForFinished();
-        return rows.result();
-    }
-
-    QStringList views;
-    /// The tasks the views show, as "list|iCalendar UID".
-    QSet<QString> shown;
-    std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
-    std::shared_ptr<MoveActionDbProviderAsync> table;
-    std::shared_ptr<TaskDbProviderAsync> taskTable;
-
-private:
-    QSqlDatabase m_db;
-    QPointer<XIMSSAgent> m_agent;
-    QThreadPool m_pool;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // action ends only when the server's copy comes back; a publish that fails for good takes its
 // change back, one that failed offline keeps it and runs once after a restart.
 
+#include "../Support/TaskActionTestHost.h"
 #include "../Support/TaskActionTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -39,83 +39,29 @@ QString thrownClass(const QFuture<void>& future)
     return QStringLiteral("none");
 }
 
+/// How this action's task list names the changes it shows.
+TaskActionTest::HostOptions hostOptions()
+{
+    TaskActionTest::HostOptions options;
+    options.applied = QStringLiteral("show");
+    options.reverted = QStringLiteral("back");
+    options.showing = [](const Tasks::Task& task, bool replaces) {
+        return QStringLiteral("%1 %2 %3").arg(replaces ? "edit" : "new", task.mailbox, task.subject);
+    };
+    options.arrivalMailbox = List;
+    return options;
+}
+
 /// The task side of one client run: the agent, the publish table on the tasks database, a
 /// task list that records the changes shown, the ignore list of bulk loads and the callbacks
 /// that wait for tasks arriving from the server.
-class Host : public TaskActionHost
+class Host : public TaskActionTest::Host<PublishActionDbProviderAsync>
 {
 public:
-    class Change : public IViewFirst
-    {
-    public:
-        Change(QStringList& log, QString key)
-            : m_log(log)
-            , m_key(std::move(key))
-        {
-        }
-        void apply() override { m_log << QStringLiteral("show ") + m_key; }
-        void revert() override { m_log << QStringLiteral("back ") + m_key; }
-
-    private:
-        QStringList& m_log;
-        QString m_key;
-    };
-
     Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : m_agent(agent)
+        : TaskActionTest::Host<PublishActionDbProviderAsync>(db, agent, hostOptions())
     {
-        m_pool.setMaxThreadCount(1);
-        m_pool.setExpiryTimeout(-1);
-        table = std::make_shared<PublishActionDbProviderAsync>(db, &m_pool);
     }
-    ~Host() override
-    {
-        table.reset();
-        m_pool.waitForDone();
-    }
-
-    XIMSSAgent* agent() const override { return m_agent; }
-    std::weak_ptr<CancelActionDbProviderAsync> cancelActionDatabaseProvider() const override { return {}; }
-    std::unique_ptr<IViewFirst> removeViewFirst(const QString&, quint32) override { return nullptr; }
-    std::weak_ptr<PublishActionDbProviderAsync> publishActionDatabaseProvider() const override { return table; }
-    std::unique_ptr<IViewFirst> showViewFirst(const Tasks::Task& task, bool replaces) override
-    {
-        return std::make_unique<Change>(
-            views, QStringLiteral("%1 %2 %3").arg(replaces ? "edit" : "new", task.mailbox, task.subject));
-    }
-    void addIgnoredTaskUid(const QString& taskUid) override { ignored << taskUid; }
-    void removeIgnoredTaskUid(const QString& taskUid) override { ignored.removeOne(taskUid); }
-    void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override
-    {
-        callbacks.push_back(std::move(callback));
-    }
-
-    /// What the task reader would hand over when a task arrives from the server.
-    void arrive(const QString& taskUid)
-    {
-        Tasks::Task task;
-        task.mailbox = List;
-        task.taskUid = taskUid;
-        for (auto it = callbacks.begin(); it != callbacks.end();) {
-            it = (*it)(task) ? callbacks.erase(it) : std::next(it);
-        }
-    }
-
-    QList<PublishActionPayload> stored()
-    {
-        QFuture<QList<PublishActionPayload>> rows = table->select();
-        rows.waitForFinished();
-        return rows.result();
-    }
-
-    QStringList views;
-    QStringList ignored;
-    std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
-    std::shared_ptr<PublishActionDbProviderAsync> table;
-
-private:
-    QPointer<XIMSSAgent> m_agent;
-    QThreadPool m_pool;
 };
 
 } // namespace

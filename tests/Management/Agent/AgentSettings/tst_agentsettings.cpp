@@ -1,4 +1,4 @@
-#include "../Support/AgentTestSupport.h"
+#include "../../../Support/FakeAgent.h"
 
 #include "Agent/AgentSettings.h"
 #include "Agent/TrustedAddresses.h"
@@ -9,29 +9,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
 
+using FakeTier::FakeAgent;
 using Kestrune::Environment::XIMSSAgent;
 
 /// Trusted addresses as the account's preferences set them, and the domain's strings and
-/// locale files as the client reads them.
+/// locale files as the client reads them. The preferences are set on the client; nothing goes
+/// to a server, so the agents are fakes.
 class TestAgentSettings : public QObject
 {
     Q_OBJECT
 
 private:
-    AgentTest::Server m_server;
-    std::unique_ptr<AgentTest::AccountsDb> m_db;
-
-    QSharedPointer<XIMSSConnectionInfo> alice() const
+    static QSharedPointer<XIMSSConnectionInfo> alice()
     {
-        auto info = m_server.record();
-        info->setUserName(QStringLiteral("alice@example.test"));
-        return info;
+        return FakeAgent::record(QStringLiteral("alice@example.test"));
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(AgentTest::startWithAccountsDb(m_server, m_db)); }
-    void init() { QSqlQuery(m_db->db).exec(QStringLiteral("DROP TABLE IF EXISTS \"Settings_alice@exampletest\"")); }
 
     void trustedAddressesFollowThePreferences_data()
     {
@@ -47,7 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, canChange);
         QFETCH(bool, allowed);
         auto info = alice();
-        XIMSSAgent agent(m_db->db, info);
+        FakeAgent agent(info);
         agent.initializeAccountData(info);
         agent.initializeAllPlugins();
         auto* prefs = agent.getPlugin<PrefSettingsManager>();
@@ -73,7 +70,7 @@ private Q_SLOTS:
     void trustedAddressMatching()
     {
         auto info = alice();
-        XIMSSAgent agent(m_db->db, info);
+        FakeAgent agent(info);
         agent.initializeAccountData(info);
         agent.initializeAllPlugins();
         auto* prefs = agent.getPlugin<PrefSettingsManager>();
@@ -120,7 +117,7 @@ private Q_SLOTS:
     void presenceFollowsThePreference()
     {
         auto info = alice();
-        XIMSSAgent agent(m_db->db, info);
+        FakeAgent agent(info);
         agent.initializeAccountData(info);
         agent.initializeAllPlugins();
         auto* prefs = agent.getPlugin<PrefSettingsManager>();

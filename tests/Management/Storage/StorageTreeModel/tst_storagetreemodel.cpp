@@ -1,9 +1,12 @@
-// The storage tree model and its proxies: a model that mirrors a signed-in account's
-// storage and follows the manager's changes, path items, removal and renaming with exact
+// The storage tree model and its proxies: a model that mirrors an account's storage (listed
+// through the fake agent) and follows the manager's changes, path items, removal and renaming with exact
 // stored indexes, drag payloads and drop checks, and the filters and ordering of the
 // proxies. Every model runs under QAbstractItemModelTester.
 
-#include "../Support/StorageTestSupport.h"
+#include "../../../Support/FakeAgent.h"
+
+#include "Agent/AgentManager.h"
+#include "Storage/StorageManager.h"
 
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
@@ -13,10 +16,12 @@
 #include <QAbstractItemModelTester>
 #include <QDataStream>
 #include <QMimeData>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
-using namespace StorageTest;
+using namespace FakeTier;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
 using Kestrune::Storage::StorageFileDir;
@@ -97,6 +102,39 @@ QMimeData* payload(const QStringList& names)
     return data;
 }
 
+/// What a "fileList" of one folder gives for @p files (path to size): a "fileInfo" for each
+/// file and each folder right below it, as the server lists them.
+FakeReply listing(const QMap<QString, qint64>& files, const FakeRequest& request)
+{
+    QString directory;
+    for (const auto& attribute : request.attributes) {
+        if (attribute.first == QLatin1String("directory")) {
+            directory = attribute.second;
+        }
+    }
+    const QString prefix = directory.isEmpty() ? QString() : directory + QLatin1Char('/');
+    const QString in = directory.isEmpty() ? QString() : QStringLiteral(" directory=\"%1\"").arg(directory);
+    QStringList data;
+    QSet<QString> folders;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!it.key().startsWith(prefix)) {
+            continue;
+        }
+        const QString rest = it.key().mid(prefix.size());
+        const int slash = rest.indexOf(QLatin1Char('/'));
+        if (slash < 0) {
+            data << QStringLiteral(
+                "<fileInfo fileName=\"%1\"%2 type=\"file\" size=\"%3\" timeModified=\"20260105T100000Z\"/>")
+                        .arg(rest, in)
+                        .arg(it.value());
+        } else if (!folders.contains(rest.left(slash))) {
+            folders.insert(rest.left(slash));
+            data << QStringLiteral("<fileInfo fileName=\"%1\"%2 type=\"directory\"/>").arg(rest.left(slash), in);
+        }
+    }
+    return FakeReply::success(data);
+}
+
 /// A plain model filled with the root and the given entries, in order.
 struct Fixture
 {
@@ -118,7 +156,7 @@ class TestStorageTreeModel : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<StorageSession> m_session;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -126,25 +164,32 @@ private Q_SLOTS:
         qRegisterMetaType<StorageFileDirItem*>();
         qRegisterMetaType<QSharedPointer<StorageFileDir>>();
         StorageManager::registerPlugin();
-        m_session = std::make_unique<StorageSession>();
-        QVERIFY(m_session->start());
+        // The manager keeps its database in the registry's folder.
+        QVERIFY(AgentManager::instance()->init(m_dir.filePath(QStringLiteral("data")), false));
     }
-
-    void cleanupTestCase() { m_session.reset(); }
 
     void mirrorsTheAccountsStorageAndFollowsItsChanges()
     {
-        m_session->reset();
-        auto agent = m_session->makeAgent();
-        StorageManager* storage = StorageSession::manager(*agent);
+        // Given alice's storage as the fake lists it, folder by folder.
+        QMap<QString, qint64> files { { QStringLiteral("docs/a.txt"), 5 }, { QStringLiteral("docs/sub/b.txt"), 6 },
+            { QStringLiteral("top.txt"), 3 }, { QStringLiteral("private/settings/imFiles/x.png"), 1 },
+            { QStringLiteral("pubcal/event.ics"), 1 }, { QStringLiteral("$DomainSkins/a.css"), 1 } };
+        FakeAgent agent(FakeAgent::record(QStringLiteral("alice@example.test")));
+        agent.answer(
+            QStringLiteral("fileList"), [&files](const FakeRequest& request) { return listing(files, request); });
+        // No subscriptions to other users' folders; the quota is not what this test is about.
+        agent.answer(QStringLiteral("fileSubList"), FakeReply::success());
+        agent.answer(QStringLiteral("fileDirInfo"), FakeReply::success());
+        agent.initializeAccountData(agent.getConnectionInfo());
+        StorageManager* storage = StorageManager::of(&agent);
         QVERIFY(storage);
         QSignalSpy finished(storage, &StorageManager::finishedRefresh);
-        agent->initializeAllPlugins();
-        QVERIFY(StorageSession::signIn(*agent));
+        agent.initializeAllPlugins();
+        agent.signIn();
+        storage->processConnected();
         QTRY_COMPARE(finished.count(), 1);
 
-        std::unique_ptr<StorageFileDirsModel> model(
-            StorageFileDirsModel::createStorageFileDirsModel(agent.get(), nullptr));
+        std::unique_ptr<StorageFileDirsModel> model(StorageFileDirsModel::createStorageFileDirsModel(&agent, nullptr));
         QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 1);
         const QModelIndex root = model->index(0, 0);
@@ -157,9 +202,9 @@ private Q_SLOTS:
         QCOMPARE(model->getIndex(QStringLiteral("docs")).siblingAtColumn(StorageFileDirsModel::Size).data().toString(),
             AppUtils::Text::bytesToHuman(5 + 6));
 
-        // A refresh after the server changed: rows come and go with the manager's signals.
-        m_session->setServerFile(QStringLiteral("docs/sub/new.txt"), "fresh");
-        m_session->setServerFile(QStringLiteral("top.txt"), QByteArray());
+        // A refresh after the storage changed: rows come and go with the manager's signals.
+        files.insert(QStringLiteral("docs/sub/new.txt"), 5);
+        files.remove(QStringLiteral("top.txt"));
         storage->refreshStorageFileDir(QString());
         QTRY_COMPARE(finished.count(), 2);
         QCOMPARE(shape(model.get()),

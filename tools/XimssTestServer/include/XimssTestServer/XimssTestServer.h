@@ -92,6 +92,16 @@ public:
     /// Sets a named datum from outside the session (as a bound device does)
     /// and queues the asynchronous "sessionDataModified".
     bool setSessionData(const QString& sessionId, const QString& name, const QString& value);
+    /// True when nothing is in flight for the session (every live session when @p sessionId
+    /// is empty): no request is being received or handled and no reply is being sent or held
+    /// back by a delay fault; nothing is queued for its polls or handed out unacknowledged;
+    /// and, once the session has polled, a poll is parked. A request the client has not sent
+    /// yet is beyond what the server can know: settled says what the server has done, not
+    /// what the client will do with it.
+    bool isSettled(const QString& sessionId = QString());
+    /// Runs this thread's event loop until isSettled(@p sessionId) holds, at most
+    /// @p timeoutMs; false at the time-out.
+    bool waitSettled(int timeoutMs = 10000, const QString& sessionId = QString());
 
     // Mail.
     /// Delivers a message (RFC 5322 text) to a mailbox of the account, as

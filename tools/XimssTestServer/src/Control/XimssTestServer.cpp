@@ -7,6 +7,9 @@
 #include "XimssTestServer/Fixture.h"
 #include "XimssTestServer/OwnCopy.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMetaMethod>
 #include <QMutexLocker>
@@ -250,6 +253,27 @@ bool XimssTestServer::hasSession(const QString& id) const
     QMutexLocker locker(&m_mutex);
     const auto it = m_state.sessions.constFind(id);
     return it != m_state.sessions.constEnd() && it->live;
+}
+
+bool XimssTestServer::isSettled(const QString& sessionId)
+{
+    bool settled = false;
+    onServerThreadAndWait([&]() { settled = m_core->isSettled(sessionId); });
+    return settled;
+}
+
+bool XimssTestServer::waitSettled(int timeoutMs, const QString& sessionId)
+{
+    // Checked at the pace of a QTRY_ loop: the server's thread is asked each time.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!isSettled(sessionId)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 std::optional<Session> XimssTestServer::session(const QString& id) const

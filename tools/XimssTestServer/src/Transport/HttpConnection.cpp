@@ -215,4 +215,9 @@ void HttpConnection::replyAndBreak(const HttpResponse& response)
     m_socket->disconnectFromHost();
 }
 
+bool HttpConnection::isIdle() const
+{
+    return !m_busy && !m_streamed && m_parser.buffered() == 0 && m_socket->bytesToWrite() == 0;
+}
+
 } // namespace XimssTest

@@ -39,6 +39,9 @@ public:
     void reply(const HttpResponse& response);
     /// Sends the headers and half of the body of @p response, then closes.
     void replyAndBreak(const HttpResponse& response);
+    /// Nothing is being received, handled or sent: no request is under way or waiting in the
+    /// buffer, and every byte of the last reply has gone to the network.
+    bool isIdle() const;
 
 Q_SIGNALS:
     void requestReceived(XimssTest::HttpConnection* connection, const XimssTest::HttpRequest& request);

@@ -314,6 +314,7 @@ void ServerCore::startPoll(HttpConnection* connection, const RecordedRequest& en
         deliver(connection, entry.sequence, unknownSession(), fault);
         return;
     }
+    m_polling.insert(sessionId);
     bool ok = false;
     const int ackSeq = entry.request.queryValue(QStringLiteral("ackSeq")).toInt(&ok);
     if (ok) {
@@ -390,12 +391,61 @@ void ServerCore::servicePolls()
     }
 }
 
+bool ServerCore::isSettled(const QString& sessionId) const
+{
+    QMutexLocker locker(&m_mutex);
+    QSet<HttpConnection*> parked;
+    for (const HeldPoll& poll : m_polls) {
+        parked.insert(poll.connection.data());
+    }
+    const QList<HttpConnection*> connections = findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const HttpConnection* connection : connections) {
+        if (!parked.contains(const_cast<HttpConnection*>(connection)) && !connection->isIdle()) {
+            return false;
+        }
+    }
+    // Replies before a session (a login's) count for every session.
+    if (sessionId.isEmpty() ? !m_heldBack.isEmpty()
+                            : m_heldBack.contains(sessionId) || m_heldBack.contains(QString())) {
+        return false;
+    }
+    QStringList sessions { sessionId };
+    if (sessionId.isEmpty()) {
+        sessions = m_state.sessions.keys();
+    }
+    for (const QString& id : qAsConst(sessions)) {
+        const Session* session = m_state.findLiveSession(id);
+        if (!session) {
+            continue;
+        }
+        if (session->hasDelivery()) {
+            return false;
+        }
+        const auto poll = m_polls.constFind(id);
+        if (m_polling.contains(id) && (poll == m_polls.constEnd() || !poll->connection)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ServerCore::deliver(
     HttpConnection* connection, int sequence, const HttpResponse& response, const std::optional<Fault>& fault)
 {
     if (fault && fault->kind == Fault::Kind::Delay) {
+        QMutexLocker locker(&m_mutex);
+        const RecordedRequest* entry = m_state.recorded(sequence);
+        const QString sessionId = entry ? entry->sessionId : QString();
+        ++m_heldBack[sessionId];
         QPointer<HttpConnection> target(connection);
-        QTimer::singleShot(fault->delayMs, connection, [this, target, sequence, response]() {
+        // Bound to the core, so the count goes down also when the connection went meanwhile.
+        QTimer::singleShot(fault->delayMs, this, [this, target, sequence, response, sessionId]() {
+            {
+                QMutexLocker locker(&m_mutex);
+                if (--m_heldBack[sessionId] <= 0) {
+                    m_heldBack.remove(sessionId);
+                }
+            }
             if (target) {
                 deliver(target, sequence, response, std::nullopt);
             }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <atomic>
@@ -48,6 +49,9 @@ public:
 
     /// Answers every held poll whose session has something to deliver or is gone.
     void servicePolls();
+    /// Nothing is in flight for the session (see XimssTestServer::isSettled); every live
+    /// session when @p sessionId is empty. On the server's thread only.
+    bool isSettled(const QString& sessionId) const;
 
 Q_SIGNALS:
     void requestRecorded(const XimssTest::RecordedRequest& request);
@@ -80,6 +84,10 @@ private:
     QRecursiveMutex& m_mutex;
     TlsTcpServer* m_server;
     QHash<QString, HeldPoll> m_polls; ///< by session id; one poll per session
+    /// Sessions that have polled at least once: they are settled only with a poll held.
+    QSet<QString> m_polling;
+    /// Replies held back by a delay fault, by session id.
+    QHash<QString, int> m_heldBack;
     int m_nextConnectionId = 1;
     std::atomic<bool> m_verbose { false };
     std::atomic<bool> m_quickAcknowledgements { false };

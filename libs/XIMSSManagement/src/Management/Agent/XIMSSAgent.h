@@ -135,8 +135,9 @@ public:
     void changePassword(const QString& oldPassword, const QString& newPassword,
         std::function<void(const TransactionErrorInfo&)> callback);
 
-    /// Hands the request to the transaction manager, which owns it from now on.
-    void startTransaction(Transaction* transaction);
+    /// Hands the request to the transaction manager, which owns it from now on. Virtual so
+    /// that a test's stand-in agent can answer the requests itself.
+    virtual void startTransaction(Transaction* transaction);
     /// Asks the server to unlock the S/MIME private key ("SMIMEUnlock"). When the
     /// reply arrives the unlocked flag follows its success, smimeUnlockSuccess() or
     /// smimeUnlockFail() is emitted, and then always smimeUnlockFinished(). The S/MIME
