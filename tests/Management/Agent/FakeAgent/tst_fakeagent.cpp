@@ -24,8 +24,8 @@ private Q_SLOTS:
     {
         FakeAgent agent(FakeAgent::record(QStringLiteral("alice@example.test")));
         agent.answer(QStringLiteral("fileDirInfo"),
-            FakeReply::success({ QStringLiteral(
-                "<fileDirInfo size=\"11\" files=\"2\" sizeLimit=\"5000\" filesLimit=\"10\"/>") }));
+            FakeReply::success(
+                { QStringLiteral("<fileDirInfo size=\"11\" files=\"2\" sizeLimit=\"5000\" filesLimit=\"10\"/>") }));
         QString seen;
         QThread* thread = nullptr;
         agent.startTransaction(new tran_FileDirInfo(QStringLiteral("docs"), this, [&](Transaction* done) {
