@@ -77,20 +77,32 @@ const QStringList& PrefSettingsManager::keptCustomPrefs()
 
 void PrefSettingsManager::initialize()
 {
-    QMutexLocker locker(&m_mutex);
-    const auto rows = m_provider->select();
-    if (m_provider->isError()) {
-        Q_EMIT error(createDefaultNotifycationDbError(DBErrorInfo(m_provider->lastError())));
-        return;
+    // The stored values are taken in under the lock; the observers (which take their own locks
+    // and read values back from here) and the signals are told after it is let go.
+    QStringList names;
+    QList<QSharedPointer<PrefsObserver>> observers;
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto rows = m_provider->select();
+        if (m_provider->isError()) {
+            const NotificationError failure = createDefaultNotifycationDbError(DBErrorInfo(m_provider->lastError()));
+            locker.unlock();
+            Q_EMIT error(failure);
+            return;
+        }
+        for (const auto& row : rows) {
+            m_settings.insert(row->name(), row);
+            names.append(row->name());
+        }
+        observers = m_observers;
     }
-    for (const auto& row : rows) {
-        m_settings.insert(row->name(), row);
-        for (const auto& observer : qAsConst(m_observers)) {
-            if (observer && observer->isContainsParameter(row->name())) {
-                observer->update(row->name());
+    for (const QString& name : qAsConst(names)) {
+        for (const auto& observer : qAsConst(observers)) {
+            if (observer && observer->isContainsParameter(name)) {
+                observer->update(name);
             }
         }
-        Q_EMIT prefUpdated(row->name());
+        Q_EMIT prefUpdated(name);
     }
 }
 
