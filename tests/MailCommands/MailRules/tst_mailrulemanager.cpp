@@ -564,7 +564,7 @@ private Q_SLOTS:
         QVERIFY(client->signIn());
         QTRY_COMPARE(committed(), storedAfter);
         QCOMPARE(serverRules(), serverAfter);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(requestOrder({ "ruleSet", "ruleUpdate", "ruleRename", "ruleRemove" }), sent);
         QCOMPARE(committed(), storedAfter);
     }

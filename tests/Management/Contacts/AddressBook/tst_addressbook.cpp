@@ -430,7 +430,7 @@ private Q_SLOTS:
         m_server.reset();
         auto again = run();
         QVERIFY(again->signInAndRead());
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
         QCOMPARE(serverNames(), (QStringList { "Carol Jensen", "Erin O'Neill" }));
     }
@@ -459,7 +459,7 @@ private Q_SLOTS:
         client.reset();
         auto second = run();
         QVERIFY(second->signInAndRead());
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "1" });
     }
@@ -596,7 +596,7 @@ private Q_SLOTS:
         QVERIFY(offline->signInAndRead());
         QTRY_COMPARE_WITH_TIMEOUT(committed(), expected.storedAfter, 10000);
         QCOMPARE(serverNames(), expected.serverAfter);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(requestsOf(expected.request).size(), 1);
         QCOMPARE(committed(), expected.storedAfter);
     }

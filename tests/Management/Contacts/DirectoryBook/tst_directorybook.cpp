@@ -408,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(offline->signInAndRead({ "Friends", "Partners" }));
         QTRY_COMPARE_WITH_TIMEOUT(committed(), expected.storedAfter, 10000);
         QCOMPARE(friendsOnServer(), expected.serverAfter);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(AgentTest::requestForms(*m_server, expected.request).size(), 1);
         QCOMPARE(committed(), expected.storedAfter);
 
@@ -418,7 +418,7 @@ private Q_SLOTS:
         m_server->clearRequests();
         auto again = client();
         QVERIFY(again->signInAndRead({ "Friends", "Partners" }));
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(committed(), expected.storedAfter);
         QCOMPARE(AgentTest::requestForms(*m_server, expected.request), QStringList());
     }

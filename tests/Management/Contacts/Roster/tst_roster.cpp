@@ -532,7 +532,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             rows(QStringLiteral("SELECT COUNT(*) FROM RosterBook WHERE ObjectState <> 5")), QStringList { "0" }, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(offline->roster->getPeers().size(), serverAfter.size(), 10000);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(rosterSets(), QStringList { sent });
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM RosterBook")),
             QStringList { QString::number(serverAfter.size()) });
