@@ -524,9 +524,17 @@ void* syncPoint(std::size_t index)
 std::atomic<int> emissionsUnderWay[syncPoints];
 thread_local int ownEmissions = 0;
 
+void* futuresPoint();
+
+// Qt's callback for every event it delivers, on the receiver's thread: a queued call acquires
+// at its sender's sync point, a future's call-out at the futures' one (see below).
 bool acquireQueuedCall(void** data)
 {
     auto* event = static_cast<QEvent*>(data[1]);
+    if (event && event->type() == QEvent::FutureCallOut) {
+        __tsan_acquire(futuresPoint());
+        return false;
+    }
     if (!event || event->type() != QEvent::MetaCall)
         return false;
     const QObject* sender = static_cast<QMetaCallEvent*>(event)->sender();
@@ -592,16 +600,6 @@ void* futuresPoint()
     static char point;
     return &point;
 }
-
-bool acquireFutureCallOut(void** data)
-{
-    auto* event = static_cast<QEvent*>(data[1]);
-    if (event && event->type() == QEvent::FutureCallOut)
-        __tsan_acquire(futuresPoint());
-    return false;
-}
-
-const bool futureCallOutsTold = QInternal::registerCallback(QInternal::EventNotifyCallback, acquireFutureCallOut);
 
 } // namespace
 

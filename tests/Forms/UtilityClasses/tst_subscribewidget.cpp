@@ -46,10 +46,7 @@ private:
     {
         QStringList list;
         m_server.withState([&](XimssTest::ServerState& state) {
-            // A list of its own, not one sharing the server's block (changed in place there).
-            for (const QString& path : state.findAccount(QStringLiteral("alice"))->fileSubscriptions) {
-                list.append(path);
-            }
+            list = XimssTest::ownCopy(state.findAccount(QStringLiteral("alice"))->fileSubscriptions);
         });
         return list;
     }

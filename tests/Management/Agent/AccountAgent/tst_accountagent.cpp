@@ -30,14 +30,7 @@ public:
     QStringList all() const
     {
         QMutexLocker locker(&m_mutex);
-        // A list of its own: a plain copy would share its block with the log, which the next
-        // event then changes in place on the worker.
-        QStringList copy;
-        copy.reserve(m_events.size());
-        for (const QString& event : m_events) {
-            copy.append(event);
-        }
-        return copy;
+        return XimssTest::ownCopy(m_events);
     }
     void clear()
     {

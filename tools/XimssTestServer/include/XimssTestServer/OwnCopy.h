@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QVector>
-
 namespace XimssTest {
 
 /// A copy of @p shared with a block of its own, for a reader on another thread, made while the
@@ -9,12 +7,13 @@ namespace XimssTest {
 /// which the writer then changes in place as soon as the reader has let go of it: Qt decides
 /// that with a relaxed load of the share count, which orders nothing (and the sanitizer rightly
 /// says so).
-template <typename T>
-QVector<T> ownCopy(const QVector<T>& shared)
+/// Any Qt sequence (QVector, QList, QStringList) does.
+template <typename Sequence>
+Sequence ownCopy(const Sequence& shared)
 {
-    QVector<T> copy;
+    Sequence copy;
     copy.reserve(shared.size());
-    for (const T& each : shared) {
+    for (const auto& each : shared) {
         copy.append(each);
     }
     return copy;
