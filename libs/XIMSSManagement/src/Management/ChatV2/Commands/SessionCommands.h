@@ -1,0 +1,88 @@
+#pragma once
+
+// Commands of the chat session and the user's preferences.
+
+#include "ChatV2/Commands/NetworkCommandBase.h"
+#include "ChatV2/SessionStatus.h"
+#include <QMap>
+
+#include <QString>
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+namespace ChatV2 {
+
+/// "setSessionStatus": "on" or "off".
+class SetSessionStatusCommand : public NetworkCommandBase
+{
+    Q_OBJECT
+
+public:
+    SetSessionStatusCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, SessionStatus status);
+    ~SetSessionStatusCommand() override;
+
+    QString eventName() const override;
+    QCborMap body() const override;
+
+private:
+    SessionStatus m_status;
+};
+
+/// "pong": the answer to the service's "ping".
+class PongCommand : public NetworkCommandBase
+{
+    Q_OBJECT
+
+public:
+    PongCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef);
+    ~PongCommand() override;
+
+    QString eventName() const override;
+    QCborMap body() const override;
+};
+
+/// "getUserPrefs".
+class GetUserPrefsCommand : public NetworkCommandBase
+{
+    Q_OBJECT
+
+public:
+    GetUserPrefsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef);
+    ~GetUserPrefsCommand() override;
+
+    QString eventName() const override;
+    QCborMap body() const override;
+};
+
+/// "updateUserPrefs": one text member per preference.
+class UpdateUserPrefsCommand : public NetworkCommandBase
+{
+    Q_OBJECT
+
+public:
+    UpdateUserPrefsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QMap<QString, QString>& prefs);
+    ~UpdateUserPrefsCommand() override;
+
+    QString eventName() const override;
+    QCborMap body() const override;
+
+private:
+    QMap<QString, QString> m_prefs;
+};
+
+/// "closeSession"; no operation of the client sends it.
+class CloseSessionCommand : public NetworkCommandBase
+{
+    Q_OBJECT
+
+public:
+    CloseSessionCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef);
+    ~CloseSessionCommand() override;
+
+    QString eventName() const override;
+    QCborMap body() const override;
+};
+
+} // namespace ChatV2
