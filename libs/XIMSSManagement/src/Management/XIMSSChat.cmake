@@ -35,10 +35,11 @@ maerlune_core_library(XIMSSChat
         ChatV2/Commands/TaskSendEvent.h ChatV2/Commands/TaskSendEvent.cpp
         ChatV2/Commands/NetworkCommandBase.h ChatV2/Commands/NetworkCommandBase.cpp
         ChatV2/Commands/CommandJson_p.h
+        ChatV2/Commands/CommandShapes.h ChatV2/Commands/CommandShapes.cpp
         ChatV2/Commands/ChatCommands.h ChatV2/Commands/ChatCommands.cpp
         ChatV2/Commands/MessageCommands.h ChatV2/Commands/MessageCommands.cpp
         ChatV2/Commands/GroupCommands.h ChatV2/Commands/GroupCommands.cpp
         ChatV2/Commands/SessionCommands.h ChatV2/Commands/SessionCommands.cpp
         ChatV2/Commands/ConferenceCommands.h ChatV2/Commands/ConferenceCommands.cpp
-    PUBLIC Qt5::Gui XIMSSAccounts XIMSSTransactions XIMSSTypes
-    PRIVATE XIMSSConnection XIMSSLogging LibAssertion)
+    PUBLIC Qt5::Gui XIMSSAccounts XIMSSTransactions
+    PRIVATE XIMSSTypes XIMSSConnection XIMSSLogging LibAssertion)

@@ -12,10 +12,7 @@ struct ConferenceData
     QString subject;
     QDateTime started;
 
-    bool operator==(const ConferenceData& other) const
-    {
-        return subject == other.subject && started == other.started;
-    }
+    bool operator==(const ConferenceData& other) const { return subject == other.subject && started == other.started; }
 };
 
 } // namespace ChatV2

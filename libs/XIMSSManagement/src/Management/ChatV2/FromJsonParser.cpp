@@ -49,8 +49,8 @@ QJsonObject FromJsonParser::parseObject(const QByteArray& text)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
-        KLOG_WARNING(parserLogger(), "Chat event does not parse at {}: {}", error.offset,
-            error.errorString().toStdString());
+        KLOG_WARNING(
+            parserLogger(), "Chat event does not parse at {}: {}", error.offset, error.errorString().toStdString());
         return QJsonObject();
     }
     return document.object();
@@ -169,7 +169,8 @@ Message FromJsonParser::fromJson<Message>(const QJsonObject& object) const
 {
     Message result;
     result.chatName = appendDomain(text(object, QLatin1String("chatName")));
-    result.sender = User(appendDomain(text(object, QLatin1String("fromName"))), text(object, QLatin1String("realName")));
+    result.sender
+        = User(appendDomain(text(object, QLatin1String("fromName"))), text(object, QLatin1String("realName")));
     result.id = int64(object, QLatin1String("msgID"));
     result.date = date(object, QLatin1String("date"));
     result.body = text(object, QLatin1String("body"));
@@ -279,7 +280,8 @@ template <>
 PendingInvitation FromJsonParser::fromJson<PendingInvitation>(const QJsonObject& object) const
 {
     PendingInvitation result;
-    result.inviter = User(appendDomain(text(object, QLatin1String("byUserName"))), text(object, QLatin1String("byRealName")));
+    result.inviter
+        = User(appendDomain(text(object, QLatin1String("byUserName"))), text(object, QLatin1String("byRealName")));
     result.user.setRealName(text(object, QLatin1String("realName")));
     result.invited = date(object, QLatin1String("tInvited"));
     return result;

@@ -147,34 +147,38 @@ PrefsEvent FromJsonParser::fromJson<PrefsEvent>(const QJsonObject& object) const
     return result;
 }
 
+namespace {
+
+/// Reads the objects "custom" and "default" of a rights or parameters reply for each of @p keys.
+template <typename Event, typename Key, typename SetCustom, typename SetDefault>
+Event readAllowTable(const QJsonObject& object, const QList<Key>& keys, SetCustom setCustom, SetDefault setDefault)
+{
+    Event result;
+    result.setId(object.value(QLatin1String("id")).toString());
+    const QJsonObject custom = object.value(QLatin1String("custom")).toObject();
+    const QJsonObject defaults = object.value(QLatin1String("default")).toObject();
+    for (const Key key : keys) {
+        const QString word = GroupRightHelper::toString(key);
+        (result.*setDefault)(key, defaults.value(word).toString());
+        (result.*setCustom)(key, custom.value(word).toString());
+    }
+    return result;
+}
+
+} // namespace
+
 template <>
 GroupRightsEvent FromJsonParser::fromJson<GroupRightsEvent>(const QJsonObject& object) const
 {
-    GroupRightsEvent result;
-    result.setId(text(object, QLatin1String("id")));
-    const QJsonObject custom = object.value(QLatin1String("custom")).toObject();
-    const QJsonObject defaults = object.value(QLatin1String("default")).toObject();
-    for (const GroupRight right : GroupRightHelper::allRights()) {
-        const QString word = GroupRightHelper::toString(right);
-        result.setCustomRight(right, custom.value(word).toString());
-        result.setDefaultRight(right, defaults.value(word).toString());
-    }
-    return result;
+    return readAllowTable<GroupRightsEvent>(
+        object, GroupRightHelper::allRights(), &GroupRightsEvent::setCustomRight, &GroupRightsEvent::setDefaultRight);
 }
 
 template <>
 GroupParamsEvent FromJsonParser::fromJson<GroupParamsEvent>(const QJsonObject& object) const
 {
-    GroupParamsEvent result;
-    result.setId(text(object, QLatin1String("id")));
-    const QJsonObject custom = object.value(QLatin1String("custom")).toObject();
-    const QJsonObject defaults = object.value(QLatin1String("default")).toObject();
-    for (const GroupParam param : GroupRightHelper::allParams()) {
-        const QString word = GroupRightHelper::toString(param);
-        result.setDefaultParam(param, defaults.value(word).toString());
-        result.setCustomParam(param, custom.value(word).toString());
-    }
-    return result;
+    return readAllowTable<GroupParamsEvent>(
+        object, GroupRightHelper::allParams(), &GroupParamsEvent::setCustomParam, &GroupParamsEvent::setDefaultParam);
 }
 
 template <>
@@ -289,7 +293,8 @@ ChatRemovedEvent FromJsonParser::fromJson<ChatRemovedEvent>(const QJsonObject& o
 template <>
 ChatAddedEvent FromJsonParser::fromJson<ChatAddedEvent>(const QJsonObject& object) const
 {
-    return ChatAddedEvent(fromJson<ChatInfo>(object), fromJson<Message>(object.value(QLatin1String("lastMsg")).toObject()));
+    return ChatAddedEvent(
+        fromJson<ChatInfo>(object), fromJson<Message>(object.value(QLatin1String("lastMsg")).toObject()));
 }
 
 template <>
@@ -325,7 +330,8 @@ ChatUpdatedEvent FromJsonParser::fromJson<ChatUpdatedEvent>(const QJsonObject& o
     present("role", [&](const QJsonValue& v) { result.setRole(MemberRoleHelper::FromString(v.toString())); });
     present("fwdProhibited", [&](const QJsonValue& v) { result.setFwdProhibited(v.toBool(false)); });
     present("restrictions", [&](const QJsonValue& v) { result.setRestrictions(restrictions(v)); });
-    present("conference", [&](const QJsonValue& v) { result.setConferenceData(fromJson<ConferenceData>(v.toObject())); });
+    present(
+        "conference", [&](const QJsonValue& v) { result.setConferenceData(fromJson<ConferenceData>(v.toObject())); });
     present("nPeers", [&](const QJsonValue& v) { result.setNPeers(id(v)); });
     return result;
 }

@@ -43,8 +43,8 @@ inline QDateTime date(const QJsonObject& object, QLatin1String key)
 inline MessageIds ids(const QJsonValue& value, qint64 defaultValue)
 {
     MessageIds result;
-    JsonHelpers::readArray(
-        value, result, [defaultValue](const QJsonValue& element) { return JsonHelpers::toQInt64(element, defaultValue); });
+    JsonHelpers::readArray(value, result,
+        [defaultValue](const QJsonValue& element) { return JsonHelpers::toQInt64(element, defaultValue); });
     return result;
 }
 

@@ -10,8 +10,7 @@ constexpr std::array<const char*, 10> attributeKeys { "type", "subject", "oldSub
     "removedBy", "msgID", "hasFiles", "text", "deleted" };
 
 constexpr std::array<const char*, 12> typeWords { nullptr, "groupCreated", "userAdded", "userJoined", "userLeft",
-    "userRemoved", "photoChanged", "subjectChanged", "messagePinned", "messageUnpinned", "confCreated",
-    "confRemoved" };
+    "userRemoved", "photoChanged", "subjectChanged", "messagePinned", "messageUnpinned", "confCreated", "confRemoved" };
 
 } // namespace
 

@@ -6,8 +6,7 @@ namespace ChatV2 {
 
 namespace {
 
-constexpr std::array<const char*, 7> typeWords { nullptr, "link", "mention", "bold", "italic", "underline",
-    "strike" };
+constexpr std::array<const char*, 7> typeWords { nullptr, "link", "mention", "bold", "italic", "underline", "strike" };
 
 } // namespace
 

@@ -7,92 +7,32 @@
 
 namespace ChatV2 {
 
-ListChatsCommand::ListChatsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-{
-}
-
-ListChatsCommand::~ListChatsCommand() = default;
-
 QString ListChatsCommand::eventName() const
 {
     return QStringLiteral("listChats");
 }
-
-QCborMap ListChatsCommand::body() const
-{
-    QCborMap json;
-    return json;
-}
-
-GetChatCommand::GetChatCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-GetChatCommand::~GetChatCommand() = default;
 
 QString GetChatCommand::eventName() const
 {
     return QStringLiteral("getChat");
 }
 
-QCborMap GetChatCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-CreateChatCommand::CreateChatCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-CreateChatCommand::~CreateChatCommand() = default;
-
 QString CreateChatCommand::eventName() const
 {
     return QStringLiteral("createChat");
 }
-
-QCborMap CreateChatCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-DeleteChatCommand::DeleteChatCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-DeleteChatCommand::~DeleteChatCommand() = default;
 
 QString DeleteChatCommand::eventName() const
 {
     return QStringLiteral("deleteChat");
 }
 
-QCborMap DeleteChatCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-SetChatHiddenCommand::SetChatHiddenCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool hidden)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+SetChatHiddenCommand::SetChatHiddenCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool hidden)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_hidden(hidden)
 {
 }
-
-SetChatHiddenCommand::~SetChatHiddenCommand() = default;
 
 QString SetChatHiddenCommand::eventName() const
 {
@@ -101,20 +41,17 @@ QString SetChatHiddenCommand::eventName() const
 
 QCborMap SetChatHiddenCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("hidden"), m_hidden);
     return json;
 }
 
-PinChatCommand::PinChatCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool pinned)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+PinChatCommand::PinChatCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool pinned)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_pinned(pinned)
 {
 }
-
-PinChatCommand::~PinChatCommand() = default;
 
 QString PinChatCommand::eventName() const
 {
@@ -123,21 +60,18 @@ QString PinChatCommand::eventName() const
 
 QCborMap PinChatCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("pinned"), m_pinned);
     return json;
 }
 
-MuteChatCommand::MuteChatCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool muted, std::optional<int> duration)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+MuteChatCommand::MuteChatCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, bool muted, std::optional<int> duration)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_muted(muted)
     , m_duration(duration)
 {
 }
-
-MuteChatCommand::~MuteChatCommand() = default;
 
 QString MuteChatCommand::eventName() const
 {
@@ -146,8 +80,7 @@ QString MuteChatCommand::eventName() const
 
 QCborMap MuteChatCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("muted"), m_muted);
     if (m_duration) {
         json.insert(QStringLiteral("duration"), *m_duration);
@@ -155,34 +88,17 @@ QCborMap MuteChatCommand::body() const
     return json;
 }
 
-ClearHistoryCommand::ClearHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-ClearHistoryCommand::~ClearHistoryCommand() = default;
-
 QString ClearHistoryCommand::eventName() const
 {
     return QStringLiteral("clearHistory");
 }
 
-QCborMap ClearHistoryCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-SetChatStateCommand::SetChatStateCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, State state)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+SetChatStateCommand::SetChatStateCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, State state)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_state(state)
 {
 }
-
-SetChatStateCommand::~SetChatStateCommand() = default;
 
 QString SetChatStateCommand::eventName() const
 {
@@ -191,27 +107,24 @@ QString SetChatStateCommand::eventName() const
 
 QCborMap SetChatStateCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("state"), StateHelper::StateToString(m_state));
     return json;
 }
 
-SetChatPhotoCommand::SetChatPhotoCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& source, const QString& type)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+SetChatPhotoCommand::SetChatPhotoCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, const QString& source, const QString& type)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_source(source)
     , m_type(type)
 {
 }
-SetChatPhotoCommand::SetChatPhotoCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool deleted)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+SetChatPhotoCommand::SetChatPhotoCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool deleted)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_deleted(deleted)
 {
 }
-
-SetChatPhotoCommand::~SetChatPhotoCommand() = default;
 
 QString SetChatPhotoCommand::eventName() const
 {
@@ -220,8 +133,7 @@ QString SetChatPhotoCommand::eventName() const
 
 QCborMap SetChatPhotoCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     if (m_deleted) {
         json.insert(QStringLiteral("delete"), true);
     } else {
@@ -231,14 +143,12 @@ QCborMap SetChatPhotoCommand::body() const
     return json;
 }
 
-EditDraftCommand::EditDraftCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const Draft& draft)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+EditDraftCommand::EditDraftCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const Draft& draft)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_draft(draft)
 {
 }
-
-EditDraftCommand::~EditDraftCommand() = default;
 
 QString EditDraftCommand::eventName() const
 {
@@ -247,8 +157,7 @@ QString EditDraftCommand::eventName() const
 
 QCborMap EditDraftCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("draft"), toJson(m_draft));
     return json;
 }

@@ -7,15 +7,13 @@
 
 namespace ChatV2 {
 
-JoinConferenceCommand::JoinConferenceCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, ConferenceMode mode, const std::optional<QString>& subject)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+JoinConferenceCommand::JoinConferenceCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, ConferenceMode mode, const std::optional<QString>& subject)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_mode(mode)
     , m_subject(subject)
 {
 }
-
-JoinConferenceCommand::~JoinConferenceCommand() = default;
 
 QString JoinConferenceCommand::eventName() const
 {
@@ -24,8 +22,7 @@ QString JoinConferenceCommand::eventName() const
 
 QCborMap JoinConferenceCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("mode"), ConferenceModeHelper::ModeToString(m_mode));
     json.insert(QStringLiteral("type"), QStringLiteral("conference"));
     if (m_subject) {
@@ -34,15 +31,13 @@ QCborMap JoinConferenceCommand::body() const
     return json;
 }
 
-ConfSendEventCommand::ConfSendEventCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& op, const QJsonObject& info)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+ConfSendEventCommand::ConfSendEventCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, const QString& op, const QJsonObject& info)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_info(QCborMap::fromJsonObject(info))
 {
     m_info.insert(QStringLiteral("op"), op);
 }
-
-ConfSendEventCommand::~ConfSendEventCommand() = default;
 
 QString ConfSendEventCommand::eventName() const
 {
@@ -51,20 +46,17 @@ QString ConfSendEventCommand::eventName() const
 
 QCborMap ConfSendEventCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("info"), m_info);
     return json;
 }
 
-LeaveConferenceCommand::LeaveConferenceCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool killConference)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+LeaveConferenceCommand::LeaveConferenceCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, bool killConference)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_killConference(killConference)
 {
 }
-
-LeaveConferenceCommand::~LeaveConferenceCommand() = default;
 
 QString LeaveConferenceCommand::eventName() const
 {
@@ -73,8 +65,7 @@ QString LeaveConferenceCommand::eventName() const
 
 QCborMap LeaveConferenceCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     if (m_killConference) {
         json.insert(QStringLiteral("killConference"), true);
     }

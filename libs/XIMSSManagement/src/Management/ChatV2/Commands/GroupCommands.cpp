@@ -7,15 +7,14 @@
 
 namespace ChatV2 {
 
-CreateGroupCommand::CreateGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& subject, const QStringList& users, const std::optional<QString>& description)
+CreateGroupCommand::CreateGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& subject, const QStringList& users, const std::optional<QString>& description)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_subject(subject)
     , m_users(users)
     , m_description(description)
 {
 }
-
-CreateGroupCommand::~CreateGroupCommand() = default;
 
 QString CreateGroupCommand::eventName() const
 {
@@ -33,59 +32,22 @@ QCborMap CreateGroupCommand::body() const
     return json;
 }
 
-AddUserToGroupCommand::AddUserToGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_userName(userName)
-{
-}
-
-AddUserToGroupCommand::~AddUserToGroupCommand() = default;
-
 QString AddUserToGroupCommand::eventName() const
 {
     return QStringLiteral("addUserToGroup");
 }
-
-QCborMap AddUserToGroupCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("userName"), m_userName);
-    return json;
-}
-
-RemoveUserFromGroupCommand::RemoveUserFromGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_userName(userName)
-{
-}
-
-RemoveUserFromGroupCommand::~RemoveUserFromGroupCommand() = default;
 
 QString RemoveUserFromGroupCommand::eventName() const
 {
     return QStringLiteral("removeUserFromGroup");
 }
 
-QCborMap RemoveUserFromGroupCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("userName"), m_userName);
-    return json;
-}
-
-SetParticipantRoleCommand::SetParticipantRoleCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName, MemberRole role)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_userName(userName)
+SetParticipantRoleCommand::SetParticipantRoleCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, const QString& userName, MemberRole role)
+    : ChatUserCommandBase(agent, taskRef, chatName, userName)
     , m_role(role)
 {
 }
-
-SetParticipantRoleCommand::~SetParticipantRoleCommand() = default;
 
 QString SetParticipantRoleCommand::eventName() const
 {
@@ -94,82 +56,33 @@ QString SetParticipantRoleCommand::eventName() const
 
 QCborMap SetParticipantRoleCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("userName"), m_userName);
+    QCborMap json = ChatUserCommandBase::body();
     json.insert(QStringLiteral("role"), MemberRoleHelper::ToString(m_role));
     return json;
 }
-
-GetGroupMembersCommand::GetGroupMembersCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-GetGroupMembersCommand::~GetGroupMembersCommand() = default;
 
 QString GetGroupMembersCommand::eventName() const
 {
     return QStringLiteral("getGroupMembers");
 }
 
-QCborMap GetGroupMembersCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-GroupRightsCommand::GroupRightsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-GroupRightsCommand::~GroupRightsCommand() = default;
-
 QString GroupRightsCommand::eventName() const
 {
     return QStringLiteral("getGroupRights");
 }
-
-QCborMap GroupRightsCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-GetGroupParamsCommand::GetGroupParamsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-GetGroupParamsCommand::~GetGroupParamsCommand() = default;
 
 QString GetGroupParamsCommand::eventName() const
 {
     return QStringLiteral("getGroupParams");
 }
 
-QCborMap GetGroupParamsCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-UpdateGroupRightsCommand::UpdateGroupRightsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, GroupRight right, bool allow)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+UpdateGroupRightsCommand::UpdateGroupRightsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, GroupRight right, bool allow)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_right(right)
     , m_allow(allow)
 {
 }
-
-UpdateGroupRightsCommand::~UpdateGroupRightsCommand() = default;
 
 QString UpdateGroupRightsCommand::eventName() const
 {
@@ -178,23 +91,20 @@ QString UpdateGroupRightsCommand::eventName() const
 
 QCborMap UpdateGroupRightsCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     QCborMap rights;
     rights.insert(GroupRightHelper::toString(m_right), allowWord(m_allow));
     json.insert(QStringLiteral("rights"), rights);
     return json;
 }
 
-UpdateGroupParamsCommand::UpdateGroupParamsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, GroupParam param, bool allow)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+UpdateGroupParamsCommand::UpdateGroupParamsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, GroupParam param, bool allow)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_param(param)
     , m_allow(allow)
 {
 }
-
-UpdateGroupParamsCommand::~UpdateGroupParamsCommand() = default;
 
 QString UpdateGroupParamsCommand::eventName() const
 {
@@ -203,21 +113,18 @@ QString UpdateGroupParamsCommand::eventName() const
 
 QCborMap UpdateGroupParamsCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     QCborMap params;
     params.insert(GroupRightHelper::toString(m_param), allowWord(m_allow));
     json.insert(QStringLiteral("params"), params);
     return json;
 }
 
-GetSettingsCommand::GetSettingsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+GetSettingsCommand::GetSettingsCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
+    : ChatCommandBase(agent, taskRef, chatName)
 {
 }
-
-GetSettingsCommand::~GetSettingsCommand() = default;
 
 QString GetSettingsCommand::eventName() const
 {
@@ -226,20 +133,17 @@ QString GetSettingsCommand::eventName() const
 
 QCborMap GetSettingsCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("type"), ChatTypeHelper::toString(ChatType::Group));
     return json;
 }
 
-UpdateSettingsCommand::UpdateSettingsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const SettingsOut& settings)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+UpdateSettingsCommand::UpdateSettingsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, const SettingsOut& settings)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_settings(settings)
 {
 }
-
-UpdateSettingsCommand::~UpdateSettingsCommand() = default;
 
 QString UpdateSettingsCommand::eventName() const
 {
@@ -248,8 +152,7 @@ QString UpdateSettingsCommand::eventName() const
 
 QCborMap UpdateSettingsCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("type"), ChatTypeHelper::toString(ChatType::Group));
     QCborMap settings;
     settings.insert(QStringLiteral("subject"), m_settings.subject());
@@ -258,34 +161,17 @@ QCborMap UpdateSettingsCommand::body() const
     return json;
 }
 
-AddGroupInviteCommand::AddGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-AddGroupInviteCommand::~AddGroupInviteCommand() = default;
-
 QString AddGroupInviteCommand::eventName() const
 {
     return QStringLiteral("addGroupInvite");
 }
 
-QCborMap AddGroupInviteCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-RemoveGroupInviteCommand::RemoveGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& inviteId)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+RemoveGroupInviteCommand::RemoveGroupInviteCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& inviteId)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_inviteId(inviteId)
 {
 }
-
-RemoveGroupInviteCommand::~RemoveGroupInviteCommand() = default;
 
 QString RemoveGroupInviteCommand::eventName() const
 {
@@ -294,19 +180,17 @@ QString RemoveGroupInviteCommand::eventName() const
 
 QCborMap RemoveGroupInviteCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("inviteID"), m_inviteId);
     return json;
 }
 
-ResolveGroupInviteCommand::ResolveGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId)
+ResolveGroupInviteCommand::ResolveGroupInviteCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_inviteId(inviteId)
 {
 }
-
-ResolveGroupInviteCommand::~ResolveGroupInviteCommand() = default;
 
 QString ResolveGroupInviteCommand::eventName() const
 {
@@ -320,13 +204,12 @@ QCborMap ResolveGroupInviteCommand::body() const
     return json;
 }
 
-JoinGroupCommand::JoinGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId)
+JoinGroupCommand::JoinGroupCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_inviteId(inviteId)
 {
 }
-
-JoinGroupCommand::~JoinGroupCommand() = default;
 
 QString JoinGroupCommand::eventName() const
 {
@@ -340,66 +223,19 @@ QCborMap JoinGroupCommand::body() const
     return json;
 }
 
-AcceptInvitationCommand::AcceptInvitationCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-AcceptInvitationCommand::~AcceptInvitationCommand() = default;
-
 QString AcceptInvitationCommand::eventName() const
 {
     return QStringLiteral("acceptInvitation");
 }
-
-QCborMap AcceptInvitationCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-DeclineInvitationCommand::DeclineInvitationCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-{
-}
-
-DeclineInvitationCommand::~DeclineInvitationCommand() = default;
 
 QString DeclineInvitationCommand::eventName() const
 {
     return QStringLiteral("declineInvitation");
 }
 
-QCborMap DeclineInvitationCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    return json;
-}
-
-RevokeInvitationCommand::RevokeInvitationCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_userName(userName)
-{
-}
-
-RevokeInvitationCommand::~RevokeInvitationCommand() = default;
-
 QString RevokeInvitationCommand::eventName() const
 {
     return QStringLiteral("revokeInvitation");
-}
-
-QCborMap RevokeInvitationCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("userName"), m_userName);
-    return json;
 }
 
 } // namespace ChatV2

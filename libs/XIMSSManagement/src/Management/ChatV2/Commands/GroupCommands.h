@@ -1,9 +1,11 @@
 #pragma once
 
-// Commands on groups: creation, members and roles, rights, parameters, settings, invitation links and personal invitations.
+// Commands on groups: creation, members and roles, rights, parameters, settings, invitation links
+// and personal invitations.
 
-#include "ChatV2/Commands/NetworkCommandBase.h"
 #include "ChatV2/ChatType.h"
+#include "ChatV2/Commands/CommandShapes.h"
+#include "ChatV2/Commands/NetworkCommandBase.h"
 #include "ChatV2/GroupRights.h"
 #include "ChatV2/MemberRole.h"
 #include "ChatV2/Settings.h"
@@ -11,10 +13,6 @@
 #include <optional>
 
 #include <QString>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
 
 namespace ChatV2 {
 
@@ -24,8 +22,8 @@ class CreateGroupCommand : public NetworkCommandBase
     Q_OBJECT
 
 public:
-    CreateGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& subject, const QStringList& users, const std::optional<QString>& description);
-    ~CreateGroupCommand() override;
+    CreateGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& subject,
+        const QStringList& users, const std::optional<QString>& description);
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -37,204 +35,162 @@ private:
 };
 
 /// "addUserToGroup".
-class AddUserToGroupCommand : public NetworkCommandBase
+class AddUserToGroupCommand : public ChatUserCommandBase
 {
     Q_OBJECT
 
 public:
-    AddUserToGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName);
-    ~AddUserToGroupCommand() override;
+    using ChatUserCommandBase::ChatUserCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
-    QString m_userName;
 };
 
 /// "removeUserFromGroup".
-class RemoveUserFromGroupCommand : public NetworkCommandBase
+class RemoveUserFromGroupCommand : public ChatUserCommandBase
 {
     Q_OBJECT
 
 public:
-    RemoveUserFromGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName);
-    ~RemoveUserFromGroupCommand() override;
+    using ChatUserCommandBase::ChatUserCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
-    QString m_userName;
 };
 
 /// "setParticipantRole": the role's word.
-class SetParticipantRoleCommand : public NetworkCommandBase
+class SetParticipantRoleCommand : public ChatUserCommandBase
 {
     Q_OBJECT
 
 public:
-    SetParticipantRoleCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName, MemberRole role);
-    ~SetParticipantRoleCommand() override;
+    SetParticipantRoleCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        const QString& userName, MemberRole role);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
-    QString m_userName;
     MemberRole m_role;
 };
 
 /// "getGroupMembers": the one command the manager may send on a separate connection.
-class GetGroupMembersCommand : public NetworkCommandBase
+class GetGroupMembersCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    GetGroupMembersCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~GetGroupMembersCommand() override;
+    using ChatCommandBase::ChatCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "getGroupRights" (the one class not named after its event).
-class GroupRightsCommand : public NetworkCommandBase
+class GroupRightsCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    GroupRightsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~GroupRightsCommand() override;
+    using ChatCommandBase::ChatCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "getGroupParams".
-class GetGroupParamsCommand : public NetworkCommandBase
+class GetGroupParamsCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    GetGroupParamsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~GetGroupParamsCommand() override;
+    using ChatCommandBase::ChatCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "updateGroupRights": one right, "allow" or "prohibit".
-class UpdateGroupRightsCommand : public NetworkCommandBase
+class UpdateGroupRightsCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    UpdateGroupRightsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, GroupRight right, bool allow);
-    ~UpdateGroupRightsCommand() override;
+    UpdateGroupRightsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        GroupRight right, bool allow);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     GroupRight m_right;
     bool m_allow;
 };
 
 /// "updateGroupParams": one parameter, "allow" or "prohibit".
-class UpdateGroupParamsCommand : public NetworkCommandBase
+class UpdateGroupParamsCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    UpdateGroupParamsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, GroupParam param, bool allow);
-    ~UpdateGroupParamsCommand() override;
+    UpdateGroupParamsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        GroupParam param, bool allow);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     GroupParam m_param;
     bool m_allow;
 };
 
 /// "getSettings": always of the group type.
-class GetSettingsCommand : public NetworkCommandBase
+class GetSettingsCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
     GetSettingsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~GetSettingsCommand() override;
 
     QString eventName() const override;
     QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "updateSettings": subject and description, both always written.
-class UpdateSettingsCommand : public NetworkCommandBase
+class UpdateSettingsCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    UpdateSettingsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const SettingsOut& settings);
-    ~UpdateSettingsCommand() override;
+    UpdateSettingsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        const SettingsOut& settings);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     SettingsOut m_settings;
 };
 
 /// "addGroupInvite": a new invitation link.
-class AddGroupInviteCommand : public NetworkCommandBase
+class AddGroupInviteCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    AddGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~AddGroupInviteCommand() override;
+    using ChatCommandBase::ChatCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "removeGroupInvite".
-class RemoveGroupInviteCommand : public NetworkCommandBase
+class RemoveGroupInviteCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    RemoveGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& inviteId);
-    ~RemoveGroupInviteCommand() override;
+    RemoveGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        const QString& inviteId);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     QString m_inviteId;
 };
 
@@ -244,8 +200,8 @@ class ResolveGroupInviteCommand : public NetworkCommandBase
     Q_OBJECT
 
 public:
-    ResolveGroupInviteCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId);
-    ~ResolveGroupInviteCommand() override;
+    ResolveGroupInviteCommand(
+        Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId);
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -261,7 +217,6 @@ class JoinGroupCommand : public NetworkCommandBase
 
 public:
     JoinGroupCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& inviteId);
-    ~JoinGroupCommand() override;
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -271,52 +226,36 @@ private:
 };
 
 /// "acceptInvitation".
-class AcceptInvitationCommand : public NetworkCommandBase
+class AcceptInvitationCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    AcceptInvitationCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~AcceptInvitationCommand() override;
+    using ChatCommandBase::ChatCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "declineInvitation".
-class DeclineInvitationCommand : public NetworkCommandBase
+class DeclineInvitationCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    DeclineInvitationCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName);
-    ~DeclineInvitationCommand() override;
+    using ChatCommandBase::ChatCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
 };
 
 /// "revokeInvitation": the invited user's invitation is withdrawn.
-class RevokeInvitationCommand : public NetworkCommandBase
+class RevokeInvitationCommand : public ChatUserCommandBase
 {
     Q_OBJECT
 
 public:
-    RevokeInvitationCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const QString& userName);
-    ~RevokeInvitationCommand() override;
+    using ChatUserCommandBase::ChatUserCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
-    QString m_userName;
 };
 
 } // namespace ChatV2

@@ -7,13 +7,12 @@
 
 namespace ChatV2 {
 
-SendMessageCommand::SendMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const MessageOut& message)
+SendMessageCommand::SendMessageCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const MessageOut& message)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_message(message)
 {
 }
-
-SendMessageCommand::~SendMessageCommand() = default;
 
 QString SendMessageCommand::eventName() const
 {
@@ -27,13 +26,12 @@ QCborMap SendMessageCommand::body() const
     return json;
 }
 
-EditMessageCommand::EditMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const MessageEdit& edit)
+EditMessageCommand::EditMessageCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const MessageEdit& edit)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_edit(edit)
 {
 }
-
-EditMessageCommand::~EditMessageCommand() = default;
 
 QString EditMessageCommand::eventName() const
 {
@@ -47,15 +45,13 @@ QCborMap EditMessageCommand::body() const
     return json;
 }
 
-DeleteMessagesCommand::DeleteMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const MessageIds& ids, bool globally)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+DeleteMessagesCommand::DeleteMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, const MessageIds& ids, bool globally)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_ids(ids)
     , m_globally(globally)
 {
 }
-
-DeleteMessagesCommand::~DeleteMessagesCommand() = default;
 
 QString DeleteMessagesCommand::eventName() const
 {
@@ -64,8 +60,7 @@ QString DeleteMessagesCommand::eventName() const
 
 QCborMap DeleteMessagesCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("msgIDs"), idArray(m_ids));
     if (m_globally) {
         json.insert(QStringLiteral("globally"), true);
@@ -73,16 +68,14 @@ QCborMap DeleteMessagesCommand::body() const
     return json;
 }
 
-ForwardMessagesCommand::ForwardMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& fromChatName, const MessageIds& messageIds, const QStringList& senderIds, const QString& chatName)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+ForwardMessagesCommand::ForwardMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& fromChatName, const MessageIds& messageIds, const QStringList& senderIds, const QString& chatName)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_fromChatName(fromChatName)
     , m_senderIds(senderIds)
     , m_messageIds(messageIds)
 {
 }
-
-ForwardMessagesCommand::~ForwardMessagesCommand() = default;
 
 QString ForwardMessagesCommand::eventName() const
 {
@@ -91,67 +84,35 @@ QString ForwardMessagesCommand::eventName() const
 
 QCborMap ForwardMessagesCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("fromChatName"), m_fromChatName);
     json.insert(QStringLiteral("msgIDs"), idArray(m_messageIds));
     json.insert(QStringLiteral("senderMsgIDs"), QCborArray::fromStringList(m_senderIds));
     return json;
 }
 
-ReadMessageCommand::ReadMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_messageId(messageId)
-{
-}
-
-ReadMessageCommand::~ReadMessageCommand() = default;
-
 QString ReadMessageCommand::eventName() const
 {
     return QStringLiteral("readMessage");
 }
 
-QCborMap ReadMessageCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("msgID"), m_messageId);
-    return json;
-}
-
-AckMessageCommand::AckMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const Message& message)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(message.chatName)
-    , m_messageId(message.id)
+AckMessageCommand::AckMessageCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const Message& message)
+    : ChatMessageCommandBase(agent, taskRef, message.chatName, message.id)
 {
 }
-
-AckMessageCommand::~AckMessageCommand() = default;
 
 QString AckMessageCommand::eventName() const
 {
     return QStringLiteral("ackMessage");
 }
 
-QCborMap AckMessageCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("msgID"), m_messageId);
-    return json;
-}
-
-PinMessageCommand::PinMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId, bool pinned)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_messageId(messageId)
+PinMessageCommand::PinMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, MessageId messageId, bool pinned)
+    : ChatMessageCommandBase(agent, taskRef, chatName, messageId)
     , m_pinned(pinned)
 {
 }
-
-PinMessageCommand::~PinMessageCommand() = default;
 
 QString PinMessageCommand::eventName() const
 {
@@ -160,49 +121,29 @@ QString PinMessageCommand::eventName() const
 
 QCborMap PinMessageCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("msgID"), m_messageId);
+    QCborMap json = ChatMessageCommandBase::body();
     json.insert(QStringLiteral("pinned"), m_pinned);
     return json;
 }
-
-GetMessageInfoCommand::GetMessageInfoCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
-    , m_messageId(messageId)
-{
-}
-
-GetMessageInfoCommand::~GetMessageInfoCommand() = default;
 
 QString GetMessageInfoCommand::eventName() const
 {
     return QStringLiteral("getMessageInfo");
 }
 
-QCborMap GetMessageInfoCommand::body() const
-{
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
-    json.insert(QStringLiteral("msgID"), m_messageId);
-    return json;
-}
-
-GetHistoryCommand::GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, qint64 tillId, qint64 skip, qint64 limit)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-    , m_chatName(chatName)
+GetHistoryCommand::GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, qint64 tillId, qint64 skip, qint64 limit)
+    : ChatCommandBase(agent, taskRef, chatName)
     , m_tillId(tillId)
     , m_skip(skip)
     , m_limit(limit)
 {
 }
-GetHistoryCommand::GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, qint64 tillId, qint64 limit)
+GetHistoryCommand::GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+    const QString& chatName, qint64 tillId, qint64 limit)
     : GetHistoryCommand(agent, taskRef, chatName, tillId, 0, limit)
 {
 }
-
-GetHistoryCommand::~GetHistoryCommand() = default;
 
 QString GetHistoryCommand::eventName() const
 {
@@ -211,8 +152,7 @@ QString GetHistoryCommand::eventName() const
 
 QCborMap GetHistoryCommand::body() const
 {
-    QCborMap json;
-    json.insert(QStringLiteral("chatName"), m_chatName);
+    QCborMap json = ChatCommandBase::body();
     json.insert(QStringLiteral("tillID"), m_tillId);
     if (m_skip != 0) {
         json.insert(QStringLiteral("skip"), m_skip);

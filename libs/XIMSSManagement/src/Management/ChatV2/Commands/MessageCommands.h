@@ -1,7 +1,9 @@
 #pragma once
 
-// Commands on messages: send, edit, delete, forward, read and delivery marks, pins, delivery information and history.
+// Commands on messages: send, edit, delete, forward, read and delivery marks, pins, delivery
+// information and history.
 
+#include "ChatV2/Commands/CommandShapes.h"
 #include "ChatV2/Commands/NetworkCommandBase.h"
 #include "ChatV2/Ids.h"
 #include "ChatV2/Message.h"
@@ -10,10 +12,6 @@
 #include <QStringList>
 
 #include <QString>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
 
 namespace ChatV2 {
 
@@ -24,7 +22,6 @@ class SendMessageCommand : public NetworkCommandBase
 
 public:
     SendMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const MessageOut& message);
-    ~SendMessageCommand() override;
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -44,7 +41,6 @@ class EditMessageCommand : public NetworkCommandBase
 
 public:
     EditMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const MessageEdit& edit);
-    ~EditMessageCommand() override;
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -54,126 +50,107 @@ private:
 };
 
 /// "deleteMessages": "globally" only when deleted for everyone.
-class DeleteMessagesCommand : public NetworkCommandBase
+class DeleteMessagesCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    DeleteMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, const MessageIds& ids, bool globally);
-    ~DeleteMessagesCommand() override;
+    DeleteMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        const MessageIds& ids, bool globally);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     MessageIds m_ids;
     bool m_globally;
 };
 
-/// "forwardMessages": the target chat as "chatName", the source as "fromChatName"; sender id i belongs to message id i.
-class ForwardMessagesCommand : public NetworkCommandBase
+/// "forwardMessages": the target chat as "chatName", the source as "fromChatName"; sender id i
+/// belongs to message id i.
+class ForwardMessagesCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    ForwardMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& fromChatName, const MessageIds& messageIds, const QStringList& senderIds, const QString& chatName);
-    ~ForwardMessagesCommand() override;
+    ForwardMessagesCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef,
+        const QString& fromChatName, const MessageIds& messageIds, const QStringList& senderIds,
+        const QString& chatName);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     QString m_fromChatName;
     QStringList m_senderIds;
     MessageIds m_messageIds;
 };
 
 /// "readMessage": the chat is read up to the message.
-class ReadMessageCommand : public NetworkCommandBase
+class ReadMessageCommand : public ChatMessageCommandBase
 {
     Q_OBJECT
 
 public:
-    ReadMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId);
-    ~ReadMessageCommand() override;
+    using ChatMessageCommandBase::ChatMessageCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
-    MessageId m_messageId;
 };
 
 /// "ackMessage": the message was delivered; only its chat name and id are kept.
-class AckMessageCommand : public NetworkCommandBase
+class AckMessageCommand : public ChatMessageCommandBase
 {
     Q_OBJECT
 
 public:
     AckMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const Message& message);
-    ~AckMessageCommand() override;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
-    MessageId m_messageId = 0;
 };
 
 /// "pinMessage": false unpins.
-class PinMessageCommand : public NetworkCommandBase
+class PinMessageCommand : public ChatMessageCommandBase
 {
     Q_OBJECT
 
 public:
-    PinMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId, bool pinned);
-    ~PinMessageCommand() override;
+    PinMessageCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        MessageId messageId, bool pinned);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
-    MessageId m_messageId;
     bool m_pinned;
 };
 
 /// "getMessageInfo": delivery and read records of a message.
-class GetMessageInfoCommand : public NetworkCommandBase
+class GetMessageInfoCommand : public ChatMessageCommandBase
 {
     Q_OBJECT
 
 public:
-    GetMessageInfoCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId);
-    ~GetMessageInfoCommand() override;
+    using ChatMessageCommandBase::ChatMessageCommandBase;
 
     QString eventName() const override;
-    QCborMap body() const override;
-
-private:
-    QString m_chatName;
-    MessageId m_messageId;
 };
 
-/// "getHistory": at most limit messages of the stretch that ends at tillID; "skip" only when not 0.
-class GetHistoryCommand : public NetworkCommandBase
+/// "getHistory": at most limit messages of the stretch that ends at tillID; "skip" only when
+/// not 0.
+class GetHistoryCommand : public ChatCommandBase
 {
     Q_OBJECT
 
 public:
-    GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, qint64 tillId, qint64 skip, qint64 limit);
-    GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, qint64 tillId, qint64 limit);
-    ~GetHistoryCommand() override;
+    GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        qint64 tillId, qint64 skip, qint64 limit);
+    GetHistoryCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
+        qint64 tillId, qint64 limit);
 
     QString eventName() const override;
     QCborMap body() const override;
 
 private:
-    QString m_chatName;
     qint64 m_tillId = 0;
     qint64 m_skip = 0;
     qint64 m_limit = 0;

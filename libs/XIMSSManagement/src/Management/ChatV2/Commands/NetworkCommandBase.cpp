@@ -92,7 +92,9 @@ void NetworkCommandBase::onFinished(Transaction* transaction)
     if (!transaction->isSuccess()) {
         m_errorCode = transaction->responseCode();
         m_errorText = transaction->responseText();
-        const QString userName = m_agent != nullptr && m_agent->getConnectionInfo() ? m_agent->getConnectionInfo()->getUserName() : QString();
+        const QString userName = m_agent != nullptr && m_agent->getConnectionInfo()
+            ? m_agent->getConnectionInfo()->getUserName()
+            : QString();
         const Kestrune::Logger logger
             = Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(userName));
         const OutMessageBase* request = transaction->outMessage();

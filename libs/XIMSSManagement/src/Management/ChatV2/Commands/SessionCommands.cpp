@@ -7,13 +7,12 @@
 
 namespace ChatV2 {
 
-SetSessionStatusCommand::SetSessionStatusCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, SessionStatus status)
+SetSessionStatusCommand::SetSessionStatusCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, SessionStatus status)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_status(status)
 {
 }
-
-SetSessionStatusCommand::~SetSessionStatusCommand() = default;
 
 QString SetSessionStatusCommand::eventName() const
 {
@@ -27,49 +26,22 @@ QCborMap SetSessionStatusCommand::body() const
     return json;
 }
 
-PongCommand::PongCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-{
-}
-
-PongCommand::~PongCommand() = default;
-
 QString PongCommand::eventName() const
 {
     return QStringLiteral("pong");
 }
-
-QCborMap PongCommand::body() const
-{
-    QCborMap json;
-    return json;
-}
-
-GetUserPrefsCommand::GetUserPrefsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-{
-}
-
-GetUserPrefsCommand::~GetUserPrefsCommand() = default;
 
 QString GetUserPrefsCommand::eventName() const
 {
     return QStringLiteral("getUserPrefs");
 }
 
-QCborMap GetUserPrefsCommand::body() const
-{
-    QCborMap json;
-    return json;
-}
-
-UpdateUserPrefsCommand::UpdateUserPrefsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QMap<QString, QString>& prefs)
+UpdateUserPrefsCommand::UpdateUserPrefsCommand(
+    Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QMap<QString, QString>& prefs)
     : NetworkCommandBase(agent, taskRef, nullptr)
     , m_prefs(prefs)
 {
 }
-
-UpdateUserPrefsCommand::~UpdateUserPrefsCommand() = default;
 
 QString UpdateUserPrefsCommand::eventName() const
 {
@@ -87,22 +59,9 @@ QCborMap UpdateUserPrefsCommand::body() const
     return json;
 }
 
-CloseSessionCommand::CloseSessionCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef)
-    : NetworkCommandBase(agent, taskRef, nullptr)
-{
-}
-
-CloseSessionCommand::~CloseSessionCommand() = default;
-
 QString CloseSessionCommand::eventName() const
 {
     return QStringLiteral("closeSession");
-}
-
-QCborMap CloseSessionCommand::body() const
-{
-    QCborMap json;
-    return json;
 }
 
 } // namespace ChatV2

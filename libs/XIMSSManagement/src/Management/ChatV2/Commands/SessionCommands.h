@@ -2,15 +2,12 @@
 
 // Commands of the chat session and the user's preferences.
 
+#include "ChatV2/Commands/CommandShapes.h"
 #include "ChatV2/Commands/NetworkCommandBase.h"
 #include "ChatV2/SessionStatus.h"
 #include <QMap>
 
 #include <QString>
-
-namespace Kestrune::Environment {
-class XIMSSAgent;
-}
 
 namespace ChatV2 {
 
@@ -21,7 +18,6 @@ class SetSessionStatusCommand : public NetworkCommandBase
 
 public:
     SetSessionStatusCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, SessionStatus status);
-    ~SetSessionStatusCommand() override;
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -31,29 +27,25 @@ private:
 };
 
 /// "pong": the answer to the service's "ping".
-class PongCommand : public NetworkCommandBase
+class PongCommand : public EmptyBodyCommand
 {
     Q_OBJECT
 
 public:
-    PongCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef);
-    ~PongCommand() override;
+    using EmptyBodyCommand::EmptyBodyCommand;
 
     QString eventName() const override;
-    QCborMap body() const override;
 };
 
 /// "getUserPrefs".
-class GetUserPrefsCommand : public NetworkCommandBase
+class GetUserPrefsCommand : public EmptyBodyCommand
 {
     Q_OBJECT
 
 public:
-    GetUserPrefsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef);
-    ~GetUserPrefsCommand() override;
+    using EmptyBodyCommand::EmptyBodyCommand;
 
     QString eventName() const override;
-    QCborMap body() const override;
 };
 
 /// "updateUserPrefs": one text member per preference.
@@ -62,8 +54,8 @@ class UpdateUserPrefsCommand : public NetworkCommandBase
     Q_OBJECT
 
 public:
-    UpdateUserPrefsCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QMap<QString, QString>& prefs);
-    ~UpdateUserPrefsCommand() override;
+    UpdateUserPrefsCommand(
+        Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QMap<QString, QString>& prefs);
 
     QString eventName() const override;
     QCborMap body() const override;
@@ -73,16 +65,14 @@ private:
 };
 
 /// "closeSession"; no operation of the client sends it.
-class CloseSessionCommand : public NetworkCommandBase
+class CloseSessionCommand : public EmptyBodyCommand
 {
     Q_OBJECT
 
 public:
-    CloseSessionCommand(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef);
-    ~CloseSessionCommand() override;
+    using EmptyBodyCommand::EmptyBodyCommand;
 
     QString eventName() const override;
-    QCborMap body() const override;
 };
 
 } // namespace ChatV2

@@ -16,7 +16,8 @@ public:
     class OutMsg_TaskSendEvent : public OutMessageBase
     {
     public:
-        OutMsg_TaskSendEvent(const QString& name, const QString& taskRef, const QString& eventName, const QString& text);
+        OutMsg_TaskSendEvent(
+            const QString& name, const QString& taskRef, const QString& eventName, const QString& text);
         /// The element name followed by "(event=", the event name and ")".
         QString printableName() const override;
         using OutMessageBase::applyToXML;

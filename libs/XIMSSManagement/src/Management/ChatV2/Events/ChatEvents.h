@@ -71,21 +71,18 @@ private:
 };
 
 /// "chatRemoved".
-class ChatRemovedEvent : public EventBase
+class ChatRemovedEvent : public EventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::ChatRemoved; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
 
 private:
-    QString m_chatName;
 };
 
 /// "chatUpdated" without a draft: only the fields that changed. A field is present once set
 /// and stays present; readers test hasField() before the getter, which reports an absent
 /// field and returns the empty value of its type.
-class ChatUpdatedEvent : public EventBase
+class ChatUpdatedEvent : public EventBase, public ChatNamed
 {
 public:
     enum class Field : qint32 {
@@ -114,8 +111,6 @@ public:
     };
 
     EventType type() const override { return EventType::ChatUpdated; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     bool hasField(Field field) const { return m_fields.contains(field); }
 
     ChatV2::ChatType chatType() const;
@@ -155,7 +150,10 @@ public:
     void setPinnedMessages(const MessageIds& ids) { set(Field::PinnedMessages, QVariant::fromValue(ids)); }
     void setPinned(bool pinned) { set(Field::Pinned, pinned); }
     void setMuted(bool muted) { set(Field::Muted, muted); }
-    void setInvitation(const ChatV2::Invitation& invitation) { set(Field::Invitation, QVariant::fromValue(invitation)); }
+    void setInvitation(const ChatV2::Invitation& invitation)
+    {
+        set(Field::Invitation, QVariant::fromValue(invitation));
+    }
     void setNUnread(qint64 count) { set(Field::nUnread, count); }
     void setNMembers(qint64 count) { set(Field::nMembers, count); }
     void setRole(MemberRole role) { set(Field::Role, QVariant::fromValue(role)); }
@@ -167,22 +165,18 @@ public:
 private:
     void set(Field field, const QVariant& value) { m_fields.insert(field, value); }
 
-    QString m_chatName;
     QMap<Field, QVariant> m_fields;
 };
 
 /// "chatUpdated" with a draft.
-class DraftUpdatedEvent : public EventBase
+class DraftUpdatedEvent : public EventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::ChatUpdated; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     Draft draft() const { return m_draft; }
     void setDraft(const Draft& draft) { m_draft = draft; }
 
 private:
-    QString m_chatName;
     Draft m_draft;
 };
 

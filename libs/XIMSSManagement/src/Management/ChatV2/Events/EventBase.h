@@ -60,4 +60,15 @@ private:
     QString m_id;
 };
 
+/// The chat an event is about; always set by the reader.
+class ChatNamed
+{
+public:
+    QString chatName() const { return m_chatName; }
+    void setChatName(const QString& chatName) { m_chatName = chatName; }
+
+private:
+    QString m_chatName;
+};
+
 } // namespace ChatV2

@@ -19,7 +19,7 @@ namespace ChatV2 {
 
 /// "message": a new message in a chat, with the sender's own id of it (when the service
 /// echoes one) and the chat's unread count (0 until set, and always present).
-class MessageEvent : public EventBase
+class MessageEvent : public EventBase, public ChatNamed
 {
 public:
     enum class Optional : qint32 { SenderMessageId = 0, Unread = 1 };
@@ -29,8 +29,6 @@ public:
     EventType type() const override { return EventType::Message; }
     Message message() const { return m_message; }
     void setMessage(const Message& message) { m_message = message; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
 
     bool hasOptional(Optional optional) const { return m_optionals.contains(optional); }
     /// Reported and empty when absent.
@@ -41,17 +39,14 @@ public:
 
 private:
     Message m_message;
-    QString m_chatName;
     QMap<Optional, QVariant> m_optionals;
 };
 
 /// "messageUpdated" for an edit.
-class MessageUpdatedEvent : public EventBase
+class MessageUpdatedEvent : public EventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::MessageUpdated; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     MessageId messageId() const { return m_messageId; }
     void setMessageId(MessageId id) { m_messageId = id; }
     QString body() const { return m_body; }
@@ -64,7 +59,6 @@ public:
     void setEditDate(const QDateTime& date) { m_editDate = date; }
 
 private:
-    QString m_chatName;
     MessageId m_messageId = -1;
     QString m_body;
     QList<TextObject> m_objects;
@@ -73,47 +67,39 @@ private:
 };
 
 /// "messageUpdated" with "deleted": messages deleted for everyone.
-class MessageRedactedEvent : public EventBase
+class MessageRedactedEvent : public EventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::MessageUpdated; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     MessageIds messageIds() const { return m_messageIds; }
     void setMessageIds(const MessageIds& ids) { m_messageIds = ids; }
 
 private:
-    QString m_chatName;
     MessageIds m_messageIds;
 };
 
 /// "messageUpdated" with "pinned": a message pinned or unpinned.
-class MessagePinnedEvent : public EventBase
+class MessagePinnedEvent : public EventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::MessageUpdated; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     MessageId messageId() const { return m_messageId; }
     void setMessageId(MessageId id) { m_messageId = id; }
     bool pinned() const { return m_pinned; }
     void setPinned(bool pinned) { m_pinned = pinned; }
 
 private:
-    QString m_chatName;
     MessageId m_messageId = -1;
     bool m_pinned = false;
 };
 
 /// "messageRemoved": messages removed from a chat's history, or the whole history.
-class MessageRemovedEvent : public EventBase
+class MessageRemovedEvent : public EventBase, public ChatNamed
 {
 public:
     enum class Field : qint32 { RemoveAll = 0, MessageIds = 1 };
 
     EventType type() const override { return EventType::MessageRemoved; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     bool hasField(Field field) const { return m_fields.contains(field); }
     /// The stored flag; false when absent, without a report.
     bool isRemoveAll() const { return m_fields.value(Field::RemoveAll, false).toBool(); }
@@ -123,25 +109,21 @@ public:
     void setMessageIds(const ChatV2::MessageIds& ids) { m_fields.insert(Field::MessageIds, QVariant::fromValue(ids)); }
 
 private:
-    QString m_chatName;
     QMap<Field, QVariant> m_fields;
 };
 
 /// "messages": a page of history. Not a SyncEventBase: its request id is numeric, -1 until set.
-class MessagesEvent : public EventBase
+class MessagesEvent : public EventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::Messages; }
     qint64 id() const { return m_id; }
     void setId(qint64 id) { m_id = id; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     QList<Message> messages() const { return m_messages; }
     void setMessages(const QList<Message>& messages) { m_messages = messages; }
 
 private:
     qint64 m_id = -1;
-    QString m_chatName;
     QList<Message> m_messages;
 };
 

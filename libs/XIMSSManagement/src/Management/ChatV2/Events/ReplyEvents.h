@@ -87,17 +87,14 @@ private:
 };
 
 /// "settings": a group's settings.
-class SettingsEvent : public SyncEventBase
+class SettingsEvent : public SyncEventBase, public ChatNamed
 {
 public:
     EventType type() const override { return EventType::Settings; }
-    QString chatName() const { return m_chatName; }
-    void setChatName(const QString& chatName) { m_chatName = chatName; }
     Settings settings() const { return m_settings; }
     void setSettings(const Settings& settings) { m_settings = settings; }
 
 private:
-    QString m_chatName;
     Settings m_settings;
 };
 
@@ -137,31 +134,30 @@ private:
     QList<Member> m_members;
 };
 
-/// "inviteInfo" from servers of protocol 1.0.5 on.
-class InviteInfoEvent : public SyncEventBase
+namespace detail {
+
+/// "inviteInfo": what resolving an invitation link tells, in the form of the server's protocol.
+template <typename Info>
+class InviteInfoEventOf : public SyncEventBase
 {
 public:
     EventType type() const override { return EventType::InviteInfo; }
-    InviteInfo inviteInfo() const { return m_inviteInfo; }
-    void setInviteInfo(const InviteInfo& info) { m_inviteInfo = info; }
+    Info inviteInfo() const { return m_inviteInfo; }
+    void setInviteInfo(const Info& info) { m_inviteInfo = info; }
 
 private:
-    InviteInfo m_inviteInfo;
+    Info m_inviteInfo;
 };
+
+} // namespace detail
+
+/// "inviteInfo" from servers of protocol 1.0.5 on.
+using InviteInfoEvent = detail::InviteInfoEventOf<InviteInfo>;
 
 namespace Pre105 {
 
 /// "inviteInfo" from servers below protocol 1.0.5.
-class InviteInfoEvent : public SyncEventBase
-{
-public:
-    EventType type() const override { return EventType::InviteInfo; }
-    InviteInfo inviteInfo() const { return m_inviteInfo; }
-    void setInviteInfo(const InviteInfo& info) { m_inviteInfo = info; }
-
-private:
-    InviteInfo m_inviteInfo;
-};
+using InviteInfoEvent = detail::InviteInfoEventOf<InviteInfo>;
 
 } // namespace Pre105
 
