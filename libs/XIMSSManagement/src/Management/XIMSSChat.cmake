@@ -26,6 +26,7 @@ maerlune_core_library(XIMSSChat
         ChatV2/JsonHelpers.h ChatV2/JsonHelpers.cpp
         ChatV2/ToJson.h ChatV2/ToJson.cpp
         ChatV2/Events.h
+        ChatV2/MetaTypes.h ChatV2/MetaTypes.cpp
         ChatV2/Events/EventBase.h
         ChatV2/Events/ReplyEvents.h
         ChatV2/Events/GroupEvents.h ChatV2/Events/GroupEvents.cpp

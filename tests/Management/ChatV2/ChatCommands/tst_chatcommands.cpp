@@ -121,7 +121,8 @@ private Q_SLOTS:
         draft.objects = { mention() };
         draft.replyId = big;
         addRows({
-            { "chat list: only the id", [] { return new ListChatsCommand(nullptr, {}); }, "listChats", R"({"id":"N"})" },
+            { "chat list: only the id", [] { return new ListChatsCommand(nullptr, {}); }, "listChats",
+                R"({"id":"N"})" },
             { "get chat", [] { return new GetChatCommand(nullptr, {}, "bob@x"); }, "getChat",
                 R"({"chatName":"bob@x","id":"N"})" },
             { "create chat", [] { return new CreateChatCommand(nullptr, {}, "bob@x"); }, "createChat",
@@ -195,18 +196,28 @@ private Q_SLOTS:
             { "message with a body only", [plain] { return new SendMessageCommand(nullptr, {}, plain); }, "sendMessage",
                 R"({"body":"","chatName":"bob@x","id":"N"})" },
             { "message with every part", [full] { return new SendMessageCommand(nullptr, {}, full); }, "sendMessage",
-                "{\"body\":\"see <this> & \\\"that\\\"\",\"chatName\":\"bob@x\",\"files\":[{\"height\":480,\"name\":\"a.png\",\"type\":\"image/png\",\"uploadID\":\"up-1\",\"width\":640},{\"attr\":\"audioMsg\",\"name\":\"v.ogg\",\"src\":\"\",\"thumbnail\":\"T\",\"thumbnailType\":\"image/jpeg\",\"type\":\"audio/ogg\"}],\"id\":\"N\",\"objects\":[{\"length\":4,\"offset\":0,\"src\":\"bob@example.test\",\"type\":\"mention\"}],\"replyID\":0,\"senderMsgID\":\"c-7\"}" },
+                "{\"body\":\"see <this> & "
+                "\\\"that\\\"\",\"chatName\":\"bob@x\",\"files\":[{\"height\":480,\"name\":\"a.png\",\"type\":\"image/"
+                "png\",\"uploadID\":\"up-1\",\"width\":640},{\"attr\":\"audioMsg\",\"name\":\"v.ogg\",\"src\":\"\","
+                "\"thumbnail\":\"T\",\"thumbnailType\":\"image/jpeg\",\"type\":\"audio/"
+                "ogg\"}],\"id\":\"N\",\"objects\":[{\"length\":4,\"offset\":0,\"src\":\"bob@example.test\",\"type\":"
+                "\"mention\"}],\"replyID\":0,\"senderMsgID\":\"c-7\"}" },
             { "edit without files and objects", [edit] { return new EditMessageCommand(nullptr, {}, edit); },
                 "editMessage", R"({"body":"fixed","chatName":"g@x","id":"N","msgID":9007199254740993})" },
             { "edit keeping files in their stored form",
                 [editFiles] { return new EditMessageCommand(nullptr, {}, editFiles); }, "editMessage",
                 R"({"body":"fixed","chatName":"g@x","files":[{"fileID":"f1","name":"a.png","size":10,"type":"image/png"},{}],"id":"N","msgID":9007199254740993,"objects":[{}]})" },
-            { "delete for oneself", [] { return new DeleteMessagesCommand(nullptr, {}, "g@x", { 3, big }, false); },
+            { "delete for oneself",
+                [] {
+                    return new DeleteMessagesCommand(nullptr, {}, "g@x", { 3, big }, false);
+                },
                 "deleteMessages", R"({"chatName":"g@x","id":"N","msgIDs":[3,9007199254740993]})" },
             { "delete for everyone", [] { return new DeleteMessagesCommand(nullptr, {}, "g@x", { 3 }, true); },
                 "deleteMessages", R"({"chatName":"g@x","globally":true,"id":"N","msgIDs":[3]})" },
             { "forward: target as chatName, source as fromChatName",
-                [] { return new ForwardMessagesCommand(nullptr, {}, "from@x", { 5, big }, { "s-5", "s-6" }, "to@x"); },
+                [] {
+                    return new ForwardMessagesCommand(nullptr, {}, "from@x", { 5, big }, { "s-5", "s-6" }, "to@x");
+                },
                 "forwardMessages",
                 R"({"chatName":"to@x","fromChatName":"from@x","id":"N","msgIDs":[5,9007199254740993],"senderMsgIDs":["s-5","s-6"]})" },
             { "read up to", [] { return new ReadMessageCommand(nullptr, {}, "g@x", big); }, "readMessage",
@@ -231,7 +242,9 @@ private Q_SLOTS:
     {
         addRows({
             { "group without description",
-                [] { return new CreateGroupCommand(nullptr, {}, "Team", { "bob@x", "carol@x" }, std::nullopt); },
+                [] {
+                    return new CreateGroupCommand(nullptr, {}, "Team", { "bob@x", "carol@x" }, std::nullopt);
+                },
                 "createGroup", R"({"id":"N","subject":"Team","users":["bob@x","carol@x"]})" },
             { "group with an empty description",
                 [] { return new CreateGroupCommand(nullptr, {}, "Team", {}, QString()); }, "createGroup",
@@ -259,11 +272,12 @@ private Q_SLOTS:
                 "getSettings", R"({"chatName":"bob@x","id":"N","type":"group"})" },
             { "update settings",
                 [] { return new UpdateSettingsCommand(nullptr, {}, "g@x", SettingsOut("New", QString())); },
-                "updateSettings", R"({"chatName":"g@x","id":"N","settings":{"description":"","subject":"New"},"type":"group"})" },
+                "updateSettings",
+                R"({"chatName":"g@x","id":"N","settings":{"description":"","subject":"New"},"type":"group"})" },
             { "new link", [] { return new AddGroupInviteCommand(nullptr, {}, "g@x"); }, "addGroupInvite",
                 R"({"chatName":"g@x","id":"N"})" },
-            { "remove link", [] { return new RemoveGroupInviteCommand(nullptr, {}, "g@x", "k1"); },
-                "removeGroupInvite", R"({"chatName":"g@x","id":"N","inviteID":"k1"})" },
+            { "remove link", [] { return new RemoveGroupInviteCommand(nullptr, {}, "g@x", "k1"); }, "removeGroupInvite",
+                R"({"chatName":"g@x","id":"N","inviteID":"k1"})" },
             { "resolve link", [] { return new ResolveGroupInviteCommand(nullptr, {}, "k1"); }, "resolveGroupInvite",
                 R"({"id":"N","inviteID":"k1"})" },
             { "join by link", [] { return new JoinGroupCommand(nullptr, {}, "k1"); }, "joinGroup",
@@ -280,7 +294,8 @@ private Q_SLOTS:
 
     void sessionAndConferenceCommandsWriteTheirBodies_data()
     {
-        QJsonObject info { { "op", "stale" }, { "transportId", "t1" }, { "dtls", QJsonObject { { "role", "client" } } } };
+        QJsonObject info { { "op", "stale" }, { "transportId", "t1" },
+            { "dtls", QJsonObject { { "role", "client" } } } };
         addRows({
             { "session on", [] { return new SetSessionStatusCommand(nullptr, {}, SessionStatus::On); },
                 "setSessionStatus", R"({"id":"N","status":"on"})" },
@@ -288,12 +303,17 @@ private Q_SLOTS:
             { "preferences: only the id", [] { return new GetUserPrefsCommand(nullptr, {}); }, "getUserPrefs",
                 R"({"id":"N"})" },
             { "one preference",
-                [] { return new UpdateUserPrefsCommand(nullptr, {}, { { "addToGroupDirectly", "prohibit" } }); },
+                [] {
+                    return new UpdateUserPrefsCommand(nullptr, {}, { { "addToGroupDirectly", "prohibit" } });
+                },
                 "updateUserPrefs", R"({"id":"N","prefs":{"addToGroupDirectly":"prohibit"}})" },
             { "close session", [] { return new CloseSessionCommand(nullptr, {}); }, "closeSession", R"({"id":"N"})" },
             { "start a conference",
-                [] { return new JoinConferenceCommand(nullptr, {}, "g@x", ConferenceMode::Produce, QString("Standup")); },
-                "joinConference", R"({"chatName":"g@x","id":"N","mode":"produce","subject":"Standup","type":"conference"})" },
+                [] {
+                    return new JoinConferenceCommand(nullptr, {}, "g@x", ConferenceMode::Produce, QString("Standup"));
+                },
+                "joinConference",
+                R"({"chatName":"g@x","id":"N","mode":"produce","subject":"Standup","type":"conference"})" },
             { "join a conference",
                 [] { return new JoinConferenceCommand(nullptr, {}, "g@x", ConferenceMode::Consume, std::nullopt); },
                 "joinConference", R"({"chatName":"g@x","id":"N","mode":"consume","type":"conference"})" },
@@ -358,7 +378,8 @@ private Q_SLOTS:
         }
         const QString json = QStringLiteral("{\"id\":\"%1\"}").arg(command.id());
         QCOMPARE(seen,
-            QStringList({ "taskRef=old-task eventName=listChats " + json, "taskRef=new-task eventName=listChats " + json }));
+            QStringList(
+                { "taskRef=old-task eventName=listChats " + json, "taskRef=new-task eventName=listChats " + json }));
     }
 
     void onlyItsOwnTransactionsCompleteACommand()

@@ -6,6 +6,7 @@
 
 #include "ChatV2/Events.h"
 #include "ChatV2/FromJsonParser.h"
+#include "ChatV2/MetaTypes.h"
 
 #include <QTest>
 
@@ -166,7 +167,8 @@ private Q_SLOTS:
         QCOMPARE(pin.chatName(), QStringLiteral("g@example.test"));
 
         QCOMPARE(read<MessagePinnedEvent>(R"({"chatName":"g","msgIDs":[],"pinned":false})").messageId(), qint64(-1));
-        const MessageRedactedEvent redacted = read<MessageRedactedEvent>(R"({"chatName":"g","msgIDs":[3,"4"],"deleted":1})");
+        const MessageRedactedEvent redacted
+            = read<MessageRedactedEvent>(R"({"chatName":"g","msgIDs":[3,"4"],"deleted":1})");
         QCOMPARE(redacted.messageIds(), MessageIds({ 3, 4 }));
         QCOMPARE(read<MessageRedactedEvent>(R"({"msgIDs":{"x":1}})").messageIds(), MessageIds({ -1 }));
         QCOMPARE(read<MessageRedactedEvent>(R"({"msgIDs":"7"})").messageIds(), MessageIds());
@@ -234,7 +236,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("chatName");
         QTest::addColumn<int>("count");
-        QTest::newRow("numeric text id") << QByteArray(R"({"id":"17","messages":[{"chatName":"bob","msgID":1},{"msgID":2}]})")
+        QTest::newRow("numeric text id") << QByteArray(
+            R"({"id":"17","messages":[{"chatName":"bob","msgID":1},{"msgID":2}]})")
                                          << qint64(17) << "bob@example.test" << 2;
         QTest::newRow("empty page") << QByteArray(R"({"id":"18","messages":[]})") << qint64(18) << "" << 0;
         QTest::newRow("missing id") << QByteArray(R"({"messages":{"chatName":"g","msgID":3}})") << qint64(-1)
@@ -256,7 +259,8 @@ private Q_SLOTS:
 
     void sessionDataCarriesLimitsOnlyWhenSent()
     {
-        const SessionDataEvent bare = read<SessionDataEvent>(R"({"userName":"alice","version":"v1.0.5","confAvailable":true})");
+        const SessionDataEvent bare
+            = read<SessionDataEvent>(R"({"userName":"alice","version":"v1.0.5","confAvailable":true})");
         QCOMPARE(bare.userName(), QStringLiteral("alice@example.test"));
         QCOMPARE(bare.version(), QStringLiteral("v1.0.5"));
         QVERIFY(bare.hasConfereces());
@@ -288,8 +292,9 @@ private Q_SLOTS:
         QTest::newRow("on") << QByteArray(R"({"userName":"bob","status":"on"})") << true << QDateTime();
         QTest::newRow("RFC 2822 time") << QByteArray(R"({"userName":"bob","status":"Tue, 29 Dec 2026 10:00:00 +0000"})")
                                        << false << QDateTime(QDate(2026, 12, 29), QTime(10, 0), Qt::UTC);
-        QTest::newRow("ISO time with milliseconds") << QByteArray(R"({"userName":"bob","status":"2026-12-29T10:00:00.250Z"})")
-                                                    << false << QDateTime(QDate(2026, 12, 29), QTime(10, 0, 0, 250), Qt::UTC);
+        QTest::newRow("ISO time with milliseconds")
+            << QByteArray(R"({"userName":"bob","status":"2026-12-29T10:00:00.250Z"})") << false
+            << QDateTime(QDate(2026, 12, 29), QTime(10, 0, 0, 250), Qt::UTC);
         QTest::newRow("empty status") << QByteArray(R"({"userName":"bob","status":""})") << false << QDateTime();
         QTest::newRow("other capitals") << QByteArray(R"({"userName":"bob","status":"On"})") << false << QDateTime();
     }
@@ -298,8 +303,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, online);
         QFETCH(QDateTime, lastOnline);
-        const UserStatusEvent event
-            = FromJsonParser(ChatTest::aliceSession()).fromJson<UserStatusEvent>(QJsonDocument::fromJson(json).object());
+        const UserStatusEvent event = FromJsonParser(ChatTest::aliceSession())
+                                          .fromJson<UserStatusEvent>(QJsonDocument::fromJson(json).object());
         QCOMPARE(event.userName(), QStringLiteral("bob@example.test"));
         QCOMPARE(event.status().isOnline(), online);
         QCOMPARE(event.status().lastOnline(), lastOnline);
@@ -407,16 +412,24 @@ private Q_SLOTS:
         QCOMPARE(members.members().at(0).role(), MemberRole::Owner);
 
         QCOMPARE(read<ChatRemovedEvent>(R"({"chatName":"bob"})").chatName(), QStringLiteral("bob@example.test"));
-        const ChatAddedEvent added = read<ChatAddedEvent>(R"({"chatName":"bob","lastMsg":{"msgID":4,"chatName":"bob"}})");
+        const ChatAddedEvent added
+            = read<ChatAddedEvent>(R"({"chatName":"bob","lastMsg":{"msgID":4,"chatName":"bob"}})");
         QCOMPARE(added.chat().chatName(), QStringLiteral("bob@example.test"));
         QCOMPARE(added.message().id, qint64(4));
-        const DraftUpdatedEvent draft = read<DraftUpdatedEvent>(R"({"chatName":"bob","draft":{"body":"later","replyID":3}})");
+        const DraftUpdatedEvent draft
+            = read<DraftUpdatedEvent>(R"({"chatName":"bob","draft":{"body":"later","replyID":3}})");
         QCOMPARE(draft.draft().body, QStringLiteral("later"));
         QCOMPARE(draft.type(), EventType::ChatUpdated);
     }
 
     void eventsTravelThroughQueuedSignalsAsValues()
     {
+        registerMetaTypes();
+        for (const char* name : { "ChatV2::ChatUpdatedEvent", "ChatV2::MessagesEvent", "ChatV2::ChatInfo",
+                 "ChatV2::GroupRights", "ChatV2::MessageInfoEvent" }) {
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+        }
+        QCOMPARE(QMetaType::type("ChatV2::ChatUpdatedEvent"), qMetaTypeId<ChatUpdatedEvent>());
         ChatUpdatedEvent update;
         update.setChatName(QStringLiteral("bob@x"));
         update.setPinnedMessages({ 9007199254740993LL });

@@ -25,11 +25,7 @@ QString date(const QDateTime& time)
 
 QString describe(const TextObject& object)
 {
-    return QStringLiteral("%1:%2@%3+%4")
-        .arg(int(object.type))
-        .arg(object.src)
-        .arg(object.offset)
-        .arg(object.length);
+    return QStringLiteral("%1:%2@%3+%4").arg(int(object.type)).arg(object.src).arg(object.offset).arg(object.length);
 }
 
 QString describe(const Attachment& file)
@@ -139,10 +135,10 @@ private Q_SLOTS:
         QTest::newRow("numeric text") << QByteArray(R"({"v":"42"})") << qint64(42) << none;
         QTest::newRow("boolean") << QByteArray(R"({"v":true})") << qint64(1) << none;
         QTest::newRow("fraction rounds") << QByteArray(R"({"v":1.6})") << qint64(2) << none;
-        QTest::newRow("above 2^53 as number") << QByteArray(R"({"v":9007199254740993})") << qint64(9007199254740993LL)
-                                              << none;
-        QTest::newRow("above 2^53 as text") << QByteArray(R"({"v":"9223372036854775807"})")
-                                            << qint64(9223372036854775807LL) << none;
+        QTest::newRow("above 2^53 as number")
+            << QByteArray(R"({"v":9007199254740993})") << qint64(9007199254740993LL) << none;
+        QTest::newRow("above 2^53 as text")
+            << QByteArray(R"({"v":"9223372036854775807"})") << qint64(9223372036854775807LL) << none;
         QTest::newRow("letters") << QByteArray(R"({"v":"abc"})") << qint64(-1) << notNumber;
         QTest::newRow("null") << QByteArray(R"({"v":null})") << qint64(-1) << null;
         QTest::newRow("array") << QByteArray(R"({"v":[1]})") << qint64(-1) << notNumber;
@@ -181,9 +177,34 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, reportCount);
         AssertionLog log;
-        const auto value = JsonHelpers::toUnsignedInt64(QJsonDocument::fromJson(json).object().value(QLatin1String("v")));
+        const auto value
+            = JsonHelpers::toUnsignedInt64(QJsonDocument::fromJson(json).object().value(QLatin1String("v")));
         QCOMPARE(value ? QString::number(*value) : QStringLiteral("none"), expected);
         QCOMPARE(log.reports().size(), reportCount);
+    }
+
+    void datesReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        const char* const texts[] = { "Tue, 29 Dec 2026 10:00:00 +0000", "29 Dec 2026 10:00:00 +0100",
+            "Tue, 9 Dec 2026 23:59:59 -0530", "Wed, 29 Dec 2026 10:00 +1400", "Tue, 29 Feb 2028 10:00:00 +0000",
+            "Tue, 29 Dec 2026 10:00:00 -0000", "Tue, 29 Dec 2026 10:00:00 GMT", "Tue, 29 Dec 2026 10:00:00 +0000 (UTC)",
+            "Tue,29 Dec 2026 10:00:00 +0000", "Tue, 29 Dec 2026 25:00:00 +0000", "Tue, 31 Feb 2026 10:00:00 +0000",
+            "tue, 29 dec 2026 10:00:00 +0000", "Tue, 29 Dec 2026 10:00:60 +0000", "Tue, 29 Dec 2026 10:00:00 +2400",
+            "Xyz, 29 Dec 2026 10:00:00 +0000", "2026-12-29T10:00:00Z", "", "Tue, 29 Dec 2026 10:00:00 +01" };
+        for (const char* text : texts) {
+            QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text);
+        }
+    }
+    void datesReadAsQtReadsThem()
+    {
+        QFETCH(QString, text);
+        const QDateTime expected = QDateTime::fromString(text, Qt::RFC2822Date);
+        const QDateTime read = JsonHelpers::toDateTime(text);
+        QCOMPARE(read.isValid(), expected.isValid());
+        QCOMPARE(read, expected);
+        QCOMPARE(read.timeSpec(), expected.timeSpec());
+        QCOMPARE(read.offsetFromUtc(), expected.offsetFromUtc());
     }
 
     void bareNamesGetTheSessionsDomain_data()
@@ -191,11 +212,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withSession");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bare name") << true << "bob" << "bob@example.test";
-        QTest::newRow("name with a domain") << true << "bob@other.test" << "bob@other.test";
-        QTest::newRow("at sign anywhere") << true << "@bob" << "@bob";
-        QTest::newRow("empty name") << true << "" << "";
-        QTest::newRow("null session") << false << "bob" << "bob";
+        QTest::newRow("bare name") << true << "bob"
+                                   << "bob@example.test";
+        QTest::newRow("name with a domain") << true << "bob@other.test"
+                                            << "bob@other.test";
+        QTest::newRow("at sign anywhere") << true << "@bob"
+                                          << "@bob";
+        QTest::newRow("empty name") << true << ""
+                                    << "";
+        QTest::newRow("null session") << false << "bob"
+                                      << "bob";
     }
     void bareNamesGetTheSessionsDomain()
     {
@@ -211,8 +237,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("reports");
-        const QString defaults = QStringLiteral(" unread=0 hidden=0 pinned=0 muted=0 activity=- pointers=0/0/0/0/0/0 pins= "
-                                                "draft= members=0 photo= inviter= role=0 fwd=0 restrictions=0 conf= peers=0");
+        const QString defaults
+            = QStringLiteral(" unread=0 hidden=0 pinned=0 muted=0 activity=- pointers=0/0/0/0/0/0 pins= "
+                             "draft= members=0 photo= inviter= role=0 fwd=0 restrictions=0 conf= peers=0");
         QTest::newRow("a dialog takes the peer's real name")
             << QByteArray(R"({"chatName":"bob","realName":"Bob","subject":"ignored"})")
             << QString("bob@example.test type=0 name=Bob" + defaults) << QStringList();
@@ -226,9 +253,10 @@ private Q_SLOTS:
                 "draft":{"body":"hi"},"nMembers":4,"photoHash":"ab","invitation":{"byUserName":"carol"},
                 "role":"owner","fwdProhibited":true,"restrictions":{"sendFiles":false,"unknown":1},
                 "conference":{"subject":"Call"},"nPeers":2})")
-            << QString("g2@conf.test type=1 name=S unread=3 hidden=1 pinned=1 muted=1 activity=2026-12-29T10:00:00+01:00 "
-                       "pointers=1/2/3/4/5/9007199254740993 pins=3,7 draft=hi members=4 photo=ab "
-                       "inviter=carol@example.test role=2 fwd=1 restrictions=16 conf=Call peers=2")
+            << QString(
+                   "g2@conf.test type=1 name=S unread=3 hidden=1 pinned=1 muted=1 activity=2026-12-29T10:00:00+01:00 "
+                   "pointers=1/2/3/4/5/9007199254740993 pins=3,7 draft=hi members=4 photo=ab "
+                   "inviter=carol@example.test role=2 fwd=1 restrictions=16 conf=Call peers=2")
             << QStringList();
         QTest::newRow("a null pointer reads 0 and is reported")
             << QByteArray(R"({"chatName":"bob","chatAckID":null,"chatReadID":"12"})")
@@ -237,7 +265,8 @@ private Q_SLOTS:
         QTest::newRow("wrong types read as empty values")
             << QByteArray(R"({"chatName":7,"hidden":"yes","realName":["x"],"restrictions":"all","pinMsgs":{"a":1}})")
             << QString(" type=0 name=" + QString(defaults).replace("pins= ", "pins=0 "))
-            << QStringList { QStringLiteral("ok | Convert QVariant to qint64 failed!") }; // a single object is a list of one
+            << QStringList { QStringLiteral(
+                   "ok | Convert QVariant to qint64 failed!") }; // a single object is a list of one
         QTest::newRow("an empty restrictions object gives no flags")
             << QByteArray(R"({"chatName":"bob","restrictions":{}})")
             << QString("bob@example.test type=0 name=" + defaults) << QStringList();
@@ -314,9 +343,10 @@ private Q_SLOTS:
         QTest::newRow("a service operation completes its users and keeps numbers exactly")
             << QByteArray(R"({"msgID":2,"serviceOperation":{"type":"userRemoved","userName":"bob","removedBy":"c@d",
                 "msgID":5,"hasFiles":false}})")
-            << QString(" #2 from=/ date=- body= reply=0 files=[] objects=[] op=[hasFiles=false(bool) msgID=5(qlonglong) "
-                       "removedBy=c@d(QString) type=userRemoved(QString) userName=bob@example.test(QString)] "
-                       "edited=- fwd=/0/ pinned=0 deleted=0");
+            << QString(
+                   " #2 from=/ date=- body= reply=0 files=[] objects=[] op=[hasFiles=false(bool) msgID=5(qlonglong) "
+                   "removedBy=c@d(QString) type=userRemoved(QString) userName=bob@example.test(QString)] "
+                   "edited=- fwd=/0/ pinned=0 deleted=0");
     }
     void aMessageReadsItsKeys()
     {
@@ -379,7 +409,9 @@ private Q_SLOTS:
         TextObject bold { TextObject::bold, QString(), 0, 4 };
         QTest::newRow("text object of type none") << text(toJson(TextObject())) << "{}";
         QTest::newRow("link keeps its target, big numbers exact")
-            << text(toJson(link)) << "{\"length\":9007199254740993,\"offset\":3,\"src\":\"https://x.test/?a=1&b=\\\"2\\\"\",\"type\":\"link\"}";
+            << text(toJson(link))
+            << "{\"length\":9007199254740993,\"offset\":3,\"src\":\"https://x.test/"
+               "?a=1&b=\\\"2\\\"\",\"type\":\"link\"}";
         QTest::newRow("plain style has no src") << text(toJson(bold)) << R"({"length":4,"offset":0,"type":"bold"})";
 
         Draft empty;
@@ -391,7 +423,8 @@ private Q_SLOTS:
         full.objects = { TextObject(), bold };
         full.replyId = 9007199254740993LL;
         QTest::newRow("draft with a none object inside")
-            << text(toJson(full)) << R"({"body":"see","objects":[{},{"length":4,"offset":0,"type":"bold"}],"replyID":9007199254740993})";
+            << text(toJson(full))
+            << R"({"body":"see","objects":[{},{"length":4,"offset":0,"type":"bold"}],"replyID":9007199254740993})";
 
         Attachment noId;
         noId.name = QStringLiteral("a");
@@ -412,7 +445,8 @@ private Q_SLOTS:
         invitation.inviter = User(QStringLiteral("bob@x"), QStringLiteral("Bob"));
         invitation.invited = QDateTime(QDate(2026, 12, 29), QTime(10, 0), Qt::OffsetFromUTC, 3600);
         QTest::newRow("invitation, always all three keys")
-            << text(toJson(invitation)) << R"({"byRealName":"Bob","byUserName":"bob@x","tInvited":"29 Dec 2026 10:00:00 +0100"})";
+            << text(toJson(invitation))
+            << R"({"byRealName":"Bob","byUserName":"bob@x","tInvited":"29 Dec 2026 10:00:00 +0100"})";
     }
     void recordsAreWrittenInTheirStoredForms()
     {
@@ -424,9 +458,8 @@ private Q_SLOTS:
     void storedFormsReadBackUnchanged()
     {
         const FromJsonParser parser;
-        const auto reread = [](const QCborMap& json) {
-            return QJsonDocument::fromJson(JsonHelpers::toCompactJson(json)).object();
-        };
+        const auto reread
+            = [](const QCborMap& json) { return QJsonDocument::fromJson(JsonHelpers::toCompactJson(json)).object(); };
 
         Draft draft;
         draft.body = QStringLiteral("Grüße <&>");
@@ -508,7 +541,8 @@ private Q_SLOTS:
         const QList<Member> members = read<QList<Member>>(R"({"zoe":"admin","bob":{"realName":"Bob","role":"owner",
             "tJoined":"Tue, 29 Dec 2026 10:00:00 +0000"},"carol@c.test":"Owner","dan":{}})");
         QCOMPARE(members.size(), 4);
-        Member bob(QStringLiteral("bob@example.test"), MemberRole::Owner, QDateTime(QDate(2026, 12, 29), QTime(10, 0), Qt::UTC));
+        Member bob(QStringLiteral("bob@example.test"), MemberRole::Owner,
+            QDateTime(QDate(2026, 12, 29), QTime(10, 0), Qt::UTC));
         bob.setRealName(QStringLiteral("Bob"));
         QCOMPARE(members.at(0), bob);
         QCOMPARE(members.at(1).userName(), QStringLiteral("carol@c.test"));

@@ -24,7 +24,6 @@
 using namespace ChatV2;
 using ChatTest::AssertionLog;
 
-
 class TestChatValues : public QObject
 {
     Q_OBJECT
@@ -57,7 +56,8 @@ private Q_SLOTS:
         QCOMPARE(ConferenceModeHelper::ModeFromString(QString()), ConferenceMode::Consume);
         QCOMPARE(ConferenceModeHelper::ModeToString(static_cast<ConferenceMode>(5)), QStringLiteral("consume"));
         QCOMPARE(log.reports(),
-            QStringList({ QStringLiteral("false | Unknown state string!"), QStringLiteral("false | Unhandled enum value!") }));
+            QStringList(
+                { QStringLiteral("false | Unknown state string!"), QStringLiteral("false | Unhandled enum value!") }));
     }
 
     void onlyHigherRolesActOnMembers_data()
@@ -188,8 +188,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("keys in order, nested") << QByteArray(R"({"z":1,"a":{"y":[true,false,null],"b":"x"},"m":[]})");
-        QTest::newRow("escapes") << QByteArray("{\"s\":\"quote \\\" back \\\\ slash / tab \\t nl \\n cr \\r bs \\b ff \\f \\u0001 \\u001f \\u007f\"}");
-        QTest::newRow("beyond ASCII") << QByteArray("{\"s\":\"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80 \xE2\x82\xAC\"}");
+        QTest::newRow("escapes") << QByteArray(
+            "{\"s\":\"quote \\\" back \\\\ slash / tab \\t nl \\n cr \\r bs \\b ff \\f \\u0001 \\u001f \\u007f\"}");
+        QTest::newRow("beyond ASCII") << QByteArray("{\"s\":\"Gr\xC3\xBC\xC3\x9F"
+                                                    "e \xF0\x9F\x98\x80 \xE2\x82\xAC\"}");
         QTest::newRow("numbers") << QByteArray(R"({"n":[0,-0.0,1.5,-42,100000000,1e21,0.1,1.5e-7,123456789012345]})");
         QTest::newRow("empty") << QByteArray("{}");
     }
@@ -209,7 +211,8 @@ private Q_SLOTS:
         body.insert(QStringLiteral("ids"), QCborArray { qint64(9223372036854775807LL), qint64(-9007199254740993LL) });
         body.insert(QStringLiteral("lone"), QString(QChar(0xD800)));
         QCOMPARE(JsonHelpers::toCompactJson(body),
-            QByteArray("{\"ids\":[9223372036854775807,-9007199254740993],\"lone\":\"\\ud800\",\"msgID\":9007199254740993}"));
+            QByteArray(
+                "{\"ids\":[9223372036854775807,-9007199254740993],\"lone\":\"\\ud800\",\"msgID\":9007199254740993}"));
         // Qt's own writer would lose the last digits.
         QVERIFY(QJsonDocument(body.toJsonObject()).toJson(QJsonDocument::Compact) != JsonHelpers::toCompactJson(body));
     }

@@ -425,7 +425,7 @@ UserStatusEvent FromJsonParser::fromJson<UserStatusEvent>(const QJsonObject& obj
     if (status == QLatin1String("on")) {
         result.setUserStatus(UserStatus(true));
     } else {
-        QDateTime lastOnline = QDateTime::fromString(status, Qt::RFC2822Date);
+        QDateTime lastOnline = JsonHelpers::toDateTime(status);
         if (!lastOnline.isValid()) {
             // The service's other form of the last-online time.
             lastOnline = QDateTime::fromString(status, Qt::ISODateWithMs);

@@ -31,7 +31,7 @@ inline qint64 int64(const QJsonObject& object, QLatin1String key, qint64 default
 /// RFC 2822 text with its own offset; invalid when missing or unreadable.
 inline QDateTime date(const QJsonValue& value)
 {
-    return QDateTime::fromString(value.toString(), Qt::RFC2822Date);
+    return JsonHelpers::toDateTime(value.toString());
 }
 
 inline QDateTime date(const QJsonObject& object, QLatin1String key)

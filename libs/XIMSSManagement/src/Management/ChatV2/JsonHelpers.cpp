@@ -203,17 +203,20 @@ qint64 JsonHelpers::toQInt64(const QJsonValue& value, qint64 defaultValue)
     if (value.isUndefined()) {
         return defaultValue;
     }
+    // The reports' texts are built only when a check fails: this runs for every id read.
     const QVariant variant = value.toVariant();
-    LibAssertion::Assert(
-        !variant.isNull(), "!variant.isNull()", convertFailed("QJsonValue", "QVariant"), LIBASSERTION_LOCATION);
     if (variant.isNull()) {
+        LibAssertion::Assert(
+            false, "!variant.isNull()", convertFailed("QJsonValue", "QVariant"), LIBASSERTION_LOCATION);
         return defaultValue;
     }
     bool ok = false;
-    qint64 result = variant.toLongLong(&ok);
-    ok = ok && doubleInRange(variant, -twoTo63, twoTo63);
-    LibAssertion::Assert(ok, "ok", convertFailed("QVariant", "qint64"), LIBASSERTION_LOCATION);
-    return ok ? result : defaultValue;
+    const qint64 result = variant.toLongLong(&ok);
+    if (!ok || !doubleInRange(variant, -twoTo63, twoTo63)) {
+        LibAssertion::Assert(false, "ok", convertFailed("QVariant", "qint64"), LIBASSERTION_LOCATION);
+        return defaultValue;
+    }
+    return result;
 }
 
 std::optional<quint64> JsonHelpers::toUnsignedInt64(const QJsonValue& value)
@@ -222,9 +225,9 @@ std::optional<quint64> JsonHelpers::toUnsignedInt64(const QJsonValue& value)
         return std::nullopt;
     }
     const QVariant variant = value.toVariant();
-    LibAssertion::Assert(
-        !variant.isNull(), "!variant.isNull()", convertFailed("QJsonValue", "QVariant"), LIBASSERTION_LOCATION);
     if (variant.isNull()) {
+        LibAssertion::Assert(
+            false, "!variant.isNull()", convertFailed("QJsonValue", "QVariant"), LIBASSERTION_LOCATION);
         return std::nullopt;
     }
     bool ok = false;
@@ -232,12 +235,106 @@ std::optional<quint64> JsonHelpers::toUnsignedInt64(const QJsonValue& value)
     // A negative number is no size or count: Qt would wrap it to a huge one.
     bool signedOk = false;
     const bool negative = variant.toLongLong(&signedOk) < 0 && signedOk;
-    ok = ok && !negative && doubleInRange(variant, 0.0, twoTo64);
-    LibAssertion::Assert(ok, "ok", convertFailed("QVariant", "quint64"), LIBASSERTION_LOCATION);
-    if (!ok) {
+    if (!ok || negative || !doubleInRange(variant, 0.0, twoTo64)) {
+        LibAssertion::Assert(false, "ok", convertFailed("QVariant", "quint64"), LIBASSERTION_LOCATION);
         return std::nullopt;
     }
     return result;
+}
+
+namespace {
+
+/// Reads @p count decimal digits at @p at; -1 when they are not all digits.
+int digits(const QChar* text, int at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const ushort c = text[at + i].unicode();
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool matchesAt(const QChar* text, int at, const char* word)
+{
+    for (int i = 0; word[i]; ++i) {
+        if (text[at + i].unicode() != static_cast<uchar>(word[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// "[Www, ]D[D] Mmm YYYY HH:MM[:SS] +HHMM" and nothing else; a null QDateTime otherwise.
+QDateTime serviceDate(const QString& text)
+{
+    static const char* const weekdays[] = { "Mon, ", "Tue, ", "Wed, ", "Thu, ", "Fri, ", "Sat, ", "Sun, " };
+    static const char* const months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const QChar* c = text.constData();
+    const int size = text.size();
+    int at = 0;
+    if (size >= 5 && c[3] == QLatin1Char(',')) {
+        bool known = false;
+        for (const char* weekday : weekdays) {
+            known = known || matchesAt(c, 0, weekday);
+        }
+        if (!known) {
+            return QDateTime();
+        }
+        at = 5;
+    }
+    // Day: one or two digits, then a blank.
+    const int dayDigits = (at + 1 < size && c[at + 1] == QLatin1Char(' ')) ? 1 : 2;
+    // The rest is fixed: " Mmm YYYY HH:MM" then ":SS" or not, then " +HHMM".
+    const int rest = at + dayDigits;
+    const bool seconds = size == rest + 24;
+    if (size != rest + 24 && size != rest + 21) {
+        return QDateTime();
+    }
+    const int day = digits(c, at, dayDigits);
+    int month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m) {
+        if (matchesAt(c, rest + 1, months[m])) {
+            month = m + 1;
+        }
+    }
+    const int year = digits(c, rest + 5, 4);
+    const int hour = digits(c, rest + 10, 2);
+    const int minute = digits(c, rest + 13, 2);
+    const int second = seconds ? digits(c, rest + 16, 2) : 0;
+    const int zone = seconds ? rest + 19 : rest + 16;
+    const ushort sign = c[zone].unicode();
+    const int zoneHours = digits(c, zone + 1, 2);
+    const int zoneMinutes = digits(c, zone + 3, 2);
+    if (c[rest] != QLatin1Char(' ') || c[rest + 4] != QLatin1Char(' ') || c[rest + 9] != QLatin1Char(' ')
+        || c[rest + 12] != QLatin1Char(':') || (seconds && c[rest + 15] != QLatin1Char(':'))
+        || c[zone - 1] != QLatin1Char(' ') || (sign != '+' && sign != '-') || day < 0 || month == 0 || year < 0
+        || hour < 0 || minute < 0 || second < 0 || zoneHours < 0 || zoneHours > 23 || zoneMinutes < 0
+        || zoneMinutes > 59) {
+        return QDateTime();
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid() || (sign == '-' && zoneHours == 0 && zoneMinutes == 0)) {
+        return QDateTime();
+    }
+    const int offset = (sign == '-' ? -1 : 1) * (zoneHours * 3600 + zoneMinutes * 60);
+    return offset == 0 ? QDateTime(date, time, Qt::UTC) : QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
+} // namespace
+
+QDateTime JsonHelpers::toDateTime(const QString& text)
+{
+    if (text.isEmpty()) {
+        return QDateTime();
+    }
+    const QDateTime direct = serviceDate(text);
+    return direct.isValid() ? direct : QDateTime::fromString(text, Qt::RFC2822Date);
 }
 
 QByteArray JsonHelpers::toCompactJson(const QCborMap& object)

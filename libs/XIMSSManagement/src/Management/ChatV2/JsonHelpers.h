@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -46,6 +47,13 @@ public:
             list.append(reader(value));
         }
     }
+
+    /// The time of an RFC 2822 text with the offset written in it (UTC for +0000), as
+    /// QDateTime::fromString(text, Qt::RFC2822Date) reads it; invalid when it does not read.
+    /// The service's own form ("Tue, 29 Dec 2026 10:00:00 +0100") is read directly, every
+    /// other text by Qt: Qt's reader costs several microseconds a date, and a history page
+    /// holds thousands.
+    static QDateTime toDateTime(const QString& text);
 
     /// A JSON value holding @p id exactly, for bodies built as QCborMap.
     static QCborValue exact(qint64 id) { return QCborValue(id); }

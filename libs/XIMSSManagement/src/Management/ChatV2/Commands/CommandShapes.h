@@ -57,8 +57,8 @@ class ChatMessageCommandBase : public ChatCommandBase
     Q_OBJECT
 
 public:
-    ChatMessageCommandBase(Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName,
-        MessageId messageId);
+    ChatMessageCommandBase(
+        Kestrune::Environment::XIMSSAgent* agent, const QString& taskRef, const QString& chatName, MessageId messageId);
     MessageId messageId() const { return m_messageId; }
     QCborMap body() const override;
 
