@@ -2,6 +2,7 @@
 // family), the "taskSendEvent" envelope with its escaping, and what an execution records.
 
 #include "../../../Support/FakeAgent.h"
+#include "../../Agent/Support/AgentTestSupport.h"
 #include "../ChatTestSupport.h"
 
 #include "ChatV2/Commands/ChatCommands.h"
@@ -380,6 +381,43 @@ private Q_SLOTS:
         QCOMPARE(seen,
             QStringList(
                 { "taskRef=old-task eventName=listChats " + json, "taskRef=new-task eventName=listChats " + json }));
+    }
+
+    void aCommandOnItsOwnConnectionEndsOnceWithTheWholeReply()
+    {
+        // Given the loopback server, whose reply to the request carries a data message first
+        AgentTest::Server server;
+        QVERIFY(server.server.loadFixtureJson(AgentTest::fixture()));
+        QVERIFY(server.server.listen());
+        server.server.scriptReply(QStringLiteral("taskSendEvent"),
+            XimssTest::ScriptedReply::success({ XimssTest::XmlElement(QStringLiteral("alert")).setText("a") }));
+        FakeAgent agent(server.session());
+        GetGroupMembersCommand command(&agent, QStringLiteral("task-1"), QStringLiteral("g@x"));
+        QSignalSpy finished(&command, &NetworkCommandBase::finished);
+
+        // When it goes on a connection of its own
+        command.exec(true);
+
+        // Then the command hears of it once, after the response; the account's queue saw nothing
+        QVERIFY(finished.wait());
+        QCOMPARE(command.errorCode(), 0);
+        QCOMPARE(agent.requests().size(), 0);
+        const auto sent = server.server.requests(XimssTest::Endpoint::Sync);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().ximssTags(), QStringList { QStringLiteral("taskSendEvent") });
+        const XimssTest::XmlElement request = sent.first().ximssRequests().first();
+        QCOMPARE(request.attribute(QStringLiteral("eventName")), QStringLiteral("getGroupMembers"));
+        QCOMPARE(request.attribute(QStringLiteral("taskRef")), QStringLiteral("task-1"));
+        QCOMPARE(request.text(), command.jsonText());
+
+        // And a refusal reaches the command as its error
+        server.server.scriptReply(QStringLiteral("taskSendEvent"),
+            XimssTest::ScriptedReply::error(512, QStringLiteral("illegal command parameter")));
+        command.exec(true);
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(command.errorCode(), 512);
+        QCOMPARE(command.errorText(), QStringLiteral("illegal command parameter"));
     }
 
     void onlyItsOwnTransactionsCompleteACommand()

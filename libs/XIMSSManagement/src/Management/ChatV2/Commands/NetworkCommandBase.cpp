@@ -12,7 +12,6 @@
 #include <QPointer>
 
 #include <atomic>
-#include <memory>
 
 namespace ChatV2 {
 
@@ -71,15 +70,16 @@ void NetworkCommandBase::exec(bool separateConnection)
         return;
     }
     auto* launcher = new TransactionLauncher(m_agent->getConnectionInfo(), m_agent->database(), nullptr);
-    // The launcher never owns its transaction: both go when it has finished.
-    auto done = std::make_shared<bool>(false);
-    connect(launcher, &TransactionLauncher::finished, launcher, [launcher, transaction, done]() {
-        if (*done) {
+    // The launcher never owns its transaction, and it signals every message of the reply: both
+    // go once the transaction has completed (its completion ran before that signal).
+    auto* own = static_cast<TaskSendEvent*>(transaction);
+    connect(launcher, &TransactionLauncher::finished, launcher, [launcher, own]() {
+        if (!own->isCompleted()) {
             return;
         }
-        *done = true;
+        disconnect(launcher, &TransactionLauncher::finished, launcher, nullptr);
         launcher->deleteLater();
-        delete transaction;
+        delete own;
     });
     launcher->start(transaction);
 }

@@ -45,4 +45,9 @@ TaskSendEvent::TaskSendEvent(QObject* receiver, FinishCallback finish, OutMsg_Ta
 
 TaskSendEvent::~TaskSendEvent() = default;
 
+void TaskSendEvent::onFinished()
+{
+    m_completed = true;
+}
+
 } // namespace ChatV2

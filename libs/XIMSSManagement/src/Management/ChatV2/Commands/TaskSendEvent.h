@@ -46,6 +46,16 @@ class TaskSendEvent : public tran_TaskSendEvent
 public:
     TaskSendEvent(QObject* receiver, FinishCallback finish, OutMsg_TaskSendEvent* request);
     ~TaskSendEvent() override;
+
+    /// True once the transaction has completed (a response, or broken): the one-off launcher
+    /// signals every message of a reply, and only then may its owner let the transaction go.
+    bool isCompleted() const { return m_completed; }
+
+protected:
+    void onFinished() override;
+
+private:
+    bool m_completed = false;
 };
 
 } // namespace ChatV2
