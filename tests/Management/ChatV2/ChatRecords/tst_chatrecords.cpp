@@ -594,7 +594,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(int, keys);
-        QCOMPARE(FromJsonParser::parseObject(text).size(), keys);
+        QCOMPARE(FromJsonParser(ChatTest::aliceSession()).parseObject(text).size(), keys);
     }
 };
 

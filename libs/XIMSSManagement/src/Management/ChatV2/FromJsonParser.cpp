@@ -14,9 +14,10 @@ using namespace JsonRead;
 
 namespace {
 
-Kestrune::Logger parserLogger()
+/// The account's network logger, named after the session's user.
+Kestrune::Logger networkLogger(const Session& session)
 {
-    return Kestrune::LoggerRegistry::instance()->namedOrDefault(std::string_view("default"));
+    return Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(session.userName()));
 }
 
 } // namespace
@@ -37,10 +38,11 @@ QString FromJsonParser::appendDomain(const QString& name) const
     return name + m_domainSuffix;
 }
 
-QJsonObject FromJsonParser::parseObject(const QByteArray& text)
+QJsonObject FromJsonParser::parseObject(const QByteArray& text) const
 {
     if (text.size() > MaxDocumentSize) {
-        KLOG_WARNING(parserLogger(), "Chat event of {} bytes refused: more than {}", text.size(), MaxDocumentSize);
+        KLOG_WARNING(
+            networkLogger(m_session), "Chat event of {} bytes refused: more than {}", text.size(), MaxDocumentSize);
         return QJsonObject();
     }
     if (text.isEmpty()) {
@@ -49,18 +51,19 @@ QJsonObject FromJsonParser::parseObject(const QByteArray& text)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
-        KLOG_WARNING(
-            parserLogger(), "Chat event does not parse at {}: {}", error.offset, error.errorString().toStdString());
+        KLOG_WARNING(networkLogger(m_session), "Chat event does not parse at {}: {}", error.offset,
+            error.errorString().toStdString());
         return QJsonObject();
     }
     return document.object();
 }
 
-QJsonObject FromJsonParser::parseObject(const QString& text)
+QJsonObject FromJsonParser::parseObject(const QString& text) const
 {
     // Every UTF-16 unit takes at least one UTF-8 byte: what is too long here is too long there.
     if (text.size() > MaxDocumentSize) {
-        KLOG_WARNING(parserLogger(), "Chat event of {} characters refused: more than {}", text.size(), MaxDocumentSize);
+        KLOG_WARNING(networkLogger(m_session), "Chat event of {} characters refused: more than {}", text.size(),
+            MaxDocumentSize);
         return QJsonObject();
     }
     return parseObject(text.toUtf8());

@@ -44,10 +44,10 @@ public:
     /// name is not empty and holds no "@"; otherwise @p name unchanged.
     QString appendDomain(const QString& name) const;
 
-    /// The object of a task event's JSON text; an empty object (logged) for text that is too
-    /// large, does not parse or holds no object.
-    [[nodiscard]] static QJsonObject parseObject(const QByteArray& text);
-    [[nodiscard]] static QJsonObject parseObject(const QString& text);
+    /// The object of a task event's JSON text; an empty object for text that is too large or
+    /// does not parse (logged on the account's network logger) or holds no object.
+    [[nodiscard]] QJsonObject parseObject(const QByteArray& text) const;
+    [[nodiscard]] QJsonObject parseObject(const QString& text) const;
 
     /// The record of type T read from @p object (instances below).
     template <typename T>

@@ -55,9 +55,6 @@ public:
     /// holds thousands.
     static QDateTime toDateTime(const QString& text);
 
-    /// A JSON value holding @p id exactly, for bodies built as QCborMap.
-    static QCborValue exact(qint64 id) { return QCborValue(id); }
-
     /// The compact JSON text (UTF-8) of @p object: the text QJsonDocument::Compact gives (keys in
     /// ascending order, the same escapes and number forms) except that integers are written
     /// exactly, whatever their size.
