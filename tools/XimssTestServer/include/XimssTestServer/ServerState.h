@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XimssTestServer/Account.h"
+#include "XimssTestServer/ChatStore.h"
 #include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/Fault.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -46,6 +47,11 @@ public:
     /// The chat service's task name, answered to "getMessengerInfo"; null: the
     /// server has no chat service and its helper page answers 404.
     QString messengerTaskName;
+    /// The chat service (on while messengerTaskName is not null).
+    ChatStore chat;
+    /// "http://127.0.0.1:<port>" (or https) while the server listens; the chat service's
+    /// invitation links point there.
+    QString baseUrl;
     /// Skin files by domain, then by file name below "/SkinFiles/<domain>/Maerlune/".
     QMap<QString, QMap<QString, QByteArray>> skinFiles;
 
