@@ -67,11 +67,11 @@ public:
         const QString meeting = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString attributes = QStringLiteral(" meetingName=\"%1\" meetingSet=\"MaerluneDesktop\"/>").arg(meeting);
         sync(("<taskCreateMeeting id=\"m1\"" + attributes + "<taskActivateMeeting id=\"m2\"" + attributes).toUtf8());
-        const QByteArray json = QJsonDocument(QJsonObject { { QStringLiteral("setName"), QStringLiteral("MaerluneDesktop") },
-                                                  { QStringLiteral("key"), meeting },
-                                                  { QStringLiteral("shortID"), m_sessionId.left(4) },
-                                                  { QStringLiteral("protocolVersion"), QStringLiteral("1.0.2") } })
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray json
+            = QJsonDocument(QJsonObject { { QStringLiteral("setName"), QStringLiteral("MaerluneDesktop") },
+                                { QStringLiteral("key"), meeting }, { QStringLiteral("shortID"), m_sessionId.left(4) },
+                                { QStringLiteral("protocolVersion"), QStringLiteral("1.0.2") } })
+                  .toJson(QJsonDocument::Compact);
         sync("<sendIM id=\"s1\" peer=\"messenger\"><createSession>" + json + "</createSession></sendIM>");
         poll();
         for (const ChatDocument& event : qAsConst(m_events)) {
@@ -94,10 +94,11 @@ public:
         }
         body.insert(QStringLiteral("id"), id);
         const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)).toHtmlEscaped();
-        const XimssTest::XmlElement root = sync(QStringLiteral("<taskSendEvent id=\"x%1\" taskRef=\"%2\" eventName=\"%3\">%4</taskSendEvent>")
-                                                      .arg(++m_nextXimssId)
-                                                      .arg(m_taskRef, name, text)
-                                                      .toUtf8());
+        const XimssTest::XmlElement root
+            = sync(QStringLiteral("<taskSendEvent id=\"x%1\" taskRef=\"%2\" eventName=\"%3\">%4</taskSendEvent>")
+                       .arg(++m_nextXimssId)
+                       .arg(m_taskRef, name, text)
+                       .toUtf8());
         m_lastId = id;
         return errorTextOf(root, QStringLiteral("x%1").arg(m_nextXimssId));
     }
@@ -109,7 +110,8 @@ public:
         m_replies.clear();
         const QString error = send(name, body, id);
         if (!error.isEmpty()) {
-            return { ChatDocument { QStringLiteral("XIMSS error"), QJsonObject { { QStringLiteral("error"), error } }, QString() } };
+            return { ChatDocument {
+                QStringLiteral("XIMSS error"), QJsonObject { { QStringLiteral("error"), error } }, QString() } };
         }
         poll();
         return m_replies;

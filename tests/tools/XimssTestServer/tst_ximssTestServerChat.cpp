@@ -156,7 +156,8 @@ HttpResult XimssTestServerChatTest::helper(const QJsonObject& request)
         QJsonDocument(request).toJson(QJsonDocument::Compact), "application/json");
 }
 
-QJsonObject XimssTestServerChatTest::helperRequest(const QString& sessionId, const QString& op, const QJsonObject& params)
+QJsonObject XimssTestServerChatTest::helperRequest(
+    const QString& sessionId, const QString& op, const QJsonObject& params)
 {
     return QJsonObject { { QStringLiteral("sessionId"), sessionId }, { QStringLiteral("op"), op },
         { QStringLiteral("params"), params } };
@@ -171,10 +172,16 @@ QString XimssTestServerChatTest::sendFile(ChatTestClient& alice, const QByteArra
     }
     alice.takeEvents();
     alice.call(QStringLiteral("sendMessage"),
-        json(R"({"chatName":"bob","body":"","files":[{"name":"big.bin","uploadID":"u1","type":"application/octet-stream"}]})"));
+        json(
+            R"({"chatName":"bob","body":"","files":[{"name":"big.bin","uploadID":"u1","type":"application/octet-stream"}]})"));
     for (const ChatDocument& event : alice.takeEvents()) {
         if (event.name == QLatin1String("message")) {
-            return event.body.value(QStringLiteral("files")).toArray().at(0).toObject().value(QStringLiteral("fileID")).toString();
+            return event.body.value(QStringLiteral("files"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("fileID"))
+                .toString();
         }
     }
     return QString();
@@ -228,7 +235,8 @@ void XimssTestServerChatTest::meetingsAndSessionRequestFailures()
     QCOMPARE(responseOf(root, QStringLiteral("5")), QStringLiteral("400"));
 
     // A session request for a meeting that is not there: accepted, then an "errorIM" naming it.
-    root = alice.sync(R"(<sendIM id="7" peer="messenger"><createSession>{"setName":"MaerluneDesktop","key":"m-2"}</createSession></sendIM>)");
+    root = alice.sync(
+        R"(<sendIM id="7" peer="messenger"><createSession>{"setName":"MaerluneDesktop","key":"m-2"}</createSession></sendIM>)");
     QCOMPARE(responseOf(root, QStringLiteral("7")), QStringLiteral("0"));
     const QVector<XmlElement> messages = alice.poll();
     QCOMPARE(messages.size(), 1);
@@ -256,8 +264,9 @@ void XimssTestServerChatTest::withoutChatServiceTheRequestsAreUnknown()
     QVERIFY(m_server->listen());
     m_base = m_server->baseUrl();
     ChatTestClient alice(*m_client, m_base, m_server->openSession(Alice));
-    const XmlElement root = alice.sync(R"(<taskCreateMeeting id="1" meetingName="m" meetingSet="s"/>)"
-                                       R"(<taskSendEvent id="2" taskRef="t" eventName="listChats">{"id":"1"}</taskSendEvent>)");
+    const XmlElement root
+        = alice.sync(R"(<taskCreateMeeting id="1" meetingName="m" meetingSet="s"/>)"
+                     R"(<taskSendEvent id="2" taskRef="t" eventName="listChats">{"id":"1"}</taskSendEvent>)");
     QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("501"));
     QCOMPARE(responseOf(root, QStringLiteral("2")), QStringLiteral("501"));
 }
@@ -269,20 +278,30 @@ void XimssTestServerChatTest::taskSendEventErrors_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("ximssError");
     QTest::addColumn<QString>("responseError"); // "none": no chat reply at all
-    QTest::newRow("unknown task reference") << "chat-0-0" << "listChats" << QByteArray(R"({"id":"1"})")
-                                            << "async Object not found" << "none";
+    QTest::newRow("unknown task reference") << "chat-0-0"
+                                            << "listChats" << QByteArray(R"({"id":"1"})") << "async Object not found"
+                                            << "none";
     QTest::newRow("another session's task reference")
-        << "other" << "listChats" << QByteArray(R"({"id":"1"})") << "async Object not found" << "none";
-    QTest::newRow("body is not JSON") << "own" << "listChats" << QByteArray("listChats") << "illegal command parameter"
+        << "other"
+        << "listChats" << QByteArray(R"({"id":"1"})") << "async Object not found"
+        << "none";
+    QTest::newRow("body is not JSON") << "own"
+                                      << "listChats" << QByteArray("listChats") << "illegal command parameter"
                                       << "none";
-    QTest::newRow("body is an array") << "own" << "listChats" << QByteArray("[1]") << "illegal command parameter"
+    QTest::newRow("body is an array") << "own"
+                                      << "listChats" << QByteArray("[1]") << "illegal command parameter"
                                       << "none";
-    QTest::newRow("id is a number") << "own" << "listChats" << QByteArray(R"({"id":1})")
-                                    << "illegal command parameter" << "none";
-    QTest::newRow("no event name") << "own" << "" << QByteArray(R"({"id":"1"})") << "illegal command parameter"
+    QTest::newRow("id is a number") << "own"
+                                    << "listChats" << QByteArray(R"({"id":1})") << "illegal command parameter"
+                                    << "none";
+    QTest::newRow("no event name") << "own"
+                                   << "" << QByteArray(R"({"id":"1"})") << "illegal command parameter"
                                    << "none";
-    QTest::newRow("unknown command") << "own" << "sendSmoke" << QByteArray(R"({"id":"1"})") << "" << "unknown command";
-    QTest::newRow("command fails") << "own" << "getChat" << QByteArray(R"({"id":"1","chatName":"nobody"})") << ""
+    QTest::newRow("unknown command") << "own"
+                                     << "sendSmoke" << QByteArray(R"({"id":"1"})") << ""
+                                     << "unknown command";
+    QTest::newRow("command fails") << "own"
+                                   << "getChat" << QByteArray(R"({"id":"1","chatName":"nobody"})") << ""
                                    << "chat not found";
 }
 
@@ -298,10 +317,10 @@ void XimssTestServerChatTest::taskSendEventErrors()
     const QString ref = taskRef == QLatin1String("own") ? alice->taskRef()
         : taskRef == QLatin1String("other")             ? bob->taskRef()
                                                         : taskRef;
-    const XmlElement root = alice->sync(
-        QStringLiteral(R"(<taskSendEvent id="9" taskRef="%1" eventName="%2">%3</taskSendEvent>)")
-            .arg(ref, eventName, QString::fromUtf8(body).toHtmlEscaped())
-            .toUtf8());
+    const XmlElement root
+        = alice->sync(QStringLiteral(R"(<taskSendEvent id="9" taskRef="%1" eventName="%2">%3</taskSendEvent>)")
+                          .arg(ref, eventName, QString::fromUtf8(body).toHtmlEscaped())
+                          .toUtf8());
     QCOMPARE(errorTextOf(root, QStringLiteral("9")), ximssError);
     if (!ximssError.isEmpty()) {
         QCOMPARE(responseOf(root, QStringLiteral("9")),
@@ -326,25 +345,29 @@ void XimssTestServerChatTest::commandReplies_data()
     QTest::addColumn<QString>("reply"); // the data reply's name; empty: only "response"
     QTest::addColumn<QByteArray>("expected"); // what the data reply holds, or the response's "error"
     // "%1" in expected stands for the server's address.
-    QTest::newRow("listChats") << "listChats" << QByteArray("{}") << "chatList"
-                               << QByteArray(R"({"data":[{"chatName":"bob@example.test","realName":"Bob Example",)"
-                                             R"("nUnread":1,"pinMsgs":[1],"userReadID":1,"chatReadID":3,"lastMsg":{"msgID":3}},)"
-                                             R"({"chatName":"project@example.test","type":"group","subject":"Project",)"
-                                             R"("role":"owner","nMembers":2,"restrictions":{"sendFiles":"prohibit"}}]})");
+    QTest::newRow("listChats")
+        << "listChats" << QByteArray("{}") << "chatList"
+        << QByteArray(R"({"data":[{"chatName":"bob@example.test","realName":"Bob Example",)"
+                      R"("nUnread":1,"pinMsgs":[1],"userReadID":1,"chatReadID":3,"lastMsg":{"msgID":3}},)"
+                      R"({"chatName":"project@example.test","type":"group","subject":"Project",)"
+                      R"("role":"owner","nMembers":2,"restrictions":{"sendFiles":"prohibit"}}]})");
     QTest::newRow("getChat of a dialog")
         << "getChat" << QByteArray(R"({"chatName":"bob"})") << "chatInfo"
-        << QByteArray(R"({"info":{"chatName":"bob@example.test","lastMsg":{"msgID":3,"fromName":"bob@example.test",)"
-                      R"("files":[{"name":"plan.txt","size":8,"type":"text/plain"}]},"hiddenMsgs":[],"deletedMsgs":[]}})");
-    QTest::newRow("getChat of unknown chat") << "getChat" << QByteArray(R"({"chatName":"nobody"})") << ""
-                                             << QByteArray("chat not found");
+        << QByteArray(
+               R"({"info":{"chatName":"bob@example.test","lastMsg":{"msgID":3,"fromName":"bob@example.test",)"
+               R"("files":[{"name":"plan.txt","size":8,"type":"text/plain"}]},"hiddenMsgs":[],"deletedMsgs":[]}})");
+    QTest::newRow("getChat of unknown chat")
+        << "getChat" << QByteArray(R"({"chatName":"nobody"})") << "" << QByteArray("chat not found");
     QTest::newRow("history up to tillID, tillID included")
         << "getHistory" << QByteArray(R"({"chatName":"bob","tillID":2,"limit":5})") << "messages"
-        << QByteArray(R"({"messages":[{"msgID":1,"body":"Hello Alice","pinned":true},{"msgID":2,"fromName":"alice@example.test"}]})");
+        << QByteArray(
+               R"({"messages":[{"msgID":1,"body":"Hello Alice","pinned":true},{"msgID":2,"fromName":"alice@example.test"}]})");
     QTest::newRow("history limited to the newest")
         << "getHistory" << QByteArray(R"({"chatName":"bob","tillID":3,"limit":2})") << "messages"
         << QByteArray(R"({"messages":[{"msgID":2},{"msgID":3}]})");
-    QTest::newRow("history skipping") << "getHistory" << QByteArray(R"({"chatName":"bob","tillID":3,"skip":2,"limit":5})")
-                                      << "messages" << QByteArray(R"({"messages":[{"msgID":1}]})");
+    QTest::newRow("history skipping") << "getHistory"
+                                      << QByteArray(R"({"chatName":"bob","tillID":3,"skip":2,"limit":5})") << "messages"
+                                      << QByteArray(R"({"messages":[{"msgID":1}]})");
     QTest::newRow("history skip -1 gives tillID itself")
         << "getHistory" << QByteArray(R"({"chatName":"bob","tillID":2,"skip":-1,"limit":5})") << "messages"
         << QByteArray(R"({"messages":[{"msgID":2}]})");
@@ -352,21 +375,25 @@ void XimssTestServerChatTest::commandReplies_data()
                                              << "messages" << QByteArray(R"({"messages":[{"msgID":3}]})");
     QTest::newRow("history without limit") << "getHistory" << QByteArray(R"({"chatName":"bob","tillID":3})") << ""
                                            << QByteArray("limit must be greater than 0");
-    QTest::newRow("message info") << "getMessageInfo" << QByteArray(R"({"chatName":"bob","msgID":2})") << "messageInfo"
-                                  << QByteArray(R"({"info":{"ack":{},"read":{"bob@example.test":{"realName":"Bob Example"}}}})");
-    QTest::newRow("group members") << "getGroupMembers" << QByteArray(R"({"chatName":"project"})") << "members"
-                                   << QByteArray(R"({"members":{"alice@example.test":{"role":"owner","realName":"Alice Example"},)"
-                                                 R"("bob@example.test":{"role":"admin"}}})");
+    QTest::newRow("message info")
+        << "getMessageInfo" << QByteArray(R"({"chatName":"bob","msgID":2})") << "messageInfo"
+        << QByteArray(R"({"info":{"ack":{},"read":{"bob@example.test":{"realName":"Bob Example"}}}})");
+    QTest::newRow("group members")
+        << "getGroupMembers" << QByteArray(R"({"chatName":"project"})") << "members"
+        << QByteArray(R"({"members":{"alice@example.test":{"role":"owner","realName":"Alice Example"},)"
+                      R"("bob@example.test":{"role":"admin"}}})");
     QTest::newRow("members of a dialog") << "getGroupMembers" << QByteArray(R"({"chatName":"bob"})") << ""
                                          << QByteArray("not a group");
     QTest::newRow("group settings")
         << "getSettings" << QByteArray(R"({"chatName":"project","type":"group"})") << "settings"
-        << QByteArray(R"({"settings":{"chatName":"project@example.test","subject":"Project",)"
-                      R"("description":"The project's group","invites":{"JoinProject":{"link":"%1/sys/imserver.wtlx?join=JoinProject"}},)"
-                      R"("invitedUsers":{}}})");
-    QTest::newRow("group rights") << "getGroupRights" << QByteArray(R"({"chatName":"project"})") << "groupRights"
-                                  << QByteArray(R"({"custom":{"sendFiles":"prohibit"},"default":{"editMessage":"allow",)"
-                                                R"("inviteUsers":"allow","pinMessage":"allow","sendFiles":"allow","sendMessage":"allow"}})");
+        << QByteArray(
+               R"({"settings":{"chatName":"project@example.test","subject":"Project",)"
+               R"("description":"The project's group","invites":{"JoinProject":{"link":"%1/sys/imserver.wtlx?join=JoinProject"}},)"
+               R"("invitedUsers":{}}})");
+    QTest::newRow("group rights")
+        << "getGroupRights" << QByteArray(R"({"chatName":"project"})") << "groupRights"
+        << QByteArray(R"({"custom":{"sendFiles":"prohibit"},"default":{"editMessage":"allow",)"
+                      R"("inviteUsers":"allow","pinMessage":"allow","sendFiles":"allow","sendMessage":"allow"}})");
     QTest::newRow("group parameters") << "getGroupParams" << QByteArray(R"({"chatName":"project"})") << "groupParams"
                                       << QByteArray(R"({"custom":{},"default":{"guestMembers":"prohibit",)"
                                                     R"("messageForwarding":"allow","showPrevHistory":"allow"}})");
@@ -375,14 +402,14 @@ void XimssTestServerChatTest::commandReplies_data()
     QTest::newRow("invitation link of a member's group")
         << "resolveGroupInvite" << QByteArray(R"({"inviteID":"JoinProject"})") << "inviteInfo"
         << QByteArray(R"({"chatName":"project@example.test"})");
-    QTest::newRow("unknown invitation link") << "resolveGroupInvite" << QByteArray(R"({"inviteID":"nope"})") << ""
-                                             << QByteArray("invitation not found");
+    QTest::newRow("unknown invitation link")
+        << "resolveGroupInvite" << QByteArray(R"({"inviteID":"nope"})") << "" << QByteArray("invitation not found");
     QTest::newRow("new group") << "createGroup" << QByteArray(R"({"subject":"Lunch","users":["bob"]})") << "chatName"
                                << QByteArray(R"({"chatName":"group-1@example.test"})");
-    QTest::newRow("group without subject") << "createGroup" << QByteArray(R"({"subject":" ","users":[]})") << ""
-                                           << QByteArray("illegal subject");
-    QTest::newRow("group with an unknown user") << "createGroup" << QByteArray(R"({"subject":"x","users":["nobody"]})")
-                                                << "" << QByteArray("user not found");
+    QTest::newRow("group without subject")
+        << "createGroup" << QByteArray(R"({"subject":" ","users":[]})") << "" << QByteArray("illegal subject");
+    QTest::newRow("group with an unknown user")
+        << "createGroup" << QByteArray(R"({"subject":"x","users":["nobody"]})") << "" << QByteArray("user not found");
 }
 
 void XimssTestServerChatTest::commandReplies()
@@ -403,7 +430,8 @@ void XimssTestServerChatTest::commandReplies()
         QCOMPARE(replies.last().body.value(QStringLiteral("error")).toString(), QString::fromUtf8(expected));
         return;
     }
-    QVERIFY2(replies.size() == 2 && !replies.last().body.contains(QStringLiteral("error")), qPrintable(listed(replies)));
+    QVERIFY2(
+        replies.size() == 2 && !replies.last().body.contains(QStringLiteral("error")), qPrintable(listed(replies)));
     QCOMPARE(replies.first().name, reply);
     const QByteArray want = expected.replace("%1", m_base.toString().toUtf8());
     QVERIFY2(holds(replies.first().body, json(want)), qPrintable(listed(replies)));
@@ -426,23 +454,28 @@ void XimssTestServerChatTest::commandEvents_data()
         << "message is too long" << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("message to a new dialog")
         << "sendMessage" << QByteArray(R"({"chatName":"carol","body":"Hi"})") << "" << QStringList {}
-        << QStringList { R"(chatAdded {"chatName":"carol@example.test","lastMsg":{"msgID":1}})", "message {\"msgID\":1}" }
+        << QStringList { R"(chatAdded {"chatName":"carol@example.test","lastMsg":{"msgID":1}})",
+               "message {\"msgID\":1}" }
         << QStringList { R"(chatAdded {"chatName":"alice@example.test","nUnread":1})", "message {\"nUnread\":1}" };
     QTest::newRow("message with too many files")
         << "sendMessage" << QByteArray(R"({"chatName":"bob","body":"","files":[{"src":"a"},{"src":"b"},{"src":"c"}]})")
         << "too many files" << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("message with a stored file that is not there")
-        << "sendMessage" << QByteArray(R"({"chatName":"bob","body":"","files":[{"name":"x","src":"private/none.txt","type":"text/plain"}]})")
+        << "sendMessage"
+        << QByteArray(
+               R"({"chatName":"bob","body":"","files":[{"name":"x","src":"private/none.txt","type":"text/plain"}]})")
         << "file not found" << QStringList {} << QStringList {} << QStringList {};
-    QTest::newRow("edit after the edit period") << "editMessage" << QByteArray(R"({"chatName":"bob","msgID":2,"body":"x"})")
-                                                << "edit period has expired" << QStringList {} << QStringList {}
-                                                << QStringList {};
-    QTest::newRow("edit of another's message") << "editMessage" << QByteArray(R"({"chatName":"bob","msgID":1,"body":"x"})")
-                                               << "not permitted" << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("edit after the edit period")
+        << "editMessage" << QByteArray(R"({"chatName":"bob","msgID":2,"body":"x"})") << "edit period has expired"
+        << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("edit of another's message")
+        << "editMessage" << QByteArray(R"({"chatName":"bob","msgID":1,"body":"x"})") << "not permitted"
+        << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("delete for everyone")
         << "deleteMessages" << QByteArray(R"({"chatName":"bob","msgIDs":[2],"globally":true})") << ""
         << QStringList { R"(messageUpdated {"chatName":"alice@example.test","msgIDs":[2],"deleted":true})" }
-        << QStringList { R"(messageUpdated {"chatName":"bob@example.test","msgIDs":[2],"deleted":true})" } << QStringList {};
+        << QStringList { R"(messageUpdated {"chatName":"bob@example.test","msgIDs":[2],"deleted":true})" }
+        << QStringList {};
     QTest::newRow("delete for oneself") << "deleteMessages" << QByteArray(R"({"chatName":"bob","msgIDs":[3]})") << ""
                                         << QStringList {} << QStringList { R"(messageRemoved {"msgIDs":[3]})" }
                                         << QStringList {};
@@ -460,36 +493,39 @@ void XimssTestServerChatTest::commandEvents_data()
         << "readMessage" << QByteArray(R"({"chatName":"bob","msgID":3})") << ""
         << QStringList { R"(chatUpdated {"chatName":"alice@example.test","chatReadID":3})" }
         << QStringList { R"(chatUpdated {"userReadID":3,"nUnread":0})" } << QStringList {};
-    QTest::newRow("read past the last message") << "readMessage" << QByteArray(R"({"chatName":"bob","msgID":4})")
-                                                << "message not found" << QStringList {} << QStringList {}
-                                                << QStringList {};
+    QTest::newRow("read past the last message")
+        << "readMessage" << QByteArray(R"({"chatName":"bob","msgID":4})") << "message not found" << QStringList {}
+        << QStringList {} << QStringList {};
     QTest::newRow("delivered") << "ackMessage" << QByteArray(R"({"chatName":"bob","msgID":3})") << ""
                                << QStringList { R"(chatUpdated {"chatAckID":3,"chatReadID":1})" } << QStringList {}
                                << QStringList {};
     QTest::newRow("hide") << "setChatHidden" << QByteArray(R"({"chatName":"bob","hidden":true})") << ""
-                          << QStringList {} << QStringList { R"(chatUpdated {"chatName":"bob@example.test","hidden":true})" }
+                          << QStringList {}
+                          << QStringList { R"(chatUpdated {"chatName":"bob@example.test","hidden":true})" }
                           << QStringList {};
     QTest::newRow("pin a chat") << "pinChat" << QByteArray(R"({"chatName":"project","pinned":true})") << ""
                                 << QStringList {} << QStringList { R"(chatUpdated {"pinned":true})" } << QStringList {};
     QTest::newRow("mute for a while") << "muteChat" << QByteArray(R"({"chatName":"bob","muted":true,"duration":60})")
                                       << "" << QStringList {} << QStringList { R"(chatUpdated {"muted":true})" }
                                       << QStringList {};
-    QTest::newRow("clear history")
-        << "clearHistory" << QByteArray(R"({"chatName":"bob"})") << "" << QStringList {}
-        << QStringList { R"(messageRemoved {"removeAll":true,"msgIDs":[]})", R"(chatUpdated {"clearID":3,"nUnread":0})" }
-        << QStringList {};
-    QTest::newRow("typing") << "setChatState" << QByteArray(R"({"chatName":"project","state":"typing"})") << ""
-                            << QStringList { R"(chatUpdated {"chatName":"project@example.test","chatState":{"userName":"alice@example.test","state":"typing","duration":5}})" }
-                            << QStringList {} << QStringList {};
+    QTest::newRow("clear history") << "clearHistory" << QByteArray(R"({"chatName":"bob"})") << "" << QStringList {}
+                                   << QStringList { R"(messageRemoved {"removeAll":true,"msgIDs":[]})",
+                                          R"(chatUpdated {"clearID":3,"nUnread":0})" }
+                                   << QStringList {};
+    QTest::newRow("typing")
+        << "setChatState" << QByteArray(R"({"chatName":"project","state":"typing"})") << ""
+        << QStringList { R"(chatUpdated {"chatName":"project@example.test","chatState":{"userName":"alice@example.test","state":"typing","duration":5}})" }
+        << QStringList {} << QStringList {};
     QTest::newRow("draft") << "editDraft" << QByteArray(R"({"chatName":"bob","draft":{"body":"half","replyID":2}})")
-                           << "" << QStringList {} << QStringList { R"(chatUpdated {"draft":{"body":"half","replyID":2}})" }
-                           << QStringList {};
+                           << "" << QStringList {}
+                           << QStringList { R"(chatUpdated {"draft":{"body":"half","replyID":2}})" } << QStringList {};
     QTest::newRow("preference") << "updateUserPrefs" << QByteArray(R"({"prefs":{"addToGroupDirectly":"prohibit"}})")
-                                << "" << QStringList {} << QStringList { R"(prefsUpdated {"addToGroupDirectly":"prohibit"})" }
+                                << "" << QStringList {}
+                                << QStringList { R"(prefsUpdated {"addToGroupDirectly":"prohibit"})" }
                                 << QStringList {};
     QTest::newRow("subject")
-        << "updateSettings" << QByteArray(R"({"chatName":"project","type":"group","settings":{"subject":"Plans","description":""}})")
-        << ""
+        << "updateSettings"
+        << QByteArray(R"({"chatName":"project","type":"group","settings":{"subject":"Plans","description":""}})") << ""
         << QStringList { R"(chatUpdated {"subject":"Plans"})",
                R"(message {"serviceOperation":{"type":"subjectChanged","subject":"Plans","oldSubject":"Project"}})" }
         << QStringList { R"(chatUpdated {"subject":"Plans"})", "message" } << QStringList {};
@@ -497,22 +533,26 @@ void XimssTestServerChatTest::commandEvents_data()
         << "updateGroupRights" << QByteArray(R"({"chatName":"project","rights":{"pinMessage":"prohibit"}})") << ""
         << QStringList { R"(chatUpdated {"restrictions":{"pinMessage":"prohibit","sendFiles":"prohibit"}})" }
         << QStringList { "chatUpdated" } << QStringList {};
-    QTest::newRow("unknown right") << "updateGroupRights" << QByteArray(R"({"chatName":"project","rights":{"fly":"allow"}})")
-                                   << "illegal fly" << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("unknown right") << "updateGroupRights"
+                                   << QByteArray(R"({"chatName":"project","rights":{"fly":"allow"}})") << "illegal fly"
+                                   << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("forwarding prohibited")
-        << "updateGroupParams" << QByteArray(R"({"chatName":"project","params":{"messageForwarding":"prohibit"}})") << ""
-        << QStringList { R"(chatUpdated {"fwdProhibited":true})" } << QStringList { "chatUpdated" } << QStringList {};
+        << "updateGroupParams" << QByteArray(R"({"chatName":"project","params":{"messageForwarding":"prohibit"}})")
+        << "" << QStringList { R"(chatUpdated {"fwdProhibited":true})" } << QStringList { "chatUpdated" }
+        << QStringList {};
     QTest::newRow("invite a user who is asked first")
         << "addUserToGroup" << QByteArray(R"({"chatName":"project","userName":"carol"})") << "" << QStringList {}
         << QStringList {}
-        << QStringList { R"(chatAdded {"chatName":"project@example.test","invitation":{"byUserName":"alice@example.test","byRealName":"Alice Example"}})" };
+        << QStringList {
+               R"(chatAdded {"chatName":"project@example.test","invitation":{"byUserName":"alice@example.test","byRealName":"Alice Example"}})"
+           };
     QTest::newRow("new group")
         << "createGroup" << QByteArray(R"({"subject":"Lunch","users":["bob","carol"],"description":"at noon"})") << ""
         << QStringList { R"(chatAdded {"chatName":"group-1@example.test","role":"member","subject":"Lunch"})",
                R"(message {"serviceOperation":{"type":"userAdded","userName":"bob@example.test"}})",
                R"(chatUpdated {"nMembers":2})" }
-        << QStringList { R"(chatAdded {"role":"owner"})", R"(message {"serviceOperation":{"type":"groupCreated","subject":"Lunch"}})",
-               "message", "chatUpdated" }
+        << QStringList { R"(chatAdded {"role":"owner"})",
+               R"(message {"serviceOperation":{"type":"groupCreated","subject":"Lunch"}})", "message", "chatUpdated" }
         << QStringList { R"(chatAdded {"invitation":{"byUserName":"alice@example.test"}})" };
     QTest::newRow("remove a member")
         << "removeUserFromGroup" << QByteArray(R"({"chatName":"project","userName":"bob"})") << ""
@@ -520,24 +560,24 @@ void XimssTestServerChatTest::commandEvents_data()
         << QStringList { R"(message {"serviceOperation":{"type":"userRemoved","userName":"bob@example.test","removedBy":"alice@example.test"}})",
                R"(chatUpdated {"nMembers":1})" }
         << QStringList {};
-    QTest::newRow("hand over the group")
-        << "setParticipantRole" << QByteArray(R"({"chatName":"project","userName":"bob","role":"owner"})") << ""
-        << QStringList { R"(chatUpdated {"role":"owner"})" } << QStringList { R"(chatUpdated {"role":"admin"})" }
-        << QStringList {};
+    QTest::newRow("hand over the group") << "setParticipantRole"
+                                         << QByteArray(R"({"chatName":"project","userName":"bob","role":"owner"})")
+                                         << "" << QStringList { R"(chatUpdated {"role":"owner"})" }
+                                         << QStringList { R"(chatUpdated {"role":"admin"})" } << QStringList {};
     QTest::newRow("delete the group") << "deleteChat" << QByteArray(R"({"chatName":"project"})") << ""
                                       << QStringList { R"(chatRemoved {"chatName":"project@example.test"})" }
                                       << QStringList { R"(chatRemoved {"chatName":"project@example.test"})" }
                                       << QStringList {};
-    QTest::newRow("remove the photo")
-        << "setChatPhoto" << QByteArray(R"({"chatName":"project","delete":true})") << ""
-        << QStringList { R"(chatUpdated {"photoHash":""})", R"(message {"serviceOperation":{"type":"photoChanged","deleted":true}})" }
-        << QStringList { "chatUpdated", "message" } << QStringList {};
+    QTest::newRow("remove the photo") << "setChatPhoto" << QByteArray(R"({"chatName":"project","delete":true})") << ""
+                                      << QStringList { R"(chatUpdated {"photoHash":""})",
+                                             R"(message {"serviceOperation":{"type":"photoChanged","deleted":true}})" }
+                                      << QStringList { "chatUpdated", "message" } << QStringList {};
     QTest::newRow("photo from an upload that is not there")
         << "setChatPhoto" << QByteArray(R"({"chatName":"project","uploadID":"none","type":"image/png"})")
         << "upload not found" << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("conference")
-        << "joinConference" << QByteArray(R"({"chatName":"project","mode":"produce","type":"conference","subject":"Standup"})")
-        << ""
+        << "joinConference"
+        << QByteArray(R"({"chatName":"project","mode":"produce","type":"conference","subject":"Standup"})") << ""
         << QStringList { R"(chatUpdated {"nPeers":1,"conference":{"subject":"Standup"}})",
                R"(message {"serviceOperation":{"type":"confCreated","subject":"Standup"}})" }
         << QStringList { "chatUpdated", "message" } << QStringList {};
@@ -551,13 +591,15 @@ void XimssTestServerChatTest::commandEvents_data()
                R"(message {"msgID":3,"files":[{"name":"plan.txt","size":8}]})" }
         << QStringList { R"(message {"senderMsgID":"f1"})", R"(message {"senderMsgID":"f2"})" } << QStringList {};
     QTest::newRow("forward with sizes that differ")
-        << "forwardMessages" << QByteArray(R"({"chatName":"project","fromChatName":"bob","msgIDs":[1],"senderMsgIDs":["a","b"]})")
+        << "forwardMessages"
+        << QByteArray(R"({"chatName":"project","fromChatName":"bob","msgIDs":[1],"senderMsgIDs":["a","b"]})")
         << "illegal msgIDs" << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("invitation link") << "addGroupInvite" << QByteArray(R"({"chatName":"project"})") << ""
                                      << QStringList {} << QStringList {} << QStringList {};
-    QTest::newRow("session status on") << "setSessionStatus" << QByteArray(R"({"status":"on"})") << ""
-                                       << QStringList { R"(userStatus {"userName":"alice@example.test","status":"on"})" }
-                                       << QStringList {} << QStringList {};
+    QTest::newRow("session status on")
+        << "setSessionStatus" << QByteArray(R"({"status":"on"})") << ""
+        << QStringList { R"(userStatus {"userName":"alice@example.test","status":"on"})" } << QStringList {}
+        << QStringList {};
 }
 
 void XimssTestServerChatTest::commandEvents()
@@ -626,10 +668,12 @@ void XimssTestServerChatTest::editWithinThePeriodReachesEveryone()
     QCOMPARE(alice->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"tpyo"})")), QString());
     alice->takeEvents();
     bob->takeEvents();
-    QCOMPARE(alice->error(QStringLiteral("editMessage"), json(R"({"chatName":"bob","msgID":4,"body":"typo"})")),
-        QString());
-    QVERIFY(matches(bob->takeEvents(), { R"(messageUpdated {"chatName":"alice@example.test","msgIDs":[4],"body":"typo"})" }));
-    const QJsonObject history = alice->data(QStringLiteral("getHistory"), json(R"({"chatName":"bob","tillID":4,"skip":-1,"limit":1})"));
+    QCOMPARE(
+        alice->error(QStringLiteral("editMessage"), json(R"({"chatName":"bob","msgID":4,"body":"typo"})")), QString());
+    QVERIFY(matches(
+        bob->takeEvents(), { R"(messageUpdated {"chatName":"alice@example.test","msgIDs":[4],"body":"typo"})" }));
+    const QJsonObject history
+        = alice->data(QStringLiteral("getHistory"), json(R"({"chatName":"bob","tillID":4,"skip":-1,"limit":1})"));
     QVERIFY(holds(history, json(R"({"messages":[{"msgID":4,"body":"typo"}]})")));
     QVERIFY(history.value(QStringLiteral("messages")).toArray().at(0).toObject().contains(QStringLiteral("editDate")));
 }
@@ -640,29 +684,36 @@ void XimssTestServerChatTest::invitationsHonourTheInviteesPreference()
     auto bob = chatClient(Bob);
     auto carol = chatClient(Carol);
     // Carol asks first: an invitation, which she declines; invited again, she accepts.
-    QCOMPARE(alice->error(QStringLiteral("addUserToGroup"), json(R"({"chatName":"project","userName":"carol"})")), QString());
+    QCOMPARE(alice->error(QStringLiteral("addUserToGroup"), json(R"({"chatName":"project","userName":"carol"})")),
+        QString());
     QVERIFY(holds(alice->data(QStringLiteral("getSettings"), json(R"({"chatName":"project"})")),
-        json(R"({"settings":{"invitedUsers":{"carol@example.test":{"byUserName":"alice@example.test","realName":"Carol Example"}}}})")));
+        json(
+            R"({"settings":{"invitedUsers":{"carol@example.test":{"byUserName":"alice@example.test","realName":"Carol Example"}}}})")));
     QCOMPARE(carol->error(QStringLiteral("getHistory"), json(R"({"chatName":"project","tillID":0,"limit":5})")),
         QStringLiteral("chat not found"));
     QCOMPARE(carol->error(QStringLiteral("declineInvitation"), json(R"({"chatName":"project"})")), QString());
     QVERIFY(matches(carol->takeEvents(), { "chatAdded", R"(chatRemoved {"chatName":"project@example.test"})" }));
-    QCOMPARE(alice->error(QStringLiteral("addUserToGroup"), json(R"({"chatName":"project","userName":"carol"})")), QString());
+    QCOMPARE(alice->error(QStringLiteral("addUserToGroup"), json(R"({"chatName":"project","userName":"carol"})")),
+        QString());
     bob->takeEvents();
     QCOMPARE(carol->error(QStringLiteral("acceptInvitation"), json(R"({"chatName":"project"})")), QString());
     QVERIFY(matches(bob->takeEvents(),
-        { R"(message {"serviceOperation":{"type":"userJoined","userName":"carol@example.test"}})", R"(chatUpdated {"nMembers":3})" }));
+        { R"(message {"serviceOperation":{"type":"userJoined","userName":"carol@example.test"}})",
+            R"(chatUpdated {"nMembers":3})" }));
     QCOMPARE(carol->error(QStringLiteral("acceptInvitation"), json(R"({"chatName":"project"})")),
         QStringLiteral("invitation not found"));
 
     // Bob lets others add him directly; a new member of a group sees its earlier history.
-    QCOMPARE(bob->error(QStringLiteral("updateUserPrefs"), json(R"({"prefs":{"addToGroupDirectly":"prohibit"}})")), QString());
+    QCOMPARE(bob->error(QStringLiteral("updateUserPrefs"), json(R"({"prefs":{"addToGroupDirectly":"prohibit"}})")),
+        QString());
     const QString group = alice->data(QStringLiteral("createGroup"), json(R"({"subject":"Lunch","users":["bob"]})"))
                               .value(QStringLiteral("chatName"))
                               .toString();
     QCOMPARE(group, QStringLiteral("group-1@example.test"));
-    QVERIFY(matches(bob->takeEvents(), { "prefsUpdated", R"(chatAdded {"invitation":{"byUserName":"alice@example.test"}})" }));
-    QCOMPARE(alice->error(QStringLiteral("revokeInvitation"), json(R"({"chatName":"group-1","userName":"bob"})")), QString());
+    QVERIFY(matches(
+        bob->takeEvents(), { "prefsUpdated", R"(chatAdded {"invitation":{"byUserName":"alice@example.test"}})" }));
+    QCOMPARE(alice->error(QStringLiteral("revokeInvitation"), json(R"({"chatName":"group-1","userName":"bob"})")),
+        QString());
     QVERIFY(matches(bob->takeEvents(), { R"(chatRemoved {"chatName":"group-1@example.test"})" }));
 }
 
@@ -684,8 +735,10 @@ void XimssTestServerChatTest::invitationLinksAndRights()
         const char* body;
         const char* error;
     } refused[] = {
-        { "sendMessage", R"({"chatName":"project","body":"","files":[{"name":"a","src":"x","type":"text/plain"}]})", "not permitted" },
-        { "updateSettings", R"({"chatName":"project","settings":{"subject":"Mine","description":""}})", "not permitted" },
+        { "sendMessage", R"({"chatName":"project","body":"","files":[{"name":"a","src":"x","type":"text/plain"}]})",
+            "not permitted" },
+        { "updateSettings", R"({"chatName":"project","settings":{"subject":"Mine","description":""}})",
+            "not permitted" },
         { "updateGroupRights", R"({"chatName":"project","rights":{"sendFiles":"allow"}})", "not permitted" },
         { "removeUserFromGroup", R"({"chatName":"project","userName":"bob"})", "not permitted" },
         { "setParticipantRole", R"({"chatName":"project","userName":"carol","role":"admin"})", "not permitted" },
@@ -701,17 +754,23 @@ void XimssTestServerChatTest::invitationLinksAndRights()
     QCOMPARE(carol->error(QStringLiteral("addGroupInvite"), json(R"({"chatName":"project"})")),
         QStringLiteral("too many invitation links"));
     const QJsonObject invites = alice->data(QStringLiteral("getSettings"), json(R"({"chatName":"project"})"))
-                                    .value(QStringLiteral("settings")).toObject().value(QStringLiteral("invites")).toObject();
+                                    .value(QStringLiteral("settings"))
+                                    .toObject()
+                                    .value(QStringLiteral("invites"))
+                                    .toObject();
     QCOMPARE(invites.size(), 2);
     const QString code = invites.keys().at(invites.keys().first() == QLatin1String("JoinProject") ? 1 : 0);
     QCOMPARE(m_client->get(QUrl(invites.value(code).toObject().value(QStringLiteral("link")).toString())).status, 200);
-    QCOMPARE(alice->error(QStringLiteral("removeGroupInvite"), json(QStringLiteral(R"({"chatName":"project","inviteID":"%1"})").arg(code).toUtf8())), QString());
+    QCOMPARE(alice->error(QStringLiteral("removeGroupInvite"),
+                 json(QStringLiteral(R"({"chatName":"project","inviteID":"%1"})").arg(code).toUtf8())),
+        QString());
     QCOMPARE(carol->error(QStringLiteral("joinGroup"), json(QStringLiteral(R"({"inviteID":"%1"})").arg(code).toUtf8())),
         QStringLiteral("invitation not found"));
 
     // Leaving: carol is gone from the group.
     QCOMPARE(carol->error(QStringLiteral("deleteChat"), json(R"({"chatName":"project"})")), QString());
-    QCOMPARE(carol->error(QStringLiteral("getChat"), json(R"({"chatName":"project"})")), QStringLiteral("chat not found"));
+    QCOMPARE(
+        carol->error(QStringLiteral("getChat"), json(R"({"chatName":"project"})")), QStringLiteral("chat not found"));
 }
 
 void XimssTestServerChatTest::protocolBefore105AnswersMembersWithTheChatName()
@@ -721,7 +780,8 @@ void XimssTestServerChatTest::protocolBefore105AnswersMembersWithTheChatName()
     QCOMPARE(alice->sessionData().value(QStringLiteral("version")).toString(), QStringLiteral("v1.0.4"));
     const QVector<ChatDocument> replies
         = alice->call(QStringLiteral("resolveGroupInvite"), json(R"({"inviteID":"JoinProject"})"));
-    QVERIFY2(matches(replies, { R"(chatName {"chatName":"project@example.test"})", "response" }), qPrintable(listed(replies)));
+    QVERIFY2(matches(replies, { R"(chatName {"chatName":"project@example.test"})", "response" }),
+        qPrintable(listed(replies)));
 }
 
 void XimssTestServerChatTest::restartKeepsChatsAndForgetsSessions()
@@ -730,9 +790,12 @@ void XimssTestServerChatTest::restartKeepsChatsAndForgetsSessions()
     const QString stateFile = dir.filePath(QStringLiteral("state.bin"));
     startServer(stateFile);
     auto alice = chatClient(Alice);
-    QCOMPARE(alice->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"before","senderMsgID":"r-1"})")), QString());
+    QCOMPARE(
+        alice->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"before","senderMsgID":"r-1"})")),
+        QString());
     QCOMPARE(alice->error(QStringLiteral("pinChat"), json(R"({"chatName":"bob","pinned":true})")), QString());
-    QCOMPARE(alice->error(QStringLiteral("updateUserPrefs"), json(R"({"prefs":{"addToGroupDirectly":"prohibit"}})")), QString());
+    QCOMPARE(alice->error(QStringLiteral("updateUserPrefs"), json(R"({"prefs":{"addToGroupDirectly":"prohibit"}})")),
+        QString());
     const QString oldTaskRef = alice->taskRef();
 
     // The same state file, a new server: the XIMSS session and its chat session are gone.
@@ -748,7 +811,9 @@ void XimssTestServerChatTest::restartKeepsChatsAndForgetsSessions()
     QVERIFY(holds(again->data(QStringLiteral("getUserPrefs"), QJsonObject()),
         json(R"({"custom":{"addToGroupDirectly":"prohibit"}})")));
     // The send that comes again after the restart is still recognised; ids stay dense.
-    QCOMPARE(again->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"before","senderMsgID":"r-1"})")), QString());
+    QCOMPARE(
+        again->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"before","senderMsgID":"r-1"})")),
+        QString());
     QCOMPARE(again->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"after"})")), QString());
     QCOMPARE(m_server->chat(Alice, Bob)->lastId(), qint64(5));
     const QString file = sendFile(*again, "kept bytes");
@@ -757,7 +822,8 @@ void XimssTestServerChatTest::restartKeepsChatsAndForgetsSessions()
     startServer(stateFile);
     const QString session = m_server->openSession(Bob);
     const HttpResult download = helper(helperRequest(session, QStringLiteral("getMsgAttachment"),
-        QJsonObject { { QStringLiteral("chatName"), QStringLiteral("alice@example.test") }, { QStringLiteral("fileID"), file } }));
+        QJsonObject { { QStringLiteral("chatName"), QStringLiteral("alice@example.test") },
+            { QStringLiteral("fileID"), file } }));
     QCOMPARE(download.body, QByteArray("kept bytes"));
 }
 
@@ -771,29 +837,36 @@ void XimssTestServerChatTest::helperPage_data()
     QTest::addColumn<int>("from"); // the bytes of the file answered: from, count
     QTest::addColumn<int>("count"); // -1: the answer is the error object in "error"
     QTest::addColumn<QByteArray>("error");
-    const QByteArray file = R"({"chatName":"bob","fileID":"%1","fileName":"big.bin","type":"application/octet-stream"})";
-    QTest::newRow("whole, 1,048,576 bytes") << 1048576 << "POST" << file << QByteArray() << 200 << 0 << 1048576 << QByteArray();
-    QTest::newRow("whole, 1,048,577 bytes") << 1048577 << "POST" << file << QByteArray() << 200 << 0 << 1048577 << QByteArray();
+    const QByteArray file
+        = R"({"chatName":"bob","fileID":"%1","fileName":"big.bin","type":"application/octet-stream"})";
+    QTest::newRow("whole, 1,048,576 bytes")
+        << 1048576 << "POST" << file << QByteArray() << 200 << 0 << 1048576 << QByteArray();
+    QTest::newRow("whole, 1,048,577 bytes")
+        << 1048577 << "POST" << file << QByteArray() << 200 << 0 << 1048577 << QByteArray();
     QTest::newRow("first chunk of 1,048,577 bytes")
-        << 1048577 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":0,"size":1048576})") << QByteArray()
-        << 200 << 0 << 1048576 << QByteArray();
+        << 1048577 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":0,"size":1048576})")
+        << QByteArray() << 200 << 0 << 1048576 << QByteArray();
     QTest::newRow("second chunk of 1,048,577 bytes")
         << 1048577 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":1048576,"size":1048576})")
         << QByteArray() << 200 << 1048576 << 1 << QByteArray();
-    QTest::newRow("chunk at the end") << 10 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":10,"size":5})")
+    QTest::newRow("chunk at the end") << 10 << "POST"
+                                      << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":10,"size":5})")
                                       << QByteArray() << 200 << 10 << 0 << QByteArray();
-    QTest::newRow("chunk past the end") << 10 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":11,"size":5})")
+    QTest::newRow("chunk past the end") << 10 << "POST"
+                                        << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":11,"size":5})")
                                         << QByteArray() << 200 << 0 << -1 << QByteArray("400");
-    QTest::newRow("negative offset") << 10 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":-1,"size":5})")
+    QTest::newRow("negative offset") << 10 << "POST"
+                                     << QByteArray(R"({"chatName":"bob","fileID":"%1","offset":-1,"size":5})")
                                      << QByteArray() << 200 << 0 << -1 << QByteArray("400");
     QTest::newRow("GET whole") << 1000 << "GET" << file << QByteArray() << 200 << 0 << 1000 << QByteArray();
-    QTest::newRow("GET a range") << 1000 << "GET" << file << QByteArray("bytes=100-199") << 206 << 100 << 100 << QByteArray();
+    QTest::newRow("GET a range") << 1000 << "GET" << file << QByteArray("bytes=100-199") << 206 << 100 << 100
+                                 << QByteArray();
     QTest::newRow("GET an open range") << 1000 << "GET" << file << QByteArray("bytes=900-") << 206 << 900 << 100
                                        << QByteArray();
-    QTest::newRow("GET a range past the end") << 1000 << "GET" << file << QByteArray("bytes=1000-") << 416 << 0 << 0
-                                              << QByteArray();
-    QTest::newRow("unknown file") << 10 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"f0-000000"})") << QByteArray()
-                                  << 404 << 0 << 0 << QByteArray();
+    QTest::newRow("GET a range past the end")
+        << 1000 << "GET" << file << QByteArray("bytes=1000-") << 416 << 0 << 0 << QByteArray();
+    QTest::newRow("unknown file") << 10 << "POST" << QByteArray(R"({"chatName":"bob","fileID":"f0-000000"})")
+                                  << QByteArray() << 404 << 0 << 0 << QByteArray();
     QTest::newRow("file of another chat") << 10 << "POST" << QByteArray(R"({"chatName":"project","fileID":"%1"})")
                                           << QByteArray() << 404 << 0 << 0 << QByteArray();
     QTest::newRow("no file id") << 10 << "POST" << QByteArray(R"({"chatName":"bob"})") << QByteArray() << 200 << 0 << -1
@@ -848,18 +921,22 @@ void XimssTestServerChatTest::helperPageRequestErrorsAndPhotos()
         { QStringLiteral("fileID"), fileId } };
     // Only the chat's participants see its files, while the message is there.
     QCOMPARE(helper(helperRequest(carol->sessionId(), QStringLiteral("getMsgAttachment"), attachment)).status, 404);
-    QCOMPARE(helper(helperRequest(QStringLiteral("1-no-session"), QStringLiteral("getMsgAttachment"), attachment)).status, 550);
+    QCOMPARE(
+        helper(helperRequest(QStringLiteral("1-no-session"), QStringLiteral("getMsgAttachment"), attachment)).status,
+        550);
     QUrl url = m_base.resolved(QUrl(QStringLiteral("/sys/imserver.wtlx?request=%%%")));
     QCOMPARE(m_client->get(url).status, 400);
-    QCOMPARE(alice->error(QStringLiteral("deleteMessages"), json(R"({"chatName":"bob","msgIDs":[4],"globally":true})")), QString());
+    QCOMPARE(alice->error(QStringLiteral("deleteMessages"), json(R"({"chatName":"bob","msgIDs":[4],"globally":true})")),
+        QString());
     QCOMPARE(helper(helperRequest(alice->sessionId(), QStringLiteral("getMsgAttachment"),
-                        QJsonObject { { QStringLiteral("chatName"), QStringLiteral("bob") }, { QStringLiteral("fileID"), fileId } }))
+                        QJsonObject { { QStringLiteral("chatName"), QStringLiteral("bob") },
+                            { QStringLiteral("fileID"), fileId } }))
                  .status,
         404);
 
     // A group's photo; a dialog has none (an empty answer); a chat that is not carol's is not found.
-    const HttpResult photo = helper(
-        helperRequest(alice->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})")));
+    const HttpResult photo
+        = helper(helperRequest(alice->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})")));
     QCOMPARE(photo.status, 200);
     QCOMPARE(photo.header("Content-Type"), QByteArray("image/png"));
     QVERIFY(photo.body.startsWith("\x89PNG"));
@@ -867,16 +944,26 @@ void XimssTestServerChatTest::helperPageRequestErrorsAndPhotos()
         = helper(helperRequest(alice->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"bob"})")));
     QCOMPARE(none.status, 200);
     QVERIFY(none.body.isEmpty());
-    QCOMPARE(helper(helperRequest(carol->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})"))).status, 404);
+    QCOMPARE(
+        helper(helperRequest(carol->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})")))
+            .status,
+        404);
 
     // A new photo from an upload changes the hash every member is told.
-    QCOMPARE(m_client->put(sessionUrl(m_base, alice->sessionId(), QStringLiteral("UPLOAD/p1")), "GIF89a...", "image/gif").status, 200);
+    QCOMPARE(
+        m_client->put(sessionUrl(m_base, alice->sessionId(), QStringLiteral("UPLOAD/p1")), "GIF89a...", "image/gif")
+            .status,
+        200);
     auto bob = chatClient(Bob);
-    QCOMPARE(alice->error(QStringLiteral("setChatPhoto"), json(R"({"chatName":"project","uploadID":"p1","type":"image/gif"})")), QString());
+    QCOMPARE(alice->error(
+                 QStringLiteral("setChatPhoto"), json(R"({"chatName":"project","uploadID":"p1","type":"image/gif"})")),
+        QString());
     const QVector<ChatDocument> events = bob->takeEvents();
-    QVERIFY2(matches(events, { "chatUpdated", R"(message {"serviceOperation":{"type":"photoChanged"}})" }), qPrintable(listed(events)));
+    QVERIFY2(matches(events, { "chatUpdated", R"(message {"serviceOperation":{"type":"photoChanged"}})" }),
+        qPrintable(listed(events)));
     QVERIFY(!events.first().body.value(QStringLiteral("photoHash")).toString().isEmpty());
-    QCOMPARE(helper(helperRequest(bob->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})"))).body,
+    QCOMPARE(
+        helper(helperRequest(bob->sessionId(), QStringLiteral("getChatPhoto"), json(R"({"chatName":"project"})"))).body,
         QByteArray("GIF89a..."));
 }
 
@@ -889,13 +976,16 @@ void XimssTestServerChatTest::messengerProbeSaysTheTaskName()
 
 void XimssTestServerChatTest::fixtureGeneratesLongHistories()
 {
-    QVERIFY(m_server->loadFixtureJson(R"({"chats":[{"users":["bob","carol"],"messages":[{"from":"carol","body":"first"}],"generate":100000}]})"));
+    QVERIFY(m_server->loadFixtureJson(
+        R"({"chats":[{"users":["bob","carol"],"messages":[{"from":"carol","body":"first"}],"generate":100000}]})"));
     auto bob = chatClient(Bob);
     QVERIFY(holds(bob->data(QStringLiteral("getHistory"), json(R"({"chatName":"carol","tillID":0,"limit":2})")),
         json(R"({"messages":[{"msgID":100000},{"msgID":100001}]})")));
-    const QJsonObject page = bob->data(QStringLiteral("getHistory"), json(R"({"chatName":"carol","tillID":50000,"limit":5000})"));
+    const QJsonObject page
+        = bob->data(QStringLiteral("getHistory"), json(R"({"chatName":"carol","tillID":50000,"limit":5000})"));
     QCOMPARE(page.value(QStringLiteral("messages")).toArray().size(), 1000);
-    QCOMPARE(page.value(QStringLiteral("messages")).toArray().last().toObject().value(QStringLiteral("msgID")).toInt(), 50000);
+    QCOMPARE(page.value(QStringLiteral("messages")).toArray().last().toObject().value(QStringLiteral("msgID")).toInt(),
+        50000);
 
     QString error;
     QVERIFY(!m_server->loadFixtureJson(R"({"chats":[{"users":["bob"],"generate":100001}]})", &error));
@@ -910,17 +1000,21 @@ void XimssTestServerChatTest::controlsActAsOtherUsers()
     auto bob = chatClient(Bob);
     // Bob's side, steered by the test: a message, typing, presence.
     QCOMPARE(m_server->postChatMessage(Bob, Alice, QStringLiteral("from the test")), qint64(4));
-    QVERIFY(matches(alice->takeEvents(), { R"(message {"msgID":4,"fromName":"bob@example.test","body":"from the test","nUnread":2})" }));
+    QVERIFY(matches(alice->takeEvents(),
+        { R"(message {"msgID":4,"fromName":"bob@example.test","body":"from the test","nUnread":2})" }));
     QVERIFY(m_server->setChatState(Bob, Alice));
-    QVERIFY(matches(alice->takeEvents(), { R"(chatUpdated {"chatName":"bob@example.test","chatState":{"userName":"bob@example.test","state":"typing"}})" }));
+    QVERIFY(matches(alice->takeEvents(),
+        { R"(chatUpdated {"chatName":"bob@example.test","chatState":{"userName":"bob@example.test","state":"typing"}})" }));
     QVERIFY(m_server->setChatPresence(Bob, true));
     QVERIFY(matches(alice->takeEvents(), { R"(userStatus {"userName":"bob@example.test","status":"on"})" }));
     QVERIFY(m_server->setChatPresence(Bob, false));
     const QVector<ChatDocument> offline = alice->takeEvents();
     QVERIFY(matches(offline, { "userStatus" }));
-    QVERIFY(QDateTime::fromString(offline.first().body.value(QStringLiteral("status")).toString(), Qt::RFC2822Date).isValid());
+    QVERIFY(QDateTime::fromString(offline.first().body.value(QStringLiteral("status")).toString(), Qt::RFC2822Date)
+                .isValid());
     QCOMPARE(m_server->postChatMessage(QStringLiteral("nobody"), Alice, QStringLiteral("x")), qint64(0));
-    QCOMPARE(m_server->postChatMessage(QStringLiteral("carol"), QStringLiteral("project"), QStringLiteral("x")), qint64(0));
+    QCOMPARE(
+        m_server->postChatMessage(QStringLiteral("carol"), QStringLiteral("project"), QStringLiteral("x")), qint64(0));
 
     // A ping to alice's sessions, answered by a pong.
     bob->takeEvents();

@@ -114,10 +114,7 @@ struct Chat
     QSet<QString> conferencePeers;
 
     qint64 lastId() const { return messages.isEmpty() ? 0 : messages.last().id; }
-    ChatMessage* message(qint64 id)
-    {
-        return id >= 1 && id <= messages.size() ? &messages[int(id - 1)] : nullptr;
-    }
+    ChatMessage* message(qint64 id) { return id >= 1 && id <= messages.size() ? &messages[int(id - 1)] : nullptr; }
     /// The users who take part: a dialog's two, a group's members.
     QStringList participants() const;
     bool hasParticipant(const QString& user) const;

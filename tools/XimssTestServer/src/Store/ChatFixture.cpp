@@ -195,7 +195,8 @@ private:
             if (!data) {
                 return false;
             }
-            ChatFile file { *data, photo.value(QStringLiteral("type")).toString(QStringLiteral("image/png")), chat.name, 0 };
+            ChatFile file { *data, photo.value(QStringLiteral("type")).toString(QStringLiteral("image/png")), chat.name,
+                0 };
             chat.photoFileId = ChatActions::newFileId(m_state.chat);
             chat.photoHash = ChatActions::photoHash(*data);
             m_photo = file;
@@ -226,7 +227,8 @@ private:
                 return false;
             }
             const QString name = file.value(QStringLiteral("name")).toString();
-            const QString type = file.value(QStringLiteral("type")).toString(QString::fromLatin1(contentTypeForName(name)));
+            const QString type
+                = file.value(QStringLiteral("type")).toString(QString::fromLatin1(contentTypeForName(name)));
             const QString fileId = ChatActions::newFileId(m_state.chat);
             files.insert(fileId, ChatFile { *data, type, chat.name, message.id });
             QJsonObject described { { QStringLiteral("name"), name }, { QStringLiteral("size"), data->size() },

@@ -30,7 +30,7 @@ class ServerState;
 /// content entry (src/Store/FileFixture.h). "generate" adds that many made-up messages (at most
 /// 100,000) after the listed ones, the same for the same chat. Every chat is listed for its
 /// participants and read by each up to the last message that each sent (or "read" says).
-bool loadChatFixture(const QJsonObject& service, const QJsonArray& chats, const QString& baseDir, ServerState& state,
-    QString* error);
+bool loadChatFixture(
+    const QJsonObject& service, const QJsonArray& chats, const QString& baseDir, ServerState& state, QString* error);
 
 } // namespace XimssTest

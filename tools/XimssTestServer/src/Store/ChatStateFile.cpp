@@ -35,26 +35,23 @@ QJsonArray readArray(QDataStream& in)
 
 void writeLimits(QDataStream& out, const ChatLimits& limits)
 {
-    out << limits.maxAttachmentSize << limits.maxChatPhotoSize << limits.maxGroupDescrSize
-        << limits.maxGroupSubjectSize << limits.maxInvitesNumber << limits.maxMsgFilesNumber
-        << limits.maxMsgObjectNumber << limits.maxMsgTextSize << limits.maxSessEventSize
-        << limits.maxUserChatsNumber << limits.msgEditPeriod;
+    out << limits.maxAttachmentSize << limits.maxChatPhotoSize << limits.maxGroupDescrSize << limits.maxGroupSubjectSize
+        << limits.maxInvitesNumber << limits.maxMsgFilesNumber << limits.maxMsgObjectNumber << limits.maxMsgTextSize
+        << limits.maxSessEventSize << limits.maxUserChatsNumber << limits.msgEditPeriod;
 }
 
 void readLimits(QDataStream& in, ChatLimits& limits)
 {
-    in >> limits.maxAttachmentSize >> limits.maxChatPhotoSize >> limits.maxGroupDescrSize
-        >> limits.maxGroupSubjectSize >> limits.maxInvitesNumber >> limits.maxMsgFilesNumber
-        >> limits.maxMsgObjectNumber >> limits.maxMsgTextSize >> limits.maxSessEventSize >> limits.maxUserChatsNumber
-        >> limits.msgEditPeriod;
+    in >> limits.maxAttachmentSize >> limits.maxChatPhotoSize >> limits.maxGroupDescrSize >> limits.maxGroupSubjectSize
+        >> limits.maxInvitesNumber >> limits.maxMsgFilesNumber >> limits.maxMsgObjectNumber >> limits.maxMsgTextSize
+        >> limits.maxSessEventSize >> limits.maxUserChatsNumber >> limits.msgEditPeriod;
 }
 
 void writeMessage(QDataStream& out, const ChatMessage& message)
 {
     out << message.id << message.from << message.date << message.body << message.replyId << jsonBytes(message.files)
         << jsonBytes(message.objects) << jsonBytes(message.serviceOperation) << message.editDate << message.deleted
-        << message.senderMsgId << message.origFrom << message.origChatName << message.origMsgId
-        << message.hiddenFor;
+        << message.senderMsgId << message.origFrom << message.origChatName << message.origMsgId << message.hiddenFor;
 }
 
 ChatMessage readMessage(QDataStream& in)

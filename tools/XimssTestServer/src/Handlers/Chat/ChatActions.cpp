@@ -82,8 +82,8 @@ void unlist(ServerState& state, ChatOutbox& outbox, Chat& chat, const QString& u
     Q_UNUSED(state);
     ChatUserState& own = chat.userStates[user];
     own.listed = false;
-    outbox.toUser(
-        user, QStringLiteral("chatRemoved"), QJsonObject { { QStringLiteral("chatName"), ChatJson::chatName(chat, user) } });
+    outbox.toUser(user, QStringLiteral("chatRemoved"),
+        QJsonObject { { QStringLiteral("chatName"), ChatJson::chatName(chat, user) } });
 }
 
 ChatMessage& post(ServerState& state, ChatOutbox& outbox, Chat& chat, ChatMessage message)
@@ -129,8 +129,8 @@ ChatMessage& postService(
     return post(state, outbox, chat, message);
 }
 
-void chatUpdated(ServerState& state, ChatOutbox& outbox, const Chat& chat, const QStringList& users,
-    const QJsonObject& fields)
+void chatUpdated(
+    ServerState& state, ChatOutbox& outbox, const Chat& chat, const QStringList& users, const QJsonObject& fields)
 {
     Q_UNUSED(state);
     for (const QString& user : users) {

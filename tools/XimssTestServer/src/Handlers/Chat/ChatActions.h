@@ -32,8 +32,8 @@ ChatMessage& post(ServerState& state, ChatOutbox& outbox, Chat& chat, ChatMessag
 ChatMessage& postService(
     ServerState& state, ChatOutbox& outbox, Chat& chat, const QString& actor, const QJsonObject& operation);
 /// "chatUpdated" with @p fields (and each viewer's "chatName") to each of @p users.
-void chatUpdated(ServerState& state, ChatOutbox& outbox, const Chat& chat, const QStringList& users,
-    const QJsonObject& fields);
+void chatUpdated(
+    ServerState& state, ChatOutbox& outbox, const Chat& chat, const QStringList& users, const QJsonObject& fields);
 /// "chatUpdated" with the marks of the others ("chatReadID", "chatAckID") to each participant
 /// but @p except.
 void marksChanged(ServerState& state, ChatOutbox& outbox, const Chat& chat, const QString& except);

@@ -17,20 +17,6 @@ namespace {
 /// The most users one "createGroup" names.
 constexpr int MaxUsersPerGroupCreation = 200;
 
-const QStringList& rightWords()
-{
-    static const QStringList words { QStringLiteral("editMessage"), QStringLiteral("inviteUsers"),
-        QStringLiteral("pinMessage"), QStringLiteral("sendFiles"), QStringLiteral("sendMessage") };
-    return words;
-}
-
-const QStringList& paramWords()
-{
-    static const QStringList words { QStringLiteral("guestMembers"), QStringLiteral("messageForwarding"),
-        QStringLiteral("showPrevHistory") };
-    return words;
-}
-
 QString effectivePref(const ChatStore& store, const QString& user, const QString& key)
 {
     const QMap<QString, QString> own = store.userPrefs.value(user);
@@ -59,21 +45,11 @@ QString newInviteCode()
     return code;
 }
 
-QJsonObject restrictions(const Chat& chat)
-{
-    QJsonObject object;
-    for (const QString& word : rightWords()) {
-        if (!ChatJson::allowed(chat, word, false)) {
-            object.insert(word, QStringLiteral("prohibit"));
-        }
-    }
-    return object;
-}
-
 namespace ChatGroups {
 
 /// The user becomes a member (joining by itself when @p joined, else added by @p actor).
-void addMember(ServerState& state, ChatOutbox& outbox, Chat& chat, const QString& user, const QString& actor, bool joined)
+void addMember(
+    ServerState& state, ChatOutbox& outbox, Chat& chat, const QString& user, const QString& actor, bool joined)
 {
     ChatMember member;
     member.joined = QDateTime::currentDateTimeUtc();
@@ -147,7 +123,8 @@ void createGroup(ChatCall& call)
     Chat& chat = store.chats.insert(name, group).value();
     ChatActions::list(call.state(), call.outbox(), chat, call.user());
     ChatActions::postService(call.state(), call.outbox(), chat, call.user(),
-        QJsonObject { { QStringLiteral("type"), QStringLiteral("groupCreated") }, { QStringLiteral("subject"), subject } });
+        QJsonObject {
+            { QStringLiteral("type"), QStringLiteral("groupCreated") }, { QStringLiteral("subject"), subject } });
     for (const QString& user : qAsConst(invited)) {
         ChatGroups::invite(call.state(), call.outbox(), chat, user, call.user());
     }
@@ -164,14 +141,21 @@ Chat* group(ChatCall& call)
     return chat;
 }
 
-void addUserToGroup(ChatCall& call)
+/// The group, when the sender may do what @p right names in it.
+Chat* groupAllowing(ChatCall& call, const QString& right)
 {
     Chat* chat = group(call);
-    if (!chat) {
-        return;
-    }
-    if (!call.may(*chat, QStringLiteral("inviteUsers"))) {
+    if (chat && !call.may(*chat, right)) {
         call.fail(QStringLiteral("not permitted"));
+        return nullptr;
+    }
+    return chat;
+}
+
+void addUserToGroup(ChatCall& call)
+{
+    Chat* chat = groupAllowing(call, QStringLiteral("inviteUsers"));
+    if (!chat) {
         return;
     }
     const QString user = ChatActions::knownUser(call.state(), call.text(QStringLiteral("userName")));
@@ -207,8 +191,8 @@ void removeUserFromGroup(ChatCall& call)
     }
     chat->members.remove(user);
     ChatActions::unlist(call.state(), call.outbox(), *chat, user);
-    QJsonObject operation = userOperation(
-        call.state(), self ? QStringLiteral("userLeft") : QStringLiteral("userRemoved"), user);
+    QJsonObject operation
+        = userOperation(call.state(), self ? QStringLiteral("userLeft") : QStringLiteral("userRemoved"), user);
     if (!self) {
         operation.insert(QStringLiteral("removedBy"), call.user());
     }
@@ -331,7 +315,7 @@ void getCustoms(ChatCall& call, bool parameters)
     QJsonObject custom;
     QJsonObject defaults;
     const QMap<QString, QString>& values = parameters ? chat->params : chat->rights;
-    for (const QString& word : parameters ? paramWords() : rightWords()) {
+    for (const QString& word : parameters ? ChatJson::paramWords() : ChatJson::rightWords()) {
         if (values.contains(word)) {
             custom.insert(word, values.value(word));
         }
@@ -348,8 +332,9 @@ void updateCustoms(ChatCall& call, bool parameters)
     if (!chat) {
         return;
     }
-    const QJsonObject changes = call.body().value(parameters ? QStringLiteral("params") : QStringLiteral("rights")).toObject();
-    const QStringList& words = parameters ? paramWords() : rightWords();
+    const QJsonObject changes
+        = call.body().value(parameters ? QStringLiteral("params") : QStringLiteral("rights")).toObject();
+    const QStringList& words = parameters ? ChatJson::paramWords() : ChatJson::rightWords();
     if (changes.isEmpty()) {
         call.fail(QStringLiteral("nothing to change"));
         return;
@@ -368,7 +353,7 @@ void updateCustoms(ChatCall& call, bool parameters)
     const QJsonObject fields = parameters
         ? QJsonObject { { QStringLiteral("fwdProhibited"),
             !ChatJson::allowed(*chat, QStringLiteral("messageForwarding"), true) } }
-        : QJsonObject { { QStringLiteral("restrictions"), restrictions(*chat) } };
+        : QJsonObject { { QStringLiteral("restrictions"), ChatJson::restrictions(*chat) } };
     ChatActions::chatUpdated(call.state(), call.outbox(), *chat, chat->participants(), fields);
 }
 
@@ -438,12 +423,8 @@ void setChatPhoto(ChatCall& call)
 
 void addGroupInvite(ChatCall& call)
 {
-    Chat* chat = group(call);
+    Chat* chat = groupAllowing(call, QStringLiteral("inviteUsers"));
     if (!chat) {
-        return;
-    }
-    if (!call.may(*chat, QStringLiteral("inviteUsers"))) {
-        call.fail(QStringLiteral("not permitted"));
         return;
     }
     if (chat->inviteCodes.size() >= call.store().limits.maxInvitesNumber) {
@@ -460,12 +441,8 @@ void addGroupInvite(ChatCall& call)
 
 void removeGroupInvite(ChatCall& call)
 {
-    Chat* chat = group(call);
+    Chat* chat = groupAllowing(call, QStringLiteral("inviteUsers"));
     if (!chat) {
-        return;
-    }
-    if (!call.may(*chat, QStringLiteral("inviteUsers"))) {
-        call.fail(QStringLiteral("not permitted"));
         return;
     }
     const QString code = call.text(QStringLiteral("inviteID"));
@@ -493,8 +470,7 @@ void resolveGroupInvite(ChatCall& call)
     if (!chat) {
         return;
     }
-    const bool current
-        = QVersionNumber::fromString(call.store().version.mid(1)) >= QVersionNumber(1, 0, 5);
+    const bool current = QVersionNumber::fromString(call.store().version.mid(1)) >= QVersionNumber(1, 0, 5);
     if (chat->members.contains(call.user())) {
         // A member is told the group it already is in.
         call.reply(current ? QStringLiteral("inviteInfo") : QStringLiteral("chatName"),
@@ -545,12 +521,8 @@ void declineInvitation(ChatCall& call)
 
 void revokeInvitation(ChatCall& call)
 {
-    Chat* chat = group(call);
+    Chat* chat = groupAllowing(call, QStringLiteral("inviteUsers"));
     if (!chat) {
-        return;
-    }
-    if (!call.may(*chat, QStringLiteral("inviteUsers"))) {
-        call.fail(QStringLiteral("not permitted"));
         return;
     }
     const QString user = ChatActions::userName(call.state(), call.text(QStringLiteral("userName")));

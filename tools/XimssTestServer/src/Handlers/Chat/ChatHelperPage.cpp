@@ -21,8 +21,7 @@ constexpr int MaxRequestText = 64 * 1024;
 
 HttpResponse serviceError(int number, const QString& text)
 {
-    return HttpResponse::json(
-        { { QStringLiteral("errorNum"), number }, { QStringLiteral("errorText"), text } });
+    return HttpResponse::json({ { QStringLiteral("errorNum"), number }, { QStringLiteral("errorText"), text } });
 }
 
 HttpResponse notFound()
@@ -96,7 +95,8 @@ HttpResponse joinPage(ServerState& state, const QString& code)
     }
     HttpResponse response;
     response.setHeader("Content-Type", "text/html; charset=utf-8");
-    response.body = QStringLiteral("<html><body><p>Join %1</p></body></html>").arg(chat->subject.toHtmlEscaped()).toUtf8();
+    response.body
+        = QStringLiteral("<html><body><p>Join %1</p></body></html>").arg(chat->subject.toHtmlEscaped()).toUtf8();
     return response;
 }
 

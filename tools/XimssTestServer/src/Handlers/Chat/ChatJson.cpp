@@ -13,6 +13,8 @@ namespace {
 /// The longest lists of hidden, deleted and edited messages a chat object carries: the newest.
 constexpr int MaxListedIds = 1000;
 
+} // namespace
+
 const QStringList& rightWords()
 {
     static const QStringList words { QStringLiteral("editMessage"), QStringLiteral("inviteUsers"),
@@ -20,7 +22,32 @@ const QStringList& rightWords()
     return words;
 }
 
-} // namespace
+const QStringList& paramWords()
+{
+    static const QStringList words { QStringLiteral("guestMembers"), QStringLiteral("messageForwarding"),
+        QStringLiteral("showPrevHistory") };
+    return words;
+}
+
+QJsonObject restrictions(const Chat& chat)
+{
+    QJsonObject object;
+    for (const QString& word : rightWords()) {
+        if (!allowed(chat, word, false)) {
+            object.insert(word, QStringLiteral("prohibit"));
+        }
+    }
+    return object;
+}
+
+QJsonArray pins(const Chat& chat)
+{
+    QJsonArray ids;
+    for (qint64 id : chat.pins) {
+        ids.append(id);
+    }
+    return ids;
+}
 
 QString date(const QDateTime& time)
 {
@@ -44,8 +71,7 @@ QString chatName(const Chat& chat, const QString& viewer)
 bool visible(const Chat& chat, const ChatMessage& message, const QString& viewer)
 {
     const auto state = chat.userStates.constFind(viewer);
-    if (state != chat.userStates.constEnd()
-        && (message.id <= state->clearId || message.id < state->firstVisibleId)) {
+    if (state != chat.userStates.constEnd() && (message.id <= state->clearId || message.id < state->firstVisibleId)) {
         return false;
     }
     return !message.hiddenFor.contains(viewer);
@@ -155,13 +181,7 @@ QJsonObject chat(ServerState& state, const Chat& chat, const QString& viewer)
         if (!allowed(chat, QStringLiteral("messageForwarding"), true)) {
             object.insert(QStringLiteral("fwdProhibited"), true);
         }
-        QJsonObject restrictions;
-        for (const QString& word : rightWords()) {
-            if (!allowed(chat, word, false)) {
-                restrictions.insert(word, QStringLiteral("prohibit"));
-            }
-        }
-        object.insert(QStringLiteral("restrictions"), restrictions);
+        object.insert(QStringLiteral("restrictions"), restrictions(chat));
         const QJsonObject invited = invitation(state, chat, viewer);
         if (!invited.isEmpty()) {
             object.insert(QStringLiteral("invitation"), invited);
@@ -180,11 +200,7 @@ QJsonObject chat(ServerState& state, const Chat& chat, const QString& viewer)
     object.insert(QStringLiteral("userReadID"), own.readId);
     object.insert(QStringLiteral("clearID"), own.clearId);
     object.insert(QStringLiteral("oldestID"), chat.messages.isEmpty() ? 0 : qMax<qint64>(1, own.firstVisibleId));
-    QJsonArray pins;
-    for (qint64 id : chat.pins) {
-        pins.append(id);
-    }
-    object.insert(QStringLiteral("pinMsgs"), pins);
+    object.insert(QStringLiteral("pinMsgs"), pins(chat));
     if (!own.draft.isEmpty()) {
         object.insert(QStringLiteral("draft"), own.draft);
     }

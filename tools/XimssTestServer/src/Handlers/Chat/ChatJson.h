@@ -2,6 +2,7 @@
 
 #include "XimssTestServer/ChatStore.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -14,6 +15,13 @@ class ServerState;
 /// cleared is left out.
 namespace ChatJson {
 
+/// The member rights a group can take from its members, and the group parameters, by word.
+const QStringList& rightWords();
+const QStringList& paramWords();
+/// The rights the group takes from its members, each word to "prohibit".
+QJsonObject restrictions(const Chat& chat);
+/// The chat's pinned message ids, in pinning order.
+QJsonArray pins(const Chat& chat);
 /// Dates as the service writes them (RFC 2822, UTC).
 QString date(const QDateTime& time);
 /// A user's real name, empty for a user the server does not know.

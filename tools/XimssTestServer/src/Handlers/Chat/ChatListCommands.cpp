@@ -107,7 +107,8 @@ void deleteChat(ChatCall& call)
     chat->members.remove(call.user());
     ChatActions::unlist(call.state(), call.outbox(), *chat, call.user());
     ChatActions::postService(call.state(), call.outbox(), *chat, call.user(),
-        QJsonObject { { QStringLiteral("type"), QStringLiteral("userLeft") }, { QStringLiteral("userName"), call.user() },
+        QJsonObject { { QStringLiteral("type"), QStringLiteral("userLeft") },
+            { QStringLiteral("userName"), call.user() },
             { QStringLiteral("realName"), ChatJson::realName(call.state(), call.user()) } });
     ChatActions::chatUpdated(call.state(), call.outbox(), *chat, chat->participants(),
         QJsonObject { { QStringLiteral("nMembers"), chat->members.size() } });
@@ -133,8 +134,8 @@ void setFlag(ChatCall& call, const QString& key)
     } else {
         own.muted = on;
         const std::optional<qint64> duration = call.number(QStringLiteral("duration"));
-        own.mutedUntil = on && duration && *duration > 0 ? QDateTime::currentDateTimeUtc().addSecs(*duration)
-                                                         : QDateTime();
+        own.mutedUntil
+            = on && duration && *duration > 0 ? QDateTime::currentDateTimeUtc().addSecs(*duration) : QDateTime();
     }
     ChatActions::chatUpdated(call.state(), call.outbox(), *chat, { call.user() }, QJsonObject { { key, on } });
 }

@@ -65,7 +65,8 @@ std::optional<QJsonArray> takeFiles(ChatCall& call, const Chat& chat, const QJso
         QString name = file.value(QStringLiteral("name")).toString();
         const QString uploadId = file.value(QStringLiteral("uploadID")).toString();
         if (!uploadId.isEmpty()) {
-            const auto upload = session ? session->uploads.constFind(uploadId) : decltype(session->uploads.constEnd())();
+            const auto upload
+                = session ? session->uploads.constFind(uploadId) : decltype(session->uploads.constEnd())();
             if (!session || upload == session->uploads.constEnd()) {
                 call.fail(QStringLiteral("upload not found"));
                 return std::nullopt;
@@ -134,7 +135,7 @@ void sendMessage(ChatCall& call)
     Chat* chat = ChatActions::find(call.state(), call.user(), call.text(QStringLiteral("chatName")), true);
     if (!chat || !chat->hasParticipant(call.user())) {
         call.fail(call.text(QStringLiteral("chatName")).isEmpty() ? QStringLiteral("chatName is required")
-                                                                   : QStringLiteral("chat not found"));
+                                                                  : QStringLiteral("chat not found"));
         return;
     }
     const QString senderMsgId = call.text(QStringLiteral("senderMsgID"));
@@ -145,7 +146,8 @@ void sendMessage(ChatCall& call)
     const QString body = call.text(QStringLiteral("body"));
     const QJsonArray files = call.body().value(QStringLiteral("files")).toArray();
     const QJsonArray objects = call.body().value(QStringLiteral("objects")).toArray();
-    if (!call.may(*chat, QStringLiteral("sendMessage")) || (!files.isEmpty() && !call.may(*chat, QStringLiteral("sendFiles")))) {
+    if (!call.may(*chat, QStringLiteral("sendMessage"))
+        || (!files.isEmpty() && !call.may(*chat, QStringLiteral("sendFiles")))) {
         call.fail(QStringLiteral("not permitted"));
         return;
     }
@@ -189,7 +191,8 @@ void forwardMessages(ChatCall& call)
     }
     const QJsonArray ids = call.body().value(QStringLiteral("msgIDs")).toArray();
     const QJsonArray senderIds = call.body().value(QStringLiteral("senderMsgIDs")).toArray();
-    if (ids.isEmpty() || ids.size() > MaxMessagesPerCommand || (!senderIds.isEmpty() && senderIds.size() != ids.size())) {
+    if (ids.isEmpty() || ids.size() > MaxMessagesPerCommand
+        || (!senderIds.isEmpty() && senderIds.size() != ids.size())) {
         call.fail(QStringLiteral("illegal msgIDs"));
         return;
     }
@@ -250,13 +253,17 @@ ChatMessage* ownMessage(ChatCall& call, Chat& chat, qint64 id)
     return message;
 }
 
-void editMessage(ChatCall& call)
+/// The chat of "chatName" and its message of "msgID"; nulls (the call failed) when either is not there.
+std::pair<Chat*, ChatMessage*> chatMessage(ChatCall& call)
 {
     Chat* chat = call.chat();
-    if (!chat) {
-        return;
-    }
-    ChatMessage* message = ownMessage(call, *chat, call.number(QStringLiteral("msgID")).value_or(0));
+    ChatMessage* message = chat ? ownMessage(call, *chat, call.number(QStringLiteral("msgID")).value_or(0)) : nullptr;
+    return { message ? chat : nullptr, message };
+}
+
+void editMessage(ChatCall& call)
+{
+    const auto [chat, message] = chatMessage(call);
     if (!message) {
         return;
     }
@@ -352,22 +359,9 @@ void deleteMessages(ChatCall& call)
     }
 }
 
-QJsonArray pinList(const Chat& chat)
-{
-    QJsonArray pins;
-    for (qint64 id : chat.pins) {
-        pins.append(id);
-    }
-    return pins;
-}
-
 void pinMessage(ChatCall& call)
 {
-    Chat* chat = call.chat();
-    if (!chat) {
-        return;
-    }
-    ChatMessage* message = ownMessage(call, *chat, call.number(QStringLiteral("msgID")).value_or(0));
+    const auto [chat, message] = chatMessage(call);
     if (!message) {
         return;
     }
@@ -395,7 +389,7 @@ void pinMessage(ChatCall& call)
                 { QStringLiteral("msgIDs"), QJsonArray { id } }, { QStringLiteral("pinned"), pinned } });
     }
     ChatActions::chatUpdated(call.state(), call.outbox(), *chat, chat->participants(),
-        QJsonObject { { QStringLiteral("pinMsgs"), pinList(*chat) } });
+        QJsonObject { { QStringLiteral("pinMsgs"), ChatJson::pins(*chat) } });
     ChatActions::postService(call.state(), call.outbox(), *chat, call.user(), operation);
 }
 
@@ -440,11 +434,7 @@ void ackMessage(ChatCall& call)
 
 void getMessageInfo(ChatCall& call)
 {
-    Chat* chat = call.chat();
-    if (!chat) {
-        return;
-    }
-    const ChatMessage* message = ownMessage(call, *chat, call.number(QStringLiteral("msgID")).value_or(0));
+    const auto [chat, message] = chatMessage(call);
     if (!message) {
         return;
     }

@@ -25,7 +25,8 @@ void getUserPrefs(ChatCall& call)
     for (auto it = call.store().defaultPrefs.cbegin(); it != call.store().defaultPrefs.cend(); ++it) {
         defaults.insert(it.key(), it.value());
     }
-    call.reply(QStringLiteral("prefs"), QJsonObject { { QStringLiteral("custom"), custom }, { QStringLiteral("default"), defaults } });
+    call.reply(QStringLiteral("prefs"),
+        QJsonObject { { QStringLiteral("custom"), custom }, { QStringLiteral("default"), defaults } });
 }
 
 void updateUserPrefs(ChatCall& call)

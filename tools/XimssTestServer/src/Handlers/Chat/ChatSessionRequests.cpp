@@ -145,8 +145,7 @@ void sendIM(RequestContext& context)
         return;
     }
     const XmlElement* create = request.firstChild(QStringLiteral("createSession"));
-    const QJsonDocument body
-        = create ? QJsonDocument::fromJson(create->text().toUtf8()) : QJsonDocument();
+    const QJsonDocument body = create ? QJsonDocument::fromJson(create->text().toUtf8()) : QJsonDocument();
     if (!body.isObject()) {
         context.fail(ServerErrors::BadRequest, QStringLiteral("createSession is required"));
         return;
@@ -182,12 +181,13 @@ void sendIM(RequestContext& context)
         } while (state.chat.sessions.contains(session.taskRef));
         session.ximssSessionId = ximss->id;
         session.login = account->login;
-        session.userName = ChatActions::userName(state, account->userName.isEmpty() ? account->login : account->userName);
+        session.userName
+            = ChatActions::userName(state, account->userName.isEmpty() ? account->login : account->userName);
         existing = &state.chat.sessions.insert(session.taskRef, session).value();
         data = sessionData(state, *existing);
     }
-    context.queueAsync(chatTaskEvent(existing->taskRef, QStringLiteral("sessionData"),
-        QJsonDocument(data).toJson(QJsonDocument::Compact)));
+    context.queueAsync(chatTaskEvent(
+        existing->taskRef, QStringLiteral("sessionData"), QJsonDocument(data).toJson(QJsonDocument::Compact)));
 }
 
 void queueAnswers(RequestContext& context, const QString& taskRef, const QVector<QPair<QString, QString>>& answers)
