@@ -452,6 +452,16 @@ void XimssTestServerChatTest::commandEvents_data()
     QTest::newRow("message that is too long")
         << "sendMessage" << QByteArray(R"({"chatName":"bob","body":")" + QByteArray(101, 'x') + R"("})")
         << "message is too long" << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("message with a sender id that is too long")
+        << "sendMessage"
+        << QByteArray(R"({"chatName":"bob","body":"x","senderMsgID":")" + QByteArray(257, 'i') + R"("})")
+        << "senderMsgID is too long" << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("reply to a message that is not there")
+        << "sendMessage" << QByteArray(R"({"chatName":"bob","body":"x","replyID":9})") << "message not found"
+        << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("message id beyond what a double holds")
+        << "readMessage" << QByteArray(R"({"chatName":"bob","msgID":1e300})") << "message not found" << QStringList {}
+        << QStringList {} << QStringList {};
     QTest::newRow("message to a new dialog")
         << "sendMessage" << QByteArray(R"({"chatName":"carol","body":"Hi"})") << "" << QStringList {}
         << QStringList { R"(chatAdded {"chatName":"carol@example.test","lastMsg":{"msgID":1}})",

@@ -33,10 +33,11 @@ bool readLimits(const QJsonObject& limits, ChatLimits& into)
         if (value.isUndefined()) {
             continue;
         }
-        if (!value.isDouble() || value.toDouble() < 0) {
+        const std::optional<qint64> number = value.isDouble() ? ChatActions::wholeNumber(value) : std::nullopt;
+        if (!number || *number < 0) {
             return false;
         }
-        *field.second = static_cast<qint64>(value.toDouble());
+        *field.second = *number;
     }
     return true;
 }
@@ -114,7 +115,7 @@ public:
             chat.messages.append(message);
         }
         for (const QJsonValue& pin : object.value(QStringLiteral("pins")).toArray()) {
-            const qint64 id = qint64(pin.toDouble());
+            const qint64 id = ChatActions::messageId(pin);
             if (!chat.message(id)) {
                 return fail(m_error, QStringLiteral("chat %1 pins an unknown message").arg(chat.name));
             }
@@ -137,7 +138,7 @@ public:
                 return fail(m_error, QStringLiteral("chat %1 has no participant %2").arg(chat.name, it.key()));
             }
             ChatUserState& state = chat.userStates[who];
-            state.readId = qBound<qint64>(0, qint64(it.value().toDouble()), chat.lastId());
+            state.readId = qBound<qint64>(0, ChatActions::messageId(it.value()), chat.lastId());
             state.ackId = state.readId;
         }
         for (const QString& invited : chat.invitations.keys()) {
@@ -216,7 +217,7 @@ private:
             ? QDateTime::fromString(object.value(QStringLiteral("date")).toString(), Qt::ISODate).toUTC()
             : chat.created.addSecs(message.id * 60);
         message.body = object.value(QStringLiteral("body")).toString();
-        message.replyId = qint64(object.value(QStringLiteral("replyID")).toDouble());
+        message.replyId = ChatActions::messageId(object.value(QStringLiteral("replyID")));
         message.objects = object.value(QStringLiteral("objects")).toArray();
         message.serviceOperation = object.value(QStringLiteral("serviceOperation")).toObject();
         message.senderMsgId = object.value(QStringLiteral("senderMsgID")).toString();

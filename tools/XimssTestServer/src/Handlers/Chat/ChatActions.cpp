@@ -151,6 +151,15 @@ void marksChanged(ServerState& state, ChatOutbox& outbox, const Chat& chat, cons
     }
 }
 
+int listedChats(const ServerState& state, const QString& user)
+{
+    int count = 0;
+    for (const Chat& chat : state.chat.chats) {
+        count += chat.userStates.value(user).listed ? 1 : 0;
+    }
+    return count;
+}
+
 bool online(ServerState& state, const QString& user)
 {
     const auto forced = state.chat.forcedPresence.constFind(user);
@@ -190,6 +199,31 @@ void endSession(ServerState& state, ChatOutbox& outbox, const QString& taskRef)
     if (!session.userName.isEmpty() && session.on) {
         presenceChanged(state, outbox, session.userName);
     }
+}
+
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    // Beyond 2^53 a double no longer holds every whole number, and a cast of a larger one is
+    // undefined.
+    constexpr double Largest = 9007199254740992.0;
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number >= -Largest && number <= Largest && number == static_cast<double>(static_cast<qint64>(number))) {
+            return static_cast<qint64>(number);
+        }
+        return std::nullopt;
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 number = value.toString().toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+qint64 messageId(const QJsonValue& value)
+{
+    return wholeNumber(value).value_or(0);
 }
 
 QString newFileId(ChatStore& store)

@@ -3,7 +3,9 @@
 #include "XimssTestServer/ChatStore.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <optional>
 
 namespace XimssTest {
 
@@ -42,12 +44,21 @@ void list(ServerState& state, ChatOutbox& outbox, Chat& chat, const QString& use
 /// The chat gone from @p user's list: "chatRemoved".
 void unlist(ServerState& state, ChatOutbox& outbox, Chat& chat, const QString& user);
 
+/// How many chats are in the user's list.
+int listedChats(const ServerState& state, const QString& user);
+
 /// Whether the user counts as online: a test's forced presence, else a chat session set "on".
 bool online(ServerState& state, const QString& user);
 /// "userStatus" of @p user to everyone who has a dialog with the user.
 void presenceChanged(ServerState& state, ChatOutbox& outbox, const QString& user);
 /// A chat session ends: the user may go offline.
 void endSession(ServerState& state, ChatOutbox& outbox, const QString& taskRef);
+
+/// A whole number from a JSON number or numeric text, within what a double holds exactly;
+/// nullopt for anything else.
+std::optional<qint64> wholeNumber(const QJsonValue& value);
+/// A message id: wholeNumber(), or 0.
+qint64 messageId(const QJsonValue& value);
 
 /// A new file id for a stored chat file.
 QString newFileId(ChatStore& store);

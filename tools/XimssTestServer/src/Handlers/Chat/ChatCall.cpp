@@ -26,20 +26,7 @@ ChatStore& ChatCall::store()
 
 std::optional<qint64> ChatCall::number(const QString& key) const
 {
-    const QJsonValue value = m_body.value(key);
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number == static_cast<double>(static_cast<qint64>(number))) {
-            return static_cast<qint64>(number);
-        }
-        return std::nullopt;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 number = value.toString().toLongLong(&ok);
-        return ok ? std::optional<qint64>(number) : std::nullopt;
-    }
-    return std::nullopt;
+    return ChatActions::wholeNumber(m_body.value(key));
 }
 
 void ChatCall::reply(const QString& name, QJsonObject data)

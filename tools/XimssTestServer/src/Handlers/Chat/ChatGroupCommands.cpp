@@ -97,6 +97,10 @@ void createGroup(ChatCall& call)
         call.fail(QStringLiteral("too many users"));
         return;
     }
+    if (ChatActions::listedChats(call.state(), call.user()) >= limits.maxUserChatsNumber) {
+        call.fail(QStringLiteral("too many chats"));
+        return;
+    }
     QStringList invited;
     for (const QJsonValue& value : users) {
         const QString user = ChatActions::knownUser(call.state(), value.toString());

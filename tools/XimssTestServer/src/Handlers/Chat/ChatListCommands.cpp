@@ -40,15 +40,6 @@ void getChat(ChatCall& call)
     }
 }
 
-int listedChats(ChatCall& call)
-{
-    int count = 0;
-    for (const Chat& chat : qAsConst(call.store().chats)) {
-        count += chat.userStates.value(call.user()).listed ? 1 : 0;
-    }
-    return count;
-}
-
 void createChat(ChatCall& call)
 {
     const QString name = call.text(QStringLiteral("chatName"));
@@ -65,7 +56,8 @@ void createChat(ChatCall& call)
         call.fail(QStringLiteral("chat not found"));
         return;
     }
-    if (!chat->userStates.value(call.user()).listed && listedChats(call) >= call.store().limits.maxUserChatsNumber) {
+    if (!chat->userStates.value(call.user()).listed
+        && ChatActions::listedChats(call.state(), call.user()) >= call.store().limits.maxUserChatsNumber) {
         call.fail(QStringLiteral("too many chats"));
         return;
     }

@@ -20,6 +20,8 @@ namespace {
 constexpr qint64 MaxHistoryPage = 1000;
 /// The most messages one command deletes or forwards.
 constexpr int MaxMessagesPerCommand = 1000;
+/// The longest client-side message id kept.
+constexpr int MaxSenderMsgIdChars = 256;
 
 /// The message of @p sender with that client-side id, when the chat has one: a send or forward
 /// that came again.
@@ -139,6 +141,10 @@ void sendMessage(ChatCall& call)
         return;
     }
     const QString senderMsgId = call.text(QStringLiteral("senderMsgID"));
+    if (senderMsgId.size() > MaxSenderMsgIdChars) {
+        call.fail(QStringLiteral("senderMsgID is too long"));
+        return;
+    }
     if (const ChatMessage* before = sentBefore(*chat, call.user(), senderMsgId)) {
         echo(call, *chat, *before);
         return;
@@ -206,7 +212,7 @@ void forwardMessages(ChatCall& call)
     }
     QVector<ChatMessage> copies;
     for (int i = 0; i < ids.size(); ++i) {
-        const ChatMessage* original = source->message(qint64(ids.at(i).toDouble()));
+        const ChatMessage* original = source->message(ChatActions::messageId(ids.at(i)));
         if (!original || original->deleted || !original->serviceOperation.isEmpty()
             || !ChatJson::visible(*source, *original, call.user())) {
             call.fail(QStringLiteral("message not found"));
@@ -323,7 +329,7 @@ void deleteMessages(ChatCall& call)
     const bool globally = call.flag(QStringLiteral("globally"));
     QVector<ChatMessage*> messages;
     for (const QJsonValue& id : ids) {
-        ChatMessage* message = ownMessage(call, *chat, qint64(id.toDouble()));
+        ChatMessage* message = ownMessage(call, *chat, ChatActions::messageId(id));
         if (!message) {
             return;
         }
