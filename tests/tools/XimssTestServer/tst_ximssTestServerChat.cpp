@@ -467,6 +467,21 @@ void XimssTestServerChatTest::commandEvents_data()
         << QStringList { R"(chatAdded {"chatName":"carol@example.test","lastMsg":{"msgID":1}})",
                "message {\"msgID\":1}" }
         << QStringList { R"(chatAdded {"chatName":"alice@example.test","nUnread":1})", "message {\"nUnread\":1}" };
+    QTest::newRow("message with a stored file")
+        << "sendMessage"
+        << QByteArray(
+               R"({"chatName":"bob","body":"","files":[{"src":"private/settings/signatures/signature.html","type":"text/html","width":3,"height":4}]})")
+        << ""
+        << QStringList { R"(message {"msgID":4,"body":"","files":[{"name":"signature.html","size":27,"type":"text/html","width":3,"height":4}]})" }
+        << QStringList { "message" } << QStringList {};
+    QTest::newRow("new dialog") << "createChat" << QByteArray(R"({"chatName":"carol"})") << "" << QStringList {}
+                                << QStringList { R"(chatAdded {"chatName":"carol@example.test","nUnread":0})" }
+                                << QStringList {};
+    QTest::newRow("dialog with nobody") << "createChat" << QByteArray(R"({"chatName":"nobody"})") << "user not found"
+                                        << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("dialog gone from the list")
+        << "deleteChat" << QByteArray(R"({"chatName":"bob"})") << "" << QStringList {}
+        << QStringList { R"(chatRemoved {"chatName":"bob@example.test"})" } << QStringList {};
     QTest::newRow("message with too many files")
         << "sendMessage" << QByteArray(R"({"chatName":"bob","body":"","files":[{"src":"a"},{"src":"b"},{"src":"c"}]})")
         << "too many files" << QStringList {} << QStringList {} << QStringList {};
@@ -604,6 +619,12 @@ void XimssTestServerChatTest::commandEvents_data()
         << "forwardMessages"
         << QByteArray(R"({"chatName":"project","fromChatName":"bob","msgIDs":[1],"senderMsgIDs":["a","b"]})")
         << "illegal msgIDs" << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("conference signalling")
+        << "confSendEvent" << QByteArray(R"({"chatName":"project","info":{"op":"rtpCapabilities"}})") << ""
+        << QStringList {} << QStringList {} << QStringList {};
+    QTest::newRow("leave a conference not joined")
+        << "leaveConference" << QByteArray(R"({"chatName":"project"})") << "not in the conference" << QStringList {}
+        << QStringList {} << QStringList {};
     QTest::newRow("invitation link") << "addGroupInvite" << QByteArray(R"({"chatName":"project"})") << ""
                                      << QStringList {} << QStringList {} << QStringList {};
     QTest::newRow("session status on")
@@ -1034,7 +1055,11 @@ void XimssTestServerChatTest::controlsActAsOtherUsers()
     QCOMPARE(alice->error(QStringLiteral("pong"), QJsonObject()), QString());
     QCOMPARE(m_server->chatPongs(alice->sessionId()), 1);
 
-    // The service ends alice's chat session: her next command finds no such task.
+    // The client closes its chat session; the service ends the next one on its side. Either way
+    // the next command finds no such task.
+    QCOMPARE(alice->error(QStringLiteral("closeSession"), QJsonObject()), QString());
+    QCOMPARE(alice->send(QStringLiteral("listChats"), QJsonObject()), QStringLiteral("async Object not found"));
+    QVERIFY(!alice->openChatSession().isEmpty());
     QVERIFY(m_server->endChatSession(alice->sessionId()));
     QVERIFY(!m_server->endChatSession(alice->sessionId()));
     QCOMPARE(alice->send(QStringLiteral("listChats"), QJsonObject()), QStringLiteral("async Object not found"));

@@ -156,18 +156,22 @@ struct ChatStore
     QMap<QString, QDateTime> lastSeen; ///< by user name
     /// Rendezvous meetings by "<login>/<set>/<name>": whether each is activated.
     QMap<QString, bool> meetings;
-    /// The answers to commands, by XIMSS session id, then by command id: the command's JSON
-    /// text and the replies (event name, JSON text) it got, so that a command sent again is
-    /// answered as before without being carried out twice.
+    /// The answers to commands, by XIMSS session id, then by command id: a hash of the command
+    /// and the replies (event name, JSON text) it got, so that a command sent again is answered
+    /// as before without being carried out twice.
     struct KeptReply
     {
-        QString request;
+        QByteArray request;
         QVector<QPair<QString, QString>> replies;
+        qint64 bytes = 0;
     };
     QHash<QString, QHash<QString, KeptReply>> keptReplies;
     QHash<QString, QQueue<QString>> keptReplyOrder;
+    QHash<QString, qint64> keptReplyBytes;
 
+    /// What one XIMSS session keeps at most: answers, and their bytes (a larger answer is not kept).
     static constexpr int KeptRepliesPerSession = 256;
+    static constexpr qint64 KeptReplyBytesPerSession = 8 * 1024 * 1024;
     static constexpr int MeetingsPerAccount = 64;
 
     /// The chat session with that task reference, or null.

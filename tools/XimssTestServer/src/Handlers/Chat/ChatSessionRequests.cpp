@@ -8,6 +8,7 @@
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
@@ -170,6 +171,7 @@ void sendIM(RequestContext& context)
         for (auto it = state.chat.keptReplies.begin(); it != state.chat.keptReplies.end();) {
             if (!state.findLiveSession(it.key())) {
                 state.chat.keptReplyOrder.remove(it.key());
+                state.chat.keptReplyBytes.remove(it.key());
                 it = state.chat.keptReplies.erase(it);
             } else {
                 ++it;
@@ -197,17 +199,38 @@ void queueAnswers(RequestContext& context, const QString& taskRef, const QVector
     }
 }
 
-void keepAnswers(ChatStore& store, const QString& ximssSessionId, const QString& id, const QString& request,
+QByteArray requestHash(const QString& name, const QString& text)
+{
+    return QCryptographicHash::hash((name + QLatin1Char(' ') + text).toUtf8(), QCryptographicHash::Sha1);
+}
+
+void forgetAnswer(ChatStore& store, const QString& ximssSessionId, const QString& id)
+{
+    const ChatStore::KeptReply kept = store.keptReplies[ximssSessionId].take(id);
+    store.keptReplyBytes[ximssSessionId] -= kept.bytes;
+}
+
+void keepAnswers(ChatStore& store, const QString& ximssSessionId, const QString& id, const QByteArray& request,
     const QVector<QPair<QString, QString>>& answers)
 {
-    QHash<QString, ChatStore::KeptReply>& kept = store.keptReplies[ximssSessionId];
     QQueue<QString>& order = store.keptReplyOrder[ximssSessionId];
-    if (!kept.contains(id)) {
-        order.enqueue(id);
+    if (store.keptReplies[ximssSessionId].contains(id)) {
+        forgetAnswer(store, ximssSessionId, id);
+        order.removeOne(id);
     }
-    kept.insert(id, ChatStore::KeptReply { request, answers });
-    while (order.size() > ChatStore::KeptRepliesPerSession) {
-        kept.remove(order.dequeue());
+    qint64 bytes = 0;
+    for (const auto& answer : answers) {
+        bytes += answer.first.size() + answer.second.size();
+    }
+    if (bytes > ChatStore::KeptReplyBytesPerSession) {
+        return;
+    }
+    store.keptReplies[ximssSessionId].insert(id, ChatStore::KeptReply { request, answers, bytes });
+    store.keptReplyBytes[ximssSessionId] += bytes;
+    order.enqueue(id);
+    while (order.size() > ChatStore::KeptRepliesPerSession
+        || store.keptReplyBytes.value(ximssSessionId) > ChatStore::KeptReplyBytesPerSession) {
+        forgetAnswer(store, ximssSessionId, order.dequeue());
     }
 }
 
@@ -236,7 +259,7 @@ void taskSendEvent(RequestContext& context)
         return;
     }
     const QString commandId = id.toString();
-    const QString text = name + QLatin1Char(' ') + request.text();
+    const QByteArray text = requestHash(name, request.text());
     const auto keptBySession = state.chat.keptReplies.constFind(session->ximssSessionId);
     if (keptBySession != state.chat.keptReplies.constEnd()) {
         const auto kept = keptBySession->constFind(commandId);
