@@ -122,6 +122,7 @@ private Q_SLOTS:
     void helperPage();
     void helperPageRequestErrorsAndPhotos();
     void messengerProbeSaysTheTaskName();
+    void demoFixtureOffersChats();
     void fixtureGeneratesLongHistories();
     void controlsActAsOtherUsers();
     void eventsReachNoEndedSession();
@@ -1003,6 +1004,25 @@ void XimssTestServerChatTest::messengerProbeSaysTheTaskName()
     const HttpResult info = helper(helperRequest(m_server->openSession(Alice), QStringLiteral("getMessengerInfo"), {}));
     QCOMPARE(info.status, 200);
     QCOMPARE(json(info.body).value(QStringLiteral("messengerTaskName")).toString(), QStringLiteral("messenger"));
+}
+
+void XimssTestServerChatTest::demoFixtureOffersChats()
+{
+    m_server = std::make_unique<XimssTestServer>();
+    QString error;
+    QVERIFY2(m_server->loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+    QVERIFY(m_server->listen());
+    m_base = m_server->baseUrl();
+    const QString session = ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));
+    QCOMPARE(json(helper(helperRequest(session, QStringLiteral("getMessengerInfo"), {})).body),
+        json(R"({"messengerTaskName":"messenger"})"));
+    ChatTestClient alice(*m_client, m_base, session);
+    QVERIFY(!alice.openChatSession().isEmpty());
+    QVERIFY(holds(alice.data(QStringLiteral("listChats"), QJsonObject()),
+        json(R"({"data":[{"chatName":"bob@example.test","nUnread":1,"pinMsgs":[3]},)"
+             R"({"chatName":"team@example.test","subject":"Team","role":"owner","lastMsg":{"msgID":202}}]})")));
+    QVERIFY(holds(alice.data(QStringLiteral("getUserPrefs"), QJsonObject()),
+        json(R"({"default":{"addToGroupDirectly":"allow"}})")));
 }
 
 void XimssTestServerChatTest::fixtureGeneratesLongHistories()
