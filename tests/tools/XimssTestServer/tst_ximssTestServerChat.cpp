@@ -125,7 +125,7 @@ private Q_SLOTS:
     void demoFixtureOffersChats();
     void fixtureGeneratesLongHistories();
     void controlsActAsOtherUsers();
-    void eventsReachNoEndedSession();
+    void anEndedSessionGoesOfflineAndGetsNothing();
 };
 
 // The bodies are kept from moc, which reads raw string literals as ordinary ones.
@@ -1087,11 +1087,17 @@ void XimssTestServerChatTest::controlsActAsOtherUsers()
     QCOMPARE(alice->error(QStringLiteral("listChats"), QJsonObject()), QString());
 }
 
-void XimssTestServerChatTest::eventsReachNoEndedSession()
+void XimssTestServerChatTest::anEndedSessionGoesOfflineAndGetsNothing()
 {
     auto alice = chatClient(Alice);
     auto bob = chatClient(Bob);
+    // Bob is online while his chat session is "on", and goes offline with his XIMSS session.
+    QCOMPARE(bob->error(QStringLiteral("setSessionStatus"), json(R"({"status":"on"})")), QString());
+    QVERIFY(matches(alice->takeEvents(), { R"(userStatus {"userName":"bob@example.test","status":"on"})" }));
     QVERIFY(m_server->endSession(bob->sessionId()));
+    const QVector<ChatDocument> offline = alice->takeEvents();
+    QVERIFY2(matches(offline, { R"(userStatus {"userName":"bob@example.test"})" }), qPrintable(listed(offline)));
+    QVERIFY(offline.first().body.value(QStringLiteral("status")).toString() != QLatin1String("on"));
     QCOMPARE(alice->error(QStringLiteral("sendMessage"), json(R"({"chatName":"bob","body":"anyone?"})")), QString());
     QVERIFY(m_server->chatTaskRef(bob->sessionId()).isEmpty());
 }

@@ -201,6 +201,14 @@ void endSession(ServerState& state, ChatOutbox& outbox, const QString& taskRef)
     }
 }
 
+void ximssSessionEnded(ServerState& state, const QString& ximssSessionId)
+{
+    if (const ChatSession* session = state.chat.sessionOfXimss(ximssSessionId)) {
+        ChatOutbox outbox(state);
+        endSession(state, outbox, session->taskRef);
+    }
+}
+
 std::optional<qint64> wholeNumber(const QJsonValue& value)
 {
     // Beyond 2^53 a double no longer holds every whole number, and a cast of a larger one is

@@ -53,6 +53,8 @@ bool online(ServerState& state, const QString& user);
 void presenceChanged(ServerState& state, ChatOutbox& outbox, const QString& user);
 /// A chat session ends: the user may go offline.
 void endSession(ServerState& state, ChatOutbox& outbox, const QString& taskRef);
+/// A XIMSS session has ended, and its chat session (if any) with it.
+void ximssSessionEnded(ServerState& state, const QString& ximssSessionId);
 
 /// A whole number from a JSON number or numeric text, within what a double holds exactly;
 /// nullopt for anything else.
