@@ -301,7 +301,9 @@ QString AttachmentsContainerWidget::downloadFilepath(const QDir& folder, const Q
             nullptr, tr("Filesystem error"), tr("Can%1t create directory %2").arg(QChar(0x60), folder.absolutePath()));
         return {};
     }
-    return AppUtils::FileSystem::downloadFilepath(folder, name);
+    // Parallel downloads of one name (three "report.txt" saved at once) each get a name of
+    // their own: a running download's target is taken although its file is not there yet.
+    return AppUtils::FileSystem::downloadFilepath(folder, name, m_downloadTargets.values());
 }
 
 void AttachmentsContainerWidget::startDownloader(TallAttachmentWidget* tile, const QDir& folder, bool open)
