@@ -104,7 +104,8 @@ const OwnText OwnTexts[] = {
     { "CalendarWeekView.qml", R"(Qt.formatDate(parent.day, "ddd d"))" },
     { "CalendarWeekView.qml", R"(DateHelpers.pad(index) + ":00")" },
     { "MonthView.qml", R"(Qt.locale().dayName((index + month.root.firstWeekDay + 1) % 7, Locale.ShortFormat))" },
-    { "MonthView.qml", R"(cell.cellDate.getDate() === 1 ? Qt.formatDate(cell.cellDate, "d MMM") : cell.cellDate.getDate())" },
+    { "MonthView.qml",
+        R"(cell.cellDate.getDate() === 1 ? Qt.formatDate(cell.cellDate, "d MMM") : cell.cellDate.getDate())" },
     { "MonthView.qml", R"(qsTr("+%1 more").arg(eventRepeater.count - cell.maxLines))" },
     { "NavigationHeader.qml", "modelData.label" }, // the arrows and "Today" of the header's own model
     { "PrintCalendarListView.qml", R"(Qt.formatDate(model.dBegin, "ddd d MMM yyyy"))" },
@@ -155,21 +156,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qml");
         QTest::addColumn<QString>("found");
 
-        QTest::newRow("bound to data") << "Item {\n  Text { text: name }\n}" << "2 name";
-        QTest::newRow("plain text") << "Text { textFormat: Text.PlainText; text: name }" << "1 name format";
+        QTest::newRow("bound to data") << "Item {\n  Text { text: name }\n}"
+                                       << "2 name";
+        QTest::newRow("plain text") << "Text { textFormat: Text.PlainText; text: name }"
+                                    << "1 name format";
         QTest::newRow("format on its own line") << "Text {\n  text: name\n  textFormat: Text.PlainText\n}"
                                                 << "1 name format";
         QTest::newRow("the parent's format is not the child's")
             << "TextEdit {\n  textFormat: TextEdit.PlainText\n  Label { text: peer }\n}"
             << "1  format\n3 peer";
         QTest::newRow("a nested object's format is not the element's")
-            << "Text {\n  text: name\n  Item { textFormat: 0 }\n}" << "1 name";
-        QTest::newRow("set from outside") << "Text { id: title; color: \"black\" }" << "1 ";
-        QTest::newRow("commented out") << "// Text { text: name }\n/* Label {\n text: x } */" << "";
+            << "Text {\n  text: name\n  Item { textFormat: 0 }\n}"
+            << "1 name";
+        QTest::newRow("set from outside") << "Text { id: title; color: \"black\" }"
+                                          << "1 ";
+        QTest::newRow("commented out") << "// Text { text: name }\n/* Label {\n text: x } */"
+                                       << "";
         QTest::newRow("a string holding braces") << "Text { text: \"{\" + name; textFormat: Text.PlainText }"
                                                  << "1 \"{\" + name format";
-        QTest::newRow("an enum value is no element") << "Item { property int f: Text.PlainText }" << "";
-        QTest::newRow("input is always plain") << "TextInput { text: name }" << "";
+        QTest::newRow("an enum value is no element") << "Item { property int f: Text.PlainText }"
+                                                     << "";
+        QTest::newRow("input is always plain") << "TextInput { text: name }"
+                                               << "";
     }
 
     void theScanFindsElementsWithoutFormat()
@@ -189,7 +197,8 @@ private Q_SLOTS:
     {
         const QString root = QStringLiteral(MAERLUNE_TEST_DATA_DIR);
         const QStringList files = qmlFiles(root);
-        QVERIFY2(files.contains(QStringLiteral("Forms/CalendarWidget/QmlResources/CalendarView/Gantt/GanttUsersList.qml")),
+        QVERIFY2(
+            files.contains(QStringLiteral("Forms/CalendarWidget/QmlResources/CalendarView/Gantt/GanttUsersList.qml")),
             qPrintable(files.join(QLatin1Char('\n'))));
         QStringList faults;
         int scanned = 0;
@@ -200,7 +209,8 @@ private Q_SLOTS:
             for (const TextElement& element : textElements(QString::fromUtf8(file.readAll()))) {
                 ++scanned;
                 if (!element.hasFormat && !showsOwnText(fileName, element)) {
-                    faults << QStringLiteral("%1:%2: text: %3").arg(relative).arg(element.line).arg(element.textBinding);
+                    faults
+                        << QStringLiteral("%1:%2: text: %3").arg(relative).arg(element.line).arg(element.textBinding);
                 }
             }
         }

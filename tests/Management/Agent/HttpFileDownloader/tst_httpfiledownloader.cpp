@@ -287,6 +287,14 @@ private Q_SLOTS:
         QTest::newRow("sub-folder") << QStringLiteral("sub/file.txt") << QString();
         QTest::newRow("backslash") << QStringLiteral("..\\escape.txt") << QString();
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QString();
+        // The rule mail attachments follow: control and bidirectional formatting characters
+        // become "_", so that the name on disk reads as what it is.
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("Rechnung\u202Efdp.sh") << QStringLiteral("Rechnung_fdp.sh");
+        QTest::newRow("isolates and marks")
+            << QStringLiteral("a\u2066b\u2069c\u200Fd.txt") << QStringLiteral("a_b_c_d.txt");
+        QTest::newRow("control characters")
+            << QStringLiteral("line\nbreak\ttab\x7f.txt") << QStringLiteral("line_break_tab_.txt");
     }
 
     void targetPathInFolder()

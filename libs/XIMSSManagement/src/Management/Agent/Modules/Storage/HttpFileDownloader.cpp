@@ -5,6 +5,7 @@
 #include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Storage/HttpFileUploader.h"
 #include "Types/Agent/ClientVersion.h"
+#include "Utils/FileSystemUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,8 +72,11 @@ QString HttpFileDownloader::targetPathIn(const QString& folder, const QString& s
         || serverName.contains(QLatin1Char('\\')) || serverName.contains(QChar(0))) {
         return QString();
     }
+    // The rule of every name from outside: control and bidirectional formatting characters
+    // become "_" ("Rechnung\u202Efdp.sh" would read as "Rechnunghs.pdf"), a long name is shortened.
+    const QString name = AppUtils::FileSystem::sanitizeAsFilename(serverName);
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString candidate = QDir::cleanPath(base + QLatin1Char('/') + serverName);
+    const QString candidate = QDir::cleanPath(base + QLatin1Char('/') + name);
     if (QFileInfo(candidate).absolutePath() != base) {
         return QString();
     }

@@ -37,8 +37,10 @@ public:
 
     /// Where a file named @p serverName by the server is saved in @p folder: the name must be
     /// a single plain name (not empty, ".", "..", and without "/", "\\" or NUL) and the path
-    /// stays in the folder after cleaning; a name already taken there becomes "name (2).ext",
-    /// "name (3).ext" and so on. Empty when the name is refused.
+    /// stays in the folder after cleaning; control and bidirectional formatting characters
+    /// become "_" as in every name from outside (AppUtils::FileSystem::sanitizeAsFilename); a
+    /// name already taken there becomes "name (2).ext", "name (3).ext" and so on. Empty when the
+    /// name is refused.
     static QString targetPathIn(const QString& folder, const QString& serverName);
 
     /// The GET of @p url as every download sends it: the client's User-Agent, the transfer
