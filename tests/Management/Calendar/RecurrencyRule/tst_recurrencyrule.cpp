@@ -171,8 +171,9 @@ private Q_SLOTS:
     // month ends, leap days, week starts and the calendar's last year included.
     void theFormulaGivesTheWalksLastDay()
     {
-        const QDate starts[] = { QDate(2024, 1, 15), QDate(2024, 1, 28), QDate(2024, 1, 31), QDate(2024, 2, 28),
-            QDate(2023, 12, 31), QDate(2024, 2, 29), QDate(2024, 3, 10), QDate(9990, 5, 10), QDate(9999, 12, 30) };
+        const QDate starts[]
+            = { QDate(2024, 1, 15), QDate(2024, 1, 28), QDate(2024, 1, 31), QDate(2024, 2, 28), QDate(2023, 12, 31),
+                  QDate(2024, 2, 29), QDate(2024, 3, 10), QDate(9990, 5, 10), QDate(9999, 12, 30), QDate(10000, 1, 2) };
         int compared = 0;
         for (auto freq :
             { RecurrencyRule::DAILY, RecurrencyRule::WEEKLY, RecurrencyRule::MONTHLY, RecurrencyRule::YEARLY }) {

@@ -42,19 +42,28 @@ std::optional<QDate> countedLastDay(const RecurrencyRule& rule)
         const qint64 unit = rule.getFrequency() == RecurrencyRule::DAILY ? 1 : 7;
         const int weekStart = std::max(1, WeekDayToQt(rule.getStartWeekDay()));
         const QDate base = unit == 1 ? start : start.addDays(-((start.dayOfWeek() - weekStart + 7) % 7));
-        const qint64 periods = std::min(steps, base.daysTo(lastDay) / (unit * interval));
-        return start.addDays(periods * unit * interval);
+        const qint64 daysLeft = base.daysTo(lastDay);
+        if (daysLeft < 0) {
+            return QDate(); // the first period is past the calendar's end already
+        }
+        return start.addDays(std::min(steps, daysLeft / (unit * interval)) * unit * interval);
     }
     case RecurrencyRule::MONTHLY: {
         if (start.day() > 28) {
             return std::nullopt;
         }
         const qint64 monthsLeft = qint64(LastYear - start.year()) * 12 + 12 - start.month();
+        if (monthsLeft < 0) {
+            return QDate();
+        }
         return start.addMonths(int(std::min(steps, monthsLeft / interval) * interval));
     }
     case RecurrencyRule::YEARLY:
         if (start.month() == 2 && start.day() == 29) {
             return std::nullopt;
+        }
+        if (start.year() > LastYear) {
+            return QDate();
         }
         return start.addYears(int(std::min(steps, qint64(LastYear - start.year()) / interval) * interval));
     }
