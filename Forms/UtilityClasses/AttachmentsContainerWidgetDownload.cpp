@@ -663,8 +663,14 @@ void AttachmentsContainerWidget::downloadFwdEmlAttachment(const MIME& part, cons
     });
     connect(downloader, &HttpFileDownloader::exceptionReceived, downloader, &QObject::deleteLater);
     connect(downloader, &HttpFileDownloader::stopped, downloader, &QObject::deleteLater);
-    if (!downloader->start())
+    if (!downloader->start()) {
         downloader->deleteLater();
+        return;
+    }
+    // Its target is taken while it runs, like every download's: two attached mails of one
+    // sender and subject saved at once get two names.
+    m_downloadTargets.insert(downloader, downloader->targetFilePath());
+    connect(downloader, &QObject::destroyed, this, [this, downloader]() { m_downloadTargets.remove(downloader); });
 }
 
 void AttachmentsContainerWidget::stopLoading()

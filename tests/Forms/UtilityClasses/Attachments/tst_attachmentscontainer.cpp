@@ -770,6 +770,34 @@ private Q_SLOTS:
                 "unnamed three", "unnamed two" }));
     }
 
+    // Two attached mails of one sender and subject saved at once: two files, each mail whole.
+    void downloadAllKeepsAttachedMailsOfTheSameName()
+    {
+        Strip s(m_agent.get(), true, 2);
+        const QString target = folder("same-mails");
+        MimeCollection parts;
+        for (const QString& id : { QStringLiteral("9"), QStringLiteral("10") }) {
+            MIME part(MimeType::Message, MimeSubtype::Rfc822,
+                QByteArray("<EMail><From>carol@example.test</From><Subject>Minutes</Subject></EMail>"), QString());
+            part.setPartID(id);
+            parts << part;
+        }
+        s.widget.setMimeAttachments(parts);
+        QCOMPARE(s.widget.tiles().size(), 2);
+        chooseFolderInTheNextDialog(target);
+        QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
+        const QDir saved(target);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList { "carol Minutes (1).eml", "carol Minutes.eml" }), 20000);
+        QStringList bodies;
+        for (const QString& name : saved.entryList(QDir::Files, QDir::Name)) {
+            const QByteArray mail = AppUtils::FileSystem::rawFileContent(saved.filePath(name));
+            bodies << QString::fromUtf8(mail.trimmed().split('\n').last().trimmed()); // the body's one line
+        }
+        bodies.sort();
+        QCOMPARE(bodies, (QStringList { "First minutes.", "Second minutes." }));
+    }
+
     // Many failing downloads of one "download all" make one message, after the last of them.
     void downloadAllReportsItsFailuresOnce()
     {
