@@ -4,7 +4,6 @@
 // that show our own strings (translations, formatted dates, fixed numbers) may leave it out.
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -128,16 +127,26 @@ bool showsOwnText(const QString& fileName, const TextElement& element)
     });
 }
 
-// The tree's QML files, build folders and version control left out.
+// The tree's QML files, build folders and version control left out (not walked at all: a build
+// folder holds many thousand files).
 QStringList qmlFiles(const QString& root)
 {
     QStringList files;
-    QDirIterator it(root, { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(root).relativeFilePath(path);
-        if (!relative.startsWith(QLatin1String("build")) && !relative.startsWith(QLatin1Char('.'))) {
-            files << relative;
+    QStringList folders { QString() };
+    while (!folders.isEmpty()) {
+        const QString relative = folders.takeFirst();
+        const QDir folder(QDir(root).filePath(relative));
+        const auto prefixed = [&relative](const QString& name) {
+            return relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        };
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            if (!name.startsWith(QLatin1Char('.'))
+                && !(relative.isEmpty() && name.startsWith(QLatin1String("build")))) {
+                folders << prefixed(name);
+            }
+        }
+        for (const QString& name : folder.entryList({ QStringLiteral("*.qml") }, QDir::Files, QDir::Name)) {
+            files << prefixed(name);
         }
     }
     files.sort();
@@ -224,10 +233,11 @@ private Q_SLOTS:
     void everyListedOwnTextStillExists()
     {
         const QString root = QStringLiteral(MAERLUNE_TEST_DATA_DIR);
+        const QStringList files = qmlFiles(root);
         QStringList unused;
         for (const OwnText& own : OwnTexts) {
             bool seen = false;
-            for (const QString& relative : qmlFiles(root)) {
+            for (const QString& relative : files) {
                 if (QFileInfo(relative).fileName() != QLatin1String(own.file)) {
                     continue;
                 }
