@@ -23,6 +23,7 @@
 #include "Types/Contacts/AddressPeer.h"
 
 #include <XimssTestServer/ContactStore.h>
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
@@ -599,6 +600,104 @@ private Q_SLOTS:
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(requestsOf(expected.request).size(), 1);
         QCOMPARE(committed(), expected.storedAfter);
+    }
+
+    // A save that the server carries out while the client ends before its answer: the next
+    // start finds the card among the folder's cards and books the save done. Nothing is sent
+    // again, so no second card for a new contact and no refused replacement of a card that is
+    // gone already; the contact shows once, in step with the server.
+    void aSaveWhoseAnswerIsLostIsNotDoneAgain_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("storedAfter");
+        // Carol's row, untouched, waits to be confirmed after the new read of the folder (6).
+        QTest::newRow("new contact") << false << QStringList { "Carol Jensen", "Erin O'Neill" }
+                                     << QStringList { "carol@example.test|Carol Jensen|6",
+                                            "erin@example.test|Erin O'Neill|5" };
+        QTest::newRow("changed contact") << true << QStringList { "Carol J. Jensen" }
+                                         << QStringList { "carol@example.test|Carol J. Jensen|5" };
+    }
+    void aSaveWhoseAnswerIsLostIsNotDoneAgain()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, storedAfter);
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+
+        // The server stores the card at once and holds its answer back for 3 s.
+        m_server.server.injectFault(
+            XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        QSharedPointer<AddressPeer> contact;
+        if (changed) {
+            contact = storedContact(*client, QStringLiteral("carol@example.test"));
+            contact->setDisplayName(QStringLiteral("Carol J. Jensen"));
+        } else {
+            contact = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(contact);
+        QVERIFY(client->contacts->tryStoreLocalFor(contact, client->book->getMailbox(Book), save));
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), serverAfter, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "save" });
+        // The client ends with the answer still on its way.
+        client.reset();
+        m_server.reset();
+
+        auto again = run();
+        QVERIFY(again->signInAndRead());
+        const auto stored = [this]() {
+            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), storedAfter, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QTest::qWait(200); // proves that nothing more is sent
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(serverNames(), serverAfter);
+        QCOMPARE(stored(), storedAfter);
+        // The row carries the UID of the card the server holds: a later change replaces it.
+        const auto kept = storedContact(*again, contact->getPeer());
+        QVERIFY(kept);
+        kept->setDisplayName(QStringLiteral("Once More"));
+        QVERIFY(again->contacts->tryStoreLocal(kept, again->book->getMailbox(Book)));
+        QVERIFY(runToEnd(again->contacts->createPeerCommand<AddressBookSave>(kept)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QCOMPARE(serverNames().count(QStringLiteral("Once More")), 1);
+        QCOMPARE(serverNames().size(), serverAfter.size());
+    }
+
+    // Changes of one contact made one after the other while offline reach the server in that
+    // order, each with the card the one before left: an edit and then a removal remove the
+    // edited card, not the one the edit replaced.
+    void anEditThenARemovalMadeOfflineRemoveTheEditedCard()
+    {
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto offline = run();
+        const auto carol = storedContact(*offline, QStringLiteral("carol@example.test"));
+        QVERIFY(carol);
+        carol->setDisplayName(QStringLiteral("Carol J. Jensen"));
+        auto* save = offline->contacts->createPeerCommand<AddressBookSave>(carol);
+        QVERIFY(offline->contacts->tryStoreLocalFor(carol, offline->book->getMailbox(Book), save));
+        QCOMPARE(ContactsTest::failuresOffline(save), 1);
+        QCOMPARE(ContactsTest::failuresOffline(offline->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*offline, QStringLiteral("carol@example.test")))),
+            1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "remove" }));
+
+        QVERIFY(offline->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(serverNames().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" }, 10000);
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
     }
 
     // A contact made here and removed while its first save is on its way to the server: the

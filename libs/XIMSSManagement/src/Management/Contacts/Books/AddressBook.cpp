@@ -16,6 +16,7 @@
 #include "Database/ErrorInfo.h"
 #include "Database/OfflineChange.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 
@@ -209,6 +210,13 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
         syncPeerActions(read);
         Q_EMIT finishedReadingMailbox(read->fullName());
     });
+    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
+        const auto read = reader->folder();
+        QMutexLocker locker(&mutex());
+        if (read && m_replayAfterReads.remove(read->fullName())) {
+            syncPeerActions(read);
+        }
+    });
     return reader;
 }
 
@@ -280,7 +288,19 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
     }
     using Replay = OfflineChangeReplay<UniquePeer, AbstractCommand>;
     const auto report = [this](const QSqlError& sqlError) { emitDbError(sqlError); };
+    const QSet<qint64>& running = group ? m_runningGroups : m_runningContacts;
+    QSet<qint64> queued;
     Replay::Rules rules;
+    const QString name = folder->fullName();
+    rules.busy = [this, &running, &queued, &name](const OfflineChange& row) {
+        // The first replayable row of a record runs; the others wait for it.
+        if (!running.contains(row.iid()) && !queued.contains(row.iid())) {
+            queued.insert(row.iid());
+            return false;
+        }
+        m_replayAfterSuccess.insert(name);
+        return true;
+    };
     rules.find = OfflineJournal::findByKey<UniquePeer>(table, report);
     rules.check = [this, group](const Replay::Change&, const Replay::RecordPointer& record) {
         // The record comes from the table's own select.
@@ -292,14 +312,49 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
         return group && !home->isOpened() ? Replay::Verdict::Wait : Replay::Verdict::Run;
     };
     rules.report = report;
-    m_replay.replay(changes, journal, rules);
+    m_replay.replay(changes, journal, rules, [this, &name, group](const QVector<AbstractCommand*>& commands) {
+        for (AbstractCommand* command : commands) {
+            follow(command, name, group);
+        }
+    });
     return true;
+}
+
+void AddressBook::follow(AbstractCommand* command, const QString& folderName, bool group)
+{
+    const QSharedPointer<OfflineChange> row = command->offlineChange();
+    if (!row) {
+        return;
+    }
+    const qint64 iid = row->iid();
+    (group ? m_runningGroups : m_runningContacts).insert(iid);
+    // finished() comes after the command has booked its row; the next replay reads the
+    // journal as that left it.
+    connect(command, &AbstractCommand::finished, this, [this, iid, group]() {
+        QMutexLocker locker(&mutex());
+        (group ? m_runningGroups : m_runningContacts).remove(iid);
+    });
+    connect(command, &AbstractCommand::succeeded, this, [this, folderName]() {
+        laterOnOwnThread(this, [this, folderName]() {
+            QMutexLocker locker(&mutex());
+            const QSharedPointer<Mailbox> folder = getMailbox(folderName);
+            if (folder && m_replayAfterSuccess.remove(folderName)) {
+                syncPeerActions(folder);
+            }
+        });
+    });
 }
 
 void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 {
     QMutexLocker locker(&mutex());
     if (!folder || !m_tablesReady) {
+        return;
+    }
+    if (AddressBookReader* reader = readerOf(folder->fullName()); reader && reader->isReadingCards()) {
+        // A card still being read may be one that a queued save stored before its answer was
+        // lost: the replay waits until the reader has seen it (and booked that save done).
+        m_replayAfterReads.insert(folder->fullName());
         return;
     }
     if (!replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false)) {

@@ -6,8 +6,10 @@
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
 
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QString>
 
 class AbstractCommand;
 class AddressBookReader;
@@ -100,13 +102,26 @@ private:
         const QSqlDatabase& owned, QThread* owner, const QString& address, int type, bool* failed);
 
     void emitDbError(const QSqlError& error);
-    /// Replays the rows of one journal; false when the journal could not be read.
+    /// Replays the rows of one journal; false when the journal could not be read. The rows of
+    /// one record go one after the other: a row waits while an earlier row of its record is
+    /// queued or under way, and runs once that one has succeeded, with the record as that one
+    /// left it (the UID a save gave the card, for a removal that follows it).
     template <typename Table, typename Journal>
     bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group);
+    /// Follows a replayed command: while it runs, later rows of its record wait; its success
+    /// replays the folder again for them.
+    void follow(AbstractCommand* command, const QString& folderName, bool group);
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;
     bool m_tablesReady = false;
     bool m_initialized = false;
     OfflineChangeReplay<UniquePeer, AbstractCommand> m_replay;
+    /// The records (contacts, groups) whose replayed command is under way.
+    QSet<qint64> m_runningContacts;
+    QSet<qint64> m_runningGroups;
+    /// Folders whose replay waits for the end of the folder's card reads.
+    QSet<QString> m_replayAfterReads;
+    /// Folders with rows that wait for an earlier row of their record.
+    QSet<QString> m_replayAfterSuccess;
 };
