@@ -26,6 +26,7 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -210,13 +211,18 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
         syncPeerActions(read);
         Q_EMIT finishedReadingMailbox(read->fullName());
     });
-    connect(reader, &FolderReader::readFinished, this, [this, reader]() {
-        const auto read = reader->folder();
-        QMutexLocker locker(&mutex());
-        if (read && m_replayAfterReads.remove(read->fullName())) {
-            syncPeerActions(read);
-        }
-    });
+    // Queued: the reader tells the end of its reads while it holds its own lock, and the
+    // replay takes the book's first (the order is book, then reader).
+    connect(
+        reader, &FolderReader::readFinished, this,
+        [this, reader]() {
+            const auto read = reader->folder();
+            QMutexLocker locker(&mutex());
+            if (read && m_replayAfterReads.remove(read->fullName())) {
+                syncPeerActions(read);
+            }
+        },
+        Qt::QueuedConnection);
     return reader;
 }
 
@@ -288,13 +294,12 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
     }
     using Replay = OfflineChangeReplay<UniquePeer, AbstractCommand>;
     const auto report = [this](const QSqlError& sqlError) { emitDbError(sqlError); };
-    const QSet<qint64>& running = group ? m_runningGroups : m_runningContacts;
     QSet<qint64> queued;
     Replay::Rules rules;
     const QString name = folder->fullName();
-    rules.busy = [this, &running, &queued, &name](const OfflineChange& row) {
+    rules.busy = [this, &queued, &name, group](const OfflineChange& row) {
         // The first replayable row of a record runs; the others wait for it.
-        if (!running.contains(row.iid()) && !queued.contains(row.iid())) {
+        if (!isRecordChanging(row.iid(), group) && !queued.contains(row.iid())) {
             queued.insert(row.iid());
             return false;
         }
@@ -312,29 +317,41 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
         return group && !home->isOpened() ? Replay::Verdict::Wait : Replay::Verdict::Run;
     };
     rules.report = report;
-    m_replay.replay(changes, journal, rules, [this, &name, group](const QVector<AbstractCommand*>& commands) {
-        for (AbstractCommand* command : commands) {
-            follow(command, name, group);
-        }
-    });
+    m_replay.replay(changes, journal, rules);
     return true;
 }
 
-void AddressBook::follow(AbstractCommand* command, const QString& folderName, bool group)
+bool AddressBook::isRecordChanging(qint64 iid, bool group) const
 {
-    const QSharedPointer<OfflineChange> row = command->offlineChange();
-    if (!row) {
+    return std::any_of(m_commands.cbegin(), m_commands.cend(), [iid, group](PeerCommand* command) {
+        const QSharedPointer<OfflineChange> row = command->offlineChange();
+        return row && row->iid() == iid && command->object().dynamicCast<AddressGroupPeer>().isNull() != group;
+    });
+}
+
+void AddressBook::trackCommand(PeerCommand* command)
+{
+    QMutexLocker locker(&mutex());
+    if (!command || m_commands.contains(command)) {
         return;
     }
-    const qint64 iid = row->iid();
-    (group ? m_runningGroups : m_runningContacts).insert(iid);
+    m_commands.insert(command);
     // finished() comes after the command has booked its row; the next replay reads the
     // journal as that left it.
-    connect(command, &AbstractCommand::finished, this, [this, iid, group]() {
+    connect(command, &AbstractCommand::finished, this, [this, command]() {
         QMutexLocker locker(&mutex());
-        (group ? m_runningGroups : m_runningContacts).remove(iid);
+        m_commands.remove(command);
     });
+    connect(command, &QObject::destroyed, this, [this, command]() {
+        QMutexLocker locker(&mutex());
+        m_commands.remove(command);
+    });
+    const QSharedPointer<Peer> record = command->object();
+    const auto contact = record.dynamicCast<AddressPeer>();
+    const auto group = record.dynamicCast<AddressGroupPeer>();
+    const QString folderName = contact ? contact->folderName() : group ? group->folderName() : QString();
     connect(command, &AbstractCommand::succeeded, this, [this, folderName]() {
+        // Never inside the command's own signal: the rows it leaves wait for its end.
         laterOnOwnThread(this, [this, folderName]() {
             QMutexLocker locker(&mutex());
             const QSharedPointer<Mailbox> folder = getMailbox(folderName);
