@@ -292,13 +292,22 @@ QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
         return {};
     }
     QSharedPointer<UniquePeer> local;
+    QSqlError readError;
     if (group) {
-        local = AddressGroupPeerDbProvider(m_database).select(QList<QVariant> { (*row)->iid() });
+        AddressGroupPeerDbProvider groups(m_database);
+        local = groups.select(QList<QVariant> { (*row)->iid() });
+        readError = groups.isError() ? groups.lastError() : QSqlError();
     } else {
-        local = AddressPeerDbProvider(m_database).select(QList<QVariant> { (*row)->iid() });
+        AddressPeerDbProvider contacts(m_database);
+        local = contacts.select(QList<QVariant> { (*row)->iid() });
+        readError = contacts.isError() ? contacts.lastError() : QSqlError();
+    }
+    if (readError.type() != QSqlError::NoError) {
+        emitDbError(readError);
+        return {};
     }
     if (!local) {
-        return {};
+        return {}; // the save's record is gone here: the card is a new one for this book
     }
     // The local row holds what the save sent; it takes the card's UID, and the save leaves
     // the journal, in one transaction.
