@@ -715,6 +715,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 10000);
         QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 1);
+        // The number the event had went with the version the edit replaced; its uid stays.
+        const QString cancel = requestsOf(QStringLiteral("calendarCancel")).value(0);
+        QVERIFY2(cancel.contains(QLatin1String("itemUID=e1")) && !cancel.contains(QLatin1String(" UID=")),
+            qPrintable(cancel));
         QCOMPARE(errors.count(), 0);
         online.reset();
 

@@ -98,8 +98,15 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
 
 void CalendarCommandSynchronizer::follow(EventCommand* command, const QString& calendarName)
 {
+    const QSharedPointer<OfflineChange> row = command->offlineChange();
+    const bool replaces
+        = row && (row->command() == QLatin1String("update") || row->command() == QLatin1String("publish"));
+    const qint64 iid = row ? row->iid() : -1;
     // After the command's own bookkeeping of its success, and never inside it.
-    connect(command, &AbstractCommand::succeeded, this, [this, calendarName]() {
+    connect(command, &AbstractCommand::succeeded, this, [this, calendarName, replaces, iid]() {
+        if (replaces) {
+            m_replaced.insert(iid);
+        }
         laterOnOwnThread(this, [this, calendarName]() {
             const QSharedPointer<Kestrune::Mail::Mailbox> calendar
                 = m_manager ? m_manager->getMailbox(calendarName) : nullptr;
@@ -166,6 +173,10 @@ void CalendarCommandSynchronizer::registerCommands()
             event->setRecurrenceId(id.size() == 8 ? AppUtils::Date::ConvertFromQmlDate(
                                        QDateTime(QDate::fromString(id, QStringLiteral("yyyyMMdd")), QTime(0, 0)))
                                                   : AppUtils::Date::ConvertFromXIMSSDate(id, QTimeZone::utc()));
+        }
+        if (m_replaced.remove(event->iid())) {
+            // The number the event had is gone with the version a publish replaced.
+            event->setUid(0);
         }
         return m_manager->createEventCommand<CalendarEventCancelCommand>(event, flag, comment);
     });

@@ -28,8 +28,10 @@ namespace Kestrune::Calendars {
 ///
 /// The rows of one event go one after the other: a row waits while an earlier row of its event
 /// is queued or a command of its event is under way, and runs once that one has succeeded,
-/// rebuilt from the event as that one left it (a cancel after an edit carries the UID the
-/// edit's publish gave the event's server copy, not the one it replaced).
+/// rebuilt from the event as that one left it. A publish replaces the event's server copy, and
+/// its new item number comes later, with the calendar's report: a cancel that follows a
+/// replayed publish or update names the event by its uid instead of the number the publish
+/// replaced.
 class CalendarCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ private:
     OfflineChangeReplay<CalendarEvent, EventCommand> m_replay;
     /// Calendars with rows that wait for an earlier row of their event.
     QSet<QString> m_waiting;
+    /// Events (local keys) whose server copy a replayed publish or update has replaced.
+    QSet<qint64> m_replaced;
 };
 
 } // namespace Kestrune::Calendars
