@@ -21,6 +21,7 @@
 #include "Models/VisibleRowsPrefetcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/UniquePeer.h"
 
 #include <XimssTestServer/ContactStore.h>
 #include <XimssTestServer/Fault.h>
@@ -608,21 +609,26 @@ private Q_SLOTS:
     // gone already; the contact shows once, in step with the server.
     void aSaveWhoseAnswerIsLostIsNotDoneAgain_data()
     {
-        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("serverAfter");
         QTest::addColumn<QStringList>("storedAfter");
         // Carol's row, untouched, waits to be confirmed after the new read of the folder (6).
-        QTest::newRow("new contact") << false << QStringList { "Carol Jensen", "Erin O'Neill" }
+        QTest::newRow("new contact") << "new" << QStringList { "Carol Jensen", "Erin O'Neill" }
                                      << QStringList { "carol@example.test|Carol Jensen|6",
                                             "erin@example.test|Erin O'Neill|5" };
-        QTest::newRow("changed contact") << true << QStringList { "Carol J. Jensen" }
+        QTest::newRow("changed contact") << "changed" << QStringList { "Carol J. Jensen" }
                                          << QStringList { "carol@example.test|Carol J. Jensen|5" };
+        QTest::newRow("new group") << "group" << QStringList { "Carol Jensen", "Reviewers" }
+                                   << QStringList { "carol@example.test|Carol Jensen|6", "group|Reviewers|5" };
     }
     void aSaveWhoseAnswerIsLostIsNotDoneAgain()
     {
-        QFETCH(bool, changed);
+        QFETCH(QString, kind);
         QFETCH(QStringList, serverAfter);
         QFETCH(QStringList, storedAfter);
+        const bool group = kind == QLatin1String("group");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
         QVERIFY(carolReadOnce());
         m_server.reset();
         auto client = run();
@@ -632,18 +638,24 @@ private Q_SLOTS:
         // The server stores the card at once and holds its answer back for 3 s.
         m_server.server.injectFault(
             XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
-        QSharedPointer<AddressPeer> contact;
-        if (changed) {
-            contact = storedContact(*client, QStringLiteral("carol@example.test"));
-            contact->setDisplayName(QStringLiteral("Carol J. Jensen"));
+        QSharedPointer<UniquePeer> record;
+        if (kind == QLatin1String("changed")) {
+            const auto carol = storedContact(*client, QStringLiteral("carol@example.test"));
+            carol->setDisplayName(QStringLiteral("Carol J. Jensen"));
+            record = carol;
+        } else if (group) {
+            auto reviewers
+                = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Reviewers"));
+            reviewers->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = reviewers;
         } else {
-            contact = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
         }
-        auto* save = client->contacts->createPeerCommand<AddressBookSave>(contact);
-        QVERIFY(client->contacts->tryStoreLocalFor(contact, client->book->getMailbox(Book), save));
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
         save->exec();
         QTRY_COMPARE_WITH_TIMEOUT(serverNames(), serverAfter, 10000);
-        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "save" });
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1").arg(journal)), QStringList { "save" });
         // The client ends with the answer still on its way.
         client.reset();
         m_server.reset();
@@ -651,16 +663,20 @@ private Q_SLOTS:
         auto again = run();
         QVERIFY(again->signInAndRead());
         const auto stored = [this]() {
-            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"));
+            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"))
+                + rows(QStringLiteral("SELECT 'group', DisplayName, ObjectState FROM AddressBookGroup"));
         };
         QTRY_COMPARE_WITH_TIMEOUT(stored(), storedAfter, 10000);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
         QTest::qWait(200); // proves that nothing more is sent
         QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
         QCOMPARE(serverNames(), serverAfter);
         QCOMPARE(stored(), storedAfter);
+        if (group) {
+            return;
+        }
         // The row carries the UID of the card the server holds: a later change replaces it.
-        const auto kept = storedContact(*again, contact->getPeer());
+        const auto kept = storedContact(*again, record->getPeer());
         QVERIFY(kept);
         kept->setDisplayName(QStringLiteral("Once More"));
         QVERIFY(again->contacts->tryStoreLocal(kept, again->book->getMailbox(Book)));
