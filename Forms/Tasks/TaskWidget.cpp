@@ -21,7 +21,6 @@
 #include "Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "Tasks/Embeds/TaskPreviewFactory.h"
 #include "Tasks/Embeds/TaskTextFactory.h"
-#include "Tasks/OfflineActions/QPromise.h"
 #include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskDelegates.h"
@@ -36,6 +35,7 @@
 #include "UtilityClasses/StyledMessageBox.h"
 #include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
+#include <LibCore/QPromise.h>
 
 #include <LibAssertion/Assert.h>
 #include <LibItemViews/CategorizedListView.h>
@@ -1149,7 +1149,7 @@ QFuture<TaskItem> TaskWidget::fetchTask(const QModelIndex& index)
     if (!index.isValid() || !index.model()) {
         return CancelledFuture<TaskItem>();
     }
-    QPromise<TaskItem> promise;
+    LibCore::QPromise<TaskItem> promise;
     promise.addResult(index.data(TaskListModel::TaskItemRole).value<TaskItem>());
     promise.finish();
     return promise.future();

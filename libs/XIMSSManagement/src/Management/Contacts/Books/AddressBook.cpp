@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Mailbox;
@@ -217,8 +218,12 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
         reader, &FolderReader::readFinished, this,
         [this, reader]() {
             const auto read = reader->folder();
-            QMutexLocker locker(&mutex());
-            if (read && m_replayAfterReads.remove(read->fullName())) {
+            bool due = false;
+            {
+                QMutexLocker locker(&mutex());
+                due = read && m_replayAfterReads.remove(read->fullName());
+            }
+            if (due) {
                 syncPeerActions(read);
             }
         },
@@ -283,17 +288,17 @@ AbstractCommand* AddressBook::createPeerCommand(QSharedPointer<OfflineChange> ch
 }
 
 template <typename Table, typename Journal>
-bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
+bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVector<QSqlError>& failures)
 {
     Journal journal(m_database);
     Table table(m_database);
     const auto changes = journal.selectByMailbox(folder->fullName());
     if (journal.isError()) {
-        emitDbError(journal.lastError());
+        failures << journal.lastError();
         return false;
     }
     using Replay = OfflineChangeReplay<UniquePeer, AbstractCommand>;
-    const auto report = [this](const QSqlError& sqlError) { emitDbError(sqlError); };
+    const auto report = [&failures](const QSqlError& sqlError) { failures << sqlError; };
     QSet<qint64> queued;
     Replay::Rules rules;
     const QString name = folder->fullName();
@@ -353,9 +358,13 @@ void AddressBook::trackCommand(PeerCommand* command)
     connect(command, &AbstractCommand::succeeded, this, [this, folderName]() {
         // Never inside the command's own signal: the rows it leaves wait for its end.
         laterOnOwnThread(this, [this, folderName]() {
-            QMutexLocker locker(&mutex());
             const QSharedPointer<Mailbox> folder = getMailbox(folderName);
-            if (folder && m_replayAfterSuccess.remove(folderName)) {
+            bool due = false;
+            {
+                QMutexLocker locker(&mutex());
+                due = folder && m_replayAfterSuccess.remove(folderName);
+            }
+            if (due) {
                 syncPeerActions(folder);
             }
         });
@@ -364,51 +373,57 @@ void AddressBook::trackCommand(PeerCommand* command)
 
 void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&mutex());
-    if (!folder || !m_tablesReady) {
-        return;
+    QVector<QSqlError> failures;
+    {
+        QMutexLocker locker(&mutex());
+        if (!folder || !m_tablesReady) {
+            return;
+        }
+        if (AddressBookReader* reader = readerOf(folder->fullName()); reader && reader->isReadingCards()) {
+            // A card still being read may be one that a queued save stored before its answer
+            // was lost: the replay waits until the reader has seen it (and booked that save
+            // done).
+            m_replayAfterReads.insert(folder->fullName());
+            return;
+        }
+        if (replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false, failures)) {
+            replay<AddressGroupPeerDbProvider, AddressGroupPeerDbProviderOffline>(folder, true, failures);
+        }
     }
-    if (AddressBookReader* reader = readerOf(folder->fullName()); reader && reader->isReadingCards()) {
-        // A card still being read may be one that a queued save stored before its answer was
-        // lost: the replay waits until the reader has seen it (and booked that save done).
-        m_replayAfterReads.insert(folder->fullName());
-        return;
+    for (const QSqlError& failure : qAsConst(failures)) {
+        emitDbError(failure);
     }
-    if (!replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false)) {
-        return;
-    }
-    replay<AddressGroupPeerDbProvider, AddressGroupPeerDbProviderOffline>(folder, true);
 }
 
 void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }
-    const QPair<QString, QVariant> inFolder(QStringLiteral("Folder"), folder->fullName());
-    AddressPeerDbProvider contacts(m_database);
-    AddressGroupPeerDbProvider groups(m_database);
-    if (!m_database.transaction()) {
-        emitDbError(m_database.lastError());
-        return;
-    }
-    if (!contacts.remove(inFolder)) {
-        const QSqlError failure = contacts.lastError();
-        m_database.rollback();
-        emitDbError(failure);
-        return;
-    }
-    if (!groups.remove(inFolder)) {
-        const QSqlError failure = groups.lastError();
-        m_database.rollback();
-        emitDbError(failure);
-        return;
-    }
-    if (!m_database.commit()) {
-        const QSqlError failure = m_database.lastError();
-        m_database.rollback();
-        emitDbError(failure);
+    QMutexLocker locker(&mutex());
+    const std::optional<QSqlError> failure = [&]() -> std::optional<QSqlError> {
+        const QPair<QString, QVariant> inFolder(QStringLiteral("Folder"), folder->fullName());
+        AddressPeerDbProvider contacts(m_database);
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!m_database.transaction()) {
+            return m_database.lastError();
+        }
+        std::optional<QSqlError> failed;
+        if (!contacts.remove(inFolder)) {
+            failed = contacts.lastError();
+        } else if (!groups.remove(inFolder)) {
+            failed = groups.lastError();
+        } else if (!m_database.commit()) {
+            failed = m_database.lastError();
+        }
+        if (failed) {
+            m_database.rollback();
+        }
+        return failed;
+    }();
+    locker.unlock();
+    if (failure) {
+        emitDbError(*failure);
         return;
     }
     Q_EMIT updatedPeer(QSharedPointer<Peer>());
@@ -416,22 +431,29 @@ void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 
 void AddressBook::renameLocalMailbox(QSharedPointer<Mailbox> folder, const QString& oldName)
 {
-    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }
     const QString newName = folder->fullName();
-    AddressPeerDbProvider contacts(m_database);
-    if (!contacts.updateMailbox(oldName, newName)) {
-        emitDbError(contacts.lastError());
-        return;
-    }
-    AddressGroupPeerDbProvider groups(m_database);
-    if (!groups.updateMailbox(oldName, newName)) {
-        emitDbError(groups.lastError());
+    QMutexLocker locker(&mutex());
+    const std::optional<QSqlError> failure = [&]() -> std::optional<QSqlError> {
+        AddressPeerDbProvider contacts(m_database);
+        if (!contacts.updateMailbox(oldName, newName)) {
+            return contacts.lastError();
+        }
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!groups.updateMailbox(oldName, newName)) {
+            return groups.lastError();
+        }
+        return std::nullopt;
+    }();
+    locker.unlock();
+    if (failure) {
+        emitDbError(*failure);
         return;
     }
     Q_EMIT updatedPeer(QSharedPointer<Peer>());
+    // The preference store tells its own observers of the change: not under this book's lock.
     auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
     if (!prefs) {
         qWarning().noquote() << QStringLiteral("PrefSettingsManager is empty!");

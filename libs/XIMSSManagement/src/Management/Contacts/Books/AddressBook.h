@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
 
 class AbstractCommand;
 class AddressBookReader;
@@ -108,13 +109,14 @@ private:
         const QSqlDatabase& owned, QThread* owner, const QString& address, int type, bool* failed);
 
     void emitDbError(const QSqlError& error);
-    /// Replays the rows of one journal; false when the journal could not be read. The rows of
-    /// one record go one after the other: a row waits while an earlier row of its record is
+    /// Replays the rows of one journal; false when the journal could not be read. Database
+    /// failures go to @p failures, told once the caller has let the lock go. The rows of one
+    /// record go one after the other: a row waits while an earlier row of its record is
     /// queued or a command of its record is under way (the user's own, or a replay's), and
     /// runs once that one has succeeded, with the record as that one left it (the UID a save
     /// gave the card, for a removal that follows it).
     template <typename Table, typename Journal>
-    bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group);
+    bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group, QVector<QSqlError>& failures);
     /// Whether a command of the contact (or, with @p group, the group) of local key @p iid
     /// has started its journal row and not finished.
     bool isRecordChanging(qint64 iid, bool group) const;
