@@ -16,6 +16,7 @@
 #include "Storage/StorageManager.h"
 
 #include <XimssTestServer/Account.h>
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 
@@ -567,6 +568,57 @@ private Q_SLOTS:
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(requestOrder({ "ruleSet", "ruleUpdate", "ruleRename", "ruleRemove" }), sent);
         QCOMPARE(committed(), storedAfter);
+    }
+
+    // A rename or removal that the server carries out while the client ends before its
+    // answer: the next listing shows it done, and the replay books it without sending it
+    // again (the server would refuse it: the rule of the old name is gone). The rule is in
+    // step with the server, the journal empty, and nothing is reported.
+    void aChangeWhoseAnswerIsLostIsNotSentAgain_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::newRow("renamed rule")
+            << "rename" << QStringList { "Offers 5 [condition Subject is *offer*] [action Store in Junk]" }
+            << QStringList { "Offers|5|5" };
+        QTest::newRow("removed rule") << "remove" << QStringList() << QStringList();
+    }
+    void aChangeWhoseAnswerIsLostIsNotSentAgain()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, storedAfter);
+        const bool rename = edit == QLatin1String("rename");
+        setServerRules({ spamRule() });
+        auto client = run();
+        QVERIFY(client->signIn());
+        // The server carries the change out at once and holds its answer back for 3 s.
+        m_server.server.injectFault(XimssTest::Fault::delay(3000)
+                                        .on(XimssTest::Endpoint::Sync)
+                                        .forTag(rename ? QStringLiteral("ruleRename") : QStringLiteral("ruleRemove")));
+        if (rename) {
+            client->rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("Offers"));
+        } else {
+            client->rules->removeMailRule(QStringLiteral("Spam"));
+        }
+        QTRY_COMPARE(serverRules(), serverAfter);
+        QCOMPARE(journal(), QStringList { rename ? "MailRuleRename" : "MailRuleRemove" });
+        // The client ends with the answer still on its way.
+        client.reset();
+        m_server.reset();
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTRY_COMPARE(
+            rows(QStringLiteral("SELECT Name, Priority, ObjectState FROM MailRules ORDER BY Name")), storedAfter);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestOrder({ "ruleRename", "ruleRemove" }), QStringList());
+        QCOMPARE(serverRules(), serverAfter);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(again->rules->mailRules().mailRulesNames(), rename ? QStringList { "Offers" } : QStringList());
     }
 
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()

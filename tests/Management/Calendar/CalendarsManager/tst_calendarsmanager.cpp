@@ -681,6 +681,54 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT ObjectState FROM Events")), QStringList { "5" }, 10000);
     }
 
+    // An edit and then a cancel of one event made offline: the cancel goes once the edit has
+    // gone through, with the UID the edit gave the event's server copy, so the event is gone
+    // from the server and from here; nothing comes back at the next start.
+    void anEditThenACancelMadeOfflineCancelTheEditedEvent()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        {
+            auto first = run();
+            QVERIFY(signInAndRead(*first));
+        }
+        using namespace Kestrune::Calendars;
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Planning, moved"));
+            QVERIFY(
+                runToEnd(offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString())));
+            QVERIFY(runToEnd(offline->manager->createEventCommand<CalendarEventCancelCommand>(
+                stored(*offline, QStringLiteral("e1")), false, QString())));
+            QCOMPARE(rows(QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges ORDER BY ID")),
+                (QStringList { "update", "cancel" }));
+        }
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*online));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(serverSummaries(), QStringList { "Other" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 10000);
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 1);
+        QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 1);
+        // The number the event had went with the version the edit replaced; its uid stays.
+        const QString cancel = requestsOf(QStringLiteral("calendarCancel")).value(0);
+        QVERIFY2(cancel.contains(QLatin1String("itemUID=e1")) && !cancel.contains(QLatin1String(" UID=")),
+            qPrintable(cancel));
+        QCOMPARE(errors.count(), 0);
+        online.reset();
+
+        auto again = run();
+        QVERIFY(signInAndRead(*again));
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" });
+        QCOMPARE(serverSummaries(), QStringList { "Other" });
+    }
+
     // A cancel whose event the server no longer has (an earlier run cancelled it and ended
     // before it could book the answer): the event is checked, found gone and removed here with
     // its journal row, instead of being refused at every read of the calendar.

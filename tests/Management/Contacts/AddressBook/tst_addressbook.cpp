@@ -22,8 +22,10 @@
 #include "Models/VisibleRowsPrefetcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
+#include "Types/Contacts/UniquePeer.h"
 
 #include <XimssTestServer/ContactStore.h>
+#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
@@ -633,6 +635,119 @@ private Q_SLOTS:
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(requestsOf(expected.request).size(), 1);
         QCOMPARE(committed(), expected.storedAfter);
+    }
+
+    // A save that the server carries out while the client ends before its answer: the next
+    // start finds the card among the folder's cards and books the save done. Nothing is sent
+    // again, so no second card for a new contact and no refused replacement of a card that is
+    // gone already; the contact shows once, in step with the server.
+    void aSaveWhoseAnswerIsLostIsNotDoneAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("storedAfter");
+        // Carol's row, untouched, waits to be confirmed after the new read of the folder (6).
+        QTest::newRow("new contact") << "new" << QStringList { "Carol Jensen", "Erin O'Neill" }
+                                     << QStringList { "carol@example.test|Carol Jensen|6",
+                                            "erin@example.test|Erin O'Neill|5" };
+        QTest::newRow("changed contact") << "changed" << QStringList { "Carol J. Jensen" }
+                                         << QStringList { "carol@example.test|Carol J. Jensen|5" };
+        QTest::newRow("new group") << "group" << QStringList { "Carol Jensen", "Reviewers" }
+                                   << QStringList { "carol@example.test|Carol Jensen|6", "group|Reviewers|5" };
+    }
+    void aSaveWhoseAnswerIsLostIsNotDoneAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, storedAfter);
+        const bool group = kind == QLatin1String("group");
+        const QString journal
+            = group ? QStringLiteral("AddressGroupPeer_OfflineChanges") : QStringLiteral("AddressPeer_OfflineChanges");
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto client = run();
+        QVERIFY(client->signInAndRead());
+        QTRY_VERIFY_WITH_TIMEOUT(storedContact(*client, QStringLiteral("carol@example.test")), 10000);
+
+        // The server stores the card at once and holds its answer back for 3 s.
+        m_server.server.injectFault(
+            XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("contactAppend")));
+        QSharedPointer<UniquePeer> record;
+        if (kind == QLatin1String("changed")) {
+            const auto carol = storedContact(*client, QStringLiteral("carol@example.test"));
+            carol->setDisplayName(QStringLiteral("Carol J. Jensen"));
+            record = carol;
+        } else if (group) {
+            auto reviewers
+                = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("GROUP"), QStringLiteral("Reviewers"));
+            reviewers->append(QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")));
+            record = reviewers;
+        } else {
+            record = QSharedPointer<AddressPeer>::create(QStringLiteral("erin@example.test"), "Erin O'Neill");
+        }
+        auto* save = client->contacts->createPeerCommand<AddressBookSave>(record);
+        QVERIFY(client->contacts->tryStoreLocalFor(record, client->book->getMailbox(Book), save));
+        save->exec();
+        QTRY_COMPARE_WITH_TIMEOUT(serverNames(), serverAfter, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM %1").arg(journal)), QStringList { "save" });
+        // The client ends with the answer still on its way.
+        client.reset();
+        m_server.reset();
+
+        auto again = run();
+        QVERIFY(again->signInAndRead());
+        const auto stored = [this]() {
+            return rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook ORDER BY Peer"))
+                + rows(QStringLiteral("SELECT 'group', DisplayName, ObjectState FROM AddressBookGroup"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), storedAfter, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(journal)), QStringList { "0" });
+        QTest::qWait(200); // proves that nothing more is sent
+        QVERIFY(requestsOf(QStringLiteral("contactAppend")).isEmpty());
+        QCOMPARE(serverNames(), serverAfter);
+        QCOMPARE(stored(), storedAfter);
+        if (group) {
+            return;
+        }
+        // The row carries the UID of the card the server holds: a later change replaces it.
+        const auto kept = storedContact(*again, record->getPeer());
+        QVERIFY(kept);
+        kept->setDisplayName(QStringLiteral("Once More"));
+        QVERIFY(again->contacts->tryStoreLocal(kept, again->book->getMailbox(Book)));
+        QVERIFY(runToEnd(again->contacts->createPeerCommand<AddressBookSave>(kept)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QCOMPARE(serverNames().count(QStringLiteral("Once More")), 1);
+        QCOMPARE(serverNames().size(), serverAfter.size());
+    }
+
+    // Changes of one contact made one after the other while offline reach the server in that
+    // order, each with the card the one before left: an edit and then a removal remove the
+    // edited card, not the one the edit replaced.
+    void anEditThenARemovalMadeOfflineRemoveTheEditedCard()
+    {
+        QVERIFY(carolReadOnce());
+        m_server.reset();
+        auto offline = run();
+        const auto carol = storedContact(*offline, QStringLiteral("carol@example.test"));
+        QVERIFY(carol);
+        carol->setDisplayName(QStringLiteral("Carol J. Jensen"));
+        auto* save = offline->contacts->createPeerCommand<AddressBookSave>(carol);
+        QVERIFY(offline->contacts->tryStoreLocalFor(carol, offline->book->getMailbox(Book), save));
+        QCOMPARE(ContactsTest::failuresOffline(save), 1);
+        QCOMPARE(ContactsTest::failuresOffline(offline->contacts->createPeerCommand<AddressBookRemove>(
+                     storedContact(*offline, QStringLiteral("carol@example.test")))),
+            1);
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges ORDER BY ID")),
+            (QStringList { "save", "remove" }));
+
+        QVERIFY(offline->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(serverNames().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "0" }, 10000);
+        QCOMPARE(requestsOf(QStringLiteral("contactAppend")).size(), 1);
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
     }
 
     // A contact made here and removed while its first save is on its way to the server: the

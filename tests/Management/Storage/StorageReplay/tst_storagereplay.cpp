@@ -253,6 +253,105 @@ private Q_SLOTS:
             ObjectState::osError);
     }
 
+    // A rename or move of an entry that is gone from the server (removed elsewhere) can never
+    // succeed: it is refused once, its row kept with the error and the entry in the error
+    // state, and not sent again at the next start. A removal of an entry that is gone is done,
+    // whether it runs at once or from the journal.
+    void changesOfAnEntryGoneFromTheServer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QStringList>("journalAfter");
+        QTest::newRow("rename of a file") << "rename"
+                                          << "docs/a.txt"
+                                          << "docs/a2.txt" << true << QStringList { "File|rename|docs/a2.txt" };
+        QTest::newRow("move of a file") << "rename"
+                                        << "docs/a.txt"
+                                        << "docs/sub/a.txt" << true << QStringList { "File|rename|docs/sub/a.txt" };
+        QTest::newRow("rename of a folder") << "rename"
+                                            << "private"
+                                            << "secret" << true << QStringList { "Dir|rename|secret" };
+        QTest::newRow("rename while signed in") << "rename"
+                                                << "top.txt"
+                                                << "top2.txt" << false << QStringList { "File|rename|top2.txt" };
+        QTest::newRow("removal of a file") << "remove"
+                                           << "top.txt" << QString() << true << QStringList();
+        QTest::newRow("removal of a folder") << "remove"
+                                             << "private" << QString() << true << QStringList();
+        QTest::newRow("removal while signed in") << "remove"
+                                                 << "docs/a.txt" << QString() << false << QStringList();
+    }
+    void changesOfAnEntryGoneFromTheServer()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, path);
+        QFETCH(QString, newName);
+        QFETCH(bool, offline);
+        QFETCH(QStringList, journalAfter);
+        const auto removeOnServer = [this, &path]() {
+            m_session->server.withState([&](XimssTest::ServerState& state) {
+                auto& files = state.findAccount(QStringLiteral("alice"))->files;
+                for (const QString& key : files.keys()) {
+                    if (key == path || key.startsWith(path + QLatin1Char('/'))) {
+                        files.remove(key);
+                    }
+                }
+            });
+        };
+        const auto run = [&](StorageManager* storage) {
+            const auto entry = storage->findStorageFromRoot(path);
+            QVERIFY(entry);
+            if (change == QLatin1String("rename")) {
+                storage->renameFile(entry, newName);
+            } else {
+                storage->removeStorage(entry);
+            }
+        };
+        std::unique_ptr<XIMSSAgent> agent;
+        QScopedPointer<QSignalSpy> errors;
+        if (offline) {
+            QVERIFY(listedOnce());
+            {
+                auto changed = offlineAgent();
+                run(StorageSession::manager(*changed));
+            }
+            removeOnServer();
+            agent = reconnected();
+            QVERIFY(agent);
+            errors.reset(new QSignalSpy(StorageSession::manager(*agent), &StorageManager::error));
+        } else {
+            agent = m_session->listedAgent();
+            QVERIFY(agent);
+            removeOnServer();
+            errors.reset(new QSignalSpy(StorageSession::manager(*agent), &StorageManager::error));
+            run(StorageSession::manager(*agent));
+        }
+        StorageManager* storage = StorageSession::manager(*agent);
+        if (journalAfter.isEmpty()) {
+            QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
+            QTRY_VERIFY(!storage->findStorageFromRoot(path));
+            QCOMPARE(errors->count(), 0);
+        } else {
+            QTRY_COMPARE(storage->findStorageFromRoot(path)->objectState(), ObjectState::osError);
+            QCOMPARE(journal(m_session->databasePath()), journalAfter);
+            QCOMPARE(errors->count(), 1);
+        }
+        agent.reset();
+
+        // The next start sends nothing and tells nothing.
+        m_session->server.clearRequests();
+        auto again = m_session->makeAgent();
+        QSignalSpy later(StorageSession::manager(*again), &StorageManager::error);
+        again->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*again));
+        QTest::qWait(300); // proves that nothing more is sent
+        QCOMPARE(changesSent(), QStringList());
+        QCOMPARE(later.count(), 0);
+        QCOMPARE(journal(m_session->databasePath()), journalAfter);
+    }
+
     // The row of a new folder or file and its journal row are one transaction: at the point
     // between the two writes, what is committed holds neither.
     void aNewEntryIsWrittenWithItsJournalRowOrNotAtAll_data()

@@ -390,6 +390,14 @@ bool CalendarsManager::isChangeRunning(const OfflineChange& change) const
     });
 }
 
+bool CalendarsManager::isEventChanging(qint64 iid) const
+{
+    return std::any_of(m_commands.cbegin(), m_commands.cend(), [iid](Kestrune::Calendars::EventCommand* command) {
+        const QSharedPointer<OfflineChange> own = command->offlineChange();
+        return own && own->iid() == iid;
+    });
+}
+
 void CalendarsManager::emitDbError(const QSqlError& sqlError)
 {
     const DBErrorInfo info(sqlError);

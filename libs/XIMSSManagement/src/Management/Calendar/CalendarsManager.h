@@ -99,6 +99,8 @@ public:
     /// yet (a user's change still under way, or an earlier replay): the replay leaves it alone,
     /// so that a change is not sent a second time while its first request is running.
     bool isChangeRunning(const OfflineChange& change) const;
+    /// Whether a command of the event of local key @p iid is under way.
+    bool isEventChanging(qint64 iid) const;
 
     /// The account's calendar preferences, subscribed to its preference store once the module
     /// is initialised; shared with the views.

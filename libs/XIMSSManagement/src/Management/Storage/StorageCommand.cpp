@@ -146,7 +146,9 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
         return;
     }
     m_refusal = info;
-    if (!m_replay) {
+    // A 404 is the server's "not found" or a broken connection's: the server is asked which.
+    const bool notFound = info.responseCode() == 404 && changesServerEntry();
+    if (!m_replay && !notFound) {
         emitFailure(info);
         return;
     }
@@ -160,12 +162,35 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
                 return;
             }
             if (done) {
-                KLOG_INFO(log(), "The server had carried out the replayed {} already.", self->command());
+                KLOG_INFO(log(), "The server had carried out the {} already.", self->command());
                 Q_EMIT self->succeeded();
             } else {
-                self->emitFailure(info);
+                self->refuse(info);
             }
         });
+    });
+}
+
+void StorageCommand::refuse(const TransactionErrorInfo& info)
+{
+    if (info.responseCode() != 404 || !changesServerEntry() || !m_storage) {
+        emitFailure(info);
+        return;
+    }
+    QPointer<StorageCommand> self(this);
+    probeGone(m_storage->fullName(), [self, info](bool gone) {
+        if (!self) {
+            return;
+        }
+        TransactionErrorInfo refusal = info;
+        if (gone) {
+            // Sent again it would be refused again, at every start.
+            KLOG_INFO(
+                log(), "The entry of the {} is gone from the server; the change is refused for good.", self->command());
+            refusal.setLasting(true);
+        }
+        self->m_refusal = refusal;
+        self->emitFailure(refusal);
     });
 }
 
@@ -180,6 +205,26 @@ void StorageCommand::probe(const QString& path, bool isDir, std::function<void(b
         [this, found, isDir, answer](Transaction* listing) {
             const bool present = listing && listing->isSuccess() && (isDir || *found);
             onOwnThread(this, [answer, present]() { answer(present); });
+        }));
+}
+
+void StorageCommand::probeGone(const QString& path, std::function<void(bool)> answer)
+{
+    const QString name = StorageBase::shortFileName(path);
+    auto listed = QSharedPointer<bool>::create(false);
+    // The entries and the end of the listing come one after another on the thread the answer
+    // arrives on; the finding is told on the command's own thread.
+    send(new Kestrune::Storage::tran_FileList(
+        QString(), StorageBase::parentDirName(path),
+        [listed, name](QSharedPointer<InMsg_FileInfo> entry) {
+            if (entry && entry->filename() == name) {
+                *listed = true;
+            }
+        },
+        this,
+        [this, listed, answer](Transaction* listing) {
+            const bool gone = listing && listing->isSuccess() && !*listed;
+            onOwnThread(this, [answer, gone]() { answer(gone); });
         }));
 }
 
@@ -246,7 +291,7 @@ void StorageCommandRemove::serverCommand()
 
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
 {
-    probe(storage()->fullName(), storage()->isDir(), [answer](bool present) { answer(!present); });
+    probeGone(storage()->fullName(), answer);
 }
 
 void StorageCommandCreateDir::serverCommand()

@@ -70,10 +70,20 @@ protected:
     virtual void checkDone(std::function<void(bool)> answer) { answer(false); }
     /// Asks the server whether @p path exists (as a directory when @p isDir).
     void probe(const QString& path, bool isDir, std::function<void(bool)> answer);
+    /// Asks the server whether @p path is gone: true only when the listing of its folder
+    /// succeeds without it (a failed listing proves nothing).
+    void probeGone(const QString& path, std::function<void(bool)> answer);
+    /// Whether the command changes an entry the server holds, so that a "not found" of the
+    /// server (404, the entry gone) refuses it for good instead of reading as a broken
+    /// connection; false for those that make the entry.
+    virtual bool changesServerEntry() const { return false; }
 
 private:
     /// Tells the result of the server's answer, on the command's own thread.
     void settle(bool success, const TransactionErrorInfo& info);
+    /// A failure not carried out already (see checkDone()): a 404 of a change of an entry
+    /// that the server shows gone is a lasting refusal; anything else fails as it came.
+    void refuse(const TransactionErrorInfo& info);
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     TransactionErrorInfo m_refusal;
@@ -95,6 +105,7 @@ protected:
     QString command() const override { return QStringLiteral("rename"); }
     QString params() const override { return m_newName; }
     void checkDone(std::function<void(bool)> answer) override;
+    bool changesServerEntry() const override { return true; }
 
 private:
     QString m_newName;
@@ -116,6 +127,7 @@ protected:
     QString command() const override { return QStringLiteral("copy"); }
     QString params() const override { return m_newName; }
     void checkDone(std::function<void(bool)> answer) override;
+    bool changesServerEntry() const override { return true; }
 
 private:
     QString m_newName;
@@ -132,7 +144,9 @@ public:
 protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("remove"); }
+    /// Done when the entry is gone from the server, whoever removed it.
     void checkDone(std::function<void(bool)> answer) override;
+    bool changesServerEntry() const override { return true; }
 };
 
 /// Creates the directory entry on the server.

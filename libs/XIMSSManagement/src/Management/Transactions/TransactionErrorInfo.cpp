@@ -12,6 +12,7 @@ const QString kCodeKey = QStringLiteral("ResponseCode");
 const QString kTextKey = QStringLiteral("ResponseText");
 const QString kNameKey = QStringLiteral("Name");
 const QString kPriorityKey = QStringLiteral("Priority");
+const QString kLastingKey = QStringLiteral("Lasting");
 
 bool isInteger(const QJsonValue& value)
 {
@@ -83,7 +84,7 @@ bool TransactionErrorInfo::isEmpty() const
 
 bool TransactionErrorInfo::isBreakNetworkError() const
 {
-    return m_responseCode == 404 || m_responseCode == 499;
+    return !m_lasting && (m_responseCode == 404 || m_responseCode == 499);
 }
 
 QString TransactionErrorInfo::toQString() const
@@ -105,6 +106,9 @@ QJsonObject TransactionErrorInfo::toJsonObject() const
     object.insert(kTextKey, m_responseText);
     object.insert(kNameKey, m_name);
     object.insert(kPriorityKey, static_cast<int>(m_priority));
+    if (m_lasting) {
+        object.insert(kLastingKey, true);
+    }
     return object;
 }
 
@@ -121,6 +125,7 @@ void TransactionErrorInfo::fromJsonObject(const QJsonObject& object)
     m_responseText = object.value(kTextKey).toString();
     m_name = object.value(kNameKey).toString();
     m_priority = static_cast<Transaction::Priority>(isInteger(priority) ? priority.toInt() : 0);
+    m_lasting = object.value(kLastingKey).toBool(false);
 }
 
 void TransactionErrorInfo::fromJson(const QVariant& json)

@@ -14,7 +14,8 @@
 /// name and its priority. Stored as JSON with journalled offline changes.
 ///
 /// JSON form: an object with "Name" (string), "Priority" (integer),
-/// "ResponseCode" (integer) and "ResponseText" (string).
+/// "ResponseCode" (integer) and "ResponseText" (string), and "Lasting" (true) for a record
+/// marked lasting.
 class TransactionErrorInfo
 {
 public:
@@ -44,8 +45,13 @@ public:
     /// Code -1 and both texts empty.
     bool isEmpty() const;
     bool isResponseTextEmpty() const { return m_responseText.isEmpty(); }
-    /// Code 404 (package failed, connection down) or 499 (stopped).
+    /// Code 404 (package failed, connection down) or 499 (stopped), unless marked lasting.
     bool isBreakNetworkError() const;
+    /// Marks the record as the server's lasting refusal although its code reads as a broken
+    /// connection: the server's own 404 ("not found"), which the caller has told apart (the
+    /// server confirmed that the object is gone). Such a change is not sent again.
+    void setLasting(bool lasting) { m_lasting = lasting; }
+    bool isLasting() const { return m_lasting; }
 
     /// A null string for an empty record; otherwise
     /// "Transaction '<name>' error occurred with code '<code>' and text '<text>'."
@@ -65,6 +71,7 @@ private:
     QString m_responseText;
     QString m_name;
     Transaction::Priority m_priority = Transaction::Low;
+    bool m_lasting = false;
 };
 
 Q_DECLARE_METATYPE(TransactionErrorInfo)

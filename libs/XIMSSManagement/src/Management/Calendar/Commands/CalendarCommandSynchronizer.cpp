@@ -4,6 +4,7 @@
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Database/ErrorInfo.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Mail/Mailbox.h"
 #include "Utils/DateUtils.h"
 
@@ -66,8 +67,20 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     const auto stored = OfflineJournal::findByKey<CalendarEvent>(events, report);
     decltype(m_replay)::Rules rules;
     // A row whose command is still under way (the user's own, or an earlier replay's) is not
-    // sent again.
-    rules.busy = [this](const OfflineChange& change) { return m_manager->isChangeRunning(change); };
+    // sent again; nor one whose event has an earlier row to go first or a command under way.
+    const QString name = calendar->fullName();
+    QSet<qint64> queued;
+    rules.busy = [this, &queued, &name](const OfflineChange& change) {
+        if (m_manager->isChangeRunning(change)) {
+            return true;
+        }
+        if (queued.contains(change.iid()) || m_manager->isEventChanging(change.iid())) {
+            m_waiting.insert(name);
+            return true;
+        }
+        queued.insert(change.iid());
+        return false;
+    };
     rules.find = [&stored, &calendar](const OfflineChange& change) {
         auto event = stored(change);
         if (event && *event) {
@@ -76,7 +89,32 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
         return event;
     };
     rules.report = report;
-    m_replay.replay(changes, journal, rules);
+    m_replay.replay(changes, journal, rules, [this, &name](const QVector<EventCommand*>& commands) {
+        for (EventCommand* command : commands) {
+            follow(command, name);
+        }
+    });
+}
+
+void CalendarCommandSynchronizer::follow(EventCommand* command, const QString& calendarName)
+{
+    const QSharedPointer<OfflineChange> row = command->offlineChange();
+    const bool replaces
+        = row && (row->command() == QLatin1String("update") || row->command() == QLatin1String("publish"));
+    const qint64 iid = row ? row->iid() : -1;
+    // After the command's own bookkeeping of its success, and never inside it.
+    connect(command, &AbstractCommand::succeeded, this, [this, calendarName, replaces, iid]() {
+        if (replaces) {
+            m_replaced.insert(iid);
+        }
+        laterOnOwnThread(this, [this, calendarName]() {
+            const QSharedPointer<Kestrune::Mail::Mailbox> calendar
+                = m_manager ? m_manager->getMailbox(calendarName) : nullptr;
+            if (calendar && m_waiting.remove(calendarName)) {
+                syncEventCommands(calendar);
+            }
+        });
+    });
 }
 
 EventCommand* CalendarCommandSynchronizer::createEventCommandForChange(
@@ -135,6 +173,10 @@ void CalendarCommandSynchronizer::registerCommands()
             event->setRecurrenceId(id.size() == 8 ? AppUtils::Date::ConvertFromQmlDate(
                                        QDateTime(QDate::fromString(id, QStringLiteral("yyyyMMdd")), QTime(0, 0)))
                                                   : AppUtils::Date::ConvertFromXIMSSDate(id, QTimeZone::utc()));
+        }
+        if (m_replaced.remove(event->iid())) {
+            // The number the event had is gone with the version a publish replaced.
+            event->setUid(0);
         }
         return m_manager->createEventCommand<CalendarEventCancelCommand>(event, flag, comment);
     });

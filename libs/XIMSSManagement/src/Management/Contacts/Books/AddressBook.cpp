@@ -16,6 +16,7 @@
 #include "Database/ErrorInfo.h"
 #include "Database/OfflineChange.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 
@@ -25,6 +26,7 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -210,6 +212,22 @@ FolderReaderInterface* AddressBook::createReader(QSharedPointer<Mailbox> folder)
         syncPeerActions(read);
         Q_EMIT finishedReadingMailbox(read->fullName());
     });
+    // Queued: the reader tells the end of its reads while it holds its own lock, and the
+    // replay takes the book's first (the order is book, then reader).
+    connect(
+        reader, &FolderReader::readFinished, this,
+        [this, reader]() {
+            const auto read = reader->folder();
+            bool due = false;
+            {
+                QMutexLocker locker(&mutex());
+                due = read && m_replayAfterReads.remove(read->fullName());
+            }
+            if (due) {
+                syncPeerActions(read);
+            }
+        },
+        Qt::QueuedConnection);
     return reader;
 }
 
@@ -281,7 +299,18 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVec
     }
     using Replay = OfflineChangeReplay<UniquePeer, AbstractCommand>;
     const auto report = [&failures](const QSqlError& sqlError) { failures << sqlError; };
+    QSet<qint64> queued;
     Replay::Rules rules;
+    const QString name = folder->fullName();
+    rules.busy = [this, &queued, &name, group](const OfflineChange& row) {
+        // The first replayable row of a record runs; the others wait for it.
+        if (!isRecordChanging(row.iid(), group) && !queued.contains(row.iid())) {
+            queued.insert(row.iid());
+            return false;
+        }
+        m_replayAfterSuccess.insert(name);
+        return true;
+    };
     rules.find = OfflineJournal::findByKey<UniquePeer>(table, report);
     rules.check = [this, group](const Replay::Change&, const Replay::RecordPointer& record) {
         // The record comes from the table's own select.
@@ -297,12 +326,64 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVec
     return true;
 }
 
+bool AddressBook::isRecordChanging(qint64 iid, bool group) const
+{
+    return std::any_of(m_commands.cbegin(), m_commands.cend(), [iid, group](PeerCommand* command) {
+        const QSharedPointer<OfflineChange> row = command->offlineChange();
+        return row && row->iid() == iid && command->object().dynamicCast<AddressGroupPeer>().isNull() != group;
+    });
+}
+
+void AddressBook::trackCommand(PeerCommand* command)
+{
+    QMutexLocker locker(&mutex());
+    if (!command || m_commands.contains(command)) {
+        return;
+    }
+    m_commands.insert(command);
+    // finished() comes after the command has booked its row; the next replay reads the
+    // journal as that left it.
+    connect(command, &AbstractCommand::finished, this, [this, command]() {
+        QMutexLocker locker(&mutex());
+        m_commands.remove(command);
+    });
+    connect(command, &QObject::destroyed, this, [this, command]() {
+        QMutexLocker locker(&mutex());
+        m_commands.remove(command);
+    });
+    const QSharedPointer<Peer> record = command->object();
+    const auto contact = record.dynamicCast<AddressPeer>();
+    const auto group = record.dynamicCast<AddressGroupPeer>();
+    const QString folderName = contact ? contact->folderName() : group ? group->folderName() : QString();
+    connect(command, &AbstractCommand::succeeded, this, [this, folderName]() {
+        // Never inside the command's own signal: the rows it leaves wait for its end.
+        laterOnOwnThread(this, [this, folderName]() {
+            const QSharedPointer<Mailbox> folder = getMailbox(folderName);
+            bool due = false;
+            {
+                QMutexLocker locker(&mutex());
+                due = folder && m_replayAfterSuccess.remove(folderName);
+            }
+            if (due) {
+                syncPeerActions(folder);
+            }
+        });
+    });
+}
+
 void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 {
     QVector<QSqlError> failures;
     {
         QMutexLocker locker(&mutex());
         if (!folder || !m_tablesReady) {
+            return;
+        }
+        if (AddressBookReader* reader = readerOf(folder->fullName()); reader && reader->isReadingCards()) {
+            // A card still being read may be one that a queued save stored before its answer
+            // was lost: the replay waits until the reader has seen it (and booked that save
+            // done).
+            m_replayAfterReads.insert(folder->fullName());
             return;
         }
         if (replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false, failures)) {

@@ -6,8 +6,10 @@
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
 
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QString>
 #include <QVector>
 
 class AbstractCommand;
@@ -15,6 +17,7 @@ class AddressBookReader;
 class AddressGroupPeer;
 class AddressPeer;
 class OfflineChange;
+class PeerCommand;
 
 /// The personal address books of an account: the folder manager of its server folders of
 /// class "IPF.Contact" (folder table "AddressBookFolder" of the account's "contacts" database)
@@ -67,6 +70,11 @@ public:
     void fetchHeadersFor(QSharedPointer<AddressPeer> peer);
     void fetchHeadersFor(QSharedPointer<AddressGroupPeer> peer);
 
+    /// Keeps @p command, a command of a contact or group of these books, known until it ends:
+    /// the replay does not start a row of its record meanwhile, and its success replays the
+    /// record's folder again when rows of it wait. The contact command factory calls it.
+    void trackCommand(PeerCommand* command);
+
     /// The command that replays a journal row ("save" or "remove"), with the row attached;
     /// null for any other command name, or when the factory deleted the record locally
     /// instead.
@@ -102,13 +110,26 @@ private:
 
     void emitDbError(const QSqlError& error);
     /// Replays the rows of one journal; false when the journal could not be read. Database
-    /// failures go to @p failures, told once the caller has let the lock go.
+    /// failures go to @p failures, told once the caller has let the lock go. The rows of one
+    /// record go one after the other: a row waits while an earlier row of its record is
+    /// queued or a command of its record is under way (the user's own, or a replay's), and
+    /// runs once that one has succeeded, with the record as that one left it (the UID a save
+    /// gave the card, for a removal that follows it).
     template <typename Table, typename Journal>
     bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group, QVector<QSqlError>& failures);
+    /// Whether a command of the contact (or, with @p group, the group) of local key @p iid
+    /// has started its journal row and not finished.
+    bool isRecordChanging(qint64 iid, bool group) const;
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;
     bool m_tablesReady = false;
     bool m_initialized = false;
     OfflineChangeReplay<UniquePeer, AbstractCommand> m_replay;
+    /// The address-book commands made and not yet finished (see trackCommand()).
+    QSet<PeerCommand*> m_commands;
+    /// Folders whose replay waits for the end of the folder's card reads.
+    QSet<QString> m_replayAfterReads;
+    /// Folders with rows that wait for an earlier row of their record.
+    QSet<QString> m_replayAfterSuccess;
 };

@@ -1,11 +1,13 @@
 #include "Contacts/Books/AddressBookReader.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/BookFolderDbProviders.h"
 #include "Contacts/Tables/ContactOfflineChangesDbProviders.h"
 #include "Database/ErrorInfo.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Folders/FolderItemRequests.h"
 #include "Logging/LogFormat.h"
 #include "Transactions/OwnThread.h"
@@ -20,6 +22,8 @@
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QThread>
+
+#include <algorithm>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
@@ -151,21 +155,24 @@ void AddressBookReader::savePackage()
         const QString view = folder()->getFetchViewName();
         for (const auto& record : package) {
             const bool group = !record.dynamicCast<AddressGroupPeer>().isNull();
+            // Filled with the card, read with the record on the reader's thread.
+            const auto saveId = QSharedPointer<QString>::create();
             auto* read = new CardRead(
                 view, record, record->size(),
-                [record, group](QSharedPointer<InMsg_FolderMessage> message) {
+                [record, group, saveId](QSharedPointer<InMsg_FolderMessage> message) {
                     if (message) {
                         record->updateFromMessage(message->rawXml(), group);
+                        *saveId = AddressBookSave::saveIdOf(Peer::cardOfMessage(message->rawXml(), group));
                     }
                 },
-                this, [this](Transaction* transaction) { onDetailsRead(transaction); });
+                this, [this, saveId](Transaction* transaction) { onDetailsRead(transaction, saveId); });
             m_pendingReads.append(read);
             agent()->startTransaction(read);
         }
     });
 }
 
-void AddressBookReader::onDetailsRead(Transaction* transaction)
+void AddressBookReader::onDetailsRead(Transaction* transaction, QSharedPointer<QString> saveId)
 {
     auto* read = dynamic_cast<CardRead*>(transaction);
     if (!read) {
@@ -177,7 +184,7 @@ void AddressBookReader::onDetailsRead(Transaction* transaction)
     const TransactionErrorInfo info(transaction);
     // The read counts as pending until its record is stored, so that the book is not announced
     // as read before its last card is in the table.
-    onOwnThread(this, [this, transaction, record, success, info]() {
+    onOwnThread(this, [this, transaction, record, success, info, saveId]() {
         QMutexLocker locker(&mutex());
         m_pendingReads.removeOne(transaction);
         if (!record) {
@@ -190,7 +197,7 @@ void AddressBookReader::onDetailsRead(Transaction* transaction)
             return;
         }
         record->setObjectState(ObjectState::osSynced);
-        addFile(record);
+        addFile(record, *saveId);
         KLOG_DEBUG(logger(), "Details read for {{uid: {}}}", record->uid());
         checkCompletion();
     });
@@ -259,11 +266,89 @@ bool AddressBookReader::updateInDb(const QSharedPointer<UniquePeer>& record)
     return false;
 }
 
-void AddressBookReader::addFile(const QSharedPointer<UniquePeer>& record)
+bool AddressBookReader::isReadingCards() const
+{
+    QMutexLocker locker(&mutex());
+    return !m_pendingReads.isEmpty();
+}
+
+QSharedPointer<UniquePeer> AddressBookReader::adoptSavedCard(
+    const QSharedPointer<UniquePeer>& card, const QString& saveId)
+{
+    const bool group = !card.dynamicCast<AddressGroupPeer>().isNull();
+    AddressPeerDbProviderOffline contactJournal(m_database);
+    AddressGroupPeerDbProviderOffline groupJournal(m_database);
+    FolderOfflineChangesDbProvider& journal = group ? static_cast<FolderOfflineChangesDbProvider&>(groupJournal)
+                                                    : static_cast<FolderOfflineChangesDbProvider&>(contactJournal);
+    const auto queued = journal.selectByMailbox(folder()->fullName());
+    if (journal.isError()) {
+        emitDbError(journal.lastError());
+        return {};
+    }
+    const auto row = std::find_if(queued.cbegin(), queued.cend(), [&saveId](const auto& change) {
+        return change && change->command() == QLatin1String("save") && change->param() == saveId;
+    });
+    if (row == queued.cend()) {
+        return {};
+    }
+    QSharedPointer<UniquePeer> local;
+    QSqlError readError;
+    if (group) {
+        AddressGroupPeerDbProvider groups(m_database);
+        local = groups.select(QList<QVariant> { (*row)->iid() });
+        readError = groups.isError() ? groups.lastError() : QSqlError();
+    } else {
+        AddressPeerDbProvider contacts(m_database);
+        local = contacts.select(QList<QVariant> { (*row)->iid() });
+        readError = contacts.isError() ? contacts.lastError() : QSqlError();
+    }
+    if (readError.type() != QSqlError::NoError) {
+        emitDbError(readError);
+        return {};
+    }
+    if (!local) {
+        return {}; // the save's record is gone here: the card is a new one for this book
+    }
+    // The local row holds what the save sent; it takes the card's UID, and the save leaves
+    // the journal, in one transaction.
+    local->setUID(card->uid());
+    local->setSize(card->size());
+    QSqlError commitError;
+    const bool booked = OfflineJournal::commitTogether(
+        m_database,
+        [&]() {
+            if (!OfflineJournal::bookSuccess(journal, *row, [&local]() {
+                    local->setObjectState(ObjectState::osSynced);
+                    return true;
+                })) {
+                emitDbError(journal.lastError());
+                return false;
+            }
+            return updateInDb(local);
+        },
+        &commitError);
+    if (commitError.type() != QSqlError::NoError) {
+        emitDbError(commitError);
+    }
+    if (!booked) {
+        return {};
+    }
+    KLOG_INFO(logger(), "The queued save of row {} is on the server already (UID {}); not sent again.", local->iid(),
+        local->uid());
+    return local;
+}
+
+void AddressBookReader::addFile(const QSharedPointer<UniquePeer>& record, const QString& saveId)
 {
     QMutexLocker locker(&mutex());
     const QSharedPointer<UniquePeer> local = selectPeerFromDb(record->uid());
     record->setObjectState(ObjectState::osSynced);
+    if (!local && !saveId.isEmpty()) {
+        if (const QSharedPointer<UniquePeer> saved = adoptSavedCard(record, saveId)) {
+            Q_EMIT fileUpdated(saved);
+            return;
+        }
+    }
     if (local) {
         record->setIID(local->iid());
         if (updateInDb(record)) {

@@ -56,6 +56,8 @@ public:
     bool remove(QSharedPointer<UniquePeer> record);
     /// Checks one row in state 6 against the server with a one-item browse.
     void fetchHeadersFor(QSharedPointer<UniquePeer> record);
+    /// True while cards reported by the server are still being read in full.
+    bool isReadingCards() const;
 
 Q_SIGNALS:
     void fileRemoved(QSharedPointer<Peer> record);
@@ -83,9 +85,14 @@ private:
     QSharedPointer<UniquePeer> selectPeerFromDb(int uid);
     bool insertIntoDb(const QSharedPointer<UniquePeer>& record);
     bool updateInDb(const QSharedPointer<UniquePeer>& record);
-    /// Stores a record read in full: its row updated (same IID) or a new row.
-    void addFile(const QSharedPointer<UniquePeer>& record);
-    void onDetailsRead(Transaction* transaction);
+    /// Stores a record read in full: its row updated (same IID), the row of the queued save
+    /// that stored the card (@p saveId, see AddressBookSave), or a new row.
+    void addFile(const QSharedPointer<UniquePeer>& record, const QString& saveId);
+    /// When @p saveId is the id of a queued save of this folder, books that save done with
+    /// the card's UID on its record (the save reached the server, its answer did not reach
+    /// us) and returns that record; null otherwise or on a database failure (reported).
+    QSharedPointer<UniquePeer> adoptSavedCard(const QSharedPointer<UniquePeer>& card, const QString& saveId);
+    void onDetailsRead(Transaction* transaction, QSharedPointer<QString> saveId);
     void onFinishedRead();
     void processPeerFolderReport(QSharedPointer<InMsg_FolderReport> report);
     void onPeerFolderBrowse(Transaction* transaction, bool reported);

@@ -20,7 +20,9 @@
 #include "Types/Contacts/DirectoryPeer.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Types/Contacts/UniquePeer.h"
+#include "Types/Contacts/VCardWriting.h"
 #include "Types/Mail/Mailbox.h"
+#include "Types/Xml/XmlNodeUtils.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -35,6 +37,10 @@ Kestrune::Logger logger()
 {
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
+
+/// The card property that carries a save's id: an extension of this client, which servers
+/// keep with the card and other clients ignore.
+constexpr const char* SaveIdProperty = "X-MAERLUNE-SAVE-ID";
 
 } // namespace
 
@@ -217,8 +223,23 @@ void AddressBookSave::serverCommand()
         return;
     }
     const QString name = folderName();
+    XMLNode card = m_record->toVCard();
+    // A save whose journalling failed has no row, and nothing could book it done later.
+    if (const QString saveId = offlineChange() ? offlineChange()->param() : QString();
+        !saveId.isEmpty() && !card.isEmpty()) {
+        VCardWriting::addValueElement(card, SaveIdProperty, saveId);
+    }
     agent()->startTransaction(new Kestrune::Environment::tran_ContactAppend(Mailbox::fetchViewName(name), name,
-        unique->uid(), m_record->toVCard(), this, [this](Transaction* transaction) { onContactAppend(transaction); }));
+        unique->uid(), card, this, [this](Transaction* transaction) { onContactAppend(transaction); }));
+}
+
+QString AddressBookSave::saveIdOf(const XMLNode& card)
+{
+    if (card.isEmpty()) {
+        return QString();
+    }
+    const XMLNode property = card.getChildNode(SaveIdProperty);
+    return property.isEmpty() ? QString() : XmlNodeUtils::text(property.getChildNode("VALUE")).trimmed();
 }
 
 void AddressBookSave::onContactAppend(Transaction* transaction)

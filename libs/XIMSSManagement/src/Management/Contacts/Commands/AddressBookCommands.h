@@ -11,6 +11,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QUuid>
 
 class ContactsManager;
 
@@ -100,6 +101,11 @@ protected:
 
 /// Creates or changes a contact or group of a personal address book ("contactAppend"); the
 /// record then carries the UID the server gave it.
+///
+/// Each save has an id of its own, kept as its journal row's parameter and sent in the card
+/// (saveIdOf()). A card read from the server with the id of a queued save is that save done:
+/// its answer was lost (the client ended first), and the folder's reader books it done instead
+/// of the save going out again (a second card, or a replacement of a card already replaced).
 class AddressBookSave : public AddressBookCommand
 {
     Q_OBJECT
@@ -109,8 +115,13 @@ public:
     /// The command made by the contact command factory (ContactsManager::createPeerCommand).
     static AddressBookSave* create(ContactsManager* manager, QSharedPointer<Peer> record);
     QString command() const override { return QStringLiteral("save"); }
+    /// The id of the save that stored @p card (a "vCard" or "vCardGroup" element); empty for a
+    /// card without one.
+    static QString saveIdOf(const XMLNode& card);
 
 protected:
+    /// The save's id (see the class comment).
+    QString params() const override { return m_saveId; }
     void serverCommand() override;
     bool recordSuccess() override;
     void bookSuccess() override;
@@ -125,6 +136,7 @@ private:
     void removeStoredCard();
     int m_newUid = 0;
     QSharedPointer<OfflineChange> m_removal;
+    QString m_saveId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 /// Deletes a contact or group of a personal address book ("messageRemove"). The row goes

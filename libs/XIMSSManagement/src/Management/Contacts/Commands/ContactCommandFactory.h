@@ -59,6 +59,7 @@ TCommand* createPeerCommand(ContactsManager* manager, QSharedPointer<Peer> recor
     if (contact || group) {
         QObject::connect(command, &PeerCommand::peerUpdated, book, &AddressBook::updatedPeer);
         QObject::connect(command, &PeerCommand::peerRemoved, book, &AddressBook::removedPeer);
+        book->trackCommand(command);
     } else if (auto* roster = manager->getRosterManager(); roster && record.dynamicCast<RosterPeer>()) {
         QObject::connect(command, &PeerCommand::peerUpdated, roster, &RosterManager::updatedPeer);
         QObject::connect(command, &PeerCommand::peerRemoved, roster, &RosterManager::removedPeer);

@@ -74,3 +74,13 @@ void MailRuleCommand::failUnreadable()
         Kestrune::LoggerRegistry::instance()->defaultLogger(), "The parameters of {} cannot be read.", command());
     emitFailure(TransactionErrorInfo(UnreadableCode, QStringLiteral("The queued change cannot be read"), command()));
 }
+
+bool MailRuleCommand::isDoneOnServer() const
+{
+    if (!m_doneOnServer || !m_doneOnServer()) {
+        return false;
+    }
+    KLOG_INFO(Kestrune::LoggerRegistry::instance()->defaultLogger(),
+        "The queued {} is on the server already; not sent again.", command());
+    return true;
+}

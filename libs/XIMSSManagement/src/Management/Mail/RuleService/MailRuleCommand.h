@@ -5,6 +5,8 @@
 
 #include <QSharedPointer>
 
+#include <functional>
+
 /// The base of the offline-capable rule commands: journalled in "MailRules_OfflineChanges"
 /// under the rule's row id, sent when the account is signed in, replayed after the next
 /// listing otherwise. The rule record (null for a replayed command) gives the journal id,
@@ -24,6 +26,10 @@ public:
     /// The journal row's parameters could not be read: the command fails instead of
     /// sending what it could not read.
     void setUnreadable() { m_unreadable = true; }
+    /// For a replay: @p check tells, from the server's rules as last listed, whether the
+    /// change is there already (an earlier run carried it out and the client ended before
+    /// its answer). The command then succeeds without sending it again.
+    void setDoneOnServer(std::function<bool()> check) { m_doneOnServer = std::move(check); }
 
 protected:
     qint64 iid() const override;
@@ -34,8 +40,11 @@ protected:
     /// Ends the command without sending: its journalled parameters could not be read.
     void failUnreadable();
     bool isUnreadable() const { return m_unreadable; }
+    /// Whether the server holds the change already (see setDoneOnServer()); logged when so.
+    bool isDoneOnServer() const;
 
 private:
     QSharedPointer<MailRule> m_rule;
     bool m_unreadable = false;
+    std::function<bool()> m_doneOnServer;
 };

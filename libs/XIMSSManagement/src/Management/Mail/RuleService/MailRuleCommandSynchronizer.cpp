@@ -8,6 +8,8 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 
+#include <QPointer>
+
 namespace {
 
 Kestrune::Logger log()
@@ -61,7 +63,7 @@ MailRuleCommand* MailRuleCommandSynchronizer::createCommand(QSharedPointer<Offli
 }
 
 template <typename TCommand, typename Applied>
-MailRuleCommand* MailRuleCommandSynchronizer::make(const QSharedPointer<OfflineChange>& change, Applied applied)
+TCommand* MailRuleCommandSynchronizer::make(const QSharedPointer<OfflineChange>& change, Applied applied)
 {
     if (!m_manager || !m_manager->mailManager()) {
         return nullptr;
@@ -81,17 +83,30 @@ void MailRuleCommandSynchronizer::registerCommands()
             return [manager, rule = add->rule()]() { manager->applyReplayedAdd(rule); };
         });
     });
-    m_replay.add(QStringLiteral("MailRuleRemove"), [this](const auto& change, const auto&) {
-        return make<MailRuleRemove>(change, [](MailRuleRemove* remove, MailRuleManager* manager) {
+    m_replay.add(QStringLiteral("MailRuleRemove"), [this](const auto& change, const auto&) -> MailRuleCommand* {
+        auto* command = make<MailRuleRemove>(change, [](MailRuleRemove* remove, MailRuleManager* manager) {
             return [manager, name = remove->name()]() { manager->applyReplayedRemove(name); };
         });
+        if (command) {
+            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), name = command->name()]() {
+                return manager && !manager->isListedOnServer(name);
+            });
+        }
+        return command;
     });
-    m_replay.add(QStringLiteral("MailRuleRename"), [this](const auto& change, const auto&) {
-        return make<MailRuleRename>(change, [](MailRuleRename* rename, MailRuleManager* manager) {
+    m_replay.add(QStringLiteral("MailRuleRename"), [this](const auto& change, const auto&) -> MailRuleCommand* {
+        auto* command = make<MailRuleRename>(change, [](MailRuleRename* rename, MailRuleManager* manager) {
             return [manager, oldName = rename->oldName(), newName = rename->newName()]() {
                 manager->applyReplayedRename(oldName, newName);
             };
         });
+        if (command) {
+            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), oldName = command->oldName(),
+                                         newName = command->newName()]() {
+                return manager && manager->isListedOnServer(newName) && !manager->isListedOnServer(oldName);
+            });
+        }
+        return command;
     });
     m_replay.add(QStringLiteral("MailRuleUpdate"), [this](const auto& change, const auto&) {
         return make<MailRuleUpdate>(change, [](MailRuleUpdate* update, MailRuleManager* manager) {

@@ -16,8 +16,11 @@ class MailRuleManager;
 /// order the user made them without waiting for each other, each success applied to the
 /// manager's cache in state 5. A row carries its whole change in its parameters (it is its
 /// own record); one that cannot be read fails as a lasting refusal. A row whose stored error
-/// is a lasting one (not 404 or 499) is left alone. syncFinished() ends every pass, once no
-/// command of it is left running.
+/// is a lasting one (not 404 or 499) is left alone. A removal of a rule that the listing no
+/// longer has, and a rename whose new name the listing has in place of the old one, are
+/// done already (an earlier run carried them out and the client ended before the answer):
+/// they succeed without being sent. syncFinished() ends every pass, once no command of it
+/// is left running.
 class MailRuleCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -39,7 +42,7 @@ private:
     /// A command of class TCommand read from @p change; @p applied gives what its success
     /// does to the manager's cache.
     template <typename TCommand, typename Applied>
-    MailRuleCommand* make(const QSharedPointer<OfflineChange>& change, Applied applied);
+    TCommand* make(const QSharedPointer<OfflineChange>& change, Applied applied);
 
     QSqlDatabase m_database;
     MailRuleManager* m_manager;

@@ -56,6 +56,10 @@ void MailRuleRemove::serverCommand()
         failUnreadable();
         return;
     }
+    if (isDoneOnServer()) {
+        emitSucceeded();
+        return;
+    }
     agent()->startTransaction(
         new tran_MailRuleRemove(m_name, this, [this](Transaction* t) { onTransactionFinish(t); }));
 }
@@ -75,6 +79,10 @@ void MailRuleRename::serverCommand()
 {
     if (isUnreadable() || !roundTrip(this)) {
         failUnreadable();
+        return;
+    }
+    if (isDoneOnServer()) {
+        emitSucceeded();
         return;
     }
     agent()->startTransaction(

@@ -303,6 +303,12 @@ void MailRuleManager::onAcceptedMailRules()
     }
 }
 
+bool MailRuleManager::isListedOnServer(const QString& name) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_serverRules.contains(name);
+}
+
 MailRules MailRuleManager::mailRules() const
 {
     QMutexLocker locker(&m_lock);

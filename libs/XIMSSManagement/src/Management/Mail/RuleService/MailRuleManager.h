@@ -60,6 +60,8 @@ public:
     /// A copy of the rules; the rule objects are the manager's own.
     MailRules mailRules() const;
     bool hasMailRule(const QString& name) const;
+    /// Whether the server's last listing of the rules named a rule @p name.
+    bool isListedOnServer(const QString& name) const;
     /// The current auto-reply; null before the first read or update.
     QSharedPointer<AnsweringMachine> answeringMachine() const;
     MailManager* mailManager() const { return m_mailManager; }

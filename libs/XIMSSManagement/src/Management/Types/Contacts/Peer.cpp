@@ -60,6 +60,24 @@ void Peer::updateFromMessage(const XMLNode& message, bool group)
         return;
     }
     const Kestrune::Logger logger = Kestrune::LoggerRegistry::instance()->defaultLogger();
+    if (group) {
+        KLOG_INFO(logger, "Enter to update from AddressGroup");
+    } else {
+        KLOG_INFO(logger, "Enter to update from Extended!");
+    }
+    const XMLNode card = cardOfMessage(message, group);
+    if (card.isEmpty()) {
+        KLOG_DEBUG(logger, "Recived FolderMessage without vCard MIME");
+        return;
+    }
+    fillVCard(card);
+}
+
+XMLNode Peer::cardOfMessage(const XMLNode& message, bool group)
+{
+    if (message.isEmpty()) {
+        return XMLNode::emptyNode();
+    }
     XMLNode node = message;
     if (const XMLNode email = node.getChildNode("EMail"); !email.isEmpty()) {
         node = email;
@@ -68,18 +86,7 @@ void Peer::updateFromMessage(const XMLNode& message, bool group)
         && !node.getChildNode("MIME").isEmpty()) {
         node = node.getChildNode("MIME");
     }
-    const char* cardName = group ? "vCardGroup" : "vCard";
-    if (group) {
-        KLOG_INFO(logger, "Enter to update from AddressGroup");
-    } else {
-        KLOG_INFO(logger, "Enter to update from Extended!");
-    }
-    const XMLNode card = node.getChildNode(cardName);
-    if (card.isEmpty()) {
-        KLOG_DEBUG(logger, "Recived FolderMessage without vCard MIME");
-        return;
-    }
-    fillVCard(card);
+    return node.getChildNode(group ? "vCardGroup" : "vCard");
 }
 
 bool Peer::equal(const Peer& other) const

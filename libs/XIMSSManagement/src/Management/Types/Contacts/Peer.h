@@ -51,6 +51,9 @@ public:
     /// looked for under the message's "EMail" element and down its first "MIME" parts. A
     /// message without a card changes nothing.
     void updateFromMessage(const XMLNode& message, bool group);
+    /// The card element ("vCardGroup" when @p group, else "vCard") of such a message, found the
+    /// same way; the empty node when it has none.
+    static XMLNode cardOfMessage(const XMLNode& message, bool group);
 
     bool equal(const Peer& other) const;
     bool operator==(const Peer& other) const { return equal(other); }
