@@ -1,11 +1,11 @@
-#include "MailRules/MailRuleEditorDialog.h"
+#include "Forms/MailRules/MailRuleEditorDialog.h"
 
 #include "Agent/AgentManager.h"
-#include "MailRules/MailRuleActionForm.h"
-#include "MailRules/MailRuleConditionForm.h"
-#include "Notification/NotificationManager.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/MailRules/MailRuleActionForm.h"
+#include "Forms/MailRules/MailRuleConditionForm.h"
+#include "Forms/Notification/NotificationManager.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 

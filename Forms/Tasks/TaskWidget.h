@@ -8,10 +8,10 @@
 //
 // Threads: the GUI thread.
 
-#include "ModulePages/ModuleWidget.h"
-#include "Tasks/Models/TaskListModel.h"
-#include "Tasks/Models/TaskProxyModel.h"
-#include "Tasks/Models/TaskStatus.h"
+#include "Forms/ModulePages/ModuleWidget.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskProxyModel.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
 
 #include "Folders/IFolderManager.h"
 

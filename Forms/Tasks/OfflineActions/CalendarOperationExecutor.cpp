@@ -1,8 +1,8 @@
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/OfflineActions/QPromise.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/QPromise.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Transactions/OwnThread.h"
 
 #include <memory>

@@ -16,8 +16,8 @@
 
 #include "Database/OfflineChange.h"
 #include "Database/OfflineChangeCommand.h"
+#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Logging/Logger.h"
-#include "Tasks/OfflineActions/QPromise.h"
 #include "Transactions/Badge.h"
 
 #include <QException>

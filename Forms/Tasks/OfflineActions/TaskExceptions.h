@@ -4,7 +4,7 @@
 // QFuture and thrown again with its exact class, so callers catch them by type after they
 // passed through a future or a promise chain.
 
-#include "Tasks/OfflineActions/QPromise.h"
+#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/XimssOperationException.h"
 

@@ -1,6 +1,6 @@
 // Reading real-world vCard text into contact records and writing records back as vCard 2.1.
 
-#include "ContactsWidget/MaerluneSDK/VCard.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>

@@ -5,16 +5,16 @@
 #include "../../Support/MailTestSupport.h"
 #include "../MainWindow/MainWindowTestSupport.h"
 
+#include "Forms/MailRules/MailRuleActionForm.h"
+#include "Forms/MailRules/MailRuleConditionForm.h"
+#include "Forms/MailRules/MailRuleEditorDialog.h"
+#include "Forms/MailRules/MailRuleShort.h"
+#include "Forms/MailRules/MailRulesTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Mail/RuleService/MailRuleManager.h"
-#include "MailRules/MailRuleActionForm.h"
-#include "MailRules/MailRuleConditionForm.h"
-#include "MailRules/MailRuleEditorDialog.h"
-#include "MailRules/MailRuleShort.h"
-#include "MailRules/MailRulesTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <XimssTestServer/Account.h>
 

@@ -6,22 +6,22 @@
 
 #include "StoragePageTestSupport.h"
 
+#include "Forms/StorageWidget/FileInfoForm.h"
+#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
+#include "Forms/StorageWidget/StorageDialogs.h"
+#include "Forms/StorageWidget/StorageWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
-#include "StorageWidget/FileInfoForm.h"
-#include "StorageWidget/ShortAttachmentContainerWidget.h"
-#include "StorageWidget/StorageDialogs.h"
-#include "StorageWidget/StorageWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/SearchWidgets.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <XimssTestServer/Fault.h>
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMimeData>
