@@ -409,7 +409,7 @@ private Q_SLOTS:
         actions().actionRemoveFolder();
         actions().renameFolderClicked();
         actions().onShareClicked();
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that nothing is sent
         QCOMPARE(m_server.requests().size(), requests);
     }
 

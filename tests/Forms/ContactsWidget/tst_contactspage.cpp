@@ -1109,18 +1109,18 @@ void ContactsPageTest::screenshots()
     fixture.selectFolder(QStringLiteral("Contacts"));
     QTRY_COMPARE(shownNames(page).size(), 11);
     fixture.selectContact(QStringLiteral("Amelia Hart"));
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-list-%2.png").arg(folder, suffix)));
     QVERIFY(page.folderTree()->grab().save(QStringLiteral("%1/contacts-tree-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
     fixture.selectContact(QStringLiteral("Elena Garc\u00eda"));
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-table-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnColumnView")), Qt::LeftButton);
     fixture.selectContact(QStringLiteral("Lucia Rossi"));
     QVERIFY(page.cardView()->grab().save(QStringLiteral("%1/contacts-card-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-editor-%2.png").arg(folder, suffix)));
     page.onContactEditCancel();
     fixture.selectContact(QStringLiteral("Team"));
@@ -1140,7 +1140,7 @@ void ContactsPageTest::screenshots()
     ContactFolderActions* folders = page.folderActions();
     folders->onCheckFolderContextMenu(page.folderTree()->currentIndex(), QModelIndex());
     folders->contextMenu()->popup(page.folderTree()->mapToGlobal(QPoint(80, 60)));
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(folders->contextMenu()->grab().save(QStringLiteral("%1/contacts-folder-menu-%2.png").arg(folder, suffix)));
     folders->contextMenu()->hide();
     bool named = false;
@@ -1152,7 +1152,7 @@ void ContactsPageTest::screenshots()
             return;
         named = true;
         QTest::keyClicks(dialog->nameField(), QStringLiteral("Suppliers"));
-        QTest::qWait(100);
+        QTest::qWait(100); // only lets the page paint before the picture
         QVERIFY(dialog->grab().save(QStringLiteral("%1/contacts-folder-dialog-%2.png").arg(folder, suffix)));
         dialog->reject();
     });

@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("ReplyBannerWidget"));
         if (!acts) {
-            QTest::qWait(200);
+            QTest::qWait(200); // the stored copy has been read: proves that still no action comes
             QVERIFY(buttonNames(block.data()).isEmpty());
             return;
         }

@@ -896,7 +896,7 @@ private Q_SLOTS:
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
         composer->show();
         QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
-        QTest::qWait(200);
+        QTest::qWait(200); // only lets the composer settle before the picture
         QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-empty-%2.png").arg(folder, theme)));
         QTest::keyClicks(title(composer), QStringLiteral("Prepare the quarterly review"));
         composer->setDescription(QStringLiteral("Collect the numbers from every team.\nDraft the slides by Thursday."));
@@ -910,7 +910,7 @@ private Q_SLOTS:
         part<DropZoneWidget>(composer, "dropZoneWidget")->onDrop(dropped);
         auto* attachments = part<AttachmentsContainerWidget>(composer, "attachmentsWidget");
         QTRY_VERIFY_WITH_TIMEOUT(attachments->countAttachments() == 1 && !attachments->isLoading(), Patience);
-        QTest::qWait(200);
+        QTest::qWait(200); // only lets the composer settle before the picture
         QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-filled-%2.png").arg(folder, theme)));
         answerNextMessageBox(QMessageBox::Discard);
         composer->close();

@@ -124,8 +124,8 @@ private Q_SLOTS:
             m_uids << email->uid();
         }
         // The mail service may read the new messages' texts on its own when the server tells it
-        // of them; the tests start once that is over.
-        QTest::qWait(500);
+        // of them; the tests start once the server has answered all and handed out every notice.
+        QVERIFY(m_fixture.server.server.waitSettled());
     }
 
     void init() { m_fixture.server.server.clearRequests(); }
