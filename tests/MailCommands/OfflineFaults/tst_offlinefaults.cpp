@@ -499,11 +499,12 @@ private Q_SLOTS:
         QTRY_VERIFY(requestCount(QStringLiteral("messageMark")) == 1);
         // The answer arrives while this thread handles no events: the worker writes the failure
         // down without waiting for this thread, which ends the agent once the server has sent it.
+        const QString session = online->agent->getConnectionInfo()->getSessionId();
         QDeadlineTimer answered(10000);
-        while (!m_server.server.isSettled() && !answered.hasExpired()) {
+        while (!m_server.server.isSettled(session) && !answered.hasExpired()) {
             QThread::msleep(5);
         }
-        QVERIFY(m_server.server.isSettled());
+        QVERIFY(m_server.server.isSettled(session));
         QElapsedTimer ending;
         ending.start();
         online.reset();
