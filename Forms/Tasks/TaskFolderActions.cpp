@@ -1,7 +1,7 @@
 #include "Forms/Tasks/TaskFolderActions.h"
 
-#include "Folders/BaseMailboxItemModel.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
+#include "Folders/BaseMailboxItemModel.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Models/ProjectModels.h"
 #include "Forms/Tasks/OfflineActions/FutureThen.h"
@@ -14,6 +14,7 @@
 
 #include <LibUi/PopupMenu.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPersistentModelIndex>
@@ -105,9 +106,11 @@ void TaskFolderActions::createList()
                 return;
             }
             if (dynamic_cast<const Exceptions::MailboxCreate::MailboxExists*>(error)) {
-                SpawnMessageBubble(page, QCoreApplication::translate("TaskWidget", "Folder '%1' is already exists!").arg(name));
+                SpawnMessageBubble(
+                    page, QCoreApplication::translate("TaskWidget", "Folder '%1' is already exists!").arg(name));
             } else if (dynamic_cast<const Exceptions::MailboxCreate::IllegalMailboxName*>(error)) {
-                SpawnMessageBubble(page, QCoreApplication::translate("TaskWidget", "'%1' is an illegal name for a folder!").arg(name));
+                SpawnMessageBubble(
+                    page, QCoreApplication::translate("TaskWidget", "'%1' is an illegal name for a folder!").arg(name));
             } else if (dynamic_cast<const Exceptions::MailboxCreate::MailboxLimit*>(error)) {
                 SpawnMessageBubble(page, QCoreApplication::translate("TaskWidget", "Folder limit is exceeded!"));
             } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
@@ -143,9 +146,11 @@ void TaskFolderActions::renameList(const QModelIndex& index)
                 return;
             }
             if (dynamic_cast<const Exceptions::MailboxRename::MailboxExists*>(error)) {
-                SpawnMessageBubble(page, QCoreApplication::translate("TaskWidget", "Folder '%1' is already exists!").arg(newName));
+                SpawnMessageBubble(
+                    page, QCoreApplication::translate("TaskWidget", "Folder '%1' is already exists!").arg(newName));
             } else if (dynamic_cast<const Exceptions::MailboxRename::IllegalMailboxName*>(error)) {
-                SpawnMessageBubble(page, QCoreApplication::translate("TaskWidget", "'%1' is an illegal name for a folder!").arg(newName));
+                SpawnMessageBubble(page,
+                    QCoreApplication::translate("TaskWidget", "'%1' is an illegal name for a folder!").arg(newName));
             } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
                 SpawnMessageBubble(page, other->error().responseText());
             }
@@ -159,13 +164,14 @@ void TaskFolderActions::removeList(const QModelIndex& index)
         return;
     }
     const QString name = TaskWidget::ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
-    const int answer = StyledMessageBox::question(&m_page, QCoreApplication::translate("TaskWidget", "Removing Project"),
-        QCoreApplication::translate("TaskWidget",
-            "Are you sure you want to delete <i>%1</i> project? It will also delete all inner projects folders and "
-            "all tasks in them. This action is permanent!")
-            .arg(name.toHtmlEscaped()),
-        QCoreApplication::translate("TaskWidget", "Delete"), QCoreApplication::translate("TaskWidget", "Cancel"),
-        QString(), 0, 1);
+    const int answer
+        = StyledMessageBox::question(&m_page, QCoreApplication::translate("TaskWidget", "Removing Project"),
+            QCoreApplication::translate("TaskWidget",
+                "Are you sure you want to delete <i>%1</i> project? It will also delete all inner projects folders and "
+                "all tasks in them. This action is permanent!")
+                .arg(name.toHtmlEscaped()),
+            QCoreApplication::translate("TaskWidget", "Delete"), QCoreApplication::translate("TaskWidget", "Cancel"),
+            QString(), 0, 1);
     if (answer != 0) {
         return;
     }
