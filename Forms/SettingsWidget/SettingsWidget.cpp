@@ -1,6 +1,5 @@
 #include "Forms/SettingsWidget/SettingsWidget.h"
 
-#include "Forms/MailRules/MailRulesTab.h"
 #include "Forms/ModulePages/MainSidebar.h"
 #include "Forms/SettingsContract/ISettingsTab.h"
 #include "Forms/SettingsContract/PluginSettingsTab.h"
@@ -23,6 +22,7 @@
 #include "Forms/SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"

@@ -1,4 +1,4 @@
-#include "Forms/MailRules/MailRuleActionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleActionForm.h"
 
 #include "Agent/AgentManager.h"
 #include "Folders/BaseMailboxItem.h"

@@ -1,10 +1,10 @@
-#include "Forms/MailRules/MailRulesTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Forms/MailRules/MailRuleEditorDialog.h"
-#include "Forms/MailRules/MailRuleShort.h"
 #include "Forms/Notification/NotificationManager.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleShort.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QFontIconLabel.h"

@@ -1,4 +1,4 @@
-#include "Forms/MailRules/MailRuleConditionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleConditionForm.h"
 
 #include "Forms/UtilityClasses/QFontIconButton.h"
 

@@ -1,4 +1,4 @@
-#include "Forms/MailRules/MailRuleShort.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleShort.h"
 
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"

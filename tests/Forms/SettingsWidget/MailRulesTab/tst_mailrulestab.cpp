@@ -2,14 +2,14 @@
 // action rows: offscreen widgets with real clicks, alice signed in to the loopback server as
 // the current account, so that what the tab does shows on the server.
 
-#include "../../Support/MailTestSupport.h"
-#include "../MainWindow/MainWindowTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
+#include "../../MainWindow/MainWindowTestSupport.h"
 
-#include "Forms/MailRules/MailRuleActionForm.h"
-#include "Forms/MailRules/MailRuleConditionForm.h"
-#include "Forms/MailRules/MailRuleEditorDialog.h"
-#include "Forms/MailRules/MailRuleShort.h"
-#include "Forms/MailRules/MailRulesTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleActionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleConditionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleShort.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"

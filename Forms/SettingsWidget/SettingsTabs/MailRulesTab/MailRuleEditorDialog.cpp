@@ -1,9 +1,9 @@
-#include "Forms/MailRules/MailRuleEditorDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
 
 #include "Agent/AgentManager.h"
-#include "Forms/MailRules/MailRuleActionForm.h"
-#include "Forms/MailRules/MailRuleConditionForm.h"
 #include "Forms/Notification/NotificationManager.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleActionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleConditionForm.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
