@@ -6,6 +6,7 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "WebView/TrustedNetworkAccessManager.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
@@ -29,6 +30,9 @@ HomeWidget::HomeWidget(QWidget* parent)
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Home));
     QWebSettings::setOfflineStoragePath(AppUtils::FileSystem::getTemporaryDirectory());
     settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
+    // The start page's peer is verified like every other server's (the demo's server by the
+    // authority the demo start was told to trust).
+    page()->setNetworkAccessManager(new TrustedNetworkAccessManager(page()));
     page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &HomeWidget::onAgentChanged);
     onAgentChanged();

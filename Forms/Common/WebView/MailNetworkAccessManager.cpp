@@ -1,6 +1,6 @@
 #include "WebView/MailNetworkAccessManager.h"
 
-#include "Agent/Connection/LoopbackTrust.h"
+#include "WebView/TrustedNetworkAccessManager.h"
 
 #include <QtNetwork/QNetworkRequest>
 
@@ -57,10 +57,5 @@ QNetworkReply* MailNetworkAccessManager::createRequest(
 
 QNetworkReply* MailNetworkAccessManager::passOn(Operation operation, const QNetworkRequest& request, QIODevice* data)
 {
-    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-        return QNetworkAccessManager::createRequest(operation, request, data);
-    }
-    QNetworkRequest verified(request);
-    verified.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(request.url()));
-    return QNetworkAccessManager::createRequest(operation, verified, data);
+    return QNetworkAccessManager::createRequest(operation, TrustedNetworkAccessManager::verified(request), data);
 }

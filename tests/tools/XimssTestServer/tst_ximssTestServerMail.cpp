@@ -921,6 +921,20 @@ private Q_SLOTS:
         QCOMPARE(elements(poll(id), QStringLiteral("prefsModified")).size(), 1); // the saving session too
     }
 
+    // A fixture's preference can name a page of the server itself: "{serverUrl}" reads as the
+    // address the server listens on (the demo's start page is one).
+    void preferencesNameTheServersOwnAddress()
+    {
+        m_server->withState([](XimssTest::ServerState& state) {
+            state.defaultPrefs.insert(QStringLiteral("MaerluneStartPage"),
+                XimssTest::XmlElement(QStringLiteral("MaerluneStartPage"))
+                    .setText(QStringLiteral("{serverUrl}/SkinFiles/example.test/Maerlune/news.html")));
+        });
+        const XmlElement root = sync(logIn(), "<prefsRead id=\"1\"/>");
+        QCOMPARE(childText(elements(root, QStringLiteral("prefs")).value(0), QStringLiteral("MaerluneStartPage")),
+            m_base.toString() + QStringLiteral("/SkinFiles/example.test/Maerlune/news.html"));
+    }
+
     void knownValuesAndPresence()
     {
         const XmlElement root = sync(logIn(),

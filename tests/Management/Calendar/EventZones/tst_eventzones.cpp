@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <atomic>
+
 using namespace Kestrune::Calendars;
 using CalendarTestSupport::iCalendarText;
 using CalendarTestSupport::readEvent;
@@ -350,7 +352,8 @@ private Q_SLOTS:
 
             // The server reads the stored times in their zone: busy from 00:00 to 01:00 UTC.
             QList<FreeBusy> periods;
-            bool done = false;
+            // The answers and the end come on the account's worker; the end is told last.
+            std::atomic<bool> done { false };
             client.agent->startTransaction(new tran_FreeBusyRead(
                 QStringLiteral("alice@example.test"), utc(2026, 3, 9, 0), utc(2026, 3, 11, 0),
                 [&periods](QSharedPointer<InMsg_FreeBusyData> message) {

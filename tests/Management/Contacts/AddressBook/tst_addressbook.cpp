@@ -5,6 +5,7 @@
 
 #include "../../../Support/FailingJournal.h"
 #include "../../../Support/KillPointProbe.h"
+#include "../../../Support/LockProbe.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -27,6 +28,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
@@ -303,6 +305,38 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Peer, DisplayName FROM AddressBook")),
             QStringList { "erin@example.test|Erin O'Neill" }, 10000);
         QCOMPARE(removed.count(), 1);
+    }
+
+    // The book tells of a folder's rows moved or removed, and of a failed step, once it has let
+    // its lock go: a receiver may wait for another thread that asks the book for something.
+    void theBookTellsOfAFoldersRowsOutsideItsLock()
+    {
+        auto client = run();
+        QVERIFY(client->book);
+        AddressBook* book = client->book;
+        const auto folder = QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Renamed"));
+        QSignalSpy updated(book, &AddressBook::updatedPeer);
+        QSignalSpy failed(book, &FolderManager::error);
+        QStringList blocked;
+        {
+            ThreadTest::LockProbe probe([book]() { book->fetchHeadersFor(QSharedPointer<AddressPeer>()); });
+            probe.watch(book, &AddressBook::updatedPeer, QStringLiteral("updatedPeer"));
+            probe.watch(book, &FolderManager::error, QStringLiteral("error"));
+            book->renameLocalMailbox(folder, Book);
+            book->removeLocalMailbox(folder);
+            // The steps that fail: the journal of the replay, then the group rows of a rename.
+            QSqlQuery drop(client->contacts->getDbEngine());
+            QVERIFY(drop.exec(QStringLiteral("DROP TABLE AddressPeer_OfflineChanges")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("AddressPeer_OfflineChanges")));
+            book->syncPeerActions(folder);
+            QVERIFY(drop.exec(QStringLiteral("DROP TABLE AddressBookGroup")));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("AddressBookGroup")));
+            book->renameLocalMailbox(folder, Book);
+            blocked = probe.blocked();
+        }
+        QCOMPARE(updated.count(), 2);
+        QCOMPARE(failed.count(), 2);
+        QCOMPARE(blocked, QStringList());
     }
 
     void aNewContactIsSavedAndTakesTheServersUid()

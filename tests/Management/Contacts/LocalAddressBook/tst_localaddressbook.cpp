@@ -3,6 +3,7 @@
 // ("~postmaster/private/local_contacts.db") that every connection of an account checks for,
 // against the loopback server.
 
+#include "../../../Support/LockProbe.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -418,9 +419,18 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList { "MRLN-LOCAL-MAILBOX/People", "MRLN-LOCAL-MAILBOX/Rooms" }));
 
         QSignalSpy added(LocalAddressBook::instance(), &LocalAddressBook::mailboxAdded);
-        LocalAddressBook::instance()->createLocalMailbox(QStringLiteral("MRLN-LOCAL-MAILBOX/Extra"));
-        LocalAddressBook::instance()->createLocalMailbox(QStringLiteral("MRLN-LOCAL-MAILBOX/Extra"));
+        QStringList blocked;
+        {
+            // A new folder is told once the book has let its lock go: a receiver may wait for
+            // a thread that lists the folders.
+            ThreadTest::LockProbe probe([]() { LocalAddressBook::instance()->selectMailboxes(); });
+            probe.watch(LocalAddressBook::instance(), &LocalAddressBook::mailboxAdded, QStringLiteral("mailboxAdded"));
+            LocalAddressBook::instance()->createLocalMailbox(QStringLiteral("MRLN-LOCAL-MAILBOX/Extra"));
+            LocalAddressBook::instance()->createLocalMailbox(QStringLiteral("MRLN-LOCAL-MAILBOX/Extra"));
+            blocked = probe.blocked();
+        }
         QCOMPARE(added.count(), 1);
+        QCOMPARE(blocked, QStringList());
         QCOMPARE(
             localRows("SELECT Name, ObjectState FROM AddressBookFolder"), QStringList { "MRLN-LOCAL-MAILBOX/Extra|7" });
     }

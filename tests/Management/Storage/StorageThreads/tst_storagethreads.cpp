@@ -5,6 +5,7 @@
 // manager comes while it holds its lock, where a receiver that waits for another thread
 // using the manager would wait for ever.
 
+#include "../../../Support/LockProbe.h"
 #include "../Support/StorageLogCapture.h"
 #include "../Support/StorageTestSupport.h"
 
@@ -18,12 +19,8 @@
 #include <QThread>
 #include <QtTest>
 
-#include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
-#include <thread>
-#include <vector>
 
 using namespace StorageTest;
 using Kestrune::Environment::ObjectState;
@@ -80,64 +77,12 @@ private:
     QStringList m_names;
 };
 
-/// From inside each watched signal of the manager, another thread reads the quota (which
-/// takes the manager's lock) and the signal waits up to a second for it: the signals during
-/// which it could not are noted. The readers that wait are joined when the probe goes.
-class LockProbe
-{
-public:
-    explicit LockProbe(StorageManager* storage)
-        : m_storage(storage)
-    {
-    }
-    ~LockProbe()
-    {
-        for (std::thread& reader : m_readers) {
-            reader.join();
-        }
-    }
-    template <typename Signal>
-    void watch(Signal signal, const QString& name)
-    {
-        QObject::connect(
-            m_storage, signal, m_storage, [this, name]() { probe(name); }, Qt::DirectConnection);
-    }
-    QStringList blocked() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_blocked;
-    }
-
-private:
-    void probe(const QString& name)
-    {
-        auto read = std::make_shared<std::promise<void>>();
-        std::future<void> done = read->get_future();
-        {
-            QMutexLocker locker(&m_mutex);
-            m_readers.emplace_back([storage = m_storage, read]() {
-                storage->info();
-                read->set_value();
-            });
-        }
-        if (done.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
-            QMutexLocker locker(&m_mutex);
-            m_blocked << name;
-        }
-    }
-
-    StorageManager* m_storage;
-    mutable QMutex m_mutex;
-    std::vector<std::thread> m_readers;
-    QStringList m_blocked;
-};
-
 /// Both watchers on every signal of the manager.
-void watchManager(StorageManager* storage, OffThreadSignals& threads, LockProbe& probe)
+void watchManager(StorageManager* storage, OffThreadSignals& threads, ThreadTest::LockProbe& probe)
 {
     const auto both = [&](auto signal, const QString& name) {
         threads.watch(storage, signal, name);
-        probe.watch(signal, name);
+        probe.watch(storage, signal, name);
     };
     both(&StorageManager::storageAdded, QStringLiteral("storageAdded"));
     both(&StorageManager::storageUpdated, QStringLiteral("storageUpdated"));
@@ -315,7 +260,8 @@ private Q_SLOTS:
         OffThreadSignals threads;
         QStringList blocked;
         {
-            LockProbe probe(storage);
+            // From inside each signal another thread reads the quota, which takes the lock.
+            ThreadTest::LockProbe probe([storage]() { storage->info(); });
             watchManager(storage, threads, probe);
             CaseContext context { *m_session, storage, threads };
             QVERIFY(ThreadCases[index].run(context));

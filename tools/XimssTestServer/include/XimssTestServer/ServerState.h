@@ -49,8 +49,12 @@ public:
     /// Skin files by domain, then by file name below "/SkinFiles/<domain>/Maerlune/".
     QMap<QString, QMap<QString, QByteArray>> skinFiles;
 
-    /// The server's default preferences by name (the fixture's "server" "defaultPrefs").
+    /// The server's default preferences by name (the fixture's "server" "defaultPrefs"). A
+    /// value holding "{serverUrl}" is read with the server's own address in its place
+    /// (see ownUrl), so that a fixture can name pages the server itself serves.
     QMap<QString, XmlElement> defaultPrefs;
+    /// Where the server listens ("https://127.0.0.1:<port>"); empty until it does.
+    QString ownUrl;
     /// The UIDVALIDITY that the next created mailbox gets.
     quint32 nextUidValidity = 1000;
     QVector<SentMessage> sentMessages;

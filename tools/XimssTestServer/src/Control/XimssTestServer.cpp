@@ -200,6 +200,10 @@ bool XimssTestServer::startListening(quint16 port, const QSslCertificate& certif
     m_errorString = error;
     m_port = ok ? chosen : 0;
     m_tls = ok && !certificate.isNull();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_state.ownUrl = ok ? baseUrl().toString() : QString();
+    }
     return ok;
 }
 

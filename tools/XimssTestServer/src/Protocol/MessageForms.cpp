@@ -200,9 +200,12 @@ QByteArray randomToken(int length)
 QByteArray wrapBase64(const QByteArray& data)
 {
     const QByteArray encoded = data.toBase64();
+    // Sized once: appending line by line would grow the buffer by exactly one line each time.
     QByteArray out;
+    out.reserve(encoded.size() + (encoded.size() / 76 + 1) * 2);
     for (int i = 0; i < encoded.size(); i += 76) {
-        out += encoded.mid(i, 76) + CrLf;
+        out.append(encoded.constData() + i, qMin(76, encoded.size() - i));
+        out.append(CrLf);
     }
     return out;
 }

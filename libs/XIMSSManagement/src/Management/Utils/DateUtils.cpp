@@ -14,10 +14,11 @@ namespace {
 
 // Qt's time-zone back end is not safe for concurrent use: conversions from
 // several threads at once gave invalid results. Every zone operation here runs
-// under this one lock (recursive: conversions make zones).
-QRecursiveMutex& zoneCreationMutex()
+// under this one lock, taken once by each public conversion; the helpers below
+// run under it and never take it themselves.
+QMutex& zoneCreationMutex()
 {
-    static QRecursiveMutex mutex;
+    static QMutex mutex;
     return mutex;
 }
 
@@ -41,12 +42,12 @@ bool isKnownZoneId(const QByteArray& id)
 /// Zones made from identifiers and server names, kept: making one reads the zone
 /// database, and a sync converts a date per message. A zone's rules do not change while
 /// the process runs, so a kept zone is the one a new lookup would give. Names come from
-/// servers, so the table is emptied when it grows past a few dozen.
+/// servers, so the table is emptied when it grows past a few dozen. Called under the zone
+/// lock, which guards the tables.
 template <typename Make>
 QTimeZone keptZone(QHash<QByteArray, QTimeZone>& kept, const QByteArray& key, Make make)
 {
     constexpr int MaxKeptZones = 64;
-    QMutexLocker locker(&zoneCreationMutex());
     const auto found = kept.constFind(key);
     if (found != kept.constEnd()) {
         return found.value();
@@ -183,7 +184,7 @@ const QHash<QByteArray, QByteArray>& ruTimeZones()
     return table;
 }
 
-/// The zone of a server zone name; see ConvertFromRuTimeZone().
+/// The zone of a server zone name; see ConvertFromRuTimeZone(). Under the zone lock.
 QTimeZone zoneOfServerName(const QByteArray& name)
 {
     const QString text = QString::fromUtf8(name.constData());
@@ -206,21 +207,16 @@ QTimeZone zoneOfServerName(const QByteArray& name)
     return zoneFromId(mapped.isEmpty() ? text.toUtf8() : mapped);
 }
 
-QString upperFirst(QString text)
+/// The zone of a server zone name, kept; under the zone lock.
+QTimeZone serverZone(const QByteArray& name)
 {
-    if (!text.isEmpty()) {
-        text[0] = text.at(0).toUpper();
-    }
-    return text;
+    static QHash<QByteArray, QTimeZone> kept;
+    return keptZone(kept, name, [&name]() { return zoneOfServerName(name); });
 }
 
-} // namespace
-
-namespace AppUtils::Date {
-
-QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
+/// ConvertFromXIMSSDate() under the zone lock.
+QDateTime fromXimssDate(const QString& text, const QTimeZone& zone)
 {
-    QMutexLocker locker(&zoneCreationMutex());
     QString value = text;
     if (value.size() == 8) {
         value += QLatin1String("T000000Z");
@@ -251,11 +247,29 @@ QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
     return QDateTime();
 }
 
+QString upperFirst(QString text)
+{
+    if (!text.isEmpty()) {
+        text[0] = text.at(0).toUpper();
+    }
+    return text;
+}
+
+} // namespace
+
+namespace AppUtils::Date {
+
+QDateTime ConvertFromXIMSSDate(const QString& text, const QTimeZone& zone)
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    return fromXimssDate(text, zone);
+}
+
 QDateTime ConvertFromXIMSSDate(const QString& text, const QByteArray& serverZoneName)
 {
     QMutexLocker locker(&zoneCreationMutex());
     // Only the wall-clock form reads the zone; the other forms (every INTERNALDATE) skip the lookup.
-    return ConvertFromXIMSSDate(text, text.size() == 15 ? ConvertFromRuTimeZone(serverZoneName) : QTimeZone());
+    return fromXimssDate(text, text.size() == 15 ? serverZone(serverZoneName) : QTimeZone());
 }
 
 QDateTime ConvertFromXIMSSDate(const QString& text)
@@ -312,8 +326,8 @@ QDateTime ConvertFromWallClock(const QDate& date, const QTime& time)
 
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
 {
-    static QHash<QByteArray, QTimeZone> kept;
-    return keptZone(kept, name, [&name]() { return zoneOfServerName(name); });
+    QMutexLocker locker(&zoneCreationMutex());
+    return serverZone(name);
 }
 
 QDateTime nextHour(QDateTime dt)

@@ -64,6 +64,8 @@ void readStatus(RequestContext& context)
     context.addData(element);
 }
 
+const QString ServerUrlMark = QStringLiteral("{serverUrl}");
+
 void prefsRead(RequestContext& context)
 {
     const QString type = context.request().attribute(QStringLiteral("type"));
@@ -86,7 +88,11 @@ void prefsRead(RequestContext& context)
     if (!type.isEmpty()) {
         element.setAttribute(QStringLiteral("type"), type);
     }
-    for (const XmlElement& pref : qAsConst(prefs)) {
+    const QString ownUrl = context.state().ownUrl;
+    for (XmlElement pref : qAsConst(prefs)) {
+        if (pref.children().isEmpty() && pref.text().contains(ServerUrlMark)) {
+            pref.setText(QString(pref.text()).replace(ServerUrlMark, ownUrl));
+        }
         element.addChild(pref);
     }
     context.addData(element);

@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <optional>
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Mail::Mailbox;
@@ -269,17 +270,17 @@ AbstractCommand* AddressBook::createPeerCommand(QSharedPointer<OfflineChange> ch
 }
 
 template <typename Table, typename Journal>
-bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
+bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group, QVector<QSqlError>& failures)
 {
     Journal journal(m_database);
     Table table(m_database);
     const auto changes = journal.selectByMailbox(folder->fullName());
     if (journal.isError()) {
-        emitDbError(journal.lastError());
+        failures << journal.lastError();
         return false;
     }
     using Replay = OfflineChangeReplay<UniquePeer, AbstractCommand>;
-    const auto report = [this](const QSqlError& sqlError) { emitDbError(sqlError); };
+    const auto report = [&failures](const QSqlError& sqlError) { failures << sqlError; };
     Replay::Rules rules;
     rules.find = OfflineJournal::findByKey<UniquePeer>(table, report);
     rules.check = [this, group](const Replay::Change&, const Replay::RecordPointer& record) {
@@ -298,45 +299,50 @@ bool AddressBook::replay(const QSharedPointer<Mailbox>& folder, bool group)
 
 void AddressBook::syncPeerActions(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&mutex());
-    if (!folder || !m_tablesReady) {
-        return;
+    QVector<QSqlError> failures;
+    {
+        QMutexLocker locker(&mutex());
+        if (!folder || !m_tablesReady) {
+            return;
+        }
+        if (replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false, failures)) {
+            replay<AddressGroupPeerDbProvider, AddressGroupPeerDbProviderOffline>(folder, true, failures);
+        }
     }
-    if (!replay<AddressPeerDbProvider, AddressPeerDbProviderOffline>(folder, false)) {
-        return;
+    for (const QSqlError& failure : qAsConst(failures)) {
+        emitDbError(failure);
     }
-    replay<AddressGroupPeerDbProvider, AddressGroupPeerDbProviderOffline>(folder, true);
 }
 
 void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 {
-    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }
-    const QPair<QString, QVariant> inFolder(QStringLiteral("Folder"), folder->fullName());
-    AddressPeerDbProvider contacts(m_database);
-    AddressGroupPeerDbProvider groups(m_database);
-    if (!m_database.transaction()) {
-        emitDbError(m_database.lastError());
-        return;
-    }
-    if (!contacts.remove(inFolder)) {
-        const QSqlError failure = contacts.lastError();
-        m_database.rollback();
-        emitDbError(failure);
-        return;
-    }
-    if (!groups.remove(inFolder)) {
-        const QSqlError failure = groups.lastError();
-        m_database.rollback();
-        emitDbError(failure);
-        return;
-    }
-    if (!m_database.commit()) {
-        const QSqlError failure = m_database.lastError();
-        m_database.rollback();
-        emitDbError(failure);
+    QMutexLocker locker(&mutex());
+    const std::optional<QSqlError> failure = [&]() -> std::optional<QSqlError> {
+        const QPair<QString, QVariant> inFolder(QStringLiteral("Folder"), folder->fullName());
+        AddressPeerDbProvider contacts(m_database);
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!m_database.transaction()) {
+            return m_database.lastError();
+        }
+        std::optional<QSqlError> failed;
+        if (!contacts.remove(inFolder)) {
+            failed = contacts.lastError();
+        } else if (!groups.remove(inFolder)) {
+            failed = groups.lastError();
+        } else if (!m_database.commit()) {
+            failed = m_database.lastError();
+        }
+        if (failed) {
+            m_database.rollback();
+        }
+        return failed;
+    }();
+    locker.unlock();
+    if (failure) {
+        emitDbError(*failure);
         return;
     }
     Q_EMIT updatedPeer(QSharedPointer<Peer>());
@@ -344,22 +350,29 @@ void AddressBook::removeLocalMailbox(QSharedPointer<Mailbox> folder)
 
 void AddressBook::renameLocalMailbox(QSharedPointer<Mailbox> folder, const QString& oldName)
 {
-    QMutexLocker locker(&mutex());
     if (!folder) {
         return;
     }
     const QString newName = folder->fullName();
-    AddressPeerDbProvider contacts(m_database);
-    if (!contacts.updateMailbox(oldName, newName)) {
-        emitDbError(contacts.lastError());
-        return;
-    }
-    AddressGroupPeerDbProvider groups(m_database);
-    if (!groups.updateMailbox(oldName, newName)) {
-        emitDbError(groups.lastError());
+    QMutexLocker locker(&mutex());
+    const std::optional<QSqlError> failure = [&]() -> std::optional<QSqlError> {
+        AddressPeerDbProvider contacts(m_database);
+        if (!contacts.updateMailbox(oldName, newName)) {
+            return contacts.lastError();
+        }
+        AddressGroupPeerDbProvider groups(m_database);
+        if (!groups.updateMailbox(oldName, newName)) {
+            return groups.lastError();
+        }
+        return std::nullopt;
+    }();
+    locker.unlock();
+    if (failure) {
+        emitDbError(*failure);
         return;
     }
     Q_EMIT updatedPeer(QSharedPointer<Peer>());
+    // The preference store tells its own observers of the change: not under this book's lock.
     auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
     if (!prefs) {
         qWarning().noquote() << QStringLiteral("PrefSettingsManager is empty!");

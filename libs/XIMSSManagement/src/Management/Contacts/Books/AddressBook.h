@@ -8,6 +8,7 @@
 
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QVector>
 
 class AbstractCommand;
 class AddressBookReader;
@@ -100,9 +101,10 @@ private:
         const QSqlDatabase& owned, QThread* owner, const QString& address, int type, bool* failed);
 
     void emitDbError(const QSqlError& error);
-    /// Replays the rows of one journal; false when the journal could not be read.
+    /// Replays the rows of one journal; false when the journal could not be read. Database
+    /// failures go to @p failures, told once the caller has let the lock go.
     template <typename Table, typename Journal>
-    bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group);
+    bool replay(const QSharedPointer<Kestrune::Mail::Mailbox>& folder, bool group, QVector<QSqlError>& failures);
 
     Kestrune::Environment::XIMSSAgent* m_agent;
     QSqlDatabase m_database;

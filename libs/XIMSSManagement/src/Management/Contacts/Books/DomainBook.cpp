@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSqlError>
 #include <QThread>
+#include <QVector>
 
 #include <cstdlib>
 
@@ -345,10 +346,15 @@ void DomainBook::applyVCard(const QSharedPointer<InMsg_IqRead>& answer)
     if (!answer->hasAvatar() && !everyHasPhoto) {
         return;
     }
+    QVector<QSqlError> failures;
     for (const auto& entry : entries) {
         entry->fillVCard(answer->vCard());
         if (!m_peers->updateAvatar(entry->getAvatar(), entry->iid())) {
-            reportDbError(m_peers->lastError(), true);
+            failures << m_peers->lastError();
         }
+    }
+    locker.unlock();
+    for (const QSqlError& failure : qAsConst(failures)) {
+        reportDbError(failure, true);
     }
 }

@@ -525,6 +525,7 @@ void LocalAddressBook::createLocalMailbox(QSharedPointer<Mailbox> folder)
         qCritical().noquote() << criticalDbText(table.lastError());
         return;
     }
+    locker.unlock();
     Q_EMIT mailboxAdded(folder);
 }
 
