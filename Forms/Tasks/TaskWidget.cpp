@@ -18,7 +18,6 @@
 #include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
 #include "Forms/Tasks/Embeds/TaskTextFactory.h"
 #include "Forms/Tasks/OfflineActions/FutureThen.h"
-#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Forms/Tasks/TaskContextMenu.h"
 #include "Forms/Tasks/TaskDelegates.h"
@@ -36,6 +35,7 @@
 #include "Logging/LoggerRegistry.h"
 #include "NotifyBlockFactory.h"
 #include "Utils/Gui/ThemeManager.h"
+#include <LibCore/QPromise.h>
 
 #include <LibAssertion/Assert.h>
 #include <LibItemViews/CategorizedListView.h>
@@ -989,7 +989,7 @@ QFuture<TaskItem> TaskWidget::fetchTask(const QModelIndex& index)
     if (!index.isValid() || !index.model()) {
         return CancelledFuture<TaskItem>();
     }
-    QPromise<TaskItem> promise;
+    LibCore::QPromise<TaskItem> promise;
     promise.addResult(index.data(TaskListModel::TaskItemRole).value<TaskItem>());
     promise.finish();
     return promise.future();

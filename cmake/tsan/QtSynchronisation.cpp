@@ -531,13 +531,19 @@ void* futuresPoint();
 bool acquireQueuedCall(void** data)
 {
     auto* event = static_cast<QEvent*>(data[1]);
-    if (event && event->type() == QEvent::FutureCallOut) {
+    if (!event)
+        return false;
+    // The event was made on the posting thread and reached this one through Qt's queue, whose
+    // lock the sanitizer does not see: the two fields read here are read outside its sight
+    // (what the receiver then reads is ordered by the acquire below).
+    AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+    const QEvent::Type type = event->type();
+    const QObject* sender = type == QEvent::MetaCall ? static_cast<QMetaCallEvent*>(event)->sender() : nullptr;
+    AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+    if (type == QEvent::FutureCallOut) {
         __tsan_acquire(futuresPoint());
         return false;
     }
-    if (!event || event->type() != QEvent::MetaCall)
-        return false;
-    const QObject* sender = static_cast<QMetaCallEvent*>(event)->sender();
     if (!sender)
         return false;
     const std::size_t index = syncIndexOf(sender);

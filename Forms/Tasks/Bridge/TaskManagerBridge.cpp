@@ -11,7 +11,6 @@
 #include "Forms/Tasks/OfflineActions/DeclineAction.h"
 #include "Forms/Tasks/OfflineActions/MoveAction.h"
 #include "Forms/Tasks/OfflineActions/PublishAction.h"
-#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
@@ -19,6 +18,7 @@
 #include "Tasks/Parsing/TaskSerializable.h"
 #include "Tasks/TaskManager.h"
 #include "Transactions/MailboxMessages.h"
+#include <LibCore/QPromise.h>
 
 #include <LibAssertion/Assert.h>
 
@@ -312,7 +312,7 @@ QFuture<TaskItem> TaskManagerBridge::fetchTaskItemByObjectUid(const QString& tas
 
 QFuture<TaskItem> TaskManagerBridge::itemFuture(QFuture<Tasks::Task> read, bool byTaskMailbox, const QString& mailbox)
 {
-    auto promise = std::make_shared<QPromise<TaskItem>>();
+    auto promise = std::make_shared<LibCore::QPromise<TaskItem>>();
     const QFuture<TaskItem> result = promise->future();
     whenFinished(read, this, [this, promise, byTaskMailbox, mailbox](QFuture<Tasks::Task> done) {
         try {
@@ -491,7 +491,7 @@ namespace {
 /// failure of the server's error when it failed.
 QFuture<void> commandFuture(AbstractCommand* command)
 {
-    auto promise = std::make_shared<QPromise<void>>();
+    auto promise = std::make_shared<LibCore::QPromise<void>>();
     const QFuture<void> result = promise->future();
     QObject::connect(command, &AbstractCommand::failed, command,
         [promise, command]() { SetPromiseException(*promise, command->errorInfo()); });

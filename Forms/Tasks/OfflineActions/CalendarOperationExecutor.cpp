@@ -1,9 +1,9 @@
 #include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Transactions/OwnThread.h"
+#include <LibCore/QPromise.h>
 
 #include <memory>
 
@@ -15,7 +15,7 @@ namespace detail {
 class OneWrapperToRuleThemAll : public QObject
 {
 public:
-    QPromise<void> promise;
+    LibCore::QPromise<void> promise;
 };
 
 } // namespace detail
@@ -59,7 +59,7 @@ QFuture<void> Start(Kestrune::Environment::XIMSSAgent& agent, const QString& fol
 {
     // Shared by the steps' reports (on the threads that end the requests; the promise's
     // interface locks) and the end of the run.
-    auto promise = std::make_shared<QPromise<void>>();
+    auto promise = std::make_shared<LibCore::QPromise<void>>();
     const QFuture<void> result = promise->future();
     EventTransactionExecutor::run(
         agent, folder, CalendarSuffix, makeOperation,

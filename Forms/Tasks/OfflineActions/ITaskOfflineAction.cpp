@@ -30,7 +30,7 @@ ITaskOfflineAction::ITaskOfflineAction(const QString& uuid, const QString& name,
     : QObject(parent)
     , m_uuid(uuid)
     , m_actionName(name)
-    , m_completion(std::make_unique<TasksUi::QPromise<void>>())
+    , m_completion(std::make_unique<LibCore::QPromise<void>>())
     , m_change(QSharedPointer<OfflineChange>::create())
 {
     LibAssertion::Assert(!uuid.isEmpty(), "!uuid.isEmpty()", LIBASSERTION_LOCATION);
@@ -70,7 +70,7 @@ QFuture<void> ITaskOfflineAction::future() const
 
 void ITaskOfflineAction::reset()
 {
-    auto replaced = std::exchange(m_completion, std::make_unique<TasksUi::QPromise<void>>());
+    auto replaced = std::exchange(m_completion, std::make_unique<LibCore::QPromise<void>>());
     replaced.reset();
 }
 

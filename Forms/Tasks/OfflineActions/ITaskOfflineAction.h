@@ -16,9 +16,9 @@
 
 #include "Database/OfflineChange.h"
 #include "Database/OfflineChangeCommand.h"
-#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Logging/Logger.h"
 #include "Transactions/Badge.h"
+#include <LibCore/QPromise.h>
 
 #include <QException>
 #include <QFuture>
@@ -120,7 +120,7 @@ private:
     QString m_uuid;
     QString m_actionName;
     bool m_fatal = true;
-    std::unique_ptr<TasksUi::QPromise<void>> m_completion;
+    std::unique_ptr<LibCore::QPromise<void>> m_completion;
     std::unique_ptr<IViewFirst> m_viewChange;
     QSharedPointer<OfflineChange> m_change;
 };

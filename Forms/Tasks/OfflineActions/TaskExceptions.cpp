@@ -56,12 +56,12 @@ void ReportXimssFailure(QFutureInterfaceBase& future, const TransactionErrorInfo
     future.reportException(Exceptions::XimssOperationException(error));
 }
 
-void SetPromiseException(QPromise<void>& promise, const TransactionErrorInfo& error)
+void SetPromiseException(LibCore::QPromise<void>& promise, const TransactionErrorInfo& error)
 {
     ReportXimssFailure(promise.futureInterface(), error);
 }
 
-void SetPromiseException(QPromise<void>& promise, Transaction* transaction)
+void SetPromiseException(LibCore::QPromise<void>& promise, Transaction* transaction)
 {
     SetPromiseException(promise, TransactionErrorInfo(transaction));
 }

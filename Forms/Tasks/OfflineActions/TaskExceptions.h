@@ -4,9 +4,9 @@
 // QFuture and thrown again with its exact class, so callers catch them by type after they
 // passed through a future or a promise chain.
 
-#include "Forms/Tasks/OfflineActions/QPromise.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/XimssOperationException.h"
+#include <LibCore/QPromise.h>
 
 #include <QException>
 
@@ -77,9 +77,9 @@ namespace TasksUi {
 /// text of @p error (both compared whole, letter case ignored), or a plain
 /// XimssOperationException when none matches. Does not finish the promise; the first
 /// recorded failure stays.
-void SetPromiseException(QPromise<void>& promise, const TransactionErrorInfo& error);
+void SetPromiseException(LibCore::QPromise<void>& promise, const TransactionErrorInfo& error);
 /// The same for a finished transaction.
-void SetPromiseException(QPromise<void>& promise, Transaction* transaction);
+void SetPromiseException(LibCore::QPromise<void>& promise, Transaction* transaction);
 
 /// The failure SetPromiseException records, as an exception object (for callers that hold a
 /// QFutureInterface of their own).

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         QFETCH(QString, text);
         QFETCH(QString, thrown);
-        QPromise<void> promise;
+        LibCore::QPromise<void> promise;
         const QFuture<void> future = promise.future();
         SetPromiseException(promise, TransactionErrorInfo(5, text, request));
         // The first failure stays.

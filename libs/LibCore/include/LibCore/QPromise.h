@@ -1,8 +1,8 @@
 #pragma once
 
 // The promise side of a QFuture, for work that ends on another thread or later on this one:
-// the offline task actions' completions, the calendar requests started as futures and the
-// jobs of the task database pool. Futures taken from it may be watched from any thread.
+// the task module's offline actions, calendar requests and database jobs, and the chat
+// operations. Futures taken from it may be watched from any thread.
 
 #include <QException>
 #include <QFuture>
@@ -10,7 +10,7 @@
 
 #include <utility>
 
-namespace TasksUi {
+namespace LibCore {
 
 template <typename T>
 class QPromise
@@ -61,4 +61,4 @@ private:
     QFutureInterface<T> m_interface;
 };
 
-} // namespace TasksUi
+} // namespace LibCore
