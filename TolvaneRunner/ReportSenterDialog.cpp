@@ -38,9 +38,23 @@ constexpr int MaxCommentLength = 5000;
 const QString ArchivePrefix = QStringLiteral("logs-");
 const QString ArchiveSuffix = QStringLiteral(".tar.gz");
 
+// The logs sent to support: regular files of the log folder itself. A symbolic link there (or
+// anything whose real path is elsewhere) would get any file the user may read packed and mailed.
 QList<QFileInfo> logFiles()
 {
-    return QDir(DATABASE_DIR).entryInfoList({ QStringLiteral("*.log") }, QDir::Files, QDir::Name);
+    const QDir folder(DATABASE_DIR);
+    const QString root = folder.canonicalPath();
+    QList<QFileInfo> files;
+    if (root.isEmpty()) {
+        return files;
+    }
+    for (const QFileInfo& file :
+        folder.entryInfoList({ QStringLiteral("*.log") }, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (file.isFile() && !file.isSymLink() && QFileInfo(file.canonicalFilePath()).absolutePath() == root) {
+            files << file;
+        }
+    }
+    return files;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Forms/ContactsWidget/ContactAvatar.h"
 
 #include "Types/Contacts/ExtendedPeer.h"
+#include "Utils/Gui/BoundedImage.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtGui/QPainter>
@@ -36,8 +37,9 @@ QPixmap placeholder(const QString& address, const QString& name, const QSize& si
 QPixmap pixmap(const Peer& peer, const QSize& size)
 {
     if (const auto* card = dynamic_cast<const ExtendedPeer*>(&peer); card && card->hasAvatar()) {
-        QPixmap photo;
-        if (photo.loadFromData(QByteArray::fromBase64(card->getAvatar()))) {
+        const QImage picture = AppUtils::Image::readBoundedImage(QByteArray::fromBase64(card->getAvatar()));
+        if (!picture.isNull()) {
+            const QPixmap photo = QPixmap::fromImage(picture);
             const QPixmap scaled = photo.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             QPixmap round(size);
             round.fill(Qt::transparent);

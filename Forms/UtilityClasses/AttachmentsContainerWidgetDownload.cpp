@@ -301,7 +301,9 @@ QString AttachmentsContainerWidget::downloadFilepath(const QDir& folder, const Q
             nullptr, tr("Filesystem error"), tr("Can%1t create directory %2").arg(QChar(0x60), folder.absolutePath()));
         return {};
     }
-    return AppUtils::FileSystem::downloadFilepath(folder, name);
+    // Parallel downloads of one name (three "report.txt" saved at once) each get a name of
+    // their own: a running download's target is taken although its file is not there yet.
+    return AppUtils::FileSystem::downloadFilepath(folder, name, m_downloadTargets.values());
 }
 
 void AttachmentsContainerWidget::startDownloader(TallAttachmentWidget* tile, const QDir& folder, bool open)
@@ -661,8 +663,14 @@ void AttachmentsContainerWidget::downloadFwdEmlAttachment(const MIME& part, cons
     });
     connect(downloader, &HttpFileDownloader::exceptionReceived, downloader, &QObject::deleteLater);
     connect(downloader, &HttpFileDownloader::stopped, downloader, &QObject::deleteLater);
-    if (!downloader->start())
+    if (!downloader->start()) {
         downloader->deleteLater();
+        return;
+    }
+    // Its target is taken while it runs, like every download's: two attached mails of one
+    // sender and subject saved at once get two names.
+    m_downloadTargets.insert(downloader, downloader->targetFilePath());
+    connect(downloader, &QObject::destroyed, this, [this, downloader]() { m_downloadTargets.remove(downloader); });
 }
 
 void AttachmentsContainerWidget::stopLoading()

@@ -411,7 +411,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("maxDepth");
         QTest::addColumn<int>("maxParts");
 
+        // Sized first: the appends below would each grow the text by exactly their own length.
         QByteArray many = "Content-Type: multipart/mixed; boundary=m\n\n";
+        many.reserve(10000 * 40);
         for (int i = 0; i < 10000; ++i) {
             many += "--m\nContent-Type: text/plain\n\npart " + QByteArray::number(i) + "\n";
         }
@@ -428,6 +430,7 @@ private Q_SLOTS:
                                                    << 2 << 2;
 
         QByteArray flood;
+        flood.reserve(100000 * 40);
         for (int i = 0; i < 100000; ++i) {
             flood += "To: a" + QByteArray::number(i) + "@x.test\nX-Noise-" + QByteArray::number(i) + ": y\n";
         }

@@ -201,6 +201,48 @@ private Q_SLOTS:
             AppUtils::FileSystem::getTemporaryDirectory() + QLatin1Char('/') + files.first().fileName));
     }
 
+    // A symbolic link among the logs (to a file outside the log folder, or to a log inside it)
+    // is not packed: only the folder's own regular files go to support.
+    void symlinkedLogsAreNotPacked()
+    {
+        writeLog(QStringLiteral("default.log"), QByteArray("default log line\n"));
+        const QString secret = m_scratch.filePath(QStringLiteral("secret.txt"));
+        QFile outside(secret);
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("SECRET-KEY-MATERIAL\n");
+        outside.close();
+        QVERIFY(QFile::link(secret, DATABASE_DIR + QStringLiteral("stolen.log")));
+        QVERIFY(QFile::link(DATABASE_DIR + QStringLiteral("default.log"), DATABASE_DIR + QStringLiteral("again.log")));
+        ReportSenterDialog dialog(arguments(QStringLiteral("Feedback")), nullptr, nullptr);
+        dialog.show();
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit"))->setPlainText(QStringLiteral("links"));
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbSendLogs"))->setChecked(true);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("buttonPrimary")), Qt::LeftButton);
+        QVERIFY(accepted.wait(30000));
+        QFile::remove(DATABASE_DIR + QStringLiteral("stolen.log"));
+        QFile::remove(DATABASE_DIR + QStringLiteral("again.log"));
+
+        const auto mail = supportMail();
+        QCOMPARE(mail.size(), 1);
+        const QList<Attachment> files = attachmentsOf(mail.first().raw);
+        QCOMPARE(files.size(), 1);
+        const QString archive = m_scratch.filePath(QStringLiteral("linked.tar.gz"));
+        QFile out(archive);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(files.first().data);
+        out.close();
+        QProcess list;
+        list.start(QStringLiteral("tar"), { QStringLiteral("tzf"), archive });
+        QVERIFY(list.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList { QStringLiteral("default.log") });
+        QProcess content;
+        content.start(QStringLiteral("tar"), { QStringLiteral("xzOf"), archive });
+        QVERIFY(content.waitForFinished(10000));
+        QVERIFY(!content.readAllStandardOutput().contains("SECRET-KEY-MATERIAL"));
+    }
+
     // No logs wanted: the mail carries the information blocks and the comment (cut at 5000
     // characters), no attachment; a crash report is marked urgent.
     void reportWithoutLogs_data()

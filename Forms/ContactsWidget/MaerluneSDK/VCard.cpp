@@ -1,5 +1,7 @@
 #include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 
+#include "Utils/Gui/BoundedImage.h"
+
 #include <QImage>
 
 namespace VCard {
@@ -133,8 +135,9 @@ QByteArray ConvertPhoto(const vCardProperty& property)
     }
     QByteArray data = text.toUtf8();
     data.replace(' ', QByteArray()).replace('\t', QByteArray());
-    // Anything else ("http://...", "file:///...", a path) is not picture data.
-    if (!isBase64Text(data) || QImage::fromData(QByteArray::fromBase64(data)).isNull())
+    // Anything else ("http://...", "file:///...", a path) is not picture data; nor is a picture
+    // beyond the decoding bounds, which is not decoded to find out.
+    if (!isBase64Text(data) || AppUtils::Image::readBoundedImage(QByteArray::fromBase64(data)).isNull())
         return {};
     return data;
 }

@@ -1,9 +1,14 @@
 // Reading real-world vCard text into contact records and writing records back as vCard 2.1.
 
+#include "Forms/ContactsWidget/ContactAvatar.h"
 #include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 
+#include "../../Support/HugePng.h"
+
+#include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>
+#include <QtGui/QImageReader>
 #include <QtTest/QtTest>
 
 namespace {
@@ -55,6 +60,8 @@ private Q_SLOTS:
     void readsOnlyCompleteCards();
     void photoReferencesAreNeverFollowed_data();
     void photoReferencesAreNeverFollowed();
+    void photosAnnouncingHugeSizesAreRefusedUndecoded_data();
+    void photosAnnouncingHugeSizesAreRefusedUndecoded();
     void writesVersionTwoOneAsTheFormatGivesIt();
     void writesAnEmptyCardWithNameAndAddressOnly();
     void exportedCardsReadBackTheirFields();
@@ -178,6 +185,46 @@ void VCardTest::photoReferencesAreNeverFollowed()
     QVERIFY(!peers.first().hasAvatar());
 }
 
+// A photo of a few kilobytes that announces 20000 x 20000 pixels (gigabytes decoded) is left out
+// of the card and drawn as the placeholder, without being decoded; a photo within the bounds
+// made the same way is kept.
+void VCardTest::photosAnnouncingHugeSizesAreRefusedUndecoded_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("20000 x 20000") << 20000 << 20000 << false;
+    QTest::newRow("one side too long") << 8193 << 2 << false;
+    QTest::newRow("within the bounds") << 8192 << 64 << true;
+}
+
+void VCardTest::photosAnnouncingHugeSizesAreRefusedUndecoded()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, kept);
+    const QByteArray png = TestSupport::hugePng(width, height);
+    QVERIFY(png.size() < 100 * 1024);
+    QBuffer buffer;
+    buffer.setData(png);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(QImageReader(&buffer).size(), QSize(width, height));
+
+    const QList<ExtendedPeer> peers
+        = read("BEGIN:VCARD\nVERSION:3.0\nFN:Bomb\nPHOTO;ENCODING=b;TYPE=PNG:" + png.toBase64() + "\nEND:VCARD");
+    QCOMPARE(peers.size(), 1);
+    QCOMPARE(peers.first().hasAvatar(), kept);
+
+    // The same photo stored with a contact, as the server sends it.
+    ExtendedPeer peer;
+    peer.setPeer(QStringLiteral("bomb@example.test"));
+    peer.setAvatar(png.toBase64());
+    const QImage drawn = ContactAvatar::pixmap(peer, QSize(40, 40)).toImage();
+    const QImage placeholder
+        = ContactAvatar::placeholder(peer.getPeer(), peer.getDisplayOrPeerName(), QSize(40, 40)).toImage();
+    QCOMPARE(drawn == placeholder, !kept);
+}
+
 void VCardTest::writesVersionTwoOneAsTheFormatGivesIt()
 {
     ExtendedPeer peer(QStringLiteral("ann@example.test"), QStringLiteral("Ann Lee"));
@@ -257,5 +304,5 @@ void VCardTest::writingIntoAMissingFolderFails()
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_GUILESS_MAIN(VCardTest)
+QTEST_MAIN(VCardTest)
 #include "tst_vcardfiles.moc"

@@ -681,14 +681,15 @@ private Q_SLOTS:
         QTest::newRow("chat service") << true << QByteArray("POST") << info << 200
                                       << QByteArray(R"({"messengerTaskName":"messenger"})");
         QTest::newRow("another operation")
-            << true << QByteArray("POST") << QByteArray(R"({"sessionId":"%1","op":"getChatPhoto","params":{}})") << 200
+            << true << QByteArray("POST") << QByteArray(R"({"sessionId":"%1","op":"getNothing","params":{}})") << 200
             << QByteArray(R"({"errorNum":501,"errorText":"unknown operation"})");
         QTest::newRow("unknown session") << true << QByteArray("POST")
                                          << QByteArray(R"({"sessionId":"1-x-y","op":"getMessengerInfo"})") << 550
                                          << QByteArray();
         QTest::newRow("not JSON") << true << QByteArray("POST") << QByteArray("op=getMessengerInfo") << 400
                                   << QByteArray();
-        QTest::newRow("GET") << true << QByteArray("GET") << QByteArray() << 405 << QByteArray();
+        QTest::newRow("GET without a request") << true << QByteArray("GET") << QByteArray() << 400 << QByteArray();
+        QTest::newRow("PUT") << true << QByteArray("PUT") << QByteArray() << 405 << QByteArray();
     }
 
     void chatHelperPage()
@@ -705,9 +706,9 @@ private Q_SLOTS:
         }
         const QString id = logIn();
         const QUrl url = m_base.resolved(QUrl(QStringLiteral("/sys/imserver.wtlx")));
-        const HttpResult result = method == "GET"
-            ? m_client->get(url)
-            : m_client->post(url, QString::fromUtf8(body).arg(id).toUtf8(), "application/json");
+        const HttpResult result = method == "GET" ? m_client->get(url)
+            : method == "PUT"                     ? m_client->put(url, QByteArray(), QByteArray())
+                              : m_client->post(url, QString::fromUtf8(body).arg(id).toUtf8(), "application/json");
         QCOMPARE(result.status, status);
         if (!answer.isEmpty()) {
             QCOMPARE(QJsonDocument::fromJson(result.body).object(), QJsonDocument::fromJson(answer).object());

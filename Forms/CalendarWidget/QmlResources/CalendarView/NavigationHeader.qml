@@ -51,6 +51,7 @@ Item {
     Text {
         id: title
         objectName: "navigationTitle"
+        textFormat: Text.PlainText
         anchors { left: buttons.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
         color: header.colors.text
         font.pixelSize: 18

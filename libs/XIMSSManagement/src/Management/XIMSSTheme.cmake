@@ -15,6 +15,7 @@ maerlune_core_library(XIMSSTheme
         Utils/Gui/ImageUtils.h Utils/Gui/ImageUtils.cpp
         Utils/Gui/MessageTagPixmap.h Utils/Gui/MessageTagPixmap.cpp
         Utils/Gui/AvatarGeneration.h Utils/Gui/AvatarGeneration.cpp
+        Utils/Gui/BoundedImage.h Utils/Gui/BoundedImage.cpp
     PUBLIC Qt5::Gui LibFontAwesome
     PRIVATE XIMSSUtils LibAssertion
     RESOURCES

@@ -26,7 +26,11 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
@@ -121,6 +125,47 @@ QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
     }
     return found;
 }
+
+// Records every request a QML engine's network managers are asked for (the picture loader asks
+// from a thread of its own) and sends none of them.
+class RecordingNetworkFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager* create(QObject* parent) override { return new Manager(this, parent); }
+
+    QStringList urls() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_urls;
+    }
+
+private:
+    class Manager : public QNetworkAccessManager
+    {
+    public:
+        Manager(RecordingNetworkFactory* factory, QObject* parent)
+            : QNetworkAccessManager(parent)
+            , m_factory(factory)
+        {
+        }
+
+    protected:
+        QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
+        {
+            {
+                QMutexLocker locker(&m_factory->m_lock);
+                m_factory->m_urls << request.url().toString();
+            }
+            return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl(QStringLiteral("data:,"))), data);
+        }
+
+    private:
+        RecordingNetworkFactory* m_factory;
+    };
+
+    mutable QMutex m_lock;
+    QStringList m_urls;
+};
 
 } // namespace
 
@@ -254,6 +299,38 @@ private Q_SLOTS:
         QCOMPARE(geometry,
             (QStringList { QStringLiteral("-120+180"), QStringLiteral("-120+180"), QStringLiteral("540+60"),
                 QStringLiteral("540+60"), QStringLiteral("600+60"), QStringLiteral("600+60") }));
+    }
+
+    // An attendee's address is shown as it was written: markup in it is neither drawn nor does
+    // it load the picture it names.
+    void markupInAnAttendeeAddressIsShownAsText()
+    {
+        RecordingNetworkFactory network; // outlives the widget's engine
+        AttendesScheduleWidget widget;
+        widget.chart()->engine()->setNetworkAccessManagerFactory(&network);
+        widget.setAgent(m_alice);
+        widget.resize(900, 500);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.setDateTime(moscow(4, 9), moscow(4, 10));
+        const QString hostile = QStringLiteral("<b>B</b><img src=\"http://127.0.0.1:9/tracker.png\">@evil.test");
+        widget.setAttendees(AttendeeCollection(Kestrune::Mail::AddressCollection({ Address(hostile, QString()) })));
+        widget.readSchedule();
+        QQuickItem* root = widget.chart()->rootObject();
+        const auto hostileLine = [&]() -> QQuickItem* {
+            for (QQuickItem* item : itemsNamed(root, QStringLiteral("ganttUserName"))) {
+                if (item->property("text").toString() == hostile) {
+                    return item;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY((shown = hostileLine()) != nullptr);
+        QCOMPARE(shown->property("textFormat").toInt(), 0); // Text.PlainText
+        QVERIFY(!widget.chart()->grabFramebuffer().isNull()); // drawn, pictures of the text asked for
+        QTest::qWait(200); // only proves that no request follows the drawing
+        QCOMPARE(network.urls(), QStringList());
     }
 
     // Moving the block on the chart: the composer's fields take the new wall clock of the

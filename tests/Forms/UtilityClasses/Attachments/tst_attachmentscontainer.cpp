@@ -113,13 +113,14 @@ private:
     std::unique_ptr<XIMSSAgent> m_agent;
     QTemporaryDir m_dir;
 
-    /// A container bound to the account and to the server's message (UID 1 in INBOX).
+    /// A container bound to the account and to one of the server's messages (by default UID 1
+    /// in INBOX).
     struct Strip
     {
-        explicit Strip(XIMSSAgent* agent, bool withMail = true)
+        explicit Strip(XIMSSAgent* agent, bool withMail = true, int uid = 1)
         {
             if (withMail)
-                widget.init(agent, EMail::makeFromXML(QStringLiteral("<EMail/>"), QStringLiteral("INBOX"), 1));
+                widget.init(agent, EMail::makeFromXML(QStringLiteral("<EMail/>"), QStringLiteral("INBOX"), uid));
             else
                 widget.init(agent);
             widget.resize(700, 89);
@@ -735,6 +736,66 @@ private Q_SLOTS:
         QTRY_VERIFY(!s.widget.isLoading());
         QTRY_COMPARE(AppUtils::FileSystem::rawFileContent(target + "/report.pdf"), QByteArray("PDF-content"));
         QCOMPARE(AppUtils::FileSystem::rawFileContent(target + "/photo.png"), QByteArray("PNG-content"));
+    }
+
+    // Parts of one name saved at once (three "report.txt", four without a name) each get a name
+    // of their own and a part file of their own: all seven are kept with their own bytes.
+    void downloadAllKeepsPartsOfTheSameName()
+    {
+        Strip s(m_agent.get(), true, 2);
+        const QString target = folder("same-names");
+        MimeCollection parts;
+        for (int id = 2; id <= 4; ++id)
+            parts << filePart(MimeType::Text, QString::number(id), QStringLiteral("report.txt"), 12);
+        for (int id = 5; id <= 8; ++id)
+            parts << filePart(MimeType::Application, QString::number(id), QString(), 12);
+        s.widget.setMimeAttachments(parts);
+        QCOMPARE(s.widget.tiles().size(), 7);
+        chooseFolderInTheNextDialog(target);
+        BoxWatcher boxes;
+        QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.widget.isLoading(), 20000);
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).second));
+
+        QStringList names = QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(names,
+            (QStringList { "Unnamed attachment", "Unnamed attachment (1)", "Unnamed attachment (2)",
+                "Unnamed attachment (3)", "report (1).txt", "report (2).txt", "report.txt" }));
+        QStringList contents;
+        for (const QString& name : names)
+            contents << QString::fromUtf8(AppUtils::FileSystem::rawFileContent(QDir(target).filePath(name)));
+        contents.sort();
+        QCOMPARE(contents,
+            (QStringList { "first report", "second report", "third report", "unnamed four", "unnamed one",
+                "unnamed three", "unnamed two" }));
+    }
+
+    // Two attached mails of one sender and subject saved at once: two files, each mail whole.
+    void downloadAllKeepsAttachedMailsOfTheSameName()
+    {
+        Strip s(m_agent.get(), true, 2);
+        const QString target = folder("same-mails");
+        MimeCollection parts;
+        for (const QString& id : { QStringLiteral("9"), QStringLiteral("10") }) {
+            MIME part(MimeType::Message, MimeSubtype::Rfc822,
+                QByteArray("<EMail><From>carol@example.test</From><Subject>Minutes</Subject></EMail>"), QString());
+            part.setPartID(id);
+            parts << part;
+        }
+        s.widget.setMimeAttachments(parts);
+        QCOMPARE(s.widget.tiles().size(), 2);
+        chooseFolderInTheNextDialog(target);
+        QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
+        const QDir saved(target);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList { "carol Minutes (1).eml", "carol Minutes.eml" }), 20000);
+        QStringList bodies;
+        for (const QString& name : saved.entryList(QDir::Files, QDir::Name)) {
+            const QByteArray mail = AppUtils::FileSystem::rawFileContent(saved.filePath(name));
+            bodies << QString::fromUtf8(mail.trimmed().split('\n').last().trimmed()); // the body's one line
+        }
+        bodies.sort();
+        QCOMPARE(bodies, (QStringList { "First minutes.", "Second minutes." }));
     }
 
     // Many failing downloads of one "download all" make one message, after the last of them.

@@ -123,6 +123,44 @@ private Q_SLOTS:
         QCOMPARE(rangeHeaders(), QList<QByteArray> { QByteArray() });
     }
 
+    // Two downloads of one target at once (and a part file some earlier run left there) each
+    // write a part file of their own: both complete whole, and the earlier file is left alone.
+    void downloadsOfOneTargetWriteTheirOwnPartFiles()
+    {
+        const QByteArray data = randomBytes(3 * 1024 * 1024, 7);
+        storeFile(data, QDateTime(QDate(2026, 1, 5), QTime(10, 0), Qt::UTC));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("same.bin"));
+        QFile stale(target + QStringLiteral(".part"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left by an earlier run");
+        stale.close();
+
+        HttpFileDownloader first;
+        HttpFileDownloader second;
+        QSignalSpy firstDone(&first, &HttpFileDownloader::complete);
+        QSignalSpy secondDone(&second, &HttpFileDownloader::complete);
+        QSignalSpy firstFailed(&first, &HttpFileDownloader::exceptionReceived);
+        QSignalSpy secondFailed(&second, &HttpFileDownloader::exceptionReceived);
+        for (HttpFileDownloader* downloader : { &first, &second }) {
+            QVERIFY(downloader->setTargetFilePath(target, data.size()));
+            downloader->setDownloadUrl(fileUrl());
+            downloader->setResumable(false);
+            QVERIFY(downloader->start());
+        }
+        const QStringList parts { first.partFilePath(), second.partFilePath() };
+        QCOMPARE(parts, (QStringList { target + QStringLiteral(".1.part"), target + QStringLiteral(".2.part") }));
+        QTRY_VERIFY_WITH_TIMEOUT(firstDone.size() + firstFailed.size() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(secondDone.size() + secondFailed.size() == 1, 20000);
+        QCOMPARE(firstFailed.value(0).value(0).toString(), QString());
+        QCOMPARE(secondFailed.value(0).value(0).toString(), QString());
+        QCOMPARE(fileSha256(target), sha256(data));
+        QVERIFY(!QFile::exists(parts.at(0)));
+        QVERIFY(!QFile::exists(parts.at(1)));
+        QVERIFY(stale.open(QIODevice::ReadOnly));
+        QCOMPARE(stale.readAll(), QByteArray("left by an earlier run"));
+    }
+
     // The server cuts the body off half-way: the target keeps its old contents, the part file
     // holds what arrived, and resume() asks for the rest from exactly that offset. When the
     // file changed on the server meanwhile, the server answers with the whole new file and
@@ -249,6 +287,14 @@ private Q_SLOTS:
         QTest::newRow("sub-folder") << QStringLiteral("sub/file.txt") << QString();
         QTest::newRow("backslash") << QStringLiteral("..\\escape.txt") << QString();
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QString();
+        // The rule mail attachments follow: control and bidirectional formatting characters
+        // become "_", so that the name on disk reads as what it is.
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("Rechnung\u202Efdp.sh") << QStringLiteral("Rechnung_fdp.sh");
+        QTest::newRow("isolates and marks")
+            << QStringLiteral("a\u2066b\u2069c\u200Fd.txt") << QStringLiteral("a_b_c_d.txt");
+        QTest::newRow("control characters")
+            << QStringLiteral("line\nbreak\ttab\x7f.txt") << QStringLiteral("line_break_tab_.txt");
     }
 
     void targetPathInFolder()

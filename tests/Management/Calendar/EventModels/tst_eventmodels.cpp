@@ -14,6 +14,7 @@
 #include "Types/Mail/Mailbox.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -185,6 +186,26 @@ private Q_SLOTS:
         QCOMPARE(removed.last().at(1).toInt(), 1);
         QCOMPARE(model.count(), 2);
         QCOMPARE(model.eventRows(model.item(1)->event()), QList<int> { 1 });
+    }
+
+    // A daily series counted 2^31 - 1 times, as a server may send it: its rows are the days of
+    // the view range, made at once (its last day was walked to the year 9999 for seconds, for
+    // every such event added).
+    void aSeriesCountedWithoutEndIsShownAtOnce()
+    {
+        EventModel model(nullptr);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        auto series = weekly(3, QStringLiteral("Forever"), QStringLiteral("2024-05-06 10:00"), QDate(), 2147483647);
+        RecurrencyRule daily = series->recurrenceRule();
+        daily.setFrequency(RecurrencyRule::DAILY);
+        series->setRecurrenceRule(daily);
+        QElapsedTimer timer;
+        timer.start();
+        model.addCalendarEvent(series);
+        // A generous bound, not a measure.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        // 6 May to 7 July, the end of the view range.
+        QCOMPARE(model.eventRows(series).size(), 63);
     }
 
     void anAllDaySeriesShowsEachOccurrenceOnItsOwnDay()

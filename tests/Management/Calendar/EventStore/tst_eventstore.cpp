@@ -7,6 +7,7 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Transactions/FolderMessages.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -372,6 +373,27 @@ private Q_SLOTS:
         const QDateTime begin = QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC).toOffsetFromUtc(3 * 3600);
         const auto found = events.selectRecurrentEventsInRange(begin, begin.addSecs(6 * 3600));
         QCOMPARE(found.size(), selected ? 1 : 0);
+        QVERIFY(events.removeByCalendar(QStringLiteral("Calendar")));
+    }
+
+    // A daily event counted 2^31 - 1 times from the server is stored with its last day without
+    // walking its days (seconds per event, on the thread that stores them) and found later on.
+    void anEventCountedWithoutEndIsStoredAtOnce()
+    {
+        CalendarEventDbProvider events(m_db);
+        auto event = timedEvent(QStringLiteral("forever"), QDateTime(QDate(2026, 3, 1), QTime(14, 0), Qt::UTC), 600);
+        event->setRecurrent(true);
+        event->setRecurrenceRule(RecurrencyRule(RecurrencyRule::DAILY, Monday, 1, 2147483647, QDate()));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(events.insert(event));
+        const QDate until = event->until();
+        // A generous bound, not a measure: the walk took seconds for each of the two.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        QCOMPARE(until, QDate(9999, 12, 31));
+        QCOMPARE(column(QStringLiteral("SELECT Until FROM Events")), QStringList { "9999-12-31" });
+        const QDateTime begin(QDate(2031, 6, 1), QTime(10, 0), Qt::UTC);
+        QCOMPARE(events.selectRecurrentEventsInRange(begin, begin.addSecs(6 * 3600)).size(), 1);
         QVERIFY(events.removeByCalendar(QStringLiteral("Calendar")));
     }
 };

@@ -4,6 +4,8 @@
 
 #include <QtTest/QtTest>
 
+#include <limits>
+
 using namespace Kestrune::Calendars;
 
 namespace {
@@ -13,6 +15,17 @@ QString ruleText(const RecurrencyRule& rule)
     XMLNode top = XMLNode::createXMLTopNode("top");
     rule.applyToXML(top);
     return XmlNodeUtils::toXmlString(top.getChildNode(0), false);
+}
+
+/// The count-th day of @p rule, walked day by day.
+QDate walkedLastDay(const RecurrencyRule& rule)
+{
+    RecurrenceIterator days(rule);
+    QDate last;
+    for (QDate day = days.next(); day.isValid(); day = days.next()) {
+        last = day;
+    }
+    return last;
 }
 
 RecurrencyRule readRule(const char* xml)
@@ -152,6 +165,89 @@ private Q_SLOTS:
         QFETCH(QDate, last);
         rule.setDateStart(start);
         QCOMPARE(rule.getUntil(), last);
+    }
+
+    // Rules without BY parts get their last day from a formula; it is the day the walk gives,
+    // month ends, leap days, week starts and the calendar's last year included.
+    void theFormulaGivesTheWalksLastDay()
+    {
+        const QDate starts[]
+            = { QDate(2024, 1, 15), QDate(2024, 1, 28), QDate(2024, 1, 31), QDate(2024, 2, 28), QDate(2023, 12, 31),
+                  QDate(2024, 2, 29), QDate(2024, 3, 10), QDate(9990, 5, 10), QDate(9999, 12, 30), QDate(10000, 1, 2) };
+        int compared = 0;
+        for (auto freq :
+            { RecurrencyRule::DAILY, RecurrencyRule::WEEKLY, RecurrencyRule::MONTHLY, RecurrencyRule::YEARLY }) {
+            for (WeekDay weekStart : { Monday, Sunday, Thursday }) {
+                for (int interval : { 0, 1, 2, 3, 5 }) {
+                    for (int count : { 1, 2, 3, 7, 13, 60, 367, 1500 }) {
+                        for (const QDate& start : starts) {
+                            RecurrencyRule rule(freq, weekStart, interval, count, QDate());
+                            rule.setDateStart(start);
+                            const QDate walked = walkedLastDay(rule);
+                            if (!rule.getUntil().isValid() && start.daysTo(walked) > 199 * 365) {
+                                continue; // walked past its bounds: open-ended
+                            }
+                            QVERIFY2(rule.getUntil() == walked,
+                                qPrintable(
+                                    QStringLiteral("%1 every %2 from %3, %4 times, week start %5: %6, walked %7")
+                                        .arg(int(freq))
+                                        .arg(interval)
+                                        .arg(start.toString(Qt::ISODate))
+                                        .arg(count)
+                                        .arg(int(weekStart))
+                                        .arg(rule.getUntil().toString(Qt::ISODate), walked.toString(Qt::ISODate))));
+                            ++compared;
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY(compared > 3000);
+    }
+
+    // A count of 2^31 - 1 from the server: the last day is known at once, not after a walk to
+    // the year 9999 (seconds per event on the thread that stores and shows events). A rule with
+    // BY parts counts as open-ended once the walk passes its bounds.
+    void aHugeCountEndsAtOnce_data()
+    {
+        QTest::addColumn<RecurrencyRule>("rule");
+        QTest::addColumn<QDate>("last");
+
+        const int huge = std::numeric_limits<int>::max();
+        QTest::newRow("daily") << RecurrencyRule(RecurrencyRule::DAILY, Monday, 1, huge, QDate())
+                               << QDate(9999, 12, 31);
+        QTest::newRow("every fifth day") << RecurrencyRule(RecurrencyRule::DAILY, Monday, 5, huge, QDate())
+                                         << QDate(9999, 12, 28);
+        // 31 December 9999 is a Friday; its week began on Monday the 27th.
+        QTest::newRow("weekly from a Wednesday")
+            << RecurrencyRule(RecurrencyRule::WEEKLY, Monday, 1, huge, QDate()) << QDate(9999, 12, 29);
+        QTest::newRow("monthly") << RecurrencyRule(RecurrencyRule::MONTHLY, Monday, 1, huge, QDate())
+                                 << QDate(9999, 12, 6);
+        QTest::newRow("yearly") << RecurrencyRule(RecurrencyRule::YEARLY, Monday, 1, huge, QDate())
+                                << QDate(9999, 3, 6);
+        RecurrencyRule mondays(RecurrencyRule::DAILY, Monday, 1, huge, QDate());
+        mondays.addByDay(ByDay(Monday, 0));
+        QTest::newRow("daily on Mondays") << mondays << QDate();
+        RecurrencyRule lastDays(RecurrencyRule::MONTHLY, Monday, 1, huge, QDate());
+        lastDays.addByMonthDay(-1);
+        QTest::newRow("the last day of each month") << lastDays << QDate();
+        RecurrencyRule rare(RecurrencyRule::YEARLY, Monday, 1, huge, QDate());
+        rare.addByMonth(2);
+        rare.addByMonthDay(29);
+        QTest::newRow("29 February") << rare << QDate();
+    }
+
+    void aHugeCountEndsAtOnce()
+    {
+        QFETCH(RecurrencyRule, rule);
+        QFETCH(QDate, last);
+        rule.setDateStart(QDate(2024, 3, 6));
+        QElapsedTimer timer;
+        timer.start();
+        const QDate until = rule.getUntil();
+        // A generous bound, not a measure: the walk took seconds, the formula microseconds.
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        QCOMPARE(until, last);
     }
 
     void aRuleThatGivesNoDayEnds()

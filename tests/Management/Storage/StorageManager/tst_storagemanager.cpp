@@ -369,6 +369,45 @@ private Q_SLOTS:
         QCOMPARE(docsListings, 2); // the first refresh's and this one's
     }
 
+    // An entry of a listing whose name holds "/" below the listed folder is no plain name: it is
+    // left out, and makes no folder that the server never listed, in the trees or the tables.
+    void namesWithASlashMakeNoFolders()
+    {
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        const auto entry = [](const QString& name, const QString& type) {
+            XimssTest::XmlElement info(QStringLiteral("fileInfo"));
+            info.setAttribute(QStringLiteral("fileName"), name);
+            info.setAttribute(QStringLiteral("type"), type);
+            if (type == QLatin1String("file")) {
+                info.setAttribute(QStringLiteral("size"), QStringLiteral("3"));
+                info.setAttribute(QStringLiteral("timeModified"), QStringLiteral("20260105T100000Z"));
+            }
+            return info;
+        };
+        m_session->server.scriptReply(QStringLiteral("fileList"),
+            XimssTest::ScriptedReply::success()
+                .withData(entry("top.txt", "file"))
+                .withData(entry("docs", "directory"))
+                .withData(entry("phantom/inner.txt", "file"))
+                .withData(entry("ghost/hall", "directory")));
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        QTRY_COMPARE(finished.count(), 1);
+
+        const QStringList tree { "docs:5", "docs/a.txt:5", "docs/sub:5", "docs/sub/b.txt:5", "top.txt:5" };
+        QCOMPARE(treeOf(storage->getRootDir()), tree);
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("phantom")));
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("ghost/hall")));
+        QCOMPARE(tableRows(m_session->databasePath()),
+            (QStringList { "docs|docs|5", "docs/sub|sub|5", "docs/a.txt|a.txt|5|5", "docs/sub/b.txt|b.txt|5|6",
+                "top.txt|top.txt|5|3" }));
+        for (const auto& request : m_session->requests(QStringLiteral("fileList"))) {
+            QVERIFY(!request.attribute(QStringLiteral("directory")).startsWith(QLatin1String("ghost")));
+        }
+    }
+
     void aLargeTreeIsListedIntoTheTables()
     {
         m_session->server.withState([](XimssTest::ServerState& state) {

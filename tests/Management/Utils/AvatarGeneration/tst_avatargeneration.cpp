@@ -4,7 +4,9 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include "../../../Support/HugePng.h"
 #include "Utils/Gui/AvatarGeneration.h"
+#include "Utils/Gui/BoundedImage.h"
 #include "Utils/Gui/ImageUtils.h"
 
 using namespace AvatarGeneration;
@@ -202,6 +204,18 @@ private Q_SLOTS:
         QCOMPARE(avatar.devicePixelRatio(), 2.0);
         QVERIFY(ReadAvatarData(QByteArray("bm90IGEgcGljdHVyZQ==")).isNull());
         QVERIFY(ReadAvatarData(QByteArray()).isNull());
+    }
+
+    // A stored photo that announces 20000 x 20000 pixels in a few kilobytes is refused from its
+    // header; the same kind of file within the bounds decodes.
+    void storedPhotosBeyondTheBoundsAreRefused()
+    {
+        const QByteArray bomb = TestSupport::hugePng(20000, 20000);
+        QVERIFY(ReadAvatarData(bomb.toBase64()).isNull());
+        QVERIFY(AppUtils::Image::readBoundedImage(bomb).isNull());
+        const QImage small = AppUtils::Image::readBoundedImage(TestSupport::hugePng(300, 200));
+        QCOMPARE(small.size(), QSize(300, 200));
+        QCOMPARE(small.pixelColor(150, 100), QColor(Qt::black));
     }
 };
 

@@ -12,7 +12,7 @@ enum class Endpoint {
     Poll, ///< GET "/Session/<id>/get"
     SessionAdmin, ///< POST "/sys/sessionadmin.wtlx" or "/Session/<id>/sessionadmin.wtlx"
     SessionResource, ///< anything else below "/Session/<id>/" (downloads, uploads)
-    ChatHelper, ///< POST "/sys/imserver.wtlx": the chat service's JSON requests
+    ChatHelper, ///< "/sys/imserver.wtlx": the chat service's JSON requests (POST, or GET "?request=")
     SkinFile, ///< GET "/SkinFiles/<domain>/Maerlune/<file>"
     Other,
 };

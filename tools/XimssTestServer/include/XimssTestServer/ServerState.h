@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XimssTestServer/Account.h"
+#include "XimssTestServer/ChatStore.h"
 #include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/Fault.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -46,15 +47,18 @@ public:
     /// The chat service's task name, answered to "getMessengerInfo"; null: the
     /// server has no chat service and its helper page answers 404.
     QString messengerTaskName;
+    /// The chat service (on while messengerTaskName is not null).
+    ChatStore chat;
+    /// "http://127.0.0.1:<port>" (or https) while the server listens; the chat service's
+    /// invitation links and the "{serverUrl}" of preferences point there.
+    QString baseUrl;
     /// Skin files by domain, then by file name below "/SkinFiles/<domain>/Maerlune/".
     QMap<QString, QMap<QString, QByteArray>> skinFiles;
 
     /// The server's default preferences by name (the fixture's "server" "defaultPrefs"). A
     /// value holding "{serverUrl}" is read with the server's own address in its place
-    /// (see ownUrl), so that a fixture can name pages the server itself serves.
+    /// (baseUrl), so that a fixture can name pages the server itself serves.
     QMap<QString, XmlElement> defaultPrefs;
-    /// Where the server listens ("https://127.0.0.1:<port>"); empty until it does.
-    QString ownUrl;
     /// The UIDVALIDITY that the next created mailbox gets.
     quint32 nextUidValidity = 1000;
     QVector<SentMessage> sentMessages;

@@ -120,6 +120,29 @@ public:
     /// The messages sessions submitted or redirected, oldest first.
     QVector<SentMessage> sentMessages() const;
 
+    // The chat service (see src/Handlers/Chat/ChatSessionRequests.h). Users and chats are named
+    // as a client names them: a bare user name gets the server's domain, a dialog is named
+    // after the other user.
+    /// Posts @p body to the chat as @p user, as the user's client would; the new message's id,
+    /// or 0 when the user is not in such a chat.
+    qint64 postChatMessage(const QString& user, const QString& chatName, const QString& body);
+    /// Tells the chat's other participants that @p user is typing ("typing") or recording.
+    bool setChatState(const QString& user, const QString& chatName, const QString& state = QStringLiteral("typing"));
+    /// Forces the user's presence, told to everyone who has a dialog with the user.
+    bool setChatPresence(const QString& user, bool online);
+    /// Sends "ping" to the user's chat sessions (every chat session when @p user is empty);
+    /// returns how many got it.
+    int pingChatSessions(const QString& user = QString());
+    /// Ends the chat session of the XIMSS session, as the service would on its side: its task
+    /// reference is unknown from then on. False when there is none.
+    bool endChatSession(const QString& ximssSessionId);
+    /// The task reference of the XIMSS session's chat session; empty when it has none.
+    QString chatTaskRef(const QString& ximssSessionId) const;
+    /// How many "pong" commands that chat session has sent.
+    int chatPongs(const QString& ximssSessionId) const;
+    /// A copy of the chat that @p user knows as @p chatName.
+    std::optional<Chat> chat(const QString& user, const QString& chatName) const;
+
     // Asynchronous messages: delivered by the session's next poll.
     bool queueMessage(const QString& sessionId, const XmlElement& message);
     /// The same with the message written as XML text; false when it does not parse.

@@ -202,7 +202,7 @@ bool XimssTestServer::startListening(quint16 port, const QSslCertificate& certif
     m_tls = ok && !certificate.isNull();
     {
         QMutexLocker locker(&m_mutex);
-        m_state.ownUrl = ok ? baseUrl().toString() : QString();
+        m_state.baseUrl = ok ? baseUrl().toString() : QString();
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "Handlers/Account/AccountRequests.h"
 #include "Handlers/Account/CliRequests.h"
 #include "Handlers/Calendar/FreeBusyRequests.h"
+#include "Handlers/Chat/ChatSessionRequests.h"
 #include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Folders/FolderRequests.h"
 #include "Handlers/Mail/MailboxRequests.h"
@@ -46,6 +47,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerProfileCardRequests(table);
     registerSharedFileRequests(table);
     registerCliRequests(table);
+    registerChatSessionRequests(table);
 }
 
 } // namespace XimssTest

@@ -2,6 +2,7 @@
 
 #include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Prefs/DatasetRequests.h"
+#include "Store/ChatFixture.h"
 #include "Store/FileFixture.h"
 #include "Store/MailFixture.h"
 #include "XimssTestServer/DirectoryStore.h"
@@ -156,7 +157,9 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
     // The domain's directory: "directory" entries, then "generatedDirectory" made-up people.
     loadDirectoryFixture(server.value(QStringLiteral("directory")).toArray(), state);
     generateDirectory(state, server.value(QStringLiteral("generatedDirectory")).toInt());
-    return true;
+    // The chat service's chats, once their users are known.
+    return loadChatFixture(server.value(QStringLiteral("chatService")).toObject(),
+        root.value(QStringLiteral("chats")).toArray(), baseDir, state, error);
 }
 
 bool Fixture::loadFile(const QString& path, ServerState& state, QString* error)

@@ -1,6 +1,7 @@
 #include "XimssTestServer/ServerState.h"
 
 #include "Handlers/BuiltinHandlers.h"
+#include "Handlers/Chat/ChatActions.h"
 #include "Store/StateFile.h"
 
 #include <QDebug>
@@ -98,7 +99,11 @@ Session& ServerState::addSession(Session session)
 
 bool ServerState::endSession(const QString& id)
 {
-    return sessions.remove(id) > 0;
+    if (sessions.remove(id) == 0) {
+        return false;
+    }
+    ChatActions::ximssSessionEnded(*this, id);
+    return true;
 }
 
 bool ServerState::queueMessage(const QString& sessionId, const XmlElement& message)

@@ -1,5 +1,7 @@
 #include "Store/StateFile.h"
 
+#include "Store/ChatStateFile.h"
+
 #include "XimssTestServer/ServerState.h"
 
 #include <QDataStream>
@@ -13,7 +15,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 4;
+constexpr quint32 FormatVersion = 5;
 
 // Elements and JSON objects travel as their text.
 
@@ -184,6 +186,7 @@ void writeState(QDataStream& out, const ServerState& state)
     for (const Account& account : state.accounts) {
         writeAccount(out, account);
     }
+    writeChatStore(out, state.chat);
 }
 
 /// Reads everything into @p state; the caller keeps it only when the stream ends well.
@@ -223,6 +226,7 @@ bool readState(QDataStream& in, ServerState& state, QString* error)
         const Account account = readAccount(in);
         state.accounts.insert(account.login, account);
     }
+    readChatStore(in, state.chat);
     if (in.status() != QDataStream::Ok || !in.atEnd()) {
         *error = QStringLiteral("the state file is damaged");
         return false;
@@ -290,6 +294,7 @@ bool load(const QString& path, ServerState& state, QString* error)
     state.setNextSessionNumber(loaded.nextSessionNumber());
     state.sentMessages = loaded.sentMessages;
     state.accounts = loaded.accounts;
+    takeDurableChatStore(state.chat, loaded.chat);
     return true;
 }
 

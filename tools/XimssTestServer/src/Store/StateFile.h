@@ -8,8 +8,9 @@ class ServerState;
 
 /// The durable part of the server's state in a file, so that a restarted server knows what
 /// it had done: the settings, the accounts with their mail, preferences, files and roster, the
-/// messages sent, the next UID validity and the session counter. Sessions, handlers, scripts,
-/// faults and the request log are not kept: a restarted server has ended every session.
+/// messages sent, the next UID validity, the session counter and the chat service's chats (see
+/// ChatStateFile.h). Sessions, handlers, scripts, faults and the request log are not kept: a
+/// restarted server has ended every session, chat sessions included.
 ///
 /// The file is written whole, to a temporary file beside it that then replaces it, so that a
 /// server killed while writing leaves the previous state.

@@ -1,6 +1,7 @@
 #include "Transport/ServerCore.h"
 
 #include "Handlers/Account/CertificateDownload.h"
+#include "Handlers/Chat/ChatHelperPage.h"
 #include "Handlers/Mail/MimeDownload.h"
 #include "Handlers/Session/HttpSideRequests.h"
 #include "Handlers/Session/LoginEndpoint.h"
@@ -236,7 +237,7 @@ HttpResponse ServerCore::route(
         return download.status != 0 ? download : HttpResponse::error(404, "Not Found");
     }
     case Endpoint::ChatHelper:
-        return request.method == "POST" ? handleChatHelper(m_state, request) : onlyPost();
+        return handleChatHelper(m_state, request);
     case Endpoint::SkinFile:
         return request.method == "GET" ? handleSkinFile(m_state, request.path)
                                        : HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");

@@ -45,6 +45,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 8
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: name
                     font.family: "Open Sans"
                     font.pixelSize: 12

@@ -5,13 +5,70 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace Kestrune::Calendars {
 
 namespace {
 
 const std::array<const char*, 4> FreqTexts = { "DAILY", "WEEKLY", "MONTHLY", "YEARLY" };
+
+// The bounds of the walk for a last day that has no formula.
+constexpr int MaxWalkedDays = 5000;
+constexpr int MaxWalkedYears = 200;
+// The walk ends with the calendar's last year, so does the formula.
+constexpr int LastYear = 9999;
+
+/// The last day of a counted rule without BYDAY, BYMONTH and BYMONTHDAY parts whose every period
+/// gives one day (a monthly day up to the 28th, a yearly day other than 29 February): the start
+/// plus (count - 1) intervals, or the last period's day in the calendar's last year. The same day
+/// the walk gives, in constant time whatever the count. Nothing for other rules.
+std::optional<QDate> countedLastDay(const RecurrencyRule& rule)
+{
+    if (!rule.getByDay().isEmpty() || !rule.getByMonth().isEmpty() || !rule.getByMonthDay().isEmpty()) {
+        return std::nullopt;
+    }
+    const QDate start = rule.getDateStart();
+    const qint64 interval = std::max(1, rule.getInterval());
+    const qint64 steps = qint64(rule.getCount()) - 1;
+    const QDate lastDay(LastYear, 12, 31);
+    switch (rule.getFrequency()) {
+    case RecurrencyRule::DAILY:
+    case RecurrencyRule::WEEKLY: {
+        // A weekly rule's period begins on the week start of the start's week; a period that
+        // begins in the last year still gives its day.
+        const qint64 unit = rule.getFrequency() == RecurrencyRule::DAILY ? 1 : 7;
+        const int weekStart = std::max(1, WeekDayToQt(rule.getStartWeekDay()));
+        const QDate base = unit == 1 ? start : start.addDays(-((start.dayOfWeek() - weekStart + 7) % 7));
+        const qint64 daysLeft = base.daysTo(lastDay);
+        if (daysLeft < 0) {
+            return QDate(); // the first period is past the calendar's end already
+        }
+        return start.addDays(std::min(steps, daysLeft / (unit * interval)) * unit * interval);
+    }
+    case RecurrencyRule::MONTHLY: {
+        if (start.day() > 28) {
+            return std::nullopt;
+        }
+        const qint64 monthsLeft = qint64(LastYear - start.year()) * 12 + 12 - start.month();
+        if (monthsLeft < 0) {
+            return QDate();
+        }
+        return start.addMonths(int(std::min(steps, monthsLeft / interval) * interval));
+    }
+    case RecurrencyRule::YEARLY:
+        if (start.month() == 2 && start.day() == 29) {
+            return std::nullopt;
+        }
+        if (start.year() > LastYear) {
+            return QDate();
+        }
+        return start.addYears(int(std::min(steps, qint64(LastYear - start.year()) / interval) * interval));
+    }
+    return std::nullopt;
+}
 
 /// The digits of @p text from @p from on, or -1 when one is not a digit.
 int digits(const QString& text, int from, int count)
@@ -190,11 +247,20 @@ QDate RecurrencyRule::getUntil() const
     if (m_count <= 0 || !m_dateStart.isValid()) {
         return QDate();
     }
-    // The count-th day the rule gives; walking it keeps the last date and the days the
-    // expansion offers in agreement for every kind of rule.
+    if (const std::optional<QDate> last = countedLastDay(*this)) {
+        return *last;
+    }
+    // The count-th day the rule gives, walked so that the last date and the days the expansion
+    // offers agree for every kind of rule. A walk past the bounds counts as open-ended: that
+    // only widens the range the event is looked for in, the expansion still stops at the count.
     RecurrenceIterator days(*this);
+    const QDate horizon = m_dateStart.addYears(MaxWalkedYears);
     QDate last;
+    int given = 0;
     for (QDate day = days.next(); day.isValid(); day = days.next()) {
+        if (++given > MaxWalkedDays || day > horizon) {
+            return QDate();
+        }
         last = day;
     }
     return last;

@@ -80,7 +80,9 @@ public:
 
     /// The last day of the recurrence: the until date when set; else, with a count above 0
     /// and a start date, the date of the count-th occurrence (the interval counts, so a
-    /// fortnightly rule of 5 ends 8 weeks after its start); else a null date.
+    /// fortnightly rule of 5 ends 8 weeks after its start); else a null date. Takes constant
+    /// time for rules without BY parts; other rules are walked for at most some thousand days
+    /// and two centuries, past which they count as open-ended (a null date).
     QDate getUntil() const;
 
     bool operator==(const RecurrencyRule& other) const;

@@ -195,6 +195,12 @@ void StorageManager::processFileInfo(QSharedPointer<InMsg_FileInfo> message)
             m_serverRootDir->addChild(owner);
         }
     }
+    // Below the listed folder an entry has a plain name: one with "/" in it would stand for
+    // folders the server never listed.
+    if (name.contains(QLatin1Char('/'))) {
+        KLOG_WARNING(defaultLog(), "A listed storage entry's name is not a plain name; left out");
+        return;
+    }
     // The entries of one listing come one after another: their folder is looked up once, and
     // what it holds already is kept by name while the listing fills it.
     QSharedPointer<StorageFileDir> parent = m_lastListedDir.toStrongRef();

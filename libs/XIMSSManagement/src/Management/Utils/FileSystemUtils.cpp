@@ -265,15 +265,15 @@ bool tryCreateDirIfNotExists(const QString& path)
     return !path.isEmpty() && tryCreateDirIfNotExists(QDir(path));
 }
 
-QString downloadFilepath(const QDir& downloadDir, const QString& fileName)
+QString downloadFilepath(const QDir& downloadDir, const QString& fileName, const QStringList& reserved)
 {
     LibAssertion::Assert(downloadDir.exists(), "downloadDir.exists()", LIBASSERTION_LOCATION);
     const QString name = sanitizeAsFilename(fileName);
     const QString folder = downloadDir.absolutePath();
     // A dangling symbolic link counts as taken: writing there would create its target.
-    const auto taken = [](const QString& path) {
+    const auto taken = [&reserved](const QString& path) {
         const QFileInfo info(path);
-        return info.exists() || info.isSymLink();
+        return info.exists() || info.isSymLink() || reserved.contains(path);
     };
     QString candidate = QStringLiteral("%1/%2").arg(folder, name);
     for (int number = 1; taken(candidate); ++number) {

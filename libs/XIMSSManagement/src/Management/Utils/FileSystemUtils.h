@@ -70,8 +70,9 @@ bool tryCreateDirIfNotExists(const QDir& dir);
 bool tryCreateDirIfNotExists(const QString& path);
 /// A path in @p downloadDir at which nothing exists yet for saving @p fileName:
 /// the sanitised name, or its first free numbered alternative ("a (1).txt", ...).
-/// Nothing is created.
-QString downloadFilepath(const QDir& downloadDir, const QString& fileName);
+/// The absolute paths in @p reserved count as taken too (the targets of downloads still
+/// running, whose files appear only once complete). Nothing is created.
+QString downloadFilepath(const QDir& downloadDir, const QString& fileName, const QStringList& reserved = {});
 
 // Files.
 

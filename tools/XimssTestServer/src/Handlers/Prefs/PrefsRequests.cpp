@@ -88,7 +88,7 @@ void prefsRead(RequestContext& context)
     if (!type.isEmpty()) {
         element.setAttribute(QStringLiteral("type"), type);
     }
-    const QString ownUrl = context.state().ownUrl;
+    const QString ownUrl = context.state().baseUrl;
     for (XmlElement pref : qAsConst(prefs)) {
         if (pref.children().isEmpty() && pref.text().contains(ServerUrlMark)) {
             pref.setText(QString(pref.text()).replace(ServerUrlMark, ownUrl));

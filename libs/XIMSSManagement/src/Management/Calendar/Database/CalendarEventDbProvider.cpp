@@ -192,12 +192,13 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectRecurrentEventsIn
     const QDateTime& begin, const QDateTime& end) const
 {
     // Moments are compared as Julian days, so that stored and bound text forms ("T" or a
-    // blank, a zone suffix) cannot disagree; the rule's until day counts to its end.
+    // blank, a zone suffix) cannot disagree; the rule's until day counts to its end (a day added
+    // to the number: the text form of the day after 31 December 9999 has no Julian day).
     const QString from = begin.toUTC().toString(Qt::ISODateWithMs);
     const QString to = end.toUTC().toString(Qt::ISODateWithMs);
     return execMultiSelect(
         QStringLiteral("SELECT * FROM Events WHERE Recurrent = true AND julianday(DateStart,'-'||Alarm||'.0000 "
-                       "seconds') <= julianday(?) AND (Until IS NULL OR Until = '' OR julianday(Until, '+1 day') > "
+                       "seconds') <= julianday(?) AND (Until IS NULL OR Until = '' OR julianday(Until) + 1 > "
                        "julianday(?)) AND Alarm >= 0 AND Calendar NOT LIKE '~%';"),
         { to, from });
 }

@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "Utils/Gui/BoundedImage.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -73,9 +74,10 @@ void setUpAvatarPainter(QPainter& painter, const QColor& ring)
 
 QPixmap ReadAvatarData(const QByteArray& base64)
 {
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(QByteArray::fromBase64(base64)))
+    const QImage picture = AppUtils::Image::readBoundedImage(QByteArray::fromBase64(base64));
+    if (picture.isNull())
         return QPixmap();
+    QPixmap pixmap = QPixmap::fromImage(picture);
     pixmap.setDevicePixelRatio(AppUtils::Image::devicePixelRatio());
     return pixmap;
 }

@@ -17,7 +17,8 @@
 namespace AvatarGeneration {
 
 // A stored contact picture: Base64 text of an image in any format Qt reads,
-// with the application's ratio set; a null pixmap when it does not decode.
+// with the application's ratio set; a null pixmap when it does not decode or
+// announces a size beyond the bounds of AppUtils::Image::readBoundedImage().
 // Safe from any thread.
 QPixmap ReadAvatarData(const QByteArray& base64);
 

@@ -5,6 +5,7 @@
 #include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Storage/HttpFileUploader.h"
 #include "Types/Agent/ClientVersion.h"
+#include "Utils/FileSystemUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,8 @@ constexpr qint64 ReadBufferSize = 8 * 1024 * 1024;
 constexpr qint64 ProgressStep = 1024 * 1024;
 /// An answer's head longer than this is refused.
 constexpr int MaxHeadBytes = 64 * 1024;
+// Part files tried beside one target while other downloads of that target hold the first ones.
+constexpr int MaxPartFileCandidates = 100;
 
 /// The first byte of a "Content-Range: bytes <first>-<last>/<size>" header; -1 when unreadable.
 qint64 rangeStart(const QByteArray& contentRange)
@@ -69,8 +72,11 @@ QString HttpFileDownloader::targetPathIn(const QString& folder, const QString& s
         || serverName.contains(QLatin1Char('\\')) || serverName.contains(QChar(0))) {
         return QString();
     }
+    // The rule of every name from outside: control and bidirectional formatting characters
+    // become "_" ("Rechnung\u202Efdp.sh" would read as "Rechnunghs.pdf"), a long name is shortened.
+    const QString name = AppUtils::FileSystem::sanitizeAsFilename(serverName);
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString candidate = QDir::cleanPath(base + QLatin1Char('/') + serverName);
+    const QString candidate = QDir::cleanPath(base + QLatin1Char('/') + name);
     if (QFileInfo(candidate).absolutePath() != base) {
         return QString();
     }
@@ -139,12 +145,43 @@ bool HttpFileDownloader::setTargetFilePath(const QString& path, qint64 expectedS
         return false;
     }
     m_targetPath = info.absoluteFilePath();
+    m_partPath.clear();
     return true;
 }
 
 QString HttpFileDownloader::partFilePath() const
 {
+    if (!m_partPath.isEmpty()) {
+        return m_partPath;
+    }
     return m_targetPath.isEmpty() ? QString() : m_targetPath + QStringLiteral(".part");
+}
+
+bool HttpFileDownloader::openPart(qint64 offset)
+{
+    m_part.close();
+    if (!m_partPath.isEmpty()) {
+        // This downloader's own part file, kept for resuming or written again from the start.
+        m_part.setFileName(m_partPath);
+        const QIODevice::OpenMode mode = QIODevice::Unbuffered
+            | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
+        return m_part.open(mode);
+    }
+    // A part file of its own: created here, never one that another download of the same target
+    // (or anything else) holds already.
+    for (int number = 0; number < MaxPartFileCandidates; ++number) {
+        const QString candidate = number == 0 ? m_targetPath + QStringLiteral(".part")
+                                              : QStringLiteral("%1.%2.part").arg(m_targetPath).arg(number);
+        m_part.setFileName(candidate);
+        if (m_part.open(QIODevice::Unbuffered | QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_partPath = candidate;
+            return true;
+        }
+        if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink()) {
+            return false; // not taken, so the folder refuses it
+        }
+    }
+    return false;
 }
 
 bool HttpFileDownloader::start()
@@ -177,11 +214,7 @@ bool HttpFileDownloader::send(qint64 offset)
         qCritical() << "Mode not set!";
         return false;
     }
-    m_part.close();
-    m_part.setFileName(partFilePath());
-    const QIODevice::OpenMode mode = QIODevice::Unbuffered
-        | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_part.open(mode)) {
+    if (!openPart(offset)) {
         Q_EMIT exceptionReceived(tr("Can`t open file %1 to write").arg(m_part.fileName()));
         return false;
     }
@@ -348,6 +381,7 @@ void HttpFileDownloader::finishDownload(const QString& networkError)
         fail(tr("Cannot rename %1 to %2").arg(m_part.fileName(), m_targetPath));
         return;
     }
+    m_partPath.clear();
     m_validator.clear();
     const qint64 size = QFileInfo(m_targetPath).size();
     if (m_offset + m_lastReported != size) {
@@ -560,8 +594,9 @@ void HttpFileDownloader::releaseSocket()
 
 void HttpFileDownloader::dropPartUnlessResumable()
 {
-    if (!m_resumable) {
-        QFile::remove(m_part.fileName());
+    if (!m_resumable && !m_partPath.isEmpty()) {
+        QFile::remove(m_partPath);
+        m_partPath.clear();
     }
 }
 

@@ -14,9 +14,10 @@ class QTcpSocket;
 /// Downloads one URL into one file, block by block as the body arrives, so that memory stays
 /// flat whatever the file's size.
 ///
-/// The body goes to "<target>.part" beside the target; only a complete body is renamed to the
-/// target, so a failed or stopped download never leaves a truncated file under the target's
-/// name. The part file stays after a failure: resume() asks the server for the rest with a
+/// The body goes to a part file of its own beside the target ("<target>.part", or
+/// "<target>.<n>.part" while another download holds that name); only a complete body is renamed
+/// to the target, so a failed or stopped download never leaves a truncated file under the
+/// target's name. The part file stays after a failure: resume() asks the server for the rest with a
 /// byte range and appends it, or starts over when the server answers with the whole file or
 /// the file changed meanwhile. Each download ends with exactly one of complete(), stopped()
 /// or exceptionReceived().
@@ -36,8 +37,10 @@ public:
 
     /// Where a file named @p serverName by the server is saved in @p folder: the name must be
     /// a single plain name (not empty, ".", "..", and without "/", "\\" or NUL) and the path
-    /// stays in the folder after cleaning; a name already taken there becomes "name (2).ext",
-    /// "name (3).ext" and so on. Empty when the name is refused.
+    /// stays in the folder after cleaning; control and bidirectional formatting characters
+    /// become "_" as in every name from outside (AppUtils::FileSystem::sanitizeAsFilename); a
+    /// name already taken there becomes "name (2).ext", "name (3).ext" and so on. Empty when the
+    /// name is refused.
     static QString targetPathIn(const QString& folder, const QString& serverName);
 
     /// The GET of @p url as every download sends it: the client's User-Agent, the transfer
@@ -51,7 +54,7 @@ public:
     /// downloading, for an empty path, a missing folder or too little space.
     bool setTargetFilePath(const QString& path, qint64 expectedSize);
     QString targetFilePath() const { return m_targetPath; }
-    /// The file the body is written to until it is complete.
+    /// The file the body is written to until it is complete (chosen when the download starts).
     QString partFilePath() const;
     /// Whether what a failed, stopped or abandoned download wrote stays for resume() (the
     /// default); a downloader whose owner never resumes removes its part file then.
@@ -80,6 +83,8 @@ protected:
 
 private:
     bool send(qint64 offset);
+    /// Opens the part file: this downloader's own one again, or a new one that nothing held.
+    bool openPart(qint64 offset);
     void sendThroughQt();
     /// Checks the answer's head once: false (with m_failure set) when the body must not be kept.
     bool acceptAnswer(int status, qint64 length, const QByteArray& contentRange, const QByteArray& lastModified);
@@ -108,6 +113,7 @@ private:
     QUrl m_url;
     QString m_targetPath;
     QFile m_part;
+    QString m_partPath; ///< the part file this downloader created; empty before it starts
     qint64 m_offset = 0; ///< bytes the part file held when the running request was sent
     bool m_answerChecked = false;
     qint64 m_expectedLength = -1; ///< the running answer's Content-Length; -1 when not given
