@@ -1,6 +1,6 @@
 #include "FileDialogs.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "Agent/DatabaseDir.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/Books/AddressBook.h"
@@ -12,7 +13,6 @@
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
 #include "Mail/MailManager.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
 #include "ShellUi/QmlRegistration.h"
 #include "SpellcheckManager.h"

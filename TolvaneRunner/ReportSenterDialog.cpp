@@ -1,10 +1,10 @@
 #include "ReportSenterDialog.h"
 
 #include "CheckBoxStyle.h"
-#include "EnvironmentInfo/MaerluneInfo.h"
-#include "EnvironmentInfo/OSInfo.h"
-#include "EnvironmentInfo/ScreenDeviceInfo.h"
-#include "Utils/GZArchiver.h"
+#include "TolvaneRunner/EnvironmentInfo/MaerluneInfo.h"
+#include "TolvaneRunner/EnvironmentInfo/OSInfo.h"
+#include "TolvaneRunner/EnvironmentInfo/ScreenDeviceInfo.h"
+#include "TolvaneRunner/Utils/GZArchiver.h"
 #include "ui_ReportSenterDialog.h"
 
 #include "Agent/AgentManager.h"

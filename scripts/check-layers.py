@@ -28,6 +28,9 @@ Rules:
   9. A target with a "loads no" line in layers.txt reaches none of the libraries listed there
      through any chain of links, private ones included (a shared library loads what it
      links privately as well): the headless programs load no widget kit.
+ 10. An include prefix names one folder tree: the first folder of a quoted include
+     ("Tasks/" of "Tasks/Task.h") is a folder below at most one of the tree's include roots,
+     so that the include says where its header lies whichever roots a target sees.
 Prints one line per finding, naming the file, the include and the rule, and exits 1 when
 there is any.
 """
@@ -37,6 +40,7 @@ import re
 import sys
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.MULTILINE)
+QUOTED_INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 LOADS_NO_RE = re.compile(r'^(\S+)\s+loads\s+no\s+(.+)$')
 HEADER_SUFFIXES = ('.h', '.hpp', '.tpp', '.inc')
 
@@ -327,6 +331,45 @@ def check_loads(data, bans):
     return findings
 
 
+def check_prefixes(data):
+    """Rule 10: the first folder of a quoted include is found below one include root only."""
+    root = data['sourceRoot']
+    roots = set()
+    for target in data['targets'].values():
+        for folder in target['includeRoots']:
+            folder = os.path.normpath(folder)
+            if folder == root or folder.startswith(root + os.sep):
+                roots.add(folder)
+    files = set()
+    for target in data['targets'].values():
+        files.update(os.path.normpath(path) for path in target['files'])
+    # prefix -> (roots that hold a folder of that name, the first include that uses it)
+    seen = {}
+    for path in sorted(files):
+        try:
+            with open(path, encoding='utf-8', errors='replace') as stream:
+                text = strip_comments(stream.read())
+        except OSError:
+            continue
+        for match in QUOTED_INCLUDE_RE.finditer(text):
+            include = match.group(1)
+            if '/' not in include:
+                continue
+            prefix = include.split('/', 1)[0]
+            if prefix in ('.', '..') or prefix in seen:
+                continue
+            trees = sorted(r for r in roots if os.path.isdir(os.path.join(r, prefix)))
+            line = text.count('\n', 0, match.start()) + 1
+            seen[prefix] = (trees, f'{os.path.relpath(path, root)}:{line}', include)
+    findings = []
+    for prefix, (trees, where, include) in sorted(seen.items()):
+        if len(trees) > 1:
+            folders = ', '.join(os.path.relpath(os.path.join(r, prefix), root) for r in trees)
+            findings.append(f'{where}: includes "{include}", and the prefix "{prefix}/" names the folders {folders} '
+                            f'(rule: an include prefix resolves into one folder tree)')
+    return findings
+
+
 def strip_cmake_comments(text):
     return re.sub(r'#[^\n]*', '', text)
 
@@ -340,7 +383,8 @@ def main(argv):
     layers_path = argv[2] if len(argv) > 2 else os.path.join(data['sourceRoot'], 'cmake', 'layers.txt')
     layers, bans = read_layer_file(layers_path)
     findings = (check(data, layers) + check_ownership(data)
-                + check_folders(data['sourceRoot']) + check_resources(data) + check_loads(data, bans))
+                + check_folders(data['sourceRoot']) + check_resources(data) + check_loads(data, bans)
+                + check_prefixes(data))
     for finding in findings:
         print(finding)
     if findings:

@@ -1,4 +1,4 @@
-#include "CrashHandler/CrashHandler.h"
+#include "Application/CrashHandler/CrashHandler.h"
 
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"

@@ -1,10 +1,10 @@
-#include "CrashHandler/CrashReport.h"
+#include "Application/CrashHandler/CrashReport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
-#include "CommandLineOptions.h"
-#include "CrashHandler/ReportType.h"
+#include "Application/CommandLineOptions.h"
+#include "Application/CrashHandler/ReportType.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/LanguageManager.h"
 

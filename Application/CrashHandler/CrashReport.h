@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CrashHandler/CrashHandler.h"
-#include "CrashHandler/ReportType.h"
+#include "Application/CrashHandler/CrashHandler.h"
+#include "Application/CrashHandler/ReportType.h"
 
 #include <QSharedPointer>
 #include <QString>

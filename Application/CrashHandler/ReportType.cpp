@@ -1,4 +1,4 @@
-#include "CrashHandler/ReportType.h"
+#include "Application/CrashHandler/ReportType.h"
 
 #include <QMetaEnum>
 

@@ -1,4 +1,4 @@
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include "Settings/ApplicationSettings.h"
 #include "Utils/Gui/ThemeManager.h"

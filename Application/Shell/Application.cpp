@@ -1,4 +1,4 @@
-#include "Shell/Application.h"
+#include "Application/Shell/Application.h"
 
 #include <LibUi/PlatformIntegration.h>
 

@@ -1,4 +1,4 @@
-#include "Shell/ApplicationCustomStyle.h"
+#include "Application/Shell/ApplicationCustomStyle.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "ShellUi/AnimationLabel.h"
+#include "Application/ShellUi/AnimationLabel.h"
 
 #include <QtGui/QMovie>
 #include <QtGui/QResizeEvent>

@@ -1,7 +1,7 @@
-#include "ShellUi/ApplicationUpdater.h"
+#include "Application/ShellUi/ApplicationUpdater.h"
 
-#include "ShellUi/UpdaterForm.h"
-#include "Updater/UpdateManager.h"
+#include "Application/ShellUi/UpdaterForm.h"
+#include "Application/Updater/UpdateManager.h"
 
 #include <QMutex>
 

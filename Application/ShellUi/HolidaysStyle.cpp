@@ -1,8 +1,8 @@
-#include "ShellUi/HolidaysStyle.h"
+#include "Application/ShellUi/HolidaysStyle.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/OverlayWidget.h"
 #include "Logging/Logger.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/OverlayWidget.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
 

@@ -1,6 +1,6 @@
-#include "ShellUi/LoadingForm.h"
+#include "Application/ShellUi/LoadingForm.h"
 
-#include "UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>

@@ -1,8 +1,9 @@
-#include "ShellUi/QmlRegistration.h"
+#include "Application/ShellUi/QmlRegistration.h"
 
 #include "ACL/ACLData.h"
 #include "Agent/Connection/TransactionErrorCode.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/ShellUi/HolidaysStyle.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChange.h"
@@ -11,7 +12,6 @@
 #include "Mail/MessageTag.h"
 #include "Mail/Rules/MailRule.h"
 #include "Settings/ApplicationSettings.h"
-#include "ShellUi/HolidaysStyle.h"
 #include "Transactions/InMessageBase.h"
 #include "Transactions/MessageStore.h"
 #include "Transactions/PeerStatus.h"

@@ -1,8 +1,8 @@
-#include "ShellUi/UpdaterForm.h"
+#include "Application/ShellUi/UpdaterForm.h"
 
-#include "Updater/UpdateManager.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Application/Updater/UpdateManager.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "Startup/DemoServer.h"
+#include "Application/Startup/DemoServer.h"
 
 #include "Agent/Connection/LoopbackTrust.h"
-#include "Authorization/AuthFormLogin.h"
+#include "Forms/Authorization/AuthFormLogin.h"
 
 #include <QFile>
 #include <QJsonDocument>

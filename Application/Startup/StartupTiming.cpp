@@ -1,4 +1,4 @@
-#include "Startup/StartupTiming.h"
+#include "Application/Startup/StartupTiming.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "Updater/Changelog.h"
+#include "Application/Updater/Changelog.h"
 
 #include "Utils/ReplyTimeout.h"
 

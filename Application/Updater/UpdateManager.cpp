@@ -1,8 +1,8 @@
-#include "Updater/UpdateManager.h"
+#include "Application/Updater/UpdateManager.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/Updater/Changelog.h"
 #include "Logging/Logger.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "Updater/Changelog.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <QCoreApplication>

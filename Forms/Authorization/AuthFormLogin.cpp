@@ -1,14 +1,14 @@
-#include "Authorization/AuthFormLogin.h"
+#include "Forms/Authorization/AuthFormLogin.h"
 
-#include "Authorization/AuthorizationLook.h"
+#include "Forms/Authorization/AuthorizationLook.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/ConnectionManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QLabelClickable.h"
-#include "UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Authorization/AuthorizationState.h"
+#include "Forms/Authorization/AuthorizationState.h"
 
 #include "Types/Agent/XIMSSX2Auth.h"
 

@@ -1,12 +1,12 @@
-#include "Authorization/AuthFormRecoverPassword.h"
+#include "Forms/Authorization/AuthFormRecoverPassword.h"
 
-#include "Authorization/AuthorizationLook.h"
+#include "Forms/Authorization/AuthorizationLook.h"
 
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 #include "Logging/LoggerRegistry.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QLabelClickable.h"
-#include "UtilityClasses/SavingComboBox.h"
 #include "Utils/StringUtils.h"
 
 #include <LibUi/ContextMenuWrappers.h>

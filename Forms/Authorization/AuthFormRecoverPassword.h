@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Authorization/AuthorizationState.h"
-#include "Authorization/RecoveryProbe.h"
+#include "Forms/Authorization/AuthorizationState.h"
+#include "Forms/Authorization/RecoveryProbe.h"
 
 #include "Agent/AgentManager.h"
 

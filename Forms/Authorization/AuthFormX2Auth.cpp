@@ -1,11 +1,11 @@
-#include "Authorization/AuthFormX2Auth.h"
+#include "Forms/Authorization/AuthFormX2Auth.h"
 
-#include "Authorization/AuthorizationLook.h"
-#include "Authorization/X2AuthMethodsForm.h"
+#include "Forms/Authorization/AuthorizationLook.h"
+#include "Forms/Authorization/X2AuthMethodsForm.h"
 
 #include "Agent/XIMSSX2AuthManager.h"
+#include "Forms/UtilityClasses/AppButton.h"
 #include "LibAssertion/Assert.h"
-#include "UtilityClasses/AppButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ContextMenuWrappers.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Authorization/AuthorizationState.h"
+#include "Forms/Authorization/AuthorizationState.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

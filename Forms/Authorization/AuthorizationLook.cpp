@@ -1,8 +1,8 @@
-#include "Authorization/AuthorizationLook.h"
+#include "Forms/Authorization/AuthorizationLook.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QLabelClickable.h"
-#include "UtilityClasses/SavingComboBox.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QEvent>

@@ -1,4 +1,4 @@
-#include "Authorization/RecoveryProbe.h"
+#include "Forms/Authorization/RecoveryProbe.h"
 
 #include "Agent/Connection/ConnectionManager.h"
 #include "Agent/Connection/XIMSSNetworkManager.h"

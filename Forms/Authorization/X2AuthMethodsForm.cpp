@@ -1,4 +1,4 @@
-#include "Authorization/X2AuthMethodsForm.h"
+#include "Forms/Authorization/X2AuthMethodsForm.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QButtonGroup>

@@ -1,6 +1,6 @@
-#include "CalendarWidget/CalendarEventMenu.h"
+#include "Forms/CalendarWidget/CalendarEventMenu.h"
 
-#include "CalendarWidget/CommonEventActions.h"
+#include "Forms/CalendarWidget/CommonEventActions.h"
 
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/Models/CalendarAggregateModel.h"

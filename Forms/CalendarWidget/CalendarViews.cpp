@@ -1,4 +1,4 @@
-#include "CalendarWidget/CalendarViews.h"
+#include "Forms/CalendarWidget/CalendarViews.h"
 
 #include "Calendar/CalendarSettings.h"
 

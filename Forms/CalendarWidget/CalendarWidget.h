@@ -2,8 +2,8 @@
 
 // The calendar module's page.
 
-#include "CalendarWidget/CalendarViews.h"
-#include "ModulePages/ModuleWidget.h"
+#include "Forms/CalendarWidget/CalendarViews.h"
+#include "Forms/ModulePages/ModuleWidget.h"
 
 #include <QDate>
 #include <QDateTime>

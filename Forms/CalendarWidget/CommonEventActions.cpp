@@ -1,17 +1,17 @@
-#include "CalendarWidget/CommonEventActions.h"
+#include "Forms/CalendarWidget/CommonEventActions.h"
 
-#include "CalendarWidget/EventComposer/EventForwardWidget.h"
-#include "CalendarWidget/EventViewDialog.h"
+#include "Forms/CalendarWidget/EventComposer/EventForwardWidget.h"
+#include "Forms/CalendarWidget/EventViewDialog.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Models/CalendarItemModel.h"
-#include "CalendarWidget/EventComposer/EventComposerDialog.h"
 #include "ComposeSdk.h"
-#include "UtilityClasses/OverlayWidget.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/UtilityClasses/OverlayWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <LibAssertion/Assert.h>
 

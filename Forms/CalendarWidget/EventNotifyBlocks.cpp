@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventNotifyBlocks.h"
+#include "Forms/CalendarWidget/EventNotifyBlocks.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarSettings.h"
@@ -6,10 +6,10 @@
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Database/ErrorInfo.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/MIME.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Mail/Mailbox.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"
 

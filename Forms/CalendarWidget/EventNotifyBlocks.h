@@ -16,8 +16,8 @@
 
 #include "BaseEmailNotifyBlock.h"
 #include "Calendar/CalendarEvent.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "NotifyBlockFactory.h"
-#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 
 #include <QPointer>
 #include <QSharedPointer>

@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventViewDialog.h"
+#include "Forms/CalendarWidget/EventViewDialog.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Alarm.h"
@@ -7,7 +7,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Models/CalendarItemModel.h"
-#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 

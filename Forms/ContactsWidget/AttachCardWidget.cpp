@@ -1,12 +1,12 @@
-#include "ContactsWidget/AttachCardWidget.h"
+#include "Forms/ContactsWidget/AttachCardWidget.h"
 
-#include "ContactsWidget/ContactFolderItemDelegate.h"
-#include "ContactsWidget/ContactPeerItemDelegate.h"
-#include "ContactsWidget/ContactsStyle.h"
+#include "Forms/ContactsWidget/ContactFolderItemDelegate.h"
+#include "Forms/ContactsWidget/ContactPeerItemDelegate.h"
+#include "Forms/ContactsWidget/ContactsStyle.h"
 
 #include "Contacts/Models/ContactsFolderModel.h"
 #include "Contacts/Models/ContactsPeerModel.h"
-#include "UtilityClasses/VisibleRowsWatcher.h"
+#include "Forms/UtilityClasses/VisibleRowsWatcher.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "ContactsWidget/CardEditForm.h"
+#include "Forms/ContactsWidget/CardEditForm.h"
 
-#include "ContactsWidget/ContactAvatar.h"
-#include "FileDialogs.h"
+#include "Application/FileDialogs.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

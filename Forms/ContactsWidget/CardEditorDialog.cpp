@@ -1,9 +1,9 @@
-#include "ContactsWidget/CardEditorDialog.h"
+#include "Forms/ContactsWidget/CardEditorDialog.h"
 
-#include "ContactsWidget/CardEditForm.h"
-#include "ContactsWidget/ContactsStyle.h"
-#include "ContactsWidget/DirectoryPeerEditForm.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/ContactsWidget/CardEditForm.h"
+#include "Forms/ContactsWidget/ContactsStyle.h"
+#include "Forms/ContactsWidget/DirectoryPeerEditForm.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -1,7 +1,7 @@
-#include "ContactsWidget/CardGroupEditorDialog.h"
+#include "Forms/ContactsWidget/CardGroupEditorDialog.h"
 
-#include "ContactsWidget/ContactsStyle.h"
-#include "ContactsWidget/GroupEditForm.h"
+#include "Forms/ContactsWidget/ContactsStyle.h"
+#include "Forms/ContactsWidget/GroupEditForm.h"
 
 #include "Utils/StringUtils.h"
 

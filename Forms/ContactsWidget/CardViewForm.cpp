@@ -1,6 +1,6 @@
-#include "ContactsWidget/CardViewForm.h"
+#include "Forms/ContactsWidget/CardViewForm.h"
 
-#include "ContactsWidget/ContactAvatar.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "ContactsWidget/ContactAvatar.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
 
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Utils/Gui/BoundedImage.h"

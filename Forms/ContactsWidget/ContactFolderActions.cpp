@@ -1,9 +1,9 @@
-#include "ContactsWidget/ContactFolderActions.h"
+#include "Forms/ContactsWidget/ContactFolderActions.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
-#include "UtilityClasses/StyledMessageBox.h"
-#include "UtilityClasses/SubscribeWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"

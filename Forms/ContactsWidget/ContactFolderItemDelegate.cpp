@@ -1,4 +1,4 @@
-#include "ContactsWidget/ContactFolderItemDelegate.h"
+#include "Forms/ContactsWidget/ContactFolderItemDelegate.h"
 
 #include "Contacts/Models/ContactsFolderModel.h"
 

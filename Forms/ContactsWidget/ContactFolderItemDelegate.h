@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/FolderRows/FolderDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/FolderDelegate.h"
 
 /// The contacts folder tree's rows: the icon by the contact folder type (roster, domain,
 /// address book, other), with the shared badge for a shared book.

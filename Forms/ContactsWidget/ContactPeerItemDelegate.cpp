@@ -1,6 +1,6 @@
-#include "ContactsWidget/ContactPeerItemDelegate.h"
+#include "Forms/ContactsWidget/ContactPeerItemDelegate.h"
 
-#include "ContactsWidget/ContactAvatar.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
 
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/RosterPeer.h"

@@ -1,4 +1,4 @@
-#include "ContactsWidget/ContactsStyle.h"
+#include "Forms/ContactsWidget/ContactsStyle.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -5,7 +5,7 @@
 // or an editor. It always works on the current account and rebuilds its models when that
 // changes.
 
-#include "ContactsWidget/CardEditForm.h"
+#include "Forms/ContactsWidget/CardEditForm.h"
 #include "ModuleWidget.h"
 
 #include "Types/Contacts/Peer.h"

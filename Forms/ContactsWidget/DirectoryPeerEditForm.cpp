@@ -1,4 +1,4 @@
-#include "ContactsWidget/DirectoryPeerEditForm.h"
+#include "Forms/ContactsWidget/DirectoryPeerEditForm.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ContactsWidget/GroupContactForm.h"
+#include "Forms/ContactsWidget/GroupContactForm.h"
 
 #include "AddressCompletion/ContactsModelCompleter.h"
 

@@ -1,7 +1,7 @@
-#include "ContactsWidget/GroupEditForm.h"
+#include "Forms/ContactsWidget/GroupEditForm.h"
 
-#include "ContactsWidget/ContactAvatar.h"
-#include "ContactsWidget/GroupContactForm.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/ContactsWidget/GroupContactForm.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

@@ -1,6 +1,6 @@
-#include "ContactsWidget/GroupViewForm.h"
+#include "Forms/ContactsWidget/GroupViewForm.h"
 
-#include "ContactsWidget/ContactAvatar.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>

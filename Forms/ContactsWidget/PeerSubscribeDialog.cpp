@@ -1,8 +1,8 @@
-#include "ContactsWidget/PeerSubscribeDialog.h"
+#include "Forms/ContactsWidget/PeerSubscribeDialog.h"
 
-#include "ContactsWidget/ContactsStyle.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/ContactsWidget/ContactsStyle.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Contacts/Books/RosterManager.h"

@@ -1,8 +1,8 @@
-#include "HomeWidget/HomeWidget.h"
+#include "Forms/HomeWidget/HomeWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "ModulePages/MainSidebar.h"
+#include "Forms/ModulePages/MainSidebar.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"

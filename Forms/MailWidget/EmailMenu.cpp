@@ -1,6 +1,6 @@
-#include "MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmailMenu.h"
 
-#include "MailWidget/MessageTagWidgetAction.h"
+#include "Forms/MailWidget/MessageTagWidgetAction.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"

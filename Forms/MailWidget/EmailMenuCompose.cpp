@@ -1,10 +1,10 @@
 // Replies, forwards and conversions of the e-mail action menu.
 
-#include "MailWidget/DecomposeEmail.h"
-#include "MailWidget/EmailMenu.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/DecomposeEmail.h"
+#include "Forms/MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "ComposeSdk.h"
 

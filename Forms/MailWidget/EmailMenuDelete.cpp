@@ -1,12 +1,12 @@
 // Deleting, moving and copying in the e-mail action menu.
 
-#include "MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmailMenu.h"
 
+#include "Forms/MailWidget/FolderPicker/EmailMoveWidget.h"
 #include "Mail/Archiving/EmailExporter.h"
 #include "Mail/Archiving/EmailImporter.h"
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
 
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Folders/BaseMailboxItem.h"

@@ -1,8 +1,8 @@
 // Flags, tags and spam reports of the e-mail action menu.
 
-#include "MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmailMenu.h"
 
-#include "MailWidget/MessageTagWidgetAction.h"
+#include "Forms/MailWidget/MessageTagWidgetAction.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"

@@ -1,16 +1,16 @@
 // Saving, source, redirect and recall in the e-mail action menu.
 
-#include "MailWidget/EmailMenu.h"
-#include "MailWidget/EmailSaveFileName.h"
-#include "MailWidget/MailRedirectSelectorDialog.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmailSaveFileName.h"
+#include "Forms/MailWidget/MailRedirectSelectorDialog.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Agent/XIMSSAgent.h"
-#include "FileDialogs.h"
+#include "Application/FileDialogs.h"
 #include "Mail/EmailCommandRedirect.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailManager.h"

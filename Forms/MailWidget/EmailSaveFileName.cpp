@@ -1,4 +1,4 @@
-#include "MailWidget/EmailSaveFileName.h"
+#include "Forms/MailWidget/EmailSaveFileName.h"
 
 #include "Utils/FileSystemUtils.h"
 

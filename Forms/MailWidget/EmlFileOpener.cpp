@@ -4,8 +4,8 @@
 #include "Mimetic/EMailFactory.h"
 
 #include "Agent/AgentManager.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/EMail.h"
-#include "UtilityClasses/StyledMessageBox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

@@ -1,7 +1,7 @@
-#include "MailWidget/FileAttachmentLabel.h"
+#include "Forms/MailWidget/FileAttachmentLabel.h"
 
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -1,4 +1,4 @@
-#include "MailWidget/MailChanges.h"
+#include "Forms/MailWidget/MailChanges.h"
 
 namespace Kestrune::Mail {
 

@@ -1,4 +1,4 @@
-#include "MailWidget/MailLabelWidget.h"
+#include "Forms/MailWidget/MailLabelWidget.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,12 +1,12 @@
-#include "MailWidget/MailListFilter.h"
+#include "Forms/MailWidget/MailListFilter.h"
 
-#include "MailWidget/MessageTagsFilterWidget.h"
+#include "Forms/MailWidget/MessageTagsFilterWidget.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Logging/LoggerRegistry.h"
 #include "Mail/MailTableModel.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/HintWidget.h"
-#include "UtilityClasses/SearchWidgets.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAction>

@@ -1,4 +1,4 @@
-#include "MailWidget/MailPrinterDialog.h"
+#include "Forms/MailWidget/MailPrinterDialog.h"
 
 #include "Mail/EMail.h"
 

@@ -8,10 +8,10 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailManager.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Mail/Mailbox.h"
 

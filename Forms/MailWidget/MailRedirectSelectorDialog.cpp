@@ -1,8 +1,8 @@
-#include "MailWidget/MailRedirectSelectorDialog.h"
+#include "Forms/MailWidget/MailRedirectSelectorDialog.h"
 
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 #include "Types/Mail/Address.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>

@@ -1,4 +1,4 @@
-#include "MailWidget/MailRowLook.h"
+#include "Forms/MailWidget/MailRowLook.h"
 
 #include "Mail/EMail.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -57,7 +57,7 @@ QString dateText(const QDateTime& dateTime)
 
 } // namespace MailRowLook
 
-#include "MailWidget/MailRowMessage.h"
+#include "Forms/MailWidget/MailRowMessage.h"
 
 namespace MailRowLook {
 

@@ -1,11 +1,11 @@
-#include "MailWidget/MailRowParts.h"
+#include "Forms/MailWidget/MailRowParts.h"
 
-#include "MailWidget/MailRowLook.h"
+#include "Forms/MailWidget/MailRowLook.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Mail/EMail.h"
 #include "Mail/MessageTag.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/MessageTagPixmap.h"
 #include "Utils/Gui/ThemeManager.h"
 

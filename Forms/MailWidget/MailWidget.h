@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Forms/ModulePages/ModuleWidget.h"
 #include "Mail/Rules/MailRule.h"
-#include "ModulePages/ModuleWidget.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMap>

@@ -1,7 +1,7 @@
-#include "MailWidget/MailsCompactItemDelegate.h"
+#include "Forms/MailWidget/MailsCompactItemDelegate.h"
 
-#include "MailWidget/MailRowMessage.h"
-#include "MailWidget/MailsCompactItemDelegateForm.h"
+#include "Forms/MailWidget/MailRowMessage.h"
+#include "Forms/MailWidget/MailsCompactItemDelegateForm.h"
 
 #include "Mail/EMail.h"
 

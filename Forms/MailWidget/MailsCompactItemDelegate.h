@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/WidgetItemDelegate.h"
+#include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
 /// Draws the rows of the "Compact" layout through one shared hidden form.
 class MailsCompactItemDelegate : public WidgetItemDelegate

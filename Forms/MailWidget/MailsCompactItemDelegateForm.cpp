@@ -1,11 +1,11 @@
-#include "MailWidget/MailsCompactItemDelegateForm.h"
+#include "Forms/MailWidget/MailsCompactItemDelegateForm.h"
 
-#include "MailWidget/MailRowLook.h"
-#include "MailWidget/MailRowParts.h"
+#include "Forms/MailWidget/MailRowLook.h"
+#include "Forms/MailWidget/MailRowParts.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Mail/EMail.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>

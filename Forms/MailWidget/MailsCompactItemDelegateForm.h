@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailWidget/MailRowParts.h"
+#include "Forms/MailWidget/MailRowParts.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtGui/QPixmap>

@@ -1,7 +1,7 @@
-#include "MailWidget/MailsListItemDelegate.h"
+#include "Forms/MailWidget/MailsListItemDelegate.h"
 
-#include "MailWidget/MailRowMessage.h"
-#include "MailWidget/MailsListItemDelegateForm.h"
+#include "Forms/MailWidget/MailRowMessage.h"
+#include "Forms/MailWidget/MailsListItemDelegateForm.h"
 
 #include "Mail/EMail.h"
 

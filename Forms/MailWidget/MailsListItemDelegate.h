@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/WidgetItemDelegate.h"
+#include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
 /// Draws the rows of the "Columns" layout through one shared hidden form.
 class MailsListItemDelegate : public WidgetItemDelegate

@@ -1,13 +1,13 @@
-#include "MailWidget/MailsListItemDelegateForm.h"
+#include "Forms/MailWidget/MailsListItemDelegateForm.h"
 
-#include "MailWidget/MailRowLook.h"
-#include "MailWidget/MailRowParts.h"
+#include "Forms/MailWidget/MailRowLook.h"
+#include "Forms/MailWidget/MailRowParts.h"
 
+#include "Forms/MailWidget/FileAttachmentLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
-#include "MailWidget/FileAttachmentLabel.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 

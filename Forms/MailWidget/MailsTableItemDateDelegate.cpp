@@ -1,7 +1,7 @@
-#include "MailWidget/MailsTableItemDateDelegate.h"
+#include "Forms/MailWidget/MailsTableItemDateDelegate.h"
 
-#include "MailWidget/MailRowMessage.h"
-#include "MailWidget/MailsTableItemDateDelegateForm.h"
+#include "Forms/MailWidget/MailRowMessage.h"
+#include "Forms/MailWidget/MailsTableItemDateDelegateForm.h"
 
 #include "Mail/EMail.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/WidgetItemDelegate.h"
+#include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
 /// Draws the date column of the message table (with the synchronisation state)
 /// through one shared hidden form.

@@ -1,9 +1,9 @@
-#include "MailWidget/MailsTableItemDateDelegateForm.h"
+#include "Forms/MailWidget/MailsTableItemDateDelegateForm.h"
 
-#include "MailWidget/MailRowLook.h"
+#include "Forms/MailWidget/MailRowLook.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Mail/EMail.h"
-#include "UtilityClasses/ElidedLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

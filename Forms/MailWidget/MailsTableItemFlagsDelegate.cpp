@@ -1,6 +1,6 @@
-#include "MailWidget/MailsTableItemFlagsDelegate.h"
+#include "Forms/MailWidget/MailsTableItemFlagsDelegate.h"
 
-#include "MailWidget/MailRowMessage.h"
+#include "Forms/MailWidget/MailRowMessage.h"
 
 #include "Mail/EMail.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -1,7 +1,7 @@
-#include "MailWidget/MailsTableItemSubjectDelegate.h"
+#include "Forms/MailWidget/MailsTableItemSubjectDelegate.h"
 
-#include "MailWidget/MailRowMessage.h"
-#include "MailWidget/MailsTableItemSubjectDelegateForm.h"
+#include "Forms/MailWidget/MailRowMessage.h"
+#include "Forms/MailWidget/MailsTableItemSubjectDelegateForm.h"
 
 #include "Mail/EMail.h"
 

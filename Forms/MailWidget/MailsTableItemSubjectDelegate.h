@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/WidgetItemDelegate.h"
+#include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
 /// Draws the subject column of the message table through one shared hidden form.
 class MailsTableItemSubjectDelegate : public WidgetItemDelegate

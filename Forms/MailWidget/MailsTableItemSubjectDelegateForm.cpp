@@ -1,10 +1,10 @@
-#include "MailWidget/MailsTableItemSubjectDelegateForm.h"
+#include "Forms/MailWidget/MailsTableItemSubjectDelegateForm.h"
 
-#include "MailWidget/MailRowLook.h"
+#include "Forms/MailWidget/MailRowLook.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Mail/EMail.h"
 #include "Mail/MessageTag.h"
-#include "UtilityClasses/ElidedLabel.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/MessageTagPixmap.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -1,4 +1,4 @@
-#include "MailWidget/MessageTagLabel.h"
+#include "Forms/MailWidget/MessageTagLabel.h"
 
 #include "Utils/Gui/MessageTagPixmap.h"
 #include "Utils/Gui/ThemeManager.h"

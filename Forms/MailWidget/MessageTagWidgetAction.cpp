@@ -1,6 +1,6 @@
-#include "MailWidget/MessageTagWidgetAction.h"
+#include "Forms/MailWidget/MessageTagWidgetAction.h"
 
-#include "MailWidget/MailLabelWidget.h"
+#include "Forms/MailWidget/MailLabelWidget.h"
 
 MessageTagWidgetAction::MessageTagWidgetAction(QColor tagColour, QString text, QWidget* parent)
     : QWidgetAction(parent)

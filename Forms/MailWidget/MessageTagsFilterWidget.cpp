@@ -1,13 +1,13 @@
-#include "MailWidget/MessageTagsFilterWidget.h"
+#include "Forms/MailWidget/MessageTagsFilterWidget.h"
 
-#include "MailWidget/MessageTagLabel.h"
+#include "Forms/MailWidget/MessageTagLabel.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/MessageTagPixmap.h"
 #include "Utils/Gui/ThemeManager.h"
 

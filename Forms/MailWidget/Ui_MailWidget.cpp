@@ -1,13 +1,13 @@
 #include "Ui_MailWidget.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MessageTagsFilterWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/SearchWidgets.h"
 
 #include <LibUi/ToolbarButton.h>
 

@@ -1,11 +1,11 @@
-#include "MailWidget/WebViewLinkHandler.h"
+#include "Forms/MailWidget/WebViewLinkHandler.h"
 
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
 
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "GlobalUrlHandler.h"
 #include "Types/Mail/Address.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/CalltoParser.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/MailtoParser.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CommandLineOptions.h"
-#include "Notification/NotificationHost.h"
+#include "Application/CommandLineOptions.h"
+#include "Forms/Notification/NotificationHost.h"
 
-#include "ModulePages/MainSidebar.h"
+#include "Forms/ModulePages/MainSidebar.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -2,13 +2,13 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/HolidaysStyle.h"
 #include "CustomPluginSystem.h"
+#include "Forms/ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "ICustomPlugin.h"
-#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "ShellUi/HolidaysStyle.h"
-#include "UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

@@ -4,7 +4,7 @@
 // module is built and replaces its page: the module's name, its undock button and an
 // unread count that can be set.
 
-#include "ModulePages/ModuleWidget.h"
+#include "Forms/ModulePages/ModuleWidget.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #include "UndockWidget.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtCore/QDebug>

@@ -1,6 +1,6 @@
-#include "Notification/NotificationBase.h"
+#include "Forms/Notification/NotificationBase.h"
 
-#include "UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Utils/Gui/PixmapManipulation.h"
 
 #include <QtCore/QDebug>

@@ -1,4 +1,4 @@
-#include "Notification/NotificationHost.h"
+#include "Forms/Notification/NotificationHost.h"
 
 namespace {
 NotificationHost* g_host = nullptr;

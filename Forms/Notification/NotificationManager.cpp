@@ -1,14 +1,15 @@
-#include "Notification/NotificationManager.h"
+#include "Forms/Notification/NotificationManager.h"
 
-#include "Notification/NotificationBase.h"
-#include "Notification/NotificationHost.h"
-#include "Notification/Notifications.h"
+#include "Forms/Notification/NotificationBase.h"
+#include "Forms/Notification/NotificationHost.h"
+#include "Forms/Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
@@ -17,7 +18,6 @@
 #include "Types/Agent/XIMSSAlert.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/RosterPeer.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <QtCore/QDebug>
 #include <QtGui/QGuiApplication>

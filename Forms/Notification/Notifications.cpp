@@ -1,6 +1,6 @@
-#include "Notification/Notifications.h"
+#include "Forms/Notification/Notifications.h"
 
-#include "Notification/NotificationHost.h"
+#include "Forms/Notification/NotificationHost.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Chat/DialogHistoryNote.h"

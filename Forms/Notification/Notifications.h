@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notification/NotificationBase.h"
+#include "Forms/Notification/NotificationBase.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>

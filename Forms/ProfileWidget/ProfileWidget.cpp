@@ -1,16 +1,16 @@
-#include "ProfileWidget/ProfileWidget.h"
+#include "Forms/ProfileWidget/ProfileWidget.h"
 
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
-#include "Authorization/AuthorizationForm.h"
-#include "ContactsWidget/CardEditorDialog.h"
-#include "SettingsWidget/Accounts/AccountListModel.h"
+#include "Forms/Authorization/AuthorizationForm.h"
+#include "Forms/ContactsWidget/CardEditorDialog.h"
+#include "Forms/SettingsWidget/Accounts/AccountListModel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Types/Contacts/Peer.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtCore/QCoreApplication>

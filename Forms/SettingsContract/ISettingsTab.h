@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsContract/SettingsTabType.h"
+#include "Forms/SettingsContract/SettingsTabType.h"
 #include "Types/Agent/AgentModules.h"
 
 #include <LibFontAwesome/Glyph.h>

@@ -1,5 +1,5 @@
-#include "SettingsContract/PluginSettingsTab.h"
-#include "SettingsContract/RootPluginSettingsTab.h"
+#include "Forms/SettingsContract/PluginSettingsTab.h"
+#include "Forms/SettingsContract/RootPluginSettingsTab.h"
 
 #include <ICustomPlugin.h>
 #include <QtCore/QObject>

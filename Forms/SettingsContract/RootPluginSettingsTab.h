@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
 
 /// The "Plugins" entry of the settings tree, parent of the plug-in pages; it has no page of
 /// its own and stores nothing.

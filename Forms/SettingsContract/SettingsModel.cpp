@@ -1,7 +1,7 @@
-#include "SettingsContract/SettingsModel.h"
+#include "Forms/SettingsContract/SettingsModel.h"
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsContract/SettingsTabItem.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/SettingsTabItem.h"
 
 #include <ICustomPlugin.h>
 #include <LibAssertion/Assert.h>

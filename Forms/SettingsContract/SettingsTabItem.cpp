@@ -1,4 +1,4 @@
-#include "SettingsContract/SettingsTabItem.h"
+#include "Forms/SettingsContract/SettingsTabItem.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsContract/SettingsModel.h"
-#include "SettingsContract/SettingsTabType.h"
+#include "Forms/SettingsContract/SettingsModel.h"
+#include "Forms/SettingsContract/SettingsTabType.h"
 #include "Types/Agent/AgentModules.h"
 
 #include <QSharedPointer>

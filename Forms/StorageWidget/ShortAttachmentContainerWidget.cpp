@@ -1,10 +1,10 @@
-#include "StorageWidget/ShortAttachmentContainerWidget.h"
+#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
 
-#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "Forms/ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/FileUploadManager.h"
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/ToolBarButton.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibFontAwesome/Glyph.h>

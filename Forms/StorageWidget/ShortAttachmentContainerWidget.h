@@ -6,7 +6,7 @@
 // download completes; finished uploads and saved downloads keep their rows until cancelled or
 // cleared. The strip never shows itself: its owner shows it when it adds a row.
 
-#include "UtilityClasses/ShortAttachmentWidget.h"
+#include "Forms/UtilityClasses/ShortAttachmentWidget.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointer>

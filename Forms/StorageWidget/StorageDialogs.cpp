@@ -1,15 +1,15 @@
-#include "StorageWidget/StorageDialogs.h"
+#include "Forms/StorageWidget/StorageDialogs.h"
 
 #include "Agent/AgentManager.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/FolderRows/DirItemDelegate.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageFileDirsProxyModel.h"
 #include "Storage/StorageManager.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/FolderRows/DirItemDelegate.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/Assert.h>

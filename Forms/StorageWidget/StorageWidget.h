@@ -6,7 +6,7 @@
 // the strip of running transfers. The page owns the views' models and follows the current
 // account; what its commands do to files and folders is in StorageWidgetOperations.cpp.
 
-#include "ModulePages/ModuleWidget.h"
+#include "Forms/ModulePages/ModuleWidget.h"
 #include "Storage/StorageBase.h"
 #include "Storage/StorageFileDirsProxyModel.h"
 

@@ -1,4 +1,4 @@
-#include "StorageWidget/TileDelegate.h"
+#include "Forms/StorageWidget/TileDelegate.h"
 
 #include "Storage/StorageFileDirsModel.h"
 #include "Utils/Gui/ImageUtils.h"

@@ -1,11 +1,11 @@
-#include "Tasks/TaskContextMenu.h"
+#include "Forms/Tasks/TaskContextMenu.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "ComposeSdk.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/AssigneePickerWidget.h"
-#include "Tasks/Composer/ProjectPickerWidget.h"
-#include "Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/AssigneePickerWidget.h"
+#include "Forms/Tasks/Composer/ProjectPickerWidget.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"
 

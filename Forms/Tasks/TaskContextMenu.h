@@ -7,8 +7,8 @@
 //
 // Threads: the GUI thread.
 
+#include "Forms/Tasks/Models/TaskStatus.h"
 #include "Mail/MIME.h"
-#include "Tasks/Models/TaskStatus.h"
 #include "Tasks/Task.h"
 #include "Types/Mail/Address.h"
 

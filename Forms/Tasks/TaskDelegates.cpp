@@ -1,8 +1,8 @@
-#include "Tasks/TaskDelegates.h"
+#include "Forms/Tasks/TaskDelegates.h"
 
-#include "Tasks/Composer/TaskHelper.h"
-#include "Tasks/Models/ProjectModels.h"
-#include "Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Models/ProjectModels.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 

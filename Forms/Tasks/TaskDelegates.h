@@ -6,8 +6,8 @@
 //
 // Threads: the GUI thread.
 
-#include "Tasks/TaskPainting.h"
-#include "UtilityClasses/FolderRows/FolderDelegate.h"
+#include "Forms/Tasks/TaskPainting.h"
+#include "Forms/UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibFontAwesome/Style.h>

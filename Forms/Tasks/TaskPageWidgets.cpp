@@ -1,4 +1,4 @@
-#include "Tasks/TaskPageWidgets.h"
+#include "Forms/Tasks/TaskPageWidgets.h"
 
 #include <QAbstractProxyModel>
 

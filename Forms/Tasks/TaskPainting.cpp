@@ -1,8 +1,8 @@
-#include "Tasks/TaskPainting.h"
+#include "Forms/Tasks/TaskPainting.h"
 
+#include "Forms/Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 #include "Settings/ApplicationSettings.h"
-#include "Tasks/Composer/TaskHelper.h"
-#include "Tasks/Models/TaskListModel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

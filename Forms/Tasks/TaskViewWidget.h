@@ -7,7 +7,7 @@
 //
 // Threads: the GUI thread.
 
-#include "Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 
 #include <QPointer>
 #include <QWidget>

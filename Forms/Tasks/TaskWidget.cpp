@@ -1,39 +1,39 @@
-#include "Tasks/TaskWidget.h"
+#include "Forms/Tasks/TaskWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "ComposeSdk.h"
 #include "EmailTextFactories.h"
 #include "EmbeddedModuleRegistry.h"
-#include "FolderDialog/MailboxCreateRenameDialog.h"
+#include "Forms/Tasks/Bridge/TaskBridges.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Composer/ItemViewSelectionController.h"
+#include "Forms/Tasks/Composer/SmartFilterButton.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Embeds/TaskComposeSdkImplementation.h"
+#include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
+#include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
+#include "Forms/Tasks/Embeds/TaskTextFactory.h"
+#include "Forms/Tasks/OfflineActions/FutureThen.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/TaskContextMenu.h"
+#include "Forms/Tasks/TaskDelegates.h"
+#include "Forms/Tasks/TaskFolderActions.h"
+#include "Forms/Tasks/TaskPageWidgets.h"
+#include "Forms/Tasks/TaskViewWidget.h"
+#include "Forms/Tasks/Views/ListViewCategoryModel.h"
+#include "Forms/UtilityClasses/AttachStorageWidget.h"
+#include "Forms/UtilityClasses/FrameBorderStyle.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "NotifyBlockFactory.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "Tasks/Bridge/TaskBridges.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/CreateTaskWidget.h"
-#include "Tasks/Composer/ItemViewSelectionController.h"
-#include "Tasks/Composer/SmartFilterButton.h"
-#include "Tasks/Composer/TaskHelper.h"
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
-#include "Tasks/Embeds/TaskComposeSdkImplementation.h"
-#include "Tasks/Embeds/TaskNotifyBannerFactory.h"
-#include "Tasks/Embeds/TaskPreviewFactory.h"
-#include "Tasks/Embeds/TaskTextFactory.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
-#include "Tasks/TaskContextMenu.h"
-#include "Tasks/TaskDelegates.h"
-#include "Tasks/TaskPageWidgets.h"
-#include "Tasks/TaskViewWidget.h"
-#include "Tasks/Views/ListViewCategoryModel.h"
-#include "UtilityClasses/AttachStorageWidget.h"
-#include "UtilityClasses/CalendarColorPickerWidget.h"
-#include "UtilityClasses/FrameBorderStyle.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/StyledMessageBox.h"
-#include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 #include <LibCore/QPromise.h>
 
@@ -72,39 +72,6 @@ Kestrune::Logger Log()
 
 constexpr TaskManagerBridge::ActionPolicy Queued
     = TaskManagerBridge::ActionPolicy(TaskManagerBridge::SaveToDatabase | TaskManagerBridge::Execute);
-
-/// Runs @p onResult with the future's first result, or @p onFailure with its failure (null
-/// for a future cancelled or ended without a result), on @p context's thread while it lives.
-template <typename T, typename OnResult, typename OnFailure>
-void Then(const QFuture<T>& future, QObject* context, OnResult onResult, OnFailure onFailure)
-{
-    auto* watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, onResult, onFailure]() {
-        QFuture<T> done = watcher->future();
-        watcher->deleteLater();
-        try {
-            done.waitForFinished();
-            if constexpr (std::is_void_v<T>) {
-                if (done.isCanceled()) {
-                    onFailure(nullptr);
-                } else {
-                    onResult();
-                }
-            } else {
-                if (done.resultCount() == 0) {
-                    onFailure(nullptr);
-                } else {
-                    onResult(done.result());
-                }
-            }
-        } catch (const QException& error) {
-            onFailure(&error);
-        } catch (...) {
-            onFailure(nullptr);
-        }
-    });
-    watcher->setFuture(future);
-}
 
 template <typename T>
 QFuture<T> CancelledFuture()
@@ -318,6 +285,8 @@ TaskWidget::TaskWidget(QWidget* parent)
 
     m_taskProxy->setSourceModel(m_taskModel);
     m_taskProxy->setFilter(TaskProxyModel::All);
+    m_folderActions = new TaskFolderActions(*this, [this] { return currentBridge(); });
+    connect(m_folderActions, &TaskFolderActions::listPressed, this, &TaskWidget::onProjectClicked);
     initProjectTreeView();
     initTaskListView();
     initTaskTableView();
@@ -708,9 +677,9 @@ void TaskWidget::initProjectTreeView()
     treeViewFolders->setHeaderHidden(true);
     treeViewFolders->setUniformRowHeights(true);
     treeViewFolders->setExpandsOnDoubleClick(false);
-    treeViewFolders->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeViewFolders, &QTreeView::clicked, this, &TaskWidget::onProjectClicked);
-    connect(treeViewFolders, &QWidget::customContextMenuRequested, this, &TaskWidget::onProjectContextMenu);
+    // The list menu: the folder actions open it on the tree's context requests.
+    m_folderActions->setTreeView(treeViewFolders);
 }
 
 void TaskWidget::onProjectClicked(const QModelIndex& index)
@@ -740,156 +709,27 @@ void TaskWidget::onProjectClicked(const QModelIndex& index)
 
 void TaskWidget::onProjectContextMenu(const QPoint& pos)
 {
-    const QModelIndex index = treeViewFolders->indexAt(pos);
-    if (index.isValid()) {
-        onProjectClicked(index);
-    }
-    TaskManagerBridge* bridge = currentBridge();
-    if (!index.isValid() || !bridge || TreeProjectModel::isFakeRoot(index)
-        || bridge->treeProjectModel()->isShared(index)) {
-        return;
-    }
-    LibUi::PopupMenu menu(this);
-    menu.setObjectName(QStringLiteral("projectContextMenu"));
-    const QPersistentModelIndex kept(index);
-    connect(menu.createAction(tr("Rename...")), &QAction::triggered, this, [this, kept] { onProjectRename(kept); });
-    connect(menu.createAction(tr("Remove")), &QAction::triggered, this, [this, kept] { onProjectRemove(kept); });
-    LibUi::PopupMenu* colors = menu.createMenu(tr("Update Color..."));
-    auto* picker = new ColorPickerWidgetAction(colors);
-    picker->setIndex(static_cast<int>(
-        bridge->settings()->colorIndex(ListName(index.data(BaseMailboxItemModel::FullNameRole).toString()))));
-    colors->addActionAndTakeOwnership(picker);
-    connect(picker, &ColorPickerWidgetAction::colorChanged, this, [this, kept, &menu](int colorIndex) {
-        onProjectUpdateColor(kept, colorIndex);
-        menu.hideTopLevelMenu();
-    });
-    menu.exec(treeViewFolders->viewport()->mapToGlobal(pos));
+    m_folderActions->openListMenu(pos);
 }
 
 void TaskWidget::onCreateProject()
 {
-    TaskManagerBridge* bridge = currentBridge();
-    if (!bridge) {
-        return;
-    }
-    ProxyFolderManager manager;
-    ProjectDelegate delegate;
-    MailboxCreateRenameDialog dialog(&manager, bridge->treeProjectModel(), &delegate, DialogMode::Create, this);
-    dialog.setObjectName(QStringLiteral("createProjectDialog"));
-    dialog.setWindowTitle(tr("Create Project"));
-    dialog.hideParentPicker();
-    auto* picker = new CalendarColorPickerWidget(&dialog);
-    picker->setTitleVisible(false);
-    dialog.addAdditionalWidget(picker);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    QString result = dialog.resultName();
-    // Below the fake root the dialog names the list under it.
-    if (!result.startsWith(ProjectItem::FakeRootName())) {
-        result = ProjectItem::FakeRootName() + QLatin1Char('/') + result;
-    }
-    const QString name = ListName(result);
-    const int color = picker->index();
-    QPointer<TaskWidget> page(this);
-    QPointer<TaskManagerBridge> target(bridge);
-    Then(
-        bridge->createMailbox(name), this,
-        [target, name, color] {
-            if (target) {
-                target->setMailboxColor(name, color);
-            }
-        },
-        [page, name](const QException* error) {
-            if (!page || !error) {
-                return;
-            }
-            if (dynamic_cast<const Exceptions::MailboxCreate::MailboxExists*>(error)) {
-                page->spawnFloatingMessage(tr("Folder '%1' is already exists!").arg(name));
-            } else if (dynamic_cast<const Exceptions::MailboxCreate::IllegalMailboxName*>(error)) {
-                page->spawnFloatingMessage(tr("'%1' is an illegal name for a folder!").arg(name));
-            } else if (dynamic_cast<const Exceptions::MailboxCreate::MailboxLimit*>(error)) {
-                page->spawnFloatingMessage(tr("Folder limit is exceeded!"));
-            } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
-                page->spawnFloatingMessage(other->error().responseText());
-            }
-        });
+    m_folderActions->createList();
 }
 
 void TaskWidget::onProjectRename(const QModelIndex& index)
 {
-    TaskManagerBridge* bridge = currentBridge();
-    if (!bridge || !index.isValid()) {
-        return;
-    }
-    const QString oldName = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
-    const QModelIndex source = bridge->treeProjectModel()->mailboxItemIndex(oldName);
-    ProxyFolderManager manager;
-    ProjectDelegate delegate;
-    MailboxCreateRenameDialog dialog(&manager, bridge->treeProjectModel(), &delegate, source, DialogMode::Rename, this);
-    dialog.setObjectName(QStringLiteral("renameProjectDialog"));
-    dialog.setWindowTitle(tr("Rename Project"));
-    dialog.hideParentPicker();
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const QString newName = ListName(dialog.resultName());
-    QPointer<TaskWidget> page(this);
-    Then(
-        bridge->renameMailbox(oldName, newName), this, [] {},
-        [page, newName](const QException* error) {
-            if (!page || !error) {
-                return;
-            }
-            if (dynamic_cast<const Exceptions::MailboxRename::MailboxExists*>(error)) {
-                page->spawnFloatingMessage(tr("Folder '%1' is already exists!").arg(newName));
-            } else if (dynamic_cast<const Exceptions::MailboxRename::IllegalMailboxName*>(error)) {
-                page->spawnFloatingMessage(tr("'%1' is an illegal name for a folder!").arg(newName));
-            } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
-                page->spawnFloatingMessage(other->error().responseText());
-            }
-        });
+    m_folderActions->renameList(index);
 }
 
 void TaskWidget::onProjectRemove(const QModelIndex& index)
 {
-    TaskManagerBridge* bridge = currentBridge();
-    if (!index.isValid() || !bridge) {
-        return;
-    }
-    const QString name = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
-    const int answer = StyledMessageBox::question(this, tr("Removing Project"),
-        tr("Are you sure you want to delete <i>%1</i> project? It will also delete all inner projects folders and "
-           "all tasks in them. This action is permanent!")
-            .arg(name.toHtmlEscaped()),
-        tr("Delete"), tr("Cancel"), QString(), 0, 1);
-    if (answer != 0) {
-        return;
-    }
-    QPointer<TaskWidget> page(this);
-    Then(
-        bridge->removeMailbox(name), this, [] {},
-        [page](const QException* error) {
-            if (!page || !error) {
-                return;
-            }
-            if (dynamic_cast<const Exceptions::MailboxRemove::MailboxIsInUse*>(error)) {
-                page->spawnFloatingMessage(tr("Mailbox is in use"));
-            } else if (const auto* other = dynamic_cast<const Exceptions::XimssOperationException*>(error)) {
-                page->spawnFloatingMessage(other->error().responseText());
-            }
-        });
+    m_folderActions->removeList(index);
 }
 
 void TaskWidget::onProjectUpdateColor(const QModelIndex& index, int colorIndex)
 {
-    TaskManagerBridge* bridge = currentBridge();
-    if (!bridge) {
-        return;
-    }
-    const QString name = ListName(index.data(BaseMailboxItemModel::FullNameRole).toString());
-    Then(
-        bridge->setMailboxColor(name, colorIndex), this, [] {}, [](const QException*) { qDebug() << "failed"; });
+    m_folderActions->setListColor(index, colorIndex);
 }
 
 // --- Views, filters and selection --------------------------------------------------------------

@@ -8,10 +8,10 @@
 //
 // Threads: the GUI thread.
 
-#include "ModulePages/ModuleWidget.h"
-#include "Tasks/Models/TaskListModel.h"
-#include "Tasks/Models/TaskProxyModel.h"
-#include "Tasks/Models/TaskStatus.h"
+#include "Forms/ModulePages/ModuleWidget.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskProxyModel.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
 
 #include "Folders/IFolderManager.h"
 
@@ -50,6 +50,7 @@ class ListViewCategoryModel;
 class SmartFilterButton;
 class TaskBridges;
 class TaskComposeSdkImplementation;
+class TaskFolderActions;
 class TaskListDelegate;
 class TaskManagerBridge;
 class TaskNotifyBannerFactory;
@@ -158,6 +159,8 @@ private:
     TasksUi::TaskListDelegate* m_listDelegate = nullptr;
     TasksUi::TaskTableDelegate* m_tableDelegate = nullptr;
     TasksUi::TreeProjectProxyModel* m_treeProxy = nullptr;
+    /// The list menu and the list commands of the tree.
+    TasksUi::TaskFolderActions* m_folderActions = nullptr;
     QList<QMetaObject::Connection> m_connections;
     TasksUi::TaskBridges* m_bridges;
     TasksUi::TaskProxyModel::UserFilter m_userFilter;

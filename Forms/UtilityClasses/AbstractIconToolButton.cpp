@@ -1,4 +1,4 @@
-#include "UtilityClasses/AbstractIconToolButton.h"
+#include "Forms/UtilityClasses/AbstractIconToolButton.h"
 
 #include <LibAssertion/Assert.h>
 #include <QtGui/QMouseEvent>

@@ -1,6 +1,6 @@
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
-#include "UtilityClasses/DotProgress.h"
+#include "Forms/UtilityClasses/DotProgress.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QPainter>

@@ -2,12 +2,12 @@
 // Adding and uploading is in AttachmentsContainerWidgetUpload.cpp, reading, downloading,
 // menus and dragging out in AttachmentsContainerWidgetDownload.cpp.
 
-#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
-#include "UtilityClasses/FrameBorderStyle.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/FrameBorderStyle.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"

@@ -1,20 +1,20 @@
 // The attachment strip: showing the parts of an item being read, downloading and opening
 // tiles, their menus, and dragging parts out.
 
-#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
-#include "UtilityClasses/StyledMessageBox.h"
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "FileDialogs.h"
+#include "Application/FileDialogs.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailModelHelpers.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
 #include "Utils/FileSystemUtils.h"

@@ -1,9 +1,9 @@
 // The attachment strip: the MIME parts of the item being sent or saved, with the large
 // uploads of a mail moved into the file storage and sent as links.
 
-#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"

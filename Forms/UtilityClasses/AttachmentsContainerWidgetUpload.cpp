@@ -1,8 +1,8 @@
 // The attachment strip: adding attachments, uploading local files, and taking drops.
 
-#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include "Agent/Connection/XIMSSActiveSession.h"
 #include "Agent/Connection/XIMSSUrls.h"

@@ -1,7 +1,7 @@
-#include "UtilityClasses/AvatarViewerWindow.h"
+#include "Forms/UtilityClasses/AvatarViewerWindow.h"
 
+#include "Application/FileDialogs.h"
 #include "Contacts/Avatars/AvatarStorage.h"
-#include "FileDialogs.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/PathValidator.h"
 

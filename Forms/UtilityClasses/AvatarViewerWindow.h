@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UtilityClasses/MediaViewerWidget.h"
-#include "UtilityClasses/MediaViewerWindowBase.h"
+#include "Forms/UtilityClasses/MediaViewerWidget.h"
+#include "Forms/UtilityClasses/MediaViewerWindowBase.h"
 
 #include <QtCore/QDateTime>
 

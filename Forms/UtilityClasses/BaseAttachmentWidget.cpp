@@ -1,8 +1,8 @@
-#include "UtilityClasses/BaseAttachmentWidget.h"
+#include "Forms/UtilityClasses/BaseAttachmentWidget.h"
 
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/FrameBorderStyle.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/FrameBorderStyle.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>

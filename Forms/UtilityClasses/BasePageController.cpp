@@ -1,6 +1,6 @@
-#include "UtilityClasses/BasePageController.h"
+#include "Forms/UtilityClasses/BasePageController.h"
 
-#include "UtilityClasses/WidgetAnimations.h"
+#include "Forms/UtilityClasses/WidgetAnimations.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QPropertyAnimation>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/CalendarColorPickerWidget.h"
+#include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
 
 #include "Calendar/CalendarsManager.h"
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/CheckButton.h"
+#include "Forms/UtilityClasses/CheckButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,11 +1,11 @@
-#include "UtilityClasses/CompactContactSelectionWidget.h"
+#include "Forms/UtilityClasses/CompactContactSelectionWidget.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsFolderModel.h"
 #include "Folders/BaseMailboxItem.h"
+#include "Forms/UtilityClasses/VisibleRowsWatcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/ExtendedEMail.h"
-#include "UtilityClasses/VisibleRowsWatcher.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/EventFilter.h>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ContactActions.h"
 
 ContactActions& ContactActions::instance()
 {

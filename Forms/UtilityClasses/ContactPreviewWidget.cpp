@@ -1,10 +1,10 @@
-#include "UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
 
-#include "UtilityClasses/ContactActions.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

@@ -1,7 +1,7 @@
-#include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
+#include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
 
-#include "UtilityClasses/CheckButton.h"
-#include "UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/CheckButton.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 
 #include <LibAssertion/Assert.h>
 

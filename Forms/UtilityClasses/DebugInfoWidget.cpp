@@ -1,4 +1,4 @@
-#include "UtilityClasses/DebugInfoWidget.h"
+#include "Forms/UtilityClasses/DebugInfoWidget.h"
 
 #include "ACL/ACLType.h"
 #include "Contacts/Models/ContactsFolderModel.h"

@@ -1,4 +1,4 @@
-#include "UtilityClasses/DotProgress.h"
+#include "Forms/UtilityClasses/DotProgress.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QPaintEvent>

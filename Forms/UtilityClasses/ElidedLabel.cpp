@@ -1,4 +1,4 @@
-#include "UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,6 +1,6 @@
-#include "UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
 
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSStrings.h"

@@ -1,4 +1,4 @@
-#include "UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
 
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>

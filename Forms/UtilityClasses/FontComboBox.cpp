@@ -1,6 +1,6 @@
-#include "UtilityClasses/FontComboBox.h"
+#include "Forms/UtilityClasses/FontComboBox.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>

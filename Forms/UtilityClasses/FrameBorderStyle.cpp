@@ -1,4 +1,4 @@
-#include "UtilityClasses/FrameBorderStyle.h"
+#include "Forms/UtilityClasses/FrameBorderStyle.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>

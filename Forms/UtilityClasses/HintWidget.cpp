@@ -1,9 +1,9 @@
-#include "UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/HintWidget.h"
 
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/Checkbox.h>

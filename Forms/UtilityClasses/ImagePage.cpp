@@ -1,6 +1,6 @@
-#include "UtilityClasses/ImagePage.h"
+#include "Forms/UtilityClasses/ImagePage.h"
 
-#include "UtilityClasses/DotProgress.h"
+#include "Forms/UtilityClasses/DotProgress.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,6 +1,6 @@
-#include "UtilityClasses/InfoPopup.h"
+#include "Forms/UtilityClasses/InfoPopup.h"
 
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/MailImageUtils.h"
+#include "Forms/UtilityClasses/MailImageUtils.h"
 
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ColorScheme.h"

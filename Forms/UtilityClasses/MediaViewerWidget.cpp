@@ -1,7 +1,7 @@
-#include "UtilityClasses/MediaViewerWidget.h"
+#include "Forms/UtilityClasses/MediaViewerWidget.h"
 
-#include "UtilityClasses/ImagePage.h"
-#include "UtilityClasses/MediaViewerWidget_p.h"
+#include "Forms/UtilityClasses/ImagePage.h"
+#include "Forms/UtilityClasses/MediaViewerWidget_p.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 

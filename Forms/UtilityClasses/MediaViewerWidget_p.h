@@ -2,8 +2,8 @@
 
 // The form of MediaViewerWidget.
 
-#include "UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>

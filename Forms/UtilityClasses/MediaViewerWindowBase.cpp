@@ -1,6 +1,6 @@
-#include "UtilityClasses/MediaViewerWindowBase.h"
+#include "Forms/UtilityClasses/MediaViewerWindowBase.h"
 
-#include "UtilityClasses/MediaViewerWidget.h"
+#include "Forms/UtilityClasses/MediaViewerWidget.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>

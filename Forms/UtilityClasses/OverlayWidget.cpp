@@ -1,4 +1,4 @@
-#include "UtilityClasses/OverlayWidget.h"
+#include "Forms/UtilityClasses/OverlayWidget.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>

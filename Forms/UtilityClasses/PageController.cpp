@@ -1,7 +1,7 @@
-#include "UtilityClasses/PageController.h"
+#include "Forms/UtilityClasses/PageController.h"
 
-#include "UtilityClasses/WidgetGeometryMatcher.h"
-#include "UtilityClasses/WidgetPage.h"
+#include "Forms/UtilityClasses/WidgetGeometryMatcher.h"
+#include "Forms/UtilityClasses/WidgetPage.h"
 
 PageController::PageController(QWidget* container, QObject* parent)
     : BasePageController(container, parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/BasePageController.h"
+#include "Forms/UtilityClasses/BasePageController.h"
 
 class WidgetPage;
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

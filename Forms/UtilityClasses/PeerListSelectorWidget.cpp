@@ -1,10 +1,10 @@
-#include "UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 
+#include "Forms/UtilityClasses/ContactActions.h"
 #include "Types/Agent/AgentModules.h"
-#include "UtilityClasses/ContactActions.h"
 
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

@@ -1,6 +1,6 @@
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -1,7 +1,7 @@
-#include "UtilityClasses/PstButtonWidget.h"
+#include "Forms/UtilityClasses/PstButtonWidget.h"
 
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"

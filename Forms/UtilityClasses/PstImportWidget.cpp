@@ -1,9 +1,9 @@
-#include "UtilityClasses/PstImportWidget.h"
+#include "Forms/UtilityClasses/PstImportWidget.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PstButtonWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PstButtonWidget.h"
 
-#include "FileDialogs.h"
+#include "Application/FileDialogs.h"
 #include "PstConverter.h"
 #include "PstConverterThreaded.h"
 #include "Utils/FileSystemUtils.h"

@@ -1,4 +1,4 @@
-#include "UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

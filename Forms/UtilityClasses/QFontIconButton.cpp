@@ -1,6 +1,6 @@
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
-#include "UtilityClasses/RenderGlyph_p.h"
+#include "Forms/UtilityClasses/RenderGlyph_p.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/AbstractIconToolButton.h"
+#include "Forms/UtilityClasses/AbstractIconToolButton.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibFontAwesome/Style.h>

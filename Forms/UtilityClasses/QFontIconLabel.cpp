@@ -1,6 +1,6 @@
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
-#include "UtilityClasses/RenderGlyph_p.h"
+#include "Forms/UtilityClasses/RenderGlyph_p.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QShowEvent>

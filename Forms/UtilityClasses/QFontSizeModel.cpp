@@ -1,4 +1,4 @@
-#include "UtilityClasses/QFontSizeModel.h"
+#include "Forms/UtilityClasses/QFontSizeModel.h"
 
 #include <QtGui/QFontDatabase>
 

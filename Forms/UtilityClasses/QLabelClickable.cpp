@@ -1,4 +1,4 @@
-#include "UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 
 #include <QtGui/QMouseEvent>
 

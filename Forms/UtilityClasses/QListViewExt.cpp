@@ -1,4 +1,4 @@
-#include "UtilityClasses/QListViewExt.h"
+#include "Forms/UtilityClasses/QListViewExt.h"
 
 #include <QtGui/QPainter>
 

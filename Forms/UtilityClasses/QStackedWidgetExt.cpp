@@ -1,4 +1,4 @@
-#include "UtilityClasses/QStackedWidgetExt.h"
+#include "Forms/UtilityClasses/QStackedWidgetExt.h"
 
 QStackedWidgetExt::QStackedWidgetExt(QWidget* parent)
     : QStackedWidget(parent)

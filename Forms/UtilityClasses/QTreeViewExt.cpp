@@ -1,4 +1,4 @@
-#include "UtilityClasses/QTreeViewExt.h"
+#include "Forms/UtilityClasses/QTreeViewExt.h"
 
 #include <QtGui/QMouseEvent>
 

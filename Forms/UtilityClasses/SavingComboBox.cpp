@@ -1,6 +1,6 @@
-#include "UtilityClasses/SavingComboBox.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -1,7 +1,7 @@
-#include "UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/ToolBarButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

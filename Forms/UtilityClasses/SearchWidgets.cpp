@@ -1,8 +1,8 @@
-#include "UtilityClasses/SearchWidgets.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 
+#include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Logging/LoggerRegistry.h"
-#include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <QtCore/QVector>
 

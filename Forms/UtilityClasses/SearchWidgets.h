@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Calendar/Models/EventProxyModelBase.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Mail/EmailFindFlag.h"
-#include "UtilityClasses/SearchWidgetBase.h"
 #include "Utils/DateUtils.h"
 
 #include <LibFontAwesome/Glyph.h>

@@ -1,8 +1,8 @@
-#include "UtilityClasses/ShortAttachmentWidget.h"
+#include "Forms/UtilityClasses/ShortAttachmentWidget.h"
 
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"

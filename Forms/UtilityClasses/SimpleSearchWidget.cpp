@@ -1,7 +1,7 @@
-#include "UtilityClasses/SimpleSearchWidget.h"
+#include "Forms/UtilityClasses/SimpleSearchWidget.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtCore/QCoreApplication>

@@ -1,8 +1,8 @@
-#include "UtilityClasses/SmimeUnlockWidget.h"
+#include "Forms/UtilityClasses/SmimeUnlockWidget.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"

@@ -1,4 +1,4 @@
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtGui/QPainter>

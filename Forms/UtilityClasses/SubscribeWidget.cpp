@@ -1,8 +1,8 @@
-#include "UtilityClasses/SubscribeWidget.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/Modules/ISubscriptionManager.h"

@@ -1,4 +1,4 @@
-#include "UtilityClasses/SvgIconButton.h"
+#include "Forms/UtilityClasses/SvgIconButton.h"
 
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ImageUtils.h"

@@ -1,4 +1,4 @@
-#include "UtilityClasses/TableSizeSelectWidget.h"
+#include "Forms/UtilityClasses/TableSizeSelectWidget.h"
 
 #include <LibUi/ColorPalette.h>
 

@@ -1,8 +1,8 @@
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/BaseAttachmentWidget.h"
+#include "Forms/UtilityClasses/BaseAttachmentWidget.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QSharedPointer>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/TextBubbleWidget.h"
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/ToolBarButton.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 /// The glyph button of the toolbars: the palette's colours at rest, the theme's
 /// accent when hovered (Light), pressed and checked (Solid).

@@ -1,4 +1,4 @@
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

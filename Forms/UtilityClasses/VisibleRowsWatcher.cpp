@@ -1,4 +1,4 @@
-#include "UtilityClasses/VisibleRowsWatcher.h"
+#include "Forms/UtilityClasses/VisibleRowsWatcher.h"
 
 #include "Models/VisibleRowsPrefetcher.h"
 

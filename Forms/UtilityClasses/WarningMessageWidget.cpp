@@ -1,4 +1,4 @@
-#include "UtilityClasses/WarningMessageWidget.h"
+#include "Forms/UtilityClasses/WarningMessageWidget.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,7 +1,7 @@
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>

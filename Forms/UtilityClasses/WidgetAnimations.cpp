@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetAnimations.h"
+#include "Forms/UtilityClasses/WidgetAnimations.h"
 
 #include <LibAssertion/Assert.h>
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetCenterAlign.h"
+#include "Forms/UtilityClasses/WidgetCenterAlign.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetFocusHandler.h"
+#include "Forms/UtilityClasses/WidgetFocusHandler.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetGeometryMatcher.h"
+#include "Forms/UtilityClasses/WidgetGeometryMatcher.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetItemDelegate.h"
+#include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
-#include "UtilityClasses/WidgetPage.h"
+#include "Forms/UtilityClasses/WidgetPage.h"
 
-#include "UtilityClasses/WidgetPage_p.h"
+#include "Forms/UtilityClasses/WidgetPage_p.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>

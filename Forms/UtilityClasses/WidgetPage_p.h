@@ -2,8 +2,8 @@
 
 // The form of WidgetPage.
 
-#include "UtilityClasses/DotProgress.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/DotProgress.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>

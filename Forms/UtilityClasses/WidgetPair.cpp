@@ -1,7 +1,7 @@
-#include "UtilityClasses/WidgetPair.h"
+#include "Forms/UtilityClasses/WidgetPair.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include <QtWidgets/QBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetUtils.h"
+#include "Forms/UtilityClasses/WidgetUtils.h"
 
 #include <QtWidgets/QWidget>
 

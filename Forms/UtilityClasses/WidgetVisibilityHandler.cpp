@@ -1,4 +1,4 @@
-#include "UtilityClasses/WidgetVisibilityHandler.h"
+#include "Forms/UtilityClasses/WidgetVisibilityHandler.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>

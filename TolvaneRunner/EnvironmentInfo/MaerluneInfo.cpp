@@ -1,4 +1,4 @@
-#include "EnvironmentInfo/MaerluneInfo.h"
+#include "TolvaneRunner/EnvironmentInfo/MaerluneInfo.h"
 
 #include "Utils/Version.h"
 

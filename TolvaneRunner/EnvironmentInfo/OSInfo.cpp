@@ -1,4 +1,4 @@
-#include "EnvironmentInfo/OSInfo.h"
+#include "TolvaneRunner/EnvironmentInfo/OSInfo.h"
 
 #include <QSysInfo>
 

@@ -1,4 +1,4 @@
-#include "EnvironmentInfo/ScreenDeviceInfo.h"
+#include "TolvaneRunner/EnvironmentInfo/ScreenDeviceInfo.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 

@@ -1,4 +1,4 @@
-#include "Utils/CRC32Hash.h"
+#include "TolvaneRunner/Utils/CRC32Hash.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 

@@ -1,8 +1,8 @@
-#include "Utils/GZArchiver.h"
+#include "TolvaneRunner/Utils/GZArchiver.h"
 
-#include "Utils/CRC32Hash.h"
-#include "Utils/Tar/TarException.h"
-#include "Utils/Tar/TarWriter.h"
+#include "TolvaneRunner/Utils/CRC32Hash.h"
+#include "TolvaneRunner/Utils/Tar/TarException.h"
+#include "TolvaneRunner/Utils/Tar/TarWriter.h"
 
 #include <LibAssertion/ArgumentWarning.h>
 

@@ -10,9 +10,9 @@
 //     bench_hostilemail [rounds]
 
 #include "../BenchStats.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/EMail.h"
 #include "MailViewForm/MailViewForm.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

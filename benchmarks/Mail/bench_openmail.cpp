@@ -17,6 +17,7 @@
 
 #include "../BenchStats.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
@@ -25,7 +26,6 @@
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
 #include "MailViewForm/MailViewForm.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -13,10 +13,10 @@
 
 #include "../BenchStats.h"
 
-#include "Tasks/Models/TaskListModel.h"
-#include "Tasks/Models/TaskProxyModel.h"
-#include "Tasks/TaskDelegates.h"
-#include "Tasks/Views/ListViewCategoryModel.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskProxyModel.h"
+#include "Forms/Tasks/TaskDelegates.h"
+#include "Forms/Tasks/Views/ListViewCategoryModel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -8,7 +8,7 @@
 
 #include "../BenchStats.h"
 
-#include "Utils/GZArchiver.h"
+#include "TolvaneRunner/Utils/GZArchiver.h"
 
 #include <QCoreApplication>
 #include <QDir>

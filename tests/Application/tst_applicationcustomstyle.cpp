@@ -1,7 +1,7 @@
 // The client's widget style drawn into real images: indicator colours by state,
 // what is left undrawn, and the metrics it changes.
 
-#include "Shell/ApplicationCustomStyle.h"
+#include "Application/Shell/ApplicationCustomStyle.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,8 +1,8 @@
 // The change log: the cut to the running version and newer ones, the locale
 // fall-back chain against a loopback HTTP server, and the 2 s watchdog.
 
+#include "Application/Updater/Changelog.h"
 #include "LoopbackHttpServer.h"
-#include "Updater/Changelog.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QMap>

@@ -2,7 +2,7 @@
 // which the actions run, and forwarded lists that must not end the process.
 
 #include "Agent/Connection/XIMSSNetworkManager.h"
-#include "CommandLineOptions.h"
+#include "Application/CommandLineOptions.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>

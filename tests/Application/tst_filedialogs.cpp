@@ -1,8 +1,8 @@
 // The file dialogs on real folders: where each opens, what it returns, and which
 // folder the next one remembers. A timer drives the open modal dialog.
 
-#include "FileDialogs.h"
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/FileDialogs.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>

@@ -2,8 +2,8 @@
 // one widget and restored into a fresh one, the registry, the guards on stored
 // indexes and screens, and password fields that never reach the file.
 
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Settings/ApplicationSettings.h"
-#include "Settings/GuiApplicationSettings.h"
 
 #include <LibUi/ButtonGroup.h>
 #include <LibUi/Checkbox.h>

@@ -10,11 +10,11 @@
 
 #include "../Support/ThemeTestSupport.h"
 #include "Folders/BaseMailboxItem.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/PstButtonWidget.h"
+#include "Forms/UtilityClasses/PstImportWidget.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/PstButtonWidget.h"
-#include "UtilityClasses/PstImportWidget.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 

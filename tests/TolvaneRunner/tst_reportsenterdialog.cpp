@@ -3,16 +3,16 @@
 // with the archive attached; a failed set-up, failed uploads and a silent server never leave
 // the window stuck; only the tool's own old archives are removed.
 
-#include "CheckBoxStyle.h"
-#include "EnvironmentInfo/ScreenDeviceInfo.h"
-#include "Jobs.h"
-#include "ReportSenterDialog.h"
+#include "TolvaneRunner/CheckBoxStyle.h"
+#include "TolvaneRunner/EnvironmentInfo/ScreenDeviceInfo.h"
+#include "TolvaneRunner/Jobs.h"
+#include "TolvaneRunner/ReportSenterDialog.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/Modules/Storage/UploadManager.h"
-#include "ToolResources.h"
+#include "TolvaneRunner/ToolResources.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -1,11 +1,11 @@
 // The log archive: ustar entries written here, compressed into one gzip member, read back by
 // GNU tar and gzip byte for byte; the header fields, the padding and the CRC-32 against zlib's.
 
-#include "Utils/CRC32Hash.h"
-#include "Utils/GZArchiver.h"
-#include "Utils/Tar/TarException.h"
-#include "Utils/Tar/TarHeader.h"
-#include "Utils/Tar/TarWriter.h"
+#include "TolvaneRunner/Utils/CRC32Hash.h"
+#include "TolvaneRunner/Utils/GZArchiver.h"
+#include "TolvaneRunner/Utils/Tar/TarException.h"
+#include "TolvaneRunner/Utils/Tar/TarHeader.h"
+#include "TolvaneRunner/Utils/Tar/TarWriter.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

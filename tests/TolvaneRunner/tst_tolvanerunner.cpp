@@ -2,7 +2,7 @@
 // folder of its own, with its exit status; the server-name rewrite and the account entry on a
 // real accounts database, the contacts conversion on a real contacts database.
 
-#include "ApplicationArguments.h"
+#include "TolvaneRunner/ApplicationArguments.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"

@@ -2,8 +2,8 @@
 
 #include "GalleryPage.h"
 
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include "Mail/EMail.h"
 

@@ -2,9 +2,9 @@
 
 #include "GalleryPage.h"
 
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
-#include "UtilityClasses/AttachStorageWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Forms/UtilityClasses/AttachStorageWidget.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/EMail.h"

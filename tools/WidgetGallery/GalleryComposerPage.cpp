@@ -2,11 +2,11 @@
 
 #include "GalleryPage.h"
 
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Mail/EMail.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
 #include "RichTextEdit/RichTextEdit.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>

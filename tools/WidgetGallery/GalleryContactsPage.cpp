@@ -2,9 +2,9 @@
 
 #include "GalleryPage.h"
 
-#include "UtilityClasses/CompactContactSelectionWidget.h"
-#include "UtilityClasses/ContactPreviewWidget.h"
-#include "UtilityClasses/DebugInfoWidget.h"
+#include "Forms/UtilityClasses/CompactContactSelectionWidget.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/UtilityClasses/DebugInfoWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

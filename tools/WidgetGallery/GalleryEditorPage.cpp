@@ -2,9 +2,9 @@
 
 #include "GalleryPage.h"
 
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "RichTextEdit/RichTextEdit.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ColorPalette.h>
 #include <LibUi/PopupMenu.h>

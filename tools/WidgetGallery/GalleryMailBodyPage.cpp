@@ -2,12 +2,12 @@
 
 #include "GalleryPage.h"
 
+#include "Forms/MailWidget/MailPrinterDialog.h"
+#include "Forms/MailWidget/MailRedirectSelectorDialog.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
 #include "Mail/EMail.h"
-#include "MailWidget/MailPrinterDialog.h"
-#include "MailWidget/MailRedirectSelectorDialog.h"
-#include "MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
-#include "MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
-#include "MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
 #include "RichTextEdit/InsertLinkWidget.h"
 #include "WebView/WebView.h"
 

@@ -3,8 +3,8 @@
 #include "GalleryPage.h"
 
 #include "FolderDialog/MailboxCreateRenameDialog.h"
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/MailWidget/FolderPicker/EmailMoveWidget.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"

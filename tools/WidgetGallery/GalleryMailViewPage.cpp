@@ -2,9 +2,9 @@
 
 #include "MailViewForm/MailViewForm.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/EMail.h"
 #include "Mail/EMailFlag.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Agent/ObjectState.h"
 
 #include <QtCore/QBuffer>

@@ -2,10 +2,10 @@
 
 #include "GalleryPage.h"
 
-#include "UtilityClasses/BaseAttachmentWidget.h"
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/ParticipantButton.h"
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Forms/UtilityClasses/BaseAttachmentWidget.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
 #include <LibUi/ColorPalette.h>
 #include <LibUi/Font.h>

@@ -2,9 +2,9 @@
 
 #include "GalleryPage.h"
 
-#include "UtilityClasses/PeerListSelectorWidget.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/SubscribeWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

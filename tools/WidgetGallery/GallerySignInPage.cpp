@@ -2,14 +2,14 @@
 
 #include "GalleryPage.h"
 
-#include "Authorization/AuthFormLogin.h"
-#include "Authorization/AuthFormRecoverPassword.h"
-#include "Authorization/AuthorizationForm.h"
+#include "Forms/Authorization/AuthFormLogin.h"
+#include "Forms/Authorization/AuthFormRecoverPassword.h"
+#include "Forms/Authorization/AuthorizationForm.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Notification/NotificationBase.h"
-#include "Notification/NotificationManager.h"
-#include "Notification/Notifications.h"
+#include "Forms/Notification/NotificationBase.h"
+#include "Forms/Notification/NotificationManager.h"
+#include "Forms/Notification/Notifications.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/Peer.h"
 

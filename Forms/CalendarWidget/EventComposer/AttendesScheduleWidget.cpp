@@ -1,13 +1,13 @@
-#include "CalendarWidget/EventComposer/AttendesScheduleWidget.h"
+#include "Forms/CalendarWidget/EventComposer/AttendesScheduleWidget.h"
 
-#include "CalendarWidget/EventComposer/BusyStatusLegend.h"
-#include "CalendarWidget/EventComposer/ScheduleReader.h"
+#include "Forms/CalendarWidget/EventComposer/BusyStatusLegend.h"
+#include "Forms/CalendarWidget/EventComposer/ScheduleReader.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/FreeBusyData.h"
 #include "Calendar/Gantt/GanttModelList.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Settings/ApplicationSettings.h"
-#include "UtilityClasses/QCalendarWidgetExt.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

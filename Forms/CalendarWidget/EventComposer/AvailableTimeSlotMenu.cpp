@@ -1,7 +1,7 @@
-#include "CalendarWidget/EventComposer/AvailableTimeSlotMenu.h"
+#include "Forms/CalendarWidget/EventComposer/AvailableTimeSlotMenu.h"
 
-#include "CalendarWidget/EventComposer/FreeTimeSlotWidget.h"
-#include "CalendarWidget/EventComposer/ScheduleReader.h"
+#include "Forms/CalendarWidget/EventComposer/FreeTimeSlotWidget.h"
+#include "Forms/CalendarWidget/EventComposer/ScheduleReader.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarSettings.h"

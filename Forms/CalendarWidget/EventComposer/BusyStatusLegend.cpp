@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/BusyStatusLegend.h"
+#include "Forms/CalendarWidget/EventComposer/BusyStatusLegend.h"
 
 #include "Calendar/BusyStatus.h"
 #include "Utils/Gui/ImageUtils.h"

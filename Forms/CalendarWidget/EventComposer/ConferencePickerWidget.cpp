@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/ConferencePickerWidget.h"
+#include "Forms/CalendarWidget/EventComposer/ConferencePickerWidget.h"
 
 #include <LibAssertion/Assert.h>
 

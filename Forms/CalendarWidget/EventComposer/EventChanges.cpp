@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/EventChanges.h"
+#include "Forms/CalendarWidget/EventComposer/EventChanges.h"
 
 EventChangesInfo::EventChangesInfo(const QString& subject, const Kestrune::Mail::AddressCollection& attendees,
     const QString& description, const QVector<Kestrune::Mail::MIME>& attachments)

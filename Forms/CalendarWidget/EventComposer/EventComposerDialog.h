@@ -2,7 +2,7 @@
 
 // The window in which a person creates or edits a calendar event.
 
-#include "CalendarWidget/EventComposer/EventChanges.h"
+#include "Forms/CalendarWidget/EventComposer/EventChanges.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
 #include "Types/Mail/Address.h"

@@ -1,23 +1,23 @@
 // The meeting tools of the event composer: the attendees' schedule page, the closest free
 // slot, the banner about attendees outside the trusted domains and the conference link.
 
-#include "CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 
-#include "CalendarWidget/EventComposer/AttendesScheduleWidget.h"
-#include "CalendarWidget/EventComposer/AvailableTimeSlotMenu.h"
-#include "CalendarWidget/EventComposer/ConferencePickerWidget.h"
-#include "CalendarWidget/EventComposer/RecurrencyWidget.h"
-#include "CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventComposer/AttendesScheduleWidget.h"
+#include "Forms/CalendarWidget/EventComposer/AvailableTimeSlotMenu.h"
+#include "Forms/CalendarWidget/EventComposer/ConferencePickerWidget.h"
+#include "Forms/CalendarWidget/EventComposer/RecurrencyWidget.h"
+#include "Forms/CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
 
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
-#include "UtilityClasses/SavingComboBox.h"
-#include "UtilityClasses/ToolBarButton.h"
-#include "UtilityClasses/WarningMessageWidget.h"
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
-#include "UtilityClasses/WidgetAnimations.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
+#include "Forms/UtilityClasses/WarningMessageWidget.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Forms/UtilityClasses/WidgetAnimations.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,7 +1,7 @@
-#include "CalendarWidget/EventComposer/EventForwardWidget.h"
+#include "Forms/CalendarWidget/EventComposer/EventForwardWidget.h"
 
-#include "UtilityClasses/PeerListSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>

@@ -1,6 +1,6 @@
-#include "CalendarWidget/EventComposer/FreeTimeSlotWidget.h"
+#include "Forms/CalendarWidget/EventComposer/FreeTimeSlotWidget.h"
 
-#include "UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ButtonAcceptance.h>

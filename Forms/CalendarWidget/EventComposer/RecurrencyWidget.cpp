@@ -1,6 +1,6 @@
-#include "CalendarWidget/EventComposer/RecurrencyWidget.h"
+#include "Forms/CalendarWidget/EventComposer/RecurrencyWidget.h"
 
-#include "UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Utils/DateUtils.h"
 
 #include <LibUi/Checkbox.h>

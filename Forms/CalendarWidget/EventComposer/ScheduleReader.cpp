@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/ScheduleReader.h"
+#include "Forms/CalendarWidget/EventComposer/ScheduleReader.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"

@@ -1,16 +1,16 @@
-#include "CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventComposer/Ui_EventComposerDialog.h"
 
-#include "CalendarWidget/EventComposer/AttendesScheduleWidget.h"
-#include "CalendarWidget/EventComposer/RecurrencyWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/ErrorMessageWidget.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SavingComboBox.h"
-#include "UtilityClasses/ToolBarButton.h"
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Forms/CalendarWidget/EventComposer/AttendesScheduleWidget.h"
+#include "Forms/CalendarWidget/EventComposer/RecurrencyWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
 #include <LibUi/Checkbox.h>
 #include <LibUi/ToolbarButton.h>

@@ -1,4 +1,4 @@
-#include "CalendarWidget/MaerluneSdk/DomElement.h"
+#include "Forms/CalendarWidget/MaerluneSdk/DomElement.h"
 
 DomElement::DomElement(const QString& tagName, const QString& content)
     : tag(tagName)

@@ -1,6 +1,6 @@
-#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarProvider.h"
 
-#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
 EmbeddedModuleCalendarProvider::~EmbeddedModuleCalendarProvider()
 {

@@ -1,8 +1,8 @@
-#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
-#include "CalendarWidget/CalendarEventMenu.h"
-#include "CalendarWidget/CalendarViews.h"
-#include "CalendarWidget/CommonEventActions.h"
+#include "Forms/CalendarWidget/CalendarEventMenu.h"
+#include "Forms/CalendarWidget/CalendarViews.h"
+#include "Forms/CalendarWidget/CommonEventActions.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarSettings.h"
@@ -10,9 +10,9 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
-#include "CalendarWidget/EventComposer/EventComposerDialog.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QLabelClickable.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>

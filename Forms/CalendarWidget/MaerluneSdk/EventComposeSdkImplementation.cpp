@@ -1,6 +1,6 @@
-#include "CalendarWidget/MaerluneSdk/EventComposeSdkImplementation.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EventComposeSdkImplementation.h"
 
-#include "CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 
 void EventComposeSdkImplementation::compose(EventComposeSdk::Payload payload)
 {

@@ -1,7 +1,7 @@
-#include "CalendarWidget/MaerluneSdk/EventTextFactories.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EventTextFactories.h"
 
-#include "CalendarWidget/EventViewDialog.h"
-#include "CalendarWidget/MaerluneSdk/DomElement.h"
+#include "Forms/CalendarWidget/EventViewDialog.h"
+#include "Forms/CalendarWidget/MaerluneSdk/DomElement.h"
 
 #include "Calendar/CalendarEvent.h"
 #include "Calendar/CalendarEventItem.h"

@@ -1,4 +1,4 @@
-#include "CalendarWidget/Print/CalendarPrintPageComposer.h"
+#include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 
 #include <QPainter>
 #include <QPrinter>

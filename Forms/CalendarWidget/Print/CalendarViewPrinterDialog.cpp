@@ -1,12 +1,12 @@
-#include "CalendarWidget/Print/CalendarViewPrinterDialog.h"
+#include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
-#include "CalendarWidget/Print/CalendarPrintPageComposer.h"
+#include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <QLabel>
 #include <QPrintPreviewWidget>

@@ -2,7 +2,7 @@
 
 // The print preview of a calendar view.
 
-#include "CalendarWidget/CalendarViews.h"
+#include "Forms/CalendarWidget/CalendarViews.h"
 #include "Print/PrinterDialog.h"
 
 #include <QPageLayout>

@@ -6,9 +6,9 @@
 #include "AddressCompletion/ContactsModelCompleter.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Types/Contacts/Peer.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/StringUtils.h"
 
 #include <LibAssertion/Assert.h>

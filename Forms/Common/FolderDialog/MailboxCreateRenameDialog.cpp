@@ -3,9 +3,9 @@
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"
 #include "Folders/IFolderManager.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>

@@ -1,8 +1,8 @@
 #include "FolderTree/ExpandedFoldersSettings.h"
 
 #include "Agent/AgentManager.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/MailManager.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,7 +1,7 @@
 #include "FolderTree/FolderTreeActions.h"
 
 #include "Folders/BaseMailboxItemModel.h"
-#include "UtilityClasses/SubscribeWidget.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 
 #include <LibUi/ScreenPlacement.h>
 

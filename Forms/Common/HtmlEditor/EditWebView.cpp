@@ -2,10 +2,10 @@
 
 #include "AddressCompletion/ContactsModelCompleter.h"
 #include "Agent/AgentManager.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/SafeWebPage.h"
 #include "HtmlEditor/StyleInliner.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "SpellcheckManager.h"
 #include "Types/Contacts/Peer.h"
 #include "Utils/FileSystemUtils.h"

@@ -1,8 +1,8 @@
 #include "Print/PrinterDialog.h"
 
-#include "FileDialogs.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/WidgetGeometryMatcher.h"
+#include "Application/FileDialogs.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/WidgetGeometryMatcher.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/Loader.h>

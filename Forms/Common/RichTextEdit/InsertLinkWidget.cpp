@@ -1,6 +1,6 @@
 #include "RichTextEdit/InsertLinkWidget.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include <LibUi/ColorPalette.h>
 #include <LibUi/ContextMenuWrappers.h>

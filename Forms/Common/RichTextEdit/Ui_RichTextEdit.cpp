@@ -1,8 +1,8 @@
 #include "RichTextEdit/Ui_RichTextEdit.h"
 
+#include "Forms/UtilityClasses/FontComboBox.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "HtmlEditor/EditWebView.h"
-#include "UtilityClasses/FontComboBox.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <QtCore/QUrl>
 #include <QtWidgets/QButtonGroup>

@@ -3,8 +3,8 @@
 #include "WebView/MailNetworkAccessManager.h"
 
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
-#include "FileDialogs.h"
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/FileDialogs.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/PopupMenu.h>

@@ -1,4 +1,4 @@
-#include "ContactsWidget/MaerluneSDK/VCard.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 
 #include "Utils/Gui/BoundedImage.h"
 

@@ -3,7 +3,7 @@
 // Conversion between text vCards (VCardText.h) and the contact records: a file becomes one
 // ExtendedPeer per card, and one contact becomes one vCard 2.1 file. Stateless; any thread.
 
-#include "ContactsWidget/MaerluneSDK/VCardText.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCardText.h"
 #include "Types/Contacts/ExtendedPeer.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
-#include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 
-#include "ContactsWidget/AttachCardWidget.h"
-#include "ContactsWidget/CardEditorDialog.h"
-#include "ContactsWidget/MaerluneSDK/VCard.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/ContactsWidget/AttachCardWidget.h"
+#include "Forms/ContactsWidget/CardEditorDialog.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -1,4 +1,4 @@
-#include "ContactsWidget/MaerluneSDK/VCardText.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCardText.h"
 
 #include <QFile>
 #include <QTextCodec>

@@ -1,13 +1,13 @@
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
+#include "Forms/MailWidget/FolderPicker/EmailMoveWidget.h"
 
 #include "Folders/BaseMailboxItemModel.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QTreeViewExt.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/QTreeViewExt.h"
-#include "UtilityClasses/UnderlinedButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 
 #include "Types/Mail/Address.h"
 

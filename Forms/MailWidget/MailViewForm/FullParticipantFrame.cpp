@@ -2,9 +2,9 @@
 
 #include "MailViewForm/EmailParticipant.h"
 
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Mail/EMail.h"
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/QLabelClickable.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

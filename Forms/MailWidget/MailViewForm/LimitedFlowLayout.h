@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
 
 #include <QtCore/QList>
 

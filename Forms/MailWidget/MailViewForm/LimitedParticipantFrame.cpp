@@ -3,8 +3,8 @@
 #include "MailViewForm/EmailParticipant.h"
 #include "MailViewForm/LimitedFlowLayout.h"
 
+#include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Mail/EMail.h"
-#include "UtilityClasses/QLabelClickable.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>

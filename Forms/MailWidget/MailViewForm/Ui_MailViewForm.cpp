@@ -5,13 +5,13 @@
 #include "MailViewForm/LimitedParticipantFrame.h"
 #include "ScheduledMailWidgets/ScheduledMailViewWidget.h"
 
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/ErrorMessageWidget.h"
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/SmimeUnlockWidget.h"
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/SmimeUnlockWidget.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "WebView/WebView.h"
 
 #include <QtCore/QCoreApplication>

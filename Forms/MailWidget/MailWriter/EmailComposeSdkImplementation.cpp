@@ -1,6 +1,6 @@
-#include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
+#include "Forms/MailWidget/MailWriter/EmailComposeSdkImplementation.h"
 
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
 EmailComposeSdkImplementation::~EmailComposeSdkImplementation() = default;
 

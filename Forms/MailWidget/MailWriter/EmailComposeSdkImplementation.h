@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComposeSdk.h"
-#include "UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ContactActions.h"
 
 /// The mail module's answer to the compose extension point: other modules hand it a
 /// prepared message and it opens a filled composer window of the current account.

@@ -1,7 +1,7 @@
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/MailWriter/MailWriterWidgetController.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidgetController.h"
 
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "RichTextEdit/RichTextEdit.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
 
@@ -11,25 +11,25 @@
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Crypto/CryptoManager.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/CompactContactSelectionWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "HtmlEditor/EditWebView.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/CompactContactSelectionWidget.h"
-#include "UtilityClasses/ErrorMessageWidget.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlUtils.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "LibFontAwesome/FontAwesome.h"
 #include "LibUi/ContextMenuIcon.h"
 #include "LibUi/PopupMenu.h"
 #include "LibUi/PopupWidget.h"
 #include "LibUi/ToolbarButton.h"
-#include "Settings/GuiApplicationSettings.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>

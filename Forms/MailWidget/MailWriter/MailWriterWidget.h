@@ -4,8 +4,8 @@
 // sending account, recipients, subject, body and attachments, and hands the finished
 // message to the account's mail service (sent or saved as a draft, also while offline).
 
-#include "MailWidget/MailChanges.h"
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Forms/MailWidget/MailChanges.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "RichTextEdit/ComposerHelper.h"
 
 #include "Mail/EMail.h"

@@ -1,17 +1,17 @@
 // Attachments of the composer window: files chosen, dropped or pasted, pictures inserted
 // into the body as inline parts, and the files of a replied message on request.
 
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
+#include "Forms/UtilityClasses/AttachStorageWidget.h"
 #include "RichTextEdit/RichTextEdit.h"
-#include "UtilityClasses/AttachStorageWidget.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "FileDialogs.h"
+#include "Application/FileDialogs.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Storage/StorageFileDirItem.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
 #include "Utils/FileSystemUtils.h"
 #include "VCardHandler.h"
 

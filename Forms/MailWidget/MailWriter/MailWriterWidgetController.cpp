@@ -1,8 +1,8 @@
-#include "MailWidget/MailWriter/MailWriterWidgetController.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidgetController.h"
 
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>

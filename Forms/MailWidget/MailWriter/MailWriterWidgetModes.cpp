@@ -1,18 +1,18 @@
 // Composing modes of the composer window: a new message, a reply, a reply to all, a
 // forward as attachments or inline, the continuation of a draft, and the recipient setters.
 
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
 #include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarEvent.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
 #include "Utils/HtmlUtils.h"
 
 #include <LibUi/ToolbarButton.h>

@@ -1,15 +1,19 @@
 // Sending and saving of the composer window: the send checks, the message built from the
 // window, its hand-over to the mail service, drafts, and the close and quit prompts.
 
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
 #include "Crypto/Certificate.h"
 #include "Crypto/CryptoManager.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/EmailFolderCommands.h"
@@ -18,10 +22,6 @@
 #include "Mail/MailSettings.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Mail/Mailbox.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/ErrorMessageWidget.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
-#include "UtilityClasses/StyledMessageBox.h"
 #include "Utils/HtmlSqueezer.h"
 
 #include <LibUi/ToolbarButton.h>

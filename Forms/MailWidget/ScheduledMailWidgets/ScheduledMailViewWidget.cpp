@@ -1,13 +1,13 @@
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/SvgIconButton.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "Mail/RecallMail.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/SvgIconButton.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 

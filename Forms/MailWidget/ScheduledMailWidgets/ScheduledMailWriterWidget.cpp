@@ -1,8 +1,8 @@
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Mail/MailManager.h"
 #include "Settings/ApplicationSettings.h"
-#include "UtilityClasses/QCalendarWidgetExt.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/Checkbox.h>

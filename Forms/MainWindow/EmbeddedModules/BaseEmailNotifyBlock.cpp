@@ -1,7 +1,7 @@
 #include "BaseEmailNotifyBlock.h"
 
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ThemeManager.h"
 

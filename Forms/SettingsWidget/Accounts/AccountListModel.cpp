@@ -1,4 +1,4 @@
-#include "SettingsWidget/Accounts/AccountListModel.h"
+#include "Forms/SettingsWidget/Accounts/AccountListModel.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

@@ -1,11 +1,11 @@
-#include "SettingsWidget/Accounts/AccountSettingsTab.h"
+#include "Forms/SettingsWidget/Accounts/AccountSettingsTab.h"
 
-#include "Authorization/AuthorizationForm.h"
-#include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
-#include "SettingsWidget/Accounts/ChangePasswordWidget.h"
-#include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
-#include "UtilityClasses/QLabelClickable.h"
-#include "UtilityClasses/WidgetPair.h"
+#include "Forms/Authorization/AuthorizationForm.h"
+#include "Forms/SettingsWidget/Accounts/BindMobileDeviceDialog.h"
+#include "Forms/SettingsWidget/Accounts/ChangePasswordWidget.h"
+#include "Forms/SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/WidgetPair.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsWidget/Accounts/AccountListModel.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsWidget/Accounts/AccountListModel.h"
 
 #include <QtWidgets/QWidget>
 

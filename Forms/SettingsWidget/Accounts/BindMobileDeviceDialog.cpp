@@ -1,6 +1,6 @@
-#include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
+#include "Forms/SettingsWidget/Accounts/BindMobileDeviceDialog.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"

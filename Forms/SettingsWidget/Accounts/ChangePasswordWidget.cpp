@@ -1,7 +1,7 @@
-#include "SettingsWidget/Accounts/ChangePasswordWidget.h"
+#include "Forms/SettingsWidget/Accounts/ChangePasswordWidget.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "EnvironmentInfo/GenericInfo.h"

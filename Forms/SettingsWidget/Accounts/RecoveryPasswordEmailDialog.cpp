@@ -1,7 +1,7 @@
-#include "SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
+#include "Forms/SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"

@@ -1,10 +1,10 @@
-#include "SettingsWidget/SettingsTabs/AboutTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/AboutTab.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
-#include "ShellUi/ApplicationUpdater.h"
-#include "Updater/UpdateManager.h"
+#include "Application/ShellUi/ApplicationUpdater.h"
+#include "Application/Updater/UpdateManager.h"
 #include "Utils/Gui/PixmapManipulation.h"
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,10 +1,10 @@
-#include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
-#include "UtilityClasses/FolderRows/CalendarItemDelegate.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/UtilityClasses/FolderRows/CalendarItemDelegate.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/ChatV2/ChatManager.h"

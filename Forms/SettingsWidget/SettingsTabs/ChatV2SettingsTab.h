@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>

@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtWidgets/QFrame>

@@ -1,9 +1,9 @@
-#include "SettingsWidget/SettingsTabs/ContactSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/ContactSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

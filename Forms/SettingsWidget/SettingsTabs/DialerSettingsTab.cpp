@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/DialerSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/HomeSettingsTab.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

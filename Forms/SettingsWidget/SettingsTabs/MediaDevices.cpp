@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/MediaDevices.h"
+#include "Forms/SettingsWidget/SettingsTabs/MediaDevices.h"
 
 #include <QtMultimedia/QAudioDeviceInfo>
 #include <QtMultimedia/QCamera>

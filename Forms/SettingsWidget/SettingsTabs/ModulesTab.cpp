@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/ModulesTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/ModulesTab.h"
 
-#include "UtilityClasses/UnderlinedButton.h"
-#include "UtilityClasses/WarningMessageWidget.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Forms/UtilityClasses/WarningMessageWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AccountsDbWriter.h"

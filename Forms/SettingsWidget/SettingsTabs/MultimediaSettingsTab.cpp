@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include "Settings/ApplicationSettings.h"
 

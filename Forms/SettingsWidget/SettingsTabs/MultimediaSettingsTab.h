@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsWidget/SettingsTabs/MediaDevices.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/MediaDevices.h"
 
 #include <QtWidgets/QWidget>
 

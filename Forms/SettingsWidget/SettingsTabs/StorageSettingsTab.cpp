@@ -1,9 +1,9 @@
-#include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/StorageSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
-#include "UtilityClasses/AppButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>

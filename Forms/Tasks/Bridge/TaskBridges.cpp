@@ -1,8 +1,8 @@
-#include "Tasks/Bridge/TaskBridges.h"
+#include "Forms/Tasks/Bridge/TaskBridges.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/TaskManager.h"
 
 #include <QPointer>

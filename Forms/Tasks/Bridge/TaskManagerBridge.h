@@ -12,13 +12,13 @@
 // results come back to the GUI thread. Reports of the task manager arrive queued.
 
 #include "Database/OfflineChangeReplay.h"
-#include "Tasks/Database/ActionDbProviderAsync.h"
-#include "Tasks/Database/TaskDbProviderAsync.h"
-#include "Tasks/Models/ProjectModels.h"
-#include "Tasks/Models/TaskListModel.h"
-#include "Tasks/OfflineActions/ActionPayloads.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/Database/ActionDbProviderAsync.h"
+#include "Forms/Tasks/Database/TaskDbProviderAsync.h"
+#include "Forms/Tasks/Models/ProjectModels.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 #include "Tasks/TaskManager.h"
 #include "Tasks/TasksSettings.h"
 

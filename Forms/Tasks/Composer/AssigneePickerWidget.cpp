@@ -1,10 +1,10 @@
-#include "Tasks/Composer/AssigneePickerWidget.h"
+#include "Forms/Tasks/Composer/AssigneePickerWidget.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 // The picker of a task's assignee among the account's contacts (every address book the
 // completion list reads, each contact once), as a popup's content or as a menu's page.
 
-#include "Tasks/Composer/PickerWidgetBase.h"
+#include "Forms/Tasks/Composer/PickerWidgetBase.h"
 #include "Types/Calendar/Attendee.h"
 
 #include <QColor>

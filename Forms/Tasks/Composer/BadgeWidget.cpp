@@ -1,4 +1,4 @@
-#include "Tasks/Composer/BadgeWidget.h"
+#include "Forms/Tasks/Composer/BadgeWidget.h"
 
 #include "Utils/Gui/PixmapManipulation.h"
 

@@ -10,9 +10,9 @@
 // one composer edits a given task of a given account; any number of new-task composers may
 // be open. GUI thread only.
 
+#include "Forms/Tasks/Models/TaskStatus.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
 #include "Mail/MIME.h"
-#include "Tasks/Models/TaskStatus.h"
-#include "Tasks/OfflineActions/ActionPayloads.h"
 #include "Tasks/Task.h"
 #include "Types/Calendar/Attendee.h"
 

@@ -2,18 +2,18 @@
 // dropped files and copies of an existing message's or task's parts; turning the form into
 // the payload of a publish action (and of a cancel, for a task moved to another list).
 
-#include "Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "FileDialogs.h"
+#include "Application/FileDialogs.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/DropZoneWidget.h"
+#include "Forms/Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Composer/Ui_CreateTaskWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Storage/StorageFileDirItem.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/DropZoneWidget.h"
-#include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
-#include "Tasks/Composer/TaskHelper.h"
-#include "Tasks/Composer/Ui_CreateTaskWidget.h"
 #include "Types/Mail/Mailbox.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
 
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>

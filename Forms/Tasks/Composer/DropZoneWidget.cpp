@@ -1,6 +1,6 @@
-#include "Tasks/Composer/DropZoneWidget.h"
+#include "Forms/Tasks/Composer/DropZoneWidget.h"
 
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QApplication>

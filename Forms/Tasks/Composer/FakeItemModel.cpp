@@ -1,4 +1,4 @@
-#include "Tasks/Composer/FakeItemModel.h"
+#include "Forms/Tasks/Composer/FakeItemModel.h"
 
 namespace TasksUi {
 

@@ -1,4 +1,4 @@
-#include "Tasks/Composer/ItemViewSelectionController.h"
+#include "Forms/Tasks/Composer/ItemViewSelectionController.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

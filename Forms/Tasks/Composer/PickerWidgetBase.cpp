@@ -1,6 +1,6 @@
-#include "Tasks/Composer/PickerWidgetBase.h"
+#include "Forms/Tasks/Composer/PickerWidgetBase.h"
 
-#include "UtilityClasses/QStackedWidgetExt.h"
+#include "Forms/UtilityClasses/QStackedWidgetExt.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibCore/FunctionalSortFilterProxyModel.h>

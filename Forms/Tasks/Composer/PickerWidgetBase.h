@@ -8,7 +8,7 @@
 // activates it, Escape closes the picker. Shown inside a popup window (Popup) or as a menu's
 // page (Embedded). GUI thread.
 
-#include "Tasks/Composer/FakeItemModel.h"
+#include "Forms/Tasks/Composer/FakeItemModel.h"
 
 #include <QColor>
 #include <QModelIndex>

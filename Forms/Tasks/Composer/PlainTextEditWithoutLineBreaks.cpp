@@ -1,4 +1,4 @@
-#include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
+#include "Forms/Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -1,8 +1,8 @@
-#include "Tasks/Composer/ProjectPickerWidget.h"
+#include "Forms/Tasks/Composer/ProjectPickerWidget.h"
 
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Models/ProjectModels.h"
-#include "UtilityClasses/WidgetUtils.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Models/ProjectModels.h"
+#include "Forms/UtilityClasses/WidgetUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -5,7 +5,7 @@
 // fixed rows on ("All", "Taskbox", a separator) the default list's own row is hidden, since
 // "Taskbox" stands for it.
 
-#include "Tasks/Composer/PickerWidgetBase.h"
+#include "Forms/Tasks/Composer/PickerWidgetBase.h"
 
 #include <QColor>
 #include <QSortFilterProxyModel>

@@ -1,4 +1,4 @@
-#include "Tasks/Composer/SmartFilterButton.h"
+#include "Forms/Tasks/Composer/SmartFilterButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,8 +1,8 @@
-#include "Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
 
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Settings/ApplicationSettings.h"
 #include "Types/Mail/Mailbox.h"
-#include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ContextMenuIcon.h>

@@ -6,10 +6,10 @@
 //
 // Threads: the GUI thread.
 
+#include "Forms/Tasks/Models/TaskStatus.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Mail/MIME.h"
-#include "Tasks/Models/TaskStatus.h"
 #include "Tasks/Task.h"
-#include "UtilityClasses/QCalendarWidgetExt.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibFontAwesome/Style.h>

@@ -1,4 +1,4 @@
-#include "Tasks/Composer/TaskPlaceholderWidget.h"
+#include "Forms/Tasks/Composer/TaskPlaceholderWidget.h"
 
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"

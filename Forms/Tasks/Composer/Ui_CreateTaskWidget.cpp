@@ -1,9 +1,9 @@
-#include "Tasks/Composer/Ui_CreateTaskWidget.h"
+#include "Forms/Tasks/Composer/Ui_CreateTaskWidget.h"
 
-#include "Tasks/Composer/DropZoneWidget.h"
-#include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/ToolBarButton.h"
+#include "Forms/Tasks/Composer/DropZoneWidget.h"
+#include "Forms/Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 
 #include <LibUi/ToolbarButton.h>
 

@@ -10,8 +10,8 @@
 
 #include "Database/DatabaseUtils.h"
 #include "Database/OfflineChangeReplay.h"
-#include "Tasks/Database/ActionDbProviders.h"
-#include "Tasks/Database/PoolJob.h"
+#include "Forms/Tasks/Database/ActionDbProviders.h"
+#include "Forms/Tasks/Database/PoolJob.h"
 
 #include <QFuture>
 #include <QList>

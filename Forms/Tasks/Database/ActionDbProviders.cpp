@@ -1,4 +1,4 @@
-#include "Tasks/Database/ActionDbProviders.h"
+#include "Forms/Tasks/Database/ActionDbProviders.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -6,7 +6,7 @@
 // JSON; an absent value is SQL NULL. A provider is used only on the thread of its connection.
 
 #include "Database/DbProvider.h"
-#include "Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
 
 #include <QSqlDatabase>
 

@@ -1,9 +1,9 @@
-#include "Tasks/Database/TaskDbProviderAsync.h"
+#include "Forms/Tasks/Database/TaskDbProviderAsync.h"
 
 #include "Database/DatabaseUtils.h"
-#include "Tasks/Database/PoolJob.h"
+#include "Forms/Tasks/Database/PoolJob.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Database/TaskDbProvider.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
 
 #include <QThreadPool>
 

@@ -1,12 +1,12 @@
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Composer/ItemViewSelectionController.h"
+#include "Forms/Tasks/Composer/TaskPlaceholderWidget.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 #include "Settings/ApplicationSettings.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/CreateTaskWidget.h"
-#include "Tasks/Composer/ItemViewSelectionController.h"
-#include "Tasks/Composer/TaskPlaceholderWidget.h"
-#include "Tasks/Models/TaskListModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "Tasks/Embeds/TaskBanners.h"
+#include "Forms/Tasks/Embeds/TaskBanners.h"
 
-#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ButtonAcceptance.h>

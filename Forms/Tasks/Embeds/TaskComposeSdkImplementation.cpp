@@ -1,7 +1,7 @@
-#include "Tasks/Embeds/TaskComposeSdkImplementation.h"
+#include "Forms/Tasks/Embeds/TaskComposeSdkImplementation.h"
 
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
 
 namespace TasksUi {
 

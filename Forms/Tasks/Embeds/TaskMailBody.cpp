@@ -1,4 +1,4 @@
-#include "Tasks/Embeds/TaskMailBody.h"
+#include "Forms/Tasks/Embeds/TaskMailBody.h"
 
 #include "Tasks/Parsing/TaskXmlReader.h"
 

@@ -1,8 +1,8 @@
-#include "Tasks/Embeds/TaskNotifyBannerFactory.h"
+#include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Embeds/TaskBanners.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Embeds/TaskBanners.h"
 #include "Tasks/Parsing/TaskXmlReader.h"
 
 #include <LibAssertion/Assert.h>

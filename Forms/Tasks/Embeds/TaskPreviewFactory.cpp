@@ -1,7 +1,7 @@
-#include "Tasks/Embeds/TaskPreviewFactory.h"
+#include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
 
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
-#include "Tasks/Embeds/TaskMailBody.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Embeds/TaskMailBody.h"
 
 #include <QLocale>
 

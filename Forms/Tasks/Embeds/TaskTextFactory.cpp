@@ -1,7 +1,7 @@
-#include "Tasks/Embeds/TaskTextFactory.h"
+#include "Forms/Tasks/Embeds/TaskTextFactory.h"
 
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
-#include "Tasks/Embeds/TaskMailBody.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Embeds/TaskMailBody.h"
 #include "Utils/HtmlElement.h"
 #include "Utils/HtmlUtils.h"
 #include "Utils/StringUtils.h"

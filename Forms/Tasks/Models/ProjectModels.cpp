@@ -1,4 +1,4 @@
-#include "Tasks/Models/ProjectModels.h"
+#include "Forms/Tasks/Models/ProjectModels.h"
 
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/StringUtils.h"

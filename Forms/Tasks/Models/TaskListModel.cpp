@@ -1,4 +1,4 @@
-#include "Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Logging/Logger.h"

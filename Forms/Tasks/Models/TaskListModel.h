@@ -10,8 +10,8 @@
 //
 // Threads: the GUI thread.
 
-#include "Tasks/Models/ProjectModels.h"
-#include "Tasks/Models/TaskStatus.h"
+#include "Forms/Tasks/Models/ProjectModels.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
 #include "Tasks/Task.h"
 #include "Types/Mail/Address.h"
 

@@ -1,6 +1,6 @@
-#include "Tasks/Models/TaskProxyModel.h"
+#include "Forms/Tasks/Models/TaskProxyModel.h"
 
-#include "Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "Tasks/Models/TaskStatus.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
 
 #include "LibAssertion/Assert.h"
 #include "Utils/Gui/ThemeManager.h"

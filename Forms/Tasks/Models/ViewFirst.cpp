@@ -1,4 +1,4 @@
-#include "Tasks/Models/ViewFirst.h"
+#include "Forms/Tasks/Models/ViewFirst.h"
 
 namespace TasksUi {
 

@@ -7,8 +7,8 @@
 //
 // Threads: the thread of the model (the GUI thread).
 
-#include "Tasks/Models/TaskListModel.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "Tasks/OfflineActions/AcceptAction.h"
+#include "Forms/Tasks/OfflineActions/AcceptAction.h"
 
 #include "Calendar/Commands/CalendarRequests.h"
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 #include "Tasks/Parsing/TaskXmlReader.h"
 

@@ -5,9 +5,9 @@
 // from the invitation's text or from the local tables, shown at once, accepted in its list's
 // calendar, and the action ends when the server's copy of the task comes back.
 
-#include "Tasks/OfflineActions/ActionPayloads.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 #include "Tasks/Task.h"
 
 #include <QFuture>

@@ -1,4 +1,4 @@
-#include "Tasks/OfflineActions/ActionFiles.h"
+#include "Forms/Tasks/OfflineActions/ActionFiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

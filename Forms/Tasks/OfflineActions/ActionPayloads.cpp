@@ -1,4 +1,4 @@
-#include "Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
 
 #include <QUuid>
 

@@ -7,7 +7,7 @@
 // `uuid` is the action's identity and its row key: a random UUID without braces. A
 // `mailbox` is a task list's folder name, a `uid` a task's message UID inside its list.
 
-#include "Tasks/OfflineActions/ActionFiles.h"
+#include "Forms/Tasks/OfflineActions/ActionFiles.h"
 #include "Tasks/Task.h"
 #include "Types/Calendar/Attendee.h"
 #include "Types/Mail/Address.h"

@@ -1,7 +1,7 @@
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Transactions/OwnThread.h"
 #include <LibCore/QPromise.h>
 

@@ -1,8 +1,8 @@
-#include "Tasks/OfflineActions/CancelAction.h"
+#include "Forms/Tasks/OfflineActions/CancelAction.h"
 
 #include "Calendar/Commands/CalendarRequests.h"
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <QFutureWatcher>
 #include <QPointer>

@@ -5,9 +5,9 @@
 // when the server refuses. A successful cancel finishes as soon as the calendar run has ended;
 // the removal reaches the views through the list's next synchronisation.
 
-#include "Tasks/OfflineActions/ActionPayloads.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "Tasks/OfflineActions/DeclineAction.h"
+#include "Forms/Tasks/OfflineActions/DeclineAction.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 
 #include <QFutureWatcher>

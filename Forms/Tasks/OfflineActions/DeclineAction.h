@@ -5,9 +5,9 @@
 // attendee's counter-proposal is refused); a task already in a list leaves the views at once and
 // is declined in its list's calendar. A failed decline brings the task back into the views.
 
-#include "Tasks/OfflineActions/ActionPayloads.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 
 #include "LibAssertion/Assert.h"
 #include "Transactions/XimssOperationException.h"

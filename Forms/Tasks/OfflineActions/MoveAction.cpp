@@ -1,6 +1,6 @@
-#include "Tasks/OfflineActions/MoveAction.h"
+#include "Forms/Tasks/OfflineActions/MoveAction.h"
 
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <QFutureWatcher>
 #include <QUuid>

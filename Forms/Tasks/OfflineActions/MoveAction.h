@@ -5,11 +5,11 @@
 // iCalendar UID comes from the move's own UUID, so a move run again replaces its copy instead
 // of adding a second one. The stored row goes when both steps are done.
 
-#include "Tasks/OfflineActions/ActionPayloads.h"
-#include "Tasks/OfflineActions/CancelAction.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/PublishAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/CancelAction.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/PublishAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 
 #include <memory>
 

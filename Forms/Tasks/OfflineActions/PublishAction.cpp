@@ -1,10 +1,10 @@
-#include "Tasks/OfflineActions/PublishAction.h"
+#include "Forms/Tasks/OfflineActions/PublishAction.h"
 
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Parsing/TaskSerializable.h"
 #include "Types/Mail/Mailbox.h"
 

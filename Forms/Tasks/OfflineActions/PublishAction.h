@@ -8,10 +8,10 @@
 // A publish that fails for good takes its view change back and lets bulk loads show the task
 // again; one that failed on the network keeps both and runs again.
 
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 #include "Mail/MIME.h"
-#include "Tasks/OfflineActions/ActionPayloads.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
 #include "Tasks/Task.h"
 
 #include <QStringList>

@@ -4,8 +4,8 @@
 // its requests go through, the tables it keeps its payload in, and the changes it shows in the
 // task views before the server confirmed them.
 
-#include "Tasks/Database/ActionDbProviderAsync.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/Database/ActionDbProviderAsync.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Task.h"
 
 #include <QFuture>

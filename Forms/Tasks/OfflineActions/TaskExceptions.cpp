@@ -1,4 +1,4 @@
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <functional>
 

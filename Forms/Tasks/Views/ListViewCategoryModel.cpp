@@ -1,6 +1,6 @@
-#include "Tasks/Views/ListViewCategoryModel.h"
+#include "Forms/Tasks/Views/ListViewCategoryModel.h"
 
-#include "Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibItemViews/CategoryRoles.h>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ButtonPrimary.h>

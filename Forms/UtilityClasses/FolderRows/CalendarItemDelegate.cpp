@@ -1,4 +1,4 @@
-#include "UtilityClasses/FolderRows/CalendarItemDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/CalendarItemDelegate.h"
 
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Utils/Gui/ThemeManager.h"

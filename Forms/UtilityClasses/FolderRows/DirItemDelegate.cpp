@@ -1,4 +1,4 @@
-#include "UtilityClasses/FolderRows/DirItemDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/DirItemDelegate.h"
 
 #include "Storage/StorageFileDirsModel.h"
 #include "Types/Agent/ObjectState.h"

@@ -4,7 +4,7 @@
 // the composer's storage picker): the name column as a folder-row (icon, name, a mark for a
 // pending change), the other columns as small secondary text.
 
-#include "UtilityClasses/FolderRows/FolderDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include <QtWidgets/QStyledItemDelegate>
 

@@ -1,4 +1,4 @@
-#include "UtilityClasses/FolderRows/FolderDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include "Folders/BaseMailboxItemModel.h"
 #include "Types/Agent/ObjectState.h"

@@ -1,9 +1,9 @@
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
 
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Mail/MailboxItem.h"
 #include "Mail/MailboxItemModel.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>

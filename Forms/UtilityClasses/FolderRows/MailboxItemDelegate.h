@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilityClasses/FolderRows/FolderDelegate.h"
+#include "Forms/UtilityClasses/FolderRows/FolderDelegate.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/Hotkeys/HotkeyWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeyWidget.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>

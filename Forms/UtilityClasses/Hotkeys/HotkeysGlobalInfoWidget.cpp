@@ -1,7 +1,7 @@
-#include "UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
 
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/Hotkeys/HotkeysListForm.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>

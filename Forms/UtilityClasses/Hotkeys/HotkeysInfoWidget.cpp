@@ -1,7 +1,7 @@
-#include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/Hotkeys/HotkeysListForm.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>

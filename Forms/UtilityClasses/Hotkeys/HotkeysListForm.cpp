@@ -1,6 +1,6 @@
-#include "UtilityClasses/Hotkeys/HotkeysListForm.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
-#include "UtilityClasses/Hotkeys/HotkeyWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeyWidget.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/AbstractButton.h>

@@ -1,6 +1,6 @@
-#include "UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
+#include "Forms/UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
 
-#include "UtilityClasses/ImageViewer/ThumbnailWidget.h"
+#include "Forms/UtilityClasses/ImageViewer/ThumbnailWidget.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>

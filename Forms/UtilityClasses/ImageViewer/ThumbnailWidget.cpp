@@ -1,4 +1,4 @@
-#include "UtilityClasses/ImageViewer/ThumbnailWidget.h"
+#include "Forms/UtilityClasses/ImageViewer/ThumbnailWidget.h"
 
 #include "Utils/Gui/PixmapManipulation.h"
 

@@ -1,4 +1,4 @@
-#include "Utils/Tar/TarException.h"
+#include "TolvaneRunner/Utils/Tar/TarException.h"
 
 namespace Tar {
 

@@ -1,6 +1,6 @@
-#include "Utils/Tar/TarHeader.h"
+#include "TolvaneRunner/Utils/Tar/TarHeader.h"
 
-#include "Utils/Tar/TarException.h"
+#include "TolvaneRunner/Utils/Tar/TarException.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Utils/Tar/TarWriter.h"
+#include "TolvaneRunner/Utils/Tar/TarWriter.h"
 
-#include "Utils/Tar/TarException.h"
+#include "TolvaneRunner/Utils/Tar/TarException.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utils/Tar/TarHeader.h"
+#include "TolvaneRunner/Utils/Tar/TarHeader.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -1,8 +1,8 @@
 // A small program that installs the crash handler as the client does and then crashes for
 // real, waits for a signal, or aborts, as its first argument asks.
 
-#include "CrashHandler/CrashHandler.h"
-#include "CrashHandler/CrashReport.h"
+#include "Application/CrashHandler/CrashHandler.h"
+#include "Application/CrashHandler/CrashReport.h"
 #include "Logging/LoggerRegistry.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 

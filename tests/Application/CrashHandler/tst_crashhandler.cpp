@@ -2,8 +2,8 @@
 // account's details and logs a trace; SIGTERM and SIGINT end the child in order, exit 0,
 // without a report. Also the report-type words and the tool's command line.
 
-#include "CrashHandler/CrashReport.h"
-#include "CrashHandler/ReportType.h"
+#include "Application/CrashHandler/CrashReport.h"
+#include "Application/CrashHandler/ReportType.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QtCore/QDir>

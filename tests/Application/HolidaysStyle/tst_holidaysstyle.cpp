@@ -2,8 +2,8 @@
 // current on a day, the light and dark looks, the language, the switch, broken files, and
 // the card button with its picture.
 
-#include "Settings/GuiApplicationSettings.h"
-#include "ShellUi/HolidaysStyle.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/HolidaysStyle.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

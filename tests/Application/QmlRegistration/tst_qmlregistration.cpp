@@ -1,9 +1,9 @@
 // QML type registration: the shell's types in QML, the value types by the names queued
 // signals use, and the registration point where later modules add their own.
 
+#include "Application/ShellUi/QmlRegistration.h"
 #include "Mail/EMail.h"
 #include "Settings/ApplicationSettings.h"
-#include "ShellUi/QmlRegistration.h"
 
 #include <QtCore/QMetaType>
 #include <QtCore/QSettings>

@@ -3,11 +3,11 @@
 // here, the setup command and the restart, and the offer window's way back after a failure.
 
 #include "../LoopbackHttpServer.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "ShellUi/ApplicationUpdater.h"
-#include "ShellUi/UpdaterForm.h"
-#include "Updater/UpdateManager.h"
-#include "UtilityClasses/AppButton.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/ShellUi/ApplicationUpdater.h"
+#include "Application/ShellUi/UpdaterForm.h"
+#include "Application/Updater/UpdateManager.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -7,21 +7,21 @@
 #include "../Support/MailPageWalk.h"
 #include "../Support/WindowWalkSupport.h"
 
-#include "Authorization/AuthFormLogin.h"
-#include "Authorization/AuthorizationForm.h"
+#include "Application/Startup/StartupSteps.h"
+#include "Forms/Authorization/AuthFormLogin.h"
+#include "Forms/Authorization/AuthorizationForm.h"
+#include "Forms/MainWindow/CoreForm.h"
+#include "Forms/ModulePages/MainSidebar.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
-#include "MainWindow/CoreForm.h"
-#include "ModulePages/MainSidebar.h"
-#include "Startup/StartupSteps.h"
 
 #include "Agent/AgentManager.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Folders/BaseMailboxItem.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
 #include "Mail/MailboxItemModel.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

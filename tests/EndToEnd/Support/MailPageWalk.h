@@ -6,16 +6,16 @@
 
 #include "WindowWalkSupport.h"
 
-#include "Authorization/AuthFormLogin.h"
-#include "Authorization/AuthorizationForm.h"
+#include "Forms/Authorization/AuthFormLogin.h"
+#include "Forms/Authorization/AuthorizationForm.h"
+#include "Forms/MainWindow/CoreForm.h"
+#include "Forms/ModulePages/MainSidebar.h"
 #include "MailWidget.h"
-#include "MainWindow/CoreForm.h"
-#include "ModulePages/MainSidebar.h"
 
 #include "Folders/BaseMailboxItem.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 #include "Mail/MailTableModel.h"
 #include "Mail/MailboxItemModel.h"
-#include "UtilityClasses/SavingComboBox.h"
 
 #include <QtTest>
 #include <QtWidgets/QStackedWidget>

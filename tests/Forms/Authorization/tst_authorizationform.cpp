@@ -1,15 +1,15 @@
-#include "Authorization/AuthFormLogin.h"
-#include "Authorization/AuthFormRecoverPassword.h"
-#include "Authorization/AuthFormX2Auth.h"
-#include "Authorization/AuthorizationForm.h"
-#include "Authorization/RecoveryProbe.h"
-#include "Authorization/X2AuthMethodsForm.h"
+#include "Forms/Authorization/AuthFormLogin.h"
+#include "Forms/Authorization/AuthFormRecoverPassword.h"
+#include "Forms/Authorization/AuthFormX2Auth.h"
+#include "Forms/Authorization/AuthorizationForm.h"
+#include "Forms/Authorization/RecoveryProbe.h"
+#include "Forms/Authorization/X2AuthMethodsForm.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSX2AuthManager.h"
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/SavingComboBox.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <XimssTestServer/TestCertificates.h>

@@ -7,8 +7,8 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/ShellUi/QmlRegistration.h"
 #include "Calendar/CalendarsManager.h"
-#include "ShellUi/QmlRegistration.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -16,7 +16,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <XimssTestServer/XimssTestServer.h>
 
-#include "CalendarWidget/CalendarWidget.h"
+#include "Forms/CalendarWidget/CalendarWidget.h"
 
 #include <QMouseEvent>
 #include <QQuickItem>

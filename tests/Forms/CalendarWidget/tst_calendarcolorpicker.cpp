@@ -1,7 +1,7 @@
 // The grid of the fifteen calendar colours and its menu action.
 
 #include "Calendar/CalendarsManager.h"
-#include "UtilityClasses/CalendarColorPickerWidget.h"
+#include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
 
 #include <QCheckBox>
 #include <QMenu>

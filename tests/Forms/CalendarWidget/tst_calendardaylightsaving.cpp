@@ -12,7 +12,7 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventModel.h"
-#include "CalendarWidget/CalendarWidget.h"
+#include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Settings/ApplicationSettings.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // How the printed calendar picture is cut into pages: along the rows, a row cut only when it
 // cannot fit on an empty page, and always to an end.
 
-#include "CalendarWidget/Print/CalendarPrintPageComposer.h"
+#include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 
 #include <QTest>
 

@@ -10,7 +10,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
-#include "CalendarWidget/EventNotifyBlocks.h"
+#include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Mail/MIME.h"
 #include "NotifyBlockFactory.h"
 #include "Types/Agent/AgentModules.h"

@@ -4,8 +4,8 @@
 #include "CalendarTestSupport.h"
 
 #include "Calendar/CalendarEvent.h"
-#include "CalendarWidget/MaerluneSdk/DomElement.h"
-#include "CalendarWidget/MaerluneSdk/EventTextFactories.h"
+#include "Forms/CalendarWidget/MaerluneSdk/DomElement.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EventTextFactories.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 
 // What the contacts page's tests share: rows of the page's list and folders of its tree by name.
 
-#include "ContactsWidget/ContactsWidget.h"
+#include "Forms/ContactsWidget/ContactsWidget.h"
 
 #include "Types/Contacts/Peer.h"
 

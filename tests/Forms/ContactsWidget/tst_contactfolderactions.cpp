@@ -9,10 +9,10 @@
 #include "ComposeSdk.h"
 #include "ContactsPageTestSupport.h"
 #include "ContactsServerTestSupport.h"
-#include "ContactsWidget/CardEditorDialog.h"
-#include "ContactsWidget/ContactFolderActions.h"
-#include "ContactsWidget/ContactsWidget.h"
-#include "ContactsWidget/DirectoryPeerEditForm.h"
+#include "Forms/ContactsWidget/CardEditorDialog.h"
+#include "Forms/ContactsWidget/ContactFolderActions.h"
+#include "Forms/ContactsWidget/ContactsWidget.h"
+#include "Forms/ContactsWidget/DirectoryPeerEditForm.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
@@ -26,9 +26,9 @@
 #include "Database/NotificationError.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
 #include "Folders/BaseMailboxItemModel.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/SubscribeWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 
 #include <LibUi/PopupMenu.h>
 #include <XimssTestServer/ServerState.h>
@@ -409,7 +409,7 @@ private Q_SLOTS:
         actions().actionRemoveFolder();
         actions().renameFolderClicked();
         actions().onShareClicked();
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that nothing is sent
         QCOMPARE(m_server.requests().size(), requests);
     }
 

@@ -8,22 +8,22 @@
 #include "ComposeSdk.h"
 #include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
-#include "ContactsWidget/AttachCardWidget.h"
-#include "ContactsWidget/CardEditForm.h"
-#include "ContactsWidget/CardEditorDialog.h"
-#include "ContactsWidget/CardGroupEditorDialog.h"
-#include "ContactsWidget/CardViewForm.h"
-#include "ContactsWidget/ContactFolderActions.h"
-#include "ContactsWidget/ContactFolderItemDelegate.h"
-#include "ContactsWidget/ContactPeerItemDelegate.h"
-#include "ContactsWidget/ContactsWidget.h"
-#include "ContactsWidget/GroupContactForm.h"
-#include "ContactsWidget/GroupEditForm.h"
-#include "ContactsWidget/GroupViewForm.h"
-#include "ContactsWidget/MaerluneSDK/VCard.h"
-#include "ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
-#include "ContactsWidget/PeerSubscribeDialog.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
+#include "Forms/ContactsWidget/AttachCardWidget.h"
+#include "Forms/ContactsWidget/CardEditForm.h"
+#include "Forms/ContactsWidget/CardEditorDialog.h"
+#include "Forms/ContactsWidget/CardGroupEditorDialog.h"
+#include "Forms/ContactsWidget/CardViewForm.h"
+#include "Forms/ContactsWidget/ContactFolderActions.h"
+#include "Forms/ContactsWidget/ContactFolderItemDelegate.h"
+#include "Forms/ContactsWidget/ContactPeerItemDelegate.h"
+#include "Forms/ContactsWidget/ContactsWidget.h"
+#include "Forms/ContactsWidget/GroupContactForm.h"
+#include "Forms/ContactsWidget/GroupEditForm.h"
+#include "Forms/ContactsWidget/GroupViewForm.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
+#include "Forms/ContactsWidget/PeerSubscribeDialog.h"
 #include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
 
@@ -34,7 +34,7 @@
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Utils/Gui/ThemeManager.h"
 
-#include "UtilityClasses/SearchWidgets.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <LibUi/PopupMenu.h>
@@ -1109,18 +1109,18 @@ void ContactsPageTest::screenshots()
     fixture.selectFolder(QStringLiteral("Contacts"));
     QTRY_COMPARE(shownNames(page).size(), 11);
     fixture.selectContact(QStringLiteral("Amelia Hart"));
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-list-%2.png").arg(folder, suffix)));
     QVERIFY(page.folderTree()->grab().save(QStringLiteral("%1/contacts-tree-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnTableView")), Qt::LeftButton);
     fixture.selectContact(QStringLiteral("Elena Garc\u00eda"));
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-table-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnColumnView")), Qt::LeftButton);
     fixture.selectContact(QStringLiteral("Lucia Rossi"));
     QVERIFY(page.cardView()->grab().save(QStringLiteral("%1/contacts-card-%2.png").arg(folder, suffix)));
     QTest::mouseClick(page.button(QStringLiteral("btnContactEdit")), Qt::LeftButton);
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(page.grab().save(QStringLiteral("%1/contacts-editor-%2.png").arg(folder, suffix)));
     page.onContactEditCancel();
     fixture.selectContact(QStringLiteral("Team"));
@@ -1140,7 +1140,7 @@ void ContactsPageTest::screenshots()
     ContactFolderActions* folders = page.folderActions();
     folders->onCheckFolderContextMenu(page.folderTree()->currentIndex(), QModelIndex());
     folders->contextMenu()->popup(page.folderTree()->mapToGlobal(QPoint(80, 60)));
-    QTest::qWait(100);
+    QTest::qWait(100); // only lets the page paint before the picture
     QVERIFY(folders->contextMenu()->grab().save(QStringLiteral("%1/contacts-folder-menu-%2.png").arg(folder, suffix)));
     folders->contextMenu()->hide();
     bool named = false;
@@ -1152,7 +1152,7 @@ void ContactsPageTest::screenshots()
             return;
         named = true;
         QTest::keyClicks(dialog->nameField(), QStringLiteral("Suppliers"));
-        QTest::qWait(100);
+        QTest::qWait(100); // only lets the page paint before the picture
         QVERIFY(dialog->grab().save(QStringLiteral("%1/contacts-folder-dialog-%2.png").arg(folder, suffix)));
         dialog->reject();
     });

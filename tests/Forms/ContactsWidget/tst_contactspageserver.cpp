@@ -7,9 +7,9 @@
 
 #include "ContactsPageTestSupport.h"
 #include "ContactsServerTestSupport.h"
-#include "ContactsWidget/CardEditForm.h"
-#include "ContactsWidget/CardEditorDialog.h"
-#include "ContactsWidget/ContactsWidget.h"
+#include "Forms/ContactsWidget/CardEditForm.h"
+#include "Forms/ContactsWidget/CardEditorDialog.h"
+#include "Forms/ContactsWidget/ContactsWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -1,7 +1,7 @@
 // The folder rows that every folder tree paints: the icon by contact folder kind, the shared
 // badge, the status glyphs, the counter pill, root rows and elided names, painted offscreen.
 
-#include "ContactsWidget/ContactFolderItemDelegate.h"
+#include "Forms/ContactsWidget/ContactFolderItemDelegate.h"
 
 #include "Contacts/Models/ContactsFolderModel.h"
 #include "Folders/BaseMailboxItemModel.h"

@@ -1,7 +1,7 @@
 // Reading real-world vCard text into contact records and writing records back as vCard 2.1.
 
-#include "ContactsWidget/ContactAvatar.h"
-#include "ContactsWidget/MaerluneSDK/VCard.h"
+#include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 
 #include "../../Support/HugePng.h"
 

@@ -7,6 +7,11 @@
 
 #include "EmailMenu.h"
 #include "FolderOperations/MailboxOperations.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "MailReaderWidget.h"
 #include "MailViewForm/MailViewForm.h"
 #include "MailWidget.h"
@@ -16,11 +21,6 @@
 #include "MailsTableItemSubjectDelegate.h"
 #include "MessageTagLabel.h"
 #include "MessageTagsFilterWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
-#include "UtilityClasses/HintWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SearchWidgets.h"
 
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/MailTableModel.h"

@@ -8,8 +8,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/MailManager.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"

@@ -4,9 +4,9 @@
 #include "MainWindowTestSupport.h"
 
 #include "BaseEmailNotifyBlock.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "NotifyBlockFactory.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconLabel.h"
 
 #include <LibUi/ButtonMain.h>
 #include <QtCore/QPointer>

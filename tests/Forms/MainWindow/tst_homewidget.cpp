@@ -3,8 +3,8 @@
 
 #include "MainWindowTestSupport.h"
 
-#include "HomeWidget/HomeWidget.h"
-#include "ModulePages/MainSidebar.h"
+#include "Forms/HomeWidget/HomeWidget.h"
+#include "Forms/ModulePages/MainSidebar.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/Gui/ThemeManager.h"
 

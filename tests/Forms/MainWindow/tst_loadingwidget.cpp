@@ -2,7 +2,7 @@
 
 #include "MainWindowTestSupport.h"
 
-#include "UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
 
 #include <QtGui/QMovie>
 #include <QtTest/QtTest>

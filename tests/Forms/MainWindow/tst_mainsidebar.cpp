@@ -3,8 +3,8 @@
 
 #include "MainWindowTestSupport.h"
 
-#include "ModulePages/MainSidebar.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/ModulePages/MainSidebar.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QButtonGroup>

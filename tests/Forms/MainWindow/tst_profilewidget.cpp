@@ -4,9 +4,9 @@
 #include "MainWindowTestSupport.h"
 
 #include "Agent/AgentSettings.h"
-#include "ProfileWidget/ProfileWidget.h"
-#include "SettingsWidget/Accounts/AccountListModel.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/ProfileWidget/ProfileWidget.h"
+#include "Forms/SettingsWidget/Accounts/AccountListModel.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QButtonGroup>

@@ -2,10 +2,10 @@
 // loopback XIMSS server: what the cards show, what their buttons send, and how the
 // notification window routes the requests of each account to them.
 
-#include "Notification/NotificationBase.h"
-#include "Notification/NotificationHost.h"
-#include "Notification/NotificationManager.h"
-#include "Notification/Notifications.h"
+#include "Forms/Notification/NotificationBase.h"
+#include "Forms/Notification/NotificationHost.h"
+#include "Forms/Notification/NotificationManager.h"
+#include "Forms/Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"

@@ -1,7 +1,7 @@
-#include "Notification/NotificationBase.h"
-#include "Notification/NotificationHost.h"
-#include "Notification/NotificationManager.h"
-#include "Notification/Notifications.h"
+#include "Forms/Notification/NotificationBase.h"
+#include "Forms/Notification/NotificationHost.h"
+#include "Forms/Notification/NotificationManager.h"
+#include "Forms/Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"

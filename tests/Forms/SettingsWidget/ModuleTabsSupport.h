@@ -6,9 +6,9 @@
 
 #include "LiveAccountSupport.h"
 
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include <QtWidgets/QTreeView>
 

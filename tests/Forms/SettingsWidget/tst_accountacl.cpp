@@ -5,12 +5,12 @@
 
 #include "LiveAccountSupport.h"
 
-#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>

@@ -5,10 +5,10 @@
 
 #include "LiveAccountSupport.h"
 
-#include "SettingsWidget/Accounts/AccountSettingsTab.h"
-#include "SettingsWidget/Accounts/BindMobileDeviceDialog.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/QLabelClickable.h"
+#include "Forms/SettingsWidget/Accounts/AccountSettingsTab.h"
+#include "Forms/SettingsWidget/Accounts/BindMobileDeviceDialog.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>

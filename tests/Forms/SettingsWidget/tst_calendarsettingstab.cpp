@@ -6,10 +6,10 @@
 
 #include "ModuleTabsSupport.h"
 
-#include "CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
-#include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"

@@ -6,10 +6,10 @@
 
 #include "SettingsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/Modules/ChatV2/ChatManager.h"
 

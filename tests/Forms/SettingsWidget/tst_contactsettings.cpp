@@ -6,9 +6,9 @@
 
 #include "ModuleTabsSupport.h"
 
-#include "SettingsWidget/SettingsTabs/ContactSettingsTab.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/ContactSettingsTab.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Contacts/Books/AddressBook.h"

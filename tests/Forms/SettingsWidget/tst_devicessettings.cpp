@@ -5,14 +5,14 @@
 
 #include "LiveAccountSupport.h"
 
-#include "SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
-#include "SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
-#include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QLabelClickable.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 
 #include "Agent/Connection/XIMSSActiveSession.h"
 

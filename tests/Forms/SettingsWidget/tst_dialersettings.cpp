@@ -5,7 +5,7 @@
 
 #include "ModuleTabsSupport.h"
 
-#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/DialerSettingsTab.h"
 
 #include "Settings/Preferences/PrefSettingsManager.h"
 

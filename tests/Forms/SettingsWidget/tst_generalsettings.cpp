@@ -4,13 +4,13 @@
 
 #include "SettingsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include "Agent/DatabaseDir.h"
-#include "CommandLineOptions.h"
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/CommandLineOptions.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Utils/LanguageManager.h"
 
 #include <LibUi/Checkbox.h>

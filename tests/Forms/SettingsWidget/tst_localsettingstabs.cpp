@@ -5,11 +5,11 @@
 
 #include "SettingsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/StorageSettingsTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/StorageSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtCore/QDir>

@@ -4,10 +4,10 @@
 
 #include "ModuleTabsSupport.h"
 
-#include "SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/ContactSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/DialerSettingsTab.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/ContactSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/DialerSettingsTab.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Calendar/CalendarsManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"

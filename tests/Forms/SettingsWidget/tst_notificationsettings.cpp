@@ -5,13 +5,13 @@
 
 #include "SettingsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/Notifications/NotificationPositionChooser.h"
-#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationPositionChooser.h"
+#include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
-#include "Notification/NotificationManager.h"
+#include "Forms/Notification/NotificationManager.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtGui/QScreen>

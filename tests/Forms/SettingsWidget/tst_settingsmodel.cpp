@@ -1,11 +1,11 @@
 // The settings tree: entries built from tabs, their parents found when inserted, the
 // plug-in pages under "Plugins", the icon role and the registry by type.
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsContract/PluginSettingsTab.h"
-#include "SettingsContract/RootPluginSettingsTab.h"
-#include "SettingsContract/SettingsModel.h"
-#include "SettingsContract/SettingsTabItem.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/PluginSettingsTab.h"
+#include "Forms/SettingsContract/RootPluginSettingsTab.h"
+#include "Forms/SettingsContract/SettingsModel.h"
+#include "Forms/SettingsContract/SettingsTabItem.h"
 
 #include <ICustomPlugin.h>
 #include <QtGui/QIcon>

@@ -4,20 +4,20 @@
 
 #include "SettingsTestSupport.h"
 
-#include "SettingsContract/SettingsTabItem.h"
-#include "SettingsWidget/SettingsTabs/AboutTab.h"
-#include "SettingsWidget/SettingsTabs/HomeSettingsTab.h"
-#include "SettingsWidget/SettingsTabs/ModulesTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/HintWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
-#include "UtilityClasses/WarningMessageWidget.h"
+#include "Forms/SettingsContract/SettingsTabItem.h"
+#include "Forms/SettingsWidget/SettingsTabs/AboutTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/HomeSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/ModulesTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Forms/UtilityClasses/WarningMessageWidget.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Application/Updater/UpdateManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Updater/UpdateManager.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtTest/QSignalSpy>

@@ -8,8 +8,8 @@
 
 #include "../../Management/Storage/Support/StorageTestSupport.h"
 
-#include "Settings/GuiApplicationSettings.h"
-#include "StorageWidget/StorageWidget.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/StorageWidget/StorageWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
 

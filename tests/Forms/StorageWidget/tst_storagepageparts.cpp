@@ -4,21 +4,21 @@
 
 #include "StoragePageTestSupport.h"
 
+#include "Forms/StorageWidget/FileInfoForm.h"
+#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
+#include "Forms/StorageWidget/StorageDialogs.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
-#include "StorageWidget/FileInfoForm.h"
-#include "StorageWidget/ShortAttachmentContainerWidget.h"
-#include "StorageWidget/StorageDialogs.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/ToolBarButton.h"
 
 #include <XimssTestServer/Fault.h>
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>

@@ -7,12 +7,12 @@
 #include "StoragePageTestSupport.h"
 
 #include "AccessRights/ACLDialog.h"
+#include "Forms/StorageWidget/StorageWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 #include "Storage/StorageFileDirItem.h"
-#include "StorageWidget/StorageWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/SubscribeWidget.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>

@@ -6,22 +6,22 @@
 
 #include "StoragePageTestSupport.h"
 
+#include "Forms/StorageWidget/FileInfoForm.h"
+#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
+#include "Forms/StorageWidget/StorageDialogs.h"
+#include "Forms/StorageWidget/StorageWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
-#include "StorageWidget/FileInfoForm.h"
-#include "StorageWidget/ShortAttachmentContainerWidget.h"
-#include "StorageWidget/StorageDialogs.h"
-#include "StorageWidget/StorageWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/SearchWidgets.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <XimssTestServer/Fault.h>
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMimeData>
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QTest::keyClick(tree, Qt::Key_Delete, Qt::ControlModifier);
         QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
         QTest::keyClick(tree, Qt::Key_M, Qt::ControlModifier);
-        QTest::qWait(200);
+        QTest::qWait(200); // proves that no question comes and nothing is removed
         QVERIFY(!asked);
         QVERIFY(m_env.session.requests(QStringLiteral("fileRemove")).isEmpty());
         QVERIFY(serverFiles().contains(QStringLiteral("top.txt")));
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(model->dropMimeData(mime, Qt::CopyAction, -1, -1, page.form().tableView->rootIndex()));
         delete mime;
         QCOMPARE(question, noSpaceText());
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that nothing is sent
         QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
     }
 
@@ -637,7 +637,7 @@ private Q_SLOTS:
         answerWith(QStringLiteral("OK"), &question);
         dropOnTable(page, { m_env.filePath(QStringLiteral("taken/sub")) });
         QCOMPARE(question, noSpaceText());
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that nothing is sent
         QVERIFY(m_env.session.requests(QStringLiteral("fileDirCreate")).isEmpty());
         QVERIFY(m_env.session.requests(QStringLiteral("fileStore")).isEmpty());
         QVERIFY(!tableNames(page).contains(QStringLiteral("taken (2)")));
@@ -707,7 +707,7 @@ private Q_SLOTS:
         };
         QVERIFY(drop(QStringLiteral("docs"), QStringLiteral("docs/sub")));
         QVERIFY(drop(QStringLiteral("docs/sub"), QStringLiteral("docs")));
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that nothing is sent
         QVERIFY(m_env.session.requests(QStringLiteral("fileDirRename")).isEmpty());
         QVERIFY(m_env.session.requests(QStringLiteral("fileRename")).isEmpty());
 
@@ -876,7 +876,7 @@ private Q_SLOTS:
                 m_env.manager()->findStorageFromRoot(QStringLiteral("Projects/Maerlune")).dynamicCast<StorageFileDir>(),
                 QString());
             selectInTable(page, { QStringLiteral("Release plan.odt") });
-            QTest::qWait(300);
+            QTest::qWait(300); // only lets the page settle before the pictures
             for (const auto& view : { qMakePair(page.form().btnTableView, QStringLiteral("table")),
                      qMakePair(page.form().btnTileView, QStringLiteral("tile")),
                      qMakePair(page.form().btnTreeView, QStringLiteral("tree")) }) {
@@ -884,7 +884,7 @@ private Q_SLOTS:
                 if (view.second == QLatin1String("tree")) {
                     page.form().treeView->expandAll();
                 }
-                QTest::qWait(200);
+                QTest::qWait(200); // only lets the view settle before the picture
                 QVERIFY(page.grab().save(
                     QStringLiteral("%1/storage-%2-%3.png")
                         .arg(folder, view.second,
@@ -900,7 +900,7 @@ private Q_SLOTS:
             dropOnTable(page, { assets.absolutePath() });
             QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Design assets")));
             selectInTable(page, { QStringLiteral("Design assets") });
-            QTest::qWait(300);
+            QTest::qWait(300); // only lets the strip settle before the picture
             QVERIFY(page.grab().save(
                 QStringLiteral("%1/storage-folder-upload-%2.png")
                     .arg(folder, theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));

@@ -3,9 +3,9 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/CheckButton.h"
-#include "UtilityClasses/DotProgress.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/CheckButton.h"
+#include "Forms/UtilityClasses/DotProgress.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QPainter>

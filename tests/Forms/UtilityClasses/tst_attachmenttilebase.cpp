@@ -2,8 +2,8 @@
 // attachments that failed.
 
 #include "ControlsTestSupport.h"
-#include "UtilityClasses/BaseAttachmentWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/BaseAttachmentWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QPointer>

@@ -3,7 +3,7 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/AvatarViewerWindow.h"
+#include "Forms/UtilityClasses/AvatarViewerWindow.h"
 
 #include "Contacts/Avatars/AvatarStorage.h"
 

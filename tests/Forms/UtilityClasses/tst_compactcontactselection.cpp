@@ -3,9 +3,9 @@
 #include "ContactsTestSupport.h"
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/CompactContactSelectionWidget.h"
+#include "Forms/UtilityClasses/CompactContactSelectionWidget.h"
 // Declares the address's meta-type for the signal spies.
-#include "UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 

@@ -4,11 +4,11 @@
 #include "ContactsTestSupport.h"
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/ContactActions.h"
-#include "UtilityClasses/ContactPreviewWidget.h"
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

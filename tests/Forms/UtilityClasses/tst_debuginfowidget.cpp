@@ -2,7 +2,7 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/DebugInfoWidget.h"
+#include "Forms/UtilityClasses/DebugInfoWidget.h"
 
 #include "Contacts/Models/ContactsFolderModel.h"
 #include "Mail/EMail.h"

@@ -3,7 +3,7 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QTextDocument>

@@ -3,7 +3,7 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 
 #include <LibUi/ButtonPrimary.h>
 #include <QtTest/QtTest>

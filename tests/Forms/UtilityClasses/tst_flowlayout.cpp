@@ -1,7 +1,7 @@
 // The flow layout: wrapping, measuring, vertical centring, order and ownership; and
 // the scrollable flow that grows up to its maximum height.
 
-#include "UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QtTest>

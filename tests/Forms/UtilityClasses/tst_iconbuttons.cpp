@@ -3,10 +3,10 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/SvgIconButton.h"
-#include "UtilityClasses/ToolBarButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/SvgIconButton.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 
 #include <QtTest/QtTest>
 

@@ -3,13 +3,13 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/ErrorMessageWidget.h"
-#include "UtilityClasses/FrameBorderStyle.h"
-#include "UtilityClasses/InfoPopup.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/StyledMessageBox.h"
-#include "UtilityClasses/TextBubbleWidget.h"
-#include "UtilityClasses/WarningMessageWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/FrameBorderStyle.h"
+#include "Forms/UtilityClasses/InfoPopup.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Forms/UtilityClasses/WarningMessageWidget.h"
 
 #include "Transactions/TransactionErrorInfo.h"
 

@@ -2,8 +2,8 @@
 // the theme's colours, also after a theme change.
 
 #include "ControlsTestSupport.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>

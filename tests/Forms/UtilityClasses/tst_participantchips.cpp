@@ -2,7 +2,7 @@
 // button and place, and the look of the variants from the style sheet.
 
 #include "ControlsTestSupport.h"
-#include "UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>

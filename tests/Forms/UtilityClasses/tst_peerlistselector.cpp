@@ -3,10 +3,10 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/ContactActions.h"
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/ParticipantButton.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
+#include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

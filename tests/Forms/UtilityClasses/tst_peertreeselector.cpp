@@ -2,8 +2,8 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -2,8 +2,8 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SimpleSearchWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SimpleSearchWidget.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>

@@ -4,11 +4,11 @@
 #include "../../Management/Agent/Support/AgentTestSupport.h"
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/SmimeUnlockWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/SmimeUnlockWidget.h"
 
 #include "Agent/XIMSSAgent.h"
-#include "UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>

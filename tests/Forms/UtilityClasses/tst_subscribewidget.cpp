@@ -6,10 +6,10 @@
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/LoadingWidget.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/SubscribeWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -3,7 +3,7 @@
 
 #include "ControlsTestSupport.h"
 
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include <QtTest/QtTest>
 

@@ -3,8 +3,8 @@
 
 #include "ControlsTestSupport.h"
 
-#include "ModulePages/UndockWidget.h"
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/ModulePages/UndockWidget.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtCore/QTemporaryDir>

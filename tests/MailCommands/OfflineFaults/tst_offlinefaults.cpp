@@ -13,6 +13,7 @@
 #include "Mail/MailStoreRecovery.h"
 #include "Mail/MailboxReader.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
 
@@ -497,8 +498,13 @@ private Q_SLOTS:
         flag->exec();
         QTRY_VERIFY(requestCount(QStringLiteral("messageMark")) == 1);
         // The answer arrives while this thread handles no events: the worker writes the failure
-        // down without waiting for this thread, which now ends the agent.
-        QThread::msleep(700);
+        // down without waiting for this thread, which ends the agent once the server has sent it.
+        const QString session = online->agent->getConnectionInfo()->getSessionId();
+        QDeadlineTimer answered(10000);
+        while (!m_server.server.isSettled(session) && !answered.hasExpired()) {
+            QThread::msleep(5);
+        }
+        QVERIFY(m_server.server.isSettled(session));
         QElapsedTimer ending;
         ending.start();
         online.reset();

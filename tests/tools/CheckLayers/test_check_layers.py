@@ -203,6 +203,31 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn('tst_nothing is not a target of the tree', out)
         self.assertIn('Qt5::Widgetz, which tst_high must not load, is no library', out)
 
+    def test_include_prefix_found_below_two_include_roots_fails(self):
+        # "Shared/" is a folder below both libraries' roots: an include of it is ambiguous,
+        # whichever of the two it means.
+        self.tree.files['low/Shared/Part.h'] = '#pragma once\n'
+        self.tree.files['high/Shared/Other.h'] = '#pragma once\n'
+        self.tree.targets['Low']['files'].append('low/Shared/Part.h')
+        self.tree.targets['High']['files'].append('high/Shared/Other.h')
+        code, out = self.tree.run()
+        self.assertEqual(code, 0, out)  # named by no include: nothing to mistake
+        self.tree.files['high/High.cpp'] = '#include "High.h"\n#include "Shared/Other.h"\nint high() { return 1; }\n'
+        code, out = self.tree.run()
+        self.assertEqual(code, 1)
+        self.assertIn('high/High.cpp:2: includes "Shared/Other.h", and the prefix "Shared/" names the folders '
+                      'high/Shared, low/Shared', out)
+        self.assertIn('rule: an include prefix resolves into one folder tree', out)
+        # A prefix below one root only, and a relative step up, pass.
+        with tempfile.TemporaryDirectory() as other:
+            tree = Tree(other)
+            tree.files['low/Shared/Part.h'] = '#pragma once\n'
+            tree.targets['Low']['files'].append('low/Shared/Part.h')
+            tree.files['high/High.cpp'] = ('#include "High.h"\n#include "Shared/Part.h"\n#include "../low/Low.h"\n'
+                                           'int high() { return 1; }\n')
+            code, out = tree.run()
+            self.assertEqual(code, 0, out)
+
 
 if __name__ == '__main__':
     unittest.main()

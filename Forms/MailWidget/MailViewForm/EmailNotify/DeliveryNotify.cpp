@@ -1,4 +1,4 @@
-#include "MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
 
 #include "Mail/EMail.h"
 

@@ -1,4 +1,4 @@
-#include "MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
 
 #include "Mail/EMail.h"
 

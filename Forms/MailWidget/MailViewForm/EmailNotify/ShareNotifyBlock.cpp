@@ -1,4 +1,4 @@
-#include "MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
 
 #include "Mail/EMail.h"
 

@@ -1,4 +1,4 @@
-#include "MainWindow/StandIns/Calls/CallsWidget.h"
+#include "Forms/MainWindow/StandIns/Calls/CallsWidget.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "Forms/ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>

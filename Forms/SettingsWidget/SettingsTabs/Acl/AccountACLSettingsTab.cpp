@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Acl/AccountACLSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

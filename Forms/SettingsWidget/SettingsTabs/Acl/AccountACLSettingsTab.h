@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ACL/ACLData.h"
-#include "SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
 
 #include <QtCore/QRecursiveMutex>
 #include <QtWidgets/QWidget>

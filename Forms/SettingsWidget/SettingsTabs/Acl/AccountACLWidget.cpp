@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Acl/AccountACLWidget.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,9 +1,9 @@
-#include "SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QCalendarWidgetExt.h"
-#include "UtilityClasses/StyledMessageBox.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

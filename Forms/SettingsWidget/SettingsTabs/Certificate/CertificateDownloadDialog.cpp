@@ -1,8 +1,8 @@
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
 
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloader.h"
-#include "ShellUi/AnimationLabel.h"
-#include "UtilityClasses/AppButton.h"
+#include "Application/ShellUi/AnimationLabel.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateDownloader.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloader.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateDownloader.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/XIMSSUrls.h"

@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateGenerateDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateGenerateDialog.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtWidgets/QAbstractButton>

@@ -1,10 +1,10 @@
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateGenerateDialog.h"
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateViewForm.h"
-#include "SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
-#include "UtilityClasses/StyledMessageBox.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateDownloadDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateGenerateDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateViewForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

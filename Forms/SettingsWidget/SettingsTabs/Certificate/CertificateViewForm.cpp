@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/Certificate/CertificateViewForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/CertificateViewForm.h"
 
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/Certificate/SettingsPrivateKeyPasswordDialog.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtWidgets/QAbstractButton>

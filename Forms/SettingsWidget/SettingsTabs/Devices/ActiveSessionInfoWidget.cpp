@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
 
-#include "UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

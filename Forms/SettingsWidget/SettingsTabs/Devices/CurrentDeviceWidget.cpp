@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
 
-#include "SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>

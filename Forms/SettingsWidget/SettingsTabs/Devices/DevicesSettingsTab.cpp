@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/DevicesSettingsTab.h"
 
-#include "SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
-#include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/CurrentDeviceWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

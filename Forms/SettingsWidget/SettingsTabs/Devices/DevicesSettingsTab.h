@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
 
 #include <QtCore/QVector>
 #include <QtWidgets/QWidget>

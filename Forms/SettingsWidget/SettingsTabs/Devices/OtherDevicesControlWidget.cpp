@@ -1,8 +1,8 @@
-#include "SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/OtherDevicesControlWidget.h"
 
-#include "SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Devices/ActiveSessionInfoWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/XIMSSActiveSession.h"

@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/Identities/Identities.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/Identities.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Settings/Preferences/PrefSettingsManager.h"

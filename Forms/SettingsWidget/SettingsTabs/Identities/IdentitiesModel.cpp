@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesModel.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesModel.h"
 
-#include "SettingsWidget/SettingsTabs/Identities/Identities.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/Identities.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

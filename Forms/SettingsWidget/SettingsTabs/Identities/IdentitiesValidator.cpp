@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesValidator.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesValidator.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "Transactions/CliRequests.h"

@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
 
-#include "SettingsWidget/SettingsTabs/Identities/Identities.h"
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesValidator.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/Identities.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesValidator.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

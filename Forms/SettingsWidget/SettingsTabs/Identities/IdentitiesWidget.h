@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesModel.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesModel.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QPointer>

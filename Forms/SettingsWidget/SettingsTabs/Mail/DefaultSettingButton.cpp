@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Mail/DefaultSettingButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/DefaultSettingButton.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/Mail/MailAttachSizeComboBox.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MailAttachSizeComboBox.h"
 
 #include "Utils/TextUtils.h"
 

@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Mail/MessageTagLine.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MessageTagLine.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtWidgets/QColorDialog>

@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
 
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

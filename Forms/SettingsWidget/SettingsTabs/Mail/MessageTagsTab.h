@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Mail/MessageTagLine.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MessageTagLine.h"
 
 #include <QtCore/QHash>
 #include <QtWidgets/QWidget>

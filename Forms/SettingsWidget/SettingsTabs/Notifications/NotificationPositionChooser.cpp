@@ -1,6 +1,6 @@
-#include "SettingsWidget/SettingsTabs/Notifications/NotificationPositionChooser.h"
+#include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationPositionChooser.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>

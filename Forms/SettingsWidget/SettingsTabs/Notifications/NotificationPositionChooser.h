@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notification/NotificationManager.h"
+#include "Forms/Notification/NotificationManager.h"
 
 #include <QtWidgets/QWidget>
 

@@ -1,10 +1,10 @@
-#include "SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
 
-#include "SettingsWidget/SettingsTabs/CloudButton.h"
-#include "SettingsWidget/SettingsTabs/Notifications/NotificationPositionChooser.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationPositionChooser.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtCore/QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
 
-#include "Notification/NotificationManager.h"
+#include "Forms/Notification/NotificationManager.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/PatternValidator.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/PatternValidator.h"
 
 #include "Utils/StringUtils.h"
 

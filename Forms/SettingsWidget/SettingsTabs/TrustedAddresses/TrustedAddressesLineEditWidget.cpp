@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineEditWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineEditWidget.h"
 
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/PatternValidator.h"
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/PatternValidator.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

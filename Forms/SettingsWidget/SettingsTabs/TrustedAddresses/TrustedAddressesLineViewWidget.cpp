@@ -1,7 +1,7 @@
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineViewWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineViewWidget.h"
 
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

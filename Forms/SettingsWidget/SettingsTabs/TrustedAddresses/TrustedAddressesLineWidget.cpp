@@ -1,8 +1,8 @@
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineWidget.h"
 
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineEditWidget.h"
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineViewWidget.h"
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineEditWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineViewWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
 
 #include "Utils/Gui/ThemeManager.h"
 

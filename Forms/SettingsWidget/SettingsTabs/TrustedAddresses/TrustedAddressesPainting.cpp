@@ -1,4 +1,4 @@
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOption>

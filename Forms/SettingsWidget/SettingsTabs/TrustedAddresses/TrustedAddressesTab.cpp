@@ -1,9 +1,9 @@
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesTab.h"
 
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/PatternValidator.h"
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineWidget.h"
-#include "SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/PatternValidator.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesLineWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/TrustedAddresses/TrustedAddressesPainting.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"

@@ -3,7 +3,7 @@
 // What the composer's tests share: the server's data, the open composer, message boxes
 // answered as they come, and the events the server stores.
 
-#include "CalendarWidget/EventComposer/EventComposerDialog.h"
+#include "Forms/CalendarWidget/EventComposer/EventComposerDialog.h"
 
 #include <XimssTestServer/XimssTestServer.h>
 

@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/EventChanges.h"
+#include "Forms/CalendarWidget/EventComposer/EventChanges.h"
 
 #include <QTest>
 

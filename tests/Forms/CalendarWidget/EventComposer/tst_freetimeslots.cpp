@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/AvailableTimeSlotMenu.h"
+#include "Forms/CalendarWidget/EventComposer/AvailableTimeSlotMenu.h"
 
 #include <QTest>
 

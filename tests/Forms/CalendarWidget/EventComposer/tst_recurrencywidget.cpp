@@ -1,4 +1,4 @@
-#include "CalendarWidget/EventComposer/RecurrencyWidget.h"
+#include "Forms/CalendarWidget/EventComposer/RecurrencyWidget.h"
 
 #include "Types/Xml/XmlNodeUtils.h"
 

@@ -2,7 +2,7 @@
 #include "AccessRights/ACLDialog.h"
 #include "AccessRights/AclUserWidget.h"
 #include "AccessRights/CustomAclMenu.h"
-#include "UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AppButton.h"
 
 #include <LibUi/Checkbox.h>
 #include <LibUi/PopupMenu.h>

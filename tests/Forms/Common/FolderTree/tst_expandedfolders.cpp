@@ -1,6 +1,6 @@
 #include "../TestAccounts.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "FolderTree/ExpandedFoldersSettings.h"
-#include "Settings/GuiApplicationSettings.h"
 
 #include <QtCore/QSettings>
 #include <QtGui/QStandardItemModel>

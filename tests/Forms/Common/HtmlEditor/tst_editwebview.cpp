@@ -1,7 +1,7 @@
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "HtmlEditor/CssDeclarationFilter.h"
 #include "HtmlEditor/EditWebView.h"
 #include "HtmlEditor/HtmlSanitizer.h"
-#include "Settings/GuiApplicationSettings.h"
 
 #include "../../../fuzz/HtmlSafety.h"
 

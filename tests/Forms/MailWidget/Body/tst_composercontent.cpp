@@ -1,4 +1,4 @@
-#include "MailWidget/MailChanges.h"
+#include "Forms/MailWidget/MailChanges.h"
 #include "RichTextEdit/ComposerHelper.h"
 
 #include "Mail/EMail.h"

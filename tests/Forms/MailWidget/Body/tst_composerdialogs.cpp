@@ -1,9 +1,9 @@
-#include "MailWidget/MailRedirectSelectorDialog.h"
+#include "Forms/MailWidget/MailRedirectSelectorDialog.h"
 #include "RichTextEdit/InsertLinkWidget.h"
 
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 #include "Types/Mail/Address.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerListSelectorWidget.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

@@ -1,8 +1,8 @@
 #include "../../../Support/MailTestSupport.h"
 
-#include "MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
-#include "MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
-#include "MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/DeliveryNotify.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/ReadRequestNotifyBlock.h"
+#include "Forms/MailWidget/MailViewForm/EmailNotify/ShareNotifyBlock.h"
 
 #include "Database/ErrorInfo.h"
 #include "EnvironmentInfo/GenericInfo.h"

@@ -1,10 +1,10 @@
 #include "LoopbackHostBody.h"
 
-#include "MailWidget/MailPrinterDialog.h"
+#include "Forms/MailWidget/MailPrinterDialog.h"
 
 #include "Mail/EMail.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "WebView/WebView.h"
 
 #include <QtCore/QProcess>

@@ -1,6 +1,6 @@
 #include "LoopbackHostBody.h"
 
-#include "Settings/GuiApplicationSettings.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "WebView/MailNetworkAccessManager.h"
 #include "WebView/WebView.h"
 

@@ -1,6 +1,6 @@
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/WebViewLinkHandler.h"
-#include "UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/WebViewLinkHandler.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
 
 #include "GlobalUrlHandler.h"
 

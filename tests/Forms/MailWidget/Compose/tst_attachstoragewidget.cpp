@@ -3,13 +3,13 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/AttachStorageWidget.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Storage/StorageFileDirItem.h"
 #include "Storage/StorageFileDirsModel.h"
 #include "Storage/StorageManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/AttachStorageWidget.h"
-#include "UtilityClasses/SearchWidgets.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>

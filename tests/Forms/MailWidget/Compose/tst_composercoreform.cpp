@@ -4,9 +4,9 @@
 #include "../../MainWindow/MainWindowTestSupport.h"
 
 #include "ComposeSdk.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/MailWriter/MailWriterWidgetController.h"
-#include "MainWindow/CoreForm.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidgetController.h"
+#include "Forms/MainWindow/CoreForm.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QtTest>

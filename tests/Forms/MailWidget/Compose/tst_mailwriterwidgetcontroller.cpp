@@ -2,10 +2,10 @@
 // changed windows, and the compose entry that other modules use.
 
 #include "ComposeSdk.h"
-#include "MailWidget/MailWriter/EmailComposeSdkImplementation.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/MailWriter/MailWriterWidgetController.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/MailWidget/MailWriter/EmailComposeSdkImplementation.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidgetController.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>

@@ -3,9 +3,9 @@
 
 #include "../../../Support/MailTestSupport.h"
 
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
-#include "UtilityClasses/AppButton.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailViewWidget.h"
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -2,8 +2,8 @@
 // longest delay, the limits of its fields, what it emits, and the texts with which it
 // refuses a moment.
 
+#include "Forms/MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 #include "Mail/MailManager.h"
-#include "MailWidget/ScheduledMailWidgets/ScheduledMailWriterWidget.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtTest/QtTest>

@@ -6,11 +6,11 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
+#include "Forms/UtilityClasses/FontComboBox.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "HtmlEditor/EditWebView.h"
 #include "RichTextEdit/ComposerHelper.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
-#include "UtilityClasses/FontComboBox.h"
-#include "UtilityClasses/QFontIconButton.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <QtCore/QFileInfo>

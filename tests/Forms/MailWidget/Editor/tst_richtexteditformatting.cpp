@@ -6,15 +6,15 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/FontComboBox.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontSizeModel.h"
+#include "Forms/UtilityClasses/TableSizeSelectWidget.h"
 #include "HtmlEditor/EditWebView.h"
 #include "RichTextEdit/InsertLinkWidget.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Contacts/Peer.h"
-#include "UtilityClasses/FontComboBox.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontSizeModel.h"
-#include "UtilityClasses/TableSizeSelectWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>

@@ -3,7 +3,7 @@
 // Helpers of the e-mail action menu tests: answering the modal boxes and dialogs that the
 // menu's actions open, and the menu's state as one line of text.
 
-#include "MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmailMenu.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaEnum>

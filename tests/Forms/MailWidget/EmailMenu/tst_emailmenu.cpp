@@ -5,19 +5,19 @@
 
 #include "../../../Support/MailTestSupport.h"
 
+#include "Forms/MailWidget/DecomposeEmail.h"
+#include "Forms/MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmailSaveFileName.h"
+#include "Forms/MailWidget/FolderPicker/EmailMoveWidget.h"
+#include "Forms/MailWidget/MailLabelWidget.h"
+#include "Forms/MailWidget/MailRedirectSelectorDialog.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MessageTagWidgetAction.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
 #include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/Archiving/EmailExporter.h"
 #include "Mail/Archiving/EmailImporter.h"
-#include "MailWidget/DecomposeEmail.h"
-#include "MailWidget/EmailMenu.h"
-#include "MailWidget/EmailSaveFileName.h"
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "MailWidget/MailLabelWidget.h"
-#include "MailWidget/MailRedirectSelectorDialog.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
-#include "MailWidget/MessageTagWidgetAction.h"
 #include "Mimetic/EMailFactory.h"
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
 
 #include "ComposeSdk.h"
 #include <QtWidgets/QMenu>

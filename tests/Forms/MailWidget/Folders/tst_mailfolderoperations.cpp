@@ -5,15 +5,15 @@
 #include "MailFoldersTestSupport.h"
 
 #include "Folders/BaseMailboxItemModel.h"
+#include "Forms/MailWidget/FolderOperations/MailboxOperations.h"
+#include "Forms/UtilityClasses/PstImportWidget.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/SubscribeWidget.h"
 #include "Mail/Archiving/EmailExporter.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
-#include "MailWidget/FolderOperations/MailboxOperations.h"
 #include "Transactions/MessageStore.h"
-#include "UtilityClasses/PstImportWidget.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/SubscribeWidget.h"
 
 #include <LibUi/Menu.h>
 #include <LibUi/PopupMenu.h>

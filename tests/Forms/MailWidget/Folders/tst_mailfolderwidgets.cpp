@@ -4,13 +4,13 @@
 #include "MailFoldersTestSupport.h"
 
 #include "FolderDialog/MailboxCreateRenameDialog.h"
+#include "Forms/MailWidget/FolderPicker/EmailMoveWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QTreeViewExt.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
-#include "MailWidget/FolderPicker/EmailMoveWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QTreeViewExt.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>

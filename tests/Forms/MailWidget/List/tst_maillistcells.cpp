@@ -1,10 +1,10 @@
 #include "MailListTestSupport.h"
 
-#include "MailWidget/MailsTableItemDateDelegate.h"
-#include "MailWidget/MailsTableItemDateDelegateForm.h"
-#include "MailWidget/MailsTableItemFlagsDelegate.h"
-#include "MailWidget/MailsTableItemSubjectDelegate.h"
-#include "MailWidget/MailsTableItemSubjectDelegateForm.h"
+#include "Forms/MailWidget/MailsTableItemDateDelegate.h"
+#include "Forms/MailWidget/MailsTableItemDateDelegateForm.h"
+#include "Forms/MailWidget/MailsTableItemFlagsDelegate.h"
+#include "Forms/MailWidget/MailsTableItemSubjectDelegate.h"
+#include "Forms/MailWidget/MailsTableItemSubjectDelegateForm.h"
 
 #include "Mail/MIME.h"
 

@@ -1,15 +1,15 @@
 #include "MailListTestSupport.h"
 
-#include "MailWidget/MailListFilter.h"
-#include "MailWidget/MessageTagLabel.h"
-#include "MailWidget/MessageTagsFilterWidget.h"
+#include "Forms/MailWidget/MailListFilter.h"
+#include "Forms/MailWidget/MessageTagLabel.h"
+#include "Forms/MailWidget/MessageTagsFilterWidget.h"
 
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/CheckButton.h"
-#include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
-#include "UtilityClasses/HintWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SearchWidgets.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/CheckButton.h"
+#include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
+#include "Forms/UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>

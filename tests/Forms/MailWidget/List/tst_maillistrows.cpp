@@ -1,13 +1,13 @@
 #include "MailListTestSupport.h"
 
-#include "MailWidget/MailsCompactItemDelegate.h"
-#include "MailWidget/MailsCompactItemDelegateForm.h"
-#include "MailWidget/MailsListItemDelegate.h"
-#include "MailWidget/MailsListItemDelegateForm.h"
+#include "Forms/MailWidget/MailsCompactItemDelegate.h"
+#include "Forms/MailWidget/MailsCompactItemDelegateForm.h"
+#include "Forms/MailWidget/MailsListItemDelegate.h"
+#include "Forms/MailWidget/MailsListItemDelegateForm.h"
 
+#include "Forms/MailWidget/FileAttachmentLabel.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Mail/MIME.h"
-#include "MailWidget/FileAttachmentLabel.h"
-#include "UtilityClasses/ElidedLabel.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>

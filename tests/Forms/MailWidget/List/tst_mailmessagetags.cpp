@@ -1,11 +1,11 @@
 #include "MailListTestSupport.h"
 
-#include "MailWidget/MailLabelWidget.h"
-#include "MailWidget/MessageTagLabel.h"
-#include "MailWidget/MessageTagWidgetAction.h"
-#include "MailWidget/MessageTagsFilterWidget.h"
+#include "Forms/MailWidget/MailLabelWidget.h"
+#include "Forms/MailWidget/MessageTagLabel.h"
+#include "Forms/MailWidget/MessageTagWidgetAction.h"
+#include "Forms/MailWidget/MessageTagsFilterWidget.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>

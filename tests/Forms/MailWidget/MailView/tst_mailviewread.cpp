@@ -7,15 +7,15 @@
 
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "BaseEmailNotifyBlock.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Mail/EMailFlag.h"
 #include "Mail/MailboxReader.h"
 #include "MailViewForm/EmailParticipant.h"
 #include "MailViewForm/MailViewForm.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Transactions/FolderMessages.h"
-#include "UtilityClasses/ContactPreviewWidget.h"
-#include "UtilityClasses/QFontIconLabel.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "WebView/WebView.h"
 

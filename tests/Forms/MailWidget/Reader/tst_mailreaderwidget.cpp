@@ -5,16 +5,16 @@
 #include "../../../Support/MailTestSupport.h"
 #include "../../UtilityClasses/ControlsTestSupport.h"
 
-#include "MailWidget/EmailMenu.h"
-#include "MailWidget/EmlFileOpener.h"
-#include "MailWidget/MailPrinterDialog.h"
-#include "MailWidget/MailReaderWidget.h"
-#include "MailWidget/MailViewForm/MailViewForm.h"
-#include "MailWidget/Ui_MailReaderWidget.h"
+#include "Forms/MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/EmlFileOpener.h"
+#include "Forms/MailWidget/MailPrinterDialog.h"
+#include "Forms/MailWidget/MailReaderWidget.h"
+#include "Forms/MailWidget/MailViewForm/MailViewForm.h"
+#include "Forms/MailWidget/Ui_MailReaderWidget.h"
 
 #include "Agent/AgentManager.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/EMail.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Types/Contacts/Peer.h"
 
 #include <LibUi/ToolbarButton.h>

@@ -7,7 +7,7 @@
 #include "../../../Support/MailTestSupport.h"
 
 #include "Agent/AgentManager.h"
-#include "MailWidget/MailWriter/MailWriterWidget.h"
+#include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>

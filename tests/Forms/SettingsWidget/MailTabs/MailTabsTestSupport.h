@@ -5,10 +5,10 @@
 
 #include "../LiveAccountSupport.h"
 
-#include "SettingsContract/SettingsTabItem.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
+#include "Forms/SettingsContract/SettingsTabItem.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Mail/MailManager.h"
 #include "Settings/Preferences/PrefSettingsManager.h"

@@ -6,7 +6,7 @@
 
 #include "MailTabsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Contacts/Books/DirectoryBook.h"

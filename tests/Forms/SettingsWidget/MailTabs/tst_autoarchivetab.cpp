@@ -4,10 +4,10 @@
 
 #include "MailTabsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
-#include "SettingsWidget/SettingsTabs/Mail/Autoarchive/AutoarchiveTab.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/Autoarchive/AutoarchiveTab.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"

@@ -6,10 +6,10 @@
 
 #include "MailTabsTestSupport.h"
 
-#include "SettingsWidget/SettingsTabs/Identities/Identities.h"
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesModel.h"
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesValidator.h"
-#include "SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/Identities.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesModel.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesValidator.h"
+#include "Forms/SettingsWidget/SettingsTabs/Identities/IdentitiesWidget.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtWidgets/QTableView>

@@ -7,17 +7,17 @@
 
 #include "MailTabsTestSupport.h"
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Mail/MailAttachSizeComboBox.h"
-#include "SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
-#include "UtilityClasses/HintWidget.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/WarningMessageWidget.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MailAttachSizeComboBox.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MailSettingsTab.h"
+#include "Forms/UtilityClasses/HintWidget.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/WarningMessageWidget.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"
-#include "Settings/GuiApplicationSettings.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtWidgets/QComboBox>

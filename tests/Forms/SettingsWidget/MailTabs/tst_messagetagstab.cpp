@@ -4,11 +4,11 @@
 
 #include "MailTabsTestSupport.h"
 
-#include "MailWidget/EmailMenu.h"
-#include "MailWidget/MessageTagWidgetAction.h"
-#include "SettingsWidget/SettingsTabs/Mail/MessageTagLine.h"
-#include "SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/MailWidget/EmailMenu.h"
+#include "Forms/MailWidget/MessageTagWidgetAction.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MessageTagLine.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/MessageTagsTab.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Mail/MailSettings.h"
 

@@ -6,12 +6,12 @@
 #include "MailTabsTestSupport.h"
 
 #include "FontSettings/QFontSettings.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "RichTextEdit/RichTextEdit.h"
-#include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/SignatureAndFontTab.h"
-#include "UtilityClasses/QFontIconButton.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/MailManager.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Storage/FileDownloadManager.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"

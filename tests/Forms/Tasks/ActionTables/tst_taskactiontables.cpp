@@ -2,7 +2,7 @@
 // reaches them: through the asynchronous providers on a pool of one thread that never
 // expires. What a row holds, what reads back, and that pending actions outlive a restart.
 
-#include "Tasks/Database/ActionDbProviderAsync.h"
+#include "Forms/Tasks/Database/ActionDbProviderAsync.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -7,11 +7,11 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Embeds/TaskBanners.h"
+#include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "NotifyBlockFactory.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Embeds/TaskBanners.h"
-#include "Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "Tasks/TaskManager.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("ReplyBannerWidget"));
         if (!acts) {
-            QTest::qWait(200);
+            QTest::qWait(200); // the stored copy has been read: proves that still no action comes
             QVERIFY(buttonNames(block.data()).isEmpty());
             return;
         }

@@ -7,10 +7,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/OfflineActions/CalendarOperationExecutor.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/TaskManager.h"
 
 #include <XimssTestServer/ScriptedReply.h>

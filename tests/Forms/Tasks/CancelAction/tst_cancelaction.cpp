@@ -7,8 +7,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/OfflineActions/CancelAction.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/CancelAction.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>

@@ -2,15 +2,15 @@
 // pill, the searchable pick list, the drop zone, the deadline menu and texts, and the status
 // the composer derives from a task.
 
-#include "Tasks/Composer/BadgeWidget.h"
-#include "Tasks/Composer/DropZoneWidget.h"
-#include "Tasks/Composer/ItemViewSelectionController.h"
-#include "Tasks/Composer/PickerWidgetBase.h"
-#include "Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
-#include "Tasks/Composer/SmartFilterButton.h"
-#include "Tasks/Composer/TaskHelper.h"
-#include "Tasks/Composer/TaskPlaceholderWidget.h"
-#include "Tasks/Models/TaskStatus.h"
+#include "Forms/Tasks/Composer/BadgeWidget.h"
+#include "Forms/Tasks/Composer/DropZoneWidget.h"
+#include "Forms/Tasks/Composer/ItemViewSelectionController.h"
+#include "Forms/Tasks/Composer/PickerWidgetBase.h"
+#include "Forms/Tasks/Composer/PlainTextEditWithoutLineBreaks.h"
+#include "Forms/Tasks/Composer/SmartFilterButton.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Composer/TaskPlaceholderWidget.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>

@@ -9,27 +9,27 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/Startup/StartupSteps.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/ContactsDatabase.h"
-#include "Settings/GuiApplicationSettings.h"
+#include "Forms/Tasks/Bridge/TaskBridges.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/AssigneePickerWidget.h"
+#include "Forms/Tasks/Composer/BadgeWidget.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Composer/DropZoneWidget.h"
+#include "Forms/Tasks/Composer/PickerWidgetBase.h"
+#include "Forms/Tasks/Composer/ProjectPickerWidget.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/TaskContextMenu.h"
+#include "Forms/Tasks/TaskWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Startup/StartupSteps.h"
 #include "Storage/StorageFileDirItem.h"
-#include "Tasks/Bridge/TaskBridges.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/AssigneePickerWidget.h"
-#include "Tasks/Composer/BadgeWidget.h"
-#include "Tasks/Composer/CreateTaskWidget.h"
-#include "Tasks/Composer/DropZoneWidget.h"
-#include "Tasks/Composer/PickerWidgetBase.h"
-#include "Tasks/Composer/ProjectPickerWidget.h"
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
-#include "Tasks/TaskContextMenu.h"
 #include "Tasks/TaskManager.h"
-#include "Tasks/TaskWidget.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -896,7 +896,7 @@ private Q_SLOTS:
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::ConstructForPublish(m_bridge, nullptr);
         composer->show();
         QVERIFY(QTest::qWaitForWindowExposed(composer.data()));
-        QTest::qWait(200);
+        QTest::qWait(200); // only lets the composer settle before the picture
         QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-empty-%2.png").arg(folder, theme)));
         QTest::keyClicks(title(composer), QStringLiteral("Prepare the quarterly review"));
         composer->setDescription(QStringLiteral("Collect the numbers from every team.\nDraft the slides by Thursday."));
@@ -910,7 +910,7 @@ private Q_SLOTS:
         part<DropZoneWidget>(composer, "dropZoneWidget")->onDrop(dropped);
         auto* attachments = part<AttachmentsContainerWidget>(composer, "attachmentsWidget");
         QTRY_VERIFY_WITH_TIMEOUT(attachments->countAttachments() == 1 && !attachments->isLoading(), Patience);
-        QTest::qWait(200);
+        QTest::qWait(200); // only lets the composer settle before the picture
         QVERIFY(composer->grab().save(QStringLiteral("%1/task-composer-filled-%2.png").arg(folder, theme)));
         answerNextMessageBox(QMessageBox::Discard);
         composer->close();

@@ -24,7 +24,7 @@
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/OfflineChangeReplay.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/TaskManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 

@@ -2,7 +2,7 @@
 // manager does when it opens them, then read through this version's tables.
 
 #include "Database/UpdateDbProvider.h"
-#include "Tasks/Database/ActionDbProviders.h"
+#include "Forms/Tasks/Database/ActionDbProviders.h"
 #include "Tasks/Database/TaskDbProvider.h"
 #include "Tasks/Database/TasksDatabaseUpdate.h"
 

@@ -8,10 +8,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/Tasks/Database/TaskDbProviderAsync.h"
+#include "Forms/Tasks/OfflineActions/DeclineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Database/TaskDbProvider.h"
-#include "Tasks/Database/TaskDbProviderAsync.h"
-#include "Tasks/OfflineActions/DeclineAction.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>

@@ -1,7 +1,7 @@
 // The publish payload of an edit, built from a stored task: every field the edit keeps, the
 // file lists left out, and a new uuid each time.
 
-#include "Tasks/OfflineActions/ActionPayloads.h"
+#include "Forms/Tasks/OfflineActions/ActionPayloads.h"
 
 #include <QtTest/QtTest>
 

@@ -9,11 +9,11 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "EmbeddedModuleMainWidget.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/CreateTaskWidget.h"
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
 #include "Tasks/TaskManager.h"
 
 #include <XimssTestServer/ServerState.h>

@@ -3,9 +3,9 @@
 // shows the task's fields with everything from the task escaped.
 
 #include "EmailTextFactories.h"
+#include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
+#include "Forms/Tasks/Embeds/TaskTextFactory.h"
 #include "Settings/ApplicationSettings.h"
-#include "Tasks/Embeds/TaskPreviewFactory.h"
-#include "Tasks/Embeds/TaskTextFactory.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -7,10 +7,10 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/Tasks/Database/TaskDbProviderAsync.h"
+#include "Forms/Tasks/OfflineActions/MoveAction.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Database/TaskDbProvider.h"
-#include "Tasks/Database/TaskDbProviderAsync.h"
-#include "Tasks/OfflineActions/MoveAction.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>

@@ -3,8 +3,8 @@
 // lines.
 
 #include "Database/OfflineChangeReplay.h"
-#include "Tasks/OfflineActions/ITaskOfflineAction.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -9,31 +9,34 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "ComposeSdk.h"
+#include "FolderDialog/MailboxCreateRenameDialog.h"
+#include "Forms/Tasks/Bridge/TaskBridges.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/BadgeWidget.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/Composer/ProjectPickerWidget.h"
+#include "Forms/Tasks/Composer/SmartFilterButton.h"
+#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/TaskContextMenu.h"
+#include "Forms/Tasks/TaskDelegates.h"
+#include "Forms/Tasks/TaskPageWidgets.h"
+#include "Forms/Tasks/TaskViewWidget.h"
+#include "Forms/Tasks/TaskWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Settings/ApplicationSettings.h"
-#include "Settings/GuiApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "Tasks/Bridge/TaskBridges.h"
-#include "Tasks/Bridge/TaskManagerBridge.h"
-#include "Tasks/Composer/BadgeWidget.h"
-#include "Tasks/Composer/CreateTaskWidget.h"
-#include "Tasks/Composer/ProjectPickerWidget.h"
-#include "Tasks/Composer/SmartFilterButton.h"
-#include "Tasks/Embeds/EmbeddedModuleTaskWidget.h"
-#include "Tasks/TaskContextMenu.h"
-#include "Tasks/TaskDelegates.h"
 #include "Tasks/TaskManager.h"
-#include "Tasks/TaskPageWidgets.h"
-#include "Tasks/TaskViewWidget.h"
-#include "Tasks/TaskWidget.h"
-#include "UtilityClasses/AttachmentsContainerWidget.h"
-#include "UtilityClasses/SearchWidgetBase.h"
-#include "UtilityClasses/TextBubbleWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibItemViews/CategorizedListView.h>
+#include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <XimssTestServer/ServerState.h>
@@ -113,6 +116,29 @@ public:
 
 private:
     QString m_text;
+    QTimer m_timer;
+};
+
+/// Types @p name into the next list dialog and saves it.
+class DialogNamer : public QObject
+{
+public:
+    explicit DialogNamer(const QString& name)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this, name] {
+            auto* dialog = qobject_cast<MailboxCreateRenameDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || named) {
+                return;
+            }
+            named = true;
+            dialog->nameField()->setText(name);
+            dialog->save();
+        });
+        m_timer.start(10);
+    }
+    bool named = false;
+
+private:
     QTimer m_timer;
 };
 
@@ -269,6 +295,60 @@ class TestTaskPage : public QObject
             dir + QStringLiteral("/%1%2.png").arg(name, theme.isEmpty() ? QString() : QLatin1Char('-') + theme)));
     }
 
+    /// The row of the list @p name below the tree's root; invalid when the tree has none.
+    static QModelIndex listRow(TaskWidget& page, const QString& name)
+    {
+        QAbstractItemModel* tree = page.treeViewFolders->model();
+        const QModelIndex root = tree->index(0, 0);
+        for (int row = 0; row < tree->rowCount(root); ++row) {
+            if (tree->index(row, 0, root).data().toString() == name) {
+                return tree->index(row, 0, root);
+            }
+        }
+        return {};
+    }
+    bool serverHasList(const QString& name)
+    {
+        bool found = false;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            found = state.findAccount(QStringLiteral("alice"))->mail.mailboxes.contains(name);
+        });
+        return found;
+    }
+    /// Right-clicks the tree's row @p index and, when a list menu opens, triggers its entry
+    /// @p entry (none when empty) and closes it; the texts of its entries, empty when no menu
+    /// opened.
+    QStringList listMenu(TaskWidget& page, const QModelIndex& index, const QString& entry = QString())
+    {
+        QStringList entries;
+        QTimer look;
+        look.setInterval(10);
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto* menu = page.findChild<LibUi::PopupMenu*>(QStringLiteral("projectContextMenu"));
+            if (!menu || !menu->isVisible()) {
+                return;
+            }
+            look.stop();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                }
+                if (action->text() == entry) {
+                    chosen = action;
+                }
+            }
+            if (chosen) {
+                chosen->trigger();
+            }
+            menu->hideTopLevelMenu();
+        });
+        look.start();
+        page.treeViewFolders->scrollTo(index);
+        Q_EMIT page.treeViewFolders->customContextMenuRequested(page.treeViewFolders->visualRect(index).center());
+        return entries;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -356,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(page.lblStatus->text(), QStringLiteral("All"));
         QVERIFY(page.taskViewerPages->isVisible());
         QCOMPARE(page.taskViewerPages->currentWidget(), static_cast<QWidget*>(page.taskViewerPlaceholder));
-        QTest::qWait(0);
+        QTest::qWait(0); // only lets the layout run before the picture
         picture(page, QStringLiteral("task-page-list"));
 
         page.setCurrentView(TaskWidget::TableView);
@@ -452,6 +532,58 @@ private Q_SLOTS:
         QVERIFY(high->isChecked());
         page.btnFilter->setChecked(true);
         QCOMPARE(page.taskProxy()->rowCount(), 1);
+    }
+
+    // The list menu of the tree: none on the root "Projects"; on a list of the user's,
+    // "Rename...", "Remove" and "Update Color...". A list made with the create dialog reaches
+    // the tree once the server has it; renaming and removing go to the server as well, and
+    // removal asks first.
+    void theListMenuRenamesAndRemovesLists()
+    {
+        TaskWidget& page = *m_page;
+        page.show();
+        QVERIFY(bound(page));
+        QAbstractItemModel* tree = page.treeViewFolders->model();
+        const QModelIndex root = tree->index(0, 0);
+        QVERIFY(listMenu(page, root).isEmpty());
+
+        {
+            DialogNamer namer(QStringLiteral("Errands"));
+            QTest::mouseClick(page.btnCreateFolder, Qt::LeftButton);
+            QVERIFY(namer.named);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(listRow(page, QStringLiteral("Errands")).isValid(), 15000);
+        QVERIFY(serverHasList(QStringLiteral("Errands")));
+        QCOMPARE(listMenu(page, listRow(page, QStringLiteral("Errands"))),
+            (QStringList { "Rename...", "Remove", "Update Color..." }));
+        // A right-click chooses the list, as a click does.
+        QCOMPARE(page.lblStatus->text(), QStringLiteral("Errands"));
+
+        {
+            DialogNamer namer(QStringLiteral("Chores"));
+            listMenu(page, listRow(page, QStringLiteral("Errands")), QStringLiteral("Rename..."));
+            QVERIFY(namer.named);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(serverHasList(QStringLiteral("Chores")), 15000);
+        QVERIFY(!serverHasList(QStringLiteral("Errands")));
+        QTRY_VERIFY_WITH_TIMEOUT(listRow(page, QStringLiteral("Chores")).isValid(), 15000);
+
+        {
+            Answerer answer(QStringLiteral("Cancel"));
+            listMenu(page, listRow(page, QStringLiteral("Chores")), QStringLiteral("Remove"));
+            QCOMPARE(answer.asked.size(), 1);
+            QVERIFY2(answer.asked.first().contains(QLatin1String("<i>Chores</i>")), qPrintable(answer.asked.first()));
+        }
+        QVERIFY(serverHasList(QStringLiteral("Chores")));
+        {
+            Answerer answer(QStringLiteral("Delete"));
+            listMenu(page, listRow(page, QStringLiteral("Chores")), QStringLiteral("Remove"));
+            QCOMPARE(answer.asked.size(), 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!serverHasList(QStringLiteral("Chores")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!listRow(page, QStringLiteral("Chores")).isValid(), 15000);
+        page.onProjectClicked(listRow(page, Work));
+        QTest::mouseClick(page.btnAll, Qt::LeftButton);
     }
 
     void theTableHeaderMenuHidesAndShowsColumns()
@@ -725,7 +857,7 @@ private Q_SLOTS:
         {
             Answerer answer(QStringLiteral("Cancel"));
             page.onRemoveTaskShortcut();
-            QTest::qWait(50);
+            QTest::qWait(50); // proves that nothing is asked
             QVERIFY(answer.asked.isEmpty());
         }
         QVERIFY(publish(page, Work, QStringLiteral("Remove <me>")));

@@ -8,8 +8,8 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/OfflineActions/PublishAction.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
+#include "Forms/Tasks/OfflineActions/PublishAction.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>

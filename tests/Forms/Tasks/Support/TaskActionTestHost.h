@@ -6,10 +6,10 @@
 // callbacks that wait for tasks arriving from the server.
 
 #include "Agent/XIMSSAgent.h"
-#include "Tasks/Database/ActionDbProviderAsync.h"
+#include "Forms/Tasks/Database/ActionDbProviderAsync.h"
+#include "Forms/Tasks/Database/TaskDbProviderAsync.h"
+#include "Forms/Tasks/OfflineActions/TaskActionHost.h"
 #include "Tasks/Database/TaskDbProvider.h"
-#include "Tasks/Database/TaskDbProviderAsync.h"
-#include "Tasks/OfflineActions/TaskActionHost.h"
 
 #include <QFutureInterface>
 #include <QList>

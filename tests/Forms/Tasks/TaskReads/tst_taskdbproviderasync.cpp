@@ -3,9 +3,9 @@
 // their attendees and files, missing tasks reported as such, the three tables kept in step.
 
 #include "Database/DatabaseUtils.h"
+#include "Forms/Tasks/Database/TaskDbProviderAsync.h"
+#include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Tasks/Database/TaskDbProvider.h"
-#include "Tasks/Database/TaskDbProviderAsync.h"
-#include "Tasks/OfflineActions/TaskExceptions.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

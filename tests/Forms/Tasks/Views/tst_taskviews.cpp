@@ -3,13 +3,13 @@
 // the filter proxy, the list view's categories and their order, the deadline texts and
 // options, and the check-box hits of the list and table painters.
 
-#include "Tasks/Composer/TaskHelper.h"
-#include "Tasks/Models/TaskListModel.h"
-#include "Tasks/Models/TaskProxyModel.h"
-#include "Tasks/Models/TaskStatus.h"
-#include "Tasks/Models/ViewFirst.h"
-#include "Tasks/TaskDelegates.h"
-#include "Tasks/Views/ListViewCategoryModel.h"
+#include "Forms/Tasks/Composer/TaskHelper.h"
+#include "Forms/Tasks/Models/TaskListModel.h"
+#include "Forms/Tasks/Models/TaskProxyModel.h"
+#include "Forms/Tasks/Models/TaskStatus.h"
+#include "Forms/Tasks/Models/ViewFirst.h"
+#include "Forms/Tasks/TaskDelegates.h"
+#include "Forms/Tasks/Views/ListViewCategoryModel.h"
 
 #include <LibItemViews/CategoryRoles.h>
 

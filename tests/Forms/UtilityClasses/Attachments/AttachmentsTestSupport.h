@@ -3,7 +3,7 @@
 // Helpers of the attachment widget tests: a watcher that answers the modal message boxes
 // the widgets raise, and the menu texts of a tile.
 
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QTimer>

@@ -3,10 +3,10 @@
 
 #include "../ControlsTestSupport.h"
 
-#include "UtilityClasses/ElidedLabel.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/ShortAttachmentWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/ShortAttachmentWidget.h"
 
 #include <LibUi/PopupMenu.h>
 #include <QtTest/QSignalSpy>

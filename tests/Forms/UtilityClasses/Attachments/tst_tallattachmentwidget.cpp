@@ -4,9 +4,9 @@
 #include "../ControlsTestSupport.h"
 #include "AttachmentsTestSupport.h"
 
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
-#include "UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"

@@ -1,6 +1,6 @@
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
-#include "UtilityClasses/QCalendarWidgetExt.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtGui/QPainter>

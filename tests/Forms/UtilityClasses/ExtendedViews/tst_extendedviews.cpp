@@ -1,9 +1,9 @@
-#include "UtilityClasses/QLabelClickable.h"
-#include "UtilityClasses/QListViewExt.h"
-#include "UtilityClasses/QStackedWidgetExt.h"
-#include "UtilityClasses/QToolTipper.h"
-#include "UtilityClasses/QTreeViewExt.h"
-#include "UtilityClasses/TableSizeSelectWidget.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/QListViewExt.h"
+#include "Forms/UtilityClasses/QStackedWidgetExt.h"
+#include "Forms/UtilityClasses/QToolTipper.h"
+#include "Forms/UtilityClasses/QTreeViewExt.h"
+#include "Forms/UtilityClasses/TableSizeSelectWidget.h"
 
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>

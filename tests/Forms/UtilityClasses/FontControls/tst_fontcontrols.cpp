@@ -1,6 +1,6 @@
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/FontComboBox.h"
-#include "UtilityClasses/QFontSizeModel.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/FontComboBox.h"
+#include "Forms/UtilityClasses/QFontSizeModel.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtTest/QAbstractItemModelTester>

@@ -1,5 +1,5 @@
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/HintWidget.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/HintWidget.h"
 
 #include <LibUi/Checkbox.h>
 

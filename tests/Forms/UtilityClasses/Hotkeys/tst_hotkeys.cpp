@@ -1,8 +1,8 @@
-#include "UtilityClasses/FlowLayout.h"
-#include "UtilityClasses/Hotkeys/HotkeyWidget.h"
-#include "UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
-#include "UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
-#include "UtilityClasses/Hotkeys/HotkeysListForm.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeyWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysGlobalInfoWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
+#include "Forms/UtilityClasses/Hotkeys/HotkeysListForm.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAction>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/MailImageUtils.h"
+#include "Forms/UtilityClasses/MailImageUtils.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 

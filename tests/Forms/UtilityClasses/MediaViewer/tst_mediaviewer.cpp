@@ -1,8 +1,8 @@
-#include "UtilityClasses/ImagePage.h"
-#include "UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
-#include "UtilityClasses/ImageViewer/ThumbnailWidget.h"
-#include "UtilityClasses/MediaViewerWidget.h"
-#include "UtilityClasses/MediaViewerWindowBase.h"
+#include "Forms/UtilityClasses/ImagePage.h"
+#include "Forms/UtilityClasses/ImageViewer/ThumbnailGalleryWidget.h"
+#include "Forms/UtilityClasses/ImageViewer/ThumbnailWidget.h"
+#include "Forms/UtilityClasses/MediaViewerWidget.h"
+#include "Forms/UtilityClasses/MediaViewerWindowBase.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>

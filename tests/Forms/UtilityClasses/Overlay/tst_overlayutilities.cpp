@@ -1,12 +1,12 @@
-#include "UtilityClasses/OverlayWidget.h"
-#include "UtilityClasses/WidgetAnimations.h"
-#include "UtilityClasses/WidgetCenterAlign.h"
-#include "UtilityClasses/WidgetFocusHandler.h"
-#include "UtilityClasses/WidgetGeometryMatcher.h"
-#include "UtilityClasses/WidgetPage.h"
-#include "UtilityClasses/WidgetPair.h"
-#include "UtilityClasses/WidgetUtils.h"
-#include "UtilityClasses/WidgetVisibilityHandler.h"
+#include "Forms/UtilityClasses/OverlayWidget.h"
+#include "Forms/UtilityClasses/WidgetAnimations.h"
+#include "Forms/UtilityClasses/WidgetCenterAlign.h"
+#include "Forms/UtilityClasses/WidgetFocusHandler.h"
+#include "Forms/UtilityClasses/WidgetGeometryMatcher.h"
+#include "Forms/UtilityClasses/WidgetPage.h"
+#include "Forms/UtilityClasses/WidgetPair.h"
+#include "Forms/UtilityClasses/WidgetUtils.h"
+#include "Forms/UtilityClasses/WidgetVisibilityHandler.h"
 
 #include <QtCore/QSequentialAnimationGroup>
 #include <QtTest/QSignalSpy>

@@ -1,5 +1,5 @@
-#include "UtilityClasses/PageController.h"
-#include "UtilityClasses/WidgetPage.h"
+#include "Forms/UtilityClasses/PageController.h"
+#include "Forms/UtilityClasses/WidgetPage.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

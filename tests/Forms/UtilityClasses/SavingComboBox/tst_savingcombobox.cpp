@@ -1,5 +1,5 @@
-#include "Settings/GuiApplicationSettings.h"
-#include "UtilityClasses/SavingComboBox.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/SavingComboBox.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>

@@ -1,4 +1,4 @@
-#include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
+#include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

@@ -1,6 +1,6 @@
-#include "UtilityClasses/ContextMenuFilteringEmailByDates.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/SearchWidgets.h"
+#include "Forms/UtilityClasses/ContextMenuFilteringEmailByDates.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QtTest/QSignalSpy>

@@ -2,7 +2,7 @@
 // rows a table, a list and a tree report as shown (through sorting and concatenating proxies),
 // when they report them, and how the prefetcher asks for each row once while it is awaited.
 
-#include "UtilityClasses/VisibleRowsWatcher.h"
+#include "Forms/UtilityClasses/VisibleRowsWatcher.h"
 
 #include "Models/VisibleRowsPrefetcher.h"
 

@@ -1,5 +1,5 @@
-#include "UtilityClasses/QToolTipper.h"
-#include "UtilityClasses/WidgetItemDelegate.h"
+#include "Forms/UtilityClasses/QToolTipper.h"
+#include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPaintEngine>

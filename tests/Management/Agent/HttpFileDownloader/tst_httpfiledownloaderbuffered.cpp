@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(downloader.start());
         downloader.stop();
         QTRY_COMPARE(stopped.size(), 1);
-        QTest::qWait(20);
+        QTest::qWait(20); // a second stop or an end would come now
         QCOMPARE(stopped.size(), 1);
         QCOMPARE(complete.size() + failed.size(), 0);
         QVERIFY(!downloader.isRunning());

@@ -116,6 +116,8 @@ private Q_SLOTS:
     {
         qRegisterMetaType<QSharedPointer<EMail>>();
         QVERIFY(m_fixture.start());
+        // The mail service takes each new message in when the server tells it of it.
+        QSignalSpy takenIn(m_fixture.manager, &MailManager::emailUpdated);
         for (int number = 1; number <= kMessages; ++number) {
             Message message = fromBob(QStringLiteral("Message %1").arg(number));
             message.date = QDateTime(QDate(2016, 6, number), QTime(8, 0), Qt::UTC);
@@ -123,9 +125,10 @@ private Q_SLOTS:
             QVERIFY(email);
             m_uids << email->uid();
         }
-        // The mail service may read the new messages' texts on its own when the server tells it
-        // of them; the tests start once that is over.
-        QTest::qWait(500);
+        // Once it has taken in every one and the server has nothing more in flight for her session,
+        // the service asks nothing more of its own, and the tests start.
+        QTRY_VERIFY_WITH_TIMEOUT(takenIn.size() >= kMessages, 10000);
+        QVERIFY(m_fixture.server.server.waitSettled(10000, m_fixture.alice()->getConnectionInfo()->getSessionId()));
     }
 
     void init() { m_fixture.server.server.clearRequests(); }

@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(notification.text(), refusal);
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/fits.bin")));
         QVERIFY(fileJournal(m_session->databasePath()).isEmpty());
-        QTest::qWait(50);
+        QTest::qWait(50); // proves that nothing is sent
         QVERIFY(m_session->requests(QStringLiteral("fileStore")).isEmpty());
     }
 
@@ -644,7 +644,7 @@ private Q_SLOTS:
         m_session->server.clearScriptsAndFaults();
         m_session->server.clearRequests();
         storage->processConnected();
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that the refused upload does not start again
         QVERIFY(m_session->requests(QStringLiteral("fileStore")).isEmpty());
         storage->removeStorage(entry);
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/refused.txt")));

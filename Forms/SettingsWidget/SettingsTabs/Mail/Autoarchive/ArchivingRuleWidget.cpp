@@ -1,8 +1,8 @@
-#include "SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
 
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include "Agent/AgentManager.h"
 #include "Folders/BaseMailboxItem.h"

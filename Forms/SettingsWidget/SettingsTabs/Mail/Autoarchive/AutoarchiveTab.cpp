@@ -1,9 +1,9 @@
-#include "SettingsWidget/SettingsTabs/Mail/Autoarchive/AutoarchiveTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/Autoarchive/AutoarchiveTab.h"
 
-#include "SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/QFontIconLabel.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/Autoarchive/ArchivingRuleWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 
 #include "Agent/AgentManager.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsContract/ISettingsTab.h"
-#include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/Ui_SignatureAndFontTab.h"
+#include "Forms/SettingsContract/ISettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/SignatureAndFont/Ui_SignatureAndFontTab.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -1,8 +1,8 @@
-#include "SettingsWidget/SettingsTabs/Mail/SignatureAndFont/Ui_SignatureAndFontTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/SignatureAndFont/Ui_SignatureAndFontTab.h"
 
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "RichTextEdit/RichTextEdit.h"
-#include "UtilityClasses/QFontIconButton.h"
-#include "UtilityClasses/UnderlinedButton.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QComboBox>

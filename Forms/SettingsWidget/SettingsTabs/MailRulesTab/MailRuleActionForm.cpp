@@ -1,14 +1,14 @@
-#include "MailRules/MailRuleActionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleActionForm.h"
 
 #include "Agent/AgentManager.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"
+#include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailboxItemModel.h"
 #include "Mail/MailboxItemProxyModel.h"
-#include "UtilityClasses/FolderRows/MailboxItemDelegate.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 

@@ -1,6 +1,6 @@
-#include "MailRules/MailRuleConditionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleConditionForm.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 

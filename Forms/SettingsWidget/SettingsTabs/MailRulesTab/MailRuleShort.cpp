@@ -1,6 +1,6 @@
-#include "MailRules/MailRuleShort.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleShort.h"
 
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QComboBox>

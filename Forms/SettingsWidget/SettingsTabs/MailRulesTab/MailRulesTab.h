@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Forms/SettingsContract/ISettingsTab.h"
 #include "Mail/Rules/MailRules.h"
-#include "SettingsContract/ISettingsTab.h"
 
 #include <QHash>
 #include <QMetaObject>

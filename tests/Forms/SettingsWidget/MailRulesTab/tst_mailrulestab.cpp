@@ -2,19 +2,19 @@
 // action rows: offscreen widgets with real clicks, alice signed in to the loopback server as
 // the current account, so that what the tab does shows on the server.
 
-#include "../../Support/MailTestSupport.h"
-#include "../MainWindow/MainWindowTestSupport.h"
+#include "../../../Support/MailTestSupport.h"
+#include "../../MainWindow/MainWindowTestSupport.h"
 
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleActionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleConditionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleShort.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
+#include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Mail/RuleService/MailRuleManager.h"
-#include "MailRules/MailRuleActionForm.h"
-#include "MailRules/MailRuleConditionForm.h"
-#include "MailRules/MailRuleEditorDialog.h"
-#include "MailRules/MailRuleShort.h"
-#include "MailRules/MailRulesTab.h"
-#include "SettingsWidget/SettingsWidget.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/PeerTreeSelectorWidget.h"
-#include "UtilityClasses/QFontIconButton.h"
 
 #include <XimssTestServer/Account.h>
 

@@ -1,11 +1,11 @@
-#include "MailRules/MailRuleEditorDialog.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
 
 #include "Agent/AgentManager.h"
-#include "MailRules/MailRuleActionForm.h"
-#include "MailRules/MailRuleConditionForm.h"
-#include "Notification/NotificationManager.h"
-#include "UtilityClasses/AppButton.h"
-#include "UtilityClasses/QFontIconButton.h"
+#include "Forms/Notification/NotificationManager.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleActionForm.h"
+#include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleConditionForm.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
 
 #include <LibUi/ContextMenuWrappers.h>
 
