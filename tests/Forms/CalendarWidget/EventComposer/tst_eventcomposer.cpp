@@ -15,6 +15,8 @@
 #include "CalendarWidget/EventViewDialog.h"
 #include "MailWidget/EmailMenu.h"
 
+#include "Calendar/Alarm.h"
+#include "Calendar/CalendarEvent.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventModel.h"
@@ -45,6 +47,7 @@
 #include <QTreeView>
 
 using namespace ComposerTest;
+using Kestrune::Calendars::Alarm;
 using Kestrune::Mail::Address;
 
 namespace {
@@ -229,6 +232,49 @@ private Q_SLOTS:
         // Send Requests was on: bob has the invitation.
         QTRY_VERIFY_WITH_TIMEOUT(
             m_server.mailbox(QStringLiteral("bob"), QStringLiteral("INBOX"))->messages.size() == 1, 10000);
+    }
+
+    // Each reminder of the list reaches the server as its duration before the start and reads
+    // back as the same choice ("Disabled" as a reminder without a trigger).
+    void eachReminderChoiceIsStoredAndReadBack_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("Disabled") << int(Alarm::Disabled) << QString();
+        QTest::newRow("at the start") << int(Alarm::AtStart) << QStringLiteral("PT0S");
+        QTest::newRow("5 min") << int(Alarm::Minutes5) << QStringLiteral("-PT5M");
+        QTest::newRow("15 min") << int(Alarm::Minutes15) << QStringLiteral("-PT15M");
+        QTest::newRow("1 hour") << int(Alarm::Hours1) << QStringLiteral("-PT1H");
+        QTest::newRow("1 day") << int(Alarm::Hours24) << QStringLiteral("-PT24H");
+        QTest::newRow("3 weeks") << int(Alarm::Days21) << QStringLiteral("-P21D");
+    }
+    void eachReminderChoiceIsStoredAndReadBack()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, trigger);
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        const QString subject = QStringLiteral("Reminder %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QTest::keyClicks(form.lineEditSubject, subject);
+        const int index = form.comboBoxAlarm->findData(choice);
+        QVERIFY(index != -1);
+        form.comboBoxAlarm->setCurrentIndex(index);
+        const QString shown = form.comboBoxAlarm->currentText();
+        save(composer);
+        QTRY_VERIFY(!composer);
+        QString stored;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(stored = storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Work"), subject)).isEmpty(),
+            10000);
+        QCOMPARE(element(stored, QStringLiteral("trigger")), trigger);
+        QCOMPARE(stored.contains(QStringLiteral("<trigger>")), !trigger.isEmpty());
+        Kestrune::Calendars::CalendarEvent readBack;
+        QVERIFY(readBack.fromICalendarXML(XMLNode::parseString(stored.toUtf8().constData())));
+        QCOMPARE(int(readBack.alarm().triggerEnum()), choice);
+        QCOMPARE(Alarm::toLocaleString(readBack.alarm().trigger()), shown);
     }
 
     void theFormIsCheckedBeforeSaving_data()
