@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeEdit>
@@ -152,6 +153,39 @@ class TestEventComposer : public QObject
     static void save(EventComposerDialog* composer)
     {
         QTest::mouseClick(composer->form().toolButtonSave, Qt::LeftButton);
+    }
+
+    /// The occurrences of the weekly stand-up that the page shows.
+    QList<CalendarEventItem*> standUpOccurrences() const
+    {
+        QList<CalendarEventItem*> found;
+        for (CalendarEventItem* candidate : m_page->aggregateModel()->sourceModel()->events()) {
+            if (candidate->event() && candidate->event()->eventUid() == QLatin1String("standup@example.test")
+                && candidate->parentEvent()) {
+                found << candidate;
+            }
+        }
+        return found;
+    }
+
+    QStringList standUpSummaries() const
+    {
+        QStringList summaries;
+        for (CalendarEventItem* candidate : standUpOccurrences()) {
+            summaries << candidate->event()->summary();
+        }
+        return summaries;
+    }
+
+    /// The stored message text of the stand-up series (with its changed occurrences).
+    QString storedStandUp() const
+    {
+        for (const QString& text : storedEvents(m_server, QStringLiteral("alice"), QStringLiteral("Calendar"))) {
+            if (text.contains(QStringLiteral("<uid>standup@example.test</uid>"))) {
+                return text;
+            }
+        }
+        return QString();
     }
 
     /// The "calendarPublish" requests the client sent, as their XML text.
@@ -422,6 +456,48 @@ private Q_SLOTS:
         const QString request = published().at(before);
         QVERIFY(request.contains(QStringLiteral("Stand-up, moved")));
         QVERIFY(request.contains(QStringLiteral("<recurrenceId>")));
+        // The server keeps the changed occurrence beside its series: read back, the series
+        // still has its other occurrences.
+        QTRY_VERIFY_WITH_TIMEOUT(storedStandUp().contains(QStringLiteral("Stand-up, moved")), 10000);
+        QVERIFY(storedStandUp().contains(QStringLiteral("<summary>Stand-up</summary>")));
+        QVERIFY(storedStandUp().contains(QStringLiteral("<xrule")));
+        QTRY_VERIFY_WITH_TIMEOUT(standUpSummaries().contains(QStringLiteral("Stand-up, moved"))
+                && standUpSummaries().count(QStringLiteral("Stand-up")) > 1,
+            10000);
+    }
+
+    // Deleting one occurrence of a series: the server removes that one alone, and the other
+    // occurrences stay in the views.
+    void oneOccurrenceIsDeletedAlone()
+    {
+        CalendarEventItem* chosen = nullptr;
+        QSet<QDateTime> before;
+        for (CalendarEventItem* candidate : standUpOccurrences()) {
+            before << candidate->event()->recurrenceId();
+            if (!chosen && candidate->event()->summary() == QLatin1String("Stand-up")) {
+                chosen = candidate;
+            }
+        }
+        QVERIFY(chosen);
+        QVERIFY(before.size() > 2);
+        const QDateTime removed = chosen->event()->recurrenceId();
+        BoxAnswers answers({ QStringLiteral("This instance only") });
+        m_page->deleteEvent(chosen);
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(storedStandUp().contains(QStringLiteral("<exdate>")), 10000);
+        QVERIFY(storedStandUp().contains(QStringLiteral("<xrule")));
+        QVERIFY(storedStandUp().contains(QStringLiteral("Stand-up, moved")));
+        QSet<QDateTime> expected = before;
+        expected.remove(removed);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QSet<QDateTime> shown;
+                for (CalendarEventItem* candidate : standUpOccurrences()) {
+                    shown << candidate->event()->recurrenceId();
+                }
+                return shown == expected;
+            }(),
+            10000);
     }
 
     // "Convert to event" of the mail menu: the message's subject, participants but the user,
