@@ -120,6 +120,17 @@ bool seedAccounts(const QString& folder, const QStringList& userNames)
     return true;
 }
 
+/// Closes the dialog that the start opens, if any, and tells in @p seen that there was one.
+void closeAnyDialog(QObject* context, bool& seen)
+{
+    QTimer::singleShot(0, context, [&seen] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            seen = true;
+            modal->close();
+        }
+    });
+}
+
 } // namespace
 
 class tst_Startup : public QObject
@@ -291,12 +302,7 @@ void tst_Startup::storedAccountsShowTheMainWindow()
     GuiApplicationSettings::instance()->setValue(QStringLiteral("Account"), QStringLiteral("second@example.test"));
 
     bool dialogSeen = false;
-    QTimer::singleShot(0, this, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            dialogSeen = true;
-            modal->close();
-        }
-    });
+    closeAnyDialog(this, dialogSeen);
     Startup startup(m_application);
     QCOMPARE(startup.openWindows(folder), 0);
     QVERIFY(!dialogSeen);
@@ -335,12 +341,7 @@ void tst_Startup::aRestoredDemoProfileTrustsItsServer()
         { QStringLiteral("maerlune"), QStringLiteral("--demo"), description }));
 
     bool dialogSeen = false;
-    QTimer::singleShot(0, this, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            dialogSeen = true;
-            modal->close();
-        }
-    });
+    closeAnyDialog(this, dialogSeen);
     Startup startup(m_application);
     QCOMPARE(startup.openWindows(folder), 0);
     QVERIFY(!dialogSeen);

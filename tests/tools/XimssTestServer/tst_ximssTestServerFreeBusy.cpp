@@ -26,6 +26,15 @@ QString eventXml(const QString& times)
         .arg(times);
 }
 
+/// Gives alice the calendar the events go to.
+void addCalendar(ServerState& state)
+{
+    Mailbox calendar;
+    calendar.name = Calendar;
+    calendar.mailboxClass = QStringLiteral("IPF.Appointment");
+    state.findAccount(Alice)->mail.mailboxes.insert(Calendar, calendar);
+}
+
 } // namespace
 
 class XimssTestServerFreeBusyTest : public FixtureServerTest
@@ -68,11 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, times);
         QFETCH(QStringList, periods);
         m_server->withState([&](ServerState& state) {
-            Account* alice = state.findAccount(Alice);
-            Mailbox calendar;
-            calendar.name = Calendar;
-            calendar.mailboxClass = QStringLiteral("IPF.Appointment");
-            alice->mail.mailboxes.insert(Calendar, calendar);
+            addCalendar(state);
             QVERIFY(putEvent(state, Alice, Calendar, eventXml(times)) > 0);
         });
         const QString session = ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));
@@ -104,11 +109,7 @@ private Q_SLOTS:
     void changedAndCancelledOccurrencesOfASeries()
     {
         m_server->withState([&](ServerState& state) {
-            Account* alice = state.findAccount(Alice);
-            Mailbox calendar;
-            calendar.name = Calendar;
-            calendar.mailboxClass = QStringLiteral("IPF.Appointment");
-            alice->mail.mailboxes.insert(Calendar, calendar);
+            addCalendar(state);
             QVERIFY(putEvent(state, Alice, Calendar,
                         eventXml(QStringLiteral("<dtstart>20260310T090000Z</dtstart><dtend>20260310T100000Z</dtend>"
                                                 "<xrule freq=\"DAILY\" count=\"4\"/>")))
