@@ -83,8 +83,8 @@ QByteArray EventObject::messageText() const
     const QByteArray single = calendarMessageText(event);
     const QByteArray headers = single.left(single.indexOf("MIME-Version:"));
     const QByteArray boundary = "event-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    QByteArray text = headers + "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + boundary
-        + "\"\r\n\r\n";
+    QByteArray text
+        = headers + "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     text += "--" + boundary + CrLf + calendarPartText(event) + CrLf;
     for (const QString& occurrence : changed) {
         text += "--" + boundary + CrLf + "Content-Type: message/rfc822\r\n\r\n" + calendarPartText(occurrence) + CrLf;
