@@ -185,6 +185,8 @@ int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
     AgentManager* manager = AgentManager::instance();
     connect(manager, &AgentManager::agentAdded, this, &Startup::installAccountHooks, Qt::DirectConnection);
     connectAvatarCache(manager);
+    const QString demoFile = CommandLineOptions::instance()->demoFile();
+    const DemoServer::Reading demo = demoFile.isEmpty() ? DemoServer::Reading() : trustDemoServer(demoFile);
     manager->init(databaseFolder, true);
 
     // Restore the account that was current last time, then start remembering changes.
@@ -194,7 +196,6 @@ int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
         manager->setCurrentAgentPeer(remembered);
     connect(manager, &AgentManager::currentAgentChanged, this, &Startup::rememberAccount, Qt::DirectConnection);
 
-    const QString demoFile = CommandLineOptions::instance()->demoFile();
     if (manager->getAgentPeers().isEmpty()) {
         if (splash)
             splash->close();
@@ -202,7 +203,7 @@ int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
         connect(form, &QDialog::accepted, form, &QObject::deleteLater);
         connect(form, &QDialog::rejected, form, &QObject::deleteLater);
         if (!demoFile.isEmpty())
-            startDemoSignIn(demoFile, form);
+            startDemoSignIn(demo, form);
         if (form->exec() != QDialog::Accepted)
             return 1;
         if (splash)
@@ -225,19 +226,26 @@ int Startup::openWindows(const QString& databaseFolder, QSplashScreen* splash)
     return 0;
 }
 
-void Startup::startDemoSignIn(const QString& path, AuthorizationForm* form)
+DemoServer::Reading Startup::trustDemoServer(const QString& path)
 {
-    const DemoServer::Reading reading = DemoServer::read(path);
-    QString error = reading.error;
+    DemoServer::Reading reading = DemoServer::read(path);
     if (reading.server)
-        error = reading.server->trustAuthority();
-    if (!error.isEmpty()) {
+        reading.error = reading.server->trustAuthority();
+    if (!reading.error.isEmpty()) {
+        qWarning().noquote() << reading.error;
+        reading.server.reset();
+    }
+    return reading;
+}
+
+void Startup::startDemoSignIn(const DemoServer::Reading& demo, AuthorizationForm* form)
+{
+    if (!demo.server) {
         // The ordinary sign-in stays: the person may still sign in by hand.
-        qWarning().noquote() << error;
-        form->setState(AuthorizationState::Login | AuthorizationState::Error, QString(), error);
+        form->setState(AuthorizationState::Login | AuthorizationState::Error, QString(), demo.error);
         return;
     }
-    reading.server->signIn(form->loginPage());
+    demo.server->signIn(form->loginPage());
 }
 
 void Startup::rememberAccount(const QString& peer)

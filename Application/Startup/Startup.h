@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application/Startup/DemoServer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -73,9 +75,13 @@ private:
     void runForwarded(const QStringList& arguments);
     void onLoggedOut();
     void rememberAccount(const QString& peer);
-    /// Signs in to the demo server that @p path describes, through @p form; an unusable
-    /// description is shown on the form, which then waits for a sign-in by hand.
-    void startDemoSignIn(const QString& path, AuthorizationForm* form);
+    /// Reads the demo server that @p path describes and trusts its authority for its host and
+    /// port. On every start of a demo profile, before the stored accounts connect: a restored
+    /// session needs that trust as much as a first sign-in. The error (logged) is in the result.
+    static DemoServer::Reading trustDemoServer(const QString& path);
+    /// Signs in to the demo server through @p form; an unusable description is shown on the
+    /// form, which then waits for a sign-in by hand.
+    void startDemoSignIn(const DemoServer::Reading& demo, AuthorizationForm* form);
 
     Application& m_application;
     CommandLineActionTarget* m_target = nullptr;

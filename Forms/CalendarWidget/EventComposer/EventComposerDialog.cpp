@@ -613,9 +613,9 @@ int EventComposerDialog::currentBusyStatus() const
     return ui->comboBoxStatus->currentData().toInt();
 }
 
-int EventComposerDialog::currentTrigger() const
+Alarm::Trigger EventComposerDialog::currentTrigger() const
 {
-    return ui->comboBoxAlarm->currentData().toInt();
+    return Alarm::Trigger(ui->comboBoxAlarm->currentData().toInt());
 }
 
 QDateTime EventComposerDialog::fieldsStart() const

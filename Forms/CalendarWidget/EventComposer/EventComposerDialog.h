@@ -2,6 +2,7 @@
 
 // The window in which a person creates or edits a calendar event.
 
+#include "Calendar/Alarm.h"
 #include "Forms/CalendarWidget/EventComposer/EventChanges.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
@@ -145,7 +146,8 @@ private:
     void setDragDropFocus(bool focused);
     CalendarsManager* manager() const;
     int currentBusyStatus() const;
-    int currentTrigger() const;
+    /// The reminder choice of the alarm list (Disabled when the item carries none).
+    Kestrune::Calendars::Alarm::Trigger currentTrigger() const;
 
     // Meeting tools.
     void setupMeetingTools();

@@ -8,7 +8,9 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/CommandLineOptions.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/Shell/Application.h"
 #include "Application/Startup/DemoServer.h"
@@ -33,6 +35,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
+#include <XimssTestServer/TestCertificates.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -117,6 +120,17 @@ bool seedAccounts(const QString& folder, const QStringList& userNames)
     return true;
 }
 
+/// Closes the dialog that the start opens, if any, and tells in @p seen that there was one.
+void closeAnyDialog(QObject* context, bool& seen)
+{
+    QTimer::singleShot(0, context, [&seen] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            seen = true;
+            modal->close();
+        }
+    });
+}
+
 } // namespace
 
 class tst_Startup : public QObject
@@ -140,6 +154,7 @@ private Q_SLOTS:
     void noStoredAccountRunsTheSignIn_data();
     void noStoredAccountRunsTheSignIn();
     void storedAccountsShowTheMainWindow();
+    void aRestoredDemoProfileTrustsItsServer();
     void secondStartHandsOverItsArguments_data();
     void secondStartHandsOverItsArguments();
     void secondProgramEndsAndFirstGoesOn();
@@ -287,12 +302,7 @@ void tst_Startup::storedAccountsShowTheMainWindow()
     GuiApplicationSettings::instance()->setValue(QStringLiteral("Account"), QStringLiteral("second@example.test"));
 
     bool dialogSeen = false;
-    QTimer::singleShot(0, this, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            dialogSeen = true;
-            modal->close();
-        }
-    });
+    closeAnyDialog(this, dialogSeen);
     Startup startup(m_application);
     QCOMPARE(startup.openWindows(folder), 0);
     QVERIFY(!dialogSeen);
@@ -308,6 +318,40 @@ void tst_Startup::storedAccountsShowTheMainWindow()
     Q_EMIT AgentManager::instance()->currentAgentChanged(QString());
     QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("Account")).toString(),
         QStringLiteral("first@example.test"));
+}
+
+// A demo client started again on its own profile: no sign-in runs, and the stored session
+// reaches the demo server all the same, whose authority is trusted for its port alone.
+void tst_Startup::aRestoredDemoProfileTrustsItsServer()
+{
+    XimssTest::TestCertificates certificates;
+    QString error;
+    QVERIFY2(certificates.generate(&error), qPrintable(error));
+    const QString description = m_folder.filePath(QStringLiteral("demo-restored.json"));
+    QFile file(description);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({ "host": "127.0.0.1", "port": 40125, "login": "alice", "caCertificate": "%1" })")
+                   .arg(certificates.caCertificatePath())
+                   .toUtf8());
+    file.close();
+    const QString folder = m_folder.filePath(QStringLiteral("demo-profile"));
+    QVERIFY(seedAccounts(folder, { "alice@example.test" }));
+    XIMSS::LoopbackTrust::clear();
+    QVERIFY(CommandLineOptions::instance()->setArguments(
+        { QStringLiteral("maerlune"), QStringLiteral("--demo"), description }));
+
+    bool dialogSeen = false;
+    closeAnyDialog(this, dialogSeen);
+    Startup startup(m_application);
+    QCOMPARE(startup.openWindows(folder), 0);
+    QVERIFY(!dialogSeen);
+    const auto trusted
+        = [](const QString& url) { return XIMSS::LoopbackTrust::configurationFor(QUrl(url)).caCertificates(); };
+    QVERIFY(trusted(QStringLiteral("https://127.0.0.1:40125/")).contains(certificates.caCertificate()));
+    QVERIFY(!trusted(QStringLiteral("https://127.0.0.1:40126/")).contains(certificates.caCertificate()));
+    QVERIFY(CommandLineOptions::instance()->setArguments({ QStringLiteral("maerlune") }));
+    XIMSS::LoopbackTrust::clear();
+    CoreForm::instance()->hide();
 }
 
 void tst_Startup::secondStartHandsOverItsArguments_data()

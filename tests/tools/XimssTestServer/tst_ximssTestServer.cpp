@@ -1,7 +1,10 @@
 // The server's XIMSS behaviour, exercised over real HTTP on loopback.
 
 #include "FixtureServer.h"
+#include "XimssTestServer/CalendarMail.h"
 #include "XimssTestServer/RequestContext.h"
+#include "XimssTestServer/ServerState.h"
+#include "XimssTestServer/TaskMail.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QElapsedTimer>
@@ -683,6 +686,35 @@ private Q_SLOTS:
         QCOMPARE(describe(root), QStringList({ "echoed#9", "response#9" }));
         QCOMPARE(root.children().first().text(), QStringLiteral("ping"));
         QCOMPARE(describe(poll(id, 5, 0).xml()), QStringList({ "echoLater#" }));
+    }
+
+    // An invitation is the attendee's to read: the mark that the reader organises the object
+    // (organizer="yes" on its "vtodo" or "vevent") stays with the organiser's own copy.
+    void anInvitationDoesNotMarkTheAttendeeAsOrganizer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("task") << QStringLiteral("vtodo");
+        QTest::newRow("event") << QStringLiteral("vevent");
+    }
+    void anInvitationDoesNotMarkTheAttendeeAsOrganizer()
+    {
+        QFETCH(QString, kind);
+        const QString object = QStringLiteral("<%1 organizer=\"yes\"><uid>inv-1</uid><summary>Plan</summary>"
+                                              "<organizer CN=\"Alice\">MAILTO:alice@example.test</organizer>"
+                                              "<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">"
+                                              "MAILTO:bob@example.test</attendee></%1>")
+                                   .arg(kind);
+        QString invitation;
+        m_server->withState([&](ServerState& state) {
+            const int sent = kind == QLatin1String("vtodo")
+                ? deliverTaskRequests(state, Alice, object, QStringLiteral("REQUEST"))
+                : deliverEventRequests(state, Alice, object);
+            QCOMPARE(sent, 1);
+            invitation
+                = QString::fromUtf8(state.findAccount(Bob)->mail.find(QStringLiteral("INBOX"))->messages.last().raw);
+        });
+        QVERIFY2(invitation.contains(QStringLiteral("<%1><uid>inv-1</uid>").arg(kind)), qPrintable(invitation));
+        QVERIFY2(!invitation.contains(QStringLiteral("organizer=\"yes\"")), qPrintable(invitation));
     }
 
     void requestLogShowsWhatWasSent()

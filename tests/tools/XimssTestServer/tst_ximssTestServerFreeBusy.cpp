@@ -1,6 +1,7 @@
 // The free/busy answer counts every occurrence of a recurring event that meets the asked
 // period, on the wall clock of the event's zone, less its removed days; a series that began
-// before the period counts with the occurrences inside it.
+// before the period counts with the occurrences inside it; a changed occurrence counts at its
+// own time.
 
 #include "FixtureServer.h"
 #include "XimssReplies.h"
@@ -23,6 +24,15 @@ QString eventXml(const QString& times)
                           "method=\"PUBLISH\"><vevent><uid>fb-1@example.test</uid><summary>Call</summary>%1"
                           "<busystatus>BUSY</busystatus></vevent></vCalendar></iCalendar>")
         .arg(times);
+}
+
+/// Gives alice the calendar the events go to.
+void addCalendar(ServerState& state)
+{
+    Mailbox calendar;
+    calendar.name = Calendar;
+    calendar.mailboxClass = QStringLiteral("IPF.Appointment");
+    state.findAccount(Alice)->mail.mailboxes.insert(Calendar, calendar);
 }
 
 } // namespace
@@ -67,11 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, times);
         QFETCH(QStringList, periods);
         m_server->withState([&](ServerState& state) {
-            Account* alice = state.findAccount(Alice);
-            Mailbox calendar;
-            calendar.name = Calendar;
-            calendar.mailboxClass = QStringLiteral("IPF.Appointment");
-            alice->mail.mailboxes.insert(Calendar, calendar);
+            addCalendar(state);
             QVERIFY(putEvent(state, Alice, Calendar, eventXml(times)) > 0);
         });
         const QString session = ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));
@@ -95,6 +101,64 @@ private Q_SLOTS:
                     + shown(period.attribute(QStringLiteral("dtend")));
         }
         QCOMPARE(found, periods);
+    }
+
+    // One occurrence of a daily series moved and another cancelled through the calendar's
+    // requests: the series stays one stored object, busy at every other occurrence, at the
+    // moved one's new time, and not at the cancelled one.
+    void changedAndCancelledOccurrencesOfASeries()
+    {
+        m_server->withState([&](ServerState& state) {
+            addCalendar(state);
+            QVERIFY(putEvent(state, Alice, Calendar,
+                        eventXml(QStringLiteral("<dtstart>20260310T090000Z</dtstart><dtend>20260310T100000Z</dtend>"
+                                                "<xrule freq=\"DAILY\" count=\"4\"/>")))
+                > 0);
+        });
+        const QString session = ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));
+        QVERIFY(!session.isEmpty());
+        const QUrl sync = sessionUrl(m_base, session, QStringLiteral("sync"));
+        int uid = 0;
+        m_server->withState(
+            [&](ServerState& state) { uid = state.findAccount(Alice)->mail.find(Calendar)->messages.first().uid; });
+        const XmlElement changed
+            = m_client
+                  ->post(sync,
+                      "<XIMSS><calendarOpen id=\"1\" calendar=\"c\" mailbox=\"Calendar\"/>"
+                      "<calendarPublish id=\"2\" calendar=\"c\">"
+                          + eventXml(QStringLiteral("<dtstart>20260311T140000Z</dtstart>"
+                                                    "<dtend>20260311T150000Z</dtend>"
+                                                    "<recurrenceId>20260311T090000Z</recurrenceId>"))
+                                .toUtf8()
+                          + "<noMIME/></calendarPublish></XIMSS>")
+                  .xml();
+        QCOMPARE(responseOf(changed, QStringLiteral("2")), QStringLiteral("0"));
+        m_server->withState(
+            [&](ServerState& state) { uid = state.findAccount(Alice)->mail.find(Calendar)->messages.first().uid; });
+        const XmlElement cancelled = m_client
+                                         ->post(sync,
+                                             QStringLiteral("<XIMSS><calendarCancel id=\"3\" calendar=\"c\" UID=\"%1\" "
+                                                            "recurrenceId=\"20260312T090000Z\"/></XIMSS>")
+                                                 .arg(uid)
+                                                 .toUtf8())
+                                         .xml();
+        QCOMPARE(responseOf(cancelled, QStringLiteral("3")), QStringLiteral("0"));
+        m_server->withState(
+            [&](ServerState& state) { QCOMPARE(state.findAccount(Alice)->mail.find(Calendar)->messages.size(), 1); });
+        const XmlElement reply = m_client
+                                     ->post(sync,
+                                         "<XIMSS><freeBusyRead id=\"4\" userName=\"alice\" "
+                                         "timeFrom=\"20260301T000000Z\" timeTill=\"20260401T000000Z\"/></XIMSS>")
+                                     .xml();
+        QCOMPARE(responseOf(reply, QStringLiteral("4")), QStringLiteral("0"));
+        const auto data = elements(reply, QStringLiteral("freeBusyData"));
+        QCOMPARE(data.size(), 1);
+        QStringList found;
+        for (const XmlElement& period : data.first().firstChild(QStringLiteral("vfreebusy"))->children()) {
+            found << period.attribute(QStringLiteral("dtstart")).mid(4, 9);
+        }
+        found.sort();
+        QCOMPARE(found, (QStringList { "0310T0900", "0311T1400", "0313T0900" }));
     }
 };
 

@@ -15,6 +15,8 @@
 #include "Forms/CalendarWidget/EventViewDialog.h"
 #include "Forms/MailWidget/EmailMenu.h"
 
+#include "Calendar/Alarm.h"
+#include "Calendar/CalendarEvent.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventModel.h"
@@ -39,12 +41,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTreeView>
 
 using namespace ComposerTest;
+using Kestrune::Calendars::Alarm;
 using Kestrune::Mail::Address;
 
 namespace {
@@ -151,6 +155,39 @@ class TestEventComposer : public QObject
         QTest::mouseClick(composer->form().toolButtonSave, Qt::LeftButton);
     }
 
+    /// The occurrences of the weekly stand-up that the page shows.
+    QList<CalendarEventItem*> standUpOccurrences() const
+    {
+        QList<CalendarEventItem*> found;
+        for (CalendarEventItem* candidate : m_page->aggregateModel()->sourceModel()->events()) {
+            if (candidate->event() && candidate->event()->eventUid() == QLatin1String("standup@example.test")
+                && candidate->parentEvent()) {
+                found << candidate;
+            }
+        }
+        return found;
+    }
+
+    QStringList standUpSummaries() const
+    {
+        QStringList summaries;
+        for (CalendarEventItem* candidate : standUpOccurrences()) {
+            summaries << candidate->event()->summary();
+        }
+        return summaries;
+    }
+
+    /// The stored message text of the stand-up series (with its changed occurrences).
+    QString storedStandUp() const
+    {
+        for (const QString& text : storedEvents(m_server, QStringLiteral("alice"), QStringLiteral("Calendar"))) {
+            if (text.contains(QStringLiteral("<uid>standup@example.test</uid>"))) {
+                return text;
+            }
+        }
+        return QString();
+    }
+
     /// The "calendarPublish" requests the client sent, as their XML text.
     QStringList published() const
     {
@@ -229,6 +266,49 @@ private Q_SLOTS:
         // Send Requests was on: bob has the invitation.
         QTRY_VERIFY_WITH_TIMEOUT(
             m_server.mailbox(QStringLiteral("bob"), QStringLiteral("INBOX"))->messages.size() == 1, 10000);
+    }
+
+    // Each reminder of the list reaches the server as its duration before the start and reads
+    // back as the same choice ("Disabled" as a reminder without a trigger).
+    void eachReminderChoiceIsStoredAndReadBack_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("Disabled") << int(Alarm::Disabled) << QString();
+        QTest::newRow("at the start") << int(Alarm::AtStart) << QStringLiteral("PT0S");
+        QTest::newRow("5 min") << int(Alarm::Minutes5) << QStringLiteral("-PT5M");
+        QTest::newRow("15 min") << int(Alarm::Minutes15) << QStringLiteral("-PT15M");
+        QTest::newRow("1 hour") << int(Alarm::Hours1) << QStringLiteral("-PT1H");
+        QTest::newRow("1 day") << int(Alarm::Hours24) << QStringLiteral("-PT24H");
+        QTest::newRow("3 weeks") << int(Alarm::Days21) << QStringLiteral("-P21D");
+    }
+    void eachReminderChoiceIsStoredAndReadBack()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, trigger);
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        const QString subject = QStringLiteral("Reminder %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QTest::keyClicks(form.lineEditSubject, subject);
+        const int index = form.comboBoxAlarm->findData(choice);
+        QVERIFY(index != -1);
+        form.comboBoxAlarm->setCurrentIndex(index);
+        const QString shown = form.comboBoxAlarm->currentText();
+        save(composer);
+        QTRY_VERIFY(!composer);
+        QString stored;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(stored = storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Work"), subject)).isEmpty(),
+            10000);
+        QCOMPARE(element(stored, QStringLiteral("trigger")), trigger);
+        QCOMPARE(stored.contains(QStringLiteral("<trigger>")), !trigger.isEmpty());
+        Kestrune::Calendars::CalendarEvent readBack;
+        QVERIFY(readBack.fromICalendarXML(XMLNode::parseString(stored.toUtf8().constData())));
+        QCOMPARE(int(readBack.alarm().triggerEnum()), choice);
+        QCOMPARE(Alarm::toLocaleString(readBack.alarm().trigger()), shown);
     }
 
     void theFormIsCheckedBeforeSaving_data()
@@ -376,6 +456,48 @@ private Q_SLOTS:
         const QString request = published().at(before);
         QVERIFY(request.contains(QStringLiteral("Stand-up, moved")));
         QVERIFY(request.contains(QStringLiteral("<recurrenceId>")));
+        // The server keeps the changed occurrence beside its series: read back, the series
+        // still has its other occurrences.
+        QTRY_VERIFY_WITH_TIMEOUT(storedStandUp().contains(QStringLiteral("Stand-up, moved")), 10000);
+        QVERIFY(storedStandUp().contains(QStringLiteral("<summary>Stand-up</summary>")));
+        QVERIFY(storedStandUp().contains(QStringLiteral("<xrule")));
+        QTRY_VERIFY_WITH_TIMEOUT(standUpSummaries().contains(QStringLiteral("Stand-up, moved"))
+                && standUpSummaries().count(QStringLiteral("Stand-up")) > 1,
+            10000);
+    }
+
+    // Deleting one occurrence of a series: the server removes that one alone, and the other
+    // occurrences stay in the views.
+    void oneOccurrenceIsDeletedAlone()
+    {
+        CalendarEventItem* chosen = nullptr;
+        QSet<QDateTime> before;
+        for (CalendarEventItem* candidate : standUpOccurrences()) {
+            before << candidate->event()->recurrenceId();
+            if (!chosen && candidate->event()->summary() == QLatin1String("Stand-up")) {
+                chosen = candidate;
+            }
+        }
+        QVERIFY(chosen);
+        QVERIFY(before.size() > 2);
+        const QDateTime removed = chosen->event()->recurrenceId();
+        BoxAnswers answers({ QStringLiteral("This instance only") });
+        m_page->deleteEvent(chosen);
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(storedStandUp().contains(QStringLiteral("<exdate>")), 10000);
+        QVERIFY(storedStandUp().contains(QStringLiteral("<xrule")));
+        QVERIFY(storedStandUp().contains(QStringLiteral("Stand-up, moved")));
+        QSet<QDateTime> expected = before;
+        expected.remove(removed);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QSet<QDateTime> shown;
+                for (CalendarEventItem* candidate : standUpOccurrences()) {
+                    shown << candidate->event()->recurrenceId();
+                }
+                return shown == expected;
+            }(),
+            10000);
     }
 
     // "Convert to event" of the mail menu: the message's subject, participants but the user,

@@ -12,7 +12,9 @@ struct Mailbox;
 /// "calendarOpen", "calendarClose" and the event requests on an open calendar
 /// ("calendarPublish", "calendarUpdate", "calendarCancel", "calendarAccept", "calendarDecline",
 /// "calendarForward", "calendarImport"). An event is stored as its message in the calendar; one
-/// with the iCalendar uid of a stored event replaces it (a new UID, the same origUID).
+/// with the iCalendar uid of a stored event replaces it (a new UID, the same origUID), except
+/// that one occurrence of a stored series (an event with a "recurrenceId") is kept beside the
+/// series, and a cancel with a "recurrenceId" removes only that occurrence of a series.
 void registerCalendarRequests(HandlerTable& table);
 
 /// The message text that holds one event in a calendar (a mailbox of class

@@ -130,6 +130,14 @@ bool embeddedCalendar(XmlElement& element, const QByteArray& data)
     return true;
 }
 
+// An embedded text/calendar entity without a sender: a changed occurrence that a calendar
+// keeps beside its series (a forwarded invitation is a mail, with its own From).
+bool isChangedOccurrence(const MimeEntity& inner)
+{
+    return inner.type == QLatin1String("text") && inner.subtype == QLatin1String("calendar")
+        && inner.header("From").isNull();
+}
+
 XmlElement mimeElement(const MimeEntity& entity, qint64& budget)
 {
     XmlElement element(QStringLiteral("MIME"));
@@ -169,6 +177,9 @@ XmlElement mimeElement(const MimeEntity& entity, qint64& budget)
                 element.addChild(mimeElement(child, budget));
             }
         }
+    } else if (entity.isMessage() && !entity.children.isEmpty() && isChangedOccurrence(entity.children.first())) {
+        // A changed occurrence of a stored series is no mail: its parts without "EMail".
+        element.addChild(mimeElement(entity.children.first(), budget));
     } else if (entity.isMessage() && !entity.children.isEmpty()) {
         element.addChild(emailElement(entity.children.first(), budget));
     } else if (entity.type == QLatin1String("text")

@@ -1,5 +1,6 @@
 #include "XimssTestServer/CalendarMail.h"
 
+#include "Handlers/Calendar/CalendarTaskRequests.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/ServerState.h"
@@ -27,9 +28,9 @@ int putEventMail(ServerState& state, const QString& login, const QString& mailbo
     }
     StoredMessage message;
     message.raw = "From: " + from.toUtf8() + "\r\nTo: " + login.toUtf8() + "@example.test\r\nSubject: Event "
-        + method.toUtf8()
-        + "\r\nMIME-Version: 1.0\r\nContent-Type: text/calendar; charset=utf-8; method=" + method.toUtf8()
-        + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + eventMailCalendar(method, veventXml).toUtf8();
+        + method.toUtf8() + "\r\nMIME-Version: 1.0\r\nContent-Type: text/calendar; charset=utf-8; method="
+        + method.toUtf8() + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+        + eventMailCalendar(method, organizerMarkFor(veventXml, login + QLatin1Char('@') + state.domain)).toUtf8();
     message.internalDate = QDateTime::currentDateTimeUtc();
     const int uid = mailbox->append(message);
     mailboxChanged(state, account->login, mailboxName, nullptr);

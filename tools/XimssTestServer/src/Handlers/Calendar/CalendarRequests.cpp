@@ -4,6 +4,7 @@
 
 #include "Handlers/Calendar/CalendarImport.h"
 #include "Handlers/Calendar/CalendarTaskRequests.h"
+#include "Handlers/Calendar/EventObject.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "Protocol/XmlSearch.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -51,13 +52,6 @@ StoredMessage* findByEventUid(Mailbox& mailbox, const QString& uid)
         }
     }
     return nullptr;
-}
-
-/// The iCalendar text of a stored event message (its body).
-QString calendarPart(const QByteArray& raw)
-{
-    const int body = raw.indexOf("\r\n\r\n");
-    return body < 0 ? QString() : QString::fromUtf8(raw.mid(body + 4));
 }
 
 } // namespace
@@ -122,13 +116,29 @@ bool storeEvent(RequestContext& context, const MailboxRef& calendar)
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
-    QString xml = QString::fromUtf8(icalendar->toXml());
+    const QString xml = QString::fromUtf8(icalendar->toXml());
     const XmlElement* vcalendar = findFirst(*icalendar, QStringLiteral("vCalendar"));
+    const XmlElement* recurrenceId = findFirst(*icalendar, QStringLiteral("recurrenceId"));
+    const QString occurrence = recurrenceId ? recurrenceId->text() : QString();
+    EventObject object = old ? EventObject::fromMessage(old->raw) : EventObject();
+    const bool ofSeries = old && !occurrence.isEmpty() && object.isSeries();
     if (old && vcalendar && vcalendar->attribute(QStringLiteral("method")) == QLatin1String("REPLY")) {
-        // A reply changes only the answering attendees' status in the organiser's event.
-        xml = applyReply(calendarPart(old->raw), xml);
+        // A reply changes only the answering attendees' status in the organiser's event (in
+        // the changed occurrence it answers, when there is one).
+        const int changed = ofSeries ? object.changedIndex(occurrence) : -1;
+        if (changed >= 0) {
+            object.changed[changed] = applyReply(object.changed.at(changed), xml);
+        } else {
+            object.event = applyReply(object.event, xml);
+        }
+    } else if (ofSeries) {
+        // One occurrence of a series is kept beside the series.
+        object.putChanged(xml);
+    } else {
+        // A new event, or a new version of the event or series (its changed occurrences stay).
+        object.event = xml;
     }
-    putEvent(context.state(), calendar.owner->login, calendar.mailbox->name, xml, old ? old->stableUid() : 0);
+    putEventObject(context.state(), calendar.owner->login, calendar.mailbox->name, object, old ? old->stableUid() : 0);
     return true;
 }
 
@@ -201,6 +211,14 @@ void calendarCancel(RequestContext& context)
     }
     if (!stored) {
         context.fail(ServerErrors::NotFound, QStringLiteral("event not found"));
+        return;
+    }
+    // One occurrence of a series goes alone: the series keeps the others.
+    const QString occurrence = request.attribute(QStringLiteral("recurrenceId"));
+    EventObject object = EventObject::fromMessage(stored->raw);
+    if (!occurrence.isEmpty() && object.isSeries()) {
+        object.removeOccurrence(occurrence);
+        putEventObject(context.state(), calendar->owner->login, calendar->mailbox->name, object, stored->stableUid());
         return;
     }
     removeEvent(context.state(), calendar->owner->login, calendar->mailbox->name, stored->stableUid());
@@ -297,10 +315,9 @@ QByteArray calendarMessageText(const QString& icalendarXml)
 int putEvent(
     ServerState& state, const QString& login, const QString& mailboxName, const QString& icalendarXml, int origUid)
 {
-    StoredMessage message;
-    message.raw = calendarMessageText(icalendarXml);
-    message.internalDate = QDateTime::currentDateTimeUtc();
-    return putObjectVersion(state, login, mailboxName, message, origUid);
+    EventObject object;
+    object.event = icalendarXml;
+    return putEventObject(state, login, mailboxName, object, origUid);
 }
 
 bool removeEvent(ServerState& state, const QString& login, const QString& mailboxName, int origUid)

@@ -63,6 +63,17 @@ bool says(RequestContext& context, const QString& name)
 
 } // namespace
 
+QString organizerMarkFor(QString xml, const QString& readerAddress)
+{
+    static const QRegularExpression organizer(
+        QStringLiteral("<organizer[^>]*>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</organizer>"));
+    if (organizer.match(xml).captured(1).compare(readerAddress, Qt::CaseInsensitive) == 0) {
+        return xml;
+    }
+    static const QRegularExpression mark(QStringLiteral("(<(?:vevent|vtodo)\\b[^>]*?)\\s+organizer=\"yes\""));
+    return xml.replace(mark, QStringLiteral("\\1"));
+}
+
 bool isTaskList(const MailboxRef& list)
 {
     return list.mailbox && list.mailbox->mailboxClass == QLatin1String("IPF.Task");

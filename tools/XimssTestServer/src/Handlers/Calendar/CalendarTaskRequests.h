@@ -14,6 +14,11 @@ bool isTaskList(const MailboxRef& list);
 /// the reply's (events and tasks alike).
 QString applyReply(QString stored, const QString& reply);
 
+/// The iCalendar XML @p xml as the account of @p readerAddress reads it: the mark
+/// organizer="yes" of its "vevent" and "vtodo" elements (the reader organises the object) is
+/// taken off unless the object's organizer is that address.
+QString organizerMarkFor(QString xml, const QString& readerAddress);
+
 /// "calendarPublish" (and "calendarUpdate") on a task list: the object replaces the stored
 /// version of the task with the same iCalendar UID, or is added as a new task. A REPLY changes
 /// only the answering attendees' status in the stored task.

@@ -1,9 +1,11 @@
 // The free/busy answer is made from the stored events themselves: every event of the user's
 // calendars (mailboxes of class "IPF.Appointment") that is not FREE and meets the asked period
-// gives one period for each of its occurrences that meets it.
+// gives one period for each of its occurrences that meets it; a changed occurrence of a series
+// counts at its own time instead of the series' one.
 
 #include "Handlers/Calendar/FreeBusyRequests.h"
 
+#include "Handlers/Calendar/EventObject.h"
 #include "Handlers/Calendar/FreeBusyOccurrences.h"
 #include "Protocol/XmlSearch.h"
 
@@ -72,10 +74,50 @@ QString writeTime(const QDateTime& time)
     return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
-QString bodyOf(const QByteArray& raw)
+struct TypedPeriod : BusyPeriod
 {
-    const int body = raw.indexOf("\r\n\r\n");
-    return body < 0 ? QString() : QString::fromUtf8(raw.mid(body + 4));
+    QString type;
+};
+
+/// The busy periods of one event (every occurrence of a series) that meet [@p from, @p till);
+/// none for a FREE event.
+QVector<TypedPeriod> busyPeriods(
+    const QString& icalendarXml, const QTimeZone& zone, const QDateTime& from, const QDateTime& till)
+{
+    QVector<TypedPeriod> periods;
+    const XmlElement icalendar = XmlElement::parse(icalendarXml);
+    const XmlElement* vevent = icalendar.isNull() ? nullptr : findFirst(icalendar, QStringLiteral("vevent"));
+    const XmlElement* start = vevent ? vevent->firstChild(QStringLiteral("dtstart")) : nullptr;
+    if (!start) {
+        return periods;
+    }
+    const XmlElement* end = vevent->firstChild(QStringLiteral("dtend"));
+    const XmlElement* status = vevent->firstChild(QStringLiteral("busystatus"));
+    const QString type = status ? status->text() : QStringLiteral("BUSY");
+    const QDateTime begins = readEventTime(*start, zone);
+    const QDateTime ends = end ? readEventTime(*end, zone) : begins;
+    if (type == QLatin1String("FREE") || !begins.isValid()) {
+        return periods;
+    }
+    const auto readEntry
+        = [&zone](const QString& text, const QString& tzid) { return readEventTime(text, tzid, zone); };
+    for (const BusyPeriod& busy : periodsMeeting(*vevent, begins, ends, from, till, readEntry)) {
+        TypedPeriod typed;
+        typed.start = busy.start;
+        typed.end = busy.end;
+        typed.type = type;
+        periods << typed;
+    }
+    return periods;
+}
+
+XmlElement periodElement(const TypedPeriod& busy)
+{
+    XmlElement period(QStringLiteral("freebusy"));
+    period.setAttribute(QStringLiteral("fbtype"), busy.type);
+    period.setAttribute(QStringLiteral("dtstart"), writeTime(busy.start));
+    period.setAttribute(QStringLiteral("dtend"), writeTime(busy.end));
+    return period;
 }
 
 void freeBusyRead(RequestContext& context)
@@ -110,28 +152,21 @@ void freeBusyRead(RequestContext& context)
             continue;
         }
         for (const StoredMessage& message : mailbox.messages) {
-            const XmlElement icalendar = XmlElement::parse(bodyOf(message.raw));
-            const XmlElement* vevent = icalendar.isNull() ? nullptr : findFirst(icalendar, QStringLiteral("vevent"));
-            const XmlElement* start = vevent ? vevent->firstChild(QStringLiteral("dtstart")) : nullptr;
-            if (!start) {
-                continue;
+            const EventObject object = EventObject::fromMessage(message.raw);
+            // A changed occurrence is busy at its own time, no longer at the series' one.
+            QVector<QDateTime> replaced;
+            for (const QString& occurrence : object.changed) {
+                replaced << eventObjectMoment(eventObjectField(occurrence, QStringLiteral("recurrenceId")));
             }
-            const XmlElement* end = vevent->firstChild(QStringLiteral("dtend"));
-            const XmlElement* status = vevent->firstChild(QStringLiteral("busystatus"));
-            const QString type = status ? status->text() : QStringLiteral("BUSY");
-            const QDateTime begins = readEventTime(*start, zone);
-            const QDateTime ends = end ? readEventTime(*end, zone) : begins;
-            if (type == QLatin1String("FREE") || !begins.isValid()) {
-                continue;
+            for (const TypedPeriod& busy : busyPeriods(object.event, zone, from, till)) {
+                if (!replaced.contains(busy.start.toUTC())) {
+                    covered.addChild(periodElement(busy));
+                }
             }
-            const auto readEntry
-                = [&zone](const QString& text, const QString& tzid) { return readEventTime(text, tzid, zone); };
-            for (const BusyPeriod& busy : periodsMeeting(*vevent, begins, ends, from, till, readEntry)) {
-                XmlElement period(QStringLiteral("freebusy"));
-                period.setAttribute(QStringLiteral("fbtype"), type);
-                period.setAttribute(QStringLiteral("dtstart"), writeTime(busy.start));
-                period.setAttribute(QStringLiteral("dtend"), writeTime(busy.end));
-                covered.addChild(period);
+            for (const QString& occurrence : object.changed) {
+                for (const TypedPeriod& busy : busyPeriods(occurrence, zone, from, till)) {
+                    covered.addChild(periodElement(busy));
+                }
             }
         }
     }

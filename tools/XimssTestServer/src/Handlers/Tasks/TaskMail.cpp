@@ -1,5 +1,6 @@
 #include "XimssTestServer/TaskMail.h"
 
+#include "Handlers/Calendar/CalendarTaskRequests.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/ServerState.h"
@@ -20,7 +21,7 @@ int putTaskMail(ServerState& state, const QString& login, const QString& mailbox
     const QString calendar
         = QStringLiteral("<iCalendar><vCalendar method=\"%1\" version=\"2.0\" prodID=\"XimssTestServer\">%2</vCalendar>"
                          "</iCalendar>")
-              .arg(method, vtodoXml);
+              .arg(method, organizerMarkFor(vtodoXml, login + QLatin1Char('@') + state.domain));
     StoredMessage message;
     message.raw = "From: " + from.toUtf8() + "\r\nTo: " + login.toUtf8() + "@example.test\r\nSubject: Task "
         + method.toUtf8() + "\r\nMIME-Version: 1.0\r\nContent-Type: text/calendar; charset=utf-8; method="
