@@ -1003,6 +1003,24 @@ private Q_SLOTS:
         QCOMPARE(composers().first()->mode(), MailWriterWidget::Mode::Forward);
     }
 
+    // The tool bars' Forward button: a server message is forwarded as the account says, a
+    // local one (no server copy to attach) always inline, and the button can be pressed.
+    void theForwardButtonForwardsALocalMessageInline()
+    {
+        prefs()->setValue(QStringLiteral("ForwardMessagesInline"), QStringLiteral("NO"), false);
+        QTRY_VERIFY(!f.manager->getSettings()->forwardInline());
+        menu->setEmails(selection(QStringLiteral("INBOX")));
+        QCOMPARE(menu->forwardButtonAction(), EmailMenu::Forward);
+        auto local = archived();
+        QVERIFY(local);
+        menu->setEmails({ local });
+        QCOMPARE(menu->forwardButtonAction(), EmailMenu::ForwardInline);
+        QVERIFY(menu->action(menu->forwardButtonAction())->isEnabled());
+        menu->onEmailForwardTopBtn();
+        QCOMPARE(composers().size(), 1);
+        QCOMPARE(composers().first()->mode(), MailWriterWidget::Mode::ForwardInline);
+    }
+
     void forwardInlineTakesExactlyOneMessage()
     {
         menu->setEmails(selection(QStringLiteral("INBOX;INBOX")));
