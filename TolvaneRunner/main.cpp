@@ -3,6 +3,7 @@
 #include "ToolResources.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/DatabaseDir.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/ApplicationSettings.h"
@@ -91,6 +92,16 @@ int main(int argc, char* argv[])
         LanguageManager::instance().setCurrentLanguage(arguments.locale());
     }
     loadFonts();
+
+    // Started by a demo client: the same loopback server, trusted the same way.
+    if (!arguments.demoFile().isEmpty()) {
+        const DemoServer::Reading reading = DemoServer::read(arguments.demoFile());
+        const QString error = reading.server ? reading.server->trustAuthority() : reading.error;
+        if (!error.isEmpty()) {
+            qCritical().noquote() << error;
+            return 1;
+        }
+    }
 
     // The account registry loads the auditor plug-in from the "plugins" folder when it is made.
     AgentManager* accounts = AgentManager::instance();

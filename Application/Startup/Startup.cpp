@@ -1,9 +1,10 @@
 #include "Startup/Startup.h"
-#include "Startup/DemoServer.h"
+#include "Startup/DemoSignIn.h"
 #include "Startup/StartupTiming.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthorizationForm.h"
@@ -237,7 +238,7 @@ void Startup::startDemoSignIn(const QString& path, AuthorizationForm* form)
         form->setState(AuthorizationState::Login | AuthorizationState::Error, QString(), error);
         return;
     }
-    reading.server->signIn(form->loginPage());
+    signInToDemoServer(*reading.server, form->loginPage());
 }
 
 void Startup::rememberAccount(const QString& peer)

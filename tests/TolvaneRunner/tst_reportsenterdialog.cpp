@@ -390,6 +390,50 @@ private Q_SLOTS:
         QCOMPARE(accepted.size(), 0);
     }
 
+    // A report that is not mailed (the server refuses it, or cannot be reached, as when its
+    // certificate is not trusted) is not reported as sent: the job says why in a message box
+    // and ends with 1.
+    void aReportThatIsNotMailedSaysSo_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused by the server") << true << QStringLiteral("relaying denied");
+        QTest::newRow("server not reached") << false << QString();
+    }
+    void aReportThatIsNotMailedSaysSo()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, reason);
+        if (refused)
+            m_server.scriptReply(QStringLiteral("messageSubmit"), XimssTest::ScriptedReply::error(5, reason));
+        else
+            m_server.injectFault(XimssTest::Fault::status(503).forTag(QStringLiteral("messageSubmit")).always());
+        QString boxText;
+        bool sent = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxText = box->text();
+                box->reject();
+            } else if (auto* dialog = qobject_cast<ReportSenterDialog*>(modal); dialog && !sent) {
+                sent = true;
+                dialog->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("please look"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("buttonPrimary")), Qt::LeftButton);
+            }
+        });
+        driver.start();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Sending the report failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^The report was not sent: ")));
+        QCOMPARE(Jobs::sendReport(arguments(QStringLiteral("Feedback")), nullptr), 1);
+        QVERIFY(sent);
+        QVERIFY2(boxText.startsWith(QStringLiteral("The report was not sent: ")), qPrintable(boxText));
+        if (refused)
+            QVERIFY2(boxText.contains(reason), qPrintable(boxText));
+        QVERIFY(supportMail().isEmpty());
+    }
+
     // Only files named like the tool's archives, directly in the folder, are removed.
     void onlyOwnArchivesAreRemoved()
     {

@@ -8,6 +8,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/XIMSSAgent.h"
 #include "Authorization/AuthFormLogin.h"
 #include "Authorization/AuthorizationForm.h"
@@ -17,7 +18,7 @@
 #include "MainWindow/StandIns/Talk/TalkWidget.h"
 #include "Settings/GuiApplicationSettings.h"
 #include "Shell/Application.h"
-#include "Startup/DemoServer.h"
+#include "Startup/DemoSignIn.h"
 #include "Startup/Startup.h"
 #include "Startup/StartupSteps.h"
 #include "Types/Agent/AgentModules.h"
@@ -238,7 +239,7 @@ void tst_Startup::demoDescriptions()
     QVERIFY2(reading.server, qPrintable(reading.error));
     QCOMPARE(reading.server->trustAuthority(), QString());
     AuthorizationForm form;
-    reading.server->signIn(form.loginPage());
+    signInToDemoServer(*reading.server, form.loginPage());
     QCOMPARE(form.loginPage()->host() + QLatin1Char(' ') + form.loginPage()->login(), signIn);
     // A missing file says so too.
     QVERIFY(
