@@ -5,6 +5,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/DatabaseDir.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/ContactsDatabase.h"
@@ -150,6 +151,15 @@ int enterAccount(const ApplicationArguments& arguments)
     qInfo().noquote() << "Update user password with login " + arguments.login() + " to existing database " + file
             + " was successful!";
     return 0;
+}
+
+QString trustDemoServer(const ApplicationArguments& arguments)
+{
+    if (arguments.demoFile().isEmpty()) {
+        return QString();
+    }
+    const DemoServer::Reading reading = DemoServer::read(arguments.demoFile());
+    return reading.server ? reading.server->trustAuthority() : reading.error;
 }
 
 int convertContacts(const ApplicationArguments& arguments)

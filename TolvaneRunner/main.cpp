@@ -3,7 +3,6 @@
 #include "ToolResources.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/DemoServer.h"
 #include "Agent/DatabaseDir.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/ApplicationSettings.h"
@@ -94,13 +93,10 @@ int main(int argc, char* argv[])
     loadFonts();
 
     // Started by a demo client: the same loopback server, trusted the same way.
-    if (!arguments.demoFile().isEmpty()) {
-        const DemoServer::Reading reading = DemoServer::read(arguments.demoFile());
-        const QString error = reading.server ? reading.server->trustAuthority() : reading.error;
-        if (!error.isEmpty()) {
-            qCritical().noquote() << error;
-            return 1;
-        }
+    const QString untrusted = Jobs::trustDemoServer(arguments);
+    if (!untrusted.isEmpty()) {
+        qCritical().noquote() << untrusted;
+        return 1;
     }
 
     // The account registry loads the auditor plug-in from the "plugins" folder when it is made.

@@ -10,6 +10,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "ToolResources.h"
@@ -18,6 +19,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <XimssTestServer/Fault.h>
+#include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QApplication>
@@ -73,7 +75,7 @@ private:
     XimssTest::XimssTestServer m_server;
     QTemporaryDir m_scratch;
 
-    void storeAccount(const QString& sessionId)
+    void storeAccount(const QString& sessionId, quint16 port = 0, bool ssl = false)
     {
         {
             QSqlDatabase db = AgentManager::createDbConnection(nullptr, DATABASE_DIR, QStringLiteral("accounts"));
@@ -85,8 +87,8 @@ private:
             }
             auto record = QSharedPointer<XIMSSConnectionInfo>::create();
             record->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
-                m_server.port());
-            record->setSSL(false);
+                port ? port : m_server.port());
+            record->setSSL(ssl);
             record->setSessionId(sessionId);
             record->setUserName(QStringLiteral("alice@example.test"));
             record->setRealName(QStringLiteral("Alice Liddell"));
@@ -432,6 +434,46 @@ private Q_SLOTS:
         if (refused)
             QVERIFY2(boxText.contains(reason), qPrintable(boxText));
         QVERIFY(supportMail().isEmpty());
+    }
+
+    // Started by a demo client (--demo and the file the client was started with), the tool
+    // trusts the demo server's throwaway authority as the client does: the report reaches the
+    // server over TLS and arrives in its support mailbox.
+    void aDemoClientsReportReachesTheDemoServerOverTls()
+    {
+        XimssTest::TestCertificates certificates;
+        QString error;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer demo;
+        QVERIFY(demo.loadFixtureJson(Fixture));
+        QVERIFY(demo.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        storeAccount(demo.openSession(QStringLiteral("alice")), demo.port(), true);
+        const QString description = m_scratch.filePath(QStringLiteral("demo.json"));
+        QFile file(description);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({ "host": "127.0.0.1", "port": %1, "login": "alice", "caCertificate": "%2" })")
+                       .arg(demo.port())
+                       .arg(certificates.caCertificatePath())
+                       .toUtf8());
+        file.close();
+        ApplicationArguments job = arguments(QStringLiteral("Feedback"));
+        job.setDomain(QStringLiteral("127.0.0.1:%1").arg(demo.port()));
+        job.setSsl(true);
+        job.setDemoFile(description);
+        const auto forget = qScopeGuard([]() { XIMSS::LoopbackTrust::clear(); });
+        QCOMPARE(Jobs::trustDemoServer(job), QString());
+
+        ReportSenterDialog dialog(job, nullptr, nullptr);
+        QVERIFY(dialog.isAccountReady());
+        dialog.show();
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("over TLS"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("buttonPrimary")), Qt::LeftButton);
+        QVERIFY(accepted.wait(30000));
+        const auto box = demo.mailbox(QStringLiteral("support"), QStringLiteral("INBOX"));
+        QVERIFY(box);
+        QCOMPARE(box->messages.size(), 1);
+        QVERIFY(box->messages.first().raw.contains("over TLS"));
     }
 
     // Only files named like the tool's archives, directly in the folder, are removed.
