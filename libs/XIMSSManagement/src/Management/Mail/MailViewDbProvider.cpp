@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -161,7 +162,12 @@ int MailViewDbProvider::selectRowNumber(
     }
     QList<QVariant> all = values;
     all.append(iid);
-    return static_cast<int>(execSelectCount(sql, all, 0));
+    // A message outside the list (moved, filtered out) has no position: -1, which is no fault.
+    const QSqlRecord row = execSelect(sql, all);
+    if (isError() || row.isEmpty() || row.value(0).isNull()) {
+        return -1;
+    }
+    return row.value(0).toInt();
 }
 
 QVector<MailViewDbProvider::Position> MailViewDbProvider::selectRowNumbers(const QString& where,
