@@ -1,5 +1,6 @@
 #include "Mail/MailViewDbProvider.h"
 
+#include "Database/SqliteCipherDriver.h"
 #include "Folders/BaseMailboxItem.h"
 
 #include <LibAssertion/ArgumentWarning.h>
@@ -35,6 +36,9 @@ MailViewDbProvider::MailViewDbProvider(const QString& archivePath, const QSqlDat
     : BaseMailDbProvider(db)
     , m_archivePath(archivePath)
 {
+    // The list's search folds case through a registered function, also on a connection that
+    // Qt's own SQLite driver opened.
+    SqliteCipherDriver::installRegisteredFunctions(db);
 }
 
 bool MailViewDbProvider::attachExternalDatabase(const QString& path, const QString& alias)

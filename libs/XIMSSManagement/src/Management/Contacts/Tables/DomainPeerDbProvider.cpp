@@ -31,9 +31,9 @@ DomainPeerDbProvider::DomainPeerDbProvider(const QSqlDatabase& database)
 
 int DomainPeerDbProvider::lastIid() const
 {
-    // An empty book has no greatest IID: 0, below every row's.
+    // An empty book has no greatest IID: -1, below every row's.
     return int(execSelectCount(
-        QStringLiteral("SELECT coalesce(max(IID), 0) FROM %1 ;").arg(PeerTableStatements::quoted(*this)), {}, 0));
+        QStringLiteral("SELECT coalesce(max(IID), -1) FROM %1 ;").arg(PeerTableStatements::quoted(*this)), {}, 0));
 }
 
 DomainPeerDbProvider::Vector DomainPeerDbProvider::selectByPeer(const QString& peer) const
