@@ -56,6 +56,8 @@ void setUpLogging()
 {
     auto* registry = Kestrune::LoggerRegistry::instance();
     registry->setLevel(Kestrune::LoggerLevel::info);
+    // The console shows what needs attention; the log files keep the detail.
+    registry->setConsoleLevel(Kestrune::LoggerLevel::warning);
     registry->setPath(DATABASE_DIR);
     registry->registerLogger(std::string("environment"));
     registry->registerLogger(std::string("database"));

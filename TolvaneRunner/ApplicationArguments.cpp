@@ -35,7 +35,11 @@ ApplicationArguments ApplicationArguments::parseArguments(QCoreApplication& app,
     const QCommandLineOption convertContacts(QStringLiteral("convertContacts"));
     const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"),
         QStringLiteral("Reads the password from the first line of standard input (preferred over --password)."));
-    parser.addOptions({ log, domain, newDomain, login, password, ssl, locale, type, convertContacts, passwordStdin });
+    const QCommandLineOption demo(QStringLiteral("demo"),
+        QStringLiteral("Trusts the loopback demo server that the file describes (as the client started with it does)."),
+        QStringLiteral("file"));
+    parser.addOptions(
+        { log, domain, newDomain, login, password, ssl, locale, type, convertContacts, passwordStdin, demo });
 
     parser.process(app);
 
@@ -63,6 +67,9 @@ ApplicationArguments ApplicationArguments::parseArguments(QCoreApplication& app,
         result.setReportType(parser.value(type));
     }
     result.setCovertContacts(parser.isSet(convertContacts));
+    if (parser.isSet(demo)) {
+        result.setDemoFile(parser.value(demo));
+    }
     if (parser.isSet(passwordStdin)) {
         QTextStream standardInput(stdin);
         QTextStream* stream = input ? input : &standardInput;

@@ -33,6 +33,8 @@ public:
     int domainPort() const { return m_domainPort; }
     int newDomainPort() const { return m_newDomainPort; }
     bool convertContacts() const { return m_convertContacts; }
+    /// The description of the loopback demo server whose authority the tool trusts (--demo).
+    QString demoFile() const { return m_demoFile; }
 
     /// Host and port split at the last colon followed by digits; a port outside 1 to 65535 is 0,
     /// a value without a usable host is kept whole with port 0.
@@ -48,6 +50,7 @@ public:
     void setReportType(const QString& value);
     void setReportType(Kestrune::ReportType value) { m_reportType = value; }
     void setCovertContacts(bool value) { m_convertContacts = value; }
+    void setDemoFile(const QString& value) { m_demoFile = value; }
 
     /// "<login>@<domain>".
     QString peer() const;
@@ -70,4 +73,5 @@ private:
     int m_domainPort = 0;
     int m_newDomainPort = 0;
     bool m_convertContacts = false;
+    QString m_demoFile;
 };

@@ -5,6 +5,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/DatabaseDir.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/ContactsDatabase.h"
@@ -152,6 +153,15 @@ int enterAccount(const ApplicationArguments& arguments)
     return 0;
 }
 
+QString trustDemoServer(const ApplicationArguments& arguments)
+{
+    if (arguments.demoFile().isEmpty()) {
+        return QString();
+    }
+    const DemoServer::Reading reading = DemoServer::read(arguments.demoFile());
+    return reading.server ? reading.server->trustAuthority() : reading.error;
+}
+
 int convertContacts(const ApplicationArguments& arguments)
 {
     LocalAddressBook::instance()->init();
@@ -160,21 +170,27 @@ int convertContacts(const ApplicationArguments& arguments)
     }
     // Only a stored account has a contacts database to copy from: opening the file of an
     // unknown one would create an empty database and empty the local address book with it.
+    // The account is its row: the domain given is the server's host name or the mail domain of
+    // the account's user name (they differ when the server is reached by another name), and
+    // its databases are named after the user name the account signed in with.
     AgentConnectionDbProvider accounts(AgentManager::instance()->dbEngine());
     const auto rows = accounts.selectAll();
-    const bool known = std::any_of(rows.cbegin(), rows.cend(), [&arguments](const auto& row) {
-        return row->getServer() == arguments.domain() && row->getLogin() == arguments.login();
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [&arguments](const auto& row) {
+        return row->getLogin() == arguments.login()
+            && (row->getServer() == arguments.domain()
+                || row->getUserName().compare(arguments.peer(), Qt::CaseInsensitive) == 0);
     });
-    const QString contactsFile
-        = QStringLiteral("%1%2_%3.db").arg(DATABASE_DIR, arguments.peer(), ContactsDatabase::Name);
-    if (!known || !QFileInfo::exists(contactsFile)) {
+    const QString user
+        = row != rows.cend() && !(*row)->getUserName().isEmpty() ? (*row)->getUserName() : arguments.peer();
+    const QString contactsFile = QStringLiteral("%1%2_%3.db").arg(DATABASE_DIR, user, ContactsDatabase::Name);
+    if (row == rows.cend() || !QFileInfo::exists(contactsFile)) {
         qCritical().noquote() << "Converting the domain address book failed! No contacts database of the account"
                               << arguments.peer();
         return 1;
     }
     bool converted = false;
     {
-        QSqlDatabase contacts = AgentManager::instance()->createDbConnection(arguments.peer(), ContactsDatabase::Name);
+        QSqlDatabase contacts = AgentManager::instance()->createDbConnection(user, ContactsDatabase::Name);
         if (!contacts.open()) {
             qCritical().noquote() << contacts.lastError().text();
             return 1;
@@ -182,7 +198,7 @@ int convertContacts(const ApplicationArguments& arguments)
         converted = LocalAddressBook::convertDomainBookToLocal(contacts);
         contacts.close();
     }
-    AppUtils::Database::removeDbConnections(QStringLiteral("%1_%2").arg(arguments.peer(), ContactsDatabase::Name));
+    AppUtils::Database::removeDbConnections(QStringLiteral("%1_%2").arg(user, ContactsDatabase::Name));
     if (!converted) {
         return 1;
     }
@@ -199,8 +215,15 @@ int sendReport(const ApplicationArguments& arguments, ITolvaneAuditor* auditor)
         return 1;
     }
     ReportSenterDialog dialog(arguments, auditor, nullptr);
-    dialog.exec();
-    return 0;
+    if (dialog.exec() != ReportSenterDialog::NotSent) {
+        return 0;
+    }
+    const QString text
+        = QCoreApplication::translate("TolvaneRunner", "The report was not sent: %1").arg(dialog.failureText());
+    qCritical().noquote() << text;
+    QMessageBox::critical(
+        nullptr, QCoreApplication::translate("TolvaneRunner", "Maerlune report"), text, QMessageBox::Ok);
+    return 1;
 }
 
 } // namespace Jobs

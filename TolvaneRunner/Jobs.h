@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class ApplicationArguments;
 class ITolvaneAuditor;
 
@@ -12,6 +14,9 @@ enum class Kind { None, ServerRewrite, ContactsConversion, Report, AccountEntry 
 /// conversion or the report, then the account entry).
 Kind select(const ApplicationArguments& arguments);
 
+/// Trusts the loopback demo server of the arguments' --demo file as the client started with it
+/// does (nothing without one). Returns the error, empty on success.
+QString trustDemoServer(const ApplicationArguments& arguments);
 /// Rewrites the server (and port) of every account row of the old server in "accounts.db".
 int rewriteServerName(const ApplicationArguments& arguments);
 /// Adds the account to "accounts.db" (creating the file when missing), or stores its new password.

@@ -336,6 +336,13 @@ void ReportSenterDialog::onTransactionFinished(Transaction* transaction)
     if (!transaction->isSuccess()) {
         qCritical().noquote() << "Sending the report failed!" << transaction->responseCode()
                               << transaction->responseText();
+        m_failure = transaction->responseText().isEmpty()
+            ? QCoreApplication::translate("TolvaneRunner", "The server could not be reached.")
+            : transaction->responseText();
+        // Nothing was mailed: the dialog does not close as if it had been.
+        QMetaObject::invokeMethod(
+            this, [this]() { done(NotSent); }, Qt::QueuedConnection);
+        return;
     }
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }

@@ -40,10 +40,15 @@ class ReportSenterDialog : public QDialog
 
 public:
     static constexpr std::chrono::milliseconds DefaultTimeLimit { 180000 };
+    /// The dialog's result when the server refused the report or could not be reached: nothing
+    /// was mailed (failureText() says why). Accepted means the report was mailed.
+    static constexpr int NotSent = 2;
 
     ReportSenterDialog(ApplicationArguments arguments, ITolvaneAuditor* auditor, QWidget* parent);
     ~ReportSenterDialog() override;
 
+    /// Why the last send failed; empty while none has.
+    QString failureText() const { return m_failure; }
     /// Whether the account was found in the accounts database.
     bool isAccountReady() const { return !m_info.isNull(); }
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit.setInterval(int(limit.count())); }
@@ -78,6 +83,7 @@ private:
     std::unique_ptr<Ui_ReportSenterDialog> m_ui;
     ApplicationArguments m_arguments;
     ITolvaneAuditor* m_auditor = nullptr;
+    QString m_failure;
     QSqlDatabase m_database;
     QSharedPointer<XIMSSConnectionInfo> m_info;
     TransactionLauncher* m_launcher = nullptr;

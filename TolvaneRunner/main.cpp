@@ -92,6 +92,13 @@ int main(int argc, char* argv[])
     }
     loadFonts();
 
+    // Started by a demo client: the same loopback server, trusted the same way.
+    const QString untrusted = Jobs::trustDemoServer(arguments);
+    if (!untrusted.isEmpty()) {
+        qCritical().noquote() << untrusted;
+        return 1;
+    }
+
     // The account registry loads the auditor plug-in from the "plugins" folder when it is made.
     AgentManager* accounts = AgentManager::instance();
     ApplicationSettings::instance()->installApplicationSettings(

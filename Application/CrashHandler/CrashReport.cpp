@@ -32,6 +32,11 @@ QStringList command(const QSharedPointer<XIMSSConnectionInfo>& info, bool flatpa
     if (info->getSSL()) {
         result << QStringLiteral("--ssl");
     }
+    // A demo client's tool reaches the same loopback server and needs its authority too.
+    const QString demo = CommandLineOptions::instance()->demoFile();
+    if (!demo.isEmpty()) {
+        result << QStringLiteral("--demo") << demo;
+    }
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "Utils/Gui/PixmapManipulation.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,8 +65,12 @@ bool HolidaysStyle::isActivated() const
 
 void HolidaysStyle::init(const QDate& today)
 {
-    const QString text
-        = AppUtils::FileSystem::textFileContent(fullPath(QStringLiteral("Holidays/HolidaysConfigFile.json")));
+    // Seasonal looks are optional: a program without the file simply has none.
+    const QString config = fullPath(QStringLiteral("Holidays/HolidaysConfigFile.json"));
+    if (!QFileInfo::exists(config)) {
+        return;
+    }
+    const QString text = AppUtils::FileSystem::textFileContent(config);
     if (text.isEmpty()) {
         return;
     }

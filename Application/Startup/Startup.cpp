@@ -1,9 +1,10 @@
 #include "Application/Startup/Startup.h"
-#include "Application/Startup/DemoServer.h"
+#include "Application/Startup/DemoSignIn.h"
 #include "Application/Startup/StartupTiming.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/CommandLineOptions.h"
@@ -245,7 +246,7 @@ void Startup::startDemoSignIn(const DemoServer::Reading& demo, AuthorizationForm
         form->setState(AuthorizationState::Login | AuthorizationState::Error, QString(), demo.error);
         return;
     }
-    demo.server->signIn(form->loginPage());
+    signInToDemoServer(*demo.server, form->loginPage());
 }
 
 void Startup::rememberAccount(const QString& peer)

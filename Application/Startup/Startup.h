@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/Startup/DemoServer.h"
+#include "Agent/Connection/DemoServer.h"
 
 #include <QByteArray>
 #include <QList>

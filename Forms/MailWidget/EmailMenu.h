@@ -87,6 +87,9 @@ public:
     /// Takes a new selection (in the host's order) and applies the visibility rules.
     void setEmails(const Emails& emails);
     Emails emails() const { return _emails; }
+    /// The forward action that the tool bars' Forward button runs for the selection: inline when
+    /// the account forwards inline or a local mail is selected, else as an attachment.
+    EmailAction forwardButtonAction() const;
     LibUi::PopupMenu* tagsMenu() const { return _tagsMenu; }
     LibUi::PopupMenu* menuEmailMove() const { return _moveMenu; }
     QList<MessageTagWidgetAction*> messageTagsQWidgetActions() const;

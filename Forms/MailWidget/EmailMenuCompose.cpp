@@ -9,6 +9,7 @@
 #include "ComposeSdk.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailSettings.h"
 #include "Mail/Rules/MailRule.h"
@@ -17,6 +18,8 @@
 
 #include <QtCore/QDebug>
 #include <QtGui/QTextDocument>
+
+#include <algorithm>
 
 using Kestrune::Mail::Address;
 using Kestrune::Mail::EMail;
@@ -114,11 +117,21 @@ void EmailMenu::onEmailForwardInline()
     writer->showNormal();
 }
 
-void EmailMenu::onEmailForwardTopBtn()
+EmailMenu::EmailAction EmailMenu::forwardButtonAction() const
 {
     MailManager* manager = _agent ? MailManager::of(_agent) : nullptr;
     const auto settings = manager ? manager->getSettings() : nullptr;
-    if (settings && settings->forwardInline()) {
+    if (settings && settings->forwardInline())
+        return ForwardInline;
+    // A local mail has no server copy to attach: it is forwarded inline, its files with it.
+    const bool anyLocal = std::any_of(_emails.cbegin(), _emails.cend(),
+        [](const QSharedPointer<EMail>& email) { return EmailLocalStorageSystem::isLocalEmail(email); });
+    return anyLocal ? ForwardInline : Forward;
+}
+
+void EmailMenu::onEmailForwardTopBtn()
+{
+    if (forwardButtonAction() == ForwardInline) {
         onEmailForwardInline();
     } else {
         onEmailForward();

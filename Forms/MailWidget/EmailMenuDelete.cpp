@@ -234,6 +234,8 @@ void EmailMenu::moveOrCopyEmailWithSelectionFolder(bool local, bool move)
     EmailMoveWidget dialog(_agent, nullptr);
     dialog.disableSelectLocalRoot(true);
     dialog.disableSelectServerRoot(true);
+    // Messages go only into a folder that holds messages.
+    dialog.disableSelectEmptyFolders(true);
     dialog.setServerInclusionFilter(BaseMailboxItemProxyModel::InclusionFilter(11));
     if (local) {
         dialog.setLocalMailboxPage();

@@ -150,7 +150,7 @@ void MailReaderWidget::bindButtons()
         ui->toolButtonForward->setShortcut(forward->shortcut());
     }
     connect(ui->toolButtonForward, &LibUi::AbstractButton::clicked, this, [this]() {
-        if (QAction* forward = _emailMenu->action(EmailMenu::Forward); forward && forward->isEnabled()) {
+        if (QAction* forward = _emailMenu->action(_emailMenu->forwardButtonAction()); forward && forward->isEnabled()) {
             _emailMenu->onEmailForwardTopBtn();
         }
     });

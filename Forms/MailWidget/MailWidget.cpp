@@ -1237,8 +1237,6 @@ void MailWidget::onMailboxEmailCountChanged(QVector<QSharedPointer<EMail>> email
 
 void MailWidget::onEmailSelectionChanged()
 {
-    MailManager* manager = currentMailManager();
-    const bool inlineForward = manager && manager->getSettings() && manager->getSettings()->forwardInline();
     QModelIndexList rows = _emailSelectionModel.selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     EmailMenu::Emails emails;
@@ -1254,7 +1252,7 @@ void MailWidget::onEmailSelectionChanged()
     };
     ui->btnReply->setEnabled(enabled(EmailAction::Reply));
     ui->btnReplyAll->setEnabled(enabled(EmailAction::ReplyAll));
-    ui->btnForward->setEnabled(enabled(inlineForward ? EmailAction::ForwardInline : EmailAction::Forward));
+    ui->btnForward->setEnabled(enabled(_emailMenu->forwardButtonAction()));
     ui->btnTags->setEnabled(enabled(EmailAction::Tags));
     ui->btnDelete->setEnabled(enabled(EmailAction::Delete));
 }

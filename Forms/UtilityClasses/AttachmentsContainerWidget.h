@@ -222,6 +222,8 @@ public:
     HttpFileDownloader* createMimeDownloader(const Kestrune::Mail::MIME& part, const QString& targetFilePath) const;
     QString downloadFilepath(const QDir& folder, const QString& name) const;
     void downloadEmlAttachment(const Kestrune::Mail::MIME& part, const QString& targetFilePath, bool open);
+    /// Writes the stored bytes of the local mail's part @p partId to @p targetFilePath.
+    void downloadLocalAttachment(const QString& partId, const QString& targetFilePath, bool open);
     void downloadFwdEmlAttachment(const Kestrune::Mail::MIME& part, const QString& targetFilePath, bool open);
     void stopLoading();
     void createMenu(TallAttachmentWidget* tile, bool removable);

@@ -12,6 +12,8 @@
 #include "Agent/XIMSSAgent.h"
 #include "Application/FileDialogs.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Mail/Archiving/EmailAttachment.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailModelHelpers.h"
@@ -383,6 +385,9 @@ void AttachmentsContainerWidget::startDownloader(TallAttachmentWidget* tile, con
                 return;
             }
             downloader = createMimeDownloader(part, targetFilePath);
+        } else if (isLocalFileMime()) {
+            downloadLocalAttachment(part.partID(), targetFilePath, open);
+            return;
         } else if (isExternalFileMime()) {
             downloadEmlAttachment(part, targetFilePath, open);
             return;
@@ -647,6 +652,23 @@ bool AttachmentsContainerWidget::writeAndOpen(const QString& target, QByteArray 
 void AttachmentsContainerWidget::downloadEmlAttachment(const MIME& part, const QString& targetFilePath, bool open)
 {
     writeAndOpen(targetFilePath, part.value(), open);
+}
+
+void AttachmentsContainerWidget::downloadLocalAttachment(
+    const QString& partId, const QString& targetFilePath, bool open)
+{
+    // The local archive keeps the bytes of its mails' parts: nothing is fetched.
+    const QSharedPointer<EmailAttachment> attachment
+        = EmailLocalStorageSystem::instance()->localEmailAttachment(m_iid, partId);
+    if (!attachment) {
+        qWarning() << "No such attachment exists in database!";
+        return;
+    }
+    if (attachment->isNull()) {
+        qWarning() << "EmailAttachment is null!";
+        return;
+    }
+    writeAndOpen(targetFilePath, attachment->data(), open);
 }
 
 void AttachmentsContainerWidget::downloadFwdEmlAttachment(const MIME& part, const QString& targetFilePath, bool open)

@@ -10,6 +10,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "TolvaneRunner/ToolResources.h"
@@ -18,6 +19,7 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <XimssTestServer/Fault.h>
+#include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
@@ -73,7 +76,7 @@ private:
     XimssTest::XimssTestServer m_server;
     QTemporaryDir m_scratch;
 
-    void storeAccount(const QString& sessionId)
+    void storeAccount(const QString& sessionId, quint16 port = 0, bool ssl = false)
     {
         {
             QSqlDatabase db = AgentManager::createDbConnection(nullptr, DATABASE_DIR, QStringLiteral("accounts"));
@@ -85,8 +88,8 @@ private:
             }
             auto record = QSharedPointer<XIMSSConnectionInfo>::create();
             record->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
-                m_server.port());
-            record->setSSL(false);
+                port ? port : m_server.port());
+            record->setSSL(ssl);
             record->setSessionId(sessionId);
             record->setUserName(QStringLiteral("alice@example.test"));
             record->setRealName(QStringLiteral("Alice Liddell"));
@@ -278,7 +281,9 @@ private Q_SLOTS:
             high);
         if (commentLength > 0) {
             QVERIFY(raw.contains("User Comment:"));
-            QVERIFY(!raw.contains("cZ"));
+            // The comment's last character is cut off: its "Z" never follows the run of "c"s
+            // (also not across a soft line break). A bare "cZ" may stand in a random boundary.
+            QVERIFY(!QString::fromLatin1(raw).contains(QRegularExpression(QStringLiteral("cccc(=\\r?\\n)?Z"))));
         } else {
             QVERIFY(!raw.contains("User Comment:"));
         }
@@ -388,6 +393,90 @@ private Q_SLOTS:
         QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("buttonSecondary"))->isEnabled());
         QVERIFY(dialog.findChild<QPlainTextEdit*>()->isEnabled());
         QCOMPARE(accepted.size(), 0);
+    }
+
+    // A report that is not mailed (the server refuses it, or cannot be reached, as when its
+    // certificate is not trusted) is not reported as sent: the job says why in a message box
+    // and ends with 1.
+    void aReportThatIsNotMailedSaysSo_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused by the server") << true << QStringLiteral("relaying denied");
+        QTest::newRow("server not reached") << false << QString();
+    }
+    void aReportThatIsNotMailedSaysSo()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, reason);
+        if (refused)
+            m_server.scriptReply(QStringLiteral("messageSubmit"), XimssTest::ScriptedReply::error(5, reason));
+        else
+            m_server.injectFault(XimssTest::Fault::status(503).forTag(QStringLiteral("messageSubmit")).always());
+        QString boxText;
+        bool sent = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxText = box->text();
+                box->reject();
+            } else if (auto* dialog = qobject_cast<ReportSenterDialog*>(modal); dialog && !sent) {
+                sent = true;
+                dialog->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("please look"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("buttonPrimary")), Qt::LeftButton);
+            }
+        });
+        driver.start();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Sending the report failed!")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^The report was not sent: ")));
+        QCOMPARE(Jobs::sendReport(arguments(QStringLiteral("Feedback")), nullptr), 1);
+        QVERIFY(sent);
+        QVERIFY2(boxText.startsWith(QStringLiteral("The report was not sent: ")), qPrintable(boxText));
+        if (refused)
+            QVERIFY2(boxText.contains(reason), qPrintable(boxText));
+        QVERIFY(supportMail().isEmpty());
+    }
+
+    // Started by a demo client (--demo and the file the client was started with), the tool
+    // trusts the demo server's throwaway authority as the client does: the report reaches the
+    // server over TLS and arrives in its support mailbox.
+    void aDemoClientsReportReachesTheDemoServerOverTls()
+    {
+        XimssTest::TestCertificates certificates;
+        QString error;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer demo;
+        QVERIFY(demo.loadFixtureJson(Fixture));
+        QVERIFY(demo.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        storeAccount(demo.openSession(QStringLiteral("alice")), demo.port(), true);
+        const QString description = m_scratch.filePath(QStringLiteral("demo.json"));
+        QFile file(description);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({ "host": "127.0.0.1", "port": %1, "login": "alice", "caCertificate": "%2" })")
+                       .arg(demo.port())
+                       .arg(certificates.caCertificatePath())
+                       .toUtf8());
+        file.close();
+        ApplicationArguments job = arguments(QStringLiteral("Feedback"));
+        job.setDomain(QStringLiteral("127.0.0.1:%1").arg(demo.port()));
+        job.setSsl(true);
+        job.setDemoFile(description);
+        const auto forget = qScopeGuard([]() { XIMSS::LoopbackTrust::clear(); });
+        QCOMPARE(Jobs::trustDemoServer(job), QString());
+
+        ReportSenterDialog dialog(job, nullptr, nullptr);
+        QVERIFY(dialog.isAccountReady());
+        dialog.show();
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("over TLS"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("buttonPrimary")), Qt::LeftButton);
+        QVERIFY(accepted.wait(30000));
+        const auto box = demo.mailbox(QStringLiteral("support"), QStringLiteral("INBOX"));
+        QVERIFY(box);
+        QCOMPARE(box->messages.size(), 1);
+        QVERIFY(box->messages.first().raw.contains("over TLS"));
     }
 
     // Only files named like the tool's archives, directly in the folder, are removed.

@@ -339,19 +339,29 @@ private Q_SLOTS:
     void contactsConversion_data()
     {
         QTest::addColumn<bool>("account");
+        QTest::addColumn<QString>("server");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("local");
-        QTest::newRow("no such account") << false << QStringList() << 1 << QStringList { "Old|old@example.test|7" };
-        QTest::newRow("empty domain book") << true << QStringList() << 0 << QStringList();
+        const QString domain = QStringLiteral("mail.example.com");
+        QTest::newRow("no such account") << false << domain << QStringList() << 1
+                                         << QStringList { "Old|old@example.test|7" };
+        QTest::newRow("empty domain book") << true << domain << QStringList() << 0 << QStringList();
         QTest::newRow("a book with entries")
-            << true << QStringList { "carol@mail.example.com|Carol Jensen", "dan@mail.example.com|Dan Smith" } << 0
+            << true << domain << QStringList { "carol@mail.example.com|Carol Jensen", "dan@mail.example.com|Dan Smith" }
+            << 0
             << QStringList { "MRLN-LOCAL-MAILBOX/People|carol@mail.example.com|7",
                    "MRLN-LOCAL-MAILBOX/People|dan@mail.example.com|7" };
+        // The server is reached by another name than the mail domain (the demo's 127.0.0.1):
+        // the account is found by its row's user name.
+        QTest::newRow("server by its address")
+            << true << QStringLiteral("127.0.0.1") << QStringList { "carol@mail.example.com|Carol Jensen" } << 0
+            << QStringList { "MRLN-LOCAL-MAILBOX/People|carol@mail.example.com|7" };
     }
     void contactsConversion()
     {
         QFETCH(bool, account);
+        QFETCH(QString, server);
         QFETCH(QStringList, entries);
         QFETCH(int, exitCode);
         QFETCH(QStringList, local);
@@ -364,6 +374,13 @@ private Q_SLOTS:
             QStringLiteral("--login"), QStringLiteral("erin") };
         if (account) {
             QCOMPARE(run(erin).exitCode, 0);
+            QVERIFY(withDatabase(accountsFile(), [&server](const QSqlDatabase& db) {
+                QSqlQuery query(db);
+                query.prepare(
+                    QStringLiteral("UPDATE %1 SET Server = ?").arg(AgentConnectionDbProvider(db).tableName()));
+                query.addBindValue(server);
+                return query.exec();
+            }));
             QVERIFY(withDatabase(
                 dataFolder() + QStringLiteral("erin@mail.example.com_contacts.db"), [&entries](const QSqlDatabase& db) {
                     bool ok = ContactsDatabase::prepareAccountDatabase(db);

@@ -240,6 +240,12 @@ void EmailMoveWidget::disableSelectServerRoot(bool disable)
     m_proxyModel->invalidate();
 }
 
+void EmailMoveWidget::disableSelectEmptyFolders(bool disable)
+{
+    m_proxyModel->disableSelectEmptyFolders(disable);
+    m_proxyModel->invalidate();
+}
+
 void EmailMoveWidget::disableSelectLocalRoot(bool disable)
 {
     m_proxyModel->disableSelectLocalRoot(disable);

@@ -39,6 +39,9 @@ public:
     /// already holds one of its name cannot be chosen.
     void setDisabledMailbox(const QString& fullName);
     void disableSelectServerRoot(bool disable);
+    /// Rows without a folder behind them (a folder that only holds folders, such as one the
+    /// server lists only as the parent of others) cannot be chosen: a target for messages.
+    void disableSelectEmptyFolders(bool disable);
     void disableSelectLocalRoot(bool disable);
     /// The kinds of folders on the Remote page; shows that page.
     void setServerInclusionFilter(BaseMailboxItemProxyModel::InclusionFilter filter);

@@ -583,6 +583,12 @@ void MailViewForm::startAsReadTimer()
     if (!mailSettings || !mailSettings->hasMarkAsReadEnabled()) {
         return;
     }
+    // A delay below zero is "never" (also the time-out before the preferences are read): no
+    // timer, which would refuse the negative interval anyway.
+    const int seconds = mailSettings->markAsReadTimeout();
+    if (seconds < 0) {
+        return;
+    }
     _readTimer = new QTimer(this);
     _readTimer->setSingleShot(true);
     const QSharedPointer<EMail> email = _email;
@@ -597,7 +603,7 @@ void MailViewForm::startAsReadTimer()
             command->exec();
         }
     });
-    _readTimer->start(mailSettings->markAsReadTimeout() * 1000);
+    _readTimer->start(seconds * 1000);
 }
 
 void MailViewForm::stopReadTimer()

@@ -138,6 +138,24 @@ private Q_SLOTS:
         QVERIFY(!style.isActivated());
     }
 
+    // Without the file there is no seasonal look, and nothing to report: a program that ships
+    // none logs no critical at every start.
+    void aMissingFileIsNoFault()
+    {
+        QVERIFY(QFile::remove(m_holidays + "/HolidaysConfigFile.json"));
+        static QStringList criticals;
+        criticals.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                  if (type == QtCriticalMsg)
+                      criticals << text;
+              });
+        HolidaysStyle style(QDate(2024, 12, 31), nullptr);
+        qInstallMessageHandler(previous);
+        QVERIFY(!style.isValid());
+        QCOMPARE(criticals, QStringList());
+    }
+
     void fullPathStaysBelowTheProgram_data()
     {
         QTest::addColumn<QString>("path");

@@ -8,12 +8,13 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/ConnectionManager.h"
+#include "Agent/Connection/DemoServer.h"
 #include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/CommandLineOptions.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/Shell/Application.h"
-#include "Application/Startup/DemoServer.h"
+#include "Application/Startup/DemoSignIn.h"
 #include "Application/Startup/Startup.h"
 #include "Application/Startup/StartupSteps.h"
 #include "Forms/Authorization/AuthFormLogin.h"
@@ -253,7 +254,7 @@ void tst_Startup::demoDescriptions()
     QVERIFY2(reading.server, qPrintable(reading.error));
     QCOMPARE(reading.server->trustAuthority(), QString());
     AuthorizationForm form;
-    reading.server->signIn(form.loginPage());
+    signInToDemoServer(*reading.server, form.loginPage());
     QCOMPARE(form.loginPage()->host() + QLatin1Char(' ') + form.loginPage()->login(), signIn);
     // A missing file says so too.
     QVERIFY(

@@ -9,10 +9,15 @@
 #include <QDirIterator>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <spdlog/spdlog.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDatabase, "database")
 Q_LOGGING_CATEGORY(lcUnknown, "no.such.logger")
@@ -87,6 +92,44 @@ private Q_SLOTS:
             "\\(tst_logging\\.cpp:%1, void LoggingTest::recordsFollowTheFilePatternAndDebugIsDropped\\(\\)\\)\\n")
                                              .arg(line));
         QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
+    }
+
+    // With a console level (the client's: warnings), standard output shows only the records
+    // of that level and above, for loggers made before and after; the files keep every record.
+    void theConsoleShowsOnlyItsLevelAndTheFileKeepsTheRest()
+    {
+        auto* registry = Kestrune::LoggerRegistry::instance();
+        const auto earlier = registry->registerLogger(std::string("console-before"));
+        registry->setConsoleLevel(Kestrune::LoggerLevel::warning);
+        const auto restore = qScopeGuard([registry]() { registry->setConsoleLevel(Kestrune::LoggerLevel::debug); });
+        const auto later = registry->registerLogger(std::string("console-after"));
+
+        // Standard output into a file of the test's own for the duration.
+        const QString captured = m_dir.filePath(QStringLiteral("stdout.txt"));
+        std::fflush(stdout);
+        const int saved = ::dup(::fileno(stdout));
+        QVERIFY(saved >= 0);
+        FILE* target = std::fopen(QFile::encodeName(captured).constData(), "w");
+        QVERIFY(target);
+        ::dup2(::fileno(target), ::fileno(stdout));
+        for (const auto& logger : { earlier, later }) {
+            KLOG_INFO(logger, "every transaction {}", 1);
+            KLOG_WARNING(logger, "needs attention {}", 2);
+        }
+        registry->flush();
+        std::fflush(stdout);
+        ::dup2(saved, ::fileno(stdout));
+        ::close(saved);
+        std::fclose(target);
+
+        const QString console = readFile(captured);
+        QCOMPARE(console.count(QStringLiteral("needs attention 2")), 2);
+        QVERIFY2(!console.contains(QStringLiteral("every transaction")), qPrintable(console));
+        for (const char* name : { "console-before", "console-after" }) {
+            const QString file = readFile(path(QString::fromLatin1(name)));
+            QVERIFY2(file.contains(QStringLiteral("every transaction 1")), qPrintable(file));
+            QVERIFY(file.contains(QStringLiteral("needs attention 2")));
+        }
     }
 
     void sharedLinesAreThoseOfThePatterns_data()

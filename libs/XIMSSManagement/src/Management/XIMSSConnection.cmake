@@ -7,6 +7,7 @@ maerlune_core_library(XIMSSConnection
     SOURCES
         Agent/Connection/XIMSSUrls.h Agent/Connection/XIMSSUrls.cpp
         Agent/Connection/LoopbackTrust.h Agent/Connection/LoopbackTrust.cpp
+        Agent/Connection/DemoServer.h Agent/Connection/DemoServer.cpp
         Agent/Connection/LogMasking.h Agent/Connection/LogMasking.cpp
         Agent/Connection/TransactionErrorCode.h
         Agent/Connection/AgentConnectionDbProvider.h Agent/Connection/AgentConnectionDbProvider.cpp

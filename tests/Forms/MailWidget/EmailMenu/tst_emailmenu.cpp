@@ -17,6 +17,7 @@
 #include "Mail/Archiving/EmailAttachmentDbProvider.h"
 #include "Mail/Archiving/EmailExporter.h"
 #include "Mail/Archiving/EmailImporter.h"
+#include "Mail/MailboxItemProxyModel.h"
 #include "Mimetic/EMailFactory.h"
 
 #include "ComposeSdk.h"
@@ -32,6 +33,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtTest>
 #include <QtWidgets/QFileDialog>
@@ -491,6 +493,39 @@ private Q_SLOTS:
         QCOMPARE(f.requests(QStringLiteral("mailboxCreate")).size(), 1);
         QVERIFY(f.requests(QStringLiteral("messageMove")).first().contains(QStringLiteral("Projects")));
         QVERIFY(f.manager->hasMailbox(QStringLiteral("Projects")));
+    }
+
+    // A folder the server lists only as the parent of others ("Teams" above "Teams/Berlin")
+    // holds no messages: the picker does not offer it as a target (moving
+    // there tried to create it, and the server refused).
+    void messagesAreNotOfferedAFolderThatHoldsOnlyFolders()
+    {
+        const auto before = f.manager->mailboxes();
+        auto folders = before;
+        folders << QSharedPointer<Mailbox>::create(QStringLiteral("Teams/Berlin"));
+        f.manager->setMailboxes(folders);
+        const auto restore = qScopeGuard([this, before]() { f.manager->setMailboxes(before); });
+        menu->setEmails({ f.stored() });
+        auto rows = std::make_shared<QStringList>();
+        whenModal<EmailMoveWidget>([rows](EmailMoveWidget* picker) {
+            const Qt::ItemFlags choosable = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+            const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                for (int row = 0; row < picker->proxyModel()->rowCount(parent); ++row) {
+                    const QModelIndex index = picker->proxyModel()->index(row, 0, parent);
+                    const QString name = index.data().toString();
+                    if (name == QLatin1String("Teams") || name == QLatin1String("Berlin")) {
+                        const bool offered = (picker->proxyModel()->flags(index) & choosable) == choosable;
+                        *rows << name + (offered ? QStringLiteral(" offered") : QStringLiteral(" not offered"));
+                    }
+                    walk(index);
+                }
+            };
+            walk(QModelIndex());
+            picker->reject();
+        });
+        trigger(EmailMenu::MoveToServer);
+        QTRY_COMPARE(*rows, (QStringList { "Teams not offered", "Berlin offered" }));
+        QVERIFY(f.requests(QStringLiteral("mailboxCreate")).isEmpty());
     }
 
     void movingToALocalFolderExportsServerMessages()
@@ -1001,6 +1036,24 @@ private Q_SLOTS:
         trigger(EmailMenu::Forward);
         QCOMPARE(composers().size(), 1);
         QCOMPARE(composers().first()->mode(), MailWriterWidget::Mode::Forward);
+    }
+
+    // The tool bars' Forward button: a server message is forwarded as the account says, a
+    // local one (no server copy to attach) always inline, and the button can be pressed.
+    void theForwardButtonForwardsALocalMessageInline()
+    {
+        prefs()->setValue(QStringLiteral("ForwardMessagesInline"), QStringLiteral("NO"), false);
+        QTRY_VERIFY(!f.manager->getSettings()->forwardInline());
+        menu->setEmails(selection(QStringLiteral("INBOX")));
+        QCOMPARE(menu->forwardButtonAction(), EmailMenu::Forward);
+        auto local = archived();
+        QVERIFY(local);
+        menu->setEmails({ local });
+        QCOMPARE(menu->forwardButtonAction(), EmailMenu::ForwardInline);
+        QVERIFY(menu->action(menu->forwardButtonAction())->isEnabled());
+        menu->onEmailForwardTopBtn();
+        QCOMPARE(composers().size(), 1);
+        QCOMPARE(composers().first()->mode(), MailWriterWidget::Mode::ForwardInline);
     }
 
     void forwardInlineTakesExactlyOneMessage()

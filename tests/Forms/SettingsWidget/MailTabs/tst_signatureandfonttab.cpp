@@ -259,6 +259,48 @@ private Q_SLOTS:
         QCOMPARE(GuiApplicationSettings::instance()->value(QStringLiteral("UseDefaultFontSettings")).toBool(), true);
         QCOMPARE(QFontSettings().fontColor(), QColor(0x11, 0x22, 0x33));
     }
+
+    // A new profile has no HTML form of the signature (it is kept on this computer only) and
+    // the account's files have no stored one: the tab shows the plain signature as the
+    // composer signs with it, and a Save of the window (which saves every tab) keeps it.
+    void aSignatureWithoutItsHtmlFormIsShownAndKeptBySaves()
+    {
+        m_live.server.withState([](XimssTest::ServerState& state) {
+            if (auto* account = state.findAccount(QStringLiteral("alice")))
+                account->files.remove(SignaturePath);
+        });
+        const QString plain = QStringLiteral("Alice Example\nMaerlune team");
+        prefs()->setValue(QStringLiteral("Signature"), plain, true);
+        prefs()->setValue(QStringLiteral("UseHTMLCompose"), QStringLiteral("YES"), true);
+        prefs()->setValue(QStringLiteral("HTMLSignatureData"), QString(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(prefWrites(m_live.server).contains(QStringLiteral("Signature=") + plain), 10000);
+        const auto settings = m_alice->getPlugin<MailManager>()->getSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(settings->findChildren<FileDownloadManager*>().isEmpty(), 20000);
+        m_live.server.clearRequests();
+
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        const Ui_SignatureAndFontTab& ui = w.tab->ui();
+        QVERIFY(ui.richTextEdit->isFormattingEnabled());
+        QCOMPARE(ui.richTextEdit->toPlainText().trimmed(), plain);
+
+        // The user changes only the signature after a reply and saves.
+        QTest::mouseClick(ui.btnDefaultSigAfterReply, Qt::LeftButton);
+        w.save();
+        const auto afterReplyWritten = [this] {
+            for (const QString& write : prefWrites(m_live.server)) {
+                if (write.startsWith(QStringLiteral("SignatureAfterReply=")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(afterReplyWritten(), 10000);
+        const QStringList writes = prefWrites(m_live.server);
+        QVERIFY2(!writes.contains(QStringLiteral("Signature=default")), qPrintable(writes.join(QLatin1Char(' '))));
+        QVERIFY2(!writes.contains(QStringLiteral("UseHTMLCompose=default")), qPrintable(writes.join(QLatin1Char(' '))));
+        QCOMPARE(prefs()->value(QStringLiteral("Signature")), plain);
+        QCOMPARE(prefs()->value(QStringLiteral("UseHTMLCompose")), QStringLiteral("YES"));
+        QCOMPARE(ui.richTextEdit->toPlainText().trimmed(), plain);
+    }
 };
 
 QTEST_MAIN(SignatureAndFontTabTest)

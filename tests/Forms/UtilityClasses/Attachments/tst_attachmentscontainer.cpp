@@ -16,6 +16,7 @@
 #include "Application/CrashHandler/CrashHandler.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/Archiving/EmailAttachment.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailDbProvider.h"
@@ -995,6 +996,56 @@ private Q_SLOTS:
             QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
         QCOMPARE(AppUtils::FileSystem::rawFileContent(file), QByteArray("PDF-content"));
         QFile::remove(file);
+    }
+
+    // A mail of the local archive (auto-archived, copied or imported) has no server copy: its
+    // files are the rows of local_mail.db's Attachments table, saved and opened from there.
+    void aLocalMailsAttachmentIsSavedAndOpenedFromTheArchive()
+    {
+        auto archived = QSharedPointer<EMail>::create(
+            QStringLiteral("/Archive"), Kestrune::Mail::Address(QStringLiteral("ann@x.org"), QStringLiteral("Ann")));
+        archived->setSubject(QStringLiteral("Quarter"));
+        MIME root = MIME::asData(MimeType::Multipart, MimeSubtype::Mixed, {}, QString());
+        root.appendChild(MIME::asData(MimeType::Text, MimeSubtype::Plain, "See the file.", QStringLiteral("utf-8"), 0,
+            QString(), QString(), QStringLiteral("1"), QString(), QString(), QString()));
+        const QByteArray bytes("%PDF archived bytes");
+        root.appendChild(MIME::asData(MimeType::Application, MimeSubtype::OctetStream, bytes, QString(), bytes.size(),
+            QStringLiteral("attachment"), QStringLiteral("quarter.pdf"), QStringLiteral("2"), QString(), QString(),
+            QString()));
+        archived->appendMime(root);
+        archived->setObjectState(Kestrune::Environment::osIgnoreSync);
+        EmailLocalStorageSystem::instance()->addEmails({ archived });
+        QVERIFY(archived->getIID() > 0);
+        // As the message view shows it: the stored mail, its file bodies only in the table.
+        const auto stored = EmailLocalStorageSystem::instance()->selectLocalEmail(archived->getIID());
+        QVERIFY(stored);
+
+        const QDir target(folder("local-downloads"));
+        setDownloadFolder(target.path());
+        AttachmentsContainerWidget strip;
+        strip.init(m_agent.get(), stored);
+        strip.setMimeAttachments(stored->getMIME());
+        strip.show();
+        TallAttachmentWidget* tile = nullptr;
+        for (TallAttachmentWidget* candidate : strip.tiles())
+            if (candidate->title() == QLatin1String("quarter.pdf"))
+                tile = candidate;
+        QVERIFY(tile);
+
+        menuAction(tile, QStringLiteral("Download"))->trigger();
+        QTRY_COMPARE(AppUtils::FileSystem::rawFileContent(target.filePath("quarter.pdf")), bytes);
+
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", m_dir.path().toUtf8());
+        QSignalSpy opened(&strip, &AttachmentsContainerWidget::fileOpened);
+        BoxWatcher boxes;
+        QTest::mouseDClick(tile, Qt::LeftButton);
+        QTRY_COMPARE(opened.count(), 1);
+        qputenv("PATH", path);
+        const QString file = opened.first().first().toString();
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(file), bytes);
+        QFile::remove(file);
+        EmailLocalStorageSystem::instance()->removeLocalEmail(stored);
     }
 
     void attachmentsFromMailAreWrittenOnlyIntoThePrivateFolder_data()

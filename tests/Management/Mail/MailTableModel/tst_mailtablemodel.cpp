@@ -215,6 +215,15 @@ private Q_SLOTS:
             << "(1).pdf" << int(MailTableModel::FindAttachments) << QStringList { "500 off" };
         QTest::newRow("attachment and subject both")
             << "pdf" << int(MailTableModel::FindAttachments | MailTableModel::FindSubject) << QStringList();
+        QTest::newRow("lower Cyrillic finds upper")
+            << "привет" << int(MailTableModel::FindSubject) << QStringList { "Привет, Ølstad" };
+        QTest::newRow("upper Cyrillic finds lower")
+            << "ЁЛКА" << int(MailTableModel::FindSubject) << QStringList { "ёлка" };
+        QTest::newRow("o with stroke in either case")
+            << "ølstad" << int(MailTableModel::FindSubject) << QStringList { "Привет, Ølstad" };
+        QTest::newRow("Greek sender name") << "σοφία" << int(MailTableModel::FindFrom) << QStringList { "xy" };
+        QTest::newRow("attachment name in another case")
+            << "REPORT (1)" << int(MailTableModel::FindAttachments) << QStringList { "500 off" };
     }
     void search()
     {
@@ -222,7 +231,7 @@ private Q_SLOTS:
         QFETCH(int, flags);
         QFETCH(QStringList, subjects);
         MailDbProvider table(m_db.db);
-        const QStringList all { "50% off", "500 off", "a_b", "axb", "x/y", "xy" };
+        const QStringList all { "50% off", "500 off", "a_b", "axb", "x/y", "xy", "Привет, Ølstad", "ёлка" };
         for (int i = 0; i < all.size(); ++i) {
             auto email = message(i + 1);
             email->setSubject(all.at(i));
@@ -231,6 +240,9 @@ private Q_SLOTS:
             }
             if (all.at(i) == QLatin1String("x/y")) {
                 email->setFrom(QStringLiteral("c@x.org"), QStringLiteral("Carol"));
+            }
+            if (all.at(i) == QLatin1String("xy")) {
+                email->setFrom(QStringLiteral("s@x.org"), QStringLiteral("ΣΟΦΊΑ Π."));
             }
             if (all.at(i) == QLatin1String("500 off")) {
                 email->setFiles({ qMakePair(

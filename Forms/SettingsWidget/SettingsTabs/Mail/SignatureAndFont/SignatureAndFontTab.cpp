@@ -25,7 +25,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QTemporaryFile>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontComboBox>
@@ -140,38 +142,85 @@ void SignatureAndFontTab::disconnectAgent()
 
 void SignatureAndFontTab::showHtml()
 {
-    m_ui.richTextEdit->setNew(m_html, false);
+    // As the composer signs: without an HTML form, the plain signature stands for it.
+    m_ui.richTextEdit->setNew(m_html.isEmpty() ? AppUtils::HTML::replaceSpecialSymbolsToHtml(m_plain) : m_html, false);
 }
 
 void SignatureAndFontTab::showPlain()
 {
-    m_ui.richTextEdit->setNew(AppUtils::HTML::replaceSpecialSymbolsToHtml(m_plain), false);
+    QString plain = m_plain;
+    if (plain.isEmpty() && !m_html.isEmpty()) {
+        QTextDocument document;
+        document.setHtml(m_html);
+        plain = document.toPlainText();
+    }
+    m_ui.richTextEdit->setNew(AppUtils::HTML::replaceSpecialSymbolsToHtml(plain), false);
+}
+
+void SignatureAndFontTab::rememberShownSignature()
+{
+    m_shownBody = m_ui.richTextEdit->getHtmlBody();
+    m_shownFormatting = m_ui.richTextEdit->isFormattingEnabled();
+}
+
+bool SignatureAndFontTab::isSignatureEdited() const
+{
+    return m_ui.richTextEdit->isFormattingEnabled() != m_shownFormatting
+        || m_ui.richTextEdit->getHtmlBody() != m_shownBody;
 }
 
 void SignatureAndFontTab::updateWidgetValue(const QString& name)
 {
     if (!m_prefs)
         return;
+    // The stored values are what the editor shows: a mode switch made for them takes no text
+    // from the editor, and what the editor then shows is what the user has not changed.
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
+    if (refreshSignature(name))
+        rememberShownSignature();
+}
+
+bool SignatureAndFontTab::refreshSignature(const QString& name)
+{
+    const bool formatting = m_ui.richTextEdit->isFormattingEnabled();
     if (name == HTMLSignatureData) {
         m_html = m_prefs->value(name);
-        if (m_ui.richTextEdit->isFormattingEnabled())
+        if (formatting)
             showHtml();
+        else if (m_plain.isEmpty())
+            showPlain();
+        else
+            return false;
     } else if (name == Signature) {
         m_plain = m_prefs->value(name);
-        if (!m_ui.richTextEdit->isFormattingEnabled())
+        if (!formatting)
             showPlain();
+        else if (m_html.isEmpty())
+            showHtml();
+        else
+            return false;
     } else if (name == UseHTMLCompose) {
-        const bool formatting = m_prefs->value(name) == QLatin1String("YES");
-        m_ui.richTextEdit->setFormattingEnable(formatting);
-        if (formatting)
+        const bool stored = m_prefs->value(name) == QLatin1String("YES");
+        m_ui.richTextEdit->setFormattingEnable(stored);
+        if (stored)
             showHtml();
         else
             showPlain();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void SignatureAndFontTab::onFormattingChange(bool formatting)
 {
+    if (m_refreshing) {
+        if (formatting)
+            showHtml();
+        else
+            showPlain();
+        return;
+    }
     if (formatting) {
         m_plain = m_ui.richTextEdit->toPlainText().trimmed();
         showHtml();
@@ -226,6 +275,28 @@ void SignatureAndFontTab::saveSettings()
 {
     if (!m_prefs)
         return;
+    // Save writes every tab: a signature the user did not touch stays as stored, whatever
+    // form of it the editor shows.
+    if (isSignatureEdited())
+        saveSignature();
+    if (m_ui.btnDefaultSigAfterReply->isChecked())
+        m_prefs->setValue(SignatureAfterReply,
+            m_ui.switcherSigAfterReply->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO"), true);
+    else
+        m_prefs->setValueToDefault(SignatureAfterReply, true);
+
+    const bool own = m_ui.switcherChooseYourOwnFont->isChecked();
+    GuiApplicationSettings::instance()->setValue(UseDefaultFontSettings, own);
+    QFontSettings fonts = QFontSettings::defaultFontSettings();
+    if (own) {
+        fonts = currentFontSettings();
+        fonts.save();
+    }
+    m_ui.richTextEdit->setCurrentFontSettings(fonts);
+}
+
+void SignatureAndFontTab::saveSignature()
+{
     if (m_ui.richTextEdit->isFormattingEnabled()) {
         QString html = m_ui.richTextEdit->getHtmlBody();
         m_html = AppUtils::HTML::removeHtmlComments(html).trimmed();
@@ -259,20 +330,8 @@ void SignatureAndFontTab::saveSettings()
         if (plain != m_prefs->value(Signature))
             m_prefs->setValue(Signature, plain, true);
     }
-    if (m_ui.btnDefaultSigAfterReply->isChecked())
-        m_prefs->setValue(SignatureAfterReply,
-            m_ui.switcherSigAfterReply->isChecked() ? QStringLiteral("YES") : QStringLiteral("NO"), true);
-    else
-        m_prefs->setValueToDefault(SignatureAfterReply, true);
-
-    const bool own = m_ui.switcherChooseYourOwnFont->isChecked();
-    GuiApplicationSettings::instance()->setValue(UseDefaultFontSettings, own);
-    QFontSettings fonts = QFontSettings::defaultFontSettings();
-    if (own) {
-        fonts = currentFontSettings();
-        fonts.save();
-    }
-    m_ui.richTextEdit->setCurrentFontSettings(fonts);
+    // What the editor holds now is saved: it counts as shown until the user changes it again.
+    rememberShownSignature();
 }
 
 void SignatureAndFontTab::uploadHTMLSignature()

@@ -64,6 +64,13 @@ private:
     void initColorDialog();
     void showHtml();
     void showPlain();
+    /// Takes the stored preference @p name; returns whether the editor was shown anew.
+    bool refreshSignature(const QString& name);
+    void saveSignature();
+    /// Records the editor's content and mode as the stored signature that the user has not
+    /// changed; Save writes the signature only when the editor differs from it.
+    void rememberShownSignature();
+    bool isSignatureEdited() const;
 
     Ui_SignatureAndFontTab m_ui;
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
@@ -74,5 +81,9 @@ private:
     /// The HTML signature this tab sent to the account's files, uploading or stored: the file
     /// reaches the storage tree only with the listing of its folder after the upload.
     QString m_uploadedHtml;
+    QString m_shownBody;
+    bool m_shownFormatting = false;
+    /// Set while the editor is refreshed from the stored preferences.
+    bool m_refreshing = false;
     QFontSizeModel* m_sizes = nullptr;
 };

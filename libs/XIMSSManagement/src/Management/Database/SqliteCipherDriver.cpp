@@ -190,6 +190,22 @@ void SqliteCipherDriver::registerFunction(const QString& name, int argumentCount
     functions().append(std::move(entry));
 }
 
+bool SqliteCipherDriver::installRegisteredFunctions(const QSqlDatabase& database)
+{
+    if (!database.isOpen()) {
+        return false;
+    }
+    if (dynamic_cast<const SqliteCipherDriver*>(database.driver())) {
+        return true;
+    }
+    sqlite3* handle = sqliteHandle(database.driver());
+    if (!handle) {
+        return false;
+    }
+    installFunctions(handle);
+    return true;
+}
+
 sqlite3* SqliteCipherDriver::sqliteHandle(const QSqlDriver* driver)
 {
     if (driver == nullptr || !driver->isOpen()) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 
+class QSqlDatabase;
 struct sqlite3;
 
 /// The SQLite driver the local databases are opened with, registered with Qt SQL
@@ -42,6 +43,10 @@ public:
     /// same name and count replaces the earlier one.
     static void registerFunction(const QString& name, int argumentCount, Function function, bool deterministic = true);
 
+    /// Installs the registered functions on an open connection of Qt's own SQLite
+    /// driver too (connections of this driver have them from their start); call it
+    /// on the connection's thread. False when @p database is no open SQLite connection.
+    static bool installRegisteredFunctions(const QSqlDatabase& database);
     /// The sqlite3 handle of an open connection of this driver or of Qt's
     /// SQLite driver; null otherwise.
     static sqlite3* sqliteHandle(const QSqlDriver* driver);

@@ -47,7 +47,7 @@ std::shared_ptr<spdlog::logger> createLogger(const std::string& name, const Logg
         settings.fileSize(), settings.maxFiles(), false, handlers);
 
     const auto level = spdLevel(settings.level());
-    console->set_level(level);
+    console->set_level(spdLevel(settings.consoleLevel()));
     file->set_level(level);
 
     auto logger = std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list { console, file });
@@ -103,15 +103,34 @@ LoggerSettings LoggerRegistry::settings() const
 
 void LoggerRegistry::setLevel(LoggerLevel level)
 {
+    LoggerSettings settings;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_settings.setLevel(level);
+        settings = m_settings;
     }
-    const auto mapped = spdLevel(level);
-    spdlog::apply_all([mapped](const std::shared_ptr<spdlog::logger>& logger) {
+    applyLevels(settings);
+}
+
+void LoggerRegistry::setConsoleLevel(LoggerLevel level)
+{
+    LoggerSettings settings;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_settings.setConsoleLevel(level);
+        settings = m_settings;
+    }
+    applyLevels(settings);
+}
+
+void LoggerRegistry::applyLevels(const LoggerSettings& settings)
+{
+    const auto mapped = spdLevel(settings.level());
+    const auto console = spdLevel(settings.consoleLevel());
+    spdlog::apply_all([mapped, console](const std::shared_ptr<spdlog::logger>& logger) {
         logger->set_level(mapped);
         for (const auto& sink : logger->sinks()) {
-            sink->set_level(mapped);
+            sink->set_level(std::dynamic_pointer_cast<ConsoleEchoSink>(sink) ? console : mapped);
         }
     });
     spdlog::set_level(mapped);

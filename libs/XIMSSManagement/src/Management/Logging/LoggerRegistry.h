@@ -23,6 +23,9 @@ public:
     static LoggerRegistry* instance();
 
     void setLevel(LoggerLevel level);
+    /// Standard output echoes only records of @p level and above (and never below setLevel()'s);
+    /// the files keep every record of the level. Applies to the loggers made before, too.
+    void setConsoleLevel(LoggerLevel level);
     /// Sets the log folder and installs the file-backed default logger.
     void setPath(const QString& path);
 
@@ -51,6 +54,7 @@ public:
 
 private:
     LoggerRegistry() = default;
+    static void applyLevels(const LoggerSettings& settings);
 
     mutable std::mutex m_mutex;
     LoggerSettings m_settings;

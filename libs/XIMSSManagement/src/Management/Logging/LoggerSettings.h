@@ -35,6 +35,10 @@ public:
     void setDefaultNetworkName(const std::string& name) { m_defaultNetworkName = name; }
     LoggerLevel level() const { return m_level; }
     void setLevel(LoggerLevel level) { m_level = level; }
+    /// The least level that standard output echoes (never below level()): a program whose
+    /// console is read by a person shows its warnings there and keeps the detail in its files.
+    LoggerLevel consoleLevel() const { return m_consoleLevel > m_level ? m_consoleLevel : m_level; }
+    void setConsoleLevel(LoggerLevel level) { m_consoleLevel = level; }
     std::string messagePattern() const { return m_messagePattern; }
     void setMessagePattern(const std::string& pattern) { m_messagePattern = pattern; }
     std::string fileMessagePattern() const { return m_fileMessagePattern; }
@@ -57,6 +61,7 @@ private:
     std::string m_defaultName = DefaultName;
     std::string m_defaultNetworkName = DefaultNetworkName;
     LoggerLevel m_level = DefaultLevel;
+    LoggerLevel m_consoleLevel = LoggerLevel::debug;
     std::string m_messagePattern = DefaultMessagePattern;
     std::string m_fileMessagePattern = DefaultFileMessagePattern;
     std::string m_stdOutMessagePattern = DefaultStdOutMessagePattern;

@@ -168,7 +168,19 @@ void BaseMailDbProvider::registerPlainTextFunction()
             }
             return QVariant(plainTextOfDetails(value.toString()));
         });
+        SqliteCipherDriver::registerFunction(QStringLiteral("CaseFolded"), 1, [](const QVariantList& arguments) {
+            const QVariant value = arguments.value(0);
+            if (value.isNull()) {
+                return QVariant();
+            }
+            return QVariant(value.toString().toCaseFolded());
+        });
     });
+}
+
+QString BaseMailDbProvider::caseFoldedExpression(const QString& expression)
+{
+    return QStringLiteral("CaseFolded(%1)").arg(expression);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
+#include "Mail/BaseMailDbProvider.h"
 #include "Mail/MailClipboard.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailViewDbProvider.h"
@@ -466,16 +467,18 @@ void MailTableModel::createFilterStringWithValues(QString& where, QList<QVariant
     }
     if (!m_findString.isEmpty() && !columns.isEmpty()) {
         QStringList conditions;
-        const QString pattern = likePattern(m_findString);
+        const QString pattern = likePattern(m_findString.toCaseFolded());
         for (const QString& column : columns) {
-            conditions << QStringLiteral("\"%1\" LIKE ? ESCAPE '/'").arg(column);
+            conditions << QStringLiteral("%1 LIKE ? ESCAPE '/'")
+                              .arg(BaseMailDbProvider::caseFoldedExpression(QStringLiteral("\"%1\"").arg(column)));
             v << pattern;
         }
         w = QStringLiteral(" (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
     }
     if ((m_findFlags & FindAttachments) && !m_findString.isEmpty()) {
         append(QStringLiteral("\"AttachmentHeader\" REGEXP ?"));
-        v << QStringLiteral("\"file\":\\s\".*%1.*\"").arg(regexEscaped(m_findString));
+        // Names as the other columns: in any letter case, for every script.
+        v << QStringLiteral("(?i)\"file\":\\s\".*%1.*\"").arg(regexEscaped(m_findString));
     }
     if (!(m_findFlags & FindEverywhere) && !m_mailboxFilter.isEmpty()) {
         append(QStringLiteral("\"Mailbox\" = ?"));

@@ -1,5 +1,6 @@
 #include "Mail/MailViewDbProvider.h"
 
+#include "Database/SqliteCipherDriver.h"
 #include "Folders/BaseMailboxItem.h"
 
 #include <LibAssertion/ArgumentWarning.h>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -34,6 +36,9 @@ MailViewDbProvider::MailViewDbProvider(const QString& archivePath, const QSqlDat
     : BaseMailDbProvider(db)
     , m_archivePath(archivePath)
 {
+    // The list's search folds case through a registered function, also on a connection that
+    // Qt's own SQLite driver opened.
+    SqliteCipherDriver::installRegisteredFunctions(db);
 }
 
 bool MailViewDbProvider::attachExternalDatabase(const QString& path, const QString& alias)
@@ -161,7 +166,12 @@ int MailViewDbProvider::selectRowNumber(
     }
     QList<QVariant> all = values;
     all.append(iid);
-    return static_cast<int>(execSelectCount(sql, all, 0));
+    // A message outside the list (moved, filtered out) has no position: -1, which is no fault.
+    const QSqlRecord row = execSelect(sql, all);
+    if (isError() || row.isEmpty() || row.value(0).isNull()) {
+        return -1;
+    }
+    return row.value(0).toInt();
 }
 
 QVector<MailViewDbProvider::Position> MailViewDbProvider::selectRowNumbers(const QString& where,

@@ -31,8 +31,9 @@ DomainPeerDbProvider::DomainPeerDbProvider(const QSqlDatabase& database)
 
 int DomainPeerDbProvider::lastIid() const
 {
-    return int(
-        execSelectCount(QStringLiteral("SELECT max(IID) FROM %1 ;").arg(PeerTableStatements::quoted(*this)), {}, 0));
+    // An empty book has no greatest IID: -1, below every row's.
+    return int(execSelectCount(
+        QStringLiteral("SELECT coalesce(max(IID), -1) FROM %1 ;").arg(PeerTableStatements::quoted(*this)), {}, 0));
 }
 
 DomainPeerDbProvider::Vector DomainPeerDbProvider::selectByPeer(const QString& peer) const

@@ -855,6 +855,15 @@ QVector<QSharedPointer<EmailAttachment>> EmailLocalStorageSystem::localEmailAtta
     return EmailAttachmentDbProvider(connection.db()).attachments(mail);
 }
 
+QSharedPointer<EmailAttachment> EmailLocalStorageSystem::localEmailAttachment(qint64 emailIid, const QString& partId)
+{
+    OperationConnection connection(database());
+    if (!connection.isOpen() || emailIid <= 0) {
+        return {};
+    }
+    return EmailAttachmentDbProvider(connection.db()).attachment(emailIid, partId);
+}
+
 bool EmailLocalStorageSystem::hasLocalAttachments(QSharedPointer<EMail> mail)
 {
     OperationConnection connection(database());

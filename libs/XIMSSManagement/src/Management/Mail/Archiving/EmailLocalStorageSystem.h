@@ -121,6 +121,9 @@ public:
     /// The stored attachment rows of the mail.
     QVector<QSharedPointer<EmailAttachment>> localEmailAttachments(QSharedPointer<Kestrune::Mail::EMail> mail);
     bool hasLocalAttachments(QSharedPointer<Kestrune::Mail::EMail> mail);
+    /// The stored attachment row of the part @p partId of the local mail @p emailIid; null
+    /// when there is none.
+    QSharedPointer<EmailAttachment> localEmailAttachment(qint64 emailIid, const QString& partId);
     /// Whether the mail's object state is 7.
     static bool isLocalEmail(QSharedPointer<Kestrune::Mail::EMail> mail);
     /// Puts a folder name outside the local root below it ("INBOX", "/INBOX" ->

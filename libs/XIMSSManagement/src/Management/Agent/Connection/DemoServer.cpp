@@ -1,13 +1,11 @@
-#include "Application/Startup/DemoServer.h"
+#include "Agent/Connection/DemoServer.h"
 
 #include "Agent/Connection/LoopbackTrust.h"
-#include "Forms/Authorization/AuthFormLogin.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslCertificate>
-#include <QTimer>
 
 DemoServer::Reading DemoServer::read(const QString& path)
 {
@@ -53,15 +51,4 @@ QString DemoServer::trustAuthority() const
         return QStringLiteral("The certificate in %1 cannot be trusted.").arg(caCertificate);
     }
     return QString();
-}
-
-void DemoServer::signIn(AuthFormLogin* page) const
-{
-    if (!page) {
-        return;
-    }
-    const QString address = host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host) : host;
-    page->fill(QStringLiteral("%1:%2").arg(address).arg(port), login, password);
-    // Once the dialog runs, so that a failure shows in it like any other.
-    QTimer::singleShot(0, page, &AuthFormLogin::onLoginClicked);
 }

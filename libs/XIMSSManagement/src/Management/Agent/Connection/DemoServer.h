@@ -4,18 +4,17 @@
 
 #include <optional>
 
-class AuthFormLogin;
-
 /// The loopback test server that the try-it command (scripts/run.sh) starts, as the JSON file
 /// it writes describes it:
 ///
 ///   { "host": "127.0.0.1", "port": 40123, "login": "alice", "password": "alice-password",
 ///     "caCertificate": "/tmp/ximss-test-ca.XXXX/ca.pem" }
 ///
-/// The client signs in to it through the ordinary sign-in dialog, and trusts its throwaway
-/// certificate authority for that host and port only (XIMSS::LoopbackTrust). A description of a
-/// server that is not on this machine is refused: nothing here can change how another server
-/// is verified.
+/// The client signs in to it through the ordinary sign-in dialog; the client and the companion
+/// tool that it starts (which reaches the same server over the account's session) trust its
+/// throwaway certificate authority for that host and port only (XIMSS::LoopbackTrust). A
+/// description of a server that is not on this machine is refused: nothing here can change how
+/// another server is verified.
 struct DemoServer
 {
     QString host;
@@ -32,9 +31,6 @@ struct DemoServer
     /// Trusts the server's authority (when it has one) for this host and port. Returns the
     /// error, empty on success.
     [[nodiscard]] QString trustAuthority() const;
-
-    /// Fills the sign-in page with this server's address and account and starts signing in.
-    void signIn(AuthFormLogin* page) const;
 };
 
 /// The result of DemoServer::read: the server, or the reason it was refused.
