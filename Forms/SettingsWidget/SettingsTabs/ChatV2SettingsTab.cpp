@@ -4,7 +4,7 @@
 #include "UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/ChatV2/ChatManager.h"
+#include "ChatV2/ChatManager.h"
 #include "Agent/XIMSSAgent.h"
 
 #include <QtCore/QEvent>

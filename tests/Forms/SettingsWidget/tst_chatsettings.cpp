@@ -11,7 +11,7 @@
 #include "UtilityClasses/AppButton.h"
 #include "UtilityClasses/UnderlinedButton.h"
 
-#include "Agent/Modules/ChatV2/ChatManager.h"
+#include "ChatV2/ChatManager.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTreeView>
