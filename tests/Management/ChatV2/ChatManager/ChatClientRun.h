@@ -38,8 +38,8 @@ inline const QByteArray& fixture()
             {
                 "users": [ "alice", "bob" ],
                 "messages": [
-                    { "from": "bob", "body": "Hello Alice", "date": "2026-01-02T09:00:00Z" },
-                    { "from": "alice", "body": "Hello Bob", "date": "2026-01-02T09:01:00Z" }
+                    { "from": "alice", "body": "Hello Bob", "date": "2026-01-02T09:00:00Z" },
+                    { "from": "bob", "body": "Hello Alice", "date": "2026-01-02T09:01:00Z" }
                 ]
             }
         ]
@@ -96,8 +96,8 @@ inline QStringList sessionSteps(const XimssTest::XimssTestServer& server)
 class ChatClientRun
 {
 public:
-    ChatClientRun(
-        XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts, const QString& login = QStringLiteral("alice"))
+    ChatClientRun(XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts,
+        const QString& login = QStringLiteral("alice"))
     {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
         info->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), server.port());
@@ -124,10 +124,7 @@ public:
             [this]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; }, 15000);
     }
     /// Signs in and waits until the chat session is up.
-    bool signInToChat()
-    {
-        return signIn() && waitForChat();
-    }
+    bool signInToChat() { return signIn() && waitForChat(); }
     bool waitForChat(int timeoutMs = 15000)
     {
         return QTest::qWaitFor(

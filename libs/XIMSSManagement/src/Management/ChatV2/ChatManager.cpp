@@ -236,8 +236,8 @@ void ChatManager::createMeeting()
         m_session = Session::create(info->sessionInfo());
     }
     auto state = std::make_shared<LaunchState>();
-    launch(new tran_TaskCreateMeeting(m_meetingName, m_meetingSet, this,
-               completion(state, [this](Transaction* t) { onCreateMeeting(t); })),
+    launch(new tran_TaskCreateMeeting(
+               m_meetingName, m_meetingSet, this, completion(state, [this](Transaction* t) { onCreateMeeting(t); })),
         state);
 }
 
@@ -249,8 +249,8 @@ void ChatManager::activateMeeting()
     }
     KLOG_INFO(m_logger, "Activating meeting...");
     auto state = std::make_shared<LaunchState>();
-    launch(new tran_TaskActivateMeeting(m_meetingName, m_meetingSet, this,
-               completion(state, [this](Transaction* t) { onActivateMeeting(t); })),
+    launch(new tran_TaskActivateMeeting(
+               m_meetingName, m_meetingSet, this, completion(state, [this](Transaction* t) { onActivateMeeting(t); })),
         state);
 }
 

@@ -282,8 +282,8 @@ private:
     QFuture<T> run(NetworkCommandBase* command, bool separateConnection = false);
 
     // Dispatch (ChatManagerDispatch.cpp), on the manager's thread.
-    void dispatchTaskEvent(const QString& taskRef, const QString& name, const QJsonDocument& document,
-        const QByteArray& text);
+    void dispatchTaskEvent(
+        const QString& taskRef, const QString& name, const QJsonDocument& document, const QByteArray& text);
     bool processSyncResponse(const QString& name, const QJsonObject& object);
     bool processAsyncEvent(const QString& taskRef, const QString& name, const QJsonObject& object);
     bool isBelow105() const;

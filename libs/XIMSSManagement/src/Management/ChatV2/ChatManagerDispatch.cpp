@@ -21,10 +21,10 @@ const QString IdKey = QStringLiteral("id");
 
 bool isKnownReply(const QString& name)
 {
-    static const QStringList names { QStringLiteral("chatList"), QStringLiteral("chatInfo"),
-        QStringLiteral("chatName"), QStringLiteral("messages"), QStringLiteral("settings"), QStringLiteral("prefs"),
-        QStringLiteral("groupRights"), QStringLiteral("groupParams"), QStringLiteral("messageInfo"),
-        QStringLiteral("inviteInfo"), QStringLiteral("members"), QStringLiteral("response") };
+    static const QStringList names { QStringLiteral("chatList"), QStringLiteral("chatInfo"), QStringLiteral("chatName"),
+        QStringLiteral("messages"), QStringLiteral("settings"), QStringLiteral("prefs"), QStringLiteral("groupRights"),
+        QStringLiteral("groupParams"), QStringLiteral("messageInfo"), QStringLiteral("inviteInfo"),
+        QStringLiteral("members"), QStringLiteral("response") };
     return names.contains(name);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ChatV2/ChatManager.h"
 
+#include "Agent/Connection/TransactionErrorCode.h"
 #include "ChatV2/Commands/ChatCommands.h"
 #include "ChatV2/Commands/ConferenceCommands.h"
 #include "ChatV2/Commands/GroupCommands.h"
@@ -17,7 +18,13 @@ using namespace Literals;
 
 namespace {
 
-constexpr int CanceledCode = 10005;
+/// A request that ended in the transport rather than at the service (cancelled, stopped or
+/// broken when the connection went, no usable reply): whether it arrived is unknown.
+bool isTransportFailure(int code)
+{
+    return code == 404 || code == 499
+        || (code >= TransactionErrorCode::NetworkFailure && code <= TransactionErrorCode::UnknownResponse);
+}
 const QString IllegalParameter = QStringLiteral("illegal command parameter");
 const QString AsyncObjectNotFound = QStringLiteral("async Object not found");
 
@@ -75,7 +82,8 @@ void ChatManager::onCommandFinished()
     }
     const int code = command->errorCode();
     const QString text = command->errorText();
-    const bool retried = code == CanceledCode || text == IllegalParameter || (code == 500 && text == AsyncObjectNotFound);
+    const bool cancelled = isTransportFailure(code);
+    const bool retried = cancelled || text == IllegalParameter || (code == 500 && text == AsyncObjectNotFound);
     if (retried && m_attempts.value(command) >= m_policy.commandAttempts) {
         KLOG_WARNING(m_logger, "Operation {} dropped after {} attempts: {}", command->eventName(),
             m_attempts.value(command), text);
@@ -84,17 +92,20 @@ void ChatManager::onCommandFinished()
         command->deleteLater();
         return;
     }
-    if (code == CanceledCode) {
+    if (cancelled) {
         KLOG_INFO(m_logger, "Operation {} has been canceled! Putting operation {} back to the queue...",
             command->eventName(), command->eventName());
-        // While the session is up the command goes out again at once, with the current task.
+        // While the session is up the command goes out again at once, with the current task; the
+        // service answers a repeated command id as before, so a command that did arrive is not
+        // applied twice.
         execCommand(command, false);
         return;
     }
     if (text == IllegalParameter || (code == 500 && text == AsyncObjectNotFound)) {
         // The service no longer knows the task reference: a new session, then the command.
         if (text == IllegalParameter) {
-            KLOG_WARNING(m_logger, "TaskRef is invalid! Putting operation {} back to the queue...", command->eventName());
+            KLOG_WARNING(
+                m_logger, "TaskRef is invalid! Putting operation {} back to the queue...", command->eventName());
         }
         if (command->taskRef() == m_taskRef) {
             restartSession();

@@ -38,7 +38,8 @@ std::optional<IHttpApi::Error> messengerError(const QByteArray& bytes)
     const QJsonValue number = object.value(QStringLiteral("errorNum"));
     const double value = number.toDouble();
     const int code = number.isDouble() && value == double(qint64(value)) ? int(value) : 0;
-    return IHttpApi::Error { IHttpApi::ErrorType::Messenger, object.value(QStringLiteral("errorText")).toString(), code };
+    return IHttpApi::Error { IHttpApi::ErrorType::Messenger, object.value(QStringLiteral("errorText")).toString(),
+        code };
 }
 
 } // namespace
@@ -46,8 +47,8 @@ std::optional<IHttpApi::Error> messengerError(const QByteArray& bytes)
 IHttpApi::IHttpApi(const XIMSSConnectionInfo& info, QObject* parent)
     : QObject(parent)
     , m_info(info)
-    , m_logger(Kestrune::LoggerRegistry::instance()->namedOrDefault(
-          QStringLiteral("network-%1").arg(info.getUserName())))
+    , m_logger(
+          Kestrune::LoggerRegistry::instance()->namedOrDefault(QStringLiteral("network-%1").arg(info.getUserName())))
 {
 }
 
@@ -168,8 +169,7 @@ void IHttpApi::onFinished()
         m_data += reply->readAll();
     }
     if (reply->error() != QNetworkReply::NoError) {
-        keepFirstError(Error { ErrorType::Http,
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+        keepFirstError(Error { ErrorType::Http, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() });
     } else if (auto error = messengerError(m_data.mid(int(m_requestStart)))) {
         keepFirstError(*error);

@@ -11,8 +11,8 @@
 
 #include <LibCore/QPromise.h>
 
-#include <map>
 #include <QString>
+#include <map>
 
 #include <memory>
 

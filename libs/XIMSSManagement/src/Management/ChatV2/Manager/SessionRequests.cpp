@@ -74,8 +74,8 @@ void CreateMessengerSession::OutMsg_SendImCreateSession::applyToXML(
 
 CreateMessengerSession::CreateMessengerSession(const QString& taskName, const QString& meetingSet,
     const QString& meetingName, const QString& shortId, QObject* receiver, FinishCallback finish)
-    : Transaction(High, receiver, std::move(finish),
-        new OutMsg_SendImCreateSession(taskName, meetingSet, meetingName, shortId))
+    : Transaction(
+        High, receiver, std::move(finish), new OutMsg_SendImCreateSession(taskName, meetingSet, meetingName, shortId))
 {
 }
 

@@ -26,7 +26,8 @@ private:
 class tran_TaskCreateMeeting : public Transaction
 {
 public:
-    tran_TaskCreateMeeting(const QString& meetingName, const QString& meetingSet, QObject* receiver, FinishCallback finish);
+    tran_TaskCreateMeeting(
+        const QString& meetingName, const QString& meetingSet, QObject* receiver, FinishCallback finish);
 };
 
 class tran_TaskActivateMeeting : public Transaction
@@ -39,7 +40,8 @@ public:
 class tran_TaskRemoveMeeting : public Transaction
 {
 public:
-    tran_TaskRemoveMeeting(const QString& meetingName, const QString& meetingSet, QObject* receiver, FinishCallback finish);
+    tran_TaskRemoveMeeting(
+        const QString& meetingName, const QString& meetingSet, QObject* receiver, FinishCallback finish);
 };
 
 namespace ChatV2 {
