@@ -8,6 +8,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "ChatV2/ChatManager.h"
 #include "Mail/MailManager.h"
 #include "MailWidget/MailWidget.h"
 #include "MainWindow/CoreForm.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     StorageManager::registerPlugin();
     MailManager::registerPlugin();
     CalendarsManager::registerPlugin();
+    ChatV2::ChatManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     const QStringList accounts = { QStringLiteral("alice"), QStringLiteral("bob") };
     for (const QString& login : accounts) {

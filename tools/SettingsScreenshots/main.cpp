@@ -11,6 +11,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "ChatV2/ChatManager.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/MailManager.h"
 #include "Mail/Rules/MailRules.h"
@@ -240,6 +241,7 @@ int main(int argc, char* argv[])
     ThemeManager::registerResources();
     MailManager::registerPlugin();
     CalendarsManager::registerPlugin();
+    ChatV2::ChatManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();

@@ -44,6 +44,9 @@ maerlune_core_library(XIMSSChat
         ChatV2/Commands/ConferenceCommands.h ChatV2/Commands/ConferenceCommands.cpp
         ChatV2/Manager/ResponseException.h ChatV2/Manager/PendingPromises.h
         ChatV2/Manager/SessionRequests.h ChatV2/Manager/SessionRequests.cpp
+        ChatV2/Downloads/ChatPhotoDownloader.h ChatV2/Downloads/ChatPhotoDownloader.cpp
+        ChatV2/Downloads/MessageAttachmentDownloader.h ChatV2/Downloads/MessageAttachmentDownloader.cpp
         ChatV2/ChatManager.h ChatV2/ChatManager.cpp ChatV2/ChatManagerOperations.cpp ChatV2/ChatManagerDispatch.cpp
-    PUBLIC Qt5::Gui XIMSSAccounts XIMSSTransactions LibCore
-    PRIVATE XIMSSTypes XIMSSConnection XIMSSLogging LibAssertion)
+        ChatV2/ChatManagerPhotos.cpp
+    PUBLIC Qt5::Gui XIMSSAccounts XIMSSTransactions XIMSSConnection LibCore
+    PRIVATE XIMSSTypes XIMSSLogging XIMSSTheme LibAssertion)

@@ -18,9 +18,18 @@
 
 namespace ChatManagerTest {
 
+/// A one-pixel PNG.
+inline const char* onePixelPng()
+{
+    return "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+}
+
+/// The size of the attachment that still comes in one request, and one byte more.
+constexpr int WholeSize = 1048576;
+
 inline const QByteArray& fixture()
 {
-    static const QByteArray json = R"({
+    static const QByteArray json = QByteArray(R"({
         "server": {
             "domain": "example.test",
             "messengerTaskName": "messenger",
@@ -41,7 +50,18 @@ inline const QByteArray& fixture()
                     { "from": "alice", "body": "Hello Bob", "date": "2026-01-02T09:00:00Z" },
                     { "from": "bob", "body": "Hello Alice", "date": "2026-01-02T09:01:00Z" }
                 ]
-            }
+            },
+            {
+                "group": "project", "subject": "Project", "owner": "alice", "members": { "bob": "member" },
+                "photo": { "base64": ")")
+        + onePixelPng() + R"(", "type": "image/png" },
+                "messages": [ { "from": "bob", "body": "Files", "files": [
+                    { "name": "exact.bin", "type": "application/octet-stream", "text": ")"
+        + QByteArray(WholeSize, 'a') + R"(" },
+                    { "name": "over.bin", "type": "application/octet-stream", "text": ")"
+        + QByteArray(WholeSize + 1, 'b') + R"(" } ] } ]
+            },
+            { "group": "plain", "subject": "Plain", "owner": "alice", "members": { "bob": "member" } }
         ]
     })";
     return json;

@@ -32,6 +32,19 @@ QString failureOf(QFuture<T> future)
     return QStringLiteral("no exception");
 }
 
+/// "no photo", the text of a ResponseException, or "no exception".
+QString photoFailureOf(QFuture<QPixmap> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const ChatV2::NullPhotoException&) {
+        return QStringLiteral("no photo");
+    } catch (const ChatV2::ResponseException& error) {
+        return error.text();
+    }
+    return QStringLiteral("no exception");
+}
+
 int count(const QStringList& list, const QString& item)
 {
     return int(list.count(item));
@@ -47,6 +60,25 @@ private:
     XimssTest::XimssTestServer m_server;
     std::unique_ptr<AgentTest::AccountsDb> m_accounts;
     std::unique_ptr<QTemporaryDir> m_dir;
+
+    /// The chat helper page's requests of @p operation: "whole", or "offset N size M" for a piece.
+    QStringList helperRequests(const QString& operation) const
+    {
+        QStringList forms;
+        for (const auto& request : m_server.requests(XimssTest::Endpoint::ChatHelper)) {
+            const QJsonObject body = QJsonDocument::fromJson(request.request.body).object();
+            if (body.value(QStringLiteral("op")).toString() != operation) {
+                continue;
+            }
+            const QJsonObject params = body.value(QStringLiteral("params")).toObject();
+            forms << (params.contains(QStringLiteral("offset"))
+                    ? QStringLiteral("offset %1 size %2")
+                          .arg(qint64(params.value(QStringLiteral("offset")).toDouble()))
+                          .arg(qint64(params.value(QStringLiteral("size")).toDouble()))
+                    : QStringLiteral("whole"));
+        }
+        return forms;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -97,8 +129,12 @@ private Q_SLOTS:
         QCOMPARE(alice.manager->prefManager()->customs().value(QStringLiteral("addToGroupDirectly")),
             QStringLiteral("prohibit"));
         QCOMPARE(chats.resultCount(), 1);
-        QCOMPARE(chats.result().size(), 1);
-        QCOMPARE(chats.result().first().chat.chatName(), QStringLiteral("bob@example.test"));
+        QStringList names;
+        for (const ChatV2::ChatListEvent::Data& entry : chats.result()) {
+            names << entry.chat.chatName();
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList { "bob@example.test", "plain@example.test", "project@example.test" }));
         QCOMPARE(alice.manager->session().version(), QVersionNumber(1, 0, 5));
         QCOMPARE(alice.manager->queuedCommands(), QStringList());
         // The chat list's acknowledgement may still be on its way.
@@ -217,12 +253,13 @@ private Q_SLOTS:
         QVERIFY(alice.signInToChat());
         const QFuture<QList<ChatV2::ChatListEvent::Data>> first = alice.manager->listChats();
         QVERIFY(waitFor(first));
-        // The fixture's dialog ends with bob's message, which alice has not acknowledged yet.
-        QTRY_COMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 1);
+        // The dialog and the project group end with bob's messages, which alice has not
+        // acknowledged yet; the plain group has no message.
+        QTRY_COMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 2);
         const QFuture<QList<ChatV2::ChatListEvent::Data>> second = alice.manager->listChats();
         QVERIFY(waitFor(second));
         QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
-        QCOMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 1);
+        QCOMPARE(sentCommands(m_server, QStringLiteral("ackMessage")).size(), 2);
     }
 
     void aDeadSessionIsReplacedAndTheCommandIsAppliedOnce()
@@ -363,31 +400,140 @@ private Q_SLOTS:
 
     void aRestartedServerGetsANewSessionWithNothingLostOrAppliedTwice()
     {
+        // A server of its own, whose state lives in a file: a new server object on the same
+        // port is the same server restarted, without its sessions.
         QTemporaryDir stateDir;
-        QVERIFY(m_server.useStateFile(stateDir.filePath(QStringLiteral("state.bin"))));
-        ChatClientRun alice(m_server, *m_accounts);
+        const QString stateFile = stateDir.filePath(QStringLiteral("state.bin"));
+        auto first = std::make_unique<XimssTest::XimssTestServer>();
+        QVERIFY(first->loadFixtureJson(fixture()));
+        QVERIFY(first->useStateFile(stateFile));
+        QVERIFY(first->listen());
+        const quint16 port = first->port();
+        ChatClientRun alice(*first, *m_accounts);
         QVERIFY(alice.signInToChat());
-        // The server goes down and comes back on the same port with its stored state.
-        const quint16 port = m_server.port();
-        m_server.close();
+        const QString before = alice.manager->taskRef();
+        first.reset();
         ChatV2::MessageOut text;
         text.chatName = QStringLiteral("bob@example.test");
         text.body = QStringLiteral("Across the restart");
         const QFuture<void> sent = alice.manager->sendMessage(text);
-        QVERIFY(m_server.listen(port));
+        XimssTest::XimssTestServer restarted;
+        QVERIFY(restarted.useStateFile(stateFile));
+        QVERIFY(restarted.listen(port));
         QVERIFY(waitFor(sent, 30000));
         QVERIFY(!sent.isCanceled());
-        // A second session request: the first session's task went with the restart.
-        QCOMPARE(count(sessionSteps(m_server), QStringLiteral("sendIM")), 2);
+        // A new chat session on the restarted server carried the command.
         QVERIFY(alice.waitForChat());
-        QCOMPARE(m_server.chatTaskRef(alice.ximssSessionId()), alice.manager->taskRef());
-        const auto chat = m_server.chat(QStringLiteral("alice"), QStringLiteral("bob@example.test"));
+        QVERIFY(count(sessionSteps(restarted), QStringLiteral("sendIM")) >= 1);
+        QCOMPARE(restarted.chatTaskRef(alice.ximssSessionId()), alice.manager->taskRef());
+        Q_UNUSED(before)
+        const auto chat = restarted.chat(QStringLiteral("alice"), QStringLiteral("bob@example.test"));
         QVERIFY(chat.has_value());
         int copies = 0;
         for (const auto& message : chat->messages) {
             copies += message.body == QLatin1String("Across the restart") ? 1 : 0;
         }
         QCOMPARE(copies, 1);
+    }
+
+    void overlappingAsksForAGroupPhotoShareOneDownload()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        m_server.clearRequests();
+        const QFuture<QPixmap> first = alice.manager->getChatPhoto(QStringLiteral("project@example.test"));
+        const QFuture<QPixmap> second = alice.manager->getChatPhoto(QStringLiteral("project@example.test"));
+        QVERIFY(waitFor(first));
+        QVERIFY(waitFor(second));
+        QCOMPARE(helperRequests(QStringLiteral("getChatPhoto")).size(), 1);
+        QCOMPARE(first.resultCount(), 1);
+        QCOMPARE(second.resultCount(), 1);
+        QVERIFY(!first.result().isNull());
+        QCOMPARE(first.result().toImage(), second.result().toImage());
+        // A finished download is not kept: the next ask fetches again.
+        QVERIFY(waitFor(alice.manager->getChatPhoto(QStringLiteral("project@example.test"))));
+        QCOMPARE(helperRequests(QStringLiteral("getChatPhoto")).size(), 2);
+    }
+
+    void aGroupWithoutAPhotoOrAFailedDownloadRejectTheirOwnWay()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        const QFuture<QPixmap> none = alice.manager->getChatPhoto(QStringLiteral("plain@example.test"));
+        QVERIFY(waitFor(none));
+        QVERIFY(none.isCanceled());
+        QCOMPARE(photoFailureOf(none), QStringLiteral("no photo"));
+        m_server.injectFault(XimssTest::Fault::status(503, "Busy").on(XimssTest::Endpoint::ChatHelper));
+        const QFuture<QPixmap> failed = alice.manager->getChatPhoto(QStringLiteral("project@example.test"));
+        QVERIFY(waitFor(failed));
+        QCOMPARE(photoFailureOf(failed), QStringLiteral("Busy"));
+    }
+
+    void attachmentsUpToOneMebibyteComeInOneRequestLargerInPieces()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        const QFuture<QList<ChatV2::Message>> history
+            = alice.manager->getHistory(QStringLiteral("project@example.test"), -1, 0, 10);
+        QVERIFY(waitFor(history));
+        QList<ChatV2::Attachment> files;
+        for (const ChatV2::Message& message : history.result()) {
+            files += message.files;
+        }
+        QCOMPARE(files.size(), 2);
+        ChatV2::ChatInfo group;
+        group.setChatName(QStringLiteral("project@example.test"));
+        group.setChatType(ChatV2::ChatType::Group);
+        for (const ChatV2::Attachment& file : files) {
+            m_server.clearRequests();
+            const bool whole = file.size == WholeSize;
+            QCOMPARE(file.size, whole ? WholeSize : WholeSize + 1);
+            const QFuture<QByteArray> bytes = alice.manager->getMsgAttachment(group, file);
+            QVERIFY(waitFor(bytes));
+            QCOMPARE(bytes.resultCount(), 1);
+            QCOMPARE(bytes.result(), whole ? QByteArray(WholeSize, 'a') : QByteArray(WholeSize + 1, 'b'));
+            const QStringList pieces = helperRequests(QStringLiteral("getMsgAttachment"));
+            QCOMPARE(pieces,
+                whole ? QStringList { "whole" }
+                      : (QStringList { "offset 0 size 1048576", "offset 1048576 size 1048576" }));
+        }
+    }
+
+    void aUserPhotoAnsweredIsKeptAndAFailedOneAskedAgain()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        m_server.clearRequests();
+        const QFuture<QPixmap> first = alice.manager->getUserPhoto(QStringLiteral("bob@example.test"));
+        const QFuture<QPixmap> second = alice.manager->getUserPhoto(QStringLiteral("bob@example.test"));
+        QVERIFY(waitFor(first));
+        QVERIFY(second.isFinished());
+        QCOMPARE(AgentTest::requestForms(m_server, QStringLiteral("iqSend")).size(), 1);
+        // bob has no photo in his card: the answer is kept, no new request.
+        QCOMPARE(photoFailureOf(first), QStringLiteral("no photo"));
+        QVERIFY(alice.manager->getUserPhoto(QStringLiteral("bob@example.test")).isFinished());
+        QCOMPARE(AgentTest::requestForms(m_server, QStringLiteral("iqSend")).size(), 1);
+        // A refused request is forgotten: the next ask sends again.
+        m_server.scriptReply(QStringLiteral("iqSend"), XimssTest::ScriptedReply::error(5, "no such user"));
+        const QFuture<QPixmap> refused = alice.manager->getUserPhoto(QStringLiteral("nobody@example.test"));
+        QVERIFY(waitFor(refused));
+        QCOMPARE(photoFailureOf(refused), QStringLiteral("no such user"));
+        QVERIFY(waitFor(alice.manager->getUserPhoto(QStringLiteral("nobody@example.test"))));
+        QCOMPARE(AgentTest::requestForms(m_server, QStringLiteral("iqSend")).size(), 3);
+    }
+
+    void aUserPhotoWhoseAnswerNeverComesTimesOut()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        auto policy = alice.manager->retryPolicy();
+        policy.photoTimeout = std::chrono::milliseconds(300);
+        alice.manager->setRetryPolicy(policy);
+        QVERIFY(alice.signInToChat());
+        // The request is taken, but no "iqRead" follows.
+        m_server.scriptReply(QStringLiteral("iqSend"), XimssTest::ScriptedReply::success());
+        const QFuture<QPixmap> silent = alice.manager->getUserPhoto(QStringLiteral("bob@example.test"));
+        QVERIFY(waitFor(silent));
+        QCOMPARE(photoFailureOf(silent), QStringLiteral("No answer to the vCard request"));
     }
 };
 

@@ -27,6 +27,8 @@
 
 #include "Agent/IBasePlugin.h"
 #include "Agent/Modules/ChatV2/PrefManager.h"
+#include "ChatV2/Attachment.h"
+#include "ChatV2/ChatInfo.h"
 #include "ChatV2/ChatState.h"
 #include "ChatV2/ConferenceMode.h"
 #include "ChatV2/Draft.h"
@@ -52,9 +54,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -109,6 +114,8 @@ public:
         std::chrono::milliseconds maxBackoff { 60000 };
         /// Sends of one command before it is dropped and its future rejected.
         int commandAttempts = 5;
+        /// How long a user photo's vCard may take.
+        std::chrono::milliseconds photoTimeout { 30000 };
     };
 
     /// @p agent is not owned; the manager has no Qt parent (the agent deletes its plug-ins).
@@ -220,6 +227,16 @@ public:
     QFuture<void> pauseTrack(const QString& chatName, const QJsonObject& data);
     QFuture<void> resumeTrack(const QString& chatName, const QJsonObject& data);
 
+    // Photos and attachments (ChatManagerPhotos.cpp). Overlapping asks for the same object
+    // share one fetch and one future.
+    /// A group's photo: NullPhotoException when it has none, ResponseException when the
+    /// download fails.
+    QFuture<QPixmap> getChatPhoto(const QString& chatName);
+    /// The photo of the user's vCard; the answer is kept for later asks, a failure or a
+    /// vCard that does not come in time is not.
+    QFuture<QPixmap> getUserPhoto(const QString& userName);
+    QFuture<QByteArray> getMsgAttachment(const ChatInfo& chat, const Attachment& attachment);
+
     /// A conference document with every null value (at any depth) read as false.
     static QJsonObject nullsAsFalse(const QJsonObject& object);
 
@@ -288,6 +305,10 @@ private:
     bool processAsyncEvent(const QString& taskRef, const QString& name, const QJsonObject& object);
     bool isBelow105() const;
 
+    // Photos (ChatManagerPhotos.cpp), on the manager's thread.
+    void onUserPhotoAnswered(const QString& iqId, const QByteArray& avatar, bool hasVCard);
+    void failUserPhoto(const QString& iqId, const QString& text);
+
     Kestrune::Environment::XIMSSAgent* m_agent;
     Kestrune::Logger m_logger;
     PrefManager* m_prefManager;
@@ -314,10 +335,22 @@ private:
     QTimer m_retryTimer;
     QTimer m_sessionDataTimer;
 
-    /// What the worker thread reads to decide whether a task event is the chat service's.
+    template <typename T>
+    using SharedPromise = std::shared_ptr<LibCore::QPromise<T>>;
+    QMap<QString, SharedPromise<QPixmap>> m_chatPhotos;
+    /// By user name; an answered entry stays for later asks.
+    QMap<QString, SharedPromise<QPixmap>> m_userPhotos;
+    /// The user names of the vCard requests waiting for their "iqRead", by request id.
+    QMap<QString, QString> m_userPhotoRequests;
+    QMap<QString, SharedPromise<QByteArray>> m_attachments;
+
+    /// What the worker thread reads to decide whether a message is the chat manager's: the
+    /// task reference of the session (or a new session being opened) and the ids of the vCard
+    /// requests waiting for their answer.
     mutable QMutex m_routeMutex;
     QString m_routeTaskRef;
     bool m_routeAcceptsNewSession = false;
+    QSet<QString> m_routeVCardIds;
 };
 
 } // namespace ChatV2

@@ -76,6 +76,20 @@ bool ChatManager::isBelow105() const
 bool ChatManager::processInMessage(QSharedPointer<InMessageBase> message)
 {
     // The agent's worker thread: decide here, act on the manager's thread.
+    if (auto iqRead = message.dynamicCast<InMsg_IqRead>()) {
+        const QString iqId = iqRead->id();
+        {
+            QMutexLocker locker(&m_routeMutex);
+            // Only the answer to one of the manager's own vCard requests, by its request id.
+            if (!m_routeVCardIds.remove(iqId)) {
+                return false;
+            }
+        }
+        const QByteArray avatar = iqRead->avatar();
+        const bool hasVCard = iqRead->hasVCard();
+        onOwnThread(this, [this, iqId, avatar, hasVCard]() { onUserPhotoAnswered(iqId, avatar, hasVCard); });
+        return true;
+    }
     if (auto errorIm = message.dynamicCast<InMsg_ErrorIm>()) {
         const QString sendId = errorIm->sendId();
         const QString code = errorIm->signalCode();
