@@ -535,6 +535,50 @@ private Q_SLOTS:
         QVERIFY(waitFor(silent));
         QCOMPARE(photoFailureOf(silent), QStringLiteral("No answer to the vCard request"));
     }
+
+    void aSessionDataThatNeverComesStartsAFreshAttempt()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        auto policy = alice.manager->retryPolicy();
+        policy.sessionDataTimeout = std::chrono::milliseconds(300);
+        alice.manager->setRetryPolicy(policy);
+        // The session request is taken, but the service never sends "sessionData" for it.
+        m_server.scriptReply(QStringLiteral("sendIM"), XimssTest::ScriptedReply::success());
+        QVERIFY(alice.signInToChat());
+        QCOMPARE(count(sessionSteps(m_server), QStringLiteral("sendIM")), 2);
+        QCOMPARE(count(sessionSteps(m_server), QStringLiteral("taskCreateMeeting")), 2);
+    }
+
+    void anIqReadAnswersOnlyTheRequestOfItsId()
+    {
+        ChatClientRun alice(m_server, *m_accounts);
+        QVERIFY(alice.signInToChat());
+        m_server.clearRequests();
+        m_server.scriptReply(QStringLiteral("iqSend"), XimssTest::ScriptedReply::success());
+        const QFuture<QPixmap> photo = alice.manager->getUserPhoto(QStringLiteral("bob@example.test"));
+        QTRY_COMPARE(AgentTest::requestForms(m_server, QStringLiteral("iqSend")).size(), 1);
+        QString iqId;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("iqSend")) {
+                    iqId = element.attribute(QStringLiteral("iqid"));
+                }
+            }
+        }
+        QVERIFY(!iqId.isEmpty());
+        const QString card = QStringLiteral("<iqRead peer=\"bob@example.test\" iqid=\"%1\" type=\"result\">"
+                                            "<vCard xmlns=\"vcard-temp\"><PHOTO><TYPE>image/png</TYPE><BINVAL>%2</BINVAL>"
+                                            "</PHOTO></vCard></iqRead>");
+        // The same peer under another request id is somebody else's answer.
+        QVERIFY(m_server.queueMessage(alice.ximssSessionId(), card.arg(QStringLiteral("not-ours"), onePixelPng())));
+        QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
+        QCoreApplication::processEvents();
+        QVERIFY(!photo.isFinished());
+        QVERIFY(m_server.queueMessage(alice.ximssSessionId(), card.arg(iqId, onePixelPng())));
+        QVERIFY(waitFor(photo));
+        QCOMPARE(photo.resultCount(), 1);
+        QCOMPARE(photo.result().width(), 1);
+    }
 };
 
 QTEST_MAIN(TestChatManager)
