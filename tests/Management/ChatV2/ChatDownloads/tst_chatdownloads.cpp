@@ -77,7 +77,8 @@ private:
     {
         int count = 0;
         for (const auto& request : m_server.requests(XimssTest::Endpoint::ChatHelper)) {
-            const QJsonObject params = QJsonDocument::fromJson(request.request.body).object().value("params").toObject();
+            const QJsonObject params
+                = QJsonDocument::fromJson(request.request.body).object().value("params").toObject();
             count += params.contains(QStringLiteral("offset")) ? 1 : 0;
         }
         return count;
@@ -88,8 +89,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.loadFixtureJson(fixture()));
         QVERIFY(m_server.listen());
-        m_info.setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"),
-            m_server.port());
+        m_info.setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
         m_info.setSSL(false);
         m_info.setSessionId(m_server.openSession(QStringLiteral("alice")));
         m_chat.setChatName(QStringLiteral("bob@example.test"));
@@ -148,7 +149,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileId");
         QTest::addColumn<QString>("expected");
         QTest::newRow("unknown file") << QStringLiteral("nosuchfile") << QStringLiteral("fail 404 Not Found");
-        QTest::newRow("service error in the body") << QString() << QStringLiteral("fail %1 chatName and fileID are required");
+        QTest::newRow("service error in the body")
+            << QString() << QStringLiteral("fail %1 chatName and fileID are required");
     }
     void errorsEndTheDownloadWithTheirCodeAndText()
     {
@@ -184,7 +186,8 @@ private Q_SLOTS:
         const quint16 port = closed.serverPort();
         closed.close();
         XIMSSConnectionInfo nowhere = m_info;
-        nowhere.setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
+        nowhere.setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
         ChatV2::ChatPhotoDownloader download(nowhere, QStringLiteral("bob@example.test"));
         QCOMPARE(run(download).outcome, QStringLiteral("fail 0 "));
     }

@@ -566,9 +566,10 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!iqId.isEmpty());
-        const QString card = QStringLiteral("<iqRead peer=\"bob@example.test\" iqid=\"%1\" type=\"result\">"
-                                            "<vCard xmlns=\"vcard-temp\"><PHOTO><TYPE>image/png</TYPE><BINVAL>%2</BINVAL>"
-                                            "</PHOTO></vCard></iqRead>");
+        const QString card
+            = QStringLiteral("<iqRead peer=\"bob@example.test\" iqid=\"%1\" type=\"result\">"
+                             "<vCard xmlns=\"vcard-temp\"><PHOTO><TYPE>image/png</TYPE><BINVAL>%2</BINVAL>"
+                             "</PHOTO></vCard></iqRead>");
         // The same peer under another request id is somebody else's answer.
         QVERIFY(m_server.queueMessage(alice.ximssSessionId(), card.arg(QStringLiteral("not-ours"), onePixelPng())));
         QVERIFY(m_server.waitSettled(10000, alice.ximssSessionId()));
