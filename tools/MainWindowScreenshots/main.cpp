@@ -9,6 +9,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
+#include "ChatV2/ChatManager.h"
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Forms/MainWindow/StandIns/ChatV2/ChatV2Widget.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     StorageManager::registerPlugin();
     MailManager::registerPlugin();
     CalendarsManager::registerPlugin();
+    ChatV2::ChatManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     const QStringList accounts = { QStringLiteral("alice"), QStringLiteral("bob") };
     for (const QString& login : accounts) {

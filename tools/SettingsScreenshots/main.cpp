@@ -12,6 +12,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
+#include "ChatV2/ChatManager.h"
 #include "Forms/MainWindow/CoreForm.h"
 #include "Forms/ModulePages/MainSidebar.h"
 #include "Forms/SettingsContract/ISettingsTab.h"
@@ -240,6 +241,7 @@ int main(int argc, char* argv[])
     ThemeManager::registerResources();
     MailManager::registerPlugin();
     CalendarsManager::registerPlugin();
+    ChatV2::ChatManager::registerPlugin();
     AgentManager::instance()->init(home.filePath(QStringLiteral("accounts")), false);
     for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();

@@ -4,8 +4,8 @@
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/ChatV2/ChatManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "ChatV2/ChatManager.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFutureWatcher>

@@ -16,6 +16,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
+#include <XimssTestServer/Endpoint.h>
 #include <XimssTestServer/ScriptedReply.h>
 
 using namespace MainWindowTest;
@@ -108,6 +109,11 @@ private Q_SLOTS:
         QVERIFY(m_live.start(Fixture));
         m_alice = m_live.signIn(QStringLiteral("alice"));
         QVERIFY(m_alice);
+        // The account's start-up ends with its modules read (the chat probe among them), which
+        // reloads the open tabs: the tests begin after it, not in its way.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_live.server.requests(XimssTest::Endpoint::ChatHelper).isEmpty(), 10000);
+        QVERIFY(m_live.server.waitSettled());
+        QTest::qWait(200); // a fixed wait: the reload that follows has run
     }
     void cleanupTestCase()
     {

@@ -1,17 +1,20 @@
 // The chats tab through the settings window's "Chats" entry under Modules, on the account's
-// chat manager: the switch shows "addToGroupDirectly" from the chat preference store (an own
-// value over the service's default), a load asks the service again and only the current
-// account's answer reaches the switch, pushes while open are followed, Save sends the value
-// every time.
+// chat manager talking to the loopback server's chat service: the switch shows
+// "addToGroupDirectly" from the service (an own value over the service's default), a load asks
+// the service again and only the current account's answer reaches the switch, a saved change
+// reaches the server every time and the service's push moves the switch.
 
-#include "SettingsTestSupport.h"
+#include "LiveAccountSupport.h"
+#include "ModuleTabsSupport.h"
 
 #include "Forms/SettingsWidget/SettingsTabs/ChatV2SettingsTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 
-#include "Agent/Modules/ChatV2/ChatManager.h"
+#include "ChatV2/ChatManager.h"
+
+#include <XimssTestServer/Fault.h>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTreeView>
@@ -28,30 +31,26 @@ const QString Immediate = QStringLiteral(
 const QString Choice
     = QStringLiteral("When somebody add you to the group you will able to choose accept or decline your membership");
 
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test", "messengerTaskName": "messenger" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
+    ] })";
+
 ChatV2::ChatManager* chatOf(XIMSSAgent* agent)
 {
     return agent->getPlugin<ChatV2::ChatManager>();
 }
 
-struct Window
+bool chatIsUp(XIMSSAgent* agent)
 {
-    Window()
-    {
-        widget.initialize();
-        widget.resize(1100, 700);
-        widget.show();
-        widget.activateSettingsTab(SettingsTabType::ChatV2);
-        tab = dynamic_cast<ChatV2SettingsTab*>(widget.tab(SettingsTabType::ChatV2));
-    }
-    void save()
-    {
-        MessageBoxWatcher boxes;
-        QTest::mouseClick(widget.saveButton(), Qt::LeftButton);
-        QCOMPARE(boxes.seen, offlineSaveBoxes());
-    }
-    SettingsWidget widget;
-    ChatV2SettingsTab* tab = nullptr;
-};
+    return QTest::qWaitFor(
+        [agent] { return chatOf(agent)->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; },
+        15000);
+}
+
+using Window = TabWindow<ChatV2SettingsTab>;
 
 } // namespace
 
@@ -61,30 +60,70 @@ class ChatSettingsTest : public QObject
 
 private:
     Environment* m_env = nullptr;
+    LiveServer m_live;
     XIMSSAgent* m_alice = nullptr;
     XIMSSAgent* m_bob = nullptr;
+
+    /// The chat commands named @p event that the server received.
+    QStringList sent(const QString& event) const
+    {
+        QStringList bodies;
+        for (const auto& request : m_live.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("taskSendEvent")
+                    && element.attribute(QStringLiteral("eventName")) == event) {
+                    QJsonObject body = QJsonDocument::fromJson(element.text().toUtf8()).object();
+                    body.remove(QStringLiteral("id"));
+                    bodies << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+                }
+            }
+        }
+        return bodies;
+    }
+    void setServicePrefs(const QMap<QString, QString>& custom, const QMap<QString, QString>& defaults)
+    {
+        m_live.server.withState([&](XimssTest::ServerState& state) {
+            state.chat.userPrefs[QStringLiteral("alice@example.test")] = custom;
+            state.chat.userPrefs[QStringLiteral("alice")] = custom;
+            state.chat.defaultPrefs = defaults;
+        });
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_env = new Environment;
         m_env->reset();
-        m_alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
-        m_bob = m_env->addAccount(QStringLiteral("bob"), QStringLiteral("Bob Example"), allModules());
-        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+        ChatV2::ChatManager::registerPlugin();
+        QVERIFY(m_live.start(Fixture));
+        m_alice = m_live.signIn(QStringLiteral("alice"));
+        m_bob = m_live.signIn(QStringLiteral("bob"));
+        QVERIFY(m_alice && m_bob);
         QVERIFY(chatOf(m_alice) && chatOf(m_bob));
+        QVERIFY(chatIsUp(m_alice));
+        QVERIFY(chatIsUp(m_bob));
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
     }
-    void cleanupTestCase() { delete m_env; }
+    void cleanupTestCase()
+    {
+        LiveServer::removeAccounts();
+        delete m_env;
+    }
+    void init()
+    {
+        m_live.server.clearScriptsAndFaults();
+        m_live.server.clearRequests();
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+    }
 
     void theTabSitsUnderModulesAndAsksTheServiceAtEveryLoad()
     {
-        const int before = chatOf(m_alice)->pendingCommands().count(QStringLiteral("getUserPrefs"));
-        Window w;
+        Window w(SettingsTabType::ChatV2);
         QVERIFY(w.tab);
-        const QModelIndex entry = w.widget.treeView()->currentIndex();
-        QCOMPARE(entry.parent().data().toString() + QLatin1Char('/') + entry.data().toString(),
-            QStringLiteral("Modules/Chats"));
-        QVERIFY(chatOf(m_alice)->pendingCommands().count(QStringLiteral("getUserPrefs")) > before);
+        QCOMPARE(w.entryPath(), QStringLiteral("Modules/Chats"));
+        QTRY_COMPARE(sent(QStringLiteral("getUserPrefs")).size(), 1);
+        w.revert();
+        QTRY_COMPARE(sent(QStringLiteral("getUserPrefs")).size(), 2);
     }
 
     void theAnswerShowsTheOwnValueOverTheDefault_data()
@@ -108,62 +147,71 @@ private Q_SLOTS:
         QFETCH(QVariantMap, custom);
         QFETCH(QVariantMap, defaults);
         QFETCH(bool, on);
-        Window w;
-        ChatV2::Prefs prefs;
+        QMap<QString, QString> own;
+        QMap<QString, QString> fallback;
         for (auto it = custom.cbegin(); it != custom.cend(); ++it)
-            prefs.custom.insert(it.key(), it.value().toString());
+            own.insert(it.key(), it.value().toString());
         for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
-            prefs.defaults.insert(it.key(), it.value().toString());
-        // Opposite first, so that the answer has to move the switch.
+            fallback.insert(it.key(), it.value().toString());
+        setServicePrefs(own, fallback);
+        Window w(SettingsTabType::ChatV2);
+        // Opposite first, then a load: the service's answer has to move the switch.
+        QTRY_COMPARE(sent(QStringLiteral("getUserPrefs")).size(), 1);
+        QVERIFY(m_live.server.waitSettled());
         w.tab->inviteSwitch()->setChecked(!on);
-        chatOf(m_alice)->prefsReceived(prefs);
+        w.revert();
         QTRY_COMPARE(w.tab->inviteSwitch()->isChecked(), on);
         QCOMPARE(w.tab->descriptionLabel()->text(), on ? Immediate : Choice);
     }
 
-    void saveSendsTheValueEveryTimeAndAPushMovesTheSwitch()
+    void saveSendsTheValueEveryTimeAndThePushMovesTheSwitch()
     {
-        Window w;
-        chatOf(m_alice)->prefsReceived({ {}, { { Key, QStringLiteral("allow") } } });
+        setServicePrefs({}, { { Key, QStringLiteral("allow") } });
+        Window w(SettingsTabType::ChatV2);
         QTRY_VERIFY(w.tab->inviteSwitch()->isChecked());
-        const auto sent = [this] {
-            QStringList updates = chatOf(m_alice)->pendingCommands();
-            updates.removeAll(QStringLiteral("getUserPrefs"));
-            return updates;
-        };
-        const QStringList before = sent();
         w.save();
-        QCOMPARE(sent().mid(before.size()), QStringList { QStringLiteral("updateUserPrefs addToGroupDirectly=allow") });
+        QTRY_COMPARE(
+            sent(QStringLiteral("updateUserPrefs")), QStringList { R"({"prefs":{"addToGroupDirectly":"allow"}})" });
         QTest::mousePress(w.tab->inviteSwitch(), Qt::LeftButton, {}, w.tab->inviteSwitch()->rect().center());
         QCOMPARE(w.tab->descriptionLabel()->text(), Choice);
         w.save();
-        QCOMPARE(sent().mid(before.size() + 1),
-            QStringList { QStringLiteral("updateUserPrefs addToGroupDirectly=prohibit") });
-        // The store changes only with the service's push, which the open tab follows.
-        QCOMPARE(chatOf(m_alice)->prefManager()->customs().value(Key), QString());
-        chatOf(m_alice)->prefsPushed({ { Key, QStringLiteral("allow") } });
-        QVERIFY(w.tab->inviteSwitch()->isChecked());
+        QTRY_COMPARE(sent(QStringLiteral("updateUserPrefs")),
+            (QStringList {
+                R"({"prefs":{"addToGroupDirectly":"allow"}})", R"({"prefs":{"addToGroupDirectly":"prohibit"}})" }));
+        // The store follows the service's push, and the open tab follows the store.
+        QTRY_COMPARE(chatOf(m_alice)->prefManager()->customs().value(Key), QStringLiteral("prohibit"));
+        QVERIFY(!w.tab->inviteSwitch()->isChecked());
+        // A change sent from elsewhere in the client moves the open tab's switch with its push.
+        const QFuture<void> change = chatOf(m_alice)->updatePref(Key, QStringLiteral("allow"));
+        QTRY_VERIFY(change.isFinished());
+        QTRY_VERIFY(w.tab->inviteSwitch()->isChecked());
     }
 
     void aLateAnswerForAnAccountNoLongerCurrentIsIgnored()
     {
-        Window w;
+        setServicePrefs({ { Key, QStringLiteral("allow") } }, {});
+        m_live.server.withState([](XimssTest::ServerState& state) {
+            state.chat.userPrefs[QStringLiteral("bob@example.test")] = { { Key, QStringLiteral("prohibit") } };
+            state.chat.userPrefs[QStringLiteral("bob")] = { { Key, QStringLiteral("prohibit") } };
+        });
+        // alice's answer is held back (her requests and polls alike) until after bob's has come.
+        m_live.server.injectFault(
+            XimssTest::Fault::delay(800).forSession(m_alice->getConnectionInfo()->getSessionId()).times(-1));
+        Window w(SettingsTabType::ChatV2);
         w.tab->inviteSwitch()->setChecked(false);
         AgentManager::instance()->setCurrentAgentPeer(m_bob->peer());
-        // alice's answer comes after the switch to bob: the switch keeps bob's state.
-        chatOf(m_alice)->prefsReceived({ { { Key, QStringLiteral("allow") } }, {} });
+        QTRY_COMPARE(chatOf(m_bob)->pendingCount(), std::size_t(0));
+        QVERIFY(chatOf(m_alice)->pendingCount() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(chatOf(m_alice)->pendingCount(), std::size_t(0), 10000);
         QCoreApplication::processEvents();
         QVERIFY(!w.tab->inviteSwitch()->isChecked());
-        chatOf(m_alice)->prefsPushed({ { Key, QStringLiteral("allow") } });
-        QVERIFY(!w.tab->inviteSwitch()->isChecked());
-        chatOf(m_bob)->prefsReceived({ { { Key, QStringLiteral("allow") } }, {} });
-        QTRY_VERIFY(w.tab->inviteSwitch()->isChecked());
+        m_live.server.clearScriptsAndFaults();
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
     }
 
     void aLanguageChangeTranslatesTheLabelAndTitleOnly()
     {
-        Window w;
+        Window w(SettingsTabType::ChatV2);
         w.tab->inviteLabel()->setText(QStringLiteral("x"));
         w.tab->titleLabel()->setText(QStringLiteral("y"));
         w.tab->descriptionLabel()->setText(QStringLiteral("z"));

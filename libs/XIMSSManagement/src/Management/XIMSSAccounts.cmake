@@ -8,7 +8,8 @@
 # Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
 # hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
 # calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
-# chat: Chat/DialogsManager, Chat/DialogHistoryNote, ChatV2/ChatManager, ChatV2/MessengerInfo;
+# chat: Chat/DialogsManager, Chat/DialogHistoryNote (the chat manager of the second
+# generation is XIMSSChat's and registers through the agent's plug-in factories);
 # file storage core (transfers): none left; the real Storage/UploadManager and
 # Storage/HttpFileDownloader live there, as the skin files of the session use them;
 # contact sync: Contacts/ContactsManager (the plug-in, which holds the address books and the
@@ -33,7 +34,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/XIMSSStrings.h Agent/XIMSSStrings.cpp
         Settings/Preferences/PrefsObserver.h Settings/Preferences/PrefSettingsDbProvider.h
         Settings/Preferences/PrefSettingsManager.h Settings/Preferences/PrefSettingsManager.cpp
-        Agent/Modules/ChatV2/MessengerInfo.h Agent/Modules/ChatV2/MessengerInfo.cpp
+        Agent/MessengerInfo.h Agent/MessengerInfo.cpp
         Agent/Modules/Storage/HttpFileDownloader.h Agent/Modules/Storage/HttpFileDownloader.cpp
         Agent/Modules/Storage/HttpFileDownloaderBuffered.h Agent/Modules/Storage/HttpFileDownloaderBuffered.cpp
         Agent/Modules/Storage/HttpFileUploader.h Agent/Modules/Storage/HttpFileUploader.cpp
@@ -51,7 +52,6 @@ maerlune_core_library(XIMSSAccounts
         Crypto/SmimeSignature.h Crypto/SmimeSignature.cpp
         Agent/Modules/Calls/CallManager.h
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
-        Agent/Modules/ChatV2/ChatManager.h Agent/Modules/ChatV2/ChatManager.cpp
         Agent/Modules/ChatV2/PrefManager.h Agent/Modules/ChatV2/PrefManager.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
     PRIVATE Qt5::Xml XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}

@@ -1,7 +1,7 @@
 # XIMSSChat: the chat client core's protocol half: the records of chats and messages with
 # their JSON forms, the value types, the reader of the chat service's replies and events,
-# the event records, and the commands with their "taskSendEvent" transaction. The chat
-# manager builds on it.
+# the event records, the commands with their "taskSendEvent" transaction, and the account's
+# chat manager (session, command queue, dispatch of replies and events, futures).
 #
 # It stands above the account agent, through which the commands send their transactions.
 maerlune_core_library(XIMSSChat
@@ -42,5 +42,11 @@ maerlune_core_library(XIMSSChat
         ChatV2/Commands/GroupCommands.h ChatV2/Commands/GroupCommands.cpp
         ChatV2/Commands/SessionCommands.h ChatV2/Commands/SessionCommands.cpp
         ChatV2/Commands/ConferenceCommands.h ChatV2/Commands/ConferenceCommands.cpp
-    PUBLIC Qt5::Gui XIMSSAccounts XIMSSTransactions
-    PRIVATE XIMSSTypes XIMSSConnection XIMSSLogging LibAssertion)
+        ChatV2/Manager/ResponseException.h ChatV2/Manager/PendingPromises.h
+        ChatV2/Manager/SessionRequests.h ChatV2/Manager/SessionRequests.cpp
+        ChatV2/Downloads/ChatPhotoDownloader.h ChatV2/Downloads/ChatPhotoDownloader.cpp
+        ChatV2/Downloads/MessageAttachmentDownloader.h ChatV2/Downloads/MessageAttachmentDownloader.cpp
+        ChatV2/ChatManager.h ChatV2/ChatManager.cpp ChatV2/ChatManagerOperations.cpp ChatV2/ChatManagerDispatch.cpp
+        ChatV2/ChatManagerPhotos.cpp
+    PUBLIC Qt5::Gui XIMSSAccounts XIMSSTransactions XIMSSConnection LibCore
+    PRIVATE XIMSSTypes XIMSSLogging XIMSSTheme LibAssertion)

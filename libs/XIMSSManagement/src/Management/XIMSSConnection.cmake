@@ -20,6 +20,7 @@ maerlune_core_library(XIMSSConnection
         Agent/Connection/NetworkLogFormat.h
         Agent/Connection/TransactionManager.h Agent/Connection/TransactionManager.cpp
         Agent/Connection/TransactionLauncher.h Agent/Connection/TransactionLauncher.cpp
+        Agent/Connection/IHttpApi.h Agent/Connection/IHttpApi.cpp
         Agent/Connection/XIMSSListenManager.h Agent/Connection/XIMSSListenManager.cpp
         Agent/Connection/ConnectionManager.h Agent/Connection/ConnectionManager.cpp
         Agent/Connection/XIMSSActiveSessionInfo.h Agent/Connection/XIMSSActiveSessionInfo.cpp

@@ -1,6 +1,6 @@
 #include "Agent/ModulesHandler.h"
 
-#include "Agent/Modules/ChatV2/MessengerInfo.h"
+#include "Agent/MessengerInfo.h"
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
@@ -16,7 +16,8 @@ TransactionErrorInfo MessengerErrorToTransactionError(const ChatV2::MessengerInf
         return {};
     }
     const auto error = info.error();
-    if ((error.kind == 1 && error.code == 404) || (error.kind == 2 && error.code == 403)) {
+    if ((error.type == IHttpApi::ErrorType::Http && error.code == 404)
+        || (error.type == IHttpApi::ErrorType::Messenger && error.code == 403)) {
         return {};
     }
     return TransactionErrorInfo(error.code, error.text, QStringLiteral("getMessengerInfo"));
@@ -59,7 +60,7 @@ void ModulesHandler::start()
     const auto record = m_agent->getConnectionInfo();
     auto* request = new ChatV2::MessengerInfo(record ? *record : XIMSSConnectionInfo(), this);
     connect(request, &ChatV2::MessengerInfo::finished, this, &ModulesHandler::onChatV2InfoReceived);
-    request->setTimeout(30000);
+    request->setTimeout(std::chrono::milliseconds(30000));
     request->start();
 }
 

@@ -11,7 +11,6 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Calls/ExternalVcsManager.h"
 #include "Agent/Modules/Chat/DialogsManager.h"
-#include "Agent/Modules/ChatV2/ChatManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/ModulesHandler.h"
 #include "Agent/XIMSSStrings.h"
@@ -233,7 +232,6 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     attachPlugin(new CryptoManager(this, nullptr));
     attachPlugin(new CallManager(this, nullptr));
     attachPlugin(new DialogsManager(this, nullptr));
-    attachPlugin(new ChatV2::ChatManager(this, nullptr));
 }
 
 void XIMSSAgent::initializeAllPlugins()
@@ -511,11 +509,6 @@ void XIMSSAgent::onModulesRead()
 {
     if (m_modulesHandler->isError()) {
         return;
-    }
-    auto* chat = getPlugin<ChatV2::ChatManager>();
-    LIB_ASSERT(chat, "Get chat manager failed!");
-    if (chat) {
-        chat->setTaskName(m_modulesHandler->chatsTaskName());
     }
     for (const auto& entry : qAsConst(m_plugins)) {
         entry.second->modulesRead(*m_modulesHandler);
