@@ -57,7 +57,9 @@ Ending run(IHttpApi& download, const std::function<void()>& whileRunning = {})
     if (whileRunning) {
         whileRunning();
     }
-    QTest::qWaitFor([&ending]() { return ending.finished > 0; }, 15000);
+    if (!QTest::qWaitFor([&ending]() { return ending.finished > 0; }, 15000)) {
+        ending.outcome = QStringLiteral("no end within 15 s");
+    }
     return ending;
 }
 
