@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <atomic>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -154,11 +155,12 @@ private Q_SLOTS:
         const int uid = m_server.server.deliverMessage(QStringLiteral("alice"), MailWithFile);
         QVERIFY(uid > 0);
         // The mail page has the message's folder open, as the server needs for copying its parts.
-        bool opened = false;
+        // Told on the account's worker.
+        std::atomic<bool> opened { false };
         agent->startTransaction(new tran_FolderOpen(QStringLiteral("INBOX"),
             Kestrune::Mail::Mailbox::fetchViewName(QStringLiteral("INBOX")), QString(), this,
             [&opened](Transaction* done) { opened = done->isSuccess(); }));
-        QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(opened.load(), 10000);
         m_server.server.clearRequests();
         TaskComposeSdk::Compose(fromMessage(uid));
         QPointer<CreateTaskWidget> composer = openComposer();

@@ -3,6 +3,7 @@
 // "DomainBook", at most once a calendar day; a listing cut off resumes from its cookie; an
 // empty page or an unchanged cookie ends it; the server search escapes what the user types.
 
+#include "../../../Support/QueuedSpy.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "../Support/ContactsTestSupport.h"
 
@@ -300,7 +301,8 @@ private Q_SLOTS:
     {
         startServer(0);
         auto alice = client();
-        QSignalSpy errors(alice->book, &DomainBook::error);
+        // The refusal is told on the account's worker: the spy keeps it on the test's thread.
+        QueuedSpy errors(alice->book, &DomainBook::error);
         alice->book->requestAccountRights(QStringLiteral("bob@example.test"));
         alice->book->requestAccountRights(QStringLiteral("nobody@example.test"));
         QCOMPARE(AgentTest::requestForms(*m_server, QStringLiteral("accountRightsGet")), QStringList());

@@ -1,3 +1,4 @@
+#include "../../../Support/QueuedSpy.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/XIMSSAgent.h"
@@ -364,8 +365,10 @@ private Q_SLOTS:
         agent.initializeAccountData(info);
         auto* prefs = agent.getPlugin<PrefSettingsManager>();
         agent.initializeAllPlugins();
-        QSignalSpy errors(prefs, &PrefSettingsManager::error);
-        QSignalSpy defaults(prefs, &PrefSettingsManager::readDefaultSettingsCompleted);
+        // The read's answer comes on the account's worker: the spies keep what they hear on
+        // the test's thread.
+        QueuedSpy errors(prefs, &PrefSettingsManager::error);
+        QueuedSpy defaults(prefs, &PrefSettingsManager::readDefaultSettingsCompleted);
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
         QCOMPARE(
