@@ -194,15 +194,16 @@ private Q_SLOTS:
             state.chat.userPrefs[QStringLiteral("bob@example.test")] = { { Key, QStringLiteral("prohibit") } };
             state.chat.userPrefs[QStringLiteral("bob")] = { { Key, QStringLiteral("prohibit") } };
         });
-        // alice's answer is held back (her requests and polls alike) until after bob's has come.
+        // alice's answer is held back (her requests and polls alike) until after bob's has come
+        // (long enough for bob's round trip also in a sanitizer build).
         m_live.server.injectFault(
-            XimssTest::Fault::delay(800).forSession(m_alice->getConnectionInfo()->getSessionId()).times(-1));
+            XimssTest::Fault::delay(4000).forSession(m_alice->getConnectionInfo()->getSessionId()).times(-1));
         Window w(SettingsTabType::ChatV2);
         w.tab->inviteSwitch()->setChecked(false);
         AgentManager::instance()->setCurrentAgentPeer(m_bob->peer());
         QTRY_COMPARE(chatOf(m_bob)->pendingCount(), std::size_t(0));
         QVERIFY(chatOf(m_alice)->pendingCount() > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(chatOf(m_alice)->pendingCount(), std::size_t(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chatOf(m_alice)->pendingCount(), std::size_t(0), 20000);
         QCoreApplication::processEvents();
         QVERIFY(!w.tab->inviteSwitch()->isChecked());
         m_live.server.clearScriptsAndFaults();
