@@ -18,8 +18,10 @@ struct Trusted
 
 Trusted& trusted()
 {
-    static Trusted instance;
-    return instance;
+    // Never destroyed: an account's threads may still ask for a request's configuration while
+    // the program's statics are torn down at exit.
+    static Trusted* const instance = new Trusted;
+    return *instance;
 }
 
 } // namespace
