@@ -1,6 +1,7 @@
 // Free/busy from the loopback server: the schedule reader, the composer's schedule page with
 // its chart, and the free-slot menu.
 
+#include "../../../Support/QueuedSpy.h"
 #include "CalendarPageTestSupport.h"
 #include "ComposerTestSupport.h"
 
@@ -196,13 +197,14 @@ private Q_SLOTS:
         ScheduleReader reader;
         reader.setAgent(m_alice);
         QSignalSpy started(&reader, &ScheduleReader::started);
-        QSignalSpy finished(&reader, &ScheduleReader::finished);
+        // The reader ends on the account's worker: the spy keeps the end on the test's thread.
+        QueuedSpy finished(&reader, &ScheduleReader::finished);
         const QList<QString> users { QStringLiteral("bob@example.test"), QStringLiteral("carol@example.test"),
             QStringLiteral("dan@example.test") };
         reader.read(users, moscow(4, 0), moscow(5, 0));
         QTest::ignoreMessage(QtDebugMsg, "Previous request has not yet completed!");
         reader.read(QList<QString> { QStringLiteral("alice@example.test") }, moscow(4, 0), moscow(5, 0));
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QCOMPARE(started.size(), 1);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(flat(reader.result()),
@@ -473,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(exited.size() > 0 || exited.wait(10000));
         ScheduleReader reader;
         reader.setAgent(m_erin);
-        QSignalSpy finished(&reader, &ScheduleReader::finished);
+        QueuedSpy finished(&reader, &ScheduleReader::finished);
         reader.read({ QStringLiteral("bob@example.test"), QStringLiteral("carol@example.test"),
                         QStringLiteral("dan@example.test") },
             moscow(4, 0), moscow(5, 0));
