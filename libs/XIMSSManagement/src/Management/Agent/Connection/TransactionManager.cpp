@@ -395,10 +395,16 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         return;
     }
     const QString id = transaction->outMessageId();
+    // On the worker: the logger is copied under the leaf lock that a new connection sets it under.
+    Kestrune::Logger logger;
+    {
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        logger = m_logger;
+    }
     if (transaction->isSuccess()) {
-        KLOG_INFO(m_logger, "Completed: {} (id: {})", displayName(transaction), id);
+        KLOG_INFO(logger, "Completed: {} (id: {})", displayName(transaction), id);
     } else {
-        KLOG_INFO(m_logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
+        KLOG_INFO(logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
             transaction->responseCode(), transaction->responseText());
     }
     {
@@ -424,7 +430,11 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
     delete m_transport;
     m_transport = nullptr;
     m_stopping = false;
-    m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection);
+    {
+        Kestrune::Logger logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(connection);
+        QMutexLocker awaitedLocker(&m_awaitedLock);
+        m_logger = std::move(logger);
+    }
 
     const QString sessionId = connection->getSessionId();
     if (sessionId != m_sessionId) {

@@ -120,6 +120,8 @@ private:
     mutable QMutex m_awaitedLock;
     QMap<QString, Transaction*> m_awaited;
     bool m_stopping = false;
+    /// Set on the manager's thread under m_awaitedLock too (a new connection), so that the
+    /// worker's completions copy it under that lock.
     Kestrune::Logger m_logger;
 
     QNetworkReply* m_packageReply = nullptr;
