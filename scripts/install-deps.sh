@@ -28,6 +28,12 @@ PACKAGES=(
   desktop-file-utils
   # a private Secret Service for the tests of the S/MIME key passwords
   gnome-keyring
+  # the image types the chat attachments tell apart
+  qt5-image-formats-plugins
+  # audio and media: private PulseAudio daemons with null sinks in the tests, speech and tones
+  # played into them and measured, and the GStreamer pipelines the benchmarks compare against
+  pulseaudio pulseaudio-utils espeak-ng sox gstreamer1.0-tools gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
 )
 
 if [ "${1:-}" = "--fuzz" ]; then
