@@ -107,13 +107,16 @@ private Q_SLOTS:
         m_env = new Environment;
         m_env->reset();
         QVERIFY(m_live.start(Fixture));
+        // The account's start-up ends with its modules read (after the chat probe), whose
+        // announcement reloads the open tabs: the tests begin after it has reached this thread.
+        bool modulesAnnounced = false;
+        const QMetaObject::Connection announced = connect(AgentManager::instance(), &AgentManager::modulesChanged, this,
+            [&modulesAnnounced]() { modulesAnnounced = true; });
         m_alice = m_live.signIn(QStringLiteral("alice"));
         QVERIFY(m_alice);
-        // The account's start-up ends with its modules read (the chat probe among them), which
-        // reloads the open tabs: the tests begin after it, not in its way.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_live.server.requests(XimssTest::Endpoint::ChatHelper).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(modulesAnnounced, 10000);
+        disconnect(announced);
         QVERIFY(m_live.server.waitSettled());
-        QTest::qWait(200); // a fixed wait: the reload that follows has run
     }
     void cleanupTestCase()
     {

@@ -194,19 +194,19 @@ private Q_SLOTS:
             state.chat.userPrefs[QStringLiteral("bob@example.test")] = { { Key, QStringLiteral("prohibit") } };
             state.chat.userPrefs[QStringLiteral("bob")] = { { Key, QStringLiteral("prohibit") } };
         });
-        // alice's answer is held back (her requests and polls alike) until after bob's has come
-        // (long enough for bob's round trip also in a sanitizer build).
+        // alice's answer is held back (her requests and polls alike) until bob's has come.
         m_live.server.injectFault(
-            XimssTest::Fault::delay(4000).forSession(m_alice->getConnectionInfo()->getSessionId()).times(-1));
+            XimssTest::Fault::hold().forSession(m_alice->getConnectionInfo()->getSessionId()).times(-1));
         Window w(SettingsTabType::ChatV2);
         w.tab->inviteSwitch()->setChecked(false);
         AgentManager::instance()->setCurrentAgentPeer(m_bob->peer());
         QTRY_COMPARE(chatOf(m_bob)->pendingCount(), std::size_t(0));
         QVERIFY(chatOf(m_alice)->pendingCount() > 0);
+        m_live.server.clearScriptsAndFaults();
+        m_live.server.releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(chatOf(m_alice)->pendingCount(), std::size_t(0), 20000);
         QCoreApplication::processEvents();
         QVERIFY(!w.tab->inviteSwitch()->isChecked());
-        m_live.server.clearScriptsAndFaults();
         AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
     }
 

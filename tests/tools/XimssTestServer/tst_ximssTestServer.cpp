@@ -408,6 +408,18 @@ private Q_SLOTS:
         QVERIFY(!m_server->isSettled(id));
         QVERIFY(m_server->waitSettled(5000, id));
         QCOMPARE(describe(HttpTestClient::wait(held).xml()), QStringList({ "response#1" }));
+
+        // A reply kept by a hold is in flight until the test lets it go; the request was
+        // carried out meanwhile.
+        m_server->injectFault(Fault::hold().on(Endpoint::Sync));
+        QNetworkReply* kept
+            = m_client->startPost(sessionUrl(m_base, id, QStringLiteral("sync")), package("<noop id=\"2\"/>"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(Endpoint::Sync).size(), 2, 5000);
+        QVERIFY(!m_server->waitSettled(300, id)); // a fixed wait: nothing lets the reply go by itself
+        QVERIFY(!kept->isFinished());
+        m_server->releaseHeldReplies();
+        QCOMPARE(describe(HttpTestClient::wait(kept).xml()), QStringList({ "response#2" }));
+        QVERIFY(m_server->waitSettled(5000, id));
     }
 
     void endedSessionIsUnknown_data()

@@ -14,13 +14,14 @@ namespace XimssTest {
 /// the factories and narrowed with the chained setters:
 ///   server.injectFault(Fault::httpStatus(503).on(Endpoint::Sync).times(2));
 ///
-/// Delay and CloseMidReply let the server process the request first (its
+/// Delay, Hold and CloseMidReply let the server process the request first (its
 /// state changes as usual) and only spoil the delivery; the other kinds
 /// replace the processing.
 struct Fault
 {
     enum class Kind {
         Delay, ///< the reply is sent delayMs later
+        Hold, ///< the reply is sent when the test calls XimssTestServer::releaseHeldReplies()
         HttpStatus, ///< answer with httpStatus, reasonPhrase, extraHeaders and body
         CloseMidReply, ///< send the headers and half of the body, then close the connection
         NotXimss, ///< answer 200 with body (an HTML page unless set)
@@ -39,6 +40,7 @@ struct Fault
     QByteArray body;
 
     static Fault delay(int milliseconds);
+    static Fault hold();
     static Fault status(int httpStatus, const QByteArray& reasonPhrase = QByteArray());
     static Fault closeMidReply();
     static Fault notXimss(const QByteArray& body = QByteArray());

@@ -152,6 +152,8 @@ public:
     void scriptReply(const QString& requestTag, const ScriptedReply& reply);
     void injectFault(const Fault& fault);
     void clearScriptsAndFaults();
+    /// Sends every reply a hold fault has kept back (Fault::hold()), in order.
+    void releaseHeldReplies();
 
     // The request log.
     QVector<RecordedRequest> requests() const;

@@ -42,6 +42,11 @@ Fault Fault::delay(int milliseconds)
     return fault;
 }
 
+Fault Fault::hold()
+{
+    return ofKind(Kind::Hold);
+}
+
 Fault Fault::status(int httpStatus, const QByteArray& reasonPhrase)
 {
     Fault fault = ofKind(Kind::HttpStatus);

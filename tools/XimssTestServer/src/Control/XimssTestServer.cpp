@@ -415,6 +415,11 @@ void XimssTestServer::clearScriptsAndFaults()
     m_state.faults.clear();
 }
 
+void XimssTestServer::releaseHeldReplies()
+{
+    QMetaObject::invokeMethod(m_core, &ServerCore::releaseHeld, Qt::QueuedConnection);
+}
+
 QVector<RecordedRequest> XimssTestServer::requests() const
 {
     QMutexLocker locker(&m_mutex);

@@ -433,6 +433,14 @@ bool ServerCore::isSettled(const QString& sessionId) const
 void ServerCore::deliver(
     HttpConnection* connection, int sequence, const HttpResponse& response, const std::optional<Fault>& fault)
 {
+    if (fault && fault->kind == Fault::Kind::Hold) {
+        QMutexLocker locker(&m_mutex);
+        const RecordedRequest* entry = m_state.recorded(sequence);
+        const QString sessionId = entry ? entry->sessionId : QString();
+        ++m_heldBack[sessionId];
+        m_held.append(HeldReply { connection, sequence, response, sessionId });
+        return;
+    }
     if (fault && fault->kind == Fault::Kind::Delay) {
         QMutexLocker locker(&m_mutex);
         const RecordedRequest* entry = m_state.recorded(sequence);
@@ -464,6 +472,25 @@ void ServerCore::deliver(
         connection->replyAndBreak(response);
     } else {
         connection->reply(response);
+    }
+}
+
+void ServerCore::releaseHeld()
+{
+    QList<HeldReply> held;
+    {
+        QMutexLocker locker(&m_mutex);
+        held.swap(m_held);
+        for (const HeldReply& reply : qAsConst(held)) {
+            if (--m_heldBack[reply.sessionId] <= 0) {
+                m_heldBack.remove(reply.sessionId);
+            }
+        }
+    }
+    for (const HeldReply& reply : qAsConst(held)) {
+        if (reply.connection) {
+            deliver(reply.connection, reply.sequence, reply.response, std::nullopt);
+        }
     }
 }
 

@@ -52,6 +52,8 @@ public:
     /// Nothing is in flight for the session (see XimssTestServer::isSettled); every live
     /// session when @p sessionId is empty. On the server's thread only.
     bool isSettled(const QString& sessionId) const;
+    /// Sends the replies a hold fault kept back, in the order they were made.
+    void releaseHeld();
 
 Q_SIGNALS:
     void requestRecorded(const XimssTest::RecordedRequest& request);
@@ -86,8 +88,16 @@ private:
     QHash<QString, HeldPoll> m_polls; ///< by session id; one poll per session
     /// Sessions that have polled at least once: they are settled only with a poll held.
     QSet<QString> m_polling;
-    /// Replies held back by a delay fault, by session id.
+    /// Replies held back by a delay or hold fault, by session id.
     QHash<QString, int> m_heldBack;
+    struct HeldReply
+    {
+        QPointer<HttpConnection> connection;
+        int sequence = 0;
+        HttpResponse response;
+        QString sessionId;
+    };
+    QList<HeldReply> m_held; ///< kept by a hold fault until releaseHeld()
     int m_nextConnectionId = 1;
     std::atomic<bool> m_verbose { false };
     std::atomic<bool> m_quickAcknowledgements { false };
