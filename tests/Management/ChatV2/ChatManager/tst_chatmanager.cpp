@@ -436,6 +436,57 @@ private Q_SLOTS:
         QCOMPARE(copies, 1);
     }
 
+    // An invitation link of a group one belongs to is answered with the group's name; how,
+    // depends on the service's protocol version: from 1.0.5 inside "inviteInfo", before it as
+    // "chatName", which the older form of the operation reads as its second alternative.
+    void invitationLinksResolveByTheServicesProtocolVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("before 1.0.5") << QStringLiteral("v1.0.4");
+        QTest::newRow("from 1.0.5") << QStringLiteral("v1.0.5");
+    }
+    void invitationLinksResolveByTheServicesProtocolVersion()
+    {
+        QFETCH(QString, version);
+        m_server.withState([&version](XimssTest::ServerState& state) {
+            state.chat.version = version;
+            state.chat.inviteCodes.insert(QStringLiteral("PLAINCODE"), QStringLiteral("plain@example.test"));
+            state.chat.chats[QStringLiteral("plain@example.test")].members.remove(QStringLiteral("bob@example.test"));
+        });
+        const bool current = version == QLatin1String("v1.0.5");
+        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+            ChatClientRun run(m_server, *m_accounts, login);
+            QVERIFY(run.signInToChat());
+            const bool member = login == QLatin1String("alice");
+            if (current) {
+                const QFuture<ChatV2::InviteInfo> info = run.manager->resolveGroupInvite(QStringLiteral("PLAINCODE"));
+                QVERIFY(waitFor(info));
+                QCOMPARE(info.resultCount(), 1);
+                const auto& result = info.result().result;
+                QCOMPARE(std::holds_alternative<QString>(result), member);
+                if (member) {
+                    QCOMPARE(std::get<QString>(result), QStringLiteral("plain@example.test"));
+                } else {
+                    QCOMPARE(std::get<ChatV2::InviteInfo::Data>(result).subject, QStringLiteral("Plain"));
+                }
+            } else {
+                const auto info = run.manager->resolveGroupInvitePre105(QStringLiteral("PLAINCODE"));
+                QVERIFY(waitFor(info));
+                QCOMPARE(info.resultCount(), 1);
+                const auto result = info.result();
+                QCOMPARE(std::holds_alternative<QString>(result), member);
+                if (member) {
+                    QCOMPARE(std::get<QString>(result), QStringLiteral("plain@example.test"));
+                } else {
+                    const ChatV2::Pre105::InviteInfo group = std::get<ChatV2::Pre105::InviteInfo>(result);
+                    QCOMPARE(group.subject, QStringLiteral("Plain"));
+                    QCOMPARE(group.nMembers, 1);
+                    QCOMPARE(group.inviteId, QStringLiteral("PLAINCODE"));
+                }
+            }
+        }
+    }
+
     void overlappingAsksForAGroupPhotoShareOneDownload()
     {
         ChatClientRun alice(m_server, *m_accounts);
