@@ -26,6 +26,8 @@ function(maerlune_add_test name)
     maerlune_test_pch(${name})
     target_compile_definitions(${name} PRIVATE MAERLUNE_TEST_DATA_DIR="${ARG_DATA_DIR}")
     set_target_properties(${name} PROPERTIES MAERLUNE_TEST TRUE)
+    # The run preloads the network watch (see run-test.sh).
+    add_dependencies(${name} maerlune_netwatch)
     set(_command "${MAERLUNE_TEST_WRAPPER}")
     if(ARG_SECRET_SERVICE)
         list(APPEND _command "${MAERLUNE_SECRET_SERVICE_WRAPPER}")
@@ -34,5 +36,5 @@ function(maerlune_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;MAERLUNE_NETWORK_WATCH=$<TARGET_FILE:maerlune_netwatch>")
 endfunction()

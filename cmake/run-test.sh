@@ -13,4 +13,21 @@ mkdir -m 0700 -p "$TMPDIR"
 # No session bus but one a test starts for itself (dbus-run-session sets its own address):
 # a test never reaches the desktop's bus and never has libdbus launch one that outlives it.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
+# The home page's default start page lies on this machine (nothing listens there: the page
+# shows its notice).
+export MAERLUNE_DEFAULT_START_PAGE="http://127.0.0.1:9/start"
+# The network watch (tools/NetworkWatch) keeps the test and every process it starts on this
+# machine; an attempt to reach outside fails the test.
+watch_log="$home/network-watch.log"
+if [ -n "${MAERLUNE_NETWORK_WATCH:-}" ] && [ -f "$MAERLUNE_NETWORK_WATCH" ]; then
+  export LD_PRELOAD="$MAERLUNE_NETWORK_WATCH${LD_PRELOAD:+:$LD_PRELOAD}"
+  export MAERLUNE_NETWORK_WATCH_LOG="$watch_log"
+fi
 "$@"
+rc=$?
+if [ -s "$watch_log" ]; then
+  echo "network watch: the test tried to reach outside this machine:" >&2
+  sort "$watch_log" | uniq -c | sed 's/^/  /' >&2
+  [ "$rc" -eq 0 ] && rc=1
+fi
+exit "$rc"

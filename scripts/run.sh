@@ -28,6 +28,11 @@ client="$build_dir/bin/Maerlune"
 demo_env=(env HOME="$demo_dir/home" XDG_CONFIG_HOME="$demo_dir/home/.config"
   XDG_DATA_HOME="$demo_dir/home/.local/share" XDG_CACHE_HOME="$demo_dir/home/.cache")
 
+# The demo runs under the network watch (tools/NetworkWatch): it reaches nothing outside this
+# machine, and what it tried is written to network-watch.log in its folder.
+watch="$(realpath -m "$build_dir/tools/NetworkWatch/libmaerlune_netwatch.so")"
+demo_env+=(LD_PRELOAD="$watch${LD_PRELOAD:+:$LD_PRELOAD}" MAERLUNE_NETWORK_WATCH_LOG="$demo_dir/network-watch.log")
+
 # A demo already running takes the arguments over (the client hands them to its running
 # instance); nothing is built or started again.
 if $demo && [ -f "$demo_dir/server.pid" ] && kill -0 "$(cat "$demo_dir/server.pid")" 2>/dev/null \
@@ -36,7 +41,7 @@ if $demo && [ -f "$demo_dir/server.pid" ] && kill -0 "$(cat "$demo_dir/server.pi
 fi
 
 bash scripts/install-deps.sh
-MAERLUNE_TARGETS="Maerlune XimssTestServer TolvaneRunner" bash scripts/build.sh
+MAERLUNE_TARGETS="Maerlune XimssTestServer TolvaneRunner maerlune_netwatch" bash scripts/build.sh
 bash scripts/install-desktop.sh "$client"
 
 if ! $demo; then
@@ -91,4 +96,8 @@ set +e
 "${demo_env[@]}" "$client" --demo "$demo_dir/demo.json" "$@"
 status=$?
 set -e
+if [ -s "$demo_dir/network-watch.log" ]; then
+  echo "The demo tried to reach outside this machine (refused):" >&2
+  sort "$demo_dir/network-watch.log" | uniq -c >&2
+fi
 exit "$status"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Saves pictures of the PST import dialog (start, wrong password, import running, finished,
 # failed), in the light and the dark theme, on a virtual X display. The dialog imports the
-# sample PST archive of the tests (fetched with npm into ~/.cache/maerlune-testdata/).
+# sample PST archive of the tests (scripts/fetch-testdata.sh puts it into ~/.cache/maerlune-testdata/).
 # Usage: scripts/screenshots-pst-import.sh
 # Build folder: $MAERLUNE_BUILD_DIR (default build); pictures go to its
 # screenshots/pst-import/ folder. $MAERLUNE_JOBS: build jobs (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/fetch-testdata.sh
 . scripts/screenshot-common.sh
 prepare_screenshots tst_pstimport pst-import
 test_binary=$(find "$build_dir/tests" -name tst_pstimport -type f -perm -u+x | head -1)

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# Test data that is not in the tree (the tests read it from a cache and reach nothing outside).
+bash scripts/fetch-testdata.sh
 # Every C++ file keeps the tree's format (the layering check runs with the tests).
 bash scripts/check-format.sh
 

@@ -57,6 +57,12 @@ HomeWidget::~HomeWidget()
 
 QUrl HomeWidget::defaultStartPage()
 {
+    // The environment may name another web address (the tests name one on this machine).
+    const QUrl chosen(qEnvironmentVariable("MAERLUNE_DEFAULT_START_PAGE"), QUrl::StrictMode);
+    const QString scheme = chosen.scheme().toLower();
+    if (chosen.isValid() && !chosen.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        return chosen;
     return QUrl(QStringLiteral(MAERLUNE_DEFAULT_START_PAGE));
 }
 

@@ -12,7 +12,8 @@ class XIMSSAgent;
 }
 
 /// The home page: a web view of the current account's start page, the server-side
-/// preference "MaerluneStartPage", or the default start page when it is empty.
+/// preference "MaerluneStartPage", or the default start page when it is empty (the build's, or a
+/// web address in the environment variable MAERLUNE_DEFAULT_START_PAGE).
 /// Scripts are off and links are not followed.
 class HomeWidget : public QWebView
 {

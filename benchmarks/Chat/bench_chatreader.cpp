@@ -1,7 +1,7 @@
 // Times reading a "messages" reply of 10,000 messages (a third with files and text objects)
 // into records, text parse included, beside QJsonDocument::fromJson of the same text (the
-// floor; both free what they made inside the round), in interleaved rounds, and prints the medians, their ratio and the machine's load.
-// Usage: bench_chatreader [messages] [rounds]
+// floor; both free what they made inside the round), in interleaved rounds, and prints the medians, their ratio and the
+// machine's load. Usage: bench_chatreader [messages] [rounds]
 
 #include "../BenchStats.h"
 
@@ -33,8 +33,8 @@ QByteArray historyPage(int messages)
             + R"( with a link to https://example.test/page and a mention of alice")";
         if (i % 3 == 0) {
             text += R"(,"files":[{"fileID":"f)" + QByteArray::number(i)
-                + R"(","name":"report.pdf","type":"application/pdf","size":123456},)"
-                + R"({"fileID":"p)" + QByteArray::number(i)
+                + R"(","name":"report.pdf","type":"application/pdf","size":123456},)" + R"({"fileID":"p)"
+                + QByteArray::number(i)
                 + R"(","name":"photo.jpg","type":"image/jpeg","size":654321,"width":1920,"height":1080}])"
                 + R"(,"objects":[{"type":"link","src":"https://example.test/page","offset":30,"length":24},)"
                 + R"({"type":"mention","src":"alice","offset":71,"length":5},)"

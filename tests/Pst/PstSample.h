@@ -57,46 +57,16 @@ inline QString cacheFolder()
     return QStringLiteral(MAERLUNE_TESTDATA_CACHE);
 }
 
-/// The sample's path, fetched into the cache with npm when it is not there yet; empty (with
-/// the reason in @p why) when it cannot be had.
+/// The sample's path in the cache (scripts/fetch-testdata.sh puts it there; the tests reach
+/// nothing outside this machine); empty, with the reason in @p why, when it is not there.
 inline QString path(QString* why)
 {
     const QString sample = cacheFolder() + QStringLiteral("/enron.pst");
     if (QFileInfo::exists(sample)) {
         return sample;
     }
-    if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty()) {
-        *why = QStringLiteral("the sample PST is not in %1 and npm is missing to fetch it").arg(cacheFolder());
-        return {};
-    }
-    // Fetched and unpacked in a folder of this run's own, then moved into place in one
-    // step: tests running side by side never read a sample another one is still writing.
-    QDir().mkpath(cacheFolder());
-    QTemporaryDir work(cacheFolder() + QStringLiteral("/fetch-XXXXXX"));
-    QProcess npm;
-    npm.setWorkingDirectory(work.path());
-    npm.start(QStringLiteral("npm"), { QStringLiteral("pack"), QStringLiteral("pst-extractor@1.12.0") });
-    if (!work.isValid() || !npm.waitForFinished(180000) || npm.exitCode() != 0) {
-        *why = QStringLiteral("npm could not fetch pst-extractor into %1").arg(cacheFolder());
-        return {};
-    }
-    QProcess tar;
-    tar.setWorkingDirectory(work.path());
-    tar.start(QStringLiteral("tar"),
-        { QStringLiteral("xzf"), QStringLiteral("pst-extractor-1.12.0.tgz"), QStringLiteral("--strip-components=3"),
-            QStringLiteral("package/example/testdata/enron.pst") });
-    const QString unpacked = work.filePath(QStringLiteral("enron.pst"));
-    if (!tar.waitForFinished(60000) || tar.exitCode() != 0 || !QFileInfo::exists(unpacked)) {
-        *why = QStringLiteral("the fetched package holds no example/testdata/enron.pst");
-        return {};
-    }
-    // rename() replaces a copy another run moved in meanwhile; both are the same file.
-    if (std::rename(QFile::encodeName(unpacked).constData(), QFile::encodeName(sample).constData()) != 0
-        && !QFileInfo::exists(sample)) {
-        *why = QStringLiteral("the sample could not be moved into %1").arg(cacheFolder());
-        return {};
-    }
-    return sample;
+    *why = QStringLiteral("the sample PST is not in %1 (scripts/fetch-testdata.sh fetches it)").arg(cacheFolder());
+    return {};
 }
 
 /// A copy of @p sample at @p copy whose message store holds @p checksum as its password
