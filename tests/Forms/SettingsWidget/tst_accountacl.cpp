@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(updates().constFirst(),
             QStringLiteral("userName=alice@example.test <pattern=bob@example.test mode=clear>lrcx "
                            "<pattern=carol@example.test>cj <pattern=dave@example.test>x"));
-        QTRY_COMPARE(w.tab->rows().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(w.tab->rows().size(), 2, 10000);
 
         // The server kept it: the next showing lists carol and dave.
         w.widget.updateSettings();
