@@ -1,5 +1,6 @@
 #include "LibFontAwesome/FontAwesome.h"
 
+#include <QHash>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -91,9 +92,29 @@ qreal applicationRatio()
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
+// Glyphs of the full edition that the tree names and the free edition lacks, each with the
+// free glyph nearest in meaning; anything else is drawn as it is.
+Glyph freeEditionGlyph(Glyph glyph)
+{
+    static const QHash<uint, uint> nearest {
+        { 0xE1CB, 0xF15B }, // a file of a kind → file
+        { 0xE247, 0xF071 }, // a warning → triangle with exclamation mark
+        { 0xE24F, 0xF0DB }, // the side pane → columns
+        { 0xF2F7, 0xF505 }, // trusted addresses → user with shield
+        { 0xF356, 0xF064 }, // forwarded as attachment → share
+        { 0xF5F3, 0xF0A3 }, // certificate file → certificate
+        { 0xF63D, 0xF2C2 }, // identities → identity card
+        { 0xF65C, 0xF2BB }, // a person's file → address card
+        { 0xF813, 0xF109 }, // devices of an account → laptop
+        { 0xF87A, 0xF3CD }, // devices → mobile phone
+    };
+    const auto it = nearest.constFind(GlyphToCodepoint(glyph));
+    return it == nearest.constEnd() ? glyph : Glyph(*it);
+}
+
 QString glyphText(Glyph glyph)
 {
-    return QString(QChar(ushort(glyph)));
+    return QString(QChar(ushort(freeEditionGlyph(glyph))));
 }
 
 // The font that draws the glyph in the style. The free edition's Regular file
@@ -104,7 +125,7 @@ QFont drawingFont(Style style, Glyph glyph, int pixelSize)
     const QFont font = FontFromStyle(style, pixelSize);
     if (style == Style::Solid || !isRegistered())
         return font;
-    if (QRawFont::fromFont(font).supportsCharacter(GlyphToCodepoint(glyph)))
+    if (QRawFont::fromFont(font).supportsCharacter(GlyphToCodepoint(freeEditionGlyph(glyph))))
         return font;
     return SolidFont(pixelSize);
 }

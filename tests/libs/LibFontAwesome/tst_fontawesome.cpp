@@ -1,4 +1,7 @@
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtGui/QIcon>
@@ -107,6 +110,37 @@ private Q_SLOTS:
         // A glyph the Regular file has keeps its own outline.
         QVERIFY(LibFontAwesome::Rasterize(style, Glyph::User, Qt::black, 32).toImage()
             != LibFontAwesome::RasterizeSolid(Glyph::User, Qt::black, 32).toImage());
+    }
+
+    // Every glyph the tree names by number is drawn from the free fonts: the full edition's
+    // own glyphs come out as their nearest free glyph, never as the missing-glyph box.
+    void everyGlyphTheTreeNamesIsDrawn()
+    {
+        const QImage missing = LibFontAwesome::RasterizeSolid(Glyph(0xFFFE), Qt::black, 32).toImage();
+        const QRegularExpression named(QStringLiteral("Glyph\\(0x([0-9A-Fa-f]{4})\\)"));
+        QSet<uint> codes;
+        for (const QString& folder : { "Forms", "Application", "libs", "tools", "SDK" }) {
+            QDirIterator files(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/") + folder, { "*.cpp", "*.h" }, QDir::Files,
+                QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                auto matches = named.globalMatch(QString::fromUtf8(file.readAll()));
+                while (matches.hasNext())
+                    codes.insert(matches.next().captured(1).toUInt(nullptr, 16));
+            }
+        }
+        QVERIFY2(codes.size() > 50, "the tree's sources were not found");
+        QStringList boxes;
+        for (uint code : qAsConst(codes)) {
+            const QImage drawn = LibFontAwesome::RasterizeSolid(Glyph(code), Qt::black, 32).toImage();
+            if (drawn == missing || CountOpaquePixels(QPixmap::fromImage(drawn)) == 0)
+                boxes << QStringLiteral("0x%1").arg(code, 4, 16, QLatin1Char('0'));
+        }
+        QCOMPARE(boxes, QStringList());
+        // A glyph of the full edition takes its free neighbour's outline.
+        QCOMPARE(LibFontAwesome::RasterizeSolid(Glyph(0xF87A), Qt::black, 32).toImage(),
+            LibFontAwesome::RasterizeSolid(Glyph(0xF3CD), Qt::black, 32).toImage());
     }
 
     void glyphPaintsItsColourOffscreen()
