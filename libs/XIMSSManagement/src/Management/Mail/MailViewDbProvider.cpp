@@ -332,6 +332,23 @@ bool MailViewDbProvider::matches(
     const QString sql = QStringLiteral("SELECT 1 FROM (SELECT *, %1 FROM (SELECT %2)) WHERE %3;")
                             .arg(kComputedColumns, items.join(QLatin1Char(',')), where);
     all.append(values);
-    const QSqlRecord record = execSelect(sql, all);
-    return !record.isEmpty();
+    clearLastError();
+    if (sql != m_matchSql) {
+        m_matchSql.clear();
+        m_matchQuery = QSqlQuery(database());
+        m_matchQuery.setForwardOnly(true);
+        if (!m_matchQuery.prepare(sql)) {
+            updateLastError(m_matchQuery);
+            logStepFailure("Prepare query", sql);
+            return false;
+        }
+        m_matchSql = sql;
+    }
+    if (!execPreparedQuery(m_matchQuery, sql, all)) {
+        return false;
+    }
+    const bool met = m_matchQuery.next();
+    // Reset, so that the kept statement holds no read of the database between checks.
+    m_matchQuery.finish();
+    return met;
 }

@@ -3,6 +3,7 @@
 #include "Mail/BaseMailDbProvider.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -85,6 +86,10 @@ private:
     /// joins it only when it holds messages.
     bool createView() const;
 
+    /// The statement of matches(), kept prepared while its filter stays the same: messages
+    /// announced one by one during a sync are checked without compiling SQL for each.
+    mutable QSqlQuery m_matchQuery;
+    mutable QString m_matchSql;
     QString m_archivePath;
     QString m_attachedAlias;
     QString m_mainTable;
