@@ -39,12 +39,16 @@ void report(const CrashHarness::Tally& tally, const QString& name, bool& clean)
     out << tally.summary(name) << '\n';
     const double disturbed = mean(tally.roundMs);
     const double floor = mean(tally.floorMs);
-    out << QStringLiteral("  disturbed rounds: %1 of mean %2 s; floor rounds: %3 of mean %4 s; ratio %5\n")
+    // Without a floor round (or a disturbed one) there is nothing to compare: no ratio.
+    const QString ratio = floor > 0 && !tally.roundMs.isEmpty()
+        ? QStringLiteral("ratio of the means %1").arg(disturbed / floor, 0, 'f', 2)
+        : QStringLiteral("no ratio (no floor round ran)");
+    out << QStringLiteral("  disturbed rounds: %1 of mean %2 s; floor rounds: %3 of mean %4 s; %5\n")
                .arg(tally.roundMs.size())
                .arg(disturbed / 1000, 0, 'f', 2)
                .arg(tally.floorMs.size())
                .arg(floor / 1000, 0, 'f', 2)
-               .arg(floor > 0 ? disturbed / floor : 0, 0, 'f', 2);
+               .arg(ratio);
     for (const QString& problem : tally.problems) {
         out << "  " << problem << '\n';
     }

@@ -16,7 +16,7 @@
 // ratio is the figure to report) and the peak memory of the client process during its
 // transfers (goal under 100 MB). Run it from an optimised build:
 //
-//     bench_storagetransfer [megabytes] [rounds]
+//     bench_storagetransfer [megabytes] [rounds]   (9 rounds unless told)
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
@@ -182,7 +182,8 @@ double mbPerSecond(qint64 bytes, double ms)
 int main(int argc, char* argv[])
 {
     const qint64 bytes = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000) * 1000 * 1000;
-    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    // Nine rounds by default: enough for a median that holds from run to run.
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 9;
     quint16 port = 0;
     const pid_t server
         = startServerProcess([](XimssTest::XimssTestServer& server) { server.loadFixtureJson(Fixture); }, &port);
