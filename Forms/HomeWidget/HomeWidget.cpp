@@ -96,6 +96,12 @@ void HomeWidget::connectAgent(Kestrune::Environment::XIMSSAgent* agent)
         return;
     m_connections.append(
         connect(_settings, &PrefSettingsManager::prefUpdated, this, &HomeWidget::onPrefSettingsChanged));
+    // An account whose preferences were never read waits for them: its start page may be its
+    // own, and the default is only for an account that names none.
+    m_connections.append(connect(_settings, &PrefSettingsManager::readCustomSettingsCompleted, this, [this]() {
+        if (m_startPage.isEmpty())
+            updateHeaderImage();
+    }));
 }
 
 void HomeWidget::disconnectAgent()
@@ -115,7 +121,12 @@ void HomeWidget::updateHeaderImage()
 {
     if (!_settings)
         return;
-    m_startPage = startPageFor(_settings->value(startPageKey));
+    const QString preference = _settings->value(startPageKey);
+    if (preference.isEmpty() && _settings->settingsNames().isEmpty() && !_settings->getIsFinishedReadPrefs()) {
+        m_startPage = QUrl();
+        return;
+    }
+    m_startPage = startPageFor(preference);
     m_noticeShown = false;
     load(m_startPage);
 }

@@ -63,11 +63,12 @@ public:
         const QByteArray meeting = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
         const QByteArray attributes = " meetingName=\"" + meeting + "\" meetingSet=\"MaerluneDesktop\"/>";
         m_sync->post("<taskCreateMeeting id=\"m1\"" + attributes + "<taskActivateMeeting id=\"m2\"" + attributes);
-        const QByteArray json = QJsonDocument(QJsonObject { { QStringLiteral("setName"), "MaerluneDesktop" },
-                                                  { QStringLiteral("key"), QString::fromUtf8(meeting) },
-                                                  { QStringLiteral("shortID"), QString::fromUtf8(m_session.left(4)) },
-                                                  { QStringLiteral("protocolVersion"), "1.0.2" } })
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray json = QJsonDocument(
+            QJsonObject { { QStringLiteral("setName"), "MaerluneDesktop" },
+                { QStringLiteral("key"), QString::fromUtf8(meeting) },
+                { QStringLiteral("shortID"), QString::fromUtf8(m_session.left(4)) },
+                { QStringLiteral("protocolVersion"),
+                    "1.0.2" } }).toJson(QJsonDocument::Compact);
         m_sync->post("<sendIM id=\"s1\" peer=\"messenger\"><createSession>" + json + "</createSession></sendIM>");
         const QByteArray events = poll();
         const int at = events.indexOf("taskRef=\"");
@@ -129,8 +130,8 @@ Figures realRound(XIMSSAgent& agent, int commands, int serial)
     for (int i = 0; i < commands; ++i) {
         futures.push_back(chat->getChat(QStringLiteral("bob@example.test")));
     }
-    const bool done = waitInEventLoop(
-        [&]() { return futures.back().isFinished() && futures.front().isFinished(); }, 120000);
+    const bool done
+        = waitInEventLoop([&]() { return futures.back().isFinished() && futures.front().isFinished(); }, 120000);
     for (const auto& future : futures) {
         if (!future.isFinished()) {
             return figures;
@@ -239,8 +240,8 @@ int main(int argc, char* argv[])
             base = floorRound(plain, commands, serial, nextId);
             real = realRound(*agent, commands, serial);
         }
-        std::printf("round %d: %d commands %.0f ms (floor %.0f ms); round trip median %.2f ms (floor %.2f ms)\n",
-            r + 1, commands, real.allMs, base.allMs, median(real.roundTrips), median(base.roundTrips));
+        std::printf("round %d: %d commands %.0f ms (floor %.0f ms); round trip median %.2f ms (floor %.2f ms)\n", r + 1,
+            commands, real.allMs, base.allMs, median(real.roundTrips), median(base.roundTrips));
         realAll.push_back(real.allMs);
         floorAll.push_back(base.allMs);
         realTrip.push_back(median(real.roundTrips));
@@ -251,8 +252,8 @@ int main(int argc, char* argv[])
     std::printf("median of %d rounds (load %s):\n", rounds, loadAverage().c_str());
     std::printf("  %d commands until the last answer: %.0f ms, floor %.0f ms, ratio %.2f (goal 1.5)\n", commands, all,
         allFloor, all / allFloor);
-    std::printf("  one command's round trip: %.2f ms, floor %.2f ms, %.2f ms above it (goal 10 ms)\n", trip,
-        tripFloor, trip - tripFloor);
+    std::printf("  one command's round trip: %.2f ms, floor %.2f ms, %.2f ms above it (goal 10 ms)\n", trip, tripFloor,
+        trip - tripFloor);
     agent.reset();
     kill(server, SIGTERM);
     return 0;

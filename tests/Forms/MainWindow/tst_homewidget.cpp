@@ -101,12 +101,21 @@ private Q_SLOTS:
         QT_WARNING_POP
         StartPageLoads loads(home);
         auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        auto* prefs = alice->getPlugin<PrefSettingsManager>();
+        QVERIFY(prefs);
+        // Preferences never read: the account may name its own page, so none is loaded yet.
+        QCoreApplication::processEvents();
+        QTest::qWait(50); // proves that no load starts
+        QCOMPARE(loads.size(), 0);
+        // Read, and naming none: the default start page.
+        Q_EMIT prefs->readCustomSettingsCompleted();
         QTRY_COMPARE(loads.size(), 1);
         loads.clear();
         QCOMPARE(home.page()->mainFrame()->requestedUrl(), HomeWidget::defaultStartPage());
+        // A later read (the next connection) does not load the page again.
+        Q_EMIT prefs->readCustomSettingsCompleted();
+        QCOMPARE(loads.size(), 0);
 
-        auto* prefs = alice->getPlugin<PrefSettingsManager>();
-        QVERIFY(prefs);
         Q_EMIT prefs->prefUpdated(QStringLiteral("SomethingElse"));
         Q_EMIT prefs->prefUpdated(QStringLiteral("maerlunestartpage"));
         QCOMPARE(loads.size(), 0);
@@ -116,6 +125,7 @@ private Q_SLOTS:
         // Another account becoming current reloads its start page.
         auto* bob = m_env->addAccount(QStringLiteral("bob"), QStringLiteral("Bob"), allModules());
         AgentManager::instance()->setCurrentAgentPeer(bob->peer());
+        Q_EMIT bob->getPlugin<PrefSettingsManager>()->readCustomSettingsCompleted();
         QTRY_COMPARE(loads.size(), 2);
         // The old account's store no longer reaches the page.
         Q_EMIT prefs->prefUpdated(QStringLiteral("MaerluneStartPage"));
@@ -131,7 +141,8 @@ private Q_SLOTS:
         home.page()->networkAccessManager()->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
         QT_WARNING_POP
         StartPageLoads loads(home);
-        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        Q_EMIT alice->getPlugin<PrefSettingsManager>()->readCustomSettingsCompleted();
         QTRY_VERIFY_WITH_TIMEOUT(home.showsUnavailableNotice(), 10000);
         QTRY_VERIFY(
             home.page()->mainFrame()->toPlainText().contains(QStringLiteral("The start page is not available")));
