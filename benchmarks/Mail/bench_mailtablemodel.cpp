@@ -14,6 +14,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
+#include "Database/UpdateDbProvider.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
@@ -150,6 +151,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    // The store is made as the program makes a new one: its version first (so that the mail
+    // manager finds it current and runs no update script), then the tables.
+    if (!UpdateDbProvider(db).checkUpdate(QStringLiteral("mail"))) {
+        std::fprintf(stderr, "cannot record the store's version\n");
+        return 1;
+    }
     {
         MailDbProvider table(db);
         table.prepare();
