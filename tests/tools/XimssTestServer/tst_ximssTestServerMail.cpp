@@ -904,8 +904,14 @@ private Q_SLOTS:
         QCOMPARE(prefs.at(0).attribute(QStringLiteral("type")), QStringLiteral("default"));
         QCOMPARE(childText(prefs.at(0), QStringLiteral("TimeZone")), QStringLiteral("Europe/Berlin"));
         QCOMPARE(prefs.at(0).firstChild(QStringLiteral("MessageTags"))->children().size(), 1);
-        QCOMPARE(prefs.at(1).children().size(), 1);
-        QCOMPARE(prefs.at(1).children().first().name(), QStringLiteral("UserFroms"));
+        // The account's own: its recovery address (kept with the account) and what it stored.
+        QStringList own;
+        for (const XmlElement& pref : prefs.at(1).children()) {
+            own << pref.name() + QLatin1Char('=') + pref.text();
+        }
+        QCOMPARE(own.size(), 2);
+        QVERIFY2(own.contains(QStringLiteral("RecoverPassword=alice@recovery.example")), qPrintable(own.join(' ')));
+        QVERIFY(own.constLast().startsWith(QLatin1String("UserFroms=")));
 
         root = sync(id,
             "<prefsStore id=\"4\"><TimeZone>Asia/Tokyo</TimeZone><UserFroms>default</UserFroms>"
@@ -916,7 +922,8 @@ private Q_SLOTS:
         for (const XmlElement& pref : customPrefs.children()) {
             custom.append(pref.name() + QLatin1Char('=') + pref.text() + QString::number(pref.children().size()));
         }
-        QCOMPARE(custom, QStringList({ "TimeZone=Asia/Tokyo0", "presence=2" }));
+        QCOMPARE(
+            custom, QStringList({ "RecoverPassword=alice@recovery.example0", "TimeZone=Asia/Tokyo0", "presence=2" }));
         QCOMPARE(elements(poll(other), QStringLiteral("prefsModified")).size(), 1);
         QCOMPARE(elements(poll(id), QStringLiteral("prefsModified")).size(), 1); // the saving session too
     }

@@ -79,7 +79,13 @@ void prefsRead(RequestContext& context)
         prefs = context.state().defaultPrefs;
     }
     if (type != QLatin1String("default")) {
-        const QMap<QString, XmlElement>& own = context.account()->prefs;
+        const Account* account = context.account();
+        // The recovery address is the account's own preference, as a server keeps it.
+        if (!account->recoveryEmail.isEmpty()) {
+            prefs.insert(QStringLiteral("RecoverPassword"),
+                textElement(QStringLiteral("RecoverPassword"), account->recoveryEmail));
+        }
+        const QMap<QString, XmlElement>& own = account->prefs;
         for (auto it = own.constBegin(); it != own.constEnd(); ++it) {
             prefs.insert(it.key(), it.value());
         }
