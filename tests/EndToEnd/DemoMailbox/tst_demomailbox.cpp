@@ -16,6 +16,8 @@
 #include "MailWidget.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/AgentSettings.h"
+#include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Forms/UtilityClasses/SavingComboBox.h"
@@ -97,6 +99,29 @@ private Q_SLOTS:
         tree->scrollTo(inbox);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(inbox).center());
         QTRY_VERIFY_WITH_TIMEOUT(m_page->selectedItem() && m_page->selectedItem()->fullName() == Inbox, Patience);
+    }
+
+    // The demo account's default message tags come from the demo server, as from a real one,
+    // and the account's recovery address is its preference: the settings pages show both.
+    void theDemoServerGivesItsDefaultTagsAndTheRecoveryAddress()
+    {
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(agent);
+        auto* mail = agent->getPlugin<MailManager>();
+        QVERIFY(mail && mail->getSettings());
+        QStringList titles;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                titles.clear();
+                for (const auto& tag : mail->getSettings()->defaultMessageTags()) {
+                    titles << tag.title();
+                }
+                return titles.size() == 5;
+            }(),
+            Patience);
+        QCOMPARE(titles, (QStringList { "Important", "Work", "Personal", "To Do", "Later" }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            agent->settings()->mailPasswordRecovery(), QStringLiteral("alice@recovery.example"), Patience);
     }
 
     // The demo's plain, HTML and outside-domain messages, after a window of either size.
