@@ -120,6 +120,12 @@ private Q_SLOTS:
             }(),
             Patience);
         QCOMPARE(titles, (QStringList { "Important", "Work", "Personal", "To Do", "Later" }));
+        // A tag of alice's own leaves the defaults as the server gives them.
+        mail->getSettings()->setCustomMessageTags({ Kestrune::Mail::MessageTag(
+            QStringLiteral("$label6"), QColor(0x12, 0x34, 0x56), QStringLiteral("Demo")) });
+        QTRY_COMPARE_WITH_TIMEOUT(mail->getSettings()->customMessageTags().size(), 1, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(mail->getSettings()->defaultMessageTags().size(), 5, Patience);
+        mail->getSettings()->removeCustomMessageTags(mail->getSettings()->customMessageTags());
         QTRY_COMPARE_WITH_TIMEOUT(
             agent->settings()->mailPasswordRecovery(), QStringLiteral("alice@recovery.example"), Patience);
     }
