@@ -12,16 +12,18 @@ std::optional<Description> describeEmoji(const MessageItem& item)
         const AttachmentItem& file = files.first();
         const QString type = file.mimeType();
         if (QImageReader::supportedMimeTypes().contains(type.toUtf8())) {
-            return Description { QStringLiteral("\U0001F5BC"), QCoreApplication::translate("MessageDescription", "Image") };
+            return Description { QStringLiteral("\U0001F5BC"),
+                QCoreApplication::translate("MessageDescription", "Image") };
         }
         if (type.startsWith(QLatin1String("video/"))) {
-            return Description { QStringLiteral("\U0001F3AC"), QCoreApplication::translate("MessageDescription", "Video") };
+            return Description { QStringLiteral("\U0001F3AC"),
+                QCoreApplication::translate("MessageDescription", "Video") };
         }
         if (type.startsWith(QLatin1String("audio/"))) {
-            return file.isVoiceMessage()
-                ? Description { QStringLiteral("\U0001F3A4"),
-                      QCoreApplication::translate("MessageDescription", "Voice Message") }
-                : Description { QStringLiteral("\U0001F3B5"), QCoreApplication::translate("MessageDescription", "Audio") };
+            return file.isVoiceMessage() ? Description { QStringLiteral("\U0001F3A4"),
+                QCoreApplication::translate("MessageDescription", "Voice Message") }
+                                         : Description { QStringLiteral("\U0001F3B5"),
+                                               QCoreApplication::translate("MessageDescription", "Audio") };
         }
     }
     if (!files.isEmpty()) {

@@ -33,7 +33,8 @@ QString decorateSelf(const QString& text)
 
 QString decorateMessageLink(qint64 id, const QString& text)
 {
-    return QStringLiteral("<a href=\"mrln://message/%1\" style=\"font-weight: 500; color: %3; text-decoration: none;\">%2</a>")
+    return QStringLiteral(
+        "<a href=\"mrln://message/%1\" style=\"font-weight: 500; color: %3; text-decoration: none;\">%2</a>")
         .arg(QString::number(id), text, themeColor(ColorName::Link));
 }
 
@@ -117,7 +118,8 @@ QString MessageItemHelper::decorateUser(const ChatV2::User& user)
 {
     const QString shown = user.displayName();
     return QStringLiteral("<a href=\"%1\" style=\"font-weight: 500; color: %2; text-decoration: none;\">%3</a>")
-        .arg(mentionAddress(user.userName(), shown).toHtmlEscaped(), themeColor(ColorName::Link), shown.toHtmlEscaped());
+        .arg(
+            mentionAddress(user.userName(), shown).toHtmlEscaped(), themeColor(ColorName::Link), shown.toHtmlEscaped());
 }
 
 QString MessageItemHelper::content(const MessageItem& item, ContentType type) const
@@ -168,6 +170,6 @@ QString MessageItemHelper::contentHtml(const MessageItem& item) const
 QString MessageItemHelper::serviceMessage(const ChatV2::Message& message) const
 {
     const ChatV2::Session session = m_context ? m_context->session() : ChatV2::Session();
-    return ServiceMessageHelper::ToString(session, message, &MessageItemHelper::decorateUser, decorateSelf,
-        decorateMessageLink);
+    return ServiceMessageHelper::ToString(
+        session, message, &MessageItemHelper::decorateUser, decorateSelf, decorateMessageLink);
 }

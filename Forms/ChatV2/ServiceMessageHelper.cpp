@@ -30,8 +30,8 @@ QString messageReference(
     if (!ok) {
         id = 0;
     }
-    const QString shown = operation.attribute(Attribute::HasFiles).toBool() ? file
-                                                                            : text(operation, Attribute::Text).toHtmlEscaped();
+    const QString shown
+        = operation.attribute(Attribute::HasFiles).toBool() ? file : text(operation, Attribute::Text).toHtmlEscaped();
     return link(id, shown);
 }
 

@@ -19,9 +19,11 @@ const std::pair<QRegularExpression, QRegularExpression>& metaPatterns(const QStr
         const QString attribute = key.contains(QLatin1Char(':')) ? QStringLiteral("property") : QStringLiteral("name");
         const QString quoted = QRegularExpression::escape(key);
         const QRegularExpression propertyFirst(
-            QStringLiteral("<meta [^>]*%1=[\"']%2[\"'] [^>]*content=[\"']([^'^\"]+?)[\"'][^>]*>").arg(attribute, quoted));
+            QStringLiteral("<meta [^>]*%1=[\"']%2[\"'] [^>]*content=[\"']([^'^\"]+?)[\"'][^>]*>")
+                .arg(attribute, quoted));
         const QRegularExpression contentFirst(
-            QStringLiteral("<meta [^>]*content=[\"']([^'^\"]+?)[\"'][^>]* [^>]*%1=[\"']%2[\"']>").arg(attribute, quoted));
+            QStringLiteral("<meta [^>]*content=[\"']([^'^\"]+?)[\"'][^>]* [^>]*%1=[\"']%2[\"']>")
+                .arg(attribute, quoted));
         found = cache.emplace(key, std::make_pair(propertyFirst, contentFirst)).first;
     }
     return found->second;

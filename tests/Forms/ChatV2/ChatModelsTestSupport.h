@@ -34,8 +34,8 @@ inline QDateTime at(int minute)
     return QDateTime(QDate(2026, 1, 2), QTime(9, 0), Qt::UTC).addSecs(minute * 60);
 }
 
-inline ChatV2::ChatInfo chat(const QString& name, ChatV2::ChatType type = ChatV2::ChatType::Dialog,
-    const QString& displayName = QString())
+inline ChatV2::ChatInfo chat(
+    const QString& name, ChatV2::ChatType type = ChatV2::ChatType::Dialog, const QString& displayName = QString())
 {
     ChatV2::ChatInfo info;
     info.setChatName(name);

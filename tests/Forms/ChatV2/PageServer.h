@@ -70,7 +70,8 @@ private:
         if (!answer.location.isEmpty()) {
             head += "Location: " + answer.location + "\r\n";
         }
-        head += "Content-Length: " + QByteArray::number(answer.body.size() + answer.padding) + "\r\nConnection: close\r\n\r\n";
+        head += "Content-Length: " + QByteArray::number(answer.body.size() + answer.padding)
+            + "\r\nConnection: close\r\n\r\n";
         socket->write(head + answer.body);
         if (answer.padding > 0) {
             auto* left = new qint64(answer.padding);

@@ -73,6 +73,16 @@ QString sources(QAbstractItemModel* model)
     return model ? column(*model, ChatAttachmentItemModel::MimeTypeRole) : QStringLiteral("null");
 }
 
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+    }
+    return path;
+}
+
 QString pngOf(const QString& path, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -199,11 +209,7 @@ private Q_SLOTS:
     void aLocalFileUploadsAndCarriesItsUploadId()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("send.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(5000, 'u'));
-        file.close();
+        const QString path = writeFile(dir, QStringLiteral("send.txt"), QByteArray(5000, 'u'));
         const QString thumbnail = pngOf(dir.filePath(QStringLiteral("thumb.png")), QSize(4, 4));
         ChatV2::AttachmentOut out;
         out.name = QStringLiteral("send.txt");
@@ -242,11 +248,7 @@ private Q_SLOTS:
             m_server.injectFault(XimssTest::Fault::status(503).on(XimssTest::Endpoint::SessionResource));
         }
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("big.bin"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(200000, 'b'));
-        file.close();
+        const QString path = writeFile(dir, QStringLiteral("big.bin"), QByteArray(200000, 'b'));
         ChatV2::AttachmentOut out;
         out.name = QStringLiteral("big.bin");
         out.uploadId = path;
@@ -261,11 +263,7 @@ private Q_SLOTS:
     void aLocalFileGoneBeforeTheStartFailsAtOnce()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("gone.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("x");
-        file.close();
+        const QString path = writeFile(dir, QStringLiteral("gone.txt"), "x");
         ChatV2::AttachmentOut out;
         out.uploadId = path;
         AttachmentItem item(&m_account->bob(), out);
@@ -301,7 +299,8 @@ private Q_SLOTS:
             candidate.type = QStringLiteral("application/x-%1~>?").arg(QString(variant, QLatin1Char('a')));
             model.addItem(candidate);
             const QString address = model.index(model.rowCount() - 1).data(ChatAttachmentItemModel::UrlRole).toString();
-            const QString base64 = QUrlQuery(QUrl(address)).queryItemValue(QStringLiteral("request"), QUrl::FullyDecoded);
+            const QString base64
+                = QUrlQuery(QUrl(address)).queryItemValue(QStringLiteral("request"), QUrl::FullyDecoded);
             if (base64.contains(QLatin1Char('+'))) {
                 url = address;
             }
@@ -353,8 +352,9 @@ private Q_SLOTS:
         model.addItems(ChatV2::Attachments { attachment(QStringLiteral("video/mp4"), limit - 1),
             attachment(QStringLiteral("video/webm"), limit), attachment(QStringLiteral("image/png"), 100, QSize(4, 3)),
             attachment(QStringLiteral("image/jpeg"), 100, QSize(0, 3)),
-            attachment(QStringLiteral("image/x-unknown"), 100, QSize(4, 3)), attachment(QStringLiteral("audio/ogg"), 100),
-            attachment(QStringLiteral("Audio/ogg"), 100), attachment(QStringLiteral("audio/wav"), 100, QSize(), true),
+            attachment(QStringLiteral("image/x-unknown"), 100, QSize(4, 3)),
+            attachment(QStringLiteral("audio/ogg"), 100), attachment(QStringLiteral("Audio/ogg"), 100),
+            attachment(QStringLiteral("audio/wav"), 100, QSize(), true),
             attachment(QStringLiteral("audio/x-voice-big"), limit, QSize(), true) });
         QCOMPARE(sources(model.videoMessageModel()), QStringLiteral("video/mp4"));
         QCOMPARE(sources(model.imageModel()), QStringLiteral("image/png"));
@@ -372,7 +372,8 @@ private Q_SLOTS:
         QCOMPARE(inserted.first().at(2).toInt(), 11);
         QTest::ignoreMessage(QtWarningMsg, "No file with id \"nope\"");
         model.removeItem(QStringLiteral("nope"));
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Attachment with this source doesn't exists!")));
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(QStringLiteral("Attachment with this source doesn't exists!")));
         QVERIFY(model.item(QStringLiteral("nope")).isNull());
     }
 
@@ -391,7 +392,8 @@ private Q_SLOTS:
         bob.messageModel()->createItem(out);
         ChatAttachmentItemModel* files = bob.messageModel()->lastMessageItem().fileModel();
         QVERIFY(files);
-        QVERIFY(!files->imageModel() && !files->audioModel() && !files->voiceMessageModel() && !files->videoMessageModel());
+        QVERIFY(
+            !files->imageModel() && !files->audioModel() && !files->voiceMessageModel() && !files->videoMessageModel());
         QCOMPARE(files->fileModel()->rowCount(), 1);
         QVERIFY(bob.messageModel()->index(0).data(MessageItemModel::IsAbortableRole).toBool());
     }

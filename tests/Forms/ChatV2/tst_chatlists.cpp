@@ -32,8 +32,8 @@ using namespace ChatModelsTest;
 
 namespace {
 
-ChatV2::ChatState typingOf(const QString& user, const QString& realName, qint64 duration,
-    ChatV2::State state = ChatV2::State::Typing)
+ChatV2::ChatState typingOf(
+    const QString& user, const QString& realName, qint64 duration, ChatV2::State state = ChatV2::State::Typing)
 {
     return ChatV2::ChatState(ChatV2::User(user, realName), duration, state);
 }
@@ -51,13 +51,22 @@ ChatV2::ChatInfo restricted(ChatV2::MemberRole role, ChatV2::GroupRights restric
 QString answers(const Capabilities& c)
 {
     const bool values[] = { c.canSendMessage(), c.canSendFiles(), c.canEditMessage(), c.canDeleteMessage(),
-        c.canInviteUsers(), c.canPinMessage(), c.canForwardMessages(), c.canEditInviteLinks(),
-        c.canEditGroupProfile(), c.canEditGroupPermissions(), c.canStartConference() };
+        c.canInviteUsers(), c.canPinMessage(), c.canForwardMessages(), c.canEditInviteLinks(), c.canEditGroupProfile(),
+        c.canEditGroupPermissions(), c.canStartConference() };
     QString text;
     for (const bool value : values) {
         text += value ? QLatin1Char('1') : QLatin1Char('0');
     }
     return text;
+}
+
+/// The chat added, with its context, and open in the chat view.
+ChatItem& openChat(Account& account, const ChatV2::ChatInfo& info)
+{
+    ChatItem& item = account.add(info);
+    account.context().createChatContext(info);
+    account.context().setChat(&item);
+    return item;
 }
 
 const QByteArray& fixture()
@@ -101,13 +110,12 @@ private Q_SLOTS:
     void aTypingReportListsTheUserUntilOneSecondAfterItsDuration()
     {
         Account account;
-        ChatItem& bob = account.add(chat(QStringLiteral("bob@example.test")));
-        account.context().createChatContext(bob.info());
-        account.context().setChat(&bob);
+        ChatItem& bob = openChat(account, chat(QStringLiteral("bob@example.test")));
         QSignalSpy state(&account.context(), &ChatGlobalContext::stateChanged);
         QElapsedTimer clock;
         clock.start();
-        account.context().setState(bob.chatName(), typingOf(QStringLiteral("bob@example.test"), QStringLiteral("Bob"), 0));
+        account.context().setState(
+            bob.chatName(), typingOf(QStringLiteral("bob@example.test"), QStringLiteral("Bob"), 0));
         QCOMPARE(account.context().typing(), QStringList { QStringLiteral("Bob") });
         QCOMPARE(state.count(), 1);
         QVERIFY(state.wait(5000));
@@ -119,9 +127,7 @@ private Q_SLOTS:
     void aRepeatedReportPushesTheExpiryBack()
     {
         Account account;
-        ChatItem& bob = account.add(chat(QStringLiteral("bob@example.test")));
-        account.context().createChatContext(bob.info());
-        account.context().setChat(&bob);
+        ChatItem& bob = openChat(account, chat(QStringLiteral("bob@example.test")));
         QSignalSpy state(&account.context(), &ChatGlobalContext::stateChanged);
         QElapsedTimer clock;
         clock.start();
@@ -137,9 +143,7 @@ private Q_SLOTS:
     void recordingMovesTheUserOutOfTypingInOneChange()
     {
         Account account;
-        ChatItem& group = account.add(chat(QStringLiteral("g"), ChatV2::ChatType::Group));
-        account.context().createChatContext(group.info());
-        account.context().setChat(&group);
+        ChatItem& group = openChat(account, chat(QStringLiteral("g"), ChatV2::ChatType::Group));
         account.context().setState(QStringLiteral("g"), typingOf(QStringLiteral("zed@x"), QStringLiteral("Zed"), 5));
         account.context().setState(QStringLiteral("g"), typingOf(QStringLiteral("amy@x"), QString(), 5));
         QCOMPARE(account.context().typing(), (QStringList { QStringLiteral("amy@x"), QStringLiteral("Zed") }));
@@ -154,9 +158,7 @@ private Q_SLOTS:
     void aMessageFromATypingUserEndsTheStateOnTheNextPass()
     {
         Account account;
-        ChatItem& bob = account.add(chat(QStringLiteral("bob@example.test")));
-        account.context().createChatContext(bob.info());
-        account.context().setChat(&bob);
+        ChatItem& bob = openChat(account, chat(QStringLiteral("bob@example.test")));
         account.context().setState(bob.chatName(), typingOf(QStringLiteral("bob@example.test"), QString(), 5));
         QSignalSpy state(&account.context(), &ChatGlobalContext::stateChanged);
         Q_EMIT account.bridge->messageAddedV2(
@@ -175,7 +177,8 @@ private Q_SLOTS:
         account.context().createChatContext(chat(QStringLiteral("unknown@x")));
         QSignalSpy state(&account.context(), &ChatGlobalContext::stateChanged);
         account.context().setState(bob.chatName(), typingOf(QStringLiteral("bob@example.test"), QString(), 5));
-        account.context().setState(QStringLiteral("not a chat"), typingOf(QStringLiteral("bob@example.test"), QString(), 5));
+        account.context().setState(
+            QStringLiteral("not a chat"), typingOf(QStringLiteral("bob@example.test"), QString(), 5));
         QCOMPARE(state.count(), 0);
         QVERIFY(account.context().typing().isEmpty());
         QCOMPARE(account.context().typing(bob.chatName()).size(), 1);
@@ -266,7 +269,8 @@ private Q_SLOTS:
     void theChatWithOneselfIsSavedMessages()
     {
         Account account;
-        ChatItem& self = account.add(chat(aliceSession().userName(), ChatV2::ChatType::Dialog, QStringLiteral("Alice")));
+        ChatItem& self
+            = account.add(chat(aliceSession().userName(), ChatV2::ChatType::Dialog, QStringLiteral("Alice")));
         account.context().setStatus(self.chatName(), ChatV2::UserStatus(true));
         QVERIFY(self.isSelf());
         QCOMPARE(self.displayName(), QStringLiteral("Saved Messages"));
@@ -503,8 +507,10 @@ private Q_SLOTS:
         Account account;
         QAbstractItemModelTester tester(&account.chats(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&account.chats(), &QAbstractItemModel::rowsInserted);
-        ChatItem* first = account.chats().createItem(chat(QStringLiteral("a"), ChatV2::ChatType::Dialog, QStringLiteral("A")));
-        ChatItem* again = account.chats().createItem(chat(QStringLiteral("a"), ChatV2::ChatType::Dialog, QStringLiteral("Other")));
+        ChatItem* first
+            = account.chats().createItem(chat(QStringLiteral("a"), ChatV2::ChatType::Dialog, QStringLiteral("A")));
+        ChatItem* again
+            = account.chats().createItem(chat(QStringLiteral("a"), ChatV2::ChatType::Dialog, QStringLiteral("Other")));
         QCOMPARE(first, again);
         QCOMPARE(first->displayName(), QStringLiteral("A"));
         account.add(chat(QStringLiteral("b")));
@@ -552,7 +558,8 @@ private Q_SLOTS:
             return m;
         };
         group.setMembers({ member(QStringLiteral("amy@x"), QStringLiteral("Amy")),
-            member(aliceSession().userName(), QStringLiteral("Alice")), member(QStringLiteral("zed@x"), QStringLiteral("Zed")),
+            member(aliceSession().userName(), QStringLiteral("Alice")),
+            member(QStringLiteral("zed@x"), QStringLiteral("Zed")),
             member(QStringLiteral("hidden-in-address@x"), QStringLiteral("Bea")) });
         QCOMPARE(group.memberModel()->members(true),
             (QStringList { QStringLiteral("amy@x"), QStringLiteral("zed@x"), QStringLiteral("hidden-in-address@x") }));
@@ -634,7 +641,8 @@ private Q_SLOTS:
         QVERIFY(AgentManager::instance()->init(dir.path(), false));
         ChatV2::ChatManager::registerPlugin();
         auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
         info->setSSL(false);
         info->setUserName(QStringLiteral("alice@example.test"));
         Kestrune::Environment::XIMSSAgent agent(accounts.db, info);
@@ -671,7 +679,8 @@ private Q_SLOTS:
         QVERIFY(waitFor(members));
         project.setMembers(members.result());
         QCOMPARE(project.memberModel()->rowCount(), 3);
-        QCOMPARE(project.memberModel()->memberItem(QStringLiteral("carol@example.test")).role(), ChatV2::MemberRole::Admin);
+        QCOMPARE(
+            project.memberModel()->memberItem(QStringLiteral("carol@example.test")).role(), ChatV2::MemberRole::Admin);
         QCOMPARE(project.memberModel()->members(true).size(), 2);
         bridge.chatModel().removeAll();
     }

@@ -48,7 +48,8 @@ ChatV2::Message withObjects(const QString& body, const QList<ChatV2::TextObject>
 ChatV2::Message service(const QString& from, const QMap<QString, QVariant>& attributes)
 {
     ChatV2::Message m = message(QStringLiteral("g"), 9, from, QStringLiteral("raw text"));
-    m.sender.setRealName(from == QStringLiteral("alice@example.test") ? QStringLiteral("Alice") : QStringLiteral("Bob"));
+    m.sender.setRealName(
+        from == QStringLiteral("alice@example.test") ? QStringLiteral("Alice") : QStringLiteral("Bob"));
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
         m.serviceOperation.setRawAttribute(it.key(), it.value());
     }
@@ -130,8 +131,9 @@ private Q_SLOTS:
                     object(ChatV2::TextObject::mention, 10, 6, Me), object(ChatV2::TextObject::bold, 21, 4) }));
         QCOMPARE(linked.links(), QStringList { QStringLiteral("https://example.org/") });
         QVERIFY(linked.hasMyMention());
-        QVERIFY(!MessageItem(bob, withObjects(QStringLiteral("@bob"), { object(ChatV2::TextObject::mention, 0, 4, Bob) }))
-                     .hasMyMention());
+        QVERIFY(
+            !MessageItem(bob, withObjects(QStringLiteral("@bob"), { object(ChatV2::TextObject::mention, 0, 4, Bob) }))
+                 .hasMyMention());
     }
 
     void copiesShareTheErrorAndThePreview()
@@ -317,7 +319,8 @@ private Q_SLOTS:
         group.messageModel()->createItem(message(QStringLiteral("g"), 1, Bob));
         group.messageModel()->createItem(message(QStringLiteral("g"), 2, Bob));
         QVERIFY(!group.hasUnreadMention());
-        ChatV2::Message mention = withObjects(QStringLiteral("@Alice look"), { object(ChatV2::TextObject::mention, 0, 6, Me) });
+        ChatV2::Message mention
+            = withObjects(QStringLiteral("@Alice look"), { object(ChatV2::TextObject::mention, 0, 6, Me) });
         mention.chatName = QStringLiteral("g");
         mention.id = 3;
         group.messageModel()->createItem(mention);
@@ -406,7 +409,8 @@ private Q_SLOTS:
         ChatV2::Message edited = message(Bob, 5, Bob, QStringLiteral("the better question"));
         changed.clear();
         model.replaceItem(5, edited);
-        QCOMPARE(source->index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("the better question"));
+        QCOMPARE(
+            source->index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("the better question"));
         QCOMPARE(changed.count(), 3); // the row itself and its two replies
         model.redactMessage(5);
         QCOMPARE(source->index(0).data(SourceMessageModel::ContentRole).toString(),
@@ -460,8 +464,7 @@ private Q_SLOTS:
         picture.files << file;
         SourceMessageModel source(MessageItem(bob, picture));
         QCOMPARE(source.rowCount(), 1);
-        QCOMPARE(source.index(0).data(SourceMessageModel::ContentRole).toString(),
-            QStringLiteral("\U0001F5BC Image"));
+        QCOMPARE(source.index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("\U0001F5BC Image"));
         SourceMessageModel empty { MessageItem() };
         QCOMPARE(empty.rowCount(), 0);
     }
@@ -504,33 +507,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("html");
         using T = ChatV2::TextObject;
         QTest::newRow("markup characters and a line break")
-            << withObjects(QStringLiteral("a < b & c\nd \"e\""), {})
-            << QStringLiteral("a &lt; b &amp; c<br>d \"e\"");
-        QTest::newRow("bold second word")
-            << withObjects(QStringLiteral("one two"), { object(T::bold, 4, 3) })
-            << QStringLiteral("one <span style=\"font-weight: 500\">two</span>");
+            << withObjects(QStringLiteral("a < b & c\nd \"e\""), {}) << QStringLiteral("a &lt; b &amp; c<br>d \"e\"");
+        QTest::newRow("bold second word") << withObjects(QStringLiteral("one two"), { object(T::bold, 4, 3) })
+                                          << QStringLiteral("one <span style=\"font-weight: 500\">two</span>");
         QTest::newRow("bold closes before italic opens")
             << withObjects(QStringLiteral("abcdefgh"), { object(T::bold, 0, 5), object(T::italic, 5, 3) })
-            << QStringLiteral("<span style=\"font-weight: 500\">abcde</span><span style=\"font-style: italic\">fgh</span>");
+            << QStringLiteral(
+                   "<span style=\"font-weight: 500\">abcde</span><span style=\"font-style: italic\">fgh</span>");
         QTest::newRow("italic listed first opens first")
             << withObjects(QStringLiteral("abcdefgh"), { object(T::italic, 5, 3), object(T::bold, 0, 5) })
-            << QStringLiteral("<span style=\"font-weight: 500\">abcde<span style=\"font-style: italic\"></span>fgh</span>");
+            << QStringLiteral(
+                   "<span style=\"font-weight: 500\">abcde<span style=\"font-style: italic\"></span>fgh</span>");
         QTest::newRow("overlapping styles")
             << withObjects(QStringLiteral("abcd"), { object(T::underline, 0, 3), object(T::strike, 1, 3) })
-            << QStringLiteral("<span style=\"text-decoration: underline\">a<span style=\"text-decoration: line-through\">bc"
-                              "</span>d</span>");
-        QTest::newRow("Cyrillic byte offsets")
-            << withObjects(QStringLiteral("привет мир"), { object(T::bold, 13, 6) })
-            << QStringLiteral("привет <span style=\"font-weight: 500\">мир</span>");
-        QTest::newRow("emoji byte offsets")
-            << withObjects(QStringLiteral("\U0001F600 ok"), { object(T::italic, 5, 2) })
-            << QStringLiteral("\U0001F600 <span style=\"font-style: italic\">ok</span>");
+            << QStringLiteral(
+                   "<span style=\"text-decoration: underline\">a<span style=\"text-decoration: line-through\">bc"
+                   "</span>d</span>");
+        QTest::newRow("Cyrillic byte offsets") << withObjects(QStringLiteral("привет мир"), { object(T::bold, 13, 6) })
+                                               << QStringLiteral("привет <span style=\"font-weight: 500\">мир</span>");
+        QTest::newRow("emoji byte offsets") << withObjects(QStringLiteral("\U0001F600 ok"),
+            { object(T::italic, 5, 2) }) << QStringLiteral("\U0001F600 <span style=\"font-style: italic\">ok</span>");
         QTest::newRow("markup inside a styled run is escaped")
             << withObjects(QStringLiteral("<b>x</b>"), { object(T::bold, 0, 8) })
             << QStringLiteral("<span style=\"font-weight: 500\">&lt;b&gt;x&lt;/b&gt;</span>");
-        QTest::newRow("an object of length 0")
-            << withObjects(QStringLiteral("ab"), { object(T::strike, 1, 0) })
-            << QStringLiteral("a<span style=\"text-decoration: line-through\"></span>b");
+        QTest::newRow("an object of length 0") << withObjects(QStringLiteral("ab"),
+            { object(T::strike, 1, 0) }) << QStringLiteral("a<span style=\"text-decoration: line-through\"></span>b");
         QTest::newRow("objects outside the text are dropped")
             << withObjects(QStringLiteral("abc"), { object(T::bold, 2, 5), object(T::italic, -1, 2) })
             << QStringLiteral("abc");
@@ -571,7 +572,8 @@ private Q_SLOTS:
         const QUrl mention(found.at(1).section(QLatin1Char('|'), 0, 0));
         QCOMPARE(mention.scheme(), QStringLiteral("mrln"));
         const QUrlQuery query(mention);
-        QCOMPARE(query.queryItemValue(QStringLiteral("userName"), QUrl::FullyDecoded), QStringLiteral("bob&x@example.test"));
+        QCOMPARE(
+            query.queryItemValue(QStringLiteral("userName"), QUrl::FullyDecoded), QStringLiteral("bob&x@example.test"));
         QCOMPARE(query.queryItemValue(QStringLiteral("displayName"), QUrl::FullyDecoded), QStringLiteral("@Bob & Co"));
         QCOMPARE(found.at(1).section(QLatin1Char('|'), 1), QStringLiteral("@@Bob & Co"));
     }
@@ -599,35 +601,33 @@ private Q_SLOTS:
             << QStringLiteral("Carol left the group");
         QTest::newRow("I left, written by someone else")
             << service(Bob, { { "type", "userLeft" }, { "userName", Me } }) << QStringLiteral("You left the group");
-        QTest::newRow("I added someone")
-            << service(Me, { { "type", "userAdded" }, { "userName", "carol@x" }, { "realName", "Carol" } })
-            << QStringLiteral("You added Carol to the group");
+        QTest::newRow("I added someone") << service(
+            Me, { { "type", "userAdded" }, { "userName", "carol@x" }, { "realName", "Carol" } })
+                                         << QStringLiteral("You added Carol to the group");
         QTest::newRow("someone added me")
             << service(Bob, { { "type", "userAdded" }, { "userName", Me } }) << QStringLiteral("You joined the group");
-        QTest::newRow("I was removed")
-            << service(Bob, { { "type", "userRemoved" }, { "userName", Me } })
-            << QStringLiteral("You were removed from the group");
-        QTest::newRow("someone was removed")
-            << service(Me, { { "type", "userRemoved" }, { "userName", "carol@x" } })
-            << QStringLiteral("carol@x is removed from this group");
-        QTest::newRow("a pinned file")
-            << service(Bob, { { "type", "messagePinned" }, { "msgID", 12 }, { "hasFiles", true }, { "text", "words" } })
-            << QStringLiteral("Bob Pinned the file");
+        QTest::newRow("I was removed") << service(Bob, { { "type", "userRemoved" }, { "userName", Me } })
+                                       << QStringLiteral("You were removed from the group");
+        QTest::newRow("someone was removed") << service(Me, { { "type", "userRemoved" }, { "userName", "carol@x" } })
+                                             << QStringLiteral("carol@x is removed from this group");
+        QTest::newRow("a pinned file") << service(
+            Bob, { { "type", "messagePinned" }, { "msgID", 12 }, { "hasFiles", true }, { "text", "words" } })
+                                       << QStringLiteral("Bob Pinned the file");
         QTest::newRow("an unpinned text")
             << service(Me, { { "type", "messageUnpinned" }, { "msgID", 12 }, { "text", "a <b>" } })
             << QStringLiteral("You Unpinned a &lt;b&gt;");
-        QTest::newRow("photo removed")
-            << service(Bob, { { "type", "photoChanged" }, { "deleted", true } }) << QStringLiteral("Bob removed group photo");
-        QTest::newRow("photo changed")
-            << service(Bob, { { "type", "photoChanged" } }) << QStringLiteral("Bob changed group photo");
+        QTest::newRow("photo removed") << service(Bob, { { "type", "photoChanged" }, { "deleted", true } })
+                                       << QStringLiteral("Bob removed group photo");
+        QTest::newRow("photo changed") << service(Bob, { { "type", "photoChanged" } })
+                                       << QStringLiteral("Bob changed group photo");
         QTest::newRow("a subject with markup is escaped")
             << service(Bob, { { "type", "subjectChanged" }, { "subject", "<img src=x>" } })
             << QStringLiteral("Bob changed group name to &lt;img src=x&gt;");
         QTest::newRow("a name with markup is escaped")
             << service(Bob, { { "type", "userJoined" }, { "userName", "e@x" }, { "realName", "<i>Eve</i>" } })
             << QStringLiteral("&lt;i&gt;Eve&lt;/i&gt; joined the group by link");
-        QTest::newRow("I created a group")
-            << service(Me, { { "type", "groupCreated" }, { "subject", "Team" } }) << QStringLiteral("You created group Team");
+        QTest::newRow("I created a group") << service(Me, { { "type", "groupCreated" }, { "subject", "Team" } })
+                                           << QStringLiteral("You created group Team");
         QTest::newRow("a conference") << service(Bob, { { "type", "confCreated" }, { "subject", "Daily" } })
                                       << QStringLiteral("Bob created the conference Daily");
         Q_UNUSED(you)
@@ -680,8 +680,9 @@ private Q_SLOTS:
             a.user = ChatV2::User(user, name);
             return a;
         };
-        model.addData({ atom(1, QStringLiteral("zed@x"), QStringLiteral("zed")), atom(1, QStringLiteral("amy@x"), QString()),
-            atom(0, QStringLiteral("bob@x"), QStringLiteral("Bob")), atom(1, QStringLiteral("carl@hidden"), QStringLiteral("Carl")),
+        model.addData({ atom(1, QStringLiteral("zed@x"), QStringLiteral("zed")),
+            atom(1, QStringLiteral("amy@x"), QString()), atom(0, QStringLiteral("bob@x"), QStringLiteral("Bob")),
+            atom(1, QStringLiteral("carl@hidden"), QStringLiteral("Carl")),
             atom(1, QStringLiteral("x@x"), QStringLiteral("Xavier")) });
         MessageInfoProxyModel proxy;
         QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);

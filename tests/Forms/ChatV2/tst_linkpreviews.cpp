@@ -107,10 +107,12 @@ private Q_SLOTS:
         m_other.set("/og", html(og));
         QTextCodec* cp1251 = QTextCodec::codecForName("windows-1251");
         m_server.set("/cp1251",
-            html(page("<title>" + cp1251->fromUnicode(QStringLiteral("Привет")) + "</title>"), "text/html; charset=windows-1251"));
+            html(page("<title>" + cp1251->fromUnicode(QStringLiteral("Привет")) + "</title>"),
+                "text/html; charset=windows-1251"));
         m_server.set("/badcharset", html(page("<title>Plain</title>"), "text/html; charset=no-such-codec"));
         m_server.set("/nul",
-            html(QByteArray("<title>Before</title>") + '\0' + QByteArray("<meta property=\"og:description\" content=\"After\">")));
+            html(QByteArray("<title>Before</title>") + '\0'
+                + QByteArray("<meta property=\"og:description\" content=\"After\">")));
         PageServer::Answer big = html(page("<title>Big</title>"));
         big.padding = 50LL * 1024 * 1024;
         m_server.set("/big", big);
@@ -120,8 +122,9 @@ private Q_SLOTS:
         m_server.set("/silent", silent);
         PreviewAddressPolicy::setAllowedTestPort(m_server.port());
         PreviewAddressPolicy::setResolverForTests([](const QString& host) {
-            return host == QLatin1String("intranet.test") ? QList<QHostAddress> { QHostAddress(QStringLiteral("10.1.2.3")) }
-                                                         : QList<QHostAddress>();
+            return host == QLatin1String("intranet.test")
+                ? QList<QHostAddress> { QHostAddress(QStringLiteral("10.1.2.3")) }
+                : QList<QHostAddress>();
         });
     }
 
@@ -144,11 +147,12 @@ private Q_SLOTS:
         QTest::newRow("a content-first tag ending in />")
             << utf8("<meta content=\"Named\" property=\"og:site_name\"/>") << QStringLiteral("https://www.b.test/x")
             << QStringLiteral("b.test") << QString() << QString();
-        QTest::newRow("a host with a port keeps it")
-            << QString() << QStringLiteral("http://c.test:8080/page") << QStringLiteral("c.test:8080") << QString() << QString();
+        QTest::newRow("a host with a port keeps it") << QString() << QStringLiteral("http://c.test:8080/page")
+                                                     << QStringLiteral("c.test:8080") << QString() << QString();
         QTest::newRow("image ampersands")
             << utf8("<meta property=\"og:image\" content=\"https://i.test/p?a=1&amp;b=2\">")
-            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QString() << QStringLiteral("https://i.test/p?a=1&b=2");
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QString()
+            << QStringLiteral("https://i.test/p?a=1&b=2");
         QTest::newRow("an entity in the title is decoded")
             << QStringLiteral("<title>\n  Fish &amp; Chips &lt;b&gt;  </title>") << QStringLiteral("https://a.test/")
             << QStringLiteral("a.test") << QStringLiteral("Fish & Chips <b>") << QString();
@@ -173,8 +177,9 @@ private Q_SLOTS:
         const WebSnippet cut = WebSnippetParser::Parse(
             utf8("<meta name=\"description\" content=\"%1\">").arg(long300), QStringLiteral("https://a.test/"));
         QCOMPARE(cut.description, QString(250, QLatin1Char('d')) + QStringLiteral("..."));
-        const WebSnippet plain = WebSnippetParser::Parse(
-            utf8("<meta property=\"og:description\" content=\"A &amp; <b>bold</b> one\">"), QStringLiteral("https://a.test/"));
+        const WebSnippet plain
+            = WebSnippetParser::Parse(utf8("<meta property=\"og:description\" content=\"A &amp; <b>bold</b> one\">"),
+                QStringLiteral("https://a.test/"));
         QCOMPARE(plain.description, QStringLiteral("A & bold one"));
     }
 

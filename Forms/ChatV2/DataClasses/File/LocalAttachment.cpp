@@ -61,8 +61,8 @@ void LocalAttachment::uploadThumbnail()
     connect(upload, &UploadManager::complete, upload, &QObject::deleteLater);
     connect(upload, &UploadManager::exceptionReceived2, this, [this](UploadManager::Error error) {
         qWarning() << "Thumbnail upload failed for file" << m_transferPath << "!";
-        setError(error == UploadManager::RequestTooLarge ? FileError::Value::FileIsTooBig
-                                                         : FileError::Value::UnknownError);
+        setError(
+            error == UploadManager::RequestTooLarge ? FileError::Value::FileIsTooBig : FileError::Value::UnknownError);
         setState(State::Fail);
         Q_EMIT fail();
     });
@@ -83,8 +83,8 @@ void LocalAttachment::uploadFile()
     connect(upload, &UploadManager::complete, upload, &QObject::deleteLater);
     connect(upload, &UploadManager::exceptionReceived2, this, [this](UploadManager::Error error) {
         qInfo() << "Upload failed for file" << m_transferPath;
-        setError(error == UploadManager::RequestTooLarge ? FileError::Value::FileIsTooBig
-                                                         : FileError::Value::UnknownError);
+        setError(
+            error == UploadManager::RequestTooLarge ? FileError::Value::FileIsTooBig : FileError::Value::UnknownError);
         setState(State::Fail);
         Q_EMIT fail();
     });

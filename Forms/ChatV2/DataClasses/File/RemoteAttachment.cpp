@@ -59,7 +59,7 @@ void RemoteAttachment::onFail(int code, const QString& error)
         return;
     }
     setError(code == 404 && error == QLatin1String("Not Found") ? FileError::Value::RemoteFileDoesNotExist
-                                                                 : FileError::Value::UnknownError);
+                                                                : FileError::Value::UnknownError);
     setState(State::Fail);
     qInfo().nospace() << "Download failed for file " << m_attachment.name << " ('" << m_attachment.fileId << "')";
 }
