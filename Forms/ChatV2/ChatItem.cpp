@@ -144,12 +144,14 @@ MessageStatus::Value ChatItem::lastMessageStatus() const
 
 QDateTime ChatItem::lastActivity() const
 {
-    if (hasDraft() && m_info.lastActivity() < m_info.draft().date) {
-        return m_info.draft().date;
+    if (hasDraft()) {
+        const QDateTime draftDate = m_info.draft().date;
+        if (m_info.lastActivity() < draftDate) {
+            return draftDate;
+        }
     }
-    const MessageItem last = m_messageModel->lastMessageItem();
-    if (!last.isNull() && last.isLocal()) {
-        return last.date();
+    if (const MessageItem* last = m_messageModel->lastItem(); last && last->isLocal()) {
+        return last->date();
     }
     return m_info.lastActivity();
 }

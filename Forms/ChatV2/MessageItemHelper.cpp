@@ -41,9 +41,10 @@ QString decorateMessageLink(qint64 id, const QString& text)
 /// The schemes a link may lead to; any other link shows as its text alone.
 bool isFollowable(const QString& address)
 {
-    const QString scheme = QUrl(address).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")
-        || scheme == QLatin1String("mrln");
+    const QStringView text(address);
+    const auto starts = [text](QLatin1String scheme) { return text.startsWith(scheme, Qt::CaseInsensitive); };
+    return starts(QLatin1String("http://")) || starts(QLatin1String("https://")) || starts(QLatin1String("mailto:"))
+        || starts(QLatin1String("mrln://"));
 }
 
 /// Decodes @p bytes from @p from to @p to, up to a zero byte.
@@ -72,8 +73,8 @@ Tags tagsOf(const ChatV2::TextObject& object, const QByteArray& bytes)
         if (!isFollowable(object.src)) {
             return {};
         }
-        return { QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: none;\">")
-                     .arg(object.src.toHtmlEscaped(), themeColor(ColorName::Link)),
+        return { QLatin1String("<a href=\"") + object.src.toHtmlEscaped() + QLatin1String("\" style=\"color: ")
+                + themeColor(ColorName::Link) + QLatin1String("; text-decoration: none;\">"),
             QStringLiteral("</a>") };
     case ChatV2::TextObject::mention: {
         const QString covered = decode(bytes, int(object.offset), int(object.offset + object.length));
@@ -106,11 +107,31 @@ MessageItemHelper::MessageItemHelper(const ChatGlobalContext& context)
 
 QString MessageItemHelper::escapeHtml(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    // One pass, copying the runs between special characters whole; the same result as
+    // replacing "&", ">", "<" and line breaks in turn.
+    QString escaped;
+    int run = 0;
+    const int size = text.size();
+    const QChar* data = text.constData();
+    for (int i = 0; i < size; ++i) {
+        const ushort c = data[i].unicode();
+        if (c != '&' && c != '<' && c != '>' && c != '\n') {
+            continue;
+        }
+        if (escaped.isNull()) {
+            escaped.reserve(size + 16);
+        }
+        escaped.append(data + run, i - run);
+        escaped += c == '&' ? QLatin1String("&amp;")
+            : c == '<'      ? QLatin1String("&lt;")
+            : c == '>'      ? QLatin1String("&gt;")
+                            : QLatin1String("<br>");
+        run = i + 1;
+    }
+    if (escaped.isNull()) {
+        return text;
+    }
+    escaped.append(data + run, size - run);
     return escaped;
 }
 
@@ -141,9 +162,14 @@ QString MessageItemHelper::contentPlainText(const MessageItem& item) const
 
 QString MessageItemHelper::contentHtml(const MessageItem& item) const
 {
-    const QByteArray bytes = item.text().toUtf8();
+    const QString text = item.text();
+    const QList<ChatV2::TextObject> objects = item.objects();
+    if (objects.isEmpty()) {
+        return escapeHtml(text.normalized(QString::NormalizationForm_C));
+    }
+    const QByteArray bytes = text.toUtf8();
     QMap<qint64, QStringList> marks;
-    for (const ChatV2::TextObject& object : item.objects()) {
+    for (const ChatV2::TextObject& object : objects) {
         const qint64 end = object.offset + object.length;
         if (object.offset < 0 || object.length < 0 || end > bytes.size() || !isBoundary(bytes, object.offset)
             || !isBoundary(bytes, end)) {
@@ -157,10 +183,13 @@ QString MessageItemHelper::contentHtml(const MessageItem& item) const
         marks[end] << tags.close;
     }
     QString result;
+    result.reserve(text.size() * 2);
     int previous = 0;
     for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
         result += escapeHtml(decode(bytes, previous, int(it.key())));
-        result += it.value().join(QString());
+        for (const QString& mark : it.value()) {
+            result += mark;
+        }
         previous = int(it.key());
     }
     result += escapeHtml(decode(bytes, previous, bytes.size()));

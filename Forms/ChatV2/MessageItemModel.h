@@ -89,6 +89,8 @@ public:
     MessageItem messageItem(ChatV2::MessageId id) const;
     MessageItem firstMessageItem() const;
     MessageItem lastMessageItem() const;
+    /// The newest row's item itself, null when empty: for the chat list's sort, which asks often.
+    const MessageItem* lastItem() const { return m_items.isEmpty() ? nullptr : &m_items.last(); }
     MessageItem lastEditableItem() const;
     bool isEditableMessage(const MessageItem& item) const;
     QVariant messageStatus(const MessageItem& item) const;
