@@ -164,9 +164,24 @@ private Q_SLOTS:
         QCOMPARE(file.state(), FileState::Value::Normal);
         QSignalSpy states(file.object(), &IAttachment::stateChanged);
         QSignalSpy rows(item.fileModel(), &QAbstractItemModel::dataChanged);
+        QAbstractItemModelTester tester(item.fileModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Nothing logged while the file comes names the session.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
         file.start(QString());
         QCOMPARE(file.state(), FileState::Value::Download);
         QTRY_COMPARE_WITH_TIMEOUT(file.state(), FileState::Value::Success, 15000);
+        const QString url = item.fileModel()->index(0).data(ChatAttachmentItemModel::UrlRole).toString();
+        qInstallMessageHandler(previous);
+        const QString sessionId = m_account->bridge->context().session().sessionId();
+        QVERIFY(!sessionId.isEmpty());
+        QVERIFY(!logged.isEmpty());
+        for (const QString& line : qAsConst(logged)) {
+            QVERIFY2(!line.contains(sessionId) && !line.contains(QLatin1String("request=")), qPrintable(line));
+        }
+        QVERIFY(!url.isEmpty());
         QCOMPARE(file.progress(), FileSize);
         QVERIFY(rows.count() >= 2);
         const QString path = file.path();
@@ -356,6 +371,8 @@ private Q_SLOTS:
             attachment(QStringLiteral("audio/ogg"), 100), attachment(QStringLiteral("Audio/ogg"), 100),
             attachment(QStringLiteral("audio/wav"), 100, QSize(), true),
             attachment(QStringLiteral("audio/x-voice-big"), limit, QSize(), true) });
+        QAbstractItemModelTester files(model.fileModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester images(model.imageModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(sources(model.videoMessageModel()), QStringLiteral("video/mp4"));
         QCOMPARE(sources(model.imageModel()), QStringLiteral("image/png"));
         QCOMPARE(sources(model.audioModel()), QStringLiteral("audio/ogg"));

@@ -566,6 +566,7 @@ private Q_SLOTS:
         QCOMPARE(group.memberModel()->members(false).size(), 4);
         QCOMPARE(group.memberModel()->membersOnline(), 1); // the own user, once the session is set
         ChatMemberItemProxyModel proxy;
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         proxy.setSourceModel(group.memberModel());
         proxy.setFilter(QStringLiteral("IN-ADDR"));
         QCOMPARE(column(proxy, ChatMemberItemModel::UserNameRole), QStringLiteral("hidden-in-address@x"));
@@ -670,6 +671,30 @@ private Q_SLOTS:
         ChatItem& bob = bridge.chatModel().chatItem(QStringLiteral("bob@example.test"));
         QCOMPARE(bob.lastMessage().text(), QStringLiteral("Hello Alice"));
         QVERIFY(!bob.lastMessage().isFromMe());
+        // A message alice sends comes back as the service's record and replaces nothing local.
+        ChatV2::MessageOut out;
+        out.chatName = bob.chatName();
+        out.body = QStringLiteral("Hi <Bob> & co");
+        bob.messageModel()->createItem(out);
+        const qint64 localId = bob.messageModel()->lastMessageItem().id();
+        QCOMPARE(localId, bob.messageModel()->firstMessageItem().id() + MessageItemModel::LocalIdOffset);
+        QSignalSpy message(bridge.manager(), &ChatV2::ChatManager::message);
+        const QFuture<void> sent = bridge.manager()->sendMessage(out);
+        QVERIFY(waitFor(sent));
+        QVERIFY(message.count() > 0 || message.wait(15000));
+        const ChatV2::MessageEvent event = message.first().first().value<ChatV2::MessageEvent>();
+        bob.messageModel()->removeMessage(localId);
+        bob.processEvent(event);
+        const MessageItem echoed = bob.lastMessage();
+        QVERIFY(echoed.isFromMe());
+        QVERIFY(!echoed.isLocal());
+        QVERIFY(echoed.id() > bob.messageModel()->firstMessageItem().id());
+        QCOMPARE(bob.messageModel()
+                     ->index(bob.messageModel()->rowCount() - 1)
+                     .data(MessageItemModel::ContentRole)
+                     .toString(),
+            QStringLiteral("Hi &lt;Bob&gt; &amp; co"));
+        QCOMPARE(bob.lastMessageStatus(), MessageStatus::Value::Delivered);
         proxy.setFilter(ChatItemProxyModel::Groups);
         QCOMPARE(proxy.rowCount(), 1);
         const QString group = proxy.index(0, 0).data(ChatItemModel::ChatNameRole).toString();

@@ -157,6 +157,7 @@ private Q_SLOTS:
             bob.messageModel()->createItem(message(Bob, id, Bob));
         }
         ChatMessageItemProxyModel proxy;
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         proxy.setSourceModel(bob.messageModel());
         proxy.sort(0);
         QCOMPARE(column(proxy, MessageItemModel::IdRole), QStringLiteral("5,3,1"));

@@ -11,6 +11,9 @@
 #include "Forms/ChatV2/WebSnippet/WebSnippetHandler.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetParser.h"
 
+#include <XimssTestServer/TestCertificates.h>
+#include <XimssTestServer/XimssTestServer.h>
+
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
@@ -316,6 +319,24 @@ private Q_SLOTS:
         QVERIFY(image.ended);
         QVERIFY(image.result().title.isEmpty());
         QCOMPARE(image.result().siteName, QStringLiteral("127.0.0.1:%1").arg(m_server.port()));
+    }
+
+    void aServerWhoseCertificateDoesNotVerifyGivesNoPreview()
+    {
+        XimssTest::TestCertificates unknown;
+        QString error;
+        QVERIFY2(unknown.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer stranger;
+        QVERIFY(stranger.loadFixtureJson(
+            QByteArrayLiteral("{ \"server\": { \"domain\": \"example.test\" }, \"accounts\": [] }")));
+        QVERIFY(stranger.listenTls(unknown.serverCertificate(), unknown.serverKey()));
+        PreviewAddressPolicy::setAllowedTestPort(stranger.port());
+        Fetch fetch(QStringLiteral("https://127.0.0.1:%1/").arg(stranger.port()));
+        PreviewAddressPolicy::setAllowedTestPort(m_server.port());
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.handler.requested().size(), 1);
+        QVERIFY(fetch.result().title.isEmpty());
+        QVERIFY(stranger.requests().isEmpty());
     }
 
     void aSilentServerTimesOut()
