@@ -143,7 +143,7 @@ private Q_SLOTS:
     void recordingMovesTheUserOutOfTypingInOneChange()
     {
         Account account;
-        ChatItem& group = openChat(account, chat(QStringLiteral("g"), ChatV2::ChatType::Group));
+        openChat(account, chat(QStringLiteral("g"), ChatV2::ChatType::Group));
         account.context().setState(QStringLiteral("g"), typingOf(QStringLiteral("zed@x"), QStringLiteral("Zed"), 5));
         account.context().setState(QStringLiteral("g"), typingOf(QStringLiteral("amy@x"), QString(), 5));
         QCOMPARE(account.context().typing(), (QStringList { QStringLiteral("amy@x"), QStringLiteral("Zed") }));
