@@ -8,6 +8,9 @@
 #include "Database/NotificationError.h"
 #include "Database/OfflineChange.h"
 #include "EnvironmentInfo/GenericInfo.h"
+#include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/DataClasses/File/FileEnums.h"
+#include "Forms/ChatV2/MessageStatus.h"
 #include "Mail/EMail.h"
 #include "Mail/MessageTag.h"
 #include "Mail/Rules/MailRule.h"
@@ -118,6 +121,12 @@ void qmlRegistration()
     qmlRegisterType<Kestrune::Environment::XIMSSAgent>("XIMSSAgent", 1, 0, "XIMSSAgent");
     qmlRegisterType<HolidaysStyle>("HolidaysStyle", 1, 0, "HolidaysStyle");
     registerValueTypes();
+    // The chat feed's value lists and the chat view models' types.
+    ChatViewModels::registerMetaTypes();
+    qmlRegisterUncreatableMetaObject(FileState::staticMetaObject, "Kestrune.File", 1, 0, "State", "Enum type!");
+    qmlRegisterUncreatableMetaObject(FileError::staticMetaObject, "Kestrune.File", 1, 0, "Error", "Enum type!");
+    qmlRegisterUncreatableMetaObject(MessageStatus::staticMetaObject, "Kestrune.Message", 1, 0, "State", "Enum type!");
+    qmlRegisterUncreatableMetaObject(MessageError::staticMetaObject, "Kestrune.Message", 1, 0, "Error", "Enum type!");
     g_done = true;
     for (const auto& registrar : registrars()) {
         registrar();

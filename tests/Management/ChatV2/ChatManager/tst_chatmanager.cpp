@@ -2,7 +2,7 @@
 // opens again after failures), how commands made before it follow it, how futures end, and
 // what the manager answers by itself (acknowledgements, pong).
 
-#include "ChatClientRun.h"
+#include "../../../Support/ChatClientRun.h"
 
 #include "../ChatTestSupport.h"
 

@@ -4,7 +4,7 @@
 // in, with its chat manager; the server's chat service is on (the fixture names the
 // messenger task).
 
-#include "../../Agent/Support/AgentTestSupport.h"
+#include "../Management/Agent/Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"

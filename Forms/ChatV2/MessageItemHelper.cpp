@@ -1,0 +1,204 @@
+#include "Forms/ChatV2/MessageItemHelper.h"
+
+#include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ServiceMessageHelper.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+QString themeColor(ColorName role)
+{
+    return ThemeManager::instance()->colorString(role);
+}
+
+QString percent(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString mentionAddress(const QString& userName, const QString& displayName)
+{
+    return QStringLiteral("mrln://mention?userName=%1&displayName=%2").arg(percent(userName), percent(displayName));
+}
+
+QString decorateSelf(const QString& text)
+{
+    return QStringLiteral("<span style=\"color: #F16822; font-weight: 500\">%1</span>").arg(text);
+}
+
+QString decorateMessageLink(qint64 id, const QString& text)
+{
+    return QStringLiteral(
+        "<a href=\"mrln://message/%1\" style=\"font-weight: 500; color: %3; text-decoration: none;\">%2</a>")
+        .arg(QString::number(id), text, themeColor(ColorName::Link));
+}
+
+/// The schemes a link may lead to; any other link shows as its text alone.
+bool isFollowable(const QString& address)
+{
+    const QStringView text(address);
+    const auto starts = [text](QLatin1String scheme) { return text.startsWith(scheme, Qt::CaseInsensitive); };
+    return starts(QLatin1String("http://")) || starts(QLatin1String("https://")) || starts(QLatin1String("mailto:"))
+        || starts(QLatin1String("mrln://"));
+}
+
+/// Decodes @p bytes from @p from to @p to, up to a zero byte.
+QString decode(const QByteArray& bytes, int from, int to)
+{
+    const QByteArray part = bytes.mid(from, to - from);
+    const int zero = part.indexOf('\0');
+    return QString::fromUtf8(zero == -1 ? part : part.left(zero));
+}
+
+bool isBoundary(const QByteArray& bytes, qint64 position)
+{
+    return position == bytes.size() || (uchar(bytes.at(int(position))) & 0xC0) != 0x80;
+}
+
+struct Tags
+{
+    QString open;
+    QString close;
+};
+
+Tags tagsOf(const ChatV2::TextObject& object, const QByteArray& bytes)
+{
+    switch (object.type) {
+    case ChatV2::TextObject::link:
+        if (!isFollowable(object.src)) {
+            return {};
+        }
+        return { QLatin1String("<a href=\"") + object.src.toHtmlEscaped() + QLatin1String("\" style=\"color: ")
+                + themeColor(ColorName::Link) + QLatin1String("; text-decoration: none;\">"),
+            QStringLiteral("</a>") };
+    case ChatV2::TextObject::mention: {
+        const QString covered = decode(bytes, int(object.offset), int(object.offset + object.length));
+        return { QStringLiteral("<a href=\"%1\" style=\"color: %2; background-color: %3; text-decoration: none\">@")
+                     .arg(mentionAddress(object.src, covered).toHtmlEscaped(), themeColor(ColorName::Link),
+                         themeColor(ColorName::Accent10)),
+            QStringLiteral("</a>") };
+    }
+    case ChatV2::TextObject::bold:
+        return { QStringLiteral("<span style=\"font-weight: 500\">"), QStringLiteral("</span>") };
+    case ChatV2::TextObject::italic:
+        return { QStringLiteral("<span style=\"font-style: italic\">"), QStringLiteral("</span>") };
+    case ChatV2::TextObject::underline:
+        return { QStringLiteral("<span style=\"text-decoration: underline\">"), QStringLiteral("</span>") };
+    case ChatV2::TextObject::strike:
+        return { QStringLiteral("<span style=\"text-decoration: line-through\">"), QStringLiteral("</span>") };
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+MessageItemHelper::MessageItemHelper() = default;
+
+MessageItemHelper::MessageItemHelper(const ChatGlobalContext& context)
+    : m_context(&context)
+{
+}
+
+QString MessageItemHelper::escapeHtml(const QString& text)
+{
+    // One pass, copying the runs between special characters whole; the same result as
+    // replacing "&", ">", "<" and line breaks in turn.
+    QString escaped;
+    int run = 0;
+    const int size = text.size();
+    const QChar* data = text.constData();
+    for (int i = 0; i < size; ++i) {
+        const ushort c = data[i].unicode();
+        if (c != '&' && c != '<' && c != '>' && c != '\n') {
+            continue;
+        }
+        if (escaped.isNull()) {
+            escaped.reserve(size + 16);
+        }
+        escaped.append(data + run, i - run);
+        escaped += c == '&' ? QLatin1String("&amp;")
+            : c == '<'      ? QLatin1String("&lt;")
+            : c == '>'      ? QLatin1String("&gt;")
+                            : QLatin1String("<br>");
+        run = i + 1;
+    }
+    if (escaped.isNull()) {
+        return text;
+    }
+    escaped.append(data + run, size - run);
+    return escaped;
+}
+
+QString MessageItemHelper::decorateUser(const ChatV2::User& user)
+{
+    const QString shown = user.displayName();
+    return QStringLiteral("<a href=\"%1\" style=\"font-weight: 500; color: %2; text-decoration: none;\">%3</a>")
+        .arg(
+            mentionAddress(user.userName(), shown).toHtmlEscaped(), themeColor(ColorName::Link), shown.toHtmlEscaped());
+}
+
+QString MessageItemHelper::content(const MessageItem& item, ContentType type) const
+{
+    if (item.isDeleted()) {
+        const QString sentence = QCoreApplication::translate("QObject", "This message was deleted");
+        return type == Html ? QStringLiteral("<i>%1</i>").arg(sentence) : sentence;
+    }
+    if (item.isServiceMessage()) {
+        return serviceMessage(item.toMessage());
+    }
+    return type == Html ? contentHtml(item) : contentPlainText(item);
+}
+
+QString MessageItemHelper::contentPlainText(const MessageItem& item) const
+{
+    return item.text().normalized(QString::NormalizationForm_C);
+}
+
+QString MessageItemHelper::contentHtml(const MessageItem& item) const
+{
+    const QString text = item.text();
+    const QList<ChatV2::TextObject> objects = item.objects();
+    if (objects.isEmpty()) {
+        return escapeHtml(text.normalized(QString::NormalizationForm_C));
+    }
+    const QByteArray bytes = text.toUtf8();
+    QMap<qint64, QStringList> marks;
+    for (const ChatV2::TextObject& object : objects) {
+        const qint64 end = object.offset + object.length;
+        if (object.offset < 0 || object.length < 0 || end > bytes.size() || !isBoundary(bytes, object.offset)
+            || !isBoundary(bytes, end)) {
+            continue;
+        }
+        const Tags tags = tagsOf(object, bytes);
+        if (tags.open.isEmpty() && tags.close.isEmpty()) {
+            continue;
+        }
+        marks[object.offset] << tags.open;
+        marks[end] << tags.close;
+    }
+    QString result;
+    result.reserve(text.size() * 2);
+    int previous = 0;
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+        result += escapeHtml(decode(bytes, previous, int(it.key())));
+        for (const QString& mark : it.value()) {
+            result += mark;
+        }
+        previous = int(it.key());
+    }
+    result += escapeHtml(decode(bytes, previous, bytes.size()));
+    return result.normalized(QString::NormalizationForm_C);
+}
+
+QString MessageItemHelper::serviceMessage(const ChatV2::Message& message) const
+{
+    const ChatV2::Session session = m_context ? m_context->session() : ChatV2::Session();
+    return ServiceMessageHelper::ToString(
+        session, message, &MessageItemHelper::decorateUser, decorateSelf, decorateMessageLink);
+}

@@ -1,0 +1,468 @@
+#include "Forms/ChatV2/MessageItemModel.h"
+
+#include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
+#include "Forms/ChatV2/MessageItemHelper.h"
+#include "Forms/ChatV2/SourceMessageModel.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
+
+#include <algorithm>
+
+MessageItemModel::MessageItemModel(ChatItem& chat, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_chat(chat)
+    , m_context(*chat.context())
+{
+}
+
+MessageItemModel::~MessageItemModel()
+{
+    removeAllMessages();
+}
+
+QModelIndex MessageItemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex MessageItemModel::parent(const QModelIndex&) const
+{
+    return QModelIndex();
+}
+
+int MessageItemModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_items.size();
+}
+
+int MessageItemModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant MessageItemModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size()) {
+        return QVariant();
+    }
+    const MessageItem& item = m_items.at(index.row());
+    switch (role) {
+    case IdRole:
+        return item.id();
+    case DisplayNameRole:
+        return item.author().displayName();
+    case UserNameRole:
+        return item.author().userName();
+    case ForwardDisplayNameRole:
+        return item.forwardAuthor().displayName();
+    case ForwardUserNameRole:
+        return item.forwardAuthor().userName();
+    case OriginalChatNameRole:
+        return item.originalChatName();
+    case OriginalMessageIdRole:
+        return item.originalMessageID();
+    case DateRole:
+        return item.date();
+    case DateDayRole:
+        return item.date().date();
+    case ContentRole:
+        return MessageItemHelper(m_context).content(item, MessageItemHelper::Html);
+    case PlainContentRole:
+        return MessageItemHelper(m_context).content(item, MessageItemHelper::Plain);
+    case IsFromGroupRole:
+        return m_chat.type() == ChatV2::ChatType::Group;
+    case IsDeletedRole:
+        return item.isDeleted();
+    case IsDeletableRole:
+        return m_chat.capabilities().canDeleteMessage();
+    case IsServiceMessageRole:
+        return item.isServiceMessage();
+    case IsFromMeRole:
+        return item.isFromMe();
+    case IsAnswerableRole:
+        return m_chat.capabilities().canSendMessage();
+    case IsEditedRole:
+        return item.isEdited();
+    case IsEditableRole:
+        return isEditableMessage(item);
+    case IsAbortableRole: {
+        const ChatV2::MessageOut out = item.toMessageOut();
+        return !out.chatName.isEmpty()
+            && (!out.body.isEmpty() || out.replyId.has_value() || !out.files.isEmpty() || !out.textObjects.isEmpty());
+    }
+    case IsPinnedRole:
+        return item.isPinned();
+    case IsPinableRole:
+        return m_chat.capabilities().canPinMessage();
+    case IsForwardRole:
+        return item.isForward();
+    case IsForwardableRole:
+        return m_chat.capabilities().canForwardMessages();
+    case IsReturnedRole:
+        return m_chat.chatName() == m_context.session().userName();
+    case StatusRole:
+        return messageStatus(item);
+    case ReplyModelRole:
+        return item.hasReply() ? QVariant::fromValue(repliesModel(item)) : QVariant();
+    case HasFilesRole:
+        return item.hasFiles();
+    case AttachmentModelRole:
+        return QVariant::fromValue(item.fileModel());
+    case AvatarIdRole:
+        return item.author().userName();
+    case ForwardAvatarIdRole:
+        return item.forwardAuthor().userName();
+    case IsLocalRole:
+        return item.isLocal();
+    case LinksCountRole:
+        return item.links().size();
+    case WebSnippetRole:
+        return QVariant::fromValue(item.webSnippet());
+    case ErrorRole:
+        return int(item.error());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> MessageItemModel::roleNames() const
+{
+    return {
+        { IdRole, "id" },
+        { DisplayNameRole, "displayName" },
+        { UserNameRole, "userName" },
+        { ForwardDisplayNameRole, "forwardDisplayName" },
+        { ForwardUserNameRole, "forwardUserName" },
+        { OriginalChatNameRole, "OriginalChatName" },
+        { OriginalMessageIdRole, "OriginalMessageID" },
+        { DateRole, "date" },
+        { DateDayRole, "dateDay" },
+        { ContentRole, "content" },
+        { PlainContentRole, "plainContent" },
+        { IsFromGroupRole, "IsFromGroup" },
+        { IsDeletedRole, "isDeleted" },
+        { IsDeletableRole, "IsDeletable" },
+        { IsServiceMessageRole, "isServiceMessage" },
+        { IsFromMeRole, "isFromMe" },
+        { IsAnswerableRole, "IsAnswerable" },
+        { IsEditedRole, "isEdited" },
+        { IsEditableRole, "isEditable" },
+        { IsAbortableRole, "isAbortable" },
+        { IsPinnedRole, "isPinned" },
+        { IsPinableRole, "IsPinable" },
+        { IsForwardRole, "isForward" },
+        { IsForwardableRole, "IsForwardable" },
+        { IsReturnedRole, "IsReturned" },
+        { StatusRole, "status" },
+        { ReplyModelRole, "replyModel" },
+        { HasFilesRole, "hasFiles" },
+        { AttachmentModelRole, "attachmentModel" },
+        { AvatarIdRole, "avatarId" },
+        { ForwardAvatarIdRole, "forwardAvatarId" },
+        { IsLocalRole, "isLocal" },
+        { LinksCountRole, "linksCount" },
+        { WebSnippetRole, "webSnippet" },
+        { ErrorRole, "error" },
+    };
+}
+
+QVariantMap MessageItemModel::get(int row) const
+{
+    QVariantMap values;
+    const bool valid = row >= 0 && row < m_items.size();
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        values.insert(QString::fromLatin1(it.value()), valid ? data(index(row), it.key()) : QVariant());
+    }
+    return values;
+}
+
+int MessageItemModel::messageItemIndex(ChatV2::MessageId id) const
+{
+    const auto found = std::lower_bound(m_items.cbegin(), m_items.cend(), id,
+        [](const MessageItem& item, ChatV2::MessageId value) { return item.id() < value; });
+    if (found == m_items.cend() || found->id() != id) {
+        return -1;
+    }
+    return int(found - m_items.cbegin());
+}
+
+MessageItem MessageItemModel::messageItem(ChatV2::MessageId id) const
+{
+    const int row = messageItemIndex(id);
+    return row == -1 ? MessageItem() : m_items.at(row);
+}
+
+MessageItem MessageItemModel::firstMessageItem() const
+{
+    return m_items.isEmpty() ? MessageItem() : m_items.first();
+}
+
+MessageItem MessageItemModel::lastMessageItem() const
+{
+    return m_items.isEmpty() ? MessageItem() : m_items.last();
+}
+
+bool MessageItemModel::isEditableMessage(const MessageItem& item) const
+{
+    if (!item.isFromMe() || !m_chat.capabilities().canEditMessage() || item.isServiceMessage() || item.isDeleted()
+        || item.isForward()) {
+        return false;
+    }
+    const std::optional<quint64> period = m_context.session().settings().msgEditPeriod;
+    if (!period) {
+        return true;
+    }
+    return item.date().secsTo(QDateTime::currentDateTimeUtc()) < qint64(*period);
+}
+
+MessageItem MessageItemModel::lastEditableItem() const
+{
+    for (int row = m_items.size() - 1; row >= 0; --row) {
+        if (isEditableMessage(m_items.at(row))) {
+            return m_items.at(row);
+        }
+    }
+    return MessageItem();
+}
+
+QVariant MessageItemModel::messageStatus(const MessageItem& item) const
+{
+    MessageStatus::Value status = MessageStatus::Value::Received;
+    const ChatV2::ChatPointers pointers = m_chat.info().pointers();
+    if (!item.isFromMe()) {
+        status = MessageStatus::Value::None;
+    } else if (item.isLocal()) {
+        status = MessageStatus::Value::InProgress;
+    } else if (pointers.chatReadId >= item.id()) {
+        status = MessageStatus::Value::Read;
+    } else if (pointers.chatAckId < item.id()) {
+        status = MessageStatus::Value::Delivered;
+    }
+    return int(status);
+}
+
+int MessageItemModel::calculateInsertRow(ChatV2::MessageId id) const
+{
+    if (m_items.isEmpty() || id < m_items.first().id()) {
+        return 0;
+    }
+    if (id > m_items.last().id()) {
+        return m_items.size();
+    }
+    for (int row = m_items.size() - 1; row >= 0; --row) {
+        if (m_items.at(row).id() < id) {
+            return row + 1;
+        }
+    }
+    return 0;
+}
+
+SourceMessageModel* MessageItemModel::repliesModel(const MessageItem& item) const
+{
+    return m_sources.value(item.replyId(), nullptr);
+}
+
+int MessageItemModel::newestReadRow() const
+{
+    const qint64 readId = m_chat.info().pointers().userReadId;
+    for (int row = m_items.size() - 1; row >= 0; --row) {
+        if (m_items.at(row).id() <= readId) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool MessageItemModel::hasUnread() const
+{
+    return !m_items.isEmpty() && m_chat.info().pointers().userReadId < m_items.last().id();
+}
+
+int MessageItemModel::firstUnreadIndex() const
+{
+    if (m_items.isEmpty() || m_chat.info().pointers().userReadId == m_items.last().id()) {
+        return -1;
+    }
+    const int row = newestReadRow();
+    return row == -1 ? 0 : row;
+}
+
+int MessageItemModel::unreadCount() const
+{
+    const int first = firstUnreadIndex();
+    return first == -1 ? 0 : m_items.size() - 1 - first;
+}
+
+ChatV2::MessageId MessageItemModel::firstUnreadId() const
+{
+    if (m_items.isEmpty() || m_items.last().isLocal() || m_chat.info().pointers().userReadId == m_items.last().id()) {
+        return -1;
+    }
+    const int row = newestReadRow();
+    if (row == -1) {
+        return m_items.first().id();
+    }
+    if (row == m_items.size() - 1) {
+        return -1;
+    }
+    return m_items.at(row + 1).id();
+}
+
+bool MessageItemModel::hasMyUnreadMention() const
+{
+    const int count = unreadCount();
+    if (count < 1) {
+        return false;
+    }
+    for (int row = m_items.size() - count; row < m_items.size(); ++row) {
+        if (m_items.at(row).hasMyMention()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MessageItemModel::insert(const MessageItem& item)
+{
+    const int row = calculateInsertRow(item.id());
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.insert(row, item);
+    endInsertRows();
+}
+
+MessageItem MessageItemModel::createItem(const ChatV2::Message& message, std::optional<MessageItem::Kind> kind)
+{
+    const int existing = messageItemIndex(message.id);
+    if (existing != -1) {
+        return m_items.at(existing);
+    }
+    if (message.replyId > 0) {
+        m_replies[message.replyId].insert(message.id);
+        if (!m_sources.contains(message.replyId)) {
+            Q_EMIT fetchSourceMessage(message.replyId);
+        }
+    }
+    const MessageItem item = kind ? MessageItem(m_chat, message, *kind) : MessageItem(m_chat, message);
+    insert(item);
+    return item;
+}
+
+void MessageItemModel::createItem(const ChatV2::MessageOut& out)
+{
+    const qint64 localId = lastMessageItem().id() + LocalIdOffset;
+    if (out.replyId) {
+        m_replies[*out.replyId].insert(localId);
+        addSourceMessage(messageItem(*out.replyId).toMessage());
+    }
+    insert(MessageItem(m_chat, out, localId));
+}
+
+void MessageItemModel::replaceItem(ChatV2::MessageId id, const ChatV2::Message& message)
+{
+    const int row = messageItemIndex(id);
+    if (row == -1) {
+        return;
+    }
+    const MessageItem item(m_chat, message);
+    m_items[row] = item;
+    Q_EMIT dataChanged(index(row), index(row));
+    if (SourceMessageModel* source = m_sources.value(id, nullptr)) {
+        source->replaceMessage(item);
+        for (const ChatV2::MessageId reply : m_replies.value(id)) {
+            updateMessage(reply);
+        }
+    }
+}
+
+void MessageItemModel::redactMessage(ChatV2::MessageId id)
+{
+    const int row = messageItemIndex(id);
+    if (row == -1) {
+        return;
+    }
+    const ChatV2::Message old = m_items.at(row).toMessage();
+    ChatV2::Message redacted;
+    redacted.chatName = old.chatName;
+    redacted.sender = old.sender;
+    redacted.id = id;
+    redacted.date = old.date;
+    redacted.deleted = true;
+    redacted.pinned = false;
+    replaceItem(id, redacted);
+}
+
+void MessageItemModel::removeMessage(ChatV2::MessageId id)
+{
+    const int row = messageItemIndex(id);
+    if (row == -1) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+    if (m_sources.contains(id)) {
+        SourceMessageModel* source = m_sources.take(id);
+        if (source) {
+            source->deleteLater();
+            for (const ChatV2::MessageId reply : m_replies.value(id)) {
+                updateMessage(reply);
+            }
+        }
+        m_replies.remove(id);
+    }
+}
+
+void MessageItemModel::removeMessagesLess(ChatV2::MessageId bound)
+{
+    int count = 0;
+    while (count < m_items.size() && m_items.at(count).id() < bound) {
+        ++count;
+    }
+    if (count == 0) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), 0, count - 1);
+    m_items.erase(m_items.begin(), m_items.begin() + count);
+    endRemoveRows();
+}
+
+void MessageItemModel::removeAllMessages()
+{
+    beginResetModel();
+    m_items.clear();
+    m_replies.clear();
+    qDeleteAll(m_sources);
+    m_sources.clear();
+    endResetModel();
+}
+
+void MessageItemModel::updateMessages(ChatV2::MessageId fromId, ChatV2::MessageId toId)
+{
+    const int from = qMax(0, messageItemIndex(fromId));
+    const int to = qMax(0, messageItemIndex(toId));
+    if (m_items.isEmpty() || to < from) {
+        return;
+    }
+    Q_EMIT dataChanged(index(from), index(to));
+}
+
+void MessageItemModel::updateMessage(ChatV2::MessageId id)
+{
+    const int row = messageItemIndex(id);
+    if (row != -1) {
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+}
+
+void MessageItemModel::addSourceMessage(const ChatV2::Message& message)
+{
+    if (m_sources.contains(message.id) || message.chatName.isEmpty() || message.id < 1) {
+        return;
+    }
+    m_sources.insert(message.id, new SourceMessageModel(MessageItem(m_chat, message), nullptr));
+    for (const ChatV2::MessageId reply : m_replies.value(message.id)) {
+        updateMessage(reply);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// Which addresses a link preview may fetch: http and https only, and never a host on this
+// machine or its networks (loopback, private, link-local, unique-local, unspecified or
+// multicast addresses), whether named by address or by a name that resolves to one.
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace PreviewAddressPolicy {
+
+/// The scheme is http or https and a host is named.
+bool isAllowedScheme(const QUrl& url);
+/// The address is one the public internet routes.
+bool isPublicAddress(const QHostAddress& address);
+/// @p url may be fetched when its host resolves to @p addresses (none resolved: refused).
+bool isAllowed(const QUrl& url, const QList<QHostAddress>& addresses);
+
+/// Test control: the loopback page server of the tests, at 127.0.0.1 and this port, is
+/// allowed (0, the default: nothing on this machine is).
+void setAllowedTestPort(quint16 port);
+/// Test control: how names are resolved (empty: the system's resolver).
+void setResolverForTests(std::function<QList<QHostAddress>(const QString&)> resolver);
+/// The test resolver, if one is set.
+const std::function<QList<QHostAddress>(const QString&)>& testResolver();
+
+} // namespace PreviewAddressPolicy

@@ -1,0 +1,179 @@
+#include "Forms/ChatV2/WebSnippet/WebSnippetHandler.h"
+
+#include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetParser.h"
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTextCodec>
+
+WebSnippetHandler::WebSnippetHandler(const QUrl& url, QObject* parent)
+    : QObject(parent)
+    , m_url(url)
+    , m_network(new QNetworkAccessManager(this))
+{
+    connect(m_network, &QNetworkAccessManager::finished, this, &WebSnippetHandler::onReplyFinished);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this]() {
+        if (m_reply) {
+            m_reply->abort();
+        } else {
+            refuse();
+        }
+    });
+}
+
+WebSnippetHandler::~WebSnippetHandler()
+{
+    if (m_lookupId != -1) {
+        QHostInfo::abortHostLookup(m_lookupId);
+    }
+}
+
+void WebSnippetHandler::start()
+{
+    if (m_done) {
+        return;
+    }
+    m_body.clear();
+    m_contentType.clear();
+    m_timer.start(m_timeoutMs);
+    if (!PreviewAddressPolicy::isAllowedScheme(m_url)) {
+        refuse();
+        return;
+    }
+    const QString host = m_url.host();
+    const QHostAddress literal(host);
+    if (!literal.isNull()) {
+        request({ literal });
+        return;
+    }
+    if (const auto& resolver = PreviewAddressPolicy::testResolver()) {
+        request(resolver(host));
+        return;
+    }
+    m_lookupId = QHostInfo::lookupHost(host, this, [this](const QHostInfo& info) {
+        m_lookupId = -1;
+        request(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>());
+    });
+}
+
+void WebSnippetHandler::request(const QList<QHostAddress>& addresses)
+{
+    if (!PreviewAddressPolicy::isAllowed(m_url, addresses)) {
+        qDebug() << "Link preview refused for a host of this machine or its networks";
+        refuse();
+        return;
+    }
+    QNetworkRequest request(m_url);
+    QSslConfiguration tls = request.sslConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
+    request.setSslConfiguration(tls);
+    request.setRawHeader("User-Agent", "facebookexternalhit/1.1");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_requested << m_url;
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &WebSnippetHandler::onMetaData);
+    connect(m_reply, &QIODevice::readyRead, this, &WebSnippetHandler::onReadyRead);
+}
+
+void WebSnippetHandler::onMetaData()
+{
+    if (!m_reply) {
+        return;
+    }
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 301 || status == 302) {
+        return;
+    }
+    m_contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    if (!m_contentType.trimmed().startsWith(QLatin1String("text/html"), Qt::CaseInsensitive)) {
+        // Not a page: nothing of it is read.
+        m_reply->abort();
+    }
+}
+
+void WebSnippetHandler::onReadyRead()
+{
+    if (!m_reply) {
+        return;
+    }
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 301 || status == 302) {
+        m_reply->readAll();
+        return;
+    }
+    m_body += m_reply->read(MaxBodyBytes - m_body.size());
+    if (m_body.size() >= MaxBodyBytes) {
+        m_reply->abort();
+    }
+}
+
+void WebSnippetHandler::onReplyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (m_done || reply != m_reply) {
+        return;
+    }
+    m_reply = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 301 || status == 302) {
+        const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed());
+        const QUrl next = reply->url().resolved(location);
+        qDebug() << "Link preview redirected";
+        if (!location.isValid() || location.isEmpty() || ++m_redirects > MaxRedirects) {
+            refuse();
+            return;
+        }
+        m_url = next;
+        start();
+        return;
+    }
+    if (reply->bytesAvailable() > 0 && m_body.size() < MaxBodyBytes) {
+        m_body += reply->read(MaxBodyBytes - m_body.size());
+    }
+    const bool isPage = m_contentType.trimmed().startsWith(QLatin1String("text/html"), Qt::CaseInsensitive);
+    if (!isPage) {
+        m_body.clear();
+    }
+    const int zero = m_body.indexOf('\0');
+    QString text = QString::fromUtf8(zero == -1 ? m_body : m_body.left(zero));
+    const int charset = m_contentType.indexOf(QLatin1String("charset="));
+    if (isPage && charset != -1) {
+        QString name = m_contentType.mid(m_contentType.indexOf(QLatin1Char('=')) + 1).trimmed();
+        name.remove(QLatin1Char('"'));
+        name.remove(QLatin1Char('\''));
+        QTextCodec* codec = QTextCodec::codecForName(name.toUtf8());
+        if (!codec) {
+            qWarning().noquote() << "invalid codec " + name;
+        } else if (codec->name() != "UTF-8") {
+            text = codec->toUnicode(m_body);
+        }
+    }
+    finish(text, reply->url());
+}
+
+void WebSnippetHandler::refuse()
+{
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->abort();
+    }
+    finish(QString(), m_url);
+}
+
+void WebSnippetHandler::finish(const QString& text, const QUrl& pageUrl)
+{
+    if (m_done) {
+        return;
+    }
+    m_done = true;
+    m_timer.stop();
+    m_snippet = WebSnippetParser::Parse(text, pageUrl.toString());
+    Q_EMIT finished();
+}

@@ -1,0 +1,712 @@
+// Message items, the message model (local ids, order, delivery status, unread position and
+// count, the edit period, quotes), the quote model, rich and plain text with service
+// sentences, the search proxy and the message information model.
+
+#include "ChatModelsTestSupport.h"
+
+#include "Forms/ChatV2/ChatMessageItemProxyModel.h"
+#include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
+#include "Forms/ChatV2/MessageInfoModel.h"
+#include "Forms/ChatV2/MessageInfoProxyModel.h"
+#include "Forms/ChatV2/MessageItemHelper.h"
+#include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/ServiceMessageHelper.h"
+#include "Forms/ChatV2/SourceMessageModel.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace ChatModelsTest;
+
+namespace {
+
+const QString Bob = QStringLiteral("bob@example.test");
+const QString Me = QStringLiteral("alice@example.test");
+
+ChatV2::TextObject object(ChatV2::TextObject::Type type, qint64 offset, qint64 length, const QString& src = QString())
+{
+    ChatV2::TextObject o;
+    o.type = type;
+    o.offset = offset;
+    o.length = length;
+    o.src = src;
+    return o;
+}
+
+ChatV2::Message withObjects(const QString& body, const QList<ChatV2::TextObject>& objects)
+{
+    ChatV2::Message m = message(QStringLiteral("bob@example.test"), 7, QStringLiteral("bob@example.test"), body);
+    m.objects = objects;
+    return m;
+}
+
+ChatV2::Message service(const QString& from, const QMap<QString, QVariant>& attributes)
+{
+    ChatV2::Message m = message(QStringLiteral("g"), 9, from, QStringLiteral("raw text"));
+    m.sender.setRealName(
+        from == QStringLiteral("alice@example.test") ? QStringLiteral("Alice") : QStringLiteral("Bob"));
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+        m.serviceOperation.setRawAttribute(it.key(), it.value());
+    }
+    return m;
+}
+
+/// The anchors of rich text as "href|text" in order, read back through Qt's rich-text engine.
+QStringList anchors(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor()) {
+                found << fragment.charFormat().anchorHref() + QLatin1Char('|') + fragment.text();
+            }
+        }
+    }
+    return found;
+}
+
+QString link()
+{
+    return ThemeManager::instance()->colorString(ColorName::Link);
+}
+
+} // namespace
+
+class TestChatMessages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ChatViewModels::registerMetaTypes(); }
+
+    // --- message items ---
+
+    void anEmptyItemHasNothing()
+    {
+        const MessageItem item;
+        QVERIFY(item.isNull());
+        QCOMPARE(item.id(), 0);
+        QVERIFY(!item.hasFiles());
+        QVERIFY(item.files().isEmpty());
+        QVERIFY(!item.fileModel());
+        QVERIFY(item.links().isEmpty());
+        QVERIFY(!item.isFromMe() && !item.isLocal());
+        QVERIFY(item.file(QStringLiteral("x")).isNull());
+        QVERIFY(!item.toMessage().isValid());
+    }
+
+    void itemFlagsComeFromTheMessage()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        // An author that differs from the own user only in letter case is someone else.
+        const MessageItem upper(bob, message(Bob, 1, QStringLiteral("ALICE@example.test")));
+        QVERIFY(!upper.isFromMe());
+        QVERIFY(MessageItem(bob, message(Bob, 2, Me)).isFromMe());
+        ChatV2::Message forward = message(Bob, 3, Bob);
+        forward.origChatName = QStringLiteral("elsewhere");
+        QVERIFY(!MessageItem(bob, forward).isForward());
+        forward.origFrom = ChatV2::User(QStringLiteral("carol@x"));
+        QVERIFY(MessageItem(bob, forward).isForward());
+        QVERIFY(!MessageItem(bob, message(Bob, 4, Bob)).hasReply());
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.replyId = 0;
+        const MessageItem local(bob, out, 1078);
+        QVERIFY(local.hasReply() && local.isLocal() && local.isFromMe());
+        QCOMPARE(local.author().realName(), QStringLiteral("Alice Example"));
+        QVERIFY(!local.webSnippet());
+        // Only link objects give links; a mention of the own user marks the item.
+        const MessageItem linked(bob,
+            withObjects(QStringLiteral("see this, @alice and bold"),
+                { object(ChatV2::TextObject::link, 0, 3, QStringLiteral("https://example.org/")),
+                    object(ChatV2::TextObject::mention, 10, 6, Me), object(ChatV2::TextObject::bold, 21, 4) }));
+        QCOMPARE(linked.links(), QStringList { QStringLiteral("https://example.org/") });
+        QVERIFY(linked.hasMyMention());
+        QVERIFY(
+            !MessageItem(bob, withObjects(QStringLiteral("@bob"), { object(ChatV2::TextObject::mention, 0, 4, Bob) }))
+                 .hasMyMention());
+    }
+
+    void copiesShareTheErrorAndThePreview()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItem first(bob, message(Bob, 1, Bob));
+        MessageItem copy = first;
+        copy.setError(MessageError::Value::CharacterLimit);
+        copy.setWebSnippet(WebSnippet { QStringLiteral("Site"), QStringLiteral("Title"), {}, {}, {} });
+        QCOMPARE(first.error(), MessageError::Value::CharacterLimit);
+        QVERIFY(first.webSnippet()->isValid());
+        QCOMPARE(first.webSnippet()->title(), QStringLiteral("Title"));
+    }
+
+    void theSearchProxyToggles()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        for (const qint64 id : { 5, 1, 3 }) {
+            bob.messageModel()->createItem(message(Bob, id, Bob));
+        }
+        ChatMessageItemProxyModel proxy;
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxy.setSourceModel(bob.messageModel());
+        proxy.sort(0);
+        QCOMPARE(column(proxy, MessageItemModel::IdRole), QStringLiteral("5,3,1"));
+        proxy.toggleSortDirection();
+        QCOMPARE(column(proxy, MessageItemModel::IdRole), QStringLiteral("1,3,5"));
+        proxy.toggleSortDirection();
+        QCOMPARE(column(proxy, MessageItemModel::IdRole), QStringLiteral("5,3,1"));
+    }
+
+    // --- the message model ---
+
+    void localIdsFollowTheNewestIdAndHistoryFindsItsRows()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.firstUnreadIndex(), -1);
+        QCOMPARE(model.firstUnreadId(), -1);
+        QCOMPARE(model.unreadCount(), 0);
+        QVERIFY(!model.hasUnread());
+        QVERIFY(model.lastMessageItem().isNull());
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.body = QStringLiteral("first");
+        model.createItem(out);
+        QCOMPARE(column(model, MessageItemModel::IdRole), QStringLiteral("1078"));
+        model.removeAllMessages();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        for (const qint64 id : { 40, 10, 30, 20, 50 }) {
+            model.createItem(message(Bob, id, Bob));
+        }
+        QCOMPARE(inserted.count(), 5);
+        QCOMPARE(column(model, MessageItemModel::IdRole), QStringLiteral("10,20,30,40,50"));
+        model.createItem(out);
+        model.createItem(out);
+        QCOMPARE(column(model, MessageItemModel::IdRole), QStringLiteral("10,20,30,40,50,1128,2206"));
+        // An id that exists returns its item and changes nothing.
+        inserted.clear();
+        const MessageItem again = model.createItem(message(Bob, 30, Bob, QStringLiteral("different")));
+        QCOMPARE(again.text(), QStringLiteral("message 30"));
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(model.calculateInsertRow(35), 3);
+        QCOMPARE(model.calculateInsertRow(5), 0);
+        QCOMPARE(model.messageItemIndex(45), -1);
+        QVERIFY(model.get(99).value(QStringLiteral("id")).isNull());
+        QCOMPARE(model.get(0).value(QStringLiteral("id")).toLongLong(), 10);
+        QCOMPARE(model.get(0).size(), model.roleNames().size());
+    }
+
+    void deliveryStatusReadsTheChatPointers_data()
+    {
+        QTest::addColumn<qint64>("ackId");
+        QTest::addColumn<qint64>("readId");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<int>("status");
+        QTest::newRow("someone else's") << qint64(10) << qint64(10) << Bob << 0;
+        QTest::newRow("ack 9, read 5") << qint64(9) << qint64(5) << Me << 2;
+        QTest::newRow("ack 10, read 5") << qint64(10) << qint64(5) << Me << 3;
+        QTest::newRow("read 10") << qint64(9) << qint64(10) << Me << 4;
+        QTest::newRow("read above") << qint64(0) << qint64(11) << Me << 4;
+    }
+    void deliveryStatusReadsTheChatPointers()
+    {
+        QFETCH(qint64, ackId);
+        QFETCH(qint64, readId);
+        QFETCH(QString, author);
+        QFETCH(int, status);
+        Account account;
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setChatAckId(ackId);
+        info.setChatReadId(readId);
+        ChatItem& bob = account.add(info);
+        bob.messageModel()->createItem(message(Bob, 10, author));
+        QCOMPARE(bob.messageModel()->index(0).data(MessageItemModel::StatusRole).toInt(), status);
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.body = QStringLiteral("x");
+        bob.messageModel()->createItem(out);
+        QCOMPARE(bob.messageModel()->index(1).data(MessageItemModel::StatusRole).toInt(), 1);
+    }
+
+    void pointerChangesRepaintTheRowsBetween()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        for (qint64 id = 1; id <= 6; ++id) {
+            bob.messageModel()->createItem(message(Bob, id, Me));
+        }
+        QSignalSpy changed(bob.messageModel(), &QAbstractItemModel::dataChanged);
+        ChatV2::ChatUpdatedEvent read;
+        read.setChatReadId(2);
+        bob.processEvent(read);
+        ChatV2::ChatUpdatedEvent more;
+        more.setChatReadId(5);
+        bob.processEvent(more);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.at(1).at(1).toModelIndex().row(), 4);
+        // A pointer going back does not repaint.
+        ChatV2::ChatUpdatedEvent back;
+        back.setChatReadId(3);
+        bob.processEvent(back);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void unreadPositionAndCount_data()
+    {
+        QTest::addColumn<qint64>("readId");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("firstId");
+        QTest::newRow("all read") << qint64(50) << -1 << 0 << qint64(-1);
+        QTest::newRow("read up to 30") << qint64(30) << 2 << 2 << qint64(40);
+        QTest::newRow("read between rows") << qint64(35) << 2 << 2 << qint64(40);
+        QTest::newRow("read below every row") << qint64(3) << 0 << 4 << qint64(10);
+    }
+    void unreadPositionAndCount()
+    {
+        QFETCH(qint64, readId);
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(qint64, firstId);
+        Account account;
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(readId);
+        ChatItem& bob = account.add(info);
+        for (const qint64 id : { 10, 20, 30, 40, 50 }) {
+            bob.messageModel()->createItem(message(Bob, id, Bob));
+        }
+        QCOMPARE(bob.messageModel()->firstUnreadIndex(), index);
+        QCOMPARE(bob.messageModel()->unreadCount(), count);
+        QCOMPARE(bob.messageModel()->firstUnreadId(), firstId);
+        QCOMPARE(bob.messageModel()->hasUnread(), readId < 50);
+    }
+
+    void unreadIdsAreExactTo64BitsAndALocalNewestHasNone()
+    {
+        Account account;
+        const qint64 big = (qint64(1) << 40) + 7;
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(big);
+        ChatItem& bob = account.add(info);
+        bob.messageModel()->createItem(message(Bob, big, Bob));
+        bob.messageModel()->createItem(message(Bob, big + 1, Bob));
+        QCOMPARE(bob.messageModel()->firstUnreadId(), big + 1);
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.body = QStringLiteral("x");
+        bob.messageModel()->createItem(out);
+        QCOMPARE(bob.messageModel()->firstUnreadId(), qint64(-1));
+    }
+
+    void anUnreadMentionOfTheOwnUserIsFound()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(QStringLiteral("g"), ChatV2::ChatType::Group);
+        info.setUserReadId(1);
+        ChatItem& group = account.add(info);
+        group.messageModel()->createItem(message(QStringLiteral("g"), 1, Bob));
+        group.messageModel()->createItem(message(QStringLiteral("g"), 2, Bob));
+        QVERIFY(!group.hasUnreadMention());
+        ChatV2::Message mention
+            = withObjects(QStringLiteral("@Alice look"), { object(ChatV2::TextObject::mention, 0, 6, Me) });
+        mention.chatName = QStringLiteral("g");
+        mention.id = 3;
+        group.messageModel()->createItem(mention);
+        QVERIFY(group.messageModel()->hasMyUnreadMention());
+        QVERIFY(group.hasUnreadMention());
+    }
+
+    void theEditPeriodLimitsEditing_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("withPeriod");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("599 s of 600") << 599 << true << true;
+        QTest::newRow("600 s of 600") << 600 << true << false;
+        QTest::newRow("a year without a period") << 31536000 << false << true;
+    }
+    void theEditPeriodLimitsEditing()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, withPeriod);
+        QFETCH(bool, editable);
+        Account account;
+        ChatV2::Session session = aliceSession();
+        ChatV2::SessionSettings settings;
+        if (withPeriod) {
+            settings.msgEditPeriod = 600;
+        }
+        session.setSettings(settings);
+        account.context().setSession(session);
+        ChatItem& bob = account.add(chat(Bob));
+        ChatV2::Message mine = message(Bob, 5, Me);
+        mine.date = QDateTime::currentDateTimeUtc().addSecs(-ageSeconds);
+        bob.messageModel()->createItem(mine);
+        QCOMPARE(bob.messageModel()->index(0).data(MessageItemModel::IsEditableRole).toBool(), editable);
+        QCOMPARE(bob.messageModel()->lastEditableItem().isNull(), !editable);
+    }
+
+    void editingNeedsTheRightAndAnOrdinaryOwnMessage()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(QStringLiteral("g"), ChatV2::ChatType::Group);
+        ChatItem& group = account.add(info);
+        MessageItemModel& model = *group.messageModel();
+        model.createItem(message(QStringLiteral("g"), 1, Me));
+        model.createItem(message(QStringLiteral("g"), 2, Bob));
+        ChatV2::Message forwarded = message(QStringLiteral("g"), 3, Me);
+        forwarded.origFrom = ChatV2::User(Bob);
+        model.createItem(forwarded);
+        QCOMPARE(column(model, MessageItemModel::IsEditableRole), QStringLiteral("true,false,false"));
+        QCOMPARE(model.lastEditableItem().id(), 1);
+        ChatV2::ChatUpdatedEvent restrictions;
+        restrictions.setRestrictions(ChatV2::GroupRight::EditMessage);
+        group.processEvent(restrictions);
+        QCOMPARE(column(model, MessageItemModel::IsEditableRole), QStringLiteral("false,false,false"));
+        QCOMPARE(column(model, MessageItemModel::IsDeletableRole), QStringLiteral("false,false,false"));
+    }
+
+    void quotesAreFetchedFilledEditedAndRedacted()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy fetch(&model, &MessageItemModel::fetchSourceMessage);
+        ChatV2::Message reply = message(Bob, 20, Me, QStringLiteral("answer"));
+        reply.replyId = 5;
+        ChatV2::Message second = message(Bob, 21, Me, QStringLiteral("again"));
+        second.replyId = 5;
+        model.createItem(reply);
+        model.createItem(second);
+        QCOMPARE(fetch.count(), 2);
+        QCOMPARE(fetch.first().first().toLongLong(), 5);
+        QVERIFY(model.index(0).data(MessageItemModel::ReplyModelRole).value<SourceMessageModel*>() == nullptr);
+        QVERIFY(model.index(0).data(MessageItemModel::ReplyModelRole).isValid());
+        QVERIFY(!model.index(0).data(MessageItemModel::IdRole).isNull());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.addSourceMessage(message(Bob, 5, Bob, QStringLiteral("the question")));
+        QCOMPARE(changed.count(), 2);
+        auto* source = model.index(0).data(MessageItemModel::ReplyModelRole).value<SourceMessageModel*>();
+        QVERIFY(source);
+        QAbstractItemModelTester sourceTester(source, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(source->index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("the question"));
+        QCOMPARE(model.sourceMessageIds(), ChatV2::MessageIds { 5 });
+        // The quoted message is loaded, then edited: the quote follows.
+        model.createItem(message(Bob, 5, Bob, QStringLiteral("the question")));
+        ChatV2::Message edited = message(Bob, 5, Bob, QStringLiteral("the better question"));
+        changed.clear();
+        model.replaceItem(5, edited);
+        QCOMPARE(
+            source->index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("the better question"));
+        QCOMPARE(changed.count(), 3); // the row itself and its two replies
+        model.redactMessage(5);
+        QCOMPARE(source->index(0).data(SourceMessageModel::ContentRole).toString(),
+            QStringLiteral("This message was deleted"));
+        QVERIFY(model.messageItem(5).text().isEmpty());
+        // A message not quoted yet gets no fetch for a local reply.
+        ChatV2::MessageOut out;
+        out.chatName = Bob;
+        out.body = QStringLiteral("local reply");
+        out.replyId = 20;
+        model.createItem(out);
+        QCOMPARE(fetch.count(), 2);
+        QVERIFY(model.repliesModel(model.lastMessageItem()) != nullptr);
+        model.removeMessage(5);
+        QVERIFY(model.index(0).data(MessageItemModel::ReplyModelRole).value<SourceMessageModel*>() == nullptr);
+    }
+
+    void removingBelowAnIdTakesTheLeadingRows()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        MessageItemModel& model = *bob.messageModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const qint64 id : { 10, 20, 30 }) {
+            model.createItem(message(Bob, id, Bob));
+        }
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.removeMessagesLess(10);
+        QCOMPARE(removed.count(), 0);
+        model.removeMessagesLess(25);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(2).toInt(), 1);
+        QCOMPARE(column(model, MessageItemModel::IdRole), QStringLiteral("30"));
+        // Every row below the bound: the model is emptied.
+        model.removeMessagesLess(1000);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(removed.count(), 2);
+    }
+
+    void aQuotedImageShowsItsMediaDescription()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        ChatV2::Message picture = message(Bob, 4, Bob, QStringLiteral("x"));
+        picture.body.clear();
+        ChatV2::Attachment file;
+        file.name = QStringLiteral("p.png");
+        file.fileId = QStringLiteral("f1");
+        file.type = QStringLiteral("image/png");
+        file.size = 10;
+        picture.files << file;
+        SourceMessageModel source(MessageItem(bob, picture));
+        QCOMPARE(source.rowCount(), 1);
+        QCOMPARE(source.index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("\U0001F5BC Image"));
+        SourceMessageModel empty { MessageItem() };
+        QCOMPARE(empty.rowCount(), 0);
+    }
+
+    void roleValuesOfOneRow()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(QStringLiteral("g"), ChatV2::ChatType::Group);
+        ChatItem& group = account.add(info);
+        ChatV2::Message forward = withObjects(QStringLiteral("a https://x.test b"),
+            { object(ChatV2::TextObject::link, 2, 14, QStringLiteral("https://x.test")) });
+        forward.chatName = QStringLiteral("g");
+        forward.origFrom = ChatV2::User(QStringLiteral("carol@x"), QStringLiteral("Carol"));
+        forward.origChatName = QStringLiteral("other");
+        forward.origMsgId = 77;
+        forward.date = QDateTime(QDate(2026, 3, 4), QTime(23, 30), Qt::OffsetFromUTC, -3600);
+        group.messageModel()->createItem(forward);
+        const QVariantMap row = group.messageModel()->get(0);
+        QCOMPARE(row.value(QStringLiteral("forwardDisplayName")).toString(), QStringLiteral("Carol"));
+        QCOMPARE(row.value(QStringLiteral("forwardAvatarId")).toString(), QStringLiteral("carol@x"));
+        QCOMPARE(row.value(QStringLiteral("OriginalChatName")).toString(), QStringLiteral("other"));
+        QCOMPARE(row.value(QStringLiteral("OriginalMessageID")).toLongLong(), 77);
+        QCOMPARE(row.value(QStringLiteral("dateDay")).toDate(), QDate(2026, 3, 4));
+        QCOMPARE(row.value(QStringLiteral("IsFromGroup")).toBool(), true);
+        QCOMPARE(row.value(QStringLiteral("isForward")).toBool(), true);
+        QCOMPARE(row.value(QStringLiteral("linksCount")).toInt(), 1);
+        QCOMPARE(row.value(QStringLiteral("IsReturned")).toBool(), false);
+        QCOMPARE(row.value(QStringLiteral("isAbortable")).toBool(), false);
+        QVERIFY(row.value(QStringLiteral("webSnippet")).value<WebSnippetData*>() != nullptr);
+        QVERIFY(row.value(QStringLiteral("attachmentModel")).value<ChatAttachmentItemModel*>() == nullptr);
+        QVERIFY(!row.value(QStringLiteral("replyModel")).isValid());
+        QCOMPARE(row.value(QStringLiteral("error")).toInt(), 0);
+    }
+
+    // --- text ---
+
+    void richAndPlainText_data()
+    {
+        QTest::addColumn<ChatV2::Message>("message");
+        QTest::addColumn<QString>("html");
+        using T = ChatV2::TextObject;
+        QTest::newRow("markup characters and a line break")
+            << withObjects(QStringLiteral("a < b & c\nd \"e\""), {}) << QStringLiteral("a &lt; b &amp; c<br>d \"e\"");
+        QTest::newRow("bold second word") << withObjects(QStringLiteral("one two"), { object(T::bold, 4, 3) })
+                                          << QStringLiteral("one <span style=\"font-weight: 500\">two</span>");
+        QTest::newRow("bold closes before italic opens")
+            << withObjects(QStringLiteral("abcdefgh"), { object(T::bold, 0, 5), object(T::italic, 5, 3) })
+            << QStringLiteral(
+                   "<span style=\"font-weight: 500\">abcde</span><span style=\"font-style: italic\">fgh</span>");
+        QTest::newRow("italic listed first opens first")
+            << withObjects(QStringLiteral("abcdefgh"), { object(T::italic, 5, 3), object(T::bold, 0, 5) })
+            << QStringLiteral(
+                   "<span style=\"font-weight: 500\">abcde<span style=\"font-style: italic\"></span>fgh</span>");
+        QTest::newRow("overlapping styles")
+            << withObjects(QStringLiteral("abcd"), { object(T::underline, 0, 3), object(T::strike, 1, 3) })
+            << QStringLiteral(
+                   "<span style=\"text-decoration: underline\">a<span style=\"text-decoration: line-through\">bc"
+                   "</span>d</span>");
+        QTest::newRow("Cyrillic byte offsets") << withObjects(QStringLiteral("привет мир"), { object(T::bold, 13, 6) })
+                                               << QStringLiteral("привет <span style=\"font-weight: 500\">мир</span>");
+        QTest::newRow("emoji byte offsets") << withObjects(QStringLiteral("\U0001F600 ok"),
+            { object(T::italic, 5, 2) }) << QStringLiteral("\U0001F600 <span style=\"font-style: italic\">ok</span>");
+        QTest::newRow("markup inside a styled run is escaped")
+            << withObjects(QStringLiteral("<b>x</b>"), { object(T::bold, 0, 8) })
+            << QStringLiteral("<span style=\"font-weight: 500\">&lt;b&gt;x&lt;/b&gt;</span>");
+        QTest::newRow("an object of length 0") << withObjects(QStringLiteral("ab"),
+            { object(T::strike, 1, 0) }) << QStringLiteral("a<span style=\"text-decoration: line-through\"></span>b");
+        QTest::newRow("objects outside the text are dropped")
+            << withObjects(QStringLiteral("abc"), { object(T::bold, 2, 5), object(T::italic, -1, 2) })
+            << QStringLiteral("abc");
+        QTest::newRow("an object inside a character is dropped")
+            << withObjects(QStringLiteral("ж"), { object(T::bold, 1, 1) }) << QStringLiteral("ж");
+        QTest::newRow("a link of another scheme has no address")
+            << withObjects(QStringLiteral("run"), { object(T::link, 0, 3, QStringLiteral("javascript:alert(1)")) })
+            << QStringLiteral("run");
+        QTest::newRow("a file link has no address")
+            << withObjects(QStringLiteral("run"), { object(T::link, 0, 3, QStringLiteral("file:///etc/passwd")) })
+            << QStringLiteral("run");
+    }
+    void richAndPlainText()
+    {
+        QFETCH(ChatV2::Message, message);
+        QFETCH(QString, html);
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        const MessageItem item(bob, message);
+        const MessageItemHelper helper(account.context());
+        QCOMPARE(helper.content(item, MessageItemHelper::Html), html);
+        QCOMPARE(helper.content(item, MessageItemHelper::Plain), message.body.normalized(QString::NormalizationForm_C));
+    }
+
+    void linksAndMentionsReadBackAsSent()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        const QString address = QStringLiteral("https://x.test/?q=\"<a>\"&b=1");
+        const ChatV2::Message m = withObjects(QStringLiteral("go @Bob & Co"),
+            { object(ChatV2::TextObject::link, 0, 2, address),
+                object(ChatV2::TextObject::mention, 3, 9, QStringLiteral("bob&x@example.test")) });
+        const QString html = MessageItemHelper(account.context()).content(MessageItem(bob, m), MessageItemHelper::Html);
+        QVERIFY2(html.contains(QStringLiteral("color: %1").arg(link())), qPrintable(html));
+        const QStringList found = anchors(html);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.at(0), address + QStringLiteral("|go"));
+        const QUrl mention(found.at(1).section(QLatin1Char('|'), 0, 0));
+        QCOMPARE(mention.scheme(), QStringLiteral("mrln"));
+        const QUrlQuery query(mention);
+        QCOMPARE(
+            query.queryItemValue(QStringLiteral("userName"), QUrl::FullyDecoded), QStringLiteral("bob&x@example.test"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("displayName"), QUrl::FullyDecoded), QStringLiteral("@Bob & Co"));
+        QCOMPARE(found.at(1).section(QLatin1Char('|'), 1), QStringLiteral("@@Bob & Co"));
+    }
+
+    void aDeletedMessageIsOneSentence()
+    {
+        Account account;
+        ChatItem& bob = account.add(chat(Bob));
+        ChatV2::Message gone = withObjects(QStringLiteral("secret"), { object(ChatV2::TextObject::bold, 0, 3) });
+        gone.deleted = true;
+        const MessageItem item(bob, gone);
+        const MessageItemHelper helper(account.context());
+        QCOMPARE(helper.content(item, MessageItemHelper::Html), QStringLiteral("<i>This message was deleted</i>"));
+        QCOMPARE(helper.content(item, MessageItemHelper::Plain), QStringLiteral("This message was deleted"));
+    }
+
+    void serviceSentences_data()
+    {
+        QTest::addColumn<ChatV2::Message>("message");
+        QTest::addColumn<QString>("plain");
+        const QString you = QStringLiteral("You");
+        QTest::newRow("no operation") << message(QStringLiteral("g"), 1, Bob) << QString();
+        QTest::newRow("someone else left")
+            << service(Bob, { { "type", "userLeft" }, { "userName", "carol@x" }, { "realName", "Carol" } })
+            << QStringLiteral("Carol left the group");
+        QTest::newRow("I left, written by someone else")
+            << service(Bob, { { "type", "userLeft" }, { "userName", Me } }) << QStringLiteral("You left the group");
+        QTest::newRow("I added someone") << service(
+            Me, { { "type", "userAdded" }, { "userName", "carol@x" }, { "realName", "Carol" } })
+                                         << QStringLiteral("You added Carol to the group");
+        QTest::newRow("someone added me")
+            << service(Bob, { { "type", "userAdded" }, { "userName", Me } }) << QStringLiteral("You joined the group");
+        QTest::newRow("I was removed") << service(Bob, { { "type", "userRemoved" }, { "userName", Me } })
+                                       << QStringLiteral("You were removed from the group");
+        QTest::newRow("someone was removed") << service(Me, { { "type", "userRemoved" }, { "userName", "carol@x" } })
+                                             << QStringLiteral("carol@x is removed from this group");
+        QTest::newRow("a pinned file") << service(
+            Bob, { { "type", "messagePinned" }, { "msgID", 12 }, { "hasFiles", true }, { "text", "words" } })
+                                       << QStringLiteral("Bob Pinned the file");
+        QTest::newRow("an unpinned text")
+            << service(Me, { { "type", "messageUnpinned" }, { "msgID", 12 }, { "text", "a <b>" } })
+            << QStringLiteral("You Unpinned a &lt;b&gt;");
+        QTest::newRow("photo removed") << service(Bob, { { "type", "photoChanged" }, { "deleted", true } })
+                                       << QStringLiteral("Bob removed group photo");
+        QTest::newRow("photo changed") << service(Bob, { { "type", "photoChanged" } })
+                                       << QStringLiteral("Bob changed group photo");
+        QTest::newRow("a subject with markup is escaped")
+            << service(Bob, { { "type", "subjectChanged" }, { "subject", "<img src=x>" } })
+            << QStringLiteral("Bob changed group name to &lt;img src=x&gt;");
+        QTest::newRow("a name with markup is escaped")
+            << service(Bob, { { "type", "userJoined" }, { "userName", "e@x" }, { "realName", "<i>Eve</i>" } })
+            << QStringLiteral("&lt;i&gt;Eve&lt;/i&gt; joined the group by link");
+        QTest::newRow("I created a group") << service(Me, { { "type", "groupCreated" }, { "subject", "Team" } })
+                                           << QStringLiteral("You created group Team");
+        QTest::newRow("a conference") << service(Bob, { { "type", "confCreated" }, { "subject", "Daily" } })
+                                      << QStringLiteral("Bob created the conference Daily");
+        Q_UNUSED(you)
+    }
+    void serviceSentences()
+    {
+        QFETCH(ChatV2::Message, message);
+        QFETCH(QString, plain);
+        QCOMPARE(ServiceMessageHelper::ToString(aliceSession(), message), plain);
+    }
+
+    void serviceSentencesInRichTextLinkUsersAndMessages()
+    {
+        Account account;
+        ChatItem& group = account.add(chat(QStringLiteral("g"), ChatV2::ChatType::Group));
+        const ChatV2::Message pinned
+            = service(QStringLiteral("b&b@x"), { { "type", "messagePinned" }, { "msgID", 12 }, { "text", "hi" } });
+        const MessageItem item(group, pinned);
+        const QString html = MessageItemHelper(account.context()).content(item, MessageItemHelper::Html);
+        const QStringList found = anchors(html);
+        QCOMPARE(found.size(), 2);
+        QVERIFY2(found.at(0).startsWith(QStringLiteral("mrln://mention?userName=b%26b%40x&displayName=Bob|Bob")),
+            qPrintable(found.at(0)));
+        QCOMPARE(found.at(1), QStringLiteral("mrln://message/12|hi"));
+        const ChatV2::Message mine = service(Me, { { "type", "subjectChanged" }, { "subject", "S" } });
+        QCOMPARE(MessageItemHelper(account.context()).content(MessageItem(group, mine), MessageItemHelper::Plain),
+            QStringLiteral("<span style=\"color: #F16822; font-weight: 500\">You</span> changed group name to S"));
+    }
+
+    void anUnknownOperationFallsBackToTheTextWithOneWarning()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Unknown service message \"teleported\" !");
+        QCOMPARE(ServiceMessageHelper::ToString(aliceSession(), service(Bob, { { "type", "teleported" } })),
+            QStringLiteral("raw text"));
+        const auto name = [](const ChatV2::User& user) { return user.userName(); };
+        const auto reference = [](qint64, const QString& text) { return text; };
+        QCOMPARE(ServiceMessageLocalizerGeneric::ToString(ChatV2::ServiceOperation(), name, reference, ChatV2::User()),
+            QStringLiteral("Unhandled service message! User shouldn't be able to see it!"));
+    }
+
+    // --- delivery lists ---
+
+    void deliveryListsFilterSearchAndSort()
+    {
+        MessageInfoModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto atom = [](qint32 state, const QString& user, const QString& name) {
+            ChatV2::MessageInfoAtom a;
+            a.state = state;
+            a.user = ChatV2::User(user, name);
+            return a;
+        };
+        model.addData({ atom(1, QStringLiteral("zed@x"), QStringLiteral("zed")),
+            atom(1, QStringLiteral("amy@x"), QString()), atom(0, QStringLiteral("bob@x"), QStringLiteral("Bob")),
+            atom(1, QStringLiteral("carl@hidden"), QStringLiteral("Carl")),
+            atom(1, QStringLiteral("x@x"), QStringLiteral("Xavier")) });
+        MessageInfoProxyModel proxy;
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxy.setSourceModel(&model);
+        proxy.sort(0);
+        QCOMPARE(column(proxy, MessageInfoModel::DisplayNameRole), QStringLiteral("amy@x,Carl,Xavier,zed"));
+        proxy.setFilter(MessageInfoProxyModel::Read);
+        QCOMPARE(column(proxy, MessageInfoModel::UserNameRole), QStringLiteral("bob@x"));
+        proxy.setFilter(MessageInfoProxyModel::Filter(2));
+        QCOMPARE(proxy.rowCount(), 0);
+        proxy.setFilter(MessageInfoProxyModel::Delivered);
+        proxy.setStringFilter(QStringLiteral("HIDDEN"));
+        QCOMPARE(column(proxy, MessageInfoModel::UserNameRole), QStringLiteral("carl@hidden"));
+        proxy.setStringFilter(QStringLiteral("aVi"));
+        QCOMPARE(column(proxy, MessageInfoModel::UserNameRole), QStringLiteral("x@x"));
+        model.addData({ atom(1, QStringLiteral("a@x"), QString()), atom(1, QStringLiteral("b@x"), QString()),
+            atom(1, QStringLiteral("c@x"), QString()) });
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(0).data(MessageInfoModel::AvatarIdRole).toString(), QStringLiteral("a@x"));
+        model.clearData();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestChatMessages)
+#include "tst_chatmessages.moc"

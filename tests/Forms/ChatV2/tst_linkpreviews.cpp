@@ -1,0 +1,352 @@
+// Link previews: the page parser's table, the preview's validity, and every fetch case
+// against a loopback page server: redirects (followed, relative, endless, to other schemes and
+// to hosts of this machine or its networks), charsets, a NUL byte, a 50 MB body, types that
+// are not pages and a page that never answers.
+
+#include "PageServer.h"
+
+#include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetHandler.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetParser.h"
+
+#include <XimssTestServer/TestCertificates.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QSignalSpy>
+#include <QTextCodec>
+#include <QtTest>
+
+namespace {
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray page(const QByteArray& head)
+{
+    return "<html><head>" + head + "</head><body>text</body></html>";
+}
+
+PageServer::Answer html(const QByteArray& body, const QByteArray& type = "text/html")
+{
+    PageServer::Answer answer;
+    answer.body = body;
+    answer.contentType = type;
+    return answer;
+}
+
+PageServer::Answer redirect(const QByteArray& status, const QByteArray& location)
+{
+    PageServer::Answer answer;
+    answer.status = status;
+    answer.location = location;
+    answer.body = "moved";
+    return answer;
+}
+
+/// Runs one handler to its end.
+struct Fetch
+{
+    explicit Fetch(const QString& url, int timeoutMs = 0)
+        : handler(QUrl(url))
+    {
+        if (timeoutMs > 0) {
+            handler.setTimeout(timeoutMs);
+        }
+        QSignalSpy finished(&handler, &WebSnippetHandler::finished);
+        handler.start();
+        ended = finished.count() == 1 || finished.wait(20000);
+        QTest::qWait(0);
+        count = finished.count();
+    }
+    WebSnippet result() const { return handler.result(); }
+
+    WebSnippetHandler handler;
+    bool ended = false;
+    int count = 0;
+};
+
+} // namespace
+
+class TestLinkPreviews : public QObject
+{
+    Q_OBJECT
+
+private:
+    PageServer m_server;
+    PageServer m_other;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ChatViewModels::registerMetaTypes();
+        const QByteArray og = page("<meta property=\"og:title\" content=\"News\"><title>Other</title>"
+                                   "<meta property=\"og:site_name\" content=\"Site\">"
+                                   "<meta property=\"og:description\" content=\"A &amp; <b>bold</b> story\">");
+        m_server.set("/og", html(og));
+        m_server.set("/r301", redirect("301 Moved Permanently", "/og"));
+        m_server.set("/dir/r302", redirect("302 Found", "../og"));
+        m_server.set("/r307", [] {
+            PageServer::Answer a = html(page("<title>Temporary page</title>"));
+            a.status = "307 Temporary Redirect";
+            a.location = "/og";
+            return a;
+        }());
+        m_server.set("/loop", redirect("302 Found", "/loop"));
+        m_server.set("/five/1", redirect("302 Found", "/five/2"));
+        m_server.set("/five/2", redirect("302 Found", "/five/3"));
+        m_server.set("/five/3", redirect("302 Found", "/five/4"));
+        m_server.set("/five/4", redirect("302 Found", "/five/5"));
+        m_server.set("/five/5", redirect("302 Found", "/og"));
+        m_server.set("/tofile", redirect("302 Found", "file:///etc/passwd"));
+        m_server.set("/toqrc", redirect("302 Found", "qrc:/og"));
+        m_server.set("/todata", redirect("302 Found", "data:text/html,<title>data</title>"));
+        m_server.set("/to10", redirect("301 Moved Permanently", "http://10.0.0.1/og"));
+        m_server.set("/toname", redirect("301 Moved Permanently", "http://intranet.test/og"));
+        m_server.set("/toother", redirect("302 Found", m_other.base().toLatin1() + "/og"));
+        m_other.set("/og", html(og));
+        QTextCodec* cp1251 = QTextCodec::codecForName("windows-1251");
+        m_server.set("/cp1251",
+            html(page("<title>" + cp1251->fromUnicode(QStringLiteral("Привет")) + "</title>"),
+                "text/html; charset=windows-1251"));
+        m_server.set("/badcharset", html(page("<title>Plain</title>"), "text/html; charset=no-such-codec"));
+        m_server.set("/nul",
+            html(QByteArray("<title>Before</title>") + '\0'
+                + QByteArray("<meta property=\"og:description\" content=\"After\">")));
+        PageServer::Answer big = html(page("<title>Big</title>"));
+        big.padding = 50LL * 1024 * 1024;
+        m_server.set("/big", big);
+        m_server.set("/image", html(QByteArray("<title>not a page</title>"), "image/png"));
+        PageServer::Answer silent;
+        silent.silent = true;
+        m_server.set("/silent", silent);
+        PreviewAddressPolicy::setAllowedTestPort(m_server.port());
+        PreviewAddressPolicy::setResolverForTests([](const QString& host) {
+            return host == QLatin1String("intranet.test")
+                ? QList<QHostAddress> { QHostAddress(QStringLiteral("10.1.2.3")) }
+                : QList<QHostAddress>();
+        });
+    }
+
+    void parserTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("siteName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("og title over the title element")
+            << utf8("<meta property=\"og:title\" content=\"News\"><title>Other</title>")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("News") << QString();
+        QTest::newRow("content-first site name")
+            << utf8("<meta content=\"Named\" property=\"og:site_name\">") << QStringLiteral("https://a.test/")
+            << QStringLiteral("Named") << QString() << QString();
+        QTest::newRow("twitter title when og is absent")
+            << utf8("<meta property=\"twitter:title\" content=\"Tw\"><title>T</title>")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QStringLiteral("Tw") << QString();
+        QTest::newRow("a content-first tag ending in />")
+            << utf8("<meta content=\"Named\" property=\"og:site_name\"/>") << QStringLiteral("https://www.b.test/x")
+            << QStringLiteral("b.test") << QString() << QString();
+        QTest::newRow("a host with a port keeps it") << QString() << QStringLiteral("http://c.test:8080/page")
+                                                     << QStringLiteral("c.test:8080") << QString() << QString();
+        QTest::newRow("image ampersands")
+            << utf8("<meta property=\"og:image\" content=\"https://i.test/p?a=1&amp;b=2\">")
+            << QStringLiteral("https://a.test/") << QStringLiteral("a.test") << QString()
+            << QStringLiteral("https://i.test/p?a=1&b=2");
+        QTest::newRow("an entity in the title is decoded")
+            << QStringLiteral("<title>\n  Fish &amp; Chips &lt;b&gt;  </title>") << QStringLiteral("https://a.test/")
+            << QStringLiteral("a.test") << QStringLiteral("Fish & Chips <b>") << QString();
+    }
+    void parserTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, address);
+        QFETCH(QString, siteName);
+        QFETCH(QString, title);
+        QFETCH(QString, image);
+        const WebSnippet snippet = WebSnippetParser::Parse(text, address);
+        QCOMPARE(snippet.siteName, siteName);
+        QCOMPARE(snippet.title, title);
+        QCOMPARE(snippet.image, image);
+        QCOMPARE(snippet.url, address);
+    }
+
+    void descriptionsArePlainAndShort()
+    {
+        const QString long300(300, QLatin1Char('d'));
+        const WebSnippet cut = WebSnippetParser::Parse(
+            utf8("<meta name=\"description\" content=\"%1\">").arg(long300), QStringLiteral("https://a.test/"));
+        QCOMPARE(cut.description, QString(250, QLatin1Char('d')) + QStringLiteral("..."));
+        const WebSnippet plain
+            = WebSnippetParser::Parse(utf8("<meta property=\"og:description\" content=\"A &amp; <b>bold</b> one\">"),
+                QStringLiteral("https://a.test/"));
+        QCOMPARE(plain.description, QStringLiteral("A & bold one"));
+    }
+
+    void validity()
+    {
+        WebSnippetData data;
+        QVERIFY(data.isNull());
+        QVERIFY(!data.isValid());
+        QCOMPARE(data.title(), QString());
+        data.setSnippet(WebSnippet { QStringLiteral("Same"), QStringLiteral("Same"), {}, QStringLiteral("u"), {} });
+        QVERIFY(!data.isNull());
+        QVERIFY(!data.isValid());
+        data.setSnippet(WebSnippet { QStringLiteral("Site"), QStringLiteral("Title"), {}, {}, {} });
+        QVERIFY(data.isValid());
+        data.setSnippet(WebSnippet { QStringLiteral("Site"), {}, {}, QStringLiteral("https://only.url/"), {} });
+        QVERIFY(!data.isValid());
+    }
+
+    void aPageGivesItsPreview()
+    {
+        Fetch fetch(m_server.base() + QStringLiteral("/og"));
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.result().title, QStringLiteral("News"));
+        QCOMPARE(fetch.result().siteName, QStringLiteral("Site"));
+        QCOMPARE(fetch.result().description, QStringLiteral("A & bold story"));
+        QCOMPARE(fetch.count, 1);
+    }
+
+    void redirectsAreFollowedAndResolved_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("301") << QStringLiteral("/r301") << QStringLiteral("News") << 2;
+        QTest::newRow("302 relative") << QStringLiteral("/dir/r302") << QStringLiteral("News") << 2;
+        QTest::newRow("307 is a page") << QStringLiteral("/r307") << QStringLiteral("Temporary page") << 1;
+        QTest::newRow("five redirects") << QStringLiteral("/five/1") << QStringLiteral("News") << 6;
+    }
+    void redirectsAreFollowedAndResolved()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(int, requests);
+        Fetch fetch(m_server.base() + path);
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.result().title, title);
+        QCOMPARE(fetch.handler.requested().size(), requests);
+        QCOMPARE(fetch.count, 1);
+    }
+
+    void refusedRedirectsGiveNoPreview_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("endless") << QStringLiteral("/loop") << 6;
+        QTest::newRow("to file:") << QStringLiteral("/tofile") << 1;
+        QTest::newRow("to qrc:") << QStringLiteral("/toqrc") << 1;
+        QTest::newRow("to data:") << QStringLiteral("/todata") << 1;
+        QTest::newRow("to 10.0.0.1") << QStringLiteral("/to10") << 1;
+        QTest::newRow("to a name of a private address") << QStringLiteral("/toname") << 1;
+        QTest::newRow("to another port of 127.0.0.1") << QStringLiteral("/toother") << 1;
+    }
+    void refusedRedirectsGiveNoPreview()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, requests);
+        const int otherConnections = m_other.connections();
+        Fetch fetch(m_server.base() + path);
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.handler.requested().size(), requests);
+        WebSnippetData data;
+        data.setSnippet(fetch.result());
+        QVERIFY(!data.isValid());
+        QCOMPARE(m_other.connections(), otherConnections);
+    }
+
+    void refusedStartAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file:") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("ftp:") << QStringLiteral("ftp://example.org/");
+        QTest::newRow("loopback without the switch") << QStringLiteral("OTHER/og");
+        QTest::newRow("localhost by name") << QStringLiteral("http://localhost:%1/og");
+        QTest::newRow("link-local") << QStringLiteral("http://169.254.1.1/");
+        QTest::newRow("unique-local") << QStringLiteral("http://[fd00::1]/");
+        QTest::newRow("private") << QStringLiteral("http://192.168.1.1/");
+    }
+    void refusedStartAddresses()
+    {
+        QFETCH(QString, address);
+        address.replace(QLatin1String("OTHER"), m_other.base());
+        address = address.arg(m_server.port());
+        const int connections = m_server.connections() + m_other.connections();
+        Fetch fetch(address);
+        QVERIFY(fetch.ended);
+        QVERIFY(fetch.handler.requested().isEmpty());
+        QCOMPARE(m_server.connections() + m_other.connections(), connections);
+    }
+
+    void withoutTheSwitchTheTestServerIsRefusedToo()
+    {
+        PreviewAddressPolicy::setAllowedTestPort(0);
+        const int connections = m_server.connections();
+        Fetch fetch(m_server.base() + QStringLiteral("/og"));
+        PreviewAddressPolicy::setAllowedTestPort(m_server.port());
+        QVERIFY(fetch.ended);
+        QVERIFY(fetch.result().title.isEmpty());
+        QCOMPARE(m_server.connections(), connections);
+    }
+
+    void charsetsAndZeroBytes()
+    {
+        Fetch cyrillic(m_server.base() + QStringLiteral("/cp1251"));
+        QCOMPARE(cyrillic.result().title, QStringLiteral("Привет"));
+        QTest::ignoreMessage(QtWarningMsg, "invalid codec no-such-codec");
+        Fetch unknown(m_server.base() + QStringLiteral("/badcharset"));
+        QCOMPARE(unknown.result().title, QStringLiteral("Plain"));
+        Fetch nul(m_server.base() + QStringLiteral("/nul"));
+        QCOMPARE(nul.result().title, QStringLiteral("Before"));
+        QVERIFY(nul.result().description.isEmpty());
+    }
+
+    void aHugeBodyIsReadOnlyToItsBound()
+    {
+        Fetch big(m_server.base() + QStringLiteral("/big"));
+        QVERIFY(big.ended);
+        QCOMPARE(big.result().title, QStringLiteral("Big"));
+        QCOMPARE(big.count, 1);
+    }
+
+    void onlyPagesAreRead()
+    {
+        Fetch image(m_server.base() + QStringLiteral("/image"));
+        QVERIFY(image.ended);
+        QVERIFY(image.result().title.isEmpty());
+        QCOMPARE(image.result().siteName, QStringLiteral("127.0.0.1:%1").arg(m_server.port()));
+    }
+
+    void aServerWhoseCertificateDoesNotVerifyGivesNoPreview()
+    {
+        XimssTest::TestCertificates unknown;
+        QString error;
+        QVERIFY2(unknown.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer stranger;
+        QVERIFY(stranger.loadFixtureJson(
+            QByteArrayLiteral("{ \"server\": { \"domain\": \"example.test\" }, \"accounts\": [] }")));
+        QVERIFY(stranger.listenTls(unknown.serverCertificate(), unknown.serverKey()));
+        PreviewAddressPolicy::setAllowedTestPort(stranger.port());
+        Fetch fetch(QStringLiteral("https://127.0.0.1:%1/").arg(stranger.port()));
+        PreviewAddressPolicy::setAllowedTestPort(m_server.port());
+        QVERIFY(fetch.ended);
+        QCOMPARE(fetch.handler.requested().size(), 1);
+        QVERIFY(fetch.result().title.isEmpty());
+        QVERIFY(stranger.requests().isEmpty());
+    }
+
+    void aSilentServerTimesOut()
+    {
+        Fetch silent(m_server.base() + QStringLiteral("/silent"), 500);
+        QVERIFY(silent.ended);
+        QVERIFY(silent.result().title.isEmpty());
+        QCOMPARE(silent.count, 1);
+    }
+};
+
+QTEST_MAIN(TestLinkPreviews)
+#include "tst_linkpreviews.moc"
