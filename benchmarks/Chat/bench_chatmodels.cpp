@@ -128,15 +128,18 @@ qint64 messageFloor(double& elapsed)
     QElapsedTimer clock;
     clock.start();
     QStandardItemModel model;
+    // Each page goes in as one block at the top, as a plain model takes an older page best.
     for (int end = Messages; end > 0; end -= PageSize) {
-        for (int i = end - 1; i >= qMax(0, end - PageSize); --i) {
+        QList<QStandardItem*> page;
+        for (int i = qMax(0, end - PageSize); i < end; ++i) {
             auto* item = new QStandardItem;
             const QMap<int, QVariant>& row = values.at(i);
             for (auto it = row.cbegin(); it != row.cend(); ++it) {
                 item->setData(it.value(), it.key());
             }
-            model.insertRow(0, item);
+            page << item;
         }
+        model.invisibleRootItem()->insertRows(0, page);
     }
     qint64 sum = 0;
     const QList<int> roles = names.keys();
