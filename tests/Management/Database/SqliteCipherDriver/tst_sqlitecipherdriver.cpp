@@ -57,6 +57,12 @@ private Q_SLOTS:
         });
         SqliteCipherDriver::registerFunction(
             "Fails", 0, [](const QVariantList&) -> QVariant { throw std::runtime_error("refused by the function"); });
+        SqliteCipherDriver::registerTextFunction("Bracketed", [](const char* text, int size, QByteArray& result) {
+            if (size == 4 && QByteArray(text, size) == "fail") {
+                throw std::runtime_error("refused by the text function");
+            }
+            result = '[' + QByteArray(text, size) + ']';
+        });
     }
 
     void cleanup()
@@ -144,6 +150,16 @@ private Q_SLOTS:
 
         QSqlDatabase clone = AppUtils::Database::openCloneDatabase(db, true);
         QCOMPARE(column(clone, "SELECT Twice(4)"), QVariantList({ 8 }));
+
+        // A text function sees the stored UTF-8 bytes (numbers as their text), NULL stays NULL
+        // without a call, an empty text is still text, and a failure is the statement's error.
+        QCOMPARE(column(db, "SELECT Bracketed('aß')"), QVariantList({ QStringLiteral("[aß]") }));
+        QCOMPARE(column(db, "SELECT Bracketed(12)"), QVariantList({ "[12]" }));
+        QCOMPARE(column(db, "SELECT Bracketed('')"), QVariantList({ "[]" }));
+        QCOMPARE(column(db, "SELECT Bracketed(NULL) IS NULL"), QVariantList({ 1 }));
+        QVERIFY(!failing.exec("SELECT Bracketed('fail')"));
+        QVERIFY(failing.lastError().databaseText().contains("refused by the text function"));
+        QCOMPARE(column(clone, "SELECT Bracketed('x')"), QVariantList({ "[x]" }));
     }
 
     void cancelInterruptsTheRunningStatementFromAnotherThread()

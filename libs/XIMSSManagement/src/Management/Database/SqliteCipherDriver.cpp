@@ -57,6 +57,7 @@ struct FunctionEntry
     int argumentCount = 0;
     int flags = 0;
     SqliteCipherDriver::Function function;
+    SqliteCipherDriver::TextFunction textFunction; ///< set instead of function for a text function
 };
 
 std::mutex& functionsMutex()
@@ -125,6 +126,24 @@ void setResult(sqlite3_context* context, const QVariant& result)
 void callFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     const auto* entry = static_cast<const std::shared_ptr<const FunctionEntry>*>(sqlite3_user_data(context));
+    if ((*entry)->textFunction) {
+        if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int size = sqlite3_value_bytes(argv[0]);
+        thread_local QByteArray result;
+        result.resize(0);
+        try {
+            (*entry)->textFunction(text ? text : "", text ? size : 0, result);
+        } catch (const std::exception& error) {
+            sqlite3_result_error(context, error.what(), -1);
+            return;
+        }
+        sqlite3_result_text(context, result.constData(), result.size(), SQLITE_TRANSIENT);
+        return;
+    }
     QVariantList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i) {
@@ -186,6 +205,17 @@ void SqliteCipherDriver::registerFunction(const QString& name, int argumentCount
     entry->argumentCount = argumentCount;
     entry->flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
     entry->function = std::move(function);
+    std::lock_guard<std::mutex> lock(functionsMutex());
+    functions().append(std::move(entry));
+}
+
+void SqliteCipherDriver::registerTextFunction(const QString& name, TextFunction function)
+{
+    auto entry = std::make_shared<FunctionEntry>();
+    entry->name = name.toUtf8();
+    entry->argumentCount = 1;
+    entry->flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    entry->textFunction = std::move(function);
     std::lock_guard<std::mutex> lock(functionsMutex());
     functions().append(std::move(entry));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDriver>
 #include <QVariant>
 #include <QVariantList>
@@ -42,6 +43,11 @@ public:
     /// number) on every connection opened from now on. A later registration of the
     /// same name and count replaces the earlier one.
     static void registerFunction(const QString& name, int argumentCount, Function function, bool deterministic = true);
+    /// A function of one text argument that works on its UTF-8 bytes as they are stored
+    /// (no QVariant or QString on the way): it writes its text result into @p result. An SQL
+    /// NULL argument gives NULL without a call. For functions that run on every row of a scan.
+    using TextFunction = std::function<void(const char* text, int size, QByteArray& result)>;
+    static void registerTextFunction(const QString& name, TextFunction function);
 
     /// Installs the registered functions on an open connection of Qt's own SQLite
     /// driver too (connections of this driver have them from their start); call it

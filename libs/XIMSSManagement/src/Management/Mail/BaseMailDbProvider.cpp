@@ -168,13 +168,21 @@ void BaseMailDbProvider::registerPlainTextFunction()
             }
             return QVariant(plainTextOfDetails(value.toString()));
         });
-        SqliteCipherDriver::registerFunction(QStringLiteral("CaseFolded"), 1, [](const QVariantList& arguments) {
-            const QVariant value = arguments.value(0);
-            if (value.isNull()) {
-                return QVariant();
-            }
-            return QVariant(value.toString().toCaseFolded());
-        });
+        // Run on every row a search reads: ASCII text (most of it) is folded byte by byte,
+        // other text through Qt's full case folding.
+        SqliteCipherDriver::registerTextFunction(
+            QStringLiteral("CaseFolded"), [](const char* text, int size, QByteArray& result) {
+                result.resize(size);
+                char* out = result.data();
+                for (int i = 0; i < size; ++i) {
+                    const char c = text[i];
+                    if (static_cast<unsigned char>(c) >= 0x80) {
+                        result = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
+                        return;
+                    }
+                    out[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+                }
+            });
     });
 }
 
