@@ -19,14 +19,13 @@ QFuture<QList<ChatV2::ChatInfo>> AsyncChatDbProvider::select() const
 
 QFuture<bool> AsyncChatDbProvider::upsert(const QList<ChatV2::ChatInfo>& chats)
 {
-    return m_front.run([chats](ChatDbProvider& provider) {
-        return provider.replace(SharedPointerUtils::Wrap(chats));
-    }, false);
+    return m_front.run(
+        [chats](ChatDbProvider& provider) { return provider.replace(SharedPointerUtils::Wrap(chats)); }, false);
 }
 
 QFuture<bool> AsyncChatDbProvider::upsert(const ChatV2::ChatInfo& chat)
 {
-    return upsert(QList<ChatV2::ChatInfo>{ chat });
+    return upsert(QList<ChatV2::ChatInfo> { chat });
 }
 
 QFuture<bool> AsyncChatDbProvider::remove(const QList<QString>& names)
@@ -36,7 +35,7 @@ QFuture<bool> AsyncChatDbProvider::remove(const QList<QString>& names)
 
 QFuture<bool> AsyncChatDbProvider::remove(const QString& name)
 {
-    return remove(QList<QString>{ name });
+    return remove(QList<QString> { name });
 }
 
 QFuture<bool> AsyncChatDbProvider::remove(const ChatV2::ChatInfo& chat)

@@ -57,7 +57,7 @@ QVector<QSharedPointer<File>> fileRows(qint64 messageId, const QList<ChatV2::Att
 {
     QVector<QSharedPointer<File>> rows;
     for (const ChatV2::Attachment& attachment : attachments) {
-        rows.append(QSharedPointer<File>::create(File{ messageId, attachment }));
+        rows.append(QSharedPointer<File>::create(File { messageId, attachment }));
     }
     return rows;
 }
@@ -66,7 +66,7 @@ QVector<QSharedPointer<TextObject>> objectRows(qint64 messageId, const QList<Cha
 {
     QVector<QSharedPointer<TextObject>> rows;
     for (const ChatV2::TextObject& object : objects) {
-        rows.append(QSharedPointer<TextObject>::create(TextObject{ messageId, object }));
+        rows.append(QSharedPointer<TextObject>::create(TextObject { messageId, object }));
     }
     return rows;
 }
@@ -155,7 +155,7 @@ QFuture<bool> AsyncMessageDbProvider::upsert(const ChatV2::Message& message)
     if (!message.isValid()) {
         return refused<bool>();
     }
-    return upsert(QList<ChatV2::Message>{ message });
+    return upsert(QList<ChatV2::Message> { message });
 }
 
 QFuture<bool> AsyncMessageDbProvider::upsert(const QList<ChatV2::Message>& messages)
@@ -216,7 +216,7 @@ QFuture<bool> AsyncMessageDbProvider::redact(const QList<long long>& ids)
 
 QFuture<bool> AsyncMessageDbProvider::redact(long long id)
 {
-    return redact(QList<long long>{ id });
+    return redact(QList<long long> { id });
 }
 
 QFuture<bool> AsyncMessageDbProvider::pin(long long id, bool pinned)
@@ -226,7 +226,7 @@ QFuture<bool> AsyncMessageDbProvider::pin(long long id, bool pinned)
 
 QFuture<bool> AsyncMessageDbProvider::remove(long long id)
 {
-    return remove(QList<long long>{ id });
+    return remove(QList<long long> { id });
 }
 
 QFuture<bool> AsyncMessageDbProvider::remove(const QList<long long>& ids)

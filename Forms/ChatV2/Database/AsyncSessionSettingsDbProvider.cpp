@@ -20,7 +20,9 @@ QFuture<ChatV2::SessionSettings> AsyncSessionSettingsDbProvider::select() const
 
 QFuture<bool> AsyncSessionSettingsDbProvider::upsert(const ChatV2::SessionSettings& settings)
 {
-    return m_front.run([settings](SessionSettingsDbProvider& provider) {
-        return provider.replace(QSharedPointer<ChatV2::SessionSettings>::create(settings));
-    }, false);
+    return m_front.run(
+        [settings](SessionSettingsDbProvider& provider) {
+            return provider.replace(QSharedPointer<ChatV2::SessionSettings>::create(settings));
+        },
+        false);
 }

@@ -167,7 +167,8 @@ bool update(const QSqlDatabase& connection)
     // An update will run on a database that holds chat tables: the tables the scripts alter
     // must be there, or the first ALTER would fail the update at every start.
     const QVersionNumber stored = storedVersion(connection);
-    if (!userTables(connection).isEmpty() && (stored.isNull() || stored < applicationVersion())) {
+    const bool updates = !userTables(connection).isEmpty() && (stored.isNull() || stored < applicationVersion());
+    if (updates) {
         createCurrentTables(connection);
     }
     t_wiped = false;
@@ -179,7 +180,8 @@ bool update(const QSqlDatabase& connection)
             qWarning() << "Compacting the wiped chat database failed:" << compact.lastError().text();
         }
     }
-    return addMissingColumns(connection) && updated;
+    // A database at the application's version (or newer) is left as it is.
+    return updates ? addMissingColumns(connection) && updated : updated;
 }
 
 } // namespace ChatDatabase::Schema

@@ -26,8 +26,8 @@ ChatDbProvider::ChatDbProvider(QSqlDatabase database)
 {
     mapFieldM(DbProviderData(QStringLiteral("Name"), DbProviderData::PrimaryKey | DbProviderData::NotNull),
         &ChatV2::ChatInfo::setChatName, &ChatV2::ChatInfo::chatName);
-    mapFieldM(DbProviderData(QStringLiteral("DisplayName"), DbProviderData::NotNull),
-        &ChatV2::ChatInfo::setDisplayName, &ChatV2::ChatInfo::displayName);
+    mapFieldM(DbProviderData(QStringLiteral("DisplayName"), DbProviderData::NotNull), &ChatV2::ChatInfo::setDisplayName,
+        &ChatV2::ChatInfo::displayName);
     mapField(
         QStringLiteral("Type"), [this](const QVariant& v) { setType(v); }, [this] { return type(); }, true);
     mapFieldM(DbProviderData(QStringLiteral("Hidden"), DbProviderData::NotNull), &ChatV2::ChatInfo::setHidden,
@@ -233,5 +233,5 @@ bool ChatDbProvider::removeByName(const QList<QString>& names)
 
 bool ChatDbProvider::removeByName(const QString& name)
 {
-    return removeByName(QList<QString>{ name });
+    return removeByName(QList<QString> { name });
 }

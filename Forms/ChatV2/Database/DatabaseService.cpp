@@ -50,8 +50,8 @@ void removeOwnConnection(const QString& name)
 } // namespace
 
 DatabaseService::DatabaseService(Kestrune::Environment::XIMSSAgent* agent, QThreadPool* pool)
-    : DatabaseService(AgentManager::instance()->createDbConnection(agent->peer(), ChatDatabase::Schema::databaseName()),
-        pool)
+    : DatabaseService(
+        AgentManager::instance()->createDbConnection(agent->peer(), ChatDatabase::Schema::databaseName()), pool)
 {
 }
 

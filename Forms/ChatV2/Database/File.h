@@ -13,10 +13,7 @@ struct File
     qint64 messageId = 0;
     ChatV2::Attachment attachment;
 
-    bool operator==(const File& other) const
-    {
-        return messageId == other.messageId && attachment == other.attachment;
-    }
+    bool operator==(const File& other) const { return messageId == other.messageId && attachment == other.attachment; }
 };
 
 /// A row of the view "FileView": an attachment with its message's date and sender's name. It

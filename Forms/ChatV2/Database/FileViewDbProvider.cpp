@@ -96,7 +96,7 @@ int FileViewDbProvider::count() const
 QVector<QSharedPointer<FileExt>> FileViewDbProvider::selectIncludingTypes(
     qint64 messageId, const QList<QString>& types, int limit)
 {
-    QList<QVariant> values{ m_chatName };
+    QList<QVariant> values { m_chatName };
     for (const QString& type : types) {
         values.append(type);
     }
@@ -109,7 +109,7 @@ QVector<QSharedPointer<FileExt>> FileViewDbProvider::selectIncludingTypes(
 QVector<QSharedPointer<FileExt>> FileViewDbProvider::selectWithConfig(const SelectConfig& config)
 {
     QString condition = QStringLiteral("\"ChatName\" = ? AND \"MessageID\" < ?");
-    QList<QVariant> values{ m_chatName, static_cast<qlonglong>(config.messageId) };
+    QList<QVariant> values { m_chatName, static_cast<qlonglong>(config.messageId) };
     if (config.includedTypes) {
         condition += QStringLiteral(" AND \"MimeType\" IN (%1)").arg(marks(config.includedTypes->size()));
         for (const QString& type : *config.includedTypes) {

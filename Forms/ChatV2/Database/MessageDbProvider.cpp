@@ -73,7 +73,7 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
             if (_object->replyId <= 0) {
                 return QVariant(QVariant::String);
             }
-            return JsonColumns::arrayColumn(QCborArray{ static_cast<qint64>(_object->replyId) }, QVariant::String);
+            return JsonColumns::arrayColumn(QCborArray { static_cast<qint64>(_object->replyId) }, QVariant::String);
         });
     mapField(
         QStringLiteral("ForwardUserName"),
@@ -82,7 +82,9 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
                 _object->origFrom.setUserName(v.toString());
             }
         },
-        [this, hasForward] { return hasForward() ? QVariant(_object->origFrom.userName()) : QVariant(QVariant::String); });
+        [this, hasForward] {
+            return hasForward() ? QVariant(_object->origFrom.userName()) : QVariant(QVariant::String);
+        });
     mapField(
         QStringLiteral("ForwardRealName"),
         [this](const QVariant& v) {
@@ -90,7 +92,9 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
                 _object->origFrom.setRealName(v.toString());
             }
         },
-        [this, hasForward] { return hasForward() ? QVariant(_object->origFrom.realName()) : QVariant(QVariant::String); });
+        [this, hasForward] {
+            return hasForward() ? QVariant(_object->origFrom.realName()) : QVariant(QVariant::String);
+        });
     mapField(
         QStringLiteral("Body"), [this](const QVariant& v) { _object->body = v.toString(); },
         [this] { return QVariant(_object->body); });
@@ -140,8 +144,8 @@ MessageDbProvider::~MessageDbProvider() = default;
 
 QSharedPointer<ChatV2::Message> MessageDbProvider::select(long long id) const
 {
-    return execSingleSelect(QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? AND \"Id\" = ?;")
-                                .arg(_composer.escapedTableName()),
+    return execSingleSelect(
+        QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? AND \"Id\" = ?;").arg(_composer.escapedTableName()),
         { m_chatName, static_cast<qlonglong>(id) });
 }
 
@@ -178,7 +182,7 @@ QVector<QSharedPointer<ChatV2::Message>> MessageDbProvider::select(const QList<l
     if (ids.isEmpty()) {
         return {};
     }
-    QList<QVariant> values{ m_chatName };
+    QList<QVariant> values { m_chatName };
     values.append(idValues(ids));
     return execMultiSelect(QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? AND \"Id\" IN (%2);")
                                .arg(_composer.escapedTableName(), marks(ids.size())),
@@ -204,16 +208,18 @@ QVector<QSharedPointer<ChatV2::Message>> MessageDbProvider::selectByFilter(const
 
 bool MessageDbProvider::update(long long id, const QString& body, const QDateTime& editDate)
 {
-    return execManipulationQuery(QStringLiteral("UPDATE %1   SET     \"EditDate\"         = ?,     \"Body\"             = "
-                                                "? WHERE \"ChatName\" = ? AND \"Id\" IN(?);")
-                                     .arg(_composer.escapedTableName()),
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1   SET     \"EditDate\"         = ?,     \"Body\"             = "
+                       "? WHERE \"ChatName\" = ? AND \"Id\" IN(?);")
+            .arg(_composer.escapedTableName()),
         { editDate, body, m_chatName, static_cast<qlonglong>(id) });
 }
 
 bool MessageDbProvider::pin(long long id, bool pinned)
 {
-    return execManipulationQuery(QStringLiteral("UPDATE %1 SET \"IsPinned\" = ? WHERE \"ChatName\" = ? AND \"Id\" == ?;")
-                                     .arg(_composer.escapedTableName()),
+    return execManipulationQuery(
+        QStringLiteral("UPDATE %1 SET \"IsPinned\" = ? WHERE \"ChatName\" = ? AND \"Id\" == ?;")
+            .arg(_composer.escapedTableName()),
         { pinned ? 1 : 0, m_chatName, static_cast<qlonglong>(id) });
 }
 
@@ -222,12 +228,14 @@ bool MessageDbProvider::redact(const QList<long long>& ids)
     if (ids.isEmpty()) {
         return true;
     }
-    QList<QVariant> values{ 1, m_chatName };
+    QList<QVariant> values { 1, m_chatName };
     values.append(idValues(ids));
     return execManipulationQuery(
         QStringLiteral(
-            "UPDATE %1   SET     \"EditDate\"         = NULL,     \"ReplyId\"          = NULL,     \"ForwardUserName\"  = "
-            "NULL,     \"ForwardRealName\"  = NULL,     \"ForwardChatName\"  = NULL,     \"ForwardMessageID\" = NULL,     "
+            "UPDATE %1   SET     \"EditDate\"         = NULL,     \"ReplyId\"          = NULL,     \"ForwardUserName\" "
+            " = "
+            "NULL,     \"ForwardRealName\"  = NULL,     \"ForwardChatName\"  = NULL,     \"ForwardMessageID\" = NULL,  "
+            "   "
             "\"Body\"             = NULL,     \"ServiceOperation\" = NULL,     \"IsPinned\"         = NULL,     "
             "\"IsDeleted\"        = ? WHERE \"ChatName\" = ? AND \"Id\" IN(%2);")
             .arg(_composer.escapedTableName(), marks(ids.size())),
@@ -236,12 +244,12 @@ bool MessageDbProvider::redact(const QList<long long>& ids)
 
 bool MessageDbProvider::redact(long long id)
 {
-    return redact(QList<long long>{ id });
+    return redact(QList<long long> { id });
 }
 
 bool MessageDbProvider::remove(const QList<long long>& ids)
 {
-    QList<QVariant> values{ m_chatName };
+    QList<QVariant> values { m_chatName };
     values.append(idValues(ids));
     return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"Id\" IN (%3);")
                                      .arg(_composer.escapedTableName())
@@ -251,7 +259,7 @@ bool MessageDbProvider::remove(const QList<long long>& ids)
 
 bool MessageDbProvider::remove(long long id)
 {
-    return remove(QList<long long>{ id });
+    return remove(QList<long long> { id });
 }
 
 bool MessageDbProvider::removeLess(long long id)

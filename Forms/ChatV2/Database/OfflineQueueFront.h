@@ -43,8 +43,7 @@ public:
     QFuture<bool> remove(const Payload& payload)
     {
         return m_front.run(
-            [payload](Provider& provider) { return provider.remove(QSharedPointer<Payload>::create(payload)); },
-            false);
+            [payload](Provider& provider) { return provider.remove(QSharedPointer<Payload>::create(payload)); }, false);
     }
 
 private:

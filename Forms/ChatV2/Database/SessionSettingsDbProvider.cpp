@@ -2,7 +2,6 @@
 
 namespace {
 
-
 QVariant unsignedColumn(const std::optional<quint64>& limit)
 {
     return limit ? QVariant(static_cast<qulonglong>(*limit)) : QVariant(QVariant::ULongLong);
@@ -27,17 +26,23 @@ SessionSettingsDbProvider::SessionSettingsDbProvider(QSqlDatabase database)
             QString::fromLatin1(name), [this, set](const QVariant& v) { (this->*set)(v); },
             [this, get] { return (this->*get)(); });
     };
-    column("MaxAttachmentSize", &SessionSettingsDbProvider::getAttachmentSize, &SessionSettingsDbProvider::setAttachmentSize);
-    column("MaxChatPhotoSize", &SessionSettingsDbProvider::getChatPhotoSize, &SessionSettingsDbProvider::setChatPhotoSize);
-    column("MaxGroupDescrSize", &SessionSettingsDbProvider::getGroupDescrSize, &SessionSettingsDbProvider::setGroupDescrSize);
+    column("MaxAttachmentSize", &SessionSettingsDbProvider::getAttachmentSize,
+        &SessionSettingsDbProvider::setAttachmentSize);
+    column(
+        "MaxChatPhotoSize", &SessionSettingsDbProvider::getChatPhotoSize, &SessionSettingsDbProvider::setChatPhotoSize);
+    column("MaxGroupDescrSize", &SessionSettingsDbProvider::getGroupDescrSize,
+        &SessionSettingsDbProvider::setGroupDescrSize);
     column("MaxGroupSubjectSize", &SessionSettingsDbProvider::getGroupSubjectSize,
         &SessionSettingsDbProvider::setGroupSubjectSize);
-    column("MaxInvitesNumber", &SessionSettingsDbProvider::getInvitesNumber, &SessionSettingsDbProvider::setInvitesNumber);
-    column("MaxMsgFilesNumber", &SessionSettingsDbProvider::getMsgFilesNumber, &SessionSettingsDbProvider::setMsgFilesNumber);
+    column(
+        "MaxInvitesNumber", &SessionSettingsDbProvider::getInvitesNumber, &SessionSettingsDbProvider::setInvitesNumber);
+    column("MaxMsgFilesNumber", &SessionSettingsDbProvider::getMsgFilesNumber,
+        &SessionSettingsDbProvider::setMsgFilesNumber);
     column("MaxMsgObjectNumber", &SessionSettingsDbProvider::getMsgObjectNumber,
         &SessionSettingsDbProvider::setMsgObjectNumber);
     column("MaxMsgTextSize", &SessionSettingsDbProvider::getMsgTextSize, &SessionSettingsDbProvider::setMsgTextSize);
-    column("MaxSessEventSize", &SessionSettingsDbProvider::getSessEventSize, &SessionSettingsDbProvider::setSessEventSize);
+    column(
+        "MaxSessEventSize", &SessionSettingsDbProvider::getSessEventSize, &SessionSettingsDbProvider::setSessEventSize);
     column("MaxUserChatsNumber", &SessionSettingsDbProvider::getUserChatsNumber,
         &SessionSettingsDbProvider::setUserChatsNumber);
     column("MsgEditPeriod", &SessionSettingsDbProvider::getMsgEditPeriod, &SessionSettingsDbProvider::setMsgEditPeriod);

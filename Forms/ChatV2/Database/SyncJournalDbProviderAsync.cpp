@@ -20,7 +20,7 @@ QFuture<QList<SyncRange>> SyncJournalDbProviderAsync::select(const QString& name
 
 QFuture<bool> SyncJournalDbProviderAsync::upsert(const SyncRange& range)
 {
-    return upsert(QList<SyncRange>{ range });
+    return upsert(QList<SyncRange> { range });
 }
 
 QFuture<bool> SyncJournalDbProviderAsync::upsert(const QList<SyncRange>& ranges)
@@ -31,9 +31,9 @@ QFuture<bool> SyncJournalDbProviderAsync::upsert(const QList<SyncRange>& ranges)
 
 QFuture<bool> SyncJournalDbProviderAsync::remove(const SyncRange& range)
 {
-    return m_front.run([range](SyncRangeDbProvider& provider) {
-        return provider.remove(QSharedPointer<SyncRange>::create(range));
-    }, false);
+    return m_front.run(
+        [range](SyncRangeDbProvider& provider) { return provider.remove(QSharedPointer<SyncRange>::create(range)); },
+        false);
 }
 
 QFuture<bool> SyncJournalDbProviderAsync::remove(const QList<SyncRange>& ranges)

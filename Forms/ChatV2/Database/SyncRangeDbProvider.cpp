@@ -28,7 +28,7 @@ bool SyncRangeDbProvider::remove(const QVector<QSharedPointer<SyncRange>>& range
     if (ranges.isEmpty()) {
         return true;
     }
-    QList<QVariant> values{ ranges.first()->name };
+    QList<QVariant> values { ranges.first()->name };
     QList<QVariant> ends;
     for (const auto& range : ranges) {
         values.append(range->start);
@@ -44,9 +44,8 @@ bool SyncRangeDbProvider::remove(const QVector<QSharedPointer<SyncRange>>& range
 
 bool SyncRangeDbProvider::remove(QSharedPointer<SyncRange> range)
 {
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"Name\" = ? AND \"Start\" = ? AND \"End\" = ?;")
-            .arg(_composer.escapedTableName()),
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"Name\" = ? AND \"Start\" = ? AND \"End\" = ?;")
+                                     .arg(_composer.escapedTableName()),
         { range->name, range->start, range->end });
 }
 
@@ -62,7 +61,7 @@ QVector<QSharedPointer<SyncRange>> SyncRangeDbProvider::select(const ChatV2::Cha
     if (name.isEmpty()) {
         return {};
     }
-    return execMultiSelect(
-        QStringLiteral("SELECT * FROM %1 WHERE \"Name\" = ? ORDER BY \"Start\" DESC;").arg(_composer.escapedTableName()),
+    return execMultiSelect(QStringLiteral("SELECT * FROM %1 WHERE \"Name\" = ? ORDER BY \"Start\" DESC;")
+                               .arg(_composer.escapedTableName()),
         { name });
 }

@@ -11,10 +11,7 @@ struct TextObject
     qint64 messageId = 0;
     ChatV2::TextObject object;
 
-    bool operator==(const TextObject& other) const
-    {
-        return messageId == other.messageId && object == other.object;
-    }
+    bool operator==(const TextObject& other) const { return messageId == other.messageId && object == other.object; }
 };
 
 Q_DECLARE_METATYPE(TextObject)

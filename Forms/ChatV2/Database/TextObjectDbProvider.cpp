@@ -39,10 +39,12 @@ TextObjectDbProvider::TextObjectDbProvider(const QString& chatName, QSqlDatabase
         },
         [this] { return QVariant(_object->object.src); });
     mapField(
-        QStringLiteral("Offset"), [this](const QVariant& v) { _object->object.offset = integerOr(v, _object->object.offset); },
+        QStringLiteral("Offset"),
+        [this](const QVariant& v) { _object->object.offset = integerOr(v, _object->object.offset); },
         [this] { return QVariant(static_cast<qlonglong>(_object->object.offset)); }, true);
     mapField(
-        QStringLiteral("Length"), [this](const QVariant& v) { _object->object.length = integerOr(v, _object->object.length); },
+        QStringLiteral("Length"),
+        [this](const QVariant& v) { _object->object.length = integerOr(v, _object->object.length); },
         [this] { return QVariant(static_cast<qlonglong>(_object->object.length)); }, true);
 }
 
@@ -50,27 +52,28 @@ TextObjectDbProvider::~TextObjectDbProvider() = default;
 
 bool TextObjectDbProvider::remove(const QList<long long>& messageIds)
 {
-    QList<QVariant> values{ m_chatName };
+    QList<QVariant> values { m_chatName };
     for (const long long id : messageIds) {
         values.append(static_cast<qlonglong>(id));
     }
-    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" IN (%2);")
-                                     .arg(_composer.escapedTableName(),
-                                         SqlQueryComposer::generatePositionalValues(messageIds.size(), QLatin1Char(','))),
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" IN (%2);")
+            .arg(_composer.escapedTableName(),
+                SqlQueryComposer::generatePositionalValues(messageIds.size(), QLatin1Char(','))),
         values);
 }
 
 bool TextObjectDbProvider::removeLess(long long messageId)
 {
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" < ?;").arg(_composer.escapedTableName()),
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" < ?;")
+                                     .arg(_composer.escapedTableName()),
         { m_chatName, static_cast<qlonglong>(messageId) });
 }
 
 bool TextObjectDbProvider::remove(long long messageId)
 {
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" = ?;").arg(_composer.escapedTableName()),
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" = ?;")
+                                     .arg(_composer.escapedTableName()),
         { m_chatName, static_cast<qlonglong>(messageId) });
 }
 
@@ -110,7 +113,7 @@ QVector<QSharedPointer<TextObject>> TextObjectDbProvider::selectNext(
     long long messageId, int limit, std::optional<ChatV2::TextObject::Type> type) const
 {
     QString condition = QStringLiteral("\"ChatName\" = ? AND \"MessageId\" < ?");
-    QList<QVariant> values{ m_chatName, static_cast<qlonglong>(messageId) };
+    QList<QVariant> values { m_chatName, static_cast<qlonglong>(messageId) };
     if (type) {
         condition += QStringLiteral(" AND Type == ?");
         values.append(static_cast<qint32>(*type));

@@ -12,8 +12,8 @@
 #include "Forms/ChatV2/Database/SyncJournalDbProviderAsync.h"
 #include "Forms/ChatV2/Database/TextObjectDbProviderAsync.h"
 
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSemaphore>
 #include <QTest>
@@ -47,7 +47,8 @@ ChatV2::Attachment attachment(const QString& id, const QString& type = QStringLi
 
 ChatV2::TextObject link(qint64 offset)
 {
-    return ChatV2::TextObject{ ChatV2::TextObject::link, QStringLiteral("https://example.test/%1").arg(offset), offset, 4 };
+    return ChatV2::TextObject { ChatV2::TextObject::link, QStringLiteral("https://example.test/%1").arg(offset), offset,
+        4 };
 }
 
 QString ids(const QList<ChatV2::Message>& messages)
@@ -128,9 +129,9 @@ private Q_SLOTS:
         chat.setChatType(ChatV2::ChatType::Group);
         chat.setRole(ChatV2::MemberRole::Admin);
         chat.setPinnedMessages({ 12, 15, (Q_INT64_C(1) << 53) + 1 });
-        chat.setDraft(ChatV2::Draft{ QStringLiteral("draft"), { link(0) }, 77,
-            QDateTime(QDate(2026, 12, 2), QTime(9, 30), Qt::UTC) });
-        chat.setInvitation(ChatV2::Invitation{ ChatV2::User(QStringLiteral("carol"), QStringLiteral("Carol")),
+        chat.setDraft(ChatV2::Draft {
+            QStringLiteral("draft"), { link(0) }, 77, QDateTime(QDate(2026, 12, 2), QTime(9, 30), Qt::UTC) });
+        chat.setInvitation(ChatV2::Invitation { ChatV2::User(QStringLiteral("carol"), QStringLiteral("Carol")),
             QDateTime(QDate(2026, 11, 30), QTime(8, 0), Qt::UTC) });
         chat.setRestrictions(ChatV2::GroupRight::SendFiles | ChatV2::GroupRight::PinMessage);
         chat.setUnread(Q_INT64_C(5000000000));
@@ -160,7 +161,7 @@ private Q_SLOTS:
         AsyncChatDbProvider chats(m_db, m_pool.get());
         ChatV2::ChatInfo chat;
         chat.setChatName(Chat);
-        chat.setDraft(ChatV2::Draft{ QString(), {}, 77, QDateTime() });
+        chat.setDraft(ChatV2::Draft { QString(), {}, 77, QDateTime() });
         QVERIFY(resultOf(chats.upsert(chat)));
         QCOMPARE(sql("SELECT Draft FROM Chat;"), QStringLiteral("{\"date\":\"\",\"replyID\":77}"));
         const ChatV2::Draft draft = resultOf(chats.select()).value(0).draft();
@@ -201,8 +202,8 @@ private Q_SLOTS:
         auto forwardWithoutSender = message(5);
         forwardWithoutSender.origChatName = QStringLiteral("other");
         forwardWithoutSender.origMsgId = 9;
-        QVERIFY(resultOf(messages.upsert(QList<ChatV2::Message>{ message(1), reply, negative, anonymous,
-            forwardWithoutSender })));
+        QVERIFY(resultOf(
+            messages.upsert(QList<ChatV2::Message> { message(1), reply, negative, anonymous, forwardWithoutSender })));
         QCOMPARE(sql("SELECT Id, ReplyId, RealName, ForwardUserName, ForwardChatName, ForwardMessageID FROM Message "
                      "ORDER BY Id;"),
             QStringLiteral("1|NULL|Bob|NULL|NULL|NULL\n2|[77]|Bob|NULL|NULL|NULL\n3|NULL|Bob|NULL|NULL|NULL\n"
@@ -245,7 +246,7 @@ private Q_SLOTS:
         auto voice = attachment(QStringLiteral("f1"), QStringLiteral("audio/ogg"));
         voice.audioMessage = true;
         m.files = { image, voice };
-        m.objects = { link(0), ChatV2::TextObject{ ChatV2::TextObject::bold, QString(), 2, 3 } };
+        m.objects = { link(0), ChatV2::TextObject { ChatV2::TextObject::bold, QString(), 2, 3 } };
         m.pinned = true;
         QVERIFY(resultOf(messages.upsert(m)));
         QCOMPARE(sql("SELECT Type, Value FROM TextObject ORDER BY Offset;"),
@@ -273,7 +274,7 @@ private Q_SLOTS:
         m.files = { attachment(QStringLiteral("x")) };
         m.objects = { link(1) };
         QVERIFY(resultOf(messages.upsert(m)));
-        QVERIFY(resultOf(messages.redact(QList<long long>{ 20, 999 })));
+        QVERIFY(resultOf(messages.redact(QList<long long> { 20, 999 })));
         QVERIFY(resultOf(messages.redact(QList<long long>())));
         const auto read = resultOf(messages.select(20));
         QVERIFY(read.deleted);
@@ -311,10 +312,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("found");
-        QTest::newRow("percent") << "50%" << "1";
-        QTest::newRow("slash") << "a/b" << "3";
-        QTest::newRow("underscore") << "x_y" << "5";
-        QTest::newRow("ascii case") << "PRICE" << "1,2";
+        QTest::newRow("percent") << "50%"
+                                 << "1";
+        QTest::newRow("slash") << "a/b"
+                               << "3";
+        QTest::newRow("underscore") << "x_y"
+                                    << "5";
+        QTest::newRow("ascii case") << "PRICE"
+                                    << "1,2";
     }
 
     void searchTextIsDataNotAPattern()
@@ -324,9 +329,10 @@ private Q_SLOTS:
         AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
         auto service = message(7, QStringLiteral("50% a/b x_y"));
         service.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("subjectChanged"));
-        QVERIFY(resultOf(messages.upsert(QList<ChatV2::Message>{ message(1, QStringLiteral("price 50% off")),
-            message(2, QStringLiteral("price 500")), message(3, QStringLiteral("a/b")), message(4, QStringLiteral("ab")),
-            message(5, QStringLiteral("x_y")), message(6, QStringLiteral("xzy")), service })));
+        QVERIFY(resultOf(messages.upsert(QList<ChatV2::Message> { message(1, QStringLiteral("price 50% off")),
+            message(2, QStringLiteral("price 500")), message(3, QStringLiteral("a/b")),
+            message(4, QStringLiteral("ab")), message(5, QStringLiteral("x_y")), message(6, QStringLiteral("xzy")),
+            service })));
         auto read = resultOf(messages.selectByFilter(text));
         std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
         QCOMPARE(ids(read), found);
@@ -365,8 +371,8 @@ private Q_SLOTS:
         batch << voice;
         QVERIFY(resultOf(messages.upsert(batch)));
 
-        const QStringList images{ QStringLiteral("image/png"), QStringLiteral("image/jpeg") };
-        FileViewDbProvider::SelectConfig files{ 7, 3, std::nullopt, images, false };
+        const QStringList images { QStringLiteral("image/png"), QStringLiteral("image/jpeg") };
+        FileViewDbProvider::SelectConfig files { 7, 3, std::nullopt, images, false };
         // Three rows reach into message 3; its second file comes along, and the next page,
         // bounded by 3, goes on with message 2.
         QCOMPARE(fileKeys(resultOf(view.selectWithConfig(files))), QStringLiteral("5:b5,5:a5,3:b3,3:a3"));
@@ -376,11 +382,11 @@ private Q_SLOTS:
         QVERIFY(resultOf(view.selectWithConfig(files)).isEmpty());
 
         QCOMPARE(fileKeys(resultOf(view.selectIncludingTypes(7, images, 2))), QStringLiteral("5:p5,3:p3"));
-        const FileViewDbProvider::SelectConfig voices{ 7, 20, std::nullopt, std::nullopt, true };
+        const FileViewDbProvider::SelectConfig voices { 7, 20, std::nullopt, std::nullopt, true };
         QCOMPARE(fileKeys(resultOf(view.selectWithConfig(voices))), QStringLiteral("6:v6"));
-        FileViewDbProvider::SelectConfig noneIncluded{ 7, 20, QList<QString>(), std::nullopt, std::nullopt };
+        FileViewDbProvider::SelectConfig noneIncluded { 7, 20, QList<QString>(), std::nullopt, std::nullopt };
         QVERIFY(resultOf(view.selectWithConfig(noneIncluded)).isEmpty());
-        FileViewDbProvider::SelectConfig unbounded{ 7, -1, std::nullopt, QList<QString>(), std::nullopt };
+        FileViewDbProvider::SelectConfig unbounded { 7, -1, std::nullopt, QList<QString>(), std::nullopt };
         QCOMPARE(resultOf(view.selectWithConfig(unbounded)).size(), 13);
         QCOMPARE(resultOf(view.count()), 13);
         const FileExt row = resultOf(view.selectWithConfig(voices)).value(0);
@@ -408,7 +414,7 @@ private Q_SLOTS:
         QList<ChatV2::Message> batch;
         for (qint64 id = 1; id <= 3; ++id) {
             auto m = message(id);
-            m.objects = { link(0), link(10), ChatV2::TextObject{ ChatV2::TextObject::bold, QString(), 5, 1 } };
+            m.objects = { link(0), link(10), ChatV2::TextObject { ChatV2::TextObject::bold, QString(), 5, 1 } };
             batch << m;
         }
         QVERIFY(resultOf(messages.upsert(batch)));
@@ -433,15 +439,15 @@ private Q_SLOTS:
     void theJournalReplacesSpansByTheirBoundsAndRemovesByStartsAndEnds()
     {
         SyncJournalDbProviderAsync journal(m_db, m_pool.get());
-        QVERIFY(resultOf(journal.upsert(QList<SyncRange>{ { Chat, 0, 200, false }, { Chat, 0, 100, false },
+        QVERIFY(resultOf(journal.upsert(QList<SyncRange> { { Chat, 0, 200, false }, { Chat, 0, 100, false },
             { Chat, 100, 200, false }, { QStringLiteral("other"), 0, 100, false } })));
-        QVERIFY(resultOf(journal.upsert(SyncRange{ Chat, 0, 100, true })));
+        QVERIFY(resultOf(journal.upsert(SyncRange { Chat, 0, 100, true })));
         QCOMPARE(sql("SELECT count(), sum(Synced) FROM SyncJournal WHERE Name = 'team@example.test';"),
             QStringLiteral("3|1"));
         const auto spans = resultOf(journal.select(Chat));
         QCOMPARE(spans.size(), 3);
         QCOMPARE(spans.first().start, 100);
-        QVERIFY(resultOf(journal.remove(QList<SyncRange>{ { Chat, 0, 100, true }, { Chat, 100, 200, false } })));
+        QVERIFY(resultOf(journal.remove(QList<SyncRange> { { Chat, 0, 100, true }, { Chat, 100, 200, false } })));
         QVERIFY(resultOf(journal.select(Chat)).isEmpty()); // (0, 200) matched a start and an end
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("!ranges.isEmpty()"));
         QVERIFY(resultOf(journal.remove(QList<SyncRange>())));
@@ -471,9 +477,9 @@ private Q_SLOTS:
     void offlineSendsComeBackInUidOrderWithNullsForEmptyLists()
     {
         SendActionPayloadDbProviderAsync sends(m_db, m_pool.get());
-        SendActionPayload plain{ QStringLiteral("u1"), Chat, QStringLiteral("hi"), {}, {}, {}, std::nullopt };
-        SendActionPayload full{ QStringLiteral("u2"), Chat, QStringLiteral("Grüße"),
-            { ChatV2::TextObject{}, link(3) }, { QStringLiteral("/tmp/Bericht ä.pdf") },
+        SendActionPayload plain { QStringLiteral("u1"), Chat, QStringLiteral("hi"), {}, {}, {}, std::nullopt };
+        SendActionPayload full { QStringLiteral("u2"), Chat, QStringLiteral("Grüße"),
+            { ChatV2::TextObject {}, link(3) }, { QStringLiteral("/tmp/Bericht ä.pdf") },
             { QStringLiteral("~/shared/a.txt") }, 0 };
         QVERIFY(resultOf(sends.upsert(plain)));
         QVERIFY(resultOf(sends.upsert(full)));
@@ -491,7 +497,7 @@ private Q_SLOTS:
         QCOMPARE(read[0].replyTo, std::optional<qint64>(0));
         QCOMPARE(read[1].text, QStringLiteral("hi again"));
         QVERIFY(!read[1].replyTo);
-        QVERIFY(resultOf(sends.remove(SendActionPayload{ QStringLiteral("nobody") })));
+        QVERIFY(resultOf(sends.remove(SendActionPayload { QStringLiteral("nobody") })));
         QVERIFY(resultOf(sends.remove(full)));
         QCOMPARE(resultOf(sends.select()).size(), 1);
         sql("UPDATE OfflineMessage SET FilePaths = '\"just text\"';");
@@ -508,15 +514,16 @@ private Q_SLOTS:
         voice.audioMessage = true;
         ChatV2::Attachment noId;
         noId.name = QStringLiteral("orphan");
-        const EditMessageOfflineActionData edit{ QStringLiteral("e1"), Chat, big, QStringLiteral("new"), { voice, noId },
-            {} };
-        const DeleteMessageOfflineActionData removal{ QStringLiteral("d1"), Chat, { 16, 12, big }, true };
-        const ForwardActionPayload forward{ QStringLiteral("f1"), Chat, QString(), QStringLiteral("from"), big };
+        const EditMessageOfflineActionData edit { QStringLiteral("e1"), Chat, big, QStringLiteral("new"),
+            { voice, noId }, {} };
+        const DeleteMessageOfflineActionData removal { QStringLiteral("d1"), Chat, { 16, 12, big }, true };
+        const ForwardActionPayload forward { QStringLiteral("f1"), Chat, QString(), QStringLiteral("from"), big };
         QVERIFY(resultOf(edits.upsert(edit)));
         QVERIFY(resultOf(deletes.upsert(removal)));
         QVERIFY(resultOf(forwards.upsert(forward)));
-        QCOMPARE(sql("SELECT MsgID, TextObjects FROM OfflineEditMessage; SELECT IDs, Globally FROM OfflineDeleteMessage; "
-                     "SELECT MsgIDs, DisplayName FROM OfflineForwardMessage;"),
+        QCOMPARE(
+            sql("SELECT MsgID, TextObjects FROM OfflineEditMessage; SELECT IDs, Globally FROM OfflineDeleteMessage; "
+                "SELECT MsgIDs, DisplayName FROM OfflineForwardMessage;"),
             QStringLiteral("4294967297|NULL\n[16,12,4294967297]|1\n4294967297|NULL"));
         const auto readEdit = resultOf(edits.select()).value(0);
         QCOMPARE(readEdit.messageId, big);
@@ -531,7 +538,8 @@ private Q_SLOTS:
         QCOMPARE(readForward.messageId, big);
         QVERIFY(readForward.displayName.isNull());
 
-        sql("UPDATE OfflineEditMessage SET Files = '[{\"name\":\"a\",\"fileID\":\"b\",\"attr\":\"AudioMsg\",\"width\":3}]';");
+        sql("UPDATE OfflineEditMessage SET Files = "
+            "'[{\"name\":\"a\",\"fileID\":\"b\",\"attr\":\"AudioMsg\",\"width\":3}]';");
         const auto odd = resultOf(edits.select()).value(0).files.value(0);
         QVERIFY(!odd.audioMessage.value_or(false));
         QVERIFY(!odd.dimensions);
