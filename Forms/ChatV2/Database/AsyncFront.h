@@ -9,12 +9,14 @@
 // providers alive; the release is one more task behind every task the front queued, which
 // deletes the providers on the worker, where their connection belongs.
 //
-// Without a pool nothing runs: every future is cancelled and finished at once.
+// Without a pool (or once it is gone) nothing runs: every future is cancelled and finished at
+// once.
 
 #include "Database/DatabaseUtils.h"
 #include "LibCore/RunOnPool.h"
 
 #include <QFuture>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QThreadPool>
@@ -71,7 +73,9 @@ public:
     QThreadPool* pool() const { return m_pool; }
 
 private:
-    QThreadPool* m_pool;
+    /// A front may outlive the pool (a removed chat's front goes once its last task is answered,
+    /// from the event loop): with the pool gone its tasks are cancelled, like without a pool.
+    QPointer<QThreadPool> m_pool;
     std::shared_ptr<State> m_state;
 };
 

@@ -62,7 +62,8 @@ void record(QtMsgType type, const QMessageLogContext&, const QString& text)
 QStringList ranUpdates()
 {
     static const QRegularExpression script(QStringLiteral("update_messenger_v2-(\\d+\\.\\d+\\.\\d+)\\.sql"));
-    static const QRegularExpression step(QStringLiteral("exec update db step \"messenger_v2\" \"(\\d+\\.\\d+\\.\\d+)\""));
+    static const QRegularExpression step(
+        QStringLiteral("exec update db step \"messenger_v2\" \"(\\d+\\.\\d+\\.\\d+)\""));
     QStringList ran;
     for (const QString& line : qAsConst(lines)) {
         if (const auto match = script.match(line); match.hasMatch()) {
@@ -119,12 +120,14 @@ class TestChatDbUpdate : public QObject
             QVERIFY(query.exec());
         }
         const bool hasPhoto = stored >= QVersionNumber(4, 2, 2);
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO Chat (Name, DisplayName, Type, Hidden%1) VALUES ('team', 'Team', "
-                                          "1, 0%2);")
-                               .arg(hasPhoto ? QStringLiteral(", Photo") : QString(),
-                                   hasPhoto ? QStringLiteral(", x'00'") : QString())));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO Message (Id, ChatName, UserName, Date) VALUES (1, 'team', 'bob', "
-                                          "'2026-12-01T10:00:00');")));
+        QVERIFY(
+            query.exec(QStringLiteral("INSERT INTO Chat (Name, DisplayName, Type, Hidden%1) VALUES ('team', 'Team', "
+                                      "1, 0%2);")
+                           .arg(hasPhoto ? QStringLiteral(", Photo") : QString(),
+                               hasPhoto ? QStringLiteral(", x'00'") : QString())));
+        QVERIFY(
+            query.exec(QStringLiteral("INSERT INTO Message (Id, ChatName, UserName, Date) VALUES (1, 'team', 'bob', "
+                                      "'2026-12-01T10:00:00');")));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO SyncJournal VALUES ('team', 0, 1, 1);")));
     }
 
@@ -132,7 +135,7 @@ class TestChatDbUpdate : public QObject
     QStringList missingColumns()
     {
         QStringList missing;
-        const std::vector<std::shared_ptr<DbProviderBase>> tables{ std::make_shared<ChatDbProvider>(m_db),
+        const std::vector<std::shared_ptr<DbProviderBase>> tables { std::make_shared<ChatDbProvider>(m_db),
             std::make_shared<MessageDbProvider>(QString(), m_db), std::make_shared<FileDbProvider>(QString(), m_db),
             std::make_shared<SyncRangeDbProvider>(m_db), std::make_shared<SessionSettingsDbProvider>(m_db) };
         for (const auto& table : tables) {
@@ -234,7 +237,8 @@ private Q_SLOTS:
             message.id = 2;
             message.sender = ChatV2::User(QStringLiteral("bob"));
             message.date = QDateTime::currentDateTimeUtc();
-            message.files = { ChatV2::Attachment{ QStringLiteral("a"), 1, QStringLiteral("f"), QStringLiteral("text/plain") } };
+            message.files
+                = { ChatV2::Attachment { QStringLiteral("a"), 1, QStringLiteral("f"), QStringLiteral("text/plain") } };
             QVERIFY(resultOf(messages.upsert(message)));
             QCOMPARE(resultOf(chats.select()).value(0).role(), ChatV2::MemberRole::Owner);
             QCOMPARE(resultOf(messages.selectLast()).files.size(), 1);
@@ -248,13 +252,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("ran");
         QTest::newRow("4.0.9") << "4.0.9"
-                               << QStringList{ "4.1.1", "4.1.2", "4.1.4", "4.1.4 step", "4.1.10", "4.1.12", "4.1.16",
+                               << QStringList { "4.1.1", "4.1.2", "4.1.4", "4.1.4 step", "4.1.10", "4.1.12", "4.1.16",
                                       "4.2.2", "4.2.4", "4.3.2", "4.3.5", "4.3.9", "4.4.3", "4.4.4", "4.4.5" };
-        QTest::newRow("4.4.4") << "4.4.4" << QStringList{ "4.4.5" };
+        QTest::newRow("4.4.4") << "4.4.4" << QStringList { "4.4.5" };
         QTest::newRow("3.0.0") << "3.0.0"
-                               << QStringList{ "4.0.8", "4.0.8 step", "4.1.1", "4.1.2", "4.1.4", "4.1.4 step", "4.1.10",
-                                      "4.1.12", "4.1.16", "4.2.2", "4.2.4", "4.3.2", "4.3.5", "4.3.9", "4.4.3", "4.4.4",
-                                      "4.4.5" };
+                               << QStringList { "4.0.8", "4.0.8 step", "4.1.1", "4.1.2", "4.1.4", "4.1.4 step",
+                                      "4.1.10", "4.1.12", "4.1.16", "4.2.2", "4.2.4", "4.3.2", "4.3.5", "4.3.9",
+                                      "4.4.3", "4.4.4", "4.4.5" };
     }
 
     void scriptsRunInVersionOrderFromAfterTheStoredVersion()
@@ -264,7 +268,8 @@ private Q_SLOTS:
         makeOldDatabase(QVersionNumber::fromString(stored));
         QVERIFY(ChatDatabase::Schema::update(m_db));
         QCOMPARE(ranUpdates(), ran);
-        QCOMPARE(sql("SELECT count() FROM sqlite_master WHERE name LIKE 'FirstGenerationMarker%';"), QStringLiteral("0"));
+        QCOMPARE(
+            sql("SELECT count() FROM sqlite_master WHERE name LIKE 'FirstGenerationMarker%';"), QStringLiteral("0"));
     }
 
     void aDatabaseAtTheApplicationsVersionIsLeftUntouched()
