@@ -5,6 +5,7 @@
 #include "Forms/ChatV2/Database/SharedPointerUtils.h"
 #include "Forms/ChatV2/Database/TextObjectDbProvider.h"
 #include "LibAssertion/Assert.h"
+#include "LibCore/DatabaseTransaction.h"
 
 #include <QDebug>
 #include <QFutureInterface>
@@ -23,6 +24,20 @@ struct AsyncMessageDbProvider::Providers
         objects.reset();
     }
     bool ready() const { return messages && files && objects; }
+
+    /// Runs every step of one write and commits them together: a message and its parts are
+    /// stored whole or not at all, also when the process dies in between.
+    template <typename Steps>
+    bool together(Steps steps) const
+    {
+        if (!ready()) {
+            return false;
+        }
+        LibCore::DatabaseTransaction transaction(messages->database());
+        const bool ok = steps();
+        transaction.setShouldCommit(ok);
+        return transaction.end() && ok;
+    }
 
     /// Puts each message's text objects, then its attachments, in place.
     QList<ChatV2::Message> complete(const QVector<QSharedPointer<ChatV2::Message>>& rows) const
@@ -161,26 +176,25 @@ QFuture<bool> AsyncMessageDbProvider::upsert(const ChatV2::Message& message)
 QFuture<bool> AsyncMessageDbProvider::upsert(const QList<ChatV2::Message>& messages)
 {
     return m_core.run([messages](Providers& state) {
-        if (!state.ready()) {
-            return false;
-        }
-        QVector<QSharedPointer<File>> files;
-        QVector<QSharedPointer<TextObject>> objects;
-        QList<long long> ids;
-        for (const ChatV2::Message& message : messages) {
-            files += fileRows(message.id, message.files);
-            objects += objectRows(message.id, message.objects);
-            ids.append(message.id);
-        }
-        bool ok = state.messages->replace(SharedPointerUtils::Wrap(messages));
-        ok = state.files->remove(ids) && ok;
-        ok = state.files->replace(files) && ok;
-        ok = state.objects->remove(ids) && ok;
-        ok = state.objects->replace(objects) && ok;
-        if (!ok) {
-            qDebug() << "false";
-        }
-        return ok;
+        return state.together([&]() {
+            QVector<QSharedPointer<File>> files;
+            QVector<QSharedPointer<TextObject>> objects;
+            QList<long long> ids;
+            for (const ChatV2::Message& message : messages) {
+                files += fileRows(message.id, message.files);
+                objects += objectRows(message.id, message.objects);
+                ids.append(message.id);
+            }
+            bool ok = state.messages->replace(SharedPointerUtils::Wrap(messages));
+            ok = state.files->remove(ids) && ok;
+            ok = state.files->replace(files) && ok;
+            ok = state.objects->remove(ids) && ok;
+            ok = state.objects->replace(objects) && ok;
+            if (!ok) {
+                qDebug() << "false";
+            }
+            return ok;
+        });
     });
 }
 
@@ -188,29 +202,27 @@ QFuture<bool> AsyncMessageDbProvider::update(long long id, const QString& body,
     const QList<ChatV2::TextObject>& objects, const QList<ChatV2::Attachment>& files, const QDateTime& editDate)
 {
     return m_core.run([id, body, objects, files, editDate](Providers& state) {
-        if (!state.ready()) {
-            return false;
-        }
-        bool ok = state.messages->update(id, body, editDate);
-        ok = state.files->remove(static_cast<qint64>(id)) && ok;
-        ok = state.files->replace(fileRows(id, files)) && ok;
-        ok = state.objects->remove(id) && ok;
-        ok = state.objects->replace(objectRows(id, objects)) && ok;
-        return ok;
+        return state.together([&]() {
+            bool ok = state.messages->update(id, body, editDate);
+            ok = state.files->remove(static_cast<qint64>(id)) && ok;
+            ok = state.files->replace(fileRows(id, files)) && ok;
+            ok = state.objects->remove(id) && ok;
+            ok = state.objects->replace(objectRows(id, objects)) && ok;
+            return ok;
+        });
     });
 }
 
 QFuture<bool> AsyncMessageDbProvider::redact(const QList<long long>& ids)
 {
     return m_core.run([ids](Providers& state) {
-        if (!state.ready()) {
-            return false;
-        }
-        const QList<qint64> fileIds(ids.cbegin(), ids.cend());
-        bool ok = state.messages->redact(ids);
-        ok = state.files->remove(fileIds) && ok;
-        ok = state.objects->remove(ids) && ok;
-        return ok;
+        return state.together([&]() {
+            const QList<qint64> fileIds(ids.cbegin(), ids.cend());
+            bool ok = state.messages->redact(ids);
+            ok = state.files->remove(fileIds) && ok;
+            ok = state.objects->remove(ids) && ok;
+            return ok;
+        });
     });
 }
 
@@ -232,39 +244,36 @@ QFuture<bool> AsyncMessageDbProvider::remove(long long id)
 QFuture<bool> AsyncMessageDbProvider::remove(const QList<long long>& ids)
 {
     return m_core.run([ids](Providers& state) {
-        if (!state.ready()) {
-            return false;
-        }
-        const QList<qint64> fileIds(ids.cbegin(), ids.cend());
-        bool ok = state.messages->remove(ids);
-        ok = state.files->remove(fileIds) && ok;
-        ok = state.objects->remove(ids) && ok;
-        return ok;
+        return state.together([&]() {
+            const QList<qint64> fileIds(ids.cbegin(), ids.cend());
+            bool ok = state.messages->remove(ids);
+            ok = state.files->remove(fileIds) && ok;
+            ok = state.objects->remove(ids) && ok;
+            return ok;
+        });
     });
 }
 
 QFuture<bool> AsyncMessageDbProvider::removeLess(long long id)
 {
     return m_core.run([id](Providers& state) {
-        if (!state.ready()) {
-            return false;
-        }
-        bool ok = state.messages->removeLess(id);
-        ok = state.files->removeLess(id) && ok;
-        ok = state.objects->removeLess(id) && ok;
-        return ok;
+        return state.together([&]() {
+            bool ok = state.messages->removeLess(id);
+            ok = state.files->removeLess(id) && ok;
+            ok = state.objects->removeLess(id) && ok;
+            return ok;
+        });
     });
 }
 
 QFuture<bool> AsyncMessageDbProvider::removeAll()
 {
     return m_core.run([](Providers& state) {
-        if (!state.ready()) {
-            return false;
-        }
-        bool ok = state.messages->removeAll();
-        ok = state.files->removeAll() && ok;
-        ok = state.objects->removeAll() && ok;
-        return ok;
+        return state.together([&]() {
+            bool ok = state.messages->removeAll();
+            ok = state.files->removeAll() && ok;
+            ok = state.objects->removeAll() && ok;
+            return ok;
+        });
     });
 }

@@ -3,7 +3,9 @@
 // One chat's stored messages from the GUI thread, whole: each message with its attachments
 // (table "File") and text objects (table "TextObject"). Every operation is a task on the chat
 // database's worker and answers through a QFuture (see AsyncFront.h). A write's result is the
-// AND of its steps; every step runs even when an earlier one failed.
+// AND of its steps; every step runs even when an earlier one failed, and the steps commit
+// together (all of them, or none when one failed), so that a page of messages is stored with
+// its parts whole whenever the process stops.
 
 #include "ChatV2/Attachment.h"
 #include "ChatV2/Message.h"

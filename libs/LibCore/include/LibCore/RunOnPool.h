@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs one job on a thread pool (the task module's and the chat database's workers) and hands its outcome back as a QFuture: the job's value,
-// or the QException it threw (stored with its exact class). Without a pool the future comes
+// Runs one job on a thread pool (the task module's and the chat database's workers) and hands its outcome back as a
+// QFuture: the job's value, or the QException it threw (stored with its exact class). Without a pool the future comes
 // back cancelled and finished, with no result.
 
 #include <QException>

@@ -266,6 +266,21 @@ private Q_SLOTS:
         QCOMPARE(read.objects, m.objects);
     }
 
+    void aMessageAndItsPartsCommitTogether()
+    {
+        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        auto m = message(1);
+        m.files = { attachment(QStringLiteral("f")) };
+        QVERIFY(resultOf(messages.upsert(m)));
+        sql("DROP TABLE TextObject;"); // the last step of every write now fails
+        auto edited = message(2);
+        edited.files = { attachment(QStringLiteral("g")) };
+        QVERIFY(!resultOf(messages.upsert(edited)));
+        QVERIFY(!resultOf(messages.remove(1)));
+        QCOMPARE(
+            sql("SELECT group_concat(Id) FROM Message; SELECT group_concat(Id) FROM File;"), QStringLiteral("1\nf"));
+    }
+
     void redactionKeepsAPlaceholderWithoutParts()
     {
         AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());

@@ -36,9 +36,9 @@ ChatV2::Message message(const QString& chatName, qint64 id)
     m.sender = ChatV2::User(QStringLiteral("bob"), QStringLiteral("Bob"));
     m.date = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC).addSecs(id);
     m.body = QStringLiteral("%1 #%2").arg(chatName).arg(id);
-    m.files = { ChatV2::Attachment{ QStringLiteral("f%1").arg(id), 10, QStringLiteral("id%1").arg(id),
-        QStringLiteral("text/plain") } };
-    m.objects = { ChatV2::TextObject{ ChatV2::TextObject::link, QStringLiteral("https://x.test"), 0, 3 } };
+    m.files = { ChatV2::Attachment {
+        QStringLiteral("f%1").arg(id), 10, QStringLiteral("id%1").arg(id), QStringLiteral("text/plain") } };
+    m.objects = { ChatV2::TextObject { ChatV2::TextObject::link, QStringLiteral("https://x.test"), 0, 3 } };
     return m;
 }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         service.onChatAdded(chat(QStringLiteral("other")));
         service.onMessagesAdded({ message(QStringLiteral("team"), 1), message(QStringLiteral("team"), 2) });
         service.onMessageAdded(message(QStringLiteral("other"), 1));
-        resultOf(service.syncJournalProvider()->upsert(SyncRange{ QStringLiteral("team"), 0, 2, true }));
+        resultOf(service.syncJournalProvider()->upsert(SyncRange { QStringLiteral("team"), 0, 2, true }));
         AsyncMessageDbProvider* before = service.messageProvider(QStringLiteral("team"));
         service.onChatRemoved(QStringLiteral("team"));
         QVERIFY(resultOf(service.syncJournalProvider()->select(QStringLiteral("team"))).isEmpty());
@@ -148,7 +148,7 @@ private Q_SLOTS:
         }
         m_pool->waitForDone();
         DatabaseService service(m_db, m_pool.get()); // a restart: no front cached yet
-        resultOf(service.syncJournalProvider()->upsert(SyncRange{ QStringLiteral("team"), 0, 1, true }));
+        resultOf(service.syncJournalProvider()->upsert(SyncRange { QStringLiteral("team"), 0, 1, true }));
         service.onChatRemoved(QStringLiteral("team"));
         QVERIFY(resultOf(service.syncJournalProvider()->select(QStringLiteral("team"))).isEmpty());
         QCOMPARE(sql("SELECT count() FROM Chat;"), QStringLiteral("0"));
@@ -168,8 +168,10 @@ private Q_SLOTS:
             ChatV2::SessionSettings limits;
             limits.maxMsgTextSize = 4096;
             service.updateSessionSettings(limits);
-            service.saveOfflineMessage(SendActionPayload{ QStringLiteral("s1"), QStringLiteral("team"), QStringLiteral("later") });
-            service.saveOfflineDeleteMessage(DeleteMessageOfflineActionData{ QStringLiteral("d1"), QStringLiteral("team"), { 3 } });
+            service.saveOfflineMessage(
+                SendActionPayload { QStringLiteral("s1"), QStringLiteral("team"), QStringLiteral("later") });
+            service.saveOfflineDeleteMessage(
+                DeleteMessageOfflineActionData { QStringLiteral("d1"), QStringLiteral("team"), { 3 } });
         }
         m_pool->waitForDone();
         DatabaseService service(m_db, m_pool.get());
@@ -183,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(resultOf(service.getLastMessage(QStringLiteral("team"))).id, 30);
         QCOMPARE(resultOf(service.readSessionSettings()).maxMsgTextSize, std::optional<quint64>(4096));
         QCOMPARE(resultOf(service.fetchOfflineMessages()).value(0).text, QStringLiteral("later"));
-        QCOMPARE(resultOf(service.fetchOfflineDeleteMessages()).value(0).ids, QList<qint64>{ 3 });
+        QCOMPARE(resultOf(service.fetchOfflineDeleteMessages()).value(0).ids, QList<qint64> { 3 });
         QVERIFY(resultOf(service.fetchOfflineEditMessages()).isEmpty());
         QVERIFY(resultOf(service.fetchOfflineForwardMessages()).isEmpty());
     }
@@ -212,7 +214,8 @@ private Q_SLOTS:
         m_pool->start([&hold]() { hold.acquire(); });
         auto service = std::make_unique<DatabaseService>(m_db, m_pool.get());
         service->onChatAdded(chat(QStringLiteral("team")));
-        const QFuture<bool> written = service->messageProvider(QStringLiteral("team"))->upsert(message(QStringLiteral("team"), 1));
+        const QFuture<bool> written
+            = service->messageProvider(QStringLiteral("team"))->upsert(message(QStringLiteral("team"), 1));
         const QString path = m_db.databaseName();
         m_db = QSqlDatabase(); // the page's handle; the service holds its own until the removal
         QFuture<void> removed = service->removeDatabase();
@@ -237,11 +240,12 @@ private Q_SLOTS:
         nowhere.setDatabaseName(m_dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
         static QStringList warnings;
         warnings.clear();
-        const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg) {
-                warnings << text;
-            }
-        });
+        const auto previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                  if (type == QtWarningMsg) {
+                      warnings << text;
+                  }
+              });
         {
             DatabaseService service(nowhere, m_pool.get());
             nowhere = QSqlDatabase();

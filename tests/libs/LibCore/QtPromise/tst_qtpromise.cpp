@@ -40,8 +40,7 @@ template <typename T>
 QString outcome(const QtPromise::QPromise<T>& promise)
 {
     QString text;
-    promise
-        .then([&text](const T& value) { text = QStringLiteral("fulfilled %1").arg(value); })
+    promise.then([&text](const T& value) { text = QStringLiteral("fulfilled %1").arg(value); })
         .fail([&text](const Refusal& error) { text = QStringLiteral("rejected Refusal %1").arg(error.code); })
         .fail([&text](const QtPromise::QPromiseCanceledException&) { text = QStringLiteral("rejected canceled"); })
         .fail([&text](const std::exception& error) { text = QStringLiteral("rejected %1").arg(error.what()); })
@@ -151,8 +150,8 @@ private Q_SLOTS:
         const auto viaPromise = QtPromise::resolve(2).then([](int value) { return QtPromise::resolve(value * 10); });
         QCOMPARE(outcome(viaPromise), QStringLiteral("fulfilled 20"));
 
-        const auto viaFuture
-            = QtPromise::resolve(3).then([&pool](int value) { return QtConcurrent::run(&pool, [value]() { return value * 100; }); });
+        const auto viaFuture = QtPromise::resolve(3).then(
+            [&pool](int value) { return QtConcurrent::run(&pool, [value]() { return value * 100; }); });
         QCOMPARE(outcome(viaFuture), QStringLiteral("fulfilled 300"));
 
         const auto toText = QtPromise::resolve(4).then([](int value) { return QString::number(value); });
@@ -167,11 +166,10 @@ private Q_SLOTS:
     void aRejectionSkipsFulfilmentHandlersAndAThrowingHandlerRejects()
     {
         bool skipped = true;
-        const auto passed
-            = QtPromise::QPromise<int>::reject(Refusal(1)).then([&skipped](int value) {
-                  skipped = false;
-                  return value;
-              });
+        const auto passed = QtPromise::QPromise<int>::reject(Refusal(1)).then([&skipped](int value) {
+            skipped = false;
+            return value;
+        });
         QCOMPARE(outcome(passed), QStringLiteral("rejected Refusal 1"));
         QVERIFY(skipped);
 
@@ -214,18 +212,20 @@ private Q_SLOTS:
 
         const auto throwing = QtPromise::resolve(5).finally([]() { throw Refusal(7); });
         QCOMPARE(outcome(throwing), QStringLiteral("rejected Refusal 7"));
-        const auto waitsForPromise = QtPromise::resolve(5).finally([]() { return QtPromise::QPromise<int>::reject(Refusal(8)); });
+        const auto waitsForPromise
+            = QtPromise::resolve(5).finally([]() { return QtPromise::QPromise<int>::reject(Refusal(8)); });
         QCOMPARE(outcome(waitsForPromise), QStringLiteral("rejected Refusal 8"));
     }
 
     void eachVisitsTheElementsInOrderAndPassesTheSequenceOn()
     {
         QStringList visits;
-        const auto promise = QtPromise::resolve(QList<int>{ 4, 5, 6 })
-                                 .each([&visits](int value, int index) { visits << QStringLiteral("%1@%2").arg(value).arg(index); })
-                                 .then([](const QList<int>& values) { return values.size(); });
+        const auto promise
+            = QtPromise::resolve(QList<int> { 4, 5, 6 })
+                  .each([&visits](int value, int index) { visits << QStringLiteral("%1@%2").arg(value).arg(index); })
+                  .then([](const QList<int>& values) { return values.size(); });
         QCOMPARE(outcome(promise), QStringLiteral("fulfilled 3"));
-        QCOMPARE(visits, (QStringList{ "4@0", "5@1", "6@2" }));
+        QCOMPARE(visits, (QStringList { "4@0", "5@1", "6@2" }));
     }
 
     void allGathersInOrderAndRejectsWithTheFirstRejection()

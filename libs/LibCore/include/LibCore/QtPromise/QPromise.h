@@ -162,8 +162,11 @@ public:
 
     /// Runs @p executor at once with a resolve function and, when it takes two arguments, a
     /// reject function; an exception thrown by it rejects the promise.
-    template <typename F, typename = std::enable_if_t<std::is_invocable_v<F&, const QPromiseResolve<T>&>
-                              || std::is_invocable_v<F&, const QPromiseResolve<T>&, const QPromiseReject<T>&>>>
+    template <typename F,
+        typename = std::enable_if_t<
+            std::is_invocable_v<F&,
+                const QPromiseResolve<
+                    T>&> || std::is_invocable_v<F&, const QPromiseResolve<T>&, const QPromiseReject<T>&>>>
     explicit QPromise(F executor)
         : d(std::make_shared<detail::State<T>>())
     {
