@@ -52,14 +52,16 @@ QList<ChatV2::Message> makeMessages(int count)
         m.sender = ChatV2::User(i % 2 ? QStringLiteral("bob@example.test") : QStringLiteral("alice@example.test"),
             i % 2 ? QStringLiteral("Bob") : QStringLiteral("Alice"));
         m.date = start.addSecs(i * 30);
-        m.body = QStringLiteral("message %1 about the %2 of the quarter").arg(i).arg(
-            i % 97 == 0 ? QStringLiteral("budget 50% cut") : QStringLiteral("plan"));
+        m.body = QStringLiteral("message %1 about the %2 of the quarter")
+                     .arg(i)
+                     .arg(i % 97 == 0 ? QStringLiteral("budget 50% cut") : QStringLiteral("plan"));
         if (i % 5 == 0) {
-            m.files = { ChatV2::Attachment{ QStringLiteral("report-%1.pdf").arg(i), 12345 + i,
+            m.files = { ChatV2::Attachment { QStringLiteral("report-%1.pdf").arg(i), 12345 + i,
                 QStringLiteral("file-%1").arg(i), QStringLiteral("application/pdf") } };
         }
         if (i % 3 == 0) {
-            m.objects = { ChatV2::TextObject{ ChatV2::TextObject::link, QStringLiteral("https://example.test/%1").arg(i), 0, 7 } };
+            m.objects = { ChatV2::TextObject {
+                ChatV2::TextObject::link, QStringLiteral("https://example.test/%1").arg(i), 0, 7 } };
         }
         messages << m;
     }
@@ -81,19 +83,22 @@ public:
         sqlite3_open(path.toUtf8().constData(), &m_db);
         exec("PRAGMA cache_size = -32000; PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL; PRAGMA temp_store = "
              "MEMORY; PRAGMA foreign_keys = ON;");
-        exec(R"(CREATE TABLE IF NOT EXISTS "Message" ("Id" INTEGER NOT NULL, "ChatName" TEXT NOT NULL, "UserName" TEXT NOT NULL, "RealName" TEXT, "Date" DATETIME NOT NULL, "EditDate" DATETIME, "ReplyId" TEXT, "ForwardUserName" TEXT, "ForwardRealName" TEXT, "Body" TEXT, "ServiceOperation" TEXT, "IsDeleted" INTEGER, "IsPinned" INTEGER, "ForwardChatName" TEXT, "ForwardMessageID" INTEGER, UNIQUE (Id,ChatName,UserName));
+        exec(
+            R"(CREATE TABLE IF NOT EXISTS "Message" ("Id" INTEGER NOT NULL, "ChatName" TEXT NOT NULL, "UserName" TEXT NOT NULL, "RealName" TEXT, "Date" DATETIME NOT NULL, "EditDate" DATETIME, "ReplyId" TEXT, "ForwardUserName" TEXT, "ForwardRealName" TEXT, "Body" TEXT, "ServiceOperation" TEXT, "IsDeleted" INTEGER, "IsPinned" INTEGER, "ForwardChatName" TEXT, "ForwardMessageID" INTEGER, UNIQUE (Id,ChatName,UserName));
 CREATE TABLE IF NOT EXISTS "File" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Size" INTEGER NOT NULL, "Id" TEXT NOT NULL, "MimeType" TEXT NOT NULL, "AudioMessage" INTEGER, "Width" INTEGER, "Height" INTEGER, "ThumbnailSource" TEXT, "ThumbnailType" TEXT, UNIQUE (ChatName,MessageId,Id));
 CREATE TABLE IF NOT EXISTS "TextObject" ("ChatName" TEXT NOT NULL, "MessageId" INTEGER NOT NULL, "Type" INTEGER NOT NULL, "Value" TEXT, "Offset" INTEGER NOT NULL, "Length" INTEGER NOT NULL);)");
         m_insertMessage = prepare("INSERT OR REPLACE INTO \"Message\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);");
         m_insertFile = prepare("INSERT OR REPLACE INTO \"File\" VALUES (?,?,?,?,?,?,?,?,?,?,?);");
         m_insertObject = prepare("INSERT OR REPLACE INTO \"TextObject\" VALUES (?,?,?,?,?,?);");
-        m_selectFiles = prepare("SELECT * FROM \"File\" WHERE \"ChatName\" = ? AND \"MessageId\" = ? ORDER BY \"MessageId\" DESC, rowid;");
-        m_selectObjects
-            = prepare("SELECT * FROM \"TextObject\" WHERE \"ChatName\" = ? AND \"MessageId\" = ? ORDER BY \"MessageId\" DESC, rowid;");
+        m_selectFiles = prepare(
+            "SELECT * FROM \"File\" WHERE \"ChatName\" = ? AND \"MessageId\" = ? ORDER BY \"MessageId\" DESC, rowid;");
+        m_selectObjects = prepare("SELECT * FROM \"TextObject\" WHERE \"ChatName\" = ? AND \"MessageId\" = ? ORDER BY "
+                                  "\"MessageId\" DESC, rowid;");
     }
     ~Floor()
     {
-        for (sqlite3_stmt* statement : { m_insertMessage, m_insertFile, m_insertObject, m_selectFiles, m_selectObjects }) {
+        for (sqlite3_stmt* statement :
+            { m_insertMessage, m_insertFile, m_insertObject, m_selectFiles, m_selectObjects }) {
             sqlite3_finalize(statement);
         }
         sqlite3_close(m_db);
@@ -126,7 +131,8 @@ CREATE TABLE IF NOT EXISTS "TextObject" ("ChatName" TEXT NOT NULL, "MessageId" I
             step(m_insertMessage);
             idList += (idList.isEmpty() ? "" : ",") + QByteArray::number(m.id);
         }
-        exec(QByteArray("DELETE FROM \"File\" WHERE \"ChatName\" = '" + chat + "' AND \"MessageId\" IN (" + idList + ");")
+        exec(QByteArray(
+            "DELETE FROM \"File\" WHERE \"ChatName\" = '" + chat + "' AND \"MessageId\" IN (" + idList + ");")
                  .constData());
         for (const auto& m : page) {
             for (const auto& file : m.files) {
@@ -252,7 +258,8 @@ Figures runFloor(const QString& path, const QList<ChatV2::Message>& messages)
     }
     figures.readBack = msSince(timer);
     timer.restart();
-    floor.read("SELECT * FROM \"Message\" WHERE like(?, \"Body\", '/') AND \"ServiceOperation\" IS NULL AND \"ChatName\" = ?;",
+    floor.read(
+        "SELECT * FROM \"Message\" WHERE like(?, \"Body\", '/') AND \"ServiceOperation\" IS NULL AND \"ChatName\" = ?;",
         {}, "%budget 50/% cut%");
     figures.search = msSince(timer);
     return figures;
@@ -296,7 +303,9 @@ Figures runFront(const QString& path, const QList<ChatV2::Message>& messages, in
     });
     {
         AsyncMessageDbProvider front(database, Chat, &pool);
-        timed([&front](std::function<void()> done) { QtPromise::resolve(front.selectLast()).then([done](const ChatV2::Message&) { done(); }); });
+        timed([&front](std::function<void()> done) {
+            QtPromise::resolve(front.selectLast()).then([done](const ChatV2::Message&) { done(); });
+        });
         lastTick = ticks.nsecsElapsed();
         stall.start();
         figures.write = timed([&](std::function<void()> done) {
@@ -334,9 +343,8 @@ Figures runFront(const QString& path, const QList<ChatV2::Message>& messages, in
             QtPromise::all(pages).then([done](const QVector<QList<ChatV2::Message>>&) { done(); });
         });
         figures.search = timed([&front](std::function<void()> done) {
-            QtPromise::resolve(front.selectByFilter(QStringLiteral("budget 50% cut"))).then([done](const QList<ChatV2::Message>&) {
-                done();
-            });
+            QtPromise::resolve(front.selectByFilter(QStringLiteral("budget 50% cut")))
+                .then([done](const QList<ChatV2::Message>&) { done(); });
         });
         stall.stop();
         figures.stall = longest / 1e6;
@@ -351,9 +359,9 @@ void report(const char* what, std::vector<double> front, std::vector<double> flo
 {
     const double m = median(front);
     const double f = median(floor);
-    std::printf("%-22s front %9.1f ms (best %9.1f)  floor %9.1f ms (best %9.1f)  ratio %5.2f  goal <= %.0fx: %s\n", what, m,
-        *std::min_element(front.begin(), front.end()), f, *std::min_element(floor.begin(), floor.end()), m / f, goal,
-        m <= goal * f ? "met" : "MISSED");
+    std::printf("%-22s front %9.1f ms (best %9.1f)  floor %9.1f ms (best %9.1f)  ratio %5.2f  goal <= %.0fx: %s\n",
+        what, m, *std::min_element(front.begin(), front.end()), f, *std::min_element(floor.begin(), floor.end()), m / f,
+        goal, m <= goal * f ? "met" : "MISSED");
 }
 
 } // namespace
@@ -366,7 +374,8 @@ int main(int argc, char* argv[])
     const QList<ChatV2::Message> messages = makeMessages(count);
     QTemporaryDir dir;
 
-    std::vector<double> frontWrite, floorWrite, frontLast, floorLast, frontBack, floorBack, frontSearch, floorSearch, stalls;
+    std::vector<double> frontWrite, floorWrite, frontLast, floorLast, frontBack, floorBack, frontSearch, floorSearch,
+        stalls;
     for (int round = 0; round < rounds; ++round) {
         // Interleaved, and the side that goes first alternates.
         for (int side = 0; side < 2; ++side) {

@@ -5,8 +5,7 @@
 using namespace ChatDatabase;
 
 FileDbProvider::FileDbProvider(const QString& chatName, QSqlDatabase database)
-    : DbProvider<File>(QStringLiteral("File"), database)
-    , m_chatName(chatName)
+    : MessagePartsDbProvider<File>(QStringLiteral("File"), chatName, database)
 {
     const auto column = [this](const char* name, void (*set)(File&, const QVariant&), std::function<QVariant()> get,
                             bool notNull) {
@@ -43,57 +42,3 @@ FileDbProvider::FileDbProvider(const QString& chatName, QSqlDatabase database)
 }
 
 FileDbProvider::~FileDbProvider() = default;
-
-bool FileDbProvider::remove(const QList<qint64>& messageIds)
-{
-    QList<QVariant> values { m_chatName };
-    for (const qint64 id : messageIds) {
-        values.append(static_cast<qlonglong>(id));
-    }
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" IN (%2);")
-            .arg(_composer.escapedTableName(),
-                SqlQueryComposer::generatePositionalValues(messageIds.size(), QLatin1Char(','))),
-        values);
-}
-
-bool FileDbProvider::remove(qint64 messageId)
-{
-    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" = ?;")
-                                     .arg(_composer.escapedTableName()),
-        { m_chatName, static_cast<qlonglong>(messageId) });
-}
-
-bool FileDbProvider::removeLess(qint64 messageId)
-{
-    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" < ?;")
-                                     .arg(_composer.escapedTableName()),
-        { m_chatName, static_cast<qlonglong>(messageId) });
-}
-
-bool FileDbProvider::removeAll()
-{
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ?;").arg(_composer.escapedTableName()), { m_chatName });
-}
-
-bool FileDbProvider::remove(const QString& chatName)
-{
-    return DbProvider<File>::remove(qMakePair(QStringLiteral("ChatName"), QVariant(chatName)));
-}
-
-QVector<QSharedPointer<File>> FileDbProvider::select() const
-{
-    return execMultiSelect(QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? ORDER BY \"MessageId\" DESC;")
-                               .arg(_composer.escapedTableName()),
-        { m_chatName });
-}
-
-QVector<QSharedPointer<File>> FileDbProvider::select(qint64 messageId) const
-{
-    return execMultiSelect(
-        QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" = ? ORDER BY \"MessageId\" DESC, "
-                       "rowid;")
-            .arg(_composer.escapedTableName()),
-        { m_chatName, static_cast<qlonglong>(messageId) });
-}

@@ -4,31 +4,15 @@
 // message and file id. Every statement but remove(chat name) is bound to the chat. Used on the
 // chat database's worker only.
 
-#include "Database/DbProvider.h"
 #include "Forms/ChatV2/Database/File.h"
+#include "Forms/ChatV2/Database/MessagePartsDbProvider.h"
 
-#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
-class FileDbProvider : public DbProvider<File>
+class FileDbProvider : public MessagePartsDbProvider<File>
 {
 public:
     FileDbProvider(const QString& chatName, QSqlDatabase database);
     ~FileDbProvider() override;
-
-    using DbProvider<File>::remove;
-    using DbProvider<File>::select;
-    bool remove(const QList<qint64>& messageIds);
-    bool remove(qint64 messageId);
-    bool removeLess(qint64 messageId);
-    bool removeAll();
-    /// Every row of the named chat, whichever chat this object serves.
-    bool remove(const QString& chatName);
-    /// The chat's rows, newest message first.
-    QVector<QSharedPointer<File>> select() const;
-    QVector<QSharedPointer<File>> select(qint64 messageId) const;
-
-private:
-    QString m_chatName;
 };

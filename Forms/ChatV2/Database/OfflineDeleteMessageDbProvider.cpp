@@ -5,19 +5,14 @@
 using namespace ChatDatabase;
 
 OfflineDeleteMessageDbProvider::OfflineDeleteMessageDbProvider(QSqlDatabase database)
-    : DbProvider<DeleteMessageOfflineActionData>(QStringLiteral("OfflineDeleteMessage"), database)
+    : OfflineQueueDbProvider<DeleteMessageOfflineActionData>(
+        QStringLiteral("OfflineDeleteMessage"), database, &DeleteMessageOfflineActionData::chatName)
 {
-    mapField(
-        QStringLiteral("UID"), [this](const QVariant& v) { _object->uid = v.toString(); },
-        [this] { return QVariant(_object->uid); }, true, QVariant(), true);
-    mapField(
-        QStringLiteral("ChatName"), [this](const QVariant& v) { _object->chatName = v.toString(); },
-        [this] { return QVariant(_object->chatName); }, true);
     mapField(
         QStringLiteral("Globally"), [this](const QVariant& v) { _object->globally = v.toLongLong() != 0; },
         [this] { return QVariant(_object->globally); }, true);
-    mapField(
-        QStringLiteral("IDs"), [this](const QVariant& v) { setIds(v); }, [this] { return ids(); }, true);
+    mapColumn(
+        QStringLiteral("IDs"), &OfflineDeleteMessageDbProvider::ids, &OfflineDeleteMessageDbProvider::setIds, true);
 }
 
 OfflineDeleteMessageDbProvider::~OfflineDeleteMessageDbProvider() = default;

@@ -5,24 +5,14 @@
 using namespace ChatDatabase;
 
 OfflineEditMessageDbProvider::OfflineEditMessageDbProvider(QSqlDatabase database)
-    : DbProvider<EditMessageOfflineActionData>(QStringLiteral("OfflineEditMessage"), database)
+    : OfflineQueueDbProvider<EditMessageOfflineActionData>(
+        QStringLiteral("OfflineEditMessage"), database, &EditMessageOfflineActionData::chatName)
 {
-    mapField(
-        QStringLiteral("UID"), [this](const QVariant& v) { _object->uid = v.toString(); },
-        [this] { return QVariant(_object->uid); }, true, QVariant(), true);
-    mapField(
-        QStringLiteral("ChatName"), [this](const QVariant& v) { _object->chatName = v.toString(); },
-        [this] { return QVariant(_object->chatName); }, true);
-    mapField(
-        QStringLiteral("MsgID"), [this](const QVariant& v) { _object->messageId = v.toLongLong(); },
-        [this] { return QVariant(static_cast<qlonglong>(_object->messageId)); }, true);
-    mapField(
-        QStringLiteral("Body"), [this](const QVariant& v) { _object->body = v.isNull() ? QString() : v.toString(); },
-        [this] { return QVariant(_object->body); });
-    mapField(
-        QStringLiteral("Files"), [this](const QVariant& v) { setFiles(v); }, [this] { return files(); });
-    mapField(
-        QStringLiteral("TextObjects"), [this](const QVariant& v) { setObjects(v); }, [this] { return objects(); });
+    using Self = OfflineEditMessageDbProvider;
+    mapInteger(QStringLiteral("MsgID"), &EditMessageOfflineActionData::messageId);
+    mapText(QStringLiteral("Body"), &EditMessageOfflineActionData::body, false);
+    mapColumn(QStringLiteral("Files"), &Self::files, &Self::setFiles);
+    mapColumn(QStringLiteral("TextObjects"), &Self::objects, &Self::setObjects);
 }
 
 OfflineEditMessageDbProvider::~OfflineEditMessageDbProvider() = default;

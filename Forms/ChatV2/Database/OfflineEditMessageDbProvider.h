@@ -3,13 +3,13 @@
 // The table "OfflineEditMessage": one edit of one message a row, with the attachments and
 // text objects the edit gives it as JSON arrays (NULL when empty).
 
-#include "Database/DbProvider.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
+#include "Forms/ChatV2/Database/OfflineQueueDbProvider.h"
 
 #include <QSqlDatabase>
 #include <QVariant>
 
-class OfflineEditMessageDbProvider : public DbProvider<EditMessageOfflineActionData>
+class OfflineEditMessageDbProvider : public OfflineQueueDbProvider<EditMessageOfflineActionData>
 {
 public:
     explicit OfflineEditMessageDbProvider(QSqlDatabase database);

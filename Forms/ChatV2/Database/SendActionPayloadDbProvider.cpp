@@ -5,26 +5,15 @@
 using namespace ChatDatabase;
 
 SendActionPayloadDbProvider::SendActionPayloadDbProvider(QSqlDatabase database)
-    : DbProvider<SendActionPayload>(QStringLiteral("OfflineMessage"), database)
+    : OfflineQueueDbProvider<SendActionPayload>(
+        QStringLiteral("OfflineMessage"), database, &SendActionPayload::chatName)
 {
-    mapField(
-        QStringLiteral("UID"), [this](const QVariant& v) { _object->uid = v.toString(); },
-        [this] { return QVariant(_object->uid); }, true, QVariant(), true);
-    mapField(
-        QStringLiteral("ChatName"), [this](const QVariant& v) { _object->chatName = v.toString(); },
-        [this] { return QVariant(_object->chatName); }, true);
-    mapField(
-        QStringLiteral("Text"), [this](const QVariant& v) { _object->text = v.toString(); },
-        [this] { return QVariant(_object->text); });
-    mapField(
-        QStringLiteral("TextObjects"), [this](const QVariant& v) { setObjects(v); }, [this] { return objects(); });
-    mapField(
-        QStringLiteral("FilePaths"), [this](const QVariant& v) { setFilePaths(v); }, [this] { return filePaths(); });
-    mapField(
-        QStringLiteral("StorageFilePaths"), [this](const QVariant& v) { setStorageFilePaths(v); },
-        [this] { return storageFilePaths(); });
-    mapField(
-        QStringLiteral("ReplyTo"), [this](const QVariant& v) { setReplyTo(v); }, [this] { return replyTo(); });
+    using Self = SendActionPayloadDbProvider;
+    mapText(QStringLiteral("Text"), &SendActionPayload::text, false);
+    mapColumn(QStringLiteral("TextObjects"), &Self::objects, &Self::setObjects);
+    mapColumn(QStringLiteral("FilePaths"), &Self::filePaths, &Self::setFilePaths);
+    mapColumn(QStringLiteral("StorageFilePaths"), &Self::storageFilePaths, &Self::setStorageFilePaths);
+    mapColumn(QStringLiteral("ReplyTo"), &Self::replyTo, &Self::setReplyTo);
 }
 
 SendActionPayloadDbProvider::~SendActionPayloadDbProvider() = default;

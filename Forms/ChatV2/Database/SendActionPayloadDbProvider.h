@@ -3,13 +3,13 @@
 // The table "OfflineMessage": messages written while offline, until the chat service took
 // them. Lists are JSON arrays, an empty list NULL; "ReplyTo" is NULL only without a reply.
 
-#include "Database/DbProvider.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
+#include "Forms/ChatV2/Database/OfflineQueueDbProvider.h"
 
 #include <QSqlDatabase>
 #include <QVariant>
 
-class SendActionPayloadDbProvider : public DbProvider<SendActionPayload>
+class SendActionPayloadDbProvider : public OfflineQueueDbProvider<SendActionPayload>
 {
 public:
     explicit SendActionPayloadDbProvider(QSqlDatabase database);

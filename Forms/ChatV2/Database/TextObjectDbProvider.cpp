@@ -15,8 +15,7 @@ qint64 integerOr(const QVariant& value, qint64 fallback)
 } // namespace
 
 TextObjectDbProvider::TextObjectDbProvider(const QString& chatName, QSqlDatabase database)
-    : DbProvider<TextObject>(QStringLiteral("TextObject"), database)
-    , m_chatName(chatName)
+    : MessagePartsDbProvider<TextObject>(QStringLiteral("TextObject"), chatName, database)
 {
     mapField(
         QStringLiteral("ChatName"), [](const QVariant&) {}, [this] { return QVariant(m_chatName); }, true);
@@ -50,63 +49,9 @@ TextObjectDbProvider::TextObjectDbProvider(const QString& chatName, QSqlDatabase
 
 TextObjectDbProvider::~TextObjectDbProvider() = default;
 
-bool TextObjectDbProvider::remove(const QList<long long>& messageIds)
-{
-    QList<QVariant> values { m_chatName };
-    for (const long long id : messageIds) {
-        values.append(static_cast<qlonglong>(id));
-    }
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" IN (%2);")
-            .arg(_composer.escapedTableName(),
-                SqlQueryComposer::generatePositionalValues(messageIds.size(), QLatin1Char(','))),
-        values);
-}
-
-bool TextObjectDbProvider::removeLess(long long messageId)
-{
-    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" < ?;")
-                                     .arg(_composer.escapedTableName()),
-        { m_chatName, static_cast<qlonglong>(messageId) });
-}
-
-bool TextObjectDbProvider::remove(long long messageId)
-{
-    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" = ?;")
-                                     .arg(_composer.escapedTableName()),
-        { m_chatName, static_cast<qlonglong>(messageId) });
-}
-
-bool TextObjectDbProvider::remove(const QString& chatName)
-{
-    return DbProvider<TextObject>::remove(qMakePair(QStringLiteral("ChatName"), QVariant(chatName)));
-}
-
-bool TextObjectDbProvider::removeAll()
-{
-    return execManipulationQuery(
-        QStringLiteral("DELETE FROM %1 WHERE \"ChatName\" = ?;").arg(_composer.escapedTableName()), { m_chatName });
-}
-
 int TextObjectDbProvider::count() const
 {
     return static_cast<int>(selectCount(qMakePair(QStringLiteral("ChatName"), QVariant(m_chatName))));
-}
-
-QVector<QSharedPointer<TextObject>> TextObjectDbProvider::select() const
-{
-    return execMultiSelect(QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? ORDER BY \"MessageId\" DESC;")
-                               .arg(_composer.escapedTableName()),
-        { m_chatName });
-}
-
-QVector<QSharedPointer<TextObject>> TextObjectDbProvider::select(long long messageId) const
-{
-    return execMultiSelect(
-        QStringLiteral("SELECT * FROM %1 WHERE \"ChatName\" = ? AND \"MessageId\" = ? ORDER BY \"MessageId\" DESC, "
-                       "rowid;")
-            .arg(_composer.escapedTableName()),
-        { m_chatName, static_cast<qlonglong>(messageId) });
 }
 
 QVector<QSharedPointer<TextObject>> TextObjectDbProvider::selectNext(
@@ -126,6 +71,6 @@ QVector<QSharedPointer<TextObject>> TextObjectDbProvider::selectNext(
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 AND \"MessageId\" >= (SELECT min(\"MessageId\") FROM "
                                        "(SELECT \"MessageId\" FROM %1 WHERE %2 ORDER BY \"MessageId\" DESC LIMIT ?)) "
                                        "ORDER BY \"MessageId\" DESC;")
-                            .arg(_composer.escapedTableName(), condition);
+                            .arg(table(), condition);
     return execMultiSelect(sql, bound);
 }

@@ -5,7 +5,7 @@
 // writes them again). Every statement but remove(chat name) is bound to the chat. Used on the
 // chat database's worker only.
 
-#include "Database/DbProvider.h"
+#include "Forms/ChatV2/Database/MessagePartsDbProvider.h"
 #include "Forms/ChatV2/Database/TextObject.h"
 
 #include <QList>
@@ -14,32 +14,18 @@
 
 #include <optional>
 
-class TextObjectDbProvider : public DbProvider<TextObject>
+class TextObjectDbProvider : public MessagePartsDbProvider<TextObject>
 {
 public:
     TextObjectDbProvider(const QString& chatName, QSqlDatabase database);
     ~TextObjectDbProvider() override;
 
-    using DbProvider<TextObject>::remove;
-    using DbProvider<TextObject>::select;
-    bool remove(const QList<long long>& messageIds);
-    bool removeLess(long long messageId);
-    bool remove(long long messageId);
-    /// Every row of the named chat, whichever chat this object serves.
-    bool remove(const QString& chatName);
-    bool removeAll();
     /// Rows of the chat of every type; -1 when the count fails.
     int count() const;
-    /// The chat's rows, highest message id first.
-    QVector<QSharedPointer<TextObject>> select() const;
-    QVector<QSharedPointer<TextObject>> select(long long messageId) const;
     /// The rows of messages below @p messageId (of @p type when given), highest message id
     /// first: the first @p limit rows, and then the rest of the last message's rows, so that a
     /// page never ends inside a message and the next page, bounded by that message's id, misses
     /// none of its rows. A negative limit bounds nothing.
     QVector<QSharedPointer<TextObject>> selectNext(
         long long messageId, int limit, std::optional<ChatV2::TextObject::Type> type) const;
-
-private:
-    QString m_chatName;
 };

@@ -51,4 +51,33 @@ inline QString sqlite(const QString& file, const QString& sql)
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
 }
 
+/// A database file of its own per test function and the worker pool, both new in init() and
+/// gone in cleanup(), so that no clone of an earlier test's file is met.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QSqlDatabase db;
+    std::unique_ptr<QThreadPool> pool;
+    int run = 0;
+
+    void init()
+    {
+        db = newConnection(dir, QStringLiteral("alice%1").arg(++run));
+        pool = newPool();
+    }
+
+    void cleanup()
+    {
+        pool->waitForDone();
+        pool.reset();
+        const QString name = db.connectionName();
+        db = QSqlDatabase();
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+
+    QString sql(const QString& statement) const { return sqlite(db.databaseName(), statement); }
+};
+
 } // namespace ChatDbTest

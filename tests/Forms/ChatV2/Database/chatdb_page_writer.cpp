@@ -41,9 +41,10 @@ int main(int argc, char* argv[])
             message.sender = ChatV2::User(QStringLiteral("bob"), QStringLiteral("Bob"));
             message.date = QDateTime::currentDateTimeUtc();
             message.body = QStringLiteral("message %1 of a long conversation").arg(message.id);
-            message.files = { ChatV2::Attachment{ QStringLiteral("f.txt"), 10, QStringLiteral("file%1").arg(message.id),
-                QStringLiteral("text/plain") } };
-            message.objects = { ChatV2::TextObject{ ChatV2::TextObject::link, QStringLiteral("https://x.test"), 0, 7 } };
+            message.files = { ChatV2::Attachment {
+                QStringLiteral("f.txt"), 10, QStringLiteral("file%1").arg(message.id), QStringLiteral("text/plain") } };
+            message.objects
+                = { ChatV2::TextObject { ChatV2::TextObject::link, QStringLiteral("https://x.test"), 0, 7 } };
             batch << message;
         }
         QtPromise::resolve(messages->upsert(batch)).then([&](bool stored) {

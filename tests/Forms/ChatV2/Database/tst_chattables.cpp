@@ -75,35 +75,20 @@ class TestChatTables : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
-    std::unique_ptr<QThreadPool> m_pool;
-    int m_run = 0;
+    Fixture m_f;
 
-    QString file() const { return m_db.databaseName(); }
-    QString sql(const QString& statement) { return sqlite(file(), statement); }
+    QString file() const { return m_f.db.databaseName(); }
+    QString sql(const QString& statement) { return m_f.sql(statement); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_db = newConnection(m_dir, QStringLiteral("alice%1").arg(++m_run));
-        m_pool = newPool();
-    }
-
-    void cleanup()
-    {
-        m_pool->waitForDone();
-        m_pool.reset();
-        const QString name = m_db.connectionName();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    void init() { m_f.init(); }
+    void cleanup() { m_f.cleanup(); }
 
     // Chat ---------------------------------------------------------------
 
     void aChatWithoutExtrasStoresNullsAndReadsBackEmpty()
     {
-        AsyncChatDbProvider chats(m_db, m_pool.get());
+        AsyncChatDbProvider chats(m_f.db, m_f.pool.get());
         ChatV2::ChatInfo chat;
         chat.setChatName(Chat);
         chat.setDisplayName(QStringLiteral("Team"));
@@ -122,7 +107,7 @@ private Q_SLOTS:
 
     void aGroupKeepsDraftPinsInvitationRestrictionsRoleAndPhoto()
     {
-        AsyncChatDbProvider chats(m_db, m_pool.get());
+        AsyncChatDbProvider chats(m_f.db, m_f.pool.get());
         ChatV2::ChatInfo chat;
         chat.setChatName(Chat);
         chat.setDisplayName(QStringLiteral("Team"));
@@ -158,7 +143,7 @@ private Q_SLOTS:
 
     void aDraftWithOnlyAReplyIdKeepsItWithAnEmptyDate()
     {
-        AsyncChatDbProvider chats(m_db, m_pool.get());
+        AsyncChatDbProvider chats(m_f.db, m_f.pool.get());
         ChatV2::ChatInfo chat;
         chat.setChatName(Chat);
         chat.setDraft(ChatV2::Draft { QString(), {}, 77, QDateTime() });
@@ -171,7 +156,7 @@ private Q_SLOTS:
 
     void unknownRoleWordsReadAsMemberAndAnUpsertReplacesTheRow()
     {
-        AsyncChatDbProvider chats(m_db, m_pool.get());
+        AsyncChatDbProvider chats(m_f.db, m_f.pool.get());
         ChatV2::ChatInfo chat;
         chat.setChatName(Chat);
         chat.setChatType(ChatV2::ChatType::Group);
@@ -192,7 +177,7 @@ private Q_SLOTS:
 
     void replyIdsAreListsAndEmptyPartsAreNull()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         auto reply = message(2);
         reply.replyId = 77;
         auto negative = message(3);
@@ -219,7 +204,7 @@ private Q_SLOTS:
 
     void idsAboveTwoToTheFiftyThreeStayExact()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         const qint64 big = (Q_INT64_C(1) << 53) + 1;
         auto m = message(big);
         m.replyId = big + 2;
@@ -238,7 +223,7 @@ private Q_SLOTS:
 
     void aMessageWithPartsReadsBackWholeAndStoringAgainReplacesItsParts()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         auto m = message(10);
         auto image = attachment(QStringLiteral("f2"), QStringLiteral("image/png"));
         image.dimensions = QSize(640, 480);
@@ -268,7 +253,7 @@ private Q_SLOTS:
 
     void aMessageAndItsPartsCommitTogether()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         auto m = message(1);
         m.files = { attachment(QStringLiteral("f")) };
         QVERIFY(resultOf(messages.upsert(m)));
@@ -283,7 +268,7 @@ private Q_SLOTS:
 
     void redactionKeepsAPlaceholderWithoutParts()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         auto m = message(20);
         m.replyId = 3;
         m.files = { attachment(QStringLiteral("x")) };
@@ -304,7 +289,7 @@ private Q_SLOTS:
 
     void removeLessKeepsTheGivenIdAndItsParts()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         QList<ChatV2::Message> batch;
         for (qint64 id = 1; id <= 4; ++id) {
             auto m = message(id);
@@ -341,7 +326,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, found);
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         auto service = message(7, QStringLiteral("50% a/b x_y"));
         service.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("subjectChanged"));
         QVERIFY(resultOf(messages.upsert(QList<ChatV2::Message> { message(1, QStringLiteral("price 50% off")),
@@ -355,7 +340,7 @@ private Q_SLOTS:
 
     void aMessageWithoutChatOrIdIsRefused()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("message.isValid()"));
         const QFuture<bool> refused = messages.upsert(message(0));
         QVERIFY(refused.isCanceled() && refused.isFinished());
@@ -367,8 +352,8 @@ private Q_SLOTS:
 
     void theFileViewPagesNewestFirstWithoutServiceMessagesAndKeepsMessagesWhole()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
-        FileViewDbProviderAsync view(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        FileViewDbProviderAsync view(m_f.db, Chat, m_f.pool.get());
         QList<ChatV2::Message> batch;
         for (qint64 id = 1; id <= 5; ++id) {
             auto m = message(id);
@@ -412,7 +397,7 @@ private Q_SLOTS:
 
     void oneSidedSizesAndThumbnailsReadBackHalfSet()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
         auto m = message(1);
         m.files = { attachment(QStringLiteral("f")) };
         QVERIFY(resultOf(messages.upsert(m)));
@@ -424,8 +409,8 @@ private Q_SLOTS:
 
     void linkPagesKeepMessagesWholeAndFilterByType()
     {
-        AsyncMessageDbProvider messages(m_db, Chat, m_pool.get());
-        TextObjectDbProviderAsync objects(m_db, Chat, m_pool.get());
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        TextObjectDbProviderAsync objects(m_f.db, Chat, m_f.pool.get());
         QList<ChatV2::Message> batch;
         for (qint64 id = 1; id <= 3; ++id) {
             auto m = message(id);
@@ -453,7 +438,7 @@ private Q_SLOTS:
 
     void theJournalReplacesSpansByTheirBoundsAndRemovesByStartsAndEnds()
     {
-        SyncJournalDbProviderAsync journal(m_db, m_pool.get());
+        SyncJournalDbProviderAsync journal(m_f.db, m_f.pool.get());
         QVERIFY(resultOf(journal.upsert(QList<SyncRange> { { Chat, 0, 200, false }, { Chat, 0, 100, false },
             { Chat, 100, 200, false }, { QStringLiteral("other"), 0, 100, false } })));
         QVERIFY(resultOf(journal.upsert(SyncRange { Chat, 0, 100, true })));
@@ -474,7 +459,7 @@ private Q_SLOTS:
 
     void sessionSettingsKeepOneRowWithUnsetLimitsNull()
     {
-        AsyncSessionSettingsDbProvider settings(m_db, m_pool.get());
+        AsyncSessionSettingsDbProvider settings(m_f.db, m_f.pool.get());
         QCOMPARE(resultOf(settings.select()), ChatV2::SessionSettings());
         ChatV2::SessionSettings first;
         first.maxAttachmentSize = Q_UINT64_C(10000000000);
@@ -491,7 +476,7 @@ private Q_SLOTS:
 
     void offlineSendsComeBackInUidOrderWithNullsForEmptyLists()
     {
-        SendActionPayloadDbProviderAsync sends(m_db, m_pool.get());
+        SendActionPayloadDbProviderAsync sends(m_f.db, m_f.pool.get());
         SendActionPayload plain { QStringLiteral("u1"), Chat, QStringLiteral("hi"), {}, {}, {}, std::nullopt };
         SendActionPayload full { QStringLiteral("u2"), Chat, QStringLiteral("Grüße"),
             { ChatV2::TextObject {}, link(3) }, { QStringLiteral("/tmp/Bericht ä.pdf") },
@@ -521,9 +506,9 @@ private Q_SLOTS:
 
     void offlineEditsDeletesAndForwardsKeepTheirFields()
     {
-        OfflineEditMessageDbProviderAsync edits(m_db, m_pool.get());
-        OfflineDeleteMessageDbProviderAsync deletes(m_db, m_pool.get());
-        ForwardActionPayloadDbProviderAsync forwards(m_db, m_pool.get());
+        OfflineEditMessageDbProviderAsync edits(m_f.db, m_f.pool.get());
+        OfflineDeleteMessageDbProviderAsync deletes(m_f.db, m_f.pool.get());
+        ForwardActionPayloadDbProviderAsync forwards(m_f.db, m_f.pool.get());
         const qint64 big = (Q_INT64_C(1) << 32) + 1;
         auto voice = attachment(QStringLiteral("v"), QStringLiteral("audio/ogg"));
         voice.audioMessage = true;
@@ -564,8 +549,8 @@ private Q_SLOTS:
 
     void aNullPoolGivesCancelledFuturesAndCreatesNothing()
     {
-        AsyncChatDbProvider chats(m_db, nullptr);
-        AsyncMessageDbProvider messages(m_db, Chat, nullptr);
+        AsyncChatDbProvider chats(m_f.db, nullptr);
+        AsyncMessageDbProvider messages(m_f.db, Chat, nullptr);
         const auto read = chats.select();
         QVERIFY(read.isCanceled() && read.isFinished());
         const auto written = messages.upsert(message(1));
@@ -576,10 +561,10 @@ private Q_SLOTS:
     void aFrontDestroyedWithQueuedWorkLetsItRunAndAnswersInQueueOrder()
     {
         QSemaphore hold;
-        QThreadPool* pool = m_pool.get();
+        QThreadPool* pool = m_f.pool.get();
         pool->start([&hold]() { hold.acquire(); }); // nothing runs until released
-        auto cached = std::make_unique<AsyncMessageDbProvider>(m_db, Chat, pool);
-        AsyncMessageDbProvider second(m_db, Chat, pool);
+        auto cached = std::make_unique<AsyncMessageDbProvider>(m_f.db, Chat, pool);
+        AsyncMessageDbProvider second(m_f.db, Chat, pool);
         const QFuture<bool> first = cached->upsert(message(1, QStringLiteral("first")));
         const QFuture<bool> replaced = second.upsert(message(1, QStringLiteral("second")));
         const QFuture<QList<ChatV2::Message>> read = cached->selectLast(5);

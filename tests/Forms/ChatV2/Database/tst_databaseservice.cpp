@@ -48,34 +48,17 @@ class TestDatabaseService : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
-    std::unique_ptr<QThreadPool> m_pool;
-    int m_run = 0;
+    Fixture m_f;
 
-    QString sql(const QString& statement) { return sqlite(m_db.databaseName(), statement); }
+    QString sql(const QString& statement) { return m_f.sql(statement); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_db = newConnection(m_dir, QStringLiteral("alice%1").arg(++m_run));
-        m_pool = newPool();
-    }
-
-    void cleanup()
-    {
-        m_pool->waitForDone();
-        m_pool.reset();
-        const QString name = m_db.connectionName();
-        m_db = QSqlDatabase();
-        if (QSqlDatabase::contains(name)) {
-            QSqlDatabase::removeDatabase(name);
-        }
-    }
+    void init() { m_f.init(); }
+    void cleanup() { m_f.cleanup(); }
 
     void theCachedFrontIsKeptAndPrivateFrontsAreNew()
     {
-        DatabaseService service(m_db, m_pool.get());
+        DatabaseService service(m_f.db, m_f.pool.get());
         AsyncMessageDbProvider* cached = service.messageProvider(QStringLiteral("team"));
         QCOMPARE(service.messageProvider(QStringLiteral("team")), cached);
         QCOMPARE(service.getMessageProvider(QStringLiteral("team")), cached);
@@ -88,7 +71,7 @@ private Q_SLOTS:
 
     void chatEventsStoreRowsAndMessagesOfKnownChatsOnly()
     {
-        DatabaseService service(m_db, m_pool.get());
+        DatabaseService service(m_f.db, m_f.pool.get());
         service.onChatUpdated(chat(QStringLiteral("team"))); // never stored before
         service.onMessageAdded(message(QStringLiteral("team"), 1));
         service.onMessageAdded(message(QStringLiteral("stranger"), 2)); // no cached front
@@ -102,7 +85,7 @@ private Q_SLOTS:
 
     void messagesOfSeveralChatsAreStoredEachThroughItsOwnChat()
     {
-        DatabaseService service(m_db, m_pool.get());
+        DatabaseService service(m_f.db, m_f.pool.get());
         service.onChatAdded(chat(QStringLiteral("a")));
         service.onChatAdded(chat(QStringLiteral("b")));
         service.onMessageAdded(message(QStringLiteral("b"), 7)); // stored before: must not be touched
@@ -121,7 +104,7 @@ private Q_SLOTS:
 
     void aRemovedChatWithACachedFrontLosesRowMessagesPartsAndJournal()
     {
-        DatabaseService service(m_db, m_pool.get());
+        DatabaseService service(m_f.db, m_f.pool.get());
         service.onChatAdded(chat(QStringLiteral("team")));
         service.onChatAdded(chat(QStringLiteral("other")));
         service.onMessagesAdded({ message(QStringLiteral("team"), 1), message(QStringLiteral("team"), 2) });
@@ -142,12 +125,12 @@ private Q_SLOTS:
     void aRemovedChatWithoutACachedFrontKeepsItsMessages()
     {
         {
-            DatabaseService first(m_db, m_pool.get());
+            DatabaseService first(m_f.db, m_f.pool.get());
             first.onChatAdded(chat(QStringLiteral("team")));
             first.onMessageAdded(message(QStringLiteral("team"), 1));
         }
-        m_pool->waitForDone();
-        DatabaseService service(m_db, m_pool.get()); // a restart: no front cached yet
+        m_f.pool->waitForDone();
+        DatabaseService service(m_f.db, m_f.pool.get()); // a restart: no front cached yet
         resultOf(service.syncJournalProvider()->upsert(SyncRange { QStringLiteral("team"), 0, 1, true }));
         service.onChatRemoved(QStringLiteral("team"));
         QVERIFY(resultOf(service.syncJournalProvider()->select(QStringLiteral("team"))).isEmpty());
@@ -158,7 +141,7 @@ private Q_SLOTS:
     void aRestartKeepsChatsHistoryLimitsAndOfflineActions()
     {
         {
-            DatabaseService service(m_db, m_pool.get());
+            DatabaseService service(m_f.db, m_f.pool.get());
             service.onChatAdded(chat(QStringLiteral("team")));
             QList<ChatV2::Message> page;
             for (qint64 id = 1; id <= 30; ++id) {
@@ -173,8 +156,8 @@ private Q_SLOTS:
             service.saveOfflineDeleteMessage(
                 DeleteMessageOfflineActionData { QStringLiteral("d1"), QStringLiteral("team"), { 3 } });
         }
-        m_pool->waitForDone();
-        DatabaseService service(m_db, m_pool.get());
+        m_f.pool->waitForDone();
+        DatabaseService service(m_f.db, m_f.pool.get());
         QList<ChatV2::ChatInfo> chats;
         service.getChats().then([&chats](const QList<ChatV2::ChatInfo>& read) { chats = read; }).wait();
         QCOMPARE(chats.size(), 1);
@@ -192,7 +175,7 @@ private Q_SLOTS:
 
     void aNullPoolRejectsChatsAndCancelsEveryFuture()
     {
-        DatabaseService service(m_db, nullptr);
+        DatabaseService service(m_f.db, nullptr);
         bool cancelled = false;
         service.getChats()
             .fail([&cancelled](const QtPromise::QPromiseCanceledException&) {
@@ -205,19 +188,19 @@ private Q_SLOTS:
         QVERIFY(offline.isCanceled() && offline.isFinished());
         service.onChatAdded(chat(QStringLiteral("team")));
         service.onChatRemoved(QStringLiteral("team"));
-        QVERIFY(!QFile::exists(m_db.databaseName()));
+        QVERIFY(!QFile::exists(m_f.db.databaseName()));
     }
 
     void theDatabaseRemovedWhileWorkIsQueuedGoesAfterThatWork()
     {
         QSemaphore hold;
-        m_pool->start([&hold]() { hold.acquire(); });
-        auto service = std::make_unique<DatabaseService>(m_db, m_pool.get());
+        m_f.pool->start([&hold]() { hold.acquire(); });
+        auto service = std::make_unique<DatabaseService>(m_f.db, m_f.pool.get());
         service->onChatAdded(chat(QStringLiteral("team")));
         const QFuture<bool> written
             = service->messageProvider(QStringLiteral("team"))->upsert(message(QStringLiteral("team"), 1));
-        const QString path = m_db.databaseName();
-        m_db = QSqlDatabase(); // the page's handle; the service holds its own until the removal
+        const QString path = m_f.db.databaseName();
+        m_f.db = QSqlDatabase(); // the page's handle; the service holds its own until the removal
         QFuture<void> removed = service->removeDatabase();
         QFuture<bool> late = service->chatProvider()->upsert(chat(QStringLiteral("late")));
         hold.release();
@@ -228,16 +211,16 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
         QVERIFY(!resultOf(late)); // after the removal: a failing statement, logged
         service.reset(); // releases its fronts on the worker
-        m_pool->waitForDone();
+        m_f.pool->waitForDone();
         QVERIFY(!QFile::exists(path));
-        QVERIFY(!QSqlDatabase::contains(QStringLiteral("alice%1_messenger_v2").arg(m_run)));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("alice%1_messenger_v2").arg(m_f.run)));
     }
 
     void removingADatabaseWhoseFileCannotBeDeletedWarns()
     {
         QSqlDatabase nowhere
             = QSqlDatabase::addDatabase(QStringLiteral("SQLITECIPHER"), QStringLiteral("nowhere_messenger_v2"));
-        nowhere.setDatabaseName(m_dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
+        nowhere.setDatabaseName(m_f.dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
         static QStringList warnings;
         warnings.clear();
         const auto previous
@@ -247,14 +230,14 @@ private Q_SLOTS:
                   }
               });
         {
-            DatabaseService service(nowhere, m_pool.get());
+            DatabaseService service(nowhere, m_f.pool.get());
             nowhere = QSqlDatabase();
             service.removeDatabase().waitForFinished();
         }
-        m_pool->waitForDone();
+        m_f.pool->waitForDone();
         qInstallMessageHandler(previous);
         const QString expected = QStringLiteral("Failed to remove database file \"%1\"")
-                                     .arg(m_dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
+                                     .arg(m_f.dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
         QVERIFY2(warnings.contains(expected), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 };
