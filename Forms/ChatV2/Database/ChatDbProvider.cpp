@@ -2,6 +2,7 @@
 
 #include "ChatV2/JsonHelpers.h"
 #include "ChatV2/ToJson.h"
+#include "Forms/ChatV2/Database/ColumnValues.h"
 #include "Forms/ChatV2/Database/JsonColumns.h"
 #include "Utils/Gui/PixmapManipulation.h"
 
@@ -9,17 +10,6 @@
 #include <QCborMap>
 
 using namespace ChatDatabase;
-
-namespace {
-
-qint64 idOf(const QVariant& value)
-{
-    bool ok = false;
-    const qint64 id = value.toLongLong(&ok);
-    return ok ? id : 0;
-}
-
-} // namespace
 
 ChatDbProvider::ChatDbProvider(QSqlDatabase database)
     : DbProvider<ChatV2::ChatInfo>(QStringLiteral("Chat"), database)
@@ -83,7 +73,7 @@ QVariant ChatDbProvider::chatAckId() const
 }
 void ChatDbProvider::setChatAckId(const QVariant& value)
 {
-    _object->setChatAckId(idOf(value));
+    _object->setChatAckId(integerOr(value));
 }
 QVariant ChatDbProvider::chatReadId() const
 {
@@ -91,7 +81,7 @@ QVariant ChatDbProvider::chatReadId() const
 }
 void ChatDbProvider::setChatReadId(const QVariant& value)
 {
-    _object->setChatReadId(idOf(value));
+    _object->setChatReadId(integerOr(value));
 }
 QVariant ChatDbProvider::userAckId() const
 {
@@ -99,7 +89,7 @@ QVariant ChatDbProvider::userAckId() const
 }
 void ChatDbProvider::setUserAckId(const QVariant& value)
 {
-    _object->setUserAckId(idOf(value));
+    _object->setUserAckId(integerOr(value));
 }
 QVariant ChatDbProvider::userReadId() const
 {
@@ -107,7 +97,7 @@ QVariant ChatDbProvider::userReadId() const
 }
 void ChatDbProvider::setUserReadId(const QVariant& value)
 {
-    _object->setUserReadId(idOf(value));
+    _object->setUserReadId(integerOr(value));
 }
 QVariant ChatDbProvider::clearId() const
 {
@@ -115,7 +105,7 @@ QVariant ChatDbProvider::clearId() const
 }
 void ChatDbProvider::setClearId(const QVariant& value)
 {
-    _object->setClearId(idOf(value));
+    _object->setClearId(integerOr(value));
 }
 QVariant ChatDbProvider::oldestId() const
 {
@@ -123,7 +113,7 @@ QVariant ChatDbProvider::oldestId() const
 }
 void ChatDbProvider::setOldestId(const QVariant& value)
 {
-    _object->setOldestId(idOf(value));
+    _object->setOldestId(integerOr(value));
 }
 
 QVariant ChatDbProvider::pinned() const

@@ -1,6 +1,7 @@
 #include "MessageDbProvider.h"
 
 #include "ChatV2/JsonHelpers.h"
+#include "Forms/ChatV2/Database/ColumnValues.h"
 #include "Forms/ChatV2/Database/JsonColumns.h"
 #include "LibAssertion/Assert.h"
 
@@ -10,13 +11,6 @@
 using namespace ChatDatabase;
 
 namespace {
-
-qint64 integerOf(const QVariant& value)
-{
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return ok ? number : 0;
-}
 
 QList<QVariant> idValues(const QList<long long>& ids)
 {
@@ -41,7 +35,7 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
     using ChatV2::Message;
     const auto hasForward = [this] { return !_object->origFrom.userName().isEmpty(); };
     mapField(
-        QStringLiteral("Id"), [this](const QVariant& v) { _object->id = integerOf(v); },
+        QStringLiteral("Id"), [this](const QVariant& v) { _object->id = integerOr(v); },
         [this] { return QVariant(static_cast<qlonglong>(_object->id)); }, true);
     mapField(
         QStringLiteral("ChatName"), [this](const QVariant& v) { _object->chatName = v.toString(); },
@@ -131,7 +125,7 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
         QStringLiteral("ForwardMessageID"),
         [this](const QVariant& v) {
             if (!v.isNull()) {
-                _object->origMsgId = integerOf(v);
+                _object->origMsgId = integerOr(v);
             }
         },
         [this, hasForward] {

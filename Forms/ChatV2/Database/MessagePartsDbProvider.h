@@ -20,7 +20,7 @@ public:
     /// The rows of the listed messages; an empty list deletes nothing.
     bool remove(const QList<qint64>& messageIds)
     {
-        QList<QVariant> values{ m_chatName };
+        QList<QVariant> values { m_chatName };
         for (const qint64 id : messageIds) {
             values.append(static_cast<qlonglong>(id));
         }

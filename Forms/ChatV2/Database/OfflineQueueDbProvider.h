@@ -26,7 +26,8 @@ protected:
     void mapText(const QString& name, QString Payload::*field, bool notNull, bool key = false)
     {
         this->mapField(
-            name, [this, field](const QVariant& v) { this->_object.data()->*field = v.isNull() ? QString() : v.toString(); },
+            name,
+            [this, field](const QVariant& v) { this->_object.data()->*field = v.isNull() ? QString() : v.toString(); },
             [this, field] { return QVariant(this->_object.data()->*field); }, notNull, QVariant(), key);
     }
 
@@ -45,7 +46,7 @@ protected:
     {
         Self* self = static_cast<Self*>(this);
         this->mapField(
-            name, [self, setter](const QVariant& v) { (self->*setter)(v); }, [self, getter] { return (self->*getter)(); },
-            notNull);
+            name, [self, setter](const QVariant& v) { (self->*setter)(v); },
+            [self, getter] { return (self->*getter)(); }, notNull);
     }
 };

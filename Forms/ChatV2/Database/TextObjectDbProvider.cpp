@@ -1,18 +1,8 @@
 #include "TextObjectDbProvider.h"
 
-namespace {
+#include "Forms/ChatV2/Database/ColumnValues.h"
 
-qint64 integerOr(const QVariant& value, qint64 fallback)
-{
-    if (value.isNull()) {
-        return fallback;
-    }
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return ok ? number : 0;
-}
-
-} // namespace
+using ChatDatabase::integerOr;
 
 TextObjectDbProvider::TextObjectDbProvider(const QString& chatName, QSqlDatabase database)
     : MessagePartsDbProvider<TextObject>(QStringLiteral("TextObject"), chatName, database)

@@ -81,18 +81,16 @@ class TestChatDbUpdate : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QSqlDatabase m_db;
-    int m_run = 0;
+    Fixture m_f;
 
-    QString sql(const QString& statement) { return sqlite(m_db.databaseName(), statement); }
+    QString sql(const QString& statement) { return m_f.sql(statement); }
 
     /// A database as version @p stored left it: the current tables without the columns that
     /// later scripts add, the columns that 4.1.16 added and 4.3.2 dropped with the table, the
     /// old session table, one chat with a photo and one message. 3.0.0 records no version.
     void makeOldDatabase(const QVersionNumber& stored)
     {
-        ChatDatabase::Schema::createCurrentTables(m_db);
+        ChatDatabase::Schema::createCurrentTables(m_f.db);
         static const QRegularExpression addColumn(
             QStringLiteral("ALTER TABLE (\\w+) ADD (?:COLUMN )?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
         for (const QVersionNumber& version : scriptVersions()) {
@@ -102,11 +100,11 @@ class TestChatDbUpdate : public QObject
             auto matches = addColumn.globalMatch(scriptText(version));
             while (matches.hasNext()) {
                 const auto match = matches.next();
-                QSqlQuery(m_db).exec(
+                QSqlQuery(m_f.db).exec(
                     QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\";").arg(match.captured(1), match.captured(2)));
             }
         }
-        QSqlQuery query(m_db);
+        QSqlQuery query(m_f.db);
         if (stored >= QVersionNumber(4, 1, 16) && stored < QVersionNumber(4, 3, 2)) {
             QVERIFY(query.exec(QStringLiteral("ALTER TABLE Message ADD OriginalMessageID INTEGER;")));
         }
@@ -135,11 +133,11 @@ class TestChatDbUpdate : public QObject
     QStringList missingColumns()
     {
         QStringList missing;
-        const std::vector<std::shared_ptr<DbProviderBase>> tables { std::make_shared<ChatDbProvider>(m_db),
-            std::make_shared<MessageDbProvider>(QString(), m_db), std::make_shared<FileDbProvider>(QString(), m_db),
-            std::make_shared<SyncRangeDbProvider>(m_db), std::make_shared<SessionSettingsDbProvider>(m_db) };
+        const std::vector<std::shared_ptr<DbProviderBase>> tables { std::make_shared<ChatDbProvider>(m_f.db),
+            std::make_shared<MessageDbProvider>(QString(), m_f.db), std::make_shared<FileDbProvider>(QString(), m_f.db),
+            std::make_shared<SyncRangeDbProvider>(m_f.db), std::make_shared<SessionSettingsDbProvider>(m_f.db) };
         for (const auto& table : tables) {
-            QSqlQuery info(m_db);
+            QSqlQuery info(m_f.db);
             info.exec(QStringLiteral("SELECT lower(name) FROM pragma_table_info('%1');").arg(table->tableName()));
             QStringList present;
             while (info.next()) {
@@ -168,21 +166,19 @@ private Q_SLOTS:
     void init()
     {
         lines.clear();
-        m_db = newConnection(m_dir, QStringLiteral("alice%1").arg(++m_run));
-        QVERIFY(m_db.open());
+        m_f.init();
+        QVERIFY(m_f.db.open());
     }
 
     void cleanup()
     {
-        const QString name = m_db.connectionName();
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        m_f.db.close();
+        m_f.cleanup();
     }
 
     void aNewDatabaseGetsOneVersionRowAndNoScript()
     {
-        QVERIFY(ChatDatabase::Schema::update(m_db));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
         QCOMPARE(sql("SELECT group_concat(Version) FROM Version;"), Application);
         QCOMPARE(sql("SELECT group_concat(name) FROM sqlite_master;"), QStringLiteral("Version"));
         QVERIFY(ranUpdates().isEmpty());
@@ -204,7 +200,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         const QVersionNumber version = QVersionNumber::fromString(stored);
         makeOldDatabase(version);
-        QVERIFY(ChatDatabase::Schema::update(m_db));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
         QCOMPARE(sql("SELECT group_concat(Version) FROM Version;"), Application);
         QCOMPARE(missingColumns(), QStringList());
         QCOMPARE(sql("SELECT count() FROM sqlite_master WHERE name IN ('SessionData', 'FirstGenerationMarker_3_6_3');"),
@@ -222,11 +218,11 @@ private Q_SLOTS:
             version >= QVersionNumber(4, 3, 2) ? QStringLiteral("1") : QStringLiteral("0"));
 
         // The fronts write every current column (a chat write names Role) and read back.
-        m_db.close();
+        m_f.db.close();
         auto pool = newPool();
         {
-            AsyncChatDbProvider chats(m_db, pool.get());
-            AsyncMessageDbProvider messages(m_db, QStringLiteral("team"), pool.get());
+            AsyncChatDbProvider chats(m_f.db, pool.get());
+            AsyncMessageDbProvider messages(m_f.db, QStringLiteral("team"), pool.get());
             ChatV2::ChatInfo chat;
             chat.setChatName(QStringLiteral("team"));
             chat.setChatType(ChatV2::ChatType::Group);
@@ -244,7 +240,7 @@ private Q_SLOTS:
             QCOMPARE(resultOf(messages.selectLast()).files.size(), 1);
         }
         pool->waitForDone();
-        QVERIFY(m_db.open());
+        QVERIFY(m_f.db.open());
     }
 
     void scriptsRunInVersionOrderFromAfterTheStoredVersion_data()
@@ -266,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QStringList, ran);
         makeOldDatabase(QVersionNumber::fromString(stored));
-        QVERIFY(ChatDatabase::Schema::update(m_db));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
         QCOMPARE(ranUpdates(), ran);
         QCOMPARE(
             sql("SELECT count() FROM sqlite_master WHERE name LIKE 'FirstGenerationMarker%';"), QStringLiteral("0"));
@@ -275,9 +271,9 @@ private Q_SLOTS:
     void aDatabaseAtTheApplicationsVersionIsLeftUntouched()
     {
         makeOldDatabase(QVersionNumber::fromString(Application));
-        QSqlQuery(m_db).exec(QStringLiteral("ALTER TABLE Chat DROP COLUMN Muted;"));
+        QSqlQuery(m_f.db).exec(QStringLiteral("ALTER TABLE Chat DROP COLUMN Muted;"));
         const QString before = sql(".schema");
-        QVERIFY(ChatDatabase::Schema::update(m_db));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
         QCOMPARE(sql(".schema"), before);
         QCOMPARE(sql("SELECT group_concat(Version) FROM Version;"), Application);
         QVERIFY(ranUpdates().isEmpty());
@@ -286,10 +282,10 @@ private Q_SLOTS:
     void aSecondStartFindsTheVersionCurrentAndRunsNothing()
     {
         makeOldDatabase(QVersionNumber(4, 2, 3));
-        QVERIFY(ChatDatabase::Schema::update(m_db));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
         lines.clear();
         const QString before = sql(".schema");
-        QVERIFY(ChatDatabase::Schema::update(m_db));
+        QVERIFY(ChatDatabase::Schema::update(m_f.db));
         QVERIFY(ranUpdates().isEmpty());
         QCOMPARE(sql(".schema"), before);
     }
