@@ -5,12 +5,14 @@
 
 #include "ChatDbTestSupport.h"
 
+#include "Database/DatabaseUtils.h"
 #include "Forms/ChatV2/Database/AsyncChatDbProvider.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
 #include "Forms/ChatV2/Database/SyncJournalDbProviderAsync.h"
 #include "Forms/ChatV2/Database/TextObjectDbProviderAsync.h"
+#include "LibCore/RunOnPool.h"
 
 #include <QFile>
 #include <QSemaphore>
@@ -214,6 +216,34 @@ private Q_SLOTS:
         m_f.pool->waitForDone();
         QVERIFY(!QFile::exists(path));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("alice%1_messenger_v2").arg(m_f.run)));
+    }
+
+    void theServiceReleasesItsFrontsAndTheirProviders()
+    {
+        {
+            DatabaseService service(m_f.db, m_f.pool.get());
+            service.onChatAdded(chat(QStringLiteral("team")));
+            service.saveOfflineMessage(SendActionPayload { QStringLiteral("s1"), QStringLiteral("team") });
+            service.updateSessionSettings(ChatV2::SessionSettings());
+            service.syncJournalProvider();
+            service.getOfflineForwardMessageDbProvider();
+        }
+        // Once the service is gone, nothing holds the worker's connection: it is removed quietly.
+        static QStringList warnings;
+        warnings.clear();
+        const auto previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                  if (type == QtWarningMsg) {
+                      warnings << text;
+                  }
+              });
+        LibCore::RunOnPool(m_f.pool.get(), [database = m_f.db]() {
+            const QString clone = AppUtils::Database::ConnectionNameForCurrentThread(database);
+            QSqlDatabase::removeDatabase(clone);
+        }).waitForFinished();
+        qInstallMessageHandler(previous);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+        QCOMPARE(sql("SELECT count() FROM Chat; SELECT count() FROM OfflineMessage;"), QStringLiteral("1\n1"));
     }
 
     void removingADatabaseWhoseFileCannotBeDeletedWarns()
