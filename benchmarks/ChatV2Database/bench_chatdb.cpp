@@ -17,7 +17,7 @@
 
 #include "Database/DatabaseUtils.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
-#include "LibCore/QtPromise/QPromise.h"
+#include "Transactions/QtPromise/QPromise.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -15,7 +15,7 @@
 #include "ChatV2/Message.h"
 #include "ChatV2/SessionSettings.h"
 #include "Forms/ChatV2/Database/OfflineQueueFronts.h"
-#include "LibCore/QtPromise/QPromise.h"
+#include "Transactions/QtPromise/QPromise.h"
 
 #include <QFuture>
 #include <QList>

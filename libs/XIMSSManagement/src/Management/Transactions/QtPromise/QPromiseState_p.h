@@ -3,7 +3,8 @@
 // The shared state behind QtPromise::QPromise<T>: the outcome, and the continuations that wait
 // for it, each bound to the thread that attached it. Private to QPromise.h.
 
-#include <QMetaObject>
+#include "Transactions/OwnThread.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -31,11 +32,12 @@ inline QObject* threadContext()
     return context.get();
 }
 
-/// Runs @p run later in the event loop of @p context's thread, never at once.
+/// Runs @p run later in the event loop of @p context's thread, never at once, through the one
+/// hand-over of the tree (which tells ThreadSanitizer about the hop).
 inline void post(const QPointer<QObject>& context, std::function<void()> run)
 {
     if (context) {
-        QMetaObject::invokeMethod(context.data(), std::move(run), Qt::QueuedConnection);
+        laterOnOwnThread(context.data(), std::move(run));
     }
 }
 

@@ -10,10 +10,11 @@
 // or with a constructor that hands its executor the resolve and reject functions.
 //
 // Continuations always run later, from the event loop of the thread that attached them, never
-// inside resolve(), reject() or the attaching call; a promise may be settled from any thread.
+// inside resolve(), reject() or the attaching call, handed over through laterOnOwnThread(); a
+// promise may be settled from any thread.
 // It is not Qt's own QPromise: the namespace is always written out.
 
-#include "LibCore/QtPromise/QPromiseState_p.h"
+#include "Transactions/QtPromise/QPromiseState_p.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

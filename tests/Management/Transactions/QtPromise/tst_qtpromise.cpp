@@ -1,15 +1,18 @@
 // The typed promises of the chat subsystems: what settles them (futures of a pool, values, the
 // executor), how chains pass values and rejections on, and where and when continuations run.
 
-#include "LibCore/QtPromise/QPromise.h"
+#include "LibCore/RunOnPool.h"
+#include "Transactions/OwnThread.h"
+#include "Transactions/QtPromise/QPromise.h"
 
 #include <QFutureInterface>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -61,7 +64,7 @@ private Q_SLOTS:
         QThreadPool pool;
         pool.setMaxThreadCount(1);
         QSemaphore release;
-        const QFuture<int> future = QtConcurrent::run(&pool, [&release]() {
+        const QFuture<int> future = LibCore::RunOnPool(&pool, [&release]() {
             release.acquire();
             return 42;
         });
@@ -85,7 +88,7 @@ private Q_SLOTS:
     void aFinishedFutureAndAValueStillSettleContinuationsLater()
     {
         bool ran = false;
-        QtPromise::resolve(QtConcurrent::run([]() { return 1; }).result()).then([&ran](int) { ran = true; });
+        QtPromise::resolve(1).then([&ran](int) { ran = true; });
         QVERIFY(!ran);
         QTRY_VERIFY(ran);
 
@@ -107,8 +110,8 @@ private Q_SLOTS:
         QThreadPool pool;
         pool.setMaxThreadCount(1);
         QSemaphore hold;
-        QtConcurrent::run(&pool, [&hold]() { hold.acquire(); });
-        QFuture<int> queued = QtConcurrent::run(&pool, []() { return 7; });
+        LibCore::RunOnPool(&pool, [&hold]() { hold.acquire(); });
+        QFuture<int> queued = LibCore::RunOnPool(&pool, []() { return 7; });
         queued.cancel();
         hold.release();
         QCOMPARE(outcome(QtPromise::resolve(queued)), QStringLiteral("rejected canceled"));
@@ -151,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(outcome(viaPromise), QStringLiteral("fulfilled 20"));
 
         const auto viaFuture = QtPromise::resolve(3).then(
-            [&pool](int value) { return QtConcurrent::run(&pool, [value]() { return value * 100; }); });
+            [&pool](int value) { return LibCore::RunOnPool(&pool, [value]() { return value * 100; }); });
         QCOMPARE(outcome(viaFuture), QStringLiteral("fulfilled 300"));
 
         const auto toText = QtPromise::resolve(4).then([](int value) { return QString::number(value); });
@@ -234,7 +237,7 @@ private Q_SLOTS:
         pool.setMaxThreadCount(2);
         QVector<QtPromise::QPromise<int>> promises;
         for (int i = 1; i <= 3; ++i) {
-            promises << QtPromise::resolve(QtConcurrent::run(&pool, [i]() {
+            promises << QtPromise::resolve(LibCore::RunOnPool(&pool, [i]() {
                 QThread::msleep(static_cast<unsigned long>(30 / i));
                 return i;
             }));
@@ -265,18 +268,19 @@ private Q_SLOTS:
         worker.start();
         QObject anchor;
         anchor.moveToThread(&worker);
-        QThread* ranOn = nullptr;
+        std::atomic<QThread*> ranOn { nullptr };
         QSemaphore attached;
         QFutureInterface<int> interface;
         interface.reportStarted();
-        QMetaObject::invokeMethod(&anchor, [&]() {
-            QtPromise::resolve(interface.future()).then([&](int) { ranOn = QThread::currentThread(); });
+        const QFuture<int> future = interface.future();
+        laterOnOwnThread(&anchor, [&ranOn, &attached, future]() {
+            QtPromise::resolve(future).then([&ranOn](int) { ranOn = QThread::currentThread(); });
             attached.release();
         });
         attached.acquire();
         interface.reportResult(1);
         interface.reportFinished();
-        QTRY_COMPARE(ranOn, &worker);
+        QTRY_COMPARE(ranOn.load(), &worker);
         worker.quit();
         worker.wait();
     }
