@@ -229,19 +229,15 @@ private Q_SLOTS:
             service.getOfflineForwardMessageDbProvider();
         }
         // Once the service is gone, nothing holds the worker's connection: it is removed quietly.
-        static QStringList warnings;
-        warnings.clear();
-        const auto previous
-            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                  if (type == QtWarningMsg) {
-                      warnings << text;
-                  }
-              });
-        LibCore::RunOnPool(m_f.pool.get(), [database = m_f.db]() {
-            const QString clone = AppUtils::Database::ConnectionNameForCurrentThread(database);
-            QSqlDatabase::removeDatabase(clone);
-        }).waitForFinished();
-        qInstallMessageHandler(previous);
+        QStringList warnings;
+        {
+            WarningCapture capture;
+            LibCore::RunOnPool(m_f.pool.get(), [database = m_f.db]() {
+                const QString clone = AppUtils::Database::ConnectionNameForCurrentThread(database);
+                QSqlDatabase::removeDatabase(clone);
+            }).waitForFinished();
+            warnings = capture.warnings();
+        }
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
         QCOMPARE(sql("SELECT count() FROM Chat; SELECT count() FROM OfflineMessage;"), QStringLiteral("1\n1"));
     }
@@ -251,21 +247,14 @@ private Q_SLOTS:
         QSqlDatabase nowhere
             = QSqlDatabase::addDatabase(QStringLiteral("SQLITECIPHER"), QStringLiteral("nowhere_messenger_v2"));
         nowhere.setDatabaseName(m_f.dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
-        static QStringList warnings;
-        warnings.clear();
-        const auto previous
-            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                  if (type == QtWarningMsg) {
-                      warnings << text;
-                  }
-              });
+        WarningCapture capture;
         {
             DatabaseService service(nowhere, m_f.pool.get());
             nowhere = QSqlDatabase();
             service.removeDatabase().waitForFinished();
         }
         m_f.pool->waitForDone();
-        qInstallMessageHandler(previous);
+        const QStringList warnings = capture.warnings();
         const QString expected = QStringLiteral("Failed to remove database file \"%1\"")
                                      .arg(m_f.dir.filePath(QStringLiteral("missing/nowhere_messenger_v2.db")));
         QVERIFY2(warnings.contains(expected), qPrintable(warnings.join(QLatin1Char('\n'))));
