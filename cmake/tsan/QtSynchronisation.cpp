@@ -636,3 +636,17 @@ void QFutureInterfaceBase::waitForResult(int resultIndex)
     qt(this, resultIndex);
     __tsan_acquire(futuresPoint());
 }
+
+// The last holder of a future's shared state frees its results (the inline destructor of
+// QFutureInterface<T>), often on the pool's thread right after a holder on another thread read
+// them: dropping a holder is told as a release, and the drop that frees as an acquire.
+bool QFutureInterfaceBase::derefT() const
+{
+    MAERLUNE_QT_OWN(bool (*)(const QFutureInterfaceBase*), "_ZNK20QFutureInterfaceBase6derefTEv");
+    __tsan_release(futuresPoint());
+    const bool held = qt(this);
+    if (!held) {
+        __tsan_acquire(futuresPoint());
+    }
+    return held;
+}

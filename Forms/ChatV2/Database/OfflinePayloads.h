@@ -1,0 +1,69 @@
+#pragma once
+
+// The plain records of the chat's offline actions, as the four offline tables keep them. The
+// chat bridge's actions fill and read them; the tables store them field by field.
+
+#include "ChatV2/Attachment.h"
+#include "ChatV2/TextObject.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// One message to send once the chat service is reachable.
+struct SendActionPayload
+{
+    /// The action's identifier: a UUID in text form without braces.
+    QString uid;
+    QString chatName;
+    QString text;
+    QList<ChatV2::TextObject> textObjects;
+    /// Local files to upload and attach.
+    QStringList filePaths;
+    /// Files of the user's server file storage to attach.
+    QStringList storageFilePaths;
+    /// The message answered; absent for none (0 is a present id).
+    std::optional<qint64> replyTo;
+};
+
+/// One message forwarded into another chat.
+struct ForwardActionPayload
+{
+    QString uid;
+    /// The chat the message goes to; never empty (the bridge refuses an empty one).
+    QString targetChatName;
+    QString displayName;
+    /// The chat that holds the message.
+    QString fromChatName;
+    qint64 messageId = 0;
+};
+
+/// One edit of a stored message.
+struct EditMessageOfflineActionData
+{
+    QString uid;
+    QString chatName;
+    qint64 messageId = 0;
+    QString body;
+    QList<ChatV2::Attachment> files;
+    QList<ChatV2::TextObject> textObjects;
+};
+
+/// One deletion of messages of a chat.
+struct DeleteMessageOfflineActionData
+{
+    QString uid;
+    QString chatName;
+    /// Never empty (the bridge refuses an empty list).
+    QList<qint64> ids;
+    /// For every member of the chat, not only the user.
+    bool globally = false;
+};
+
+Q_DECLARE_METATYPE(SendActionPayload)
+Q_DECLARE_METATYPE(ForwardActionPayload)
+Q_DECLARE_METATYPE(EditMessageOfflineActionData)
+Q_DECLARE_METATYPE(DeleteMessageOfflineActionData)

@@ -1,0 +1,1 @@
+-- Every table but Version is dropped and the file compacted by the chat database's registered update step of this version.

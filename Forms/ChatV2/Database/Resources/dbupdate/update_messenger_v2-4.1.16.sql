@@ -1,0 +1,2 @@
+ALTER TABLE Message ADD OriginalMessageID INTEGER;
+ALTER TABLE Message ADD OriginalChatName TEXT;

@@ -1,0 +1,1 @@
+UPDATE Chat SET Photo = NULL;

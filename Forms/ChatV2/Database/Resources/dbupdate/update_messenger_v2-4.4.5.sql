@@ -1,0 +1,2 @@
+ALTER TABLE File ADD COLUMN ThumbnailSource;
+ALTER TABLE File ADD COLUMN ThumbnailType;

@@ -1,0 +1,48 @@
+#include "SyncJournalDbProviderAsync.h"
+
+#include "Forms/ChatV2/Database/SharedPointerUtils.h"
+
+SyncJournalDbProviderAsync::SyncJournalDbProviderAsync(QSqlDatabase database, QThreadPool* pool)
+    : m_front(database, pool)
+{
+}
+
+SyncJournalDbProviderAsync::~SyncJournalDbProviderAsync()
+{
+    m_front.release(false);
+}
+
+QFuture<QList<SyncRange>> SyncJournalDbProviderAsync::select(const QString& name) const
+{
+    return m_front.run(
+        [name](SyncRangeDbProvider& provider) { return SharedPointerUtils::Unwrap(provider.select(name)); });
+}
+
+QFuture<bool> SyncJournalDbProviderAsync::upsert(const SyncRange& range)
+{
+    return upsert(QList<SyncRange> { range });
+}
+
+QFuture<bool> SyncJournalDbProviderAsync::upsert(const QList<SyncRange>& ranges)
+{
+    return m_front.run(
+        [ranges](SyncRangeDbProvider& provider) { return provider.replace(SharedPointerUtils::Wrap(ranges)); }, false);
+}
+
+QFuture<bool> SyncJournalDbProviderAsync::remove(const SyncRange& range)
+{
+    return m_front.run(
+        [range](SyncRangeDbProvider& provider) { return provider.remove(QSharedPointer<SyncRange>::create(range)); },
+        false);
+}
+
+QFuture<bool> SyncJournalDbProviderAsync::remove(const QList<SyncRange>& ranges)
+{
+    return m_front.run(
+        [ranges](SyncRangeDbProvider& provider) { return provider.remove(SharedPointerUtils::Wrap(ranges)); }, false);
+}
+
+QFuture<bool> SyncJournalDbProviderAsync::remove(const QString& name)
+{
+    return m_front.run([name](SyncRangeDbProvider& provider) { return provider.remove(name); }, false);
+}

@@ -1,0 +1,1 @@
+CREATE TABLE FirstGenerationMarker_3_1_0 (x INTEGER);

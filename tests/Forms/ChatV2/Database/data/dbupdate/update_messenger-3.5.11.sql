@@ -1,0 +1,1 @@
+CREATE TABLE FirstGenerationMarker_3_5_11 (x INTEGER);

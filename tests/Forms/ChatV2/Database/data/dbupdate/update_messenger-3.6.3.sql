@@ -1,0 +1,1 @@
+CREATE TABLE FirstGenerationMarker_3_6_3 (x INTEGER);
