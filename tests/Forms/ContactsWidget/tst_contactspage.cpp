@@ -4,7 +4,6 @@
 #include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
-#include "AddressCompletion/ContactsModelCompleter.h"
 #include "ComposeSdk.h"
 #include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
@@ -26,6 +25,7 @@
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
 #include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsFolderModel.h"

@@ -1,7 +1,8 @@
-#include "AddressCompletion/ContactsModelCompleter.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 
 ContactsModelCompleter::ContactsModelCompleter(QObject* parent)
@@ -16,6 +17,7 @@ ContactsModelCompleter::ContactsModelCompleter(QLineEdit* edit, QObject* parent)
 {
     init();
     updateConnections();
+    setUpPopup();
 }
 
 ContactsModelCompleter::~ContactsModelCompleter()
@@ -85,4 +87,13 @@ void ContactsModelCompleter::updateConnections()
             });
         },
         Qt::UniqueConnection);
+}
+
+void ContactsModelCompleter::setUpPopup()
+{
+    // The pop-up is made here, before the completer is given to the field, so Qt could not yet
+    // pass its focus on to the field: that is done here, as Qt's own completer does it.
+    QAbstractItemView* list = popup();
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setFocusProxy(m_edit);
 }

@@ -38,6 +38,8 @@ private:
     void init();
     void resetModel(ContactsPeerModelCompleter* model);
     void updateConnections();
+    /// The pop-up takes no focus: the keyboard stays in the edited field.
+    void setUpPopup();
 
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QPointer<ContactsPeerModelCompleter> m_model;
