@@ -2,6 +2,7 @@
 
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 
@@ -96,4 +97,18 @@ void ContactsModelCompleter::setUpPopup()
     QAbstractItemView* list = popup();
     list->setFocusPolicy(Qt::NoFocus);
     list->setFocusProxy(m_edit);
+    m_popup = list;
+}
+
+bool ContactsModelCompleter::eventFilter(QObject* watched, QEvent* event)
+{
+    // A platform that activates every window it shows (the offscreen one) hands the activation
+    // to the pop-up late, when it may have closed again: the field's window would then have
+    // lost the keyboard to a hidden window. The activation goes back to the field's window.
+    if (m_edit && m_popup && watched == m_popup && event->type() == QEvent::WindowActivate && !m_popup->isVisible()) {
+        QWidget* window = m_edit->window();
+        QMetaObject::invokeMethod(
+            window, [window] { window->activateWindow(); }, Qt::QueuedConnection);
+    }
+    return QCompleter::eventFilter(watched, event);
 }
