@@ -34,6 +34,8 @@ PACKAGES=(
   # played into them and measured, and the GStreamer pipelines the benchmarks compare against
   pulseaudio pulseaudio-utils espeak-ng sox gstreamer1.0-tools gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  # the printing tests read the printed PDFs back as text and page images (pdftotext, pdftoppm)
+  poppler-utils
 )
 
 if [ "${1:-}" = "--fuzz" ]; then

@@ -178,6 +178,9 @@ void CalendarFolderActions::onCheckCalendarContextMenu(const QModelIndex& curren
     const auto folder = calendar ? calendar->mailbox() : nullptr;
     if (!folder) {
         setEntries(false, false);
+        if (m_createEventButton) {
+            m_createEventButton->setEnabled(true);
+        }
         m_actions[NewEvent]->setEnabled(true);
         m_actions[NewCalendar]->setEnabled(true);
         // An empty tree's menu still offers these two.

@@ -214,8 +214,8 @@ void CalendarWidget::buildUi()
         return button;
     };
     m_createButton = makeButton(QStringLiteral("toolButtonCreateEvent"), tr("Create event"), 0xF271);
-    // Enabled once a calendar that takes new events is chosen in the tree.
-    m_createButton->setEnabled(false);
+    // Without a chosen calendar a new event goes to the first one of the tree (the main
+    // calendar); a chosen calendar that takes no new events turns the button off.
     connect(m_createButton, &LibUi::AbstractButton::clicked, this, [this] { createEvent(m_picker->selectedDate()); });
     m_viewGroup = new LibUi::ButtonGroup(this);
     m_viewGroup->setExclusive(true);
@@ -618,8 +618,11 @@ void CalendarWidget::updatePalette()
                                  "#frameFolderToolbar QToolButton { background: transparent; border: none; }")
                       .arg(theme->colorString(ColorName::BgMedium), theme->colorString(ColorName::BgLight),
                           theme->colorString(ColorName::TxtMain)));
+    // Buttons without an icon of their own (text or picture buttons) take no icon colour.
     for (auto* button : findChildren<QFontIconButton*>()) {
-        button->setIconColor(theme->color(ColorName::TxtMain));
+        if (button->hasIconSettings()) {
+            button->setIconColor(theme->color(ColorName::TxtMain));
+        }
     }
     if (m_calendarsLabel) {
         QPalette labelPalette = m_calendarsLabel->palette();

@@ -126,7 +126,9 @@ CardEditForm::CardEditForm(QWidget* parent)
     addLine(fields, "lineEditSuffix", tr("Suffix"));
     QLineEdit* birthday = addLine(fields, "lineEditBirthday", tr("DD/MM/YYYY"));
     birthday->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,2}\\/\\d{0,2}\\/\\d{0,4}")), birthday));
+        // A slash only after a digit: one typed right after the slash put in for the user is
+        // not taken (no "14//").
+        QRegularExpression(QStringLiteral("\\d{0,2}(/(\\d{1,2}(/\\d{0,4})?)?)?")), birthday));
     m_dateError = birthday->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
     m_dateError->setToolTip(tr("Entered date is not valid."));
     m_dateError->setVisible(false);

@@ -297,8 +297,10 @@ void ContactsWidget::applyTheme()
 {
     setStyleSheet(ContactsStyle::styleSheet());
     const QColor text = ThemeManager::instance()->color(ColorName::TxtMain);
+    // Buttons without an icon of their own (text or picture buttons) take no icon colour.
     for (auto* folderButton : findChildren<QFontIconButton*>())
-        folderButton->setIconColor(text);
+        if (folderButton->hasIconSettings())
+            folderButton->setIconColor(text);
 }
 
 void ContactsWidget::buildFolderToolbar(QWidget* folderFrame)
@@ -1163,6 +1165,10 @@ QMenu* ContactsWidget::preparePeerMenu()
         m_newGroupAction = m_groupMenu->addAction(tr("New Group..."));
     }
     friendAdd->setEnabled(canAdd);
+    // One of the two friendship entries at most: the one the selection can take (a friend is
+    // not added again, a contact that is no friend cannot be removed from the friends).
+    friendAdd->setVisible(canAdd);
+    friendRemove->setVisible(allFriends);
     return m_peerMenu;
 }
 

@@ -1,6 +1,6 @@
 #include "Forms/ContactsWidget/GroupContactForm.h"
 
-#include "AddressCompletion/ContactsModelCompleter.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 
 #include "Agent/AgentManager.h"
 #include "Types/Contacts/Peer.h"

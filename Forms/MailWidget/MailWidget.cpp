@@ -1,5 +1,7 @@
 #include "MailWidget.h"
 
+#include "EmbeddedModuleMainWidget.h"
+
 #include "Application/FileDialogs.h"
 #include "EmailMenu.h"
 #include "EmlFileOpener.h"
@@ -152,6 +154,9 @@ MailWidget::MailWidget(QWidget* parent)
     init_EmailContextMenu();
     init_MailboxView();
     init_EmailView();
+    // The Context button opens the side pane beside the mail ("My Calendar" and the other
+    // modules that offer a pane); the button's own glyph follows below.
+    initEmbeddedModule(*ui->embeddedModule, *ui->btnContext, EmbeddedModule::Mail);
     init_ButtonIcons();
     initSearchWidget();
     disableEmailButtons();

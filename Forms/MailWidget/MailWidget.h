@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EmbeddedModuleTargetMixin.h"
 #include "Forms/ModulePages/ModuleWidget.h"
 #include "Mail/Rules/MailRule.h"
 
@@ -45,7 +46,7 @@ class EMail;
 ///
 /// On every account change the page drops its connections to the old account, releases
 /// its folder and message models and builds new ones. GUI thread only.
-class MailWidget : public ModuleWidget
+class MailWidget : public ModuleWidget, public EmbeddedModuleTargetMixin
 {
     Q_OBJECT
 

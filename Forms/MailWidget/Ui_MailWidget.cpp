@@ -1,5 +1,7 @@
 #include "Ui_MailWidget.h"
 
+#include "EmbeddedModuleMainWidget.h"
+
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 #include "Forms/UtilityClasses/LoadingWidget.h"
@@ -237,9 +239,8 @@ void Ui_MailWidget::setupUi(QWidget* page)
     stackedWidget->addWidget(widgetEmailContent);
     stackedWidget->addWidget(hotkeysInfo);
 
-    // The pane that hosts another module; the main window's embedding fills it.
-    embeddedModule = named<QWidget>(splitter, "embeddedModule");
-    embeddedModule->hide();
+    // The side pane that shows another module; the Context button opens and closes it.
+    embeddedModule = named<EmbeddedModuleMainWidget>(splitter, "embeddedModule");
     gridLayout_5->addWidget(splitter, 1, 0);
 
     retranslateUi(page);

@@ -16,6 +16,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class ElidedLabel;
+class EmbeddedModuleMainWidget;
 class HotkeysInfoWidget;
 class LoadingWidget;
 class MailSearchWidget;
@@ -79,7 +80,7 @@ public:
     QStackedWidget* stackedWidget = nullptr;
     MailViewForm* widgetEmailContent = nullptr;
     HotkeysInfoWidget* hotkeysInfo = nullptr;
-    QWidget* embeddedModule = nullptr;
+    EmbeddedModuleMainWidget* embeddedModule = nullptr;
 
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);

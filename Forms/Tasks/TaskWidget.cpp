@@ -1177,10 +1177,9 @@ void TaskWidget::doRemoveTasks(const QList<TaskItem>& items)
     if (!bridge || items.isEmpty()) {
         return;
     }
-    const QString text = items.size() == 1
-        ? tr("Are you sure you want to delete task <span style=\"font-weight: 500\">%1?</span>")
-              .arg(items.first().subject().toHtmlEscaped())
-        : tr("Are you sure you want to delete %n tasks?", "", items.size());
+    // The question is plain text: the subject shows as typed, without markup around it.
+    const QString text = items.size() == 1 ? tr("Are you sure you want to delete task %1?").arg(items.first().subject())
+                                           : tr("Are you sure you want to delete %n tasks?", "", items.size());
     if (StyledMessageBox::question(this, tr("Removing Task"), text, tr("Delete"), tr("Cancel"), QString(), 0, 1) != 0) {
         return;
     }

@@ -75,6 +75,10 @@ public:
     /// Null (after an assertion report) when the Normal state has none either.
     BaseIconSettings* iconSettingsByDefault(IconState state);
 
+    /// Whether the button draws an icon of its own (its Normal state has settings): only such
+    /// a button can be given icon colours.
+    bool hasIconSettings() const { return settingsOf(Normal) != nullptr; }
+
     void setIconColor(IconState state, const QColor& color);
     void setIconColor(const QColor& color);
     void setHoverIconColor(const QColor& color);

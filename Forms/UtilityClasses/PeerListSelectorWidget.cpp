@@ -1,6 +1,7 @@
 #include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 
 #include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Types/Agent/AgentModules.h"
 
 #include "Forms/UtilityClasses/FlowLayout.h"
@@ -89,8 +90,14 @@ PeerListSelectorWidget::PeerListSelectorWidget(QWidget* parent)
     ui->scrollArea->setMaximumHeight(24);
     ui->lineEdit->setObjectName(QStringLiteral("lineEditWithoutBorder"));
     LibUi::WrapAsPopupMenu(*ui->lineEdit);
+    m_completer = new ContactsModelCompleter(ui->lineEdit, this);
+    ui->lineEdit->setCompleter(m_completer);
     ui->lineEdit->installEventFilter(this);
     setAgent(AgentManager::instance()->getCurrentAgent());
+    // Queued: the line edit connects to the completion when it gains the focus, after this, and
+    // takes the picked text first; the chip is made from that text.
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
+        &PeerListSelectorWidget::onCompleterActivated, Qt::QueuedConnection);
     connect(ui->lineEdit, &QLineEdit::editingFinished, this, &PeerListSelectorWidget::onEditingFinished);
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &PeerListSelectorWidget::onTextChanged);
 }
@@ -108,9 +115,9 @@ PeerListSelectorWidget::~PeerListSelectorWidget()
 void PeerListSelectorWidget::setAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_agent = agent;
-    if (QCompleter* completer = ui->lineEdit->completer())
-        connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-            &PeerListSelectorWidget::onCompleterActivated, Qt::UniqueConnection);
+    LIB_ASSERT(m_completer, "_completer");
+    if (m_completer)
+        m_completer->setAgent(agent);
 }
 
 void PeerListSelectorWidget::setLineEditObjectName(const QString& name)
@@ -308,6 +315,10 @@ AddressButtonBase* PeerListSelectorWidget::addAddressPrivate(const QString& peer
         chip = createChip(peerText, realName);
     }
     ui->lineEdit->clear();
+    // The entry is done: what was offered for it goes too (clearing the input does not close
+    // the pop-up, only typing does).
+    if (m_completer && m_completer->popup()->isVisible())
+        m_completer->popup()->hide();
     return chip;
 }
 
@@ -339,12 +350,14 @@ AddressButtonBase* PeerListSelectorWidget::createChip(const QString& peer, const
     } else {
         chip = new ParticipantButtonRed(address, this);
     }
-    chip->show();
     chip->setAddress(address);
     if (m_chips.isEmpty())
         ui->scrollArea->show();
     m_chips.insert(chip, address);
     m_flowLayout->addWidget(chip);
+    // Shown once it sits in the chip area: the layout would show a moved-in chip only later,
+    // and a click meanwhile would reach the input beneath instead of the chip.
+    chip->show();
     Q_EMIT addressAdded(address);
     QMetaObject::invokeMethod(this, "resizeScrollAreaAndScrollToBottom", Qt::QueuedConnection);
     connectChip(chip);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AddressButtonBase;
+class ContactsModelCompleter;
 class FlowLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -50,6 +51,7 @@ public:
     explicit PeerListSelectorWidget(QWidget* parent = nullptr);
     ~PeerListSelectorWidget() override;
 
+    /// The account whose contacts the field completes from and looks addresses up in.
     void setAgent(Kestrune::Environment::XIMSSAgent* agent);
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     void setLineEditObjectName(const QString& name);
@@ -74,6 +76,7 @@ public:
     /// Turns text still typed in the input into chips, as leaving the field does.
     void commitTypedText();
     const Ui_PeerListSelectorWidget& form() const { return *ui; }
+    ContactsModelCompleter* completer() const { return m_completer; }
     FlowLayout* flowLayout() const { return m_flowLayout; }
     /// The chip menu for @p address (owned by this widget; the caller deletes it).
     LibUi::PopupMenu* createMenu(const Kestrune::Mail::Address& address);
@@ -130,6 +133,7 @@ private:
     QPoint m_pressPosition;
     QPixmap m_dragPixmap;
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
+    ContactsModelCompleter* m_completer = nullptr;
     int m_maxVisibleLines = 2;
 };
 

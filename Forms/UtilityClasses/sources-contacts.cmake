@@ -1,7 +1,8 @@
-# Shared widgets: contact selection, preview and inspection.
+# Shared widgets: contact selection, address completion, preview and inspection.
 list(APPEND UTILITY_CLASSES_SOURCES
     CompactContactSelectionWidget.h CompactContactSelectionWidget.cpp
     ContactActions.h ContactActions.cpp
+    ContactsModelCompleter.h ContactsModelCompleter.cpp
     ContactPreviewWidget.h ContactPreviewWidget.cpp
     AvatarViewerWindow.h AvatarViewerWindow.cpp
 )

@@ -477,7 +477,11 @@ void EventComposerDialog::applyEditRules(CalendarEventItem* item)
         ui->toolButtonRemove->setEnabled(false);
     }
     Kestrune::Mail::MimeCollection parts = m_event->mimes();
-    const QString folder = Kestrune::Mail::Mailbox::fetchViewName(m_event->calendarName());
+    // A new event belongs to no calendar yet: its parts (none, or files still to upload) are in
+    // no calendar's view.
+    const QString folder = m_event->calendarName().isEmpty()
+        ? QString()
+        : Kestrune::Mail::Mailbox::fetchViewName(m_event->calendarName());
     for (Kestrune::Mail::MIME& part : parts) {
         part.setFolderName(folder);
     }

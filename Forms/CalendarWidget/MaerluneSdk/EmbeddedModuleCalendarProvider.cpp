@@ -2,9 +2,15 @@
 
 #include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 
+#include <QCoreApplication>
+
 EmbeddedModuleCalendarProvider::~EmbeddedModuleCalendarProvider()
 {
-    delete m_widget.data();
+    // The registry that holds the provider goes at the program's exit, after the application:
+    // a widget left then (its pane was never destroyed) cannot be destroyed any more.
+    if (QCoreApplication::instance()) {
+        delete m_widget.data();
+    }
 }
 
 void EmbeddedModuleCalendarProvider::setAgent(Kestrune::Environment::XIMSSAgent* agent)

@@ -1,8 +1,8 @@
 #include "HtmlEditor/EditWebView.h"
 
-#include "AddressCompletion/ContactsModelCompleter.h"
 #include "Agent/AgentManager.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "HtmlEditor/HtmlSanitizer.h"
 #include "HtmlEditor/SafeWebPage.h"
 #include "HtmlEditor/StyleInliner.h"

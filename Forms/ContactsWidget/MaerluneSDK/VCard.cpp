@@ -104,13 +104,25 @@ QVector<ExtendedPhone> ConvertTel(const QList<vCardProperty>& properties)
 {
     QVector<ExtendedPhone> phones;
     for (const vCardProperty& property : properties) {
-        const QList<vCardParam> params = property.params();
+        // The kind is a bare word (2.1: "TEL;WORK") or a TYPE value (3.0 and 4.0:
+        // "TYPE=voice,work"), in any case; work goes before cell, anything else is home.
+        const auto has = [&property](QLatin1String kind) {
+            for (const vCardParam& param : property.params())
+                if ((param.group() == vCardParam::Bare || param.group() == vCardParam::Type)
+                    && param.value().compare(kind, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
         ExtendedPhone::Type type = ExtendedPhone::Home;
-        if (params.contains(vCardParam(QStringLiteral("WORK"))))
+        if (has(QLatin1String("work")))
             type = ExtendedPhone::Work;
-        else if (params.contains(vCardParam(QStringLiteral("CELL"))))
+        else if (has(QLatin1String("cell")))
             type = ExtendedPhone::Cell;
-        phones << ExtendedPhone(type, property.value());
+        // 4.0 writes the number as a tel: URI (VALUE=uri); the number is what follows.
+        QString number = property.value();
+        if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+            number = number.mid(4);
+        phones << ExtendedPhone(type, number);
     }
     return phones;
 }

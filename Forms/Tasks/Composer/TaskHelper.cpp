@@ -142,8 +142,11 @@ QTimeZone TaskHelper::DeadlineZone()
 Kestrune::Mail::MimeCollection TaskHelper::FileParts(
     const QString& mailbox, qint64 uid, const QList<Tasks::File>& files)
 {
-    const QString viewName = Kestrune::Mail::Mailbox::fetchViewName(mailbox);
     Kestrune::Mail::MimeCollection parts;
+    if (files.isEmpty()) {
+        return parts;
+    }
+    const QString viewName = Kestrune::Mail::Mailbox::fetchViewName(mailbox);
     for (const Tasks::File& file : files) {
         Kestrune::Mail::MIME part;
         part.setType(MimeType::Application);

@@ -325,6 +325,32 @@ PublishActionDbProvider::PublishActionDbProvider(const QSqlDatabase& database)
             }
         },
         [this] { return _object->completion ? QVariant(int(*_object->completion)) : QVariant(QVariant::Int); });
+    mapField(
+        QStringLiteral("Participation"),
+        [this](const QVariant& v) {
+            if (isEmptyText(v)) {
+                return;
+            }
+            const QJsonObject object = jsonObjectOf(v);
+            PublishActionPayload::Participation participation;
+            participation.assignee = object.value(QStringLiteral("assignee")).toString();
+            participation.partstat = Kestrune::Calendars::Partstat(
+                qBound<qint64>(0, integerOf(object.value(QStringLiteral("partstat"))), 5));
+            participation.deadline
+                = QDateTime::fromString(object.value(QStringLiteral("deadline")).toString(), Qt::ISODateWithMs);
+            _object->participation = participation;
+        },
+        [this] {
+            if (!_object->participation) {
+                return nullText();
+            }
+            const PublishActionPayload::Participation& participation = *_object->participation;
+            return compactJson(QJsonObject { { QStringLiteral("assignee"), participation.assignee },
+                { QStringLiteral("partstat"), int(participation.partstat) },
+                { QStringLiteral("deadline"),
+                    participation.deadline.isValid() ? participation.deadline.toUTC().toString(Qt::ISODateWithMs)
+                                                     : QString() } });
+        });
 }
 
 } // namespace TasksUi

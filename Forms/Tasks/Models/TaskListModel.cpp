@@ -310,9 +310,21 @@ void TaskListModel::addTasks(const QList<TaskItem>& items)
     QMutexLocker lock(&m_mutex);
     QList<TaskItem> fresh;
     for (const TaskItem& item : items) {
-        if (!hasTask(item.mailbox(), item.origUid())) {
-            fresh << item;
+        if (hasTask(item.mailbox(), item.origUid())) {
+            continue;
         }
+        // The stored message the item shows is held under another origUid (the server numbered
+        // the task anew, e.g. after it restarted): the list holds one row per stored message,
+        // so the item takes the held one's place.
+        const QString mailbox = item.mailbox();
+        const quint32 uid = item.uid();
+        const int held = find([&](const TaskItem& row) { return row.uid() == uid && row.mailbox() == mailbox; });
+        if (held >= 0 && !mailbox.isEmpty()) {
+            m_items[held] = item;
+            Q_EMIT dataChanged(index(held, 0), index(held, ColumnCount - 1));
+            continue;
+        }
+        fresh << item;
     }
     if (fresh.isEmpty()) {
         return;

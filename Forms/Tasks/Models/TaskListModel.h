@@ -152,7 +152,8 @@ public:
     bool hasTask(const QString& mailbox, quint32 origUid) const;
     bool hasTask(const QString& mailbox, const QString& taskUid) const;
 
-    /// Appends the item unless the model holds its list + origUid already.
+    /// Appends the item unless the model holds its list + origUid already; an item of a held
+    /// list + uid (one stored message) takes that row instead.
     void addTask(const TaskItem& item);
     /// Appends the new ones of @p items in one insertion.
     void addTasks(const QList<TaskItem>& items);

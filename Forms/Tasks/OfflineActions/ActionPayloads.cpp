@@ -18,7 +18,27 @@ PublishActionPayload PublishActionPayload::ConstructForEdit(const Tasks::Task& t
     payload.itemUid = task.taskUid;
     payload.sequence = task.sequence.value_or(0);
     payload.completion = task.completed.value_or(0);
+    if (!task.participants.isEmpty()) {
+        const Kestrune::Calendars::Attendee& assignee = task.participants.first();
+        payload.participation = Participation { assignee.getAddress().getPeer(), assignee.getPartstat(),
+            task.endAt.isValid() ? task.endAt.toUTC() : QDateTime() };
+    }
     return payload;
+}
+
+std::optional<Kestrune::Calendars::Partstat> PublishActionPayload::keptPartstat() const
+{
+    if (!isEdit() || !participation || !assignee || participation->assignee.isEmpty()
+        || assignee->getPeer().compare(participation->assignee, Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    const QDateTime now = deadline && deadline->isValid() ? *deadline : QDateTime();
+    const bool sameDeadline
+        = now.isValid() == participation->deadline.isValid() && (!now.isValid() || now == participation->deadline);
+    if (!sameDeadline) {
+        return std::nullopt;
+    }
+    return participation->partstat;
 }
 
 } // namespace TasksUi

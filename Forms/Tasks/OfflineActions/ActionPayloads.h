@@ -105,6 +105,16 @@ struct MoveActionPayload
 /// The organiser creates a task or changes one.
 struct PublishActionPayload
 {
+    /// The assignee's answer in the task an edit starts from, with the assignee and deadline it
+    /// was given for. Participation is about who does the task and by when: an edit that
+    /// leaves both as they were keeps the answer instead of asking again.
+    struct Participation
+    {
+        QString assignee;
+        Kestrune::Calendars::Partstat partstat = Kestrune::Calendars::NeedsAction;
+        QDateTime deadline;
+    };
+
     QString uuid;
     QString mailbox;
     QString subject;
@@ -121,13 +131,19 @@ struct PublishActionPayload
     std::optional<QString> itemUid;
     std::optional<quint32> sequence;
     std::optional<quint8> completion;
+    /// Set by ConstructForEdit() when the task has an assignee.
+    std::optional<Participation> participation;
 
     bool isEdit() const { return itemUid && sequence; }
+    /// The assignee's status the published task keeps: the edited task's, when the payload
+    /// still names its assignee (same address) and its deadline (same instant); none otherwise.
+    std::optional<Kestrune::Calendars::Partstat> keptPartstat() const;
 
     /// The payload of an edit of @p task with every field the edit keeps: subject,
     /// description, priority, deadline (set, also when the task has none: then invalid),
     /// organiser, assignee (the first participant; set but empty without one), iCalendar UID,
-    /// sequence and completion (0 when the task has none), and a new uuid. The mailbox is left
+    /// sequence and completion (0 when the task has none), the assignee's participation, and a
+    /// new uuid. The mailbox is left
     /// empty and the file lists unset, so the task keeps its files; callers fill in what they
     /// change. A task without a sequence gets 0: the payload stays an edit of that task
     /// instead of publishing a copy under a new UID.

@@ -132,6 +132,14 @@ void PublishAction::makeTaskObjectFromPayload()
     // An edit of a task without participants carries an empty assignee: it has none.
     if (m_payload.assignee && !m_payload.assignee->getPeer().isEmpty()) {
         Kestrune::Calendars::Attendee assignee(*m_payload.assignee);
+        // An edit that changes neither who does the task nor by when keeps the assignee's
+        // answer: a new title does not make an accepted task new again. Progress (in process,
+        // completed) follows the completion below instead.
+        const auto kept = m_payload.keptPartstat();
+        if (kept == Kestrune::Calendars::Accepted || kept == Kestrune::Calendars::Tentative
+            || kept == Kestrune::Calendars::Declined) {
+            assignee.setPartstat(*kept);
+        }
         if (*task.completed == 100) {
             assignee.setPartstat(Kestrune::Calendars::Completed);
         } else if (*task.completed == 50) {

@@ -99,11 +99,12 @@ class TestCalendarDaylightSaving : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() > 0, 10000);
     }
 
-    /// Presses @p area's centre and drags it @p pixels down in steps.
+    /// Presses @p area's centre (a block: 20 pixels below its top, past its 10-pixel edge) and
+    /// drags it @p pixels down in steps.
     static void drag(CalendarWidget& page, QQuickItem* area, int pixels)
     {
         QWidget* view = page.quickWidget();
-        const QPoint at = area->mapToScene(QPointF(area->width() / 2, std::min(area->height() / 2, 10.0))).toPoint();
+        const QPoint at = area->mapToScene(QPointF(area->width() / 2, std::min(area->height() / 2, 20.0))).toPoint();
         sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
         for (int step = 1; step <= 12; ++step) {
             sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / 12), Qt::LeftButton);

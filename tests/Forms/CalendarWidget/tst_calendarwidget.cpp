@@ -2,6 +2,7 @@
 // their events in the month, week and list views, a calendar unticked, and an event dragged
 // one hour later. The application's zone (Moscow) differs from the system zone (New York).
 
+#include "../../Support/AssertionRecorder.h"
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -117,6 +118,20 @@ class TestCalendarWidget : public QObject
 
     CalendarsManager* manager() const { return m_agent->getPlugin<CalendarsManager>(); }
 
+    /// Shows @p page at a readable size once the account's events are read, on @p view at @p date.
+    static bool showOn(CalendarWidget& page, const QDate& date, CalendarWidget::CalendarView view)
+    {
+        page.resize(1400, 900);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page)
+            || !QTest::qWaitFor([&page] { return page.aggregateModel()->sourceModel()->count() >= 3; }, 10000)) {
+            return false;
+        }
+        page.setCurrentDate(date);
+        page.setCurrentView(view);
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -130,6 +145,9 @@ private Q_SLOTS:
 
     void theViewsShowTheTickedCalendarsEvents()
     {
+        // The page's look (its buttons' icon colours among it) is set without an assertion.
+        TestSupport::AssertionRecorder recorder;
+        TestSupport::AssertionRecorder::reports().clear();
         CalendarWidget page;
         page.resize(1400, 900);
         page.show();
@@ -137,6 +155,9 @@ private Q_SLOTS:
         QVERIFY(page.quickWidget()->rootObject());
         QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
         page.setCurrentDate(QDate(2024, 5, 15));
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
+        // A new event can be made at once: it goes to the main calendar until one is chosen.
+        QVERIFY(page.findChild<QWidget*>(QStringLiteral("toolButtonCreateEvent"))->isEnabled());
 
         // Tree: both calendars, ticked, the main one first, with their counts.
         QTreeView* tree = page.calendarTree();
@@ -517,12 +538,7 @@ private Q_SLOTS:
     void draggingAnEventOneHourDownMovesItOneHour()
     {
         CalendarWidget page;
-        page.resize(1400, 900);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
-        page.setCurrentDate(QDate(2024, 5, 15));
-        page.setCurrentView(CalendarWidget::Day);
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
         QQuickItem* block = nullptr;
         QTRY_VERIFY(qmlItem(page, QStringLiteral("period_2024-05-15")));
         // The review's block starts at 09:30 in the application's zone.
@@ -540,7 +556,7 @@ private Q_SLOTS:
         QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
         grid->setProperty("contentY", 9 * 72);
         QTRY_COMPARE(grid->property("contentY").toInt(), 9 * 72);
-        const QPointF centre = block->mapToScene(QPointF(block->width() / 2, 10));
+        const QPointF centre = block->mapToScene(QPointF(block->width() / 2, block->height() / 2));
         QPoint at = centre.toPoint();
         QWidget* view = page.quickWidget();
         sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
@@ -591,15 +607,36 @@ private Q_SLOTS:
         QVERIFY(!blocks(QStringLiteral("2024-06-13")).contains(QStringLiteral("Night")));
     }
 
+    // Lines leave the agenda as their calendars are unticked and come back when ticked again:
+    // the lines compare their days with the line above without a script error.
+    void theAgendaLosesAndRegainsLinesWithoutScriptErrors()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::List));
+        QQuickItem* agenda = nullptr;
+        QTRY_VERIFY((agenda = qmlItem(page, QStringLiteral("agendaList"))));
+        QTRY_VERIFY(agenda->property("count").toInt() > 0);
+        TestSupport::MessageRecorder messages;
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        const int lines = agenda->property("count").toInt();
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(tree->model()->setData(tree->model()->index(row, 0), Qt::Unchecked, Qt::CheckStateRole));
+        }
+        QTRY_VERIFY(
+            (agenda = qmlItem(page, QStringLiteral("agendaList"))) && agenda->property("count").toInt() < lines);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(tree->model()->setData(tree->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole));
+        }
+        QTRY_VERIFY(
+            (agenda = qmlItem(page, QStringLiteral("agendaList"))) && agenda->property("count").toInt() >= lines);
+        QCOMPARE(TestSupport::MessageRecorder::matching(QStringLiteral("TypeError")), QStringList());
+    }
+
     void resizingAnEventsEdgesChangesItsStoredTimes()
     {
         CalendarWidget page;
-        page.resize(1400, 900);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 3, true, 10000);
-        page.setCurrentDate(QDate(2024, 5, 15));
-        page.setCurrentView(CalendarWidget::Day);
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
         // Work's launch: 14:00 to 15:00 in the application's zone (11:00 to 12:00 UTC).
         const auto launch = [&]() -> QQuickItem* {
             for (QQuickItem* item :
@@ -618,7 +655,11 @@ private Q_SLOTS:
         const auto drag = [&](const QString& strip, int pixels) {
             QQuickItem* area = itemsNamed(launch(), strip).value(0);
             QVERIFY(area);
-            const QPoint at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+            // The edges are 10 pixels deep: grabbed 9 pixels inside the block's edge.
+            QQuickItem* block = launch();
+            const bool bottom = strip == QLatin1String("bottomResizeArea");
+            const QPoint at
+                = block->mapToScene(QPointF(block->width() / 2, bottom ? block->height() - 9 : 9)).toPoint();
             sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
             for (int step = 1; step <= 6; ++step) {
                 sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / 6), Qt::LeftButton);

@@ -1,10 +1,10 @@
 // The contacts page over a small contact book: the tree, the list and the table, the card,
 // the editors and the vCard import and export; and the card view's handling of markup.
 
+#include "../../Support/AssertionRecorder.h"
 #include "../../Support/ThemeTestSupport.h"
 #include "../UtilityClasses/ContactsTestSupport.h"
 
-#include "AddressCompletion/ContactsModelCompleter.h"
 #include "ComposeSdk.h"
 #include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
@@ -24,6 +24,7 @@
 #include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 #include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
 
@@ -187,8 +188,12 @@ private Q_SLOTS:
 
 void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsInListAndTable()
 {
+    // The page's look (its buttons' icon colours among it) is set without an assertion.
+    TestSupport::AssertionRecorder recorder;
+    TestSupport::AssertionRecorder::reports().clear();
     Page fixture;
     ContactsWidget& page = fixture.page;
+    QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
     QVERIFY(page.folderTree()->model()->rowCount() > 0);
     // The tree paints its rows as contact folders, 32 pixels high, the icon by the book's kind.
     QVERIFY(qobject_cast<ContactFolderItemDelegate*>(page.folderTree()->itemDelegate()));
@@ -354,17 +359,22 @@ void ContactsPageTest::onlyWebAddressesBecomeLinks()
 
 void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt_data()
 {
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("a date") << QStringLiteral("17/05/1980") << true << QStringLiteral("19800517");
-    QTest::newRow("no such day") << QStringLiteral("31/02/2000") << false << QString();
-    QTest::newRow("two-digit year") << QStringLiteral("17/05/80") << false << QString();
-    QTest::newRow("empty") << QString() << true << QString();
+    // Typed digit by digit, the slashes come by themselves; slashes typed as well are not doubled.
+    QTest::newRow("a date") << "17051980" << QStringLiteral("17/05/1980") << true << QStringLiteral("19800517");
+    QTest::newRow("slashes typed too") << "14/02/2019" << QStringLiteral("14/02/2019") << true
+                                       << QStringLiteral("20190214");
+    QTest::newRow("no such day") << "31022000" << QStringLiteral("31/02/2000") << false << QString();
+    QTest::newRow("two-digit year") << "170580" << QStringLiteral("17/05/80") << false << QString();
+    QTest::newRow("empty") << "" << QString() << true << QString();
 }
 
 void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt()
 {
+    QFETCH(QString, keys);
     QFETCH(QString, typed);
     QFETCH(bool, valid);
     QFETCH(QString, stored);
@@ -372,8 +382,7 @@ void ContactsPageTest::theEditorChecksTheBirthdayAndTheDialogFollowsIt()
     auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("x@example.test"), QStringLiteral("X"));
     dialog.setExtendedPeer(card);
     QLineEdit* birthday = dialog.cardForm()->field(QStringLiteral("lineEditBirthday"));
-    // Typed digit by digit, the slashes come by themselves.
-    QTest::keyClicks(birthday, QString(typed).remove(QLatin1Char('/')));
+    QTest::keyClicks(birthday, keys);
     QCOMPARE(birthday->text(), typed);
     QCOMPARE(dialog.cardForm()->validity() == CardEditForm::Valid, valid);
     QCOMPARE(dialog.saveButton()->isEnabled(), valid);
@@ -818,15 +827,13 @@ void ContactsPageTest::theContactMenuFollowsTheSelection_data()
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<QString>("menu");
     // Each entry: visible ("+") or hidden ("-"), then enabled ("on") or not ("off").
-    QTest::newRow("one contact") << QStringList {
-        QStringLiteral("Bo Berg")
-    } << QStringLiteral("Add as Friend +on|Remove from Friends +off|Change group... -|Edit +on|Export +on");
-    QTest::newRow("a group") << QStringList {
-        QStringLiteral("Team")
-    } << QStringLiteral("Add as Friend +off|Remove from Friends +off|Change group... -|Edit +on|Export +on");
-    QTest::newRow("two contacts") << QStringList {
-        QStringLiteral("Bo Berg"), QStringLiteral("cy@example.test")
-    } << QStringLiteral("Add as Friend +on|Remove from Friends +off|Change group... -|Edit -|Export +on");
+    QTest::newRow("one contact") << QStringList { QStringLiteral(
+        "Bo Berg") } << QStringLiteral("Add as Friend +on|Remove from Friends -|Change group... -|Edit +on|Export +on");
+    QTest::newRow("a group") << QStringList { QStringLiteral(
+        "Team") } << QStringLiteral("Add as Friend -|Remove from Friends -|Change group... -|Edit +on|Export +on");
+    QTest::newRow("two contacts") << QStringList { QStringLiteral("Bo Berg"), QStringLiteral("cy@example.test") }
+                                  << QStringLiteral(
+                                         "Add as Friend +on|Remove from Friends -|Change group... -|Edit -|Export +on");
 }
 
 void ContactsPageTest::theContactMenuFollowsTheSelection()

@@ -106,21 +106,22 @@ void VCardTest::readsRealWorldCards_data()
         << QStringLiteral("FN=John Appleseed\nN=Appleseed|John|Q.|\nORG=Apple Inc.|\nTITLE=\nURL=https://apple.test/\n"
                           "NOTE=Line one\nLine two, with comma; and semicolon and a long folded tail\n"
                           "BDAY=19550224T000000\nPHOTO=iVBORw0KGgoA\nEMAIL Work=john@apple.test\n"
-                          "ADR Home=||1 Infinite Loop|Cupertino|CA|95014|USA\nTEL Home=+1 555 0100");
+                          "ADR Home=||1 Infinite Loop|Cupertino|CA|95014|USA\nTEL Cell=+1 555 0100");
     QTest::newRow("Google 3.0 with a quoted TYPE list and a 15-character birthday")
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Grace Hopper\nN:Hopper;Grace;;;\nEMAIL;TYPE=\"INTERNET,work\":"
                       "grace@navy.test\nTEL;TYPE=WORK:+1 202 555\nTEL;WORK;CELL:+1 202 556\nBDAY:19061209T000000\n"
                       "END:VCARD\n")
         << QStringLiteral("FN=Grace Hopper\nN=Hopper|Grace||\nORG=|\nTITLE=\nURL=\nNOTE=\nBDAY=19061209T000000\n"
-                          "PHOTO=\nEMAIL Work=grace@navy.test\nTEL Home=+1 202 555\nTEL Work=+1 202 556");
-    QTest::newRow("4.0 with a data address photo, UTF-8 and a dashed birthday")
+                          "PHOTO=\nEMAIL Work=grace@navy.test\nTEL Work=+1 202 555\nTEL Work=+1 202 556");
+    QTest::newRow("4.0 with a data address photo, UTF-8, tel: numbers and a dashed birthday")
         << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zo\xc3\xab Ch\xc3\xa2teau\r\nN:Ch\xc3\xa2teau;Zo\xc3\xab;;;"
                       "\r\nEMAIL;TYPE=home;PREF=1:zoe@example.test\r\nEMAIL;TYPE=work:zoe@work.test\r\n"
-                      "TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+33-1-23\r\nBDAY:1990-07-14\r\n"
+                      "TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+33-1-23\r\nTEL;VALUE=uri;TYPE=voice,work:tel:+33-1-24\r\n"
+                      "BDAY:1990-07-14\r\n"
                       "PHOTO:data:image/png;base64,")
             + QByteArray(tinyPng) + "\r\nEND:VCARD\r\n"
         << QString::fromUtf8("FN=Zoë Château\nN=Château|Zoë||\nORG=|\nTITLE=\nURL=\nNOTE=\nBDAY=19900714T000000\n"
-                             "PHOTO=iVBORw0KGgoA\nEMAIL Home=zoe@example.test\nTEL Home=tel:+33-1-23");
+                             "PHOTO=iVBORw0KGgoA\nEMAIL Home=zoe@example.test\nTEL Cell=+33-1-23\nTEL Work=+33-1-24");
     QTest::newRow("Outlook picture property without PHOTO")
         << QByteArray("BEGIN:VCARD\nVERSION:2.1\nFN:Pic Only\nX-MS-CARDPICTURE;TYPE=JPEG;ENCODING=BASE64:")
             + QByteArray(tinyPng) + "\nEND:VCARD"

@@ -6,6 +6,7 @@
 #include "../MainWindow/MainWindowTestSupport.h"
 
 #include "EmailMenu.h"
+#include "EmbeddedModuleMainWidget.h"
 #include "FolderOperations/MailboxOperations.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/FolderRows/MailboxItemDelegate.h"
@@ -542,6 +543,48 @@ private Q_SLOTS:
         QVERIFY(child<QListView>(*page, "listViewEmails")->isVisible());
         QVERIFY(child<QTableView>(*page, "tableViewEmails")->isVisible());
         QCOMPARE(child<QSplitter>(*page, "splitter_2")->orientation(), Qt::Vertical);
+    }
+
+    // The Context button opens the side pane beside the mail with the module it offers ("My
+    // Calendar" in the program), and closes it again.
+    void theContextButtonOpensTheSidePane()
+    {
+        struct Calendar : EmbeddedModuleProvider
+        {
+            QString name() override { return QStringLiteral("Calendar"); }
+            QString localizedName() override { return QStringLiteral("Calendar"); }
+            QWidget* widget() override
+            {
+                if (!label)
+                    label = new QLabel(QStringLiteral("My Calendar"));
+                return label;
+            }
+            EmbeddedModule module() const override { return EmbeddedModule::Calendar; }
+            LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF073); }
+            QPointer<QLabel> label;
+        };
+        auto calendar = QSharedPointer<Calendar>::create();
+        EmbeddedModuleRegistry::Instance()->add(calendar);
+        auto page = openPage();
+        QVERIFY(settle(*page));
+        auto* button = child<LibUi::ToolbarButton>(*page, "btnContext");
+        auto* pane = child<EmbeddedModuleMainWidget>(*page, "embeddedModule");
+        auto* splitter = child<QSplitter>(*page, "splitter");
+        const int index = splitter->indexOf(pane);
+        QVERIFY(index >= 0);
+        QCOMPARE(splitter->sizes().at(index), 0);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isChecked());
+        QTRY_VERIFY(calendar->label && calendar->label->isVisible());
+        QCOMPARE(splitter->sizes().at(index), 320);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isChecked());
+        QCOMPARE(splitter->sizes().at(index), 0);
+        page.reset();
+        EmbeddedModuleRegistry::Instance()->remove(calendar);
+        delete calendar->label;
     }
 
     void narrowPagesFoldTheToolBarIntoMore()

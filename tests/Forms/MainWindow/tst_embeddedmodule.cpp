@@ -4,7 +4,7 @@
 
 #include "MainWindowTestSupport.h"
 
-#include "Forms/MainWindow/EmbeddedModuleTargetMixin.h"
+#include "EmbeddedModuleTargetMixin.h"
 
 #include <LibUi/PopupMenu.h>
 #include <LibUi/ToolbarButton.h>

@@ -4,6 +4,7 @@
 // user presses it, the preference writes the test server received and what it keeps, and a
 // click that flips a switch.
 
+#include "../../Support/AssertionRecorder.h"
 #include "LiveAccountSupport.h"
 
 #include "Forms/SettingsWidget/SettingsWidget.h"
@@ -82,27 +83,6 @@ inline void flip(Switcher* switcher)
     QTest::mouseRelease(switcher, Qt::LeftButton, {}, switcher->rect().center());
 }
 
-/// Records the assertion reports made while it lives.
-class AssertionRecorder
-{
-public:
-    AssertionRecorder() { s_previous = qInstallMessageHandler(&AssertionRecorder::handle); }
-    ~AssertionRecorder() { qInstallMessageHandler(s_previous); }
-    static QStringList& reports()
-    {
-        static QStringList seen;
-        return seen;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (message.startsWith(QLatin1String("Assertion Failed!")))
-            reports() << message;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
+using TestSupport::AssertionRecorder;
 
 } // namespace SettingsTest

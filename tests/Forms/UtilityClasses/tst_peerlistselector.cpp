@@ -4,6 +4,7 @@
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Forms/UtilityClasses/FlowLayout.h"
 #include "Forms/UtilityClasses/ParticipantButton.h"
 #include "Forms/UtilityClasses/PeerListSelectorWidget.h"
@@ -14,9 +15,11 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/AddressGroupPeerDbProvider.h"
+#include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressGroupPeer.h"
+#include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/DomainPeer.h"
 
 #include <LibUi/PopupMenu.h>
@@ -25,6 +28,7 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
@@ -73,8 +77,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         ControlsTest::setUpApplication(true);
-        // The account's stored books: a colleague in the domain directory, and two groups of
-        // its address book, one of them empty.
+        // The account's stored books: a colleague in the domain directory, a contact and two
+        // groups of its address book, one of the groups empty.
         QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
         ContactsDatabase::registerAccountPreparation();
         AddressBook::registerBooks();
@@ -90,6 +94,10 @@ private Q_SLOTS:
         team->setMembers({ QSharedPointer<Peer>::create("ann@example.test", "Ann"),
             QSharedPointer<Peer>::create("bo@partner.org", "Bo") });
         auto nobody = QSharedPointer<AddressGroupPeer>::create("nobody", "Nobody");
+        auto bob = QSharedPointer<AddressPeer>::create("bob@example.test", "Bob Stone");
+        bob->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bob@example.test")));
+        bob->setFolderName(QStringLiteral("Contacts"));
+        QVERIFY(AddressPeerDbProvider(db).insert(bob));
         for (const auto& group : { team, nobody }) {
             group->setFolderName(QStringLiteral("Contacts"));
             QVERIFY(AddressGroupPeerDbProvider(db).insert(group));
@@ -184,6 +192,39 @@ private Q_SLOTS:
         QTest::keyClicks(f.edit, QStringLiteral("nobody,"));
         QCOMPARE(f.widget.chips().size(), 2);
         QVERIFY(f.edit->text().isEmpty());
+    }
+
+    // Typing part of a name offers the account's contacts below the input; the one picked
+    // becomes a chip and the input is free for the next.
+    void typingOffersTheAccountsContacts()
+    {
+        Field f(m_agent.get());
+        f.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        f.edit->setFocus();
+        QCompleter* completer = f.edit->completer();
+        QVERIFY(completer);
+        QCOMPARE(completer, f.widget.completer());
+        const auto offered = [completer] {
+            QStringList rows;
+            QAbstractItemModel* rowsShown = completer->popup()->model();
+            for (int row = 0; row < rowsShown->rowCount(); ++row)
+                rows << rowsShown->index(row, 0).data().toString();
+            return rows;
+        };
+        QTest::keyClicks(f.edit, QStringLiteral("bo"));
+        QTRY_VERIFY(offered().contains(QStringLiteral("Bob Stone <bob@example.test>")));
+        QVERIFY(completer->popup()->isVisible());
+        const QModelIndexList bob = completer->popup()->model()->match(completer->popup()->model()->index(0, 0),
+            Qt::DisplayRole, QStringLiteral("Bob Stone <bob@example.test>"), 1, Qt::MatchExactly);
+        QCOMPARE(bob.size(), 1);
+        completer->popup()->setCurrentIndex(bob.first());
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QTRY_COMPARE(f.shown(), QStringList { "Bob Stone <bob@example.test>" });
+        // The pick's own text goes once it has become the chip; no second chip is made of it.
+        QTRY_VERIFY(f.edit->text().isEmpty());
+        QVERIFY(!completer->popup()->isVisible());
+        QCOMPARE(f.added.count(), 1);
     }
 
     void backspaceMarksThenDeletesTheLastChip()

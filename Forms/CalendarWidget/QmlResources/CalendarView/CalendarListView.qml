@@ -31,7 +31,8 @@ Item {
             readonly property string lineText: Qt.formatDate(model.dBegin, "yyyy-MM-dd") + " " + timeText.text + " " + model.name
             width: list.width
             height: 48
-            readonly property bool newDay: index === 0
+            // A line leaving the list (index -1) has no line above it to compare with.
+            readonly property bool newDay: index <= 0
                 || !DateHelpers.sameDay(list.model.get(index - 1).dBegin, model.dBegin)
             readonly property bool selected: agenda.root.selectedPointer === model.pointer
 

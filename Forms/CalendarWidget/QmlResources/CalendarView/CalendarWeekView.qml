@@ -266,12 +266,13 @@ Item {
                                 id: dragArea
                                 property real grabOffset: 0
                                 anchors.fill: parent
-                                anchors.bottomMargin: 6
-                                anchors.topMargin: 6
+                                anchors.bottomMargin: 10
+                                anchors.topMargin: 10
                                 drag.target: block.draggable ? block : null
                                 drag.axis: Drag.XAndYAxis
                                 drag.threshold: 6
-                                onPressed: grabOffset = mouse.y
+                                // From the block's top, where the block will be placed.
+                                onPressed: grabOffset = mapToItem(block, mouse.x, mouse.y).y
                                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                                 onClicked: {
                                     week.root.selectedPointer = model.pointer
@@ -291,7 +292,7 @@ Item {
                                 id: topResizeArea
                                 objectName: "topResizeArea"
                                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                                height: 6
+                                height: 10
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
                                 // In the column's coordinates: the strip moves with the edge it drags.
@@ -312,7 +313,7 @@ Item {
                                 id: resizeArea
                                 objectName: "bottomResizeArea"
                                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                                height: 6
+                                height: 10
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
                                 // In the column's coordinates: the strip moves with the edge it drags.

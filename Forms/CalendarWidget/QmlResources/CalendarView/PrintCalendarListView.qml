@@ -29,7 +29,8 @@ Rectangle {
                 objectName: "printRow"
                 width: content.width
                 height: 56
-                readonly property bool newDay: index === 0
+                // A row leaving the list (index -1) has no row above it to compare with.
+                readonly property bool newDay: index <= 0
                     || !DateHelpers.sameDay(root.events.get(index - 1).dBegin, model.dBegin)
 
                 Rectangle {

@@ -105,7 +105,7 @@ private Q_SLOTS:
                 QStringLiteral("UserAction_Publish:UUID TEXT PK NN,Mailbox TEXT,Subject TEXT,Description "
                                "TEXT,Priority INTEGER,Deadline DATETIME,Organizer TEXT,Assignee TEXT,LocalFiles "
                                "TEXT,CloudFiles TEXT,CopyFiles TEXT,ItemUid TEXT,Sequence INTEGER,Completion "
-                               "INTEGER") }));
+                               "INTEGER,Participation TEXT") }));
     }
 
     void upsertReplacesTheRowOfTheSameAction()

@@ -16,6 +16,7 @@
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/TaskStore.h>
+#include <XimssTestServer/XimssTestServer.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,10 +74,13 @@ class Run
 {
 public:
     Run(AgentTest::Server& server, AgentTest::AccountsDb& accounts)
+        : Run(server.record(), accounts)
+    {
+    }
+    Run(QSharedPointer<XIMSSConnectionInfo> info, AgentTest::AccountsDb& accounts)
     {
         pool.setMaxThreadCount(1);
         pool.setExpiryTimeout(-1);
-        auto info = server.record();
         info->setUserName(QStringLiteral("alice@example.test"));
         agent = std::make_unique<XIMSSAgent>(accounts.db, info);
         agent->initializeAccountData(info);
@@ -271,6 +275,50 @@ private Q_SLOTS:
         QFuture<Tasks::Task> task = second->bridge->fetchTaskByObjectUid(QStringLiteral("t2"));
         QTRY_VERIFY_WITH_TIMEOUT(task.isFinished(), 10000);
         QCOMPARE(task.result().completed.value_or(0), quint8(100));
+    }
+
+    // A server restarted on its kept state ends the session and forgets where each list's
+    // synchronisation stood: the client signs in again and reads every list from the start.
+    // A task edited once is a stored message whose UID is not its first; it stays one row.
+    void aRestartedServerLeavesOneRowPerTask()
+    {
+        QTemporaryDir stateDir;
+        const QString stateFile = stateDir.filePath(QStringLiteral("state.bin"));
+        auto first = std::make_unique<XimssTest::XimssTestServer>();
+        QVERIFY(first->loadFixtureJson(AgentTest::fixture()));
+        QVERIFY(first->useStateFile(stateFile));
+        QVERIFY(first->listen());
+        const quint16 port = first->port();
+        first->withState([](XimssTest::ServerState& state) {
+            XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
+            const int draft = XimssTest::putTask(
+                state, QStringLiteral("alice"), List, vtodo(QStringLiteral("edited"), QStringLiteral("Draft")));
+            XimssTest::putTask(
+                state, QStringLiteral("alice"), List, vtodo(QStringLiteral("edited"), QStringLiteral("Edited")), draft);
+            XimssTest::putTask(
+                state, QStringLiteral("alice"), List, vtodo(QStringLiteral("plain"), QStringLiteral("Plain")));
+        });
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
+        info->setSSL(false);
+        Run client(info, *m_accounts);
+        client.makeBridge();
+        QSignalSpy finished(client.manager, &Tasks::TaskManager::syncFinished);
+        QVERIFY(client.signIn());
+        QTRY_VERIFY_WITH_TIMEOUT(client.bridge->isSyncFinished(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.subjects(), (QStringList { "Edited", "Plain" }), 10000);
+
+        first.reset();
+        finished.clear();
+        XimssTest::XimssTestServer restarted;
+        QVERIFY(restarted.useStateFile(stateFile));
+        QVERIFY(restarted.listen(port));
+        QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        // Every report of the new round has reached the views.
+        QTRY_VERIFY_WITH_TIMEOUT(client.bridge->isSyncFinished(), 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(client.subjects(), (QStringList { "Edited", "Plain" }));
+        QCOMPARE(client.bridge->taskModel()->rowCount(), 2);
     }
 
     void taskListsAreMadeRenamedAndRemoved()

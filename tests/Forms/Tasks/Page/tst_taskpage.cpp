@@ -866,8 +866,8 @@ private Q_SLOTS:
             Answerer answer(QStringLiteral("Cancel"));
             page.onRemoveTaskShortcut();
             QCOMPARE(answer.asked.size(), 1);
-            QVERIFY2(
-                answer.asked.first().contains(QLatin1String("Remove &lt;me&gt;?")), qPrintable(answer.asked.first()));
+            // The box shows plain text: the subject as typed, no markup.
+            QCOMPARE(answer.asked.first(), QStringLiteral("Are you sure you want to delete task Remove <me>?"));
         }
         QCOMPARE(serverSubjects(Work).count(QStringLiteral("Remove &lt;me&gt;")), 1);
         {

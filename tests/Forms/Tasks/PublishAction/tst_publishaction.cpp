@@ -278,6 +278,71 @@ private Q_SLOTS:
     // Offline the edit fails in a way that lets it run again: the change stays shown and hidden
     // from bulk loads. Stored, it outlives the client and goes out once after the restart; a
     // replay of a publish the server already applied leaves one task there, not two.
+    // bob accepted alice's task. Her edit keeps his answer while it leaves the assignee and
+    // the deadline as they were (also through the stored row, as a restart reads it back);
+    // a new assignee or deadline asks again, and progress follows the completion.
+    void anEditKeepsTheAssigneesAnswerUnlessWhoOrWhenChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("partstat");
+        QTest::newRow("title only") << "title" << int(Kestrune::Calendars::Accepted);
+        QTest::newRow("assignee address in other case") << "case" << int(Kestrune::Calendars::Accepted);
+        QTest::newRow("another deadline") << "deadline" << int(Kestrune::Calendars::NeedsAction);
+        QTest::newRow("deadline taken away") << "no deadline" << int(Kestrune::Calendars::NeedsAction);
+        QTest::newRow("another assignee") << "assignee" << int(Kestrune::Calendars::NeedsAction);
+        QTest::newRow("completed") << "completed" << int(Kestrune::Calendars::Completed);
+    }
+    void anEditKeepsTheAssigneesAnswerUnlessWhoOrWhenChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, partstat);
+        Tasks::Task accepted;
+        accepted.mailbox = List;
+        accepted.uid = accepted.origUid = 7;
+        accepted.taskUid = QStringLiteral("edited-1");
+        accepted.sequence = 2;
+        accepted.subject = QStringLiteral("Slides");
+        accepted.endAt = QDateTime(QDate(2027, 3, 1), QTime(9, 30), Qt::UTC);
+        accepted.organizer.userName = QStringLiteral("alice@example.test");
+        accepted.isOrganizer = true;
+        accepted.completed = 0;
+        accepted.participants.append(Kestrune::Calendars::Attendee(
+            Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob")),
+            Kestrune::Calendars::Accepted));
+        PublishActionPayload edited = PublishActionPayload::ConstructForEdit(accepted);
+        edited.mailbox = List;
+        edited.subject = QStringLiteral("Slides for Monday");
+        if (change == QLatin1String("case")) {
+            edited.assignee = Kestrune::Mail::Address(QStringLiteral("Bob@Example.test"), QString());
+        } else if (change == QLatin1String("deadline")) {
+            edited.deadline = accepted.endAt.addDays(1);
+        } else if (change == QLatin1String("no deadline")) {
+            edited.deadline = QDateTime();
+        } else if (change == QLatin1String("assignee")) {
+            edited.assignee = Kestrune::Mail::Address(QStringLiteral("carol@example.test"), QString());
+        } else if (change == QLatin1String("completed")) {
+            edited.completion = 100;
+        }
+
+        Host host(m_tasksDb, m_agent.get());
+        auto action = PublishAction::Create(host, edited);
+        QCOMPARE(action->task().participants.size(), 1);
+        QCOMPARE(int(action->task().participants[0].getPartstat()), partstat);
+        action->saveToDatabase();
+        const QList<PublishActionPayload> stored = host.stored();
+        QCOMPARE(stored.size(), 1);
+        auto again = PublishAction::Create(host, stored[0]);
+        QCOMPARE(int(again->task().participants[0].getPartstat()), partstat);
+
+        if (change == QLatin1String("title")) {
+            runUntilPublished(host, *again);
+            const QStringList onServer = serverTasks();
+            QCOMPARE(onServer.size(), 1);
+            QVERIFY(onServer[0].contains(QStringLiteral("Slides for Monday")));
+            QVERIFY2(onServer[0].contains(QStringLiteral("PARTSTAT=\"ACCEPTED\"")), qPrintable(onServer[0]));
+        }
+    }
+
     void storedPublishRunsOnceAfterARestart()
     {
         QString uuid;

@@ -15,7 +15,7 @@ namespace XimssTest {
 namespace {
 
 constexpr quint32 Magic = 0x58545353; // "XTSS"
-constexpr quint32 FormatVersion = 5;
+constexpr quint32 FormatVersion = 6;
 
 // Elements and JSON objects travel as their text.
 
@@ -71,7 +71,7 @@ void writeMailbox(QDataStream& out, const Mailbox& mailbox)
         << qint32(mailbox.uidNext) << mailbox.acl << qint32(mailbox.messages.size());
     for (const StoredMessage& message : mailbox.messages) {
         out << qint32(message.uid) << message.raw << message.flags << message.internalDate
-            << qint32(message.attrsVersion);
+            << qint32(message.attrsVersion) << qint32(message.origUid);
     }
 }
 
@@ -88,9 +88,13 @@ Mailbox readMailbox(QDataStream& in)
         StoredMessage message;
         qint32 uid = 0;
         qint32 attrsVersion = 0;
-        in >> uid >> message.raw >> message.flags >> message.internalDate >> attrsVersion;
+        qint32 origUid = 0;
+        in >> uid >> message.raw >> message.flags >> message.internalDate >> attrsVersion >> origUid;
         message.uid = uid;
         message.attrsVersion = attrsVersion;
+        // A replaced task or event keeps the UID of its first version: without it, the
+        // restarted server would report the object under a new identity.
+        message.origUid = origUid;
         mailbox.messages.append(message);
     }
     return mailbox;

@@ -17,15 +17,27 @@ bool DistinctFullBookDbProvider::prepare()
         "SELECT Peer AS PeerEmail, DisplayName FROM DomainBook    UNION    SELECT Peer AS PeerEmail, DisplayName "
         "FROM AddressBook    UNION    SELECT Peer AS PeerEmail, DisplayName FROM AddressBookGroup    UNION    "
         "SELECT Peer AS PeerEmail, DisplayName FROM DirectoryBook   UNION    SELECT DISTINCT "
-        "json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM RosterBook, json_each(Email) WHERE "
+        "json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM RosterBook, json_each(CASE WHEN "
+        "json_valid(CAST(RosterBook.Email AS TEXT)) THEN CAST(RosterBook.Email AS TEXT) ELSE '[]' END) WHERE "
         "PeerEmail <> Peer   UNION    SELECT DISTINCT json_extract(json_each.value,'$.email') AS PeerEmail, "
-        "DisplayName FROM DomainBook, json_each(Email) WHERE PeerEmail <> Peer    UNION    SELECT DISTINCT "
-        "json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM AddressBook, json_each(Email) WHERE "
+        "DisplayName FROM DomainBook, json_each(CASE WHEN json_valid(CAST(DomainBook.Email AS TEXT)) THEN "
+        "CAST(DomainBook.Email AS TEXT) ELSE '[]' END) WHERE PeerEmail <> Peer    UNION    SELECT DISTINCT "
+        "json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM AddressBook, json_each(CASE WHEN "
+        "json_valid(CAST(AddressBook.Email AS TEXT)) THEN CAST(AddressBook.Email AS TEXT) ELSE '[]' END) WHERE "
         "PeerEmail <> Peer  ;")
                                      .arg(QStringLiteral("\"%1\"").arg(tableName())));
 }
 
 namespace {
+
+/// A card book's e-mail list for json_each(): its text when that is JSON, else an empty list
+/// (a card without e-mails holds no JSON, and json_each() fails the whole statement on it).
+QString emailList(const char* book)
+{
+    return QStringLiteral(
+        "CASE WHEN json_valid(CAST(%1.\"Email\" AS TEXT)) THEN CAST(%1.\"Email\" AS TEXT) ELSE '[]' END")
+        .arg(QLatin1String(book));
+}
 
 const char* const NamedBooks[] = { "RosterBook", "DomainBook", "AddressBook", "AddressBookGroup", "DirectoryBook" };
 // The books whose cards carry further e-mail addresses.
@@ -55,8 +67,9 @@ QString DistinctFullBookDbProvider::searchQuery(
         }
         for (int type = 0; type < int(sizeof(CardBooks) / sizeof(CardBooks[0])); ++type) {
             parts << QStringLiteral("SELECT json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM %1, "
-                                    "json_each(Email) WHERE %1.%2 AND PeerEmail <> Peer AND %3")
-                         .arg(QLatin1String(CardBooks[type]), found(type), match.arg(QStringLiteral("\"PeerEmail\"")));
+                                    "json_each(%4) WHERE %1.%2 AND PeerEmail <> Peer AND %3")
+                         .arg(QLatin1String(CardBooks[type]), found(type), match.arg(QStringLiteral("\"PeerEmail\"")),
+                             emailList(CardBooks[type]));
             values << pattern << pattern;
         }
         values << limit << 0;
@@ -74,10 +87,10 @@ QString DistinctFullBookDbProvider::searchQuery(
     }
     for (const char* book : CardBooks) {
         parts << QStringLiteral("SELECT json_extract(json_each.value,'$.email') AS PeerEmail, DisplayName FROM %1, "
-                                "json_each(Email) WHERE %2 AND PeerEmail <> Peer AND %3")
+                                "json_each(%4) WHERE %2 AND PeerEmail <> Peer AND %3")
                      .arg(QLatin1String(book),
                          match.arg(QStringLiteral("CAST(%1.\"Email\" AS TEXT)").arg(QLatin1String(book))),
-                         match.arg(QStringLiteral("\"PeerEmail\"")));
+                         match.arg(QStringLiteral("\"PeerEmail\"")), emailList(book));
         values << pattern << pattern << pattern << pattern;
     }
     values << limit << 0;

@@ -1,7 +1,9 @@
-#include "AddressCompletion/ContactsModelCompleter.h"
+#include "Forms/UtilityClasses/ContactsModelCompleter.h"
 
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
 
+#include <QtCore/QEvent>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 
 ContactsModelCompleter::ContactsModelCompleter(QObject* parent)
@@ -16,6 +18,7 @@ ContactsModelCompleter::ContactsModelCompleter(QLineEdit* edit, QObject* parent)
 {
     init();
     updateConnections();
+    setUpPopup();
 }
 
 ContactsModelCompleter::~ContactsModelCompleter()
@@ -85,4 +88,27 @@ void ContactsModelCompleter::updateConnections()
             });
         },
         Qt::UniqueConnection);
+}
+
+void ContactsModelCompleter::setUpPopup()
+{
+    // The pop-up is made here, before the completer is given to the field, so Qt could not yet
+    // pass its focus on to the field: that is done here, as Qt's own completer does it.
+    QAbstractItemView* list = popup();
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setFocusProxy(m_edit);
+    m_popup = list;
+}
+
+bool ContactsModelCompleter::eventFilter(QObject* watched, QEvent* event)
+{
+    // A platform that activates every window it shows (the offscreen one) hands the activation
+    // to the pop-up late, when it may have closed again: the field's window would then have
+    // lost the keyboard to a hidden window. The activation goes back to the field's window.
+    if (m_edit && m_popup && watched == m_popup && event->type() == QEvent::WindowActivate && !m_popup->isVisible()) {
+        QWidget* window = m_edit->window();
+        QMetaObject::invokeMethod(
+            window, [window] { window->activateWindow(); }, Qt::QueuedConnection);
+    }
+    return QCompleter::eventFilter(watched, event);
 }

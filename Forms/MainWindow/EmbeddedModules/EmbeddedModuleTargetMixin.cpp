@@ -104,6 +104,9 @@ void EmbeddedModuleTargetMixin::onEmbeddedWidgetToggled(bool on)
     if (auto* splitter = qobject_cast<QSplitter*>(m_pane->parentWidget())) {
         if (!on)
             m_paneWidth = m_pane->width();
+        // A closed pane is hidden as well: it makes no module widget while nobody can see it.
+        if (on)
+            m_pane->show();
         QList<int> sizes = splitter->sizes();
         const int index = splitter->indexOf(m_pane);
         LIB_ASSERT(index >= 0, "index >= 0");
@@ -112,6 +115,8 @@ void EmbeddedModuleTargetMixin::onEmbeddedWidgetToggled(bool on)
             return;
         sizes[index] = on ? m_paneWidth : 0;
         splitter->setSizes(sizes);
+        if (!on)
+            m_pane->hide();
     } else {
         m_pane->setVisible(on);
     }

@@ -9,6 +9,7 @@
 #include <QtWidgets/QCompleter>
 
 class ContactsPeerModelCompleter;
+class QAbstractItemView;
 class QLineEdit;
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -34,14 +35,21 @@ public:
     /// The current completion list; null without an account.
     ContactsPeerModelCompleter* model() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void init();
     void resetModel(ContactsPeerModelCompleter* model);
     void updateConnections();
+    /// The pop-up takes no focus: the keyboard stays in the edited field.
+    void setUpPopup();
 
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QPointer<ContactsPeerModelCompleter> m_model;
     QLineEdit* m_edit = nullptr;
+    /// The pop-up as setUpPopup() made it (QCompleter's own filter reports its events here).
+    QPointer<QAbstractItemView> m_popup;
     QMetaObject::Connection m_search;
     QMetaObject::Connection m_resume;
 };
