@@ -122,6 +122,18 @@ class TestCalendarsManager : public QObject
         summaries.sort();
         return summaries;
     }
+    /// The calendar mails of @p method ("REQUEST", "REPLY") in the INBOX of @p login.
+    int mailsIn(const QString& login, const QString& method)
+    {
+        int count = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* inbox = state.findAccount(login)->mail.find(QStringLiteral("INBOX"));
+            for (const auto& message : inbox ? inbox->messages : decltype(inbox->messages) {}) {
+                count += message.raw.contains("method=" + method.toUtf8() + "\r\n") ? 1 : 0;
+            }
+        });
+        return count;
+    }
     QSharedPointer<CalendarEvent> stored(Run& client, const QString& uid) const
     {
         return CalendarEventDbProvider(client.manager->getDbEngine()).eventBy(uid);
@@ -599,6 +611,103 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("calendarClose")).size(), 1, 10000);
         QCOMPARE(requestCount(tag), 1);
         QCOMPARE(serverSummaries(), serverAfter);
+    }
+
+    // A request with a side effect (invitations sent with a publish, the organiser's reply
+    // sent with an answer) that the server carries out while the client ends before its
+    // answer: the next start finds the server's copy holding the change and books it done.
+    // Nothing goes out again: one REQUEST per invitation, one REPLY per answer.
+    void aRequestWithASideEffectWhoseAnswerIsLostIsNotSentAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("mail");
+        QTest::newRow("publish of a new event with invitations") << "new"
+                                                                 << "calendarPublish"
+                                                                 << "REQUEST";
+        QTest::newRow("publish of an edit with invitations") << "publish"
+                                                             << "calendarPublish"
+                                                             << "REQUEST";
+        QTest::newRow("accept with a reply") << "accept"
+                                             << "calendarAccept"
+                                             << "REPLY";
+        QTest::newRow("decline with a reply") << "decline"
+                                              << "calendarDecline"
+                                              << "REPLY";
+    }
+    void aRequestWithASideEffectWhoseAnswerIsLostIsNotSentAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, tag);
+        QFETCH(QString, mail);
+        addCalendar(Main);
+        // e1 is alice's meeting with bob; e2 is bob's invitation to alice.
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"),
+            timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"))
+                + QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">"
+                                 "MAILTO:bob@example.test</attendee>")));
+        put(QStringLiteral(
+            "<iCalendar xmlns=\"urn:ietf:params:xml:ns:xcal\"><vCalendar version=\"2.0\" method=\"REQUEST\">"
+            "<vevent><uid>e2</uid><dtstamp>20240301T080000Z</dtstamp>"
+            "<dtstart>20240306T090000Z</dtstart><dtend>20240306T100000Z</dtend>"
+            "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
+            "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">MAILTO:alice@example.test</attendee>"
+            "<summary>Review</summary></vevent></vCalendar></iCalendar>"));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        const int before = mailsIn(QStringLiteral("bob"), mail);
+
+        // The server carries the request out at once and holds its answer back for 3 s.
+        m_server.server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(tag));
+        using namespace Kestrune::Calendars;
+        QString changed = QStringLiteral("Review");
+        if (command == QLatin1String("new")) {
+            changed = QStringLiteral("Made here");
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setSummary(QStringLiteral("Made here"));
+            event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+            event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 30), Qt::UTC));
+            event->setOrganizerFlag(true);
+            event->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+            event->setAttendees({ Attendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), "Bob")) });
+            QVERIFY(client->manager->publishNewEvent(event, client->manager->getMailbox(Main), true));
+        } else {
+            const auto event = stored(*client, QLatin1String(command == QLatin1String("publish") ? "e1" : "e2"));
+            QVERIFY(event);
+            AbstractCommand* made = nullptr;
+            if (command == QLatin1String("publish")) {
+                changed = QStringLiteral("Planning, moved");
+                event->setSummary(changed);
+                event->setSequence(event->sequence() + 1);
+                made = client->manager->createEventCommand<CalendarEventPublishCommand>(event, true, QString());
+            } else if (command == QLatin1String("accept")) {
+                made = client->manager->createEventCommand<CalendarEventAcceptCommand>(event, true, QString());
+            } else {
+                made = client->manager->createEventCommand<CalendarEventDeclineCommand>(event, true, QString());
+            }
+            made->exec();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(mailsIn(QStringLiteral("bob"), mail), before + 1, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "1" });
+        // The client ends with the answer still on its way.
+        client.reset();
+        m_server.reset();
+        m_server.server.clearRequests();
+
+        auto again = run();
+        QVERIFY(signInAndRead(*again));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestCount(tag), 0);
+        QCOMPARE(mailsIn(QStringLiteral("bob"), mail), before + 1);
+        // The changed event holds the server's copy, in step.
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM Events WHERE Summary = ?")
+                          .replace(QLatin1Char('?'), QStringLiteral("'%1'").arg(changed))),
+            QStringList { "5" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")),
+            QStringList { command == QLatin1String("new") ? "3" : "2" });
     }
 
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
