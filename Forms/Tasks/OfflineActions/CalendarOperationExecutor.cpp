@@ -1,6 +1,7 @@
 #include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Transactions/OwnThread.h"
 #include <LibCore/QPromise.h>
@@ -64,7 +65,9 @@ QFuture<void> Start(Kestrune::Environment::XIMSSAgent& agent, const QString& fol
     EventTransactionExecutor::run(
         agent, folder, CalendarSuffix, makeOperation,
         [promise](Transaction* finished) {
-            if (!finished->isSuccess()) {
+            // The close's outcome says nothing of the change: a calendar that another run of
+            // this session closed first is closed all the same ("not opened").
+            if (!finished->isSuccess() && !dynamic_cast<Kestrune::Calendars::tran_CalendarClose*>(finished)) {
                 SetPromiseException(*promise, finished);
             }
         },
