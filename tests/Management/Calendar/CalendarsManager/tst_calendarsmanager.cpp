@@ -109,6 +109,21 @@ class TestCalendarsManager : public QObject
         });
     }
     QStringList requestsOf(const QString& tag) const { return m_server.requestForms(tag); }
+    /// One run that signs in, reads the main calendar and ends.
+    bool readOnce()
+    {
+        auto first = run();
+        return signInAndRead(*first);
+    }
+    /// Waits (10 s at most) until no journal row is left.
+    bool journalEmptied() const
+    {
+        return QTest::qWaitFor(
+            [this]() {
+                return rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")) == QStringList { "0" };
+            },
+            10000);
+    }
     QStringList serverSummaries()
     {
         QStringList summaries;
@@ -268,6 +283,29 @@ private Q_SLOTS:
                     qPrintable(QStringLiteral("window at %1 after the last read").arg(i)));
             }
         }
+    }
+
+    // At a new start every stored event waits to be confirmed by a listing (state 6). Once the
+    // calendar has been read and its changes replayed, one listing of the calendar confirms
+    // them, without a view asking: an event the server still has is in step again, one it
+    // removed while the client was away goes.
+    void eventsWaitingForAListingAreConfirmedOnceTheCalendarIsRead()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        const int gone = put(vevent(QStringLiteral("e2"), QStringLiteral("Review")));
+        {
+            auto first = run();
+            QVERIFY(signInAndRead(*first));
+            QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "2" }, 10000);
+        }
+        QVERIFY(remove(gone));
+        auto again = run();
+        QSignalSpy removed(again->manager, &CalendarsManager::calendarEventRemoved);
+        QVERIFY(signInAndRead(*again));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT EventUID, ObjectState FROM Events")), QStringList { "e1|5" }, 10000);
+        QCOMPARE(removed.count(), 1);
     }
 
     void aMissingMainCalendarIsCreatedOnce()
@@ -513,10 +551,7 @@ private Q_SLOTS:
         addCalendar(Main);
         put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         put(vevent(QStringLiteral("e2"), QStringLiteral("Review")));
-        {
-            auto first = run();
-            QVERIFY(signInAndRead(*first));
-        }
+        QVERIFY(readOnce());
         using namespace Kestrune::Calendars;
         {
             // Offline: the changes wait in the journal; a newer change of a kind replaces the
@@ -696,11 +731,13 @@ private Q_SLOTS:
         m_server.server.clearRequests();
 
         auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
         QVERIFY(signInAndRead(*again));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" }, 10000);
+        QVERIFY(journalEmptied());
         QTest::qWait(200); // proves that nothing more is sent
         QCOMPARE(requestCount(tag), 0);
+        // The server's copy is the change's own version: no conflict to tell.
+        QCOMPARE(errors.count(), 0);
         QCOMPARE(mailsIn(QStringLiteral("bob"), mail), before + 1);
         // The changed event holds the server's copy, in step.
         QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM Events WHERE Summary = ?")
@@ -708,6 +745,57 @@ private Q_SLOTS:
             QStringList { "5" });
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")),
             QStringList { command == QLatin1String("new") ? "3" : "2" });
+    }
+
+    // Another device changed an event while a change of it waited here offline: the server's
+    // version is kept, the change is not sent over it, and the user hears of both versions,
+    // so that neither is lost silently.
+    void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("edit against edit") << "update"
+                                           << "calendarUpdate";
+        QTest::newRow("published edit against edit") << "publish"
+                                                     << "calendarPublish";
+    }
+    void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, tag);
+        addCalendar(Main);
+        const QString times = timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"));
+        const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"), times));
+        QVERIFY(readOnce());
+        using namespace Kestrune::Calendars;
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Mine"));
+            QVERIFY(runToEnd(command == QLatin1String("update")
+                    ? static_cast<AbstractCommand*>(
+                        offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()))
+                    : offline->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString())));
+        }
+        // The other device's version, stored again under a new UID.
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Theirs"), times), uid);
+        m_server.server.clearRequests();
+
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*online));
+        QVERIFY(journalEmptied());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT Summary, ObjectState FROM Events")), QStringList { "Theirs|5" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestCount(tag), 0);
+        QCOMPARE(serverSummaries(), QStringList { "Theirs" });
+        QCOMPARE(errors.count(), 1);
+        const auto notice = errors.first().first().value<NotificationError>();
+        QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
+        QVERIFY2(notice.text().contains(QLatin1String("(Mine, 2024-03-05T09:00:00")), qPrintable(notice.text()));
+        QVERIFY2(notice.text().contains(QLatin1String("(Theirs, 2024-03-05T09:00:00")), qPrintable(notice.text()));
     }
 
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
@@ -798,10 +886,7 @@ private Q_SLOTS:
         addCalendar(Main);
         put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        {
-            auto first = run();
-            QVERIFY(signInAndRead(*first));
-        }
+        QVERIFY(readOnce());
         using namespace Kestrune::Calendars;
         {
             auto offline = run();
@@ -846,10 +931,7 @@ private Q_SLOTS:
         addCalendar(Main);
         const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        {
-            auto first = run();
-            QVERIFY(signInAndRead(*first));
-        }
+        QVERIFY(readOnce());
         QVERIFY(remove(uid));
         {
             auto offline = run();
@@ -859,11 +941,14 @@ private Q_SLOTS:
                 event, false, QString())));
         }
         auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
         QVERIFY(signInAndRead(*online));
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 10000);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 1);
         QCOMPARE(serverSummaries(), QStringList { "Other" });
+        // The cancel is done: no "Failed to cancel" for it.
+        QCOMPARE(errors.count(), 0);
     }
 
     void cancellingAnEventNeverSentRemovesItHere()

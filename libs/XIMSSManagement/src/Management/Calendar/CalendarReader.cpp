@@ -6,6 +6,7 @@
 #include "Logging/LogFormat.h"
 #include "Mail/MailboxReader.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/FolderViewRequests.h"
 #include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
@@ -38,6 +39,13 @@ constexpr int StoreBatch = 500;
 /// once every four windows.
 constexpr int BrowseAhead = 3;
 using EventBrowse = tran_FolderBrowseByItem<CalendarEvent>;
+
+/// An event's version in a notice: its summary and its times.
+QString describe(const CalendarEvent& event)
+{
+    return QStringLiteral("%1, %2 - %3")
+        .arg(event.summary(), event.dateStart().toString(Qt::ISODate), event.dateEnd().toString(Qt::ISODate));
+}
 
 } // namespace
 
@@ -265,21 +273,9 @@ void CalendarReader::storeReadEvents()
     // One database transaction for all of them; the announcements follow its commit.
     const bool batch = m_database.transaction();
     for (const auto& copy : qAsConst(localCopies)) {
-        // The server copy of an event made here: it takes the local event's row.
-        const QSharedPointer<CalendarEvent>& local = copy.first;
-        const QSharedPointer<CalendarEvent>& event = copy.second;
-        const int iid = local->iid();
-        *local = *event;
-        local->setSize(event->size());
-        local->setIid(iid);
-        local->setObjectState(ObjectState::osSynced);
-        const bool written = events.update(local);
-        local->dropDetailsText();
-        if (!written) {
-            emitDbError(events.lastError());
-            continue;
-        }
-        announcements.append([this, local]() { Q_EMIT fileUpdated(local); });
+        // The server copy of an event made here, or of one whose publish is queued: it takes
+        // the local event's row. A new event's first copy is its own publish's.
+        takeServerCopy(events, copy.first, copy.second, copy.first->uid() > 0, announcements);
     }
     const int added = storeServerEvents(events, serverEvents, announcements);
     const bool committed = !batch || m_database.commit();
@@ -299,6 +295,43 @@ void CalendarReader::storeReadEvents()
         announce();
     }
     checkCompletion();
+}
+
+bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QSharedPointer<CalendarEvent>& row,
+    const QSharedPointer<CalendarEvent>& copy, bool mayConflict, Announcements& announcements)
+{
+    // A change still queued for the event, whose server copy is another version than the
+    // change made: another device changed the event meanwhile (this client's own change comes
+    // back as the version it sent). The server's version is kept, the change is not sent over
+    // it, and the user hears of both.
+    const int state = row->getObjectState();
+    const bool queued = state == ObjectState::osNew || state == ObjectState::osChanged || state == ObjectState::osError;
+    const bool conflict = mayConflict && queued && row->versionText() != copy->versionText();
+    const QString mine = conflict ? describe(*row) : QString();
+    const qint64 iid = row->iid();
+    *row = *copy;
+    row->setSize(copy->size());
+    row->setIid(iid);
+    row->setObjectState(ObjectState::osSynced);
+    const bool written = events.update(row);
+    row->dropDetailsText();
+    if (!written) {
+        emitDbError(events.lastError());
+        return false;
+    }
+    if (conflict) {
+        CalendarEventOffilneDbProvider journal(m_database);
+        if (!journal.deleteVersionsOf(iid)) {
+            emitDbError(journal.lastError());
+            return false;
+        }
+        const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
+                                 .arg(row->summary(), mine, describe(*row));
+        announcements.append(
+            [this, text]() { Q_EMIT error(NotificationError(tr("Changed on another device"), text)); });
+    }
+    announcements.append([this, row]() { Q_EMIT fileUpdated(row); });
+    return true;
 }
 
 void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
@@ -359,18 +392,7 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
             }
             continue;
         }
-        const int iid = stored->iid();
-        *stored = *event;
-        stored->setSize(event->size());
-        stored->setIid(iid);
-        stored->setObjectState(ObjectState::osSynced);
-        const bool written = events.update(stored);
-        stored->dropDetailsText();
-        if (!written) {
-            emitDbError(events.lastError());
-            continue;
-        }
-        announcements.append([this, stored]() { Q_EMIT fileUpdated(stored); });
+        takeServerCopy(events, stored, event, true, announcements);
     }
     if (fresh.isEmpty()) {
         return 0;
@@ -577,6 +599,93 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
         Transaction::Low, folder(), event,
         [this](QSharedPointer<InMsg_FolderReport> report) { processEventFolderReport(report); }, this,
         [this](Transaction* transaction) { onEventFolderBrowse(transaction); }));
+}
+
+void CalendarReader::confirmWaiting()
+{
+    QMutexLocker locker(&mutex());
+    const auto mailbox = folder();
+    if (m_confirming || !mailbox->isOpened() || !isConnected()) {
+        return;
+    }
+    CalendarEventDbProvider events(m_database);
+    const auto waiting = events.selectObjectState(mailbox->fullName(), ObjectState::osNeedSyncServer);
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        return;
+    }
+    if (waiting.isEmpty()) {
+        return;
+    }
+    m_confirming = true;
+    m_listedUids.clear();
+    // The reports and the end are taken on the reader's thread, in the order they came.
+    agent()->startTransaction(new tran_FolderBrowse(
+        Transaction::Low, mailbox, 1, std::max(1, mailbox->getUidNextServer()), tran_FolderBrowse::ByUID,
+        [this](QSharedPointer<InMsg_FolderReport> report) {
+            const int uid = report->uid();
+            onOwnThread(this, [this, uid]() {
+                QMutexLocker locker(&mutex());
+                m_listedUids.insert(uid);
+            });
+        },
+        this,
+        [this](Transaction* transaction) {
+            const bool success = transaction->isSuccess();
+            if (!success) {
+                onTransactionError(transaction);
+            }
+            onOwnThread(this, [this, success]() { finishConfirming(success); });
+        }));
+}
+
+void CalendarReader::finishConfirming(bool listed)
+{
+    QVector<QSharedPointer<CalendarEvent>> confirmed;
+    QVector<QSharedPointer<CalendarEvent>> gone;
+    {
+        QMutexLocker locker(&mutex());
+        m_confirming = false;
+        const QSet<int> uids = std::exchange(m_listedUids, {});
+        if (!listed) {
+            // They keep waiting: a view or the next read confirms them.
+            return;
+        }
+        // The rows as they are now: one the user changed meanwhile waits for its own change.
+        CalendarEventDbProvider events(m_database);
+        const auto waiting = events.selectObjectState(folder()->fullName(), ObjectState::osNeedSyncServer);
+        if (events.isError()) {
+            emitDbError(events.lastError());
+            return;
+        }
+        for (const auto& event : waiting) {
+            (uids.contains(event->uid()) ? confirmed : gone).append(event);
+        }
+        const bool batch = m_database.transaction();
+        for (const auto& event : qAsConst(confirmed)) {
+            event->setObjectState(ObjectState::osSynced);
+            if (!events.update(event)) {
+                const QSqlError failure = events.lastError();
+                if (batch) {
+                    m_database.rollback();
+                }
+                emitDbError(failure);
+                return;
+            }
+        }
+        if (batch && !m_database.commit()) {
+            const QSqlError failure = m_database.lastError();
+            m_database.rollback();
+            emitDbError(failure);
+            return;
+        }
+    }
+    for (const auto& event : qAsConst(confirmed)) {
+        Q_EMIT fileUpdated(event);
+    }
+    for (const auto& event : qAsConst(gone)) {
+        localRemove(event);
+    }
 }
 
 void CalendarReader::processEventFolderReport(QSharedPointer<InMsg_FolderReport> report)

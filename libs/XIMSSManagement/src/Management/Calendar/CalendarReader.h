@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QTimeZone>
@@ -51,6 +52,12 @@ public:
     /// Re-reads one event marked for re-reading (state 6): a single-item browse tells whether
     /// the server still has it.
     void fetchHeadersFor(QSharedPointer<CalendarEvent> event);
+    /// Confirms the events that wait for a listing (state 6, as every stored event does after
+    /// the calendar is opened again) with one listing of the whole calendar: an event the server
+    /// lists is in step again (5), one it no longer lists goes with its journal rows. Called
+    /// once the calendar has been read and its queued changes replayed, so that no stale
+    /// version waits for a view to show it. Does nothing while one runs, or with none waiting.
+    void confirmWaiting();
     /// Stores an event composed here: it gets a new iCalendar UID and state 1.
     bool localStore(QSharedPointer<CalendarEvent> event);
     /// The two halves of localStore(): the row alone, which a caller may write in a
@@ -103,7 +110,15 @@ private:
     /// @p announcements. Returns how many rows were added.
     int storeServerEvents(CalendarEventDbProvider& events, const QVector<QSharedPointer<CalendarEvent>>& serverEvents,
         Announcements& announcements);
+    /// Stores the server's @p copy in the event's @p row (its IID stays), inside the caller's
+    /// transaction; with @p mayConflict, a queued change of another version than the copy is
+    /// dropped and told (another device changed the event). False on a database failure
+    /// (reported).
+    bool takeServerCopy(CalendarEventDbProvider& events, const QSharedPointer<CalendarEvent>& row,
+        const QSharedPointer<CalendarEvent>& copy, bool mayConflict, Announcements& announcements);
     void onEventFolderBrowse(Transaction* transaction);
+    /// The end of confirmWaiting()'s listing, on the reader's thread.
+    void finishConfirming(bool listed);
     void onSyncFinished(Transaction* transaction);
 
     bool m_initialized = false;
@@ -113,6 +128,9 @@ private:
     QList<Transaction*> m_pendingReads;
     QList<QSharedPointer<CalendarEvent>> m_removedBySync;
     QList<int> m_browsedUids;
+    /// The UIDs that confirmWaiting()'s listing reported so far, while it runs.
+    QSet<int> m_listedUids;
+    bool m_confirming = false;
 
     /// A completed read of an event, waiting for storeReadEvents().
     struct ReadEvent

@@ -210,6 +210,10 @@ FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> fo
             if (guarded && guarded->folder() && m_synchronizer) {
                 m_synchronizer->syncEventCommands(guarded->folder());
             }
+            // After the replay's requests, which go first (the listing is of low priority).
+            if (guarded) {
+                guarded->confirmWaiting();
+            }
         },
         Qt::QueuedConnection);
     connect(

@@ -34,18 +34,10 @@ QDateTime readProposed(const QString& text)
     return iso.isValid() ? iso : QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
-/// The journalled commands that send the event's new version (and with it invitations or a
-/// reply); a cancel, a forward or an import does not.
-bool carriesVersion(const QString& command)
-{
-    static const QStringList names { QStringLiteral("publish"), QStringLiteral("update"), QStringLiteral("accept"),
-        QStringLiteral("tentative"), QStringLiteral("decline") };
-    return names.contains(command);
-}
-
 /// Whether the event's row holds a copy read from the server after its change was made: a
 /// queued change keeps its row in state 1, 3 or 8 until the calendar's read stores the
-/// server's copy of a new version over it (5, then 4 or 6 at a later start).
+/// server's copy over it (5, then 4 or 6 at a later start), which the reader does for the
+/// change's own version; another device's version drops the change's rows instead.
 bool holdsServerCopy(const CalendarEvent& event)
 {
     using Kestrune::Environment::ObjectState;
@@ -114,7 +106,7 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
     // it in the event's row) is booked done and not sent again: a publish would send its
     // invitations twice, an answer its reply to the organiser.
     rules.check = [&queued](const QSharedPointer<OfflineChange>& change, const QSharedPointer<CalendarEvent>& event) {
-        if (!carriesVersion(change->command()) || !holdsServerCopy(*event)) {
+        if (!CalendarEventOffilneDbProvider::carriesVersion(change->command()) || !holdsServerCopy(*event)) {
             return decltype(m_replay)::Verdict::Run;
         }
         queued.remove(change->iid());

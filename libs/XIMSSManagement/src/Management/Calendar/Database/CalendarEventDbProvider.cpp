@@ -247,3 +247,19 @@ bool CalendarEventOffilneDbProvider::deleteByEvent(int iid) const
     return execManipulationQuery(
         QStringLiteral("DELETE FROM %1 WHERE \"IID\" = ?;").arg(_composer.escapedTableName()), { iid });
 }
+
+bool CalendarEventOffilneDbProvider::carriesVersion(const QString& command)
+{
+    static const QStringList names { QStringLiteral("publish"), QStringLiteral("update"), QStringLiteral("accept"),
+        QStringLiteral("tentative"), QStringLiteral("decline") };
+    return names.contains(command);
+}
+
+bool CalendarEventOffilneDbProvider::deleteVersionsOf(qint64 iid) const
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"IID\" = ? AND \"Command\" IN ('publish', 'update', 'accept', "
+                       "'tentative', 'decline');")
+            .arg(_composer.escapedTableName()),
+        { iid });
+}

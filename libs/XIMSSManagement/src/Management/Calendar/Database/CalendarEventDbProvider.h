@@ -65,4 +65,10 @@ public:
     /// Deletes the journal rows of the calendar's events (rows of events already gone stay).
     bool deleteByCalendar(const QString& calendar) const;
     bool deleteByEvent(int iid) const;
+    /// Deletes the event's rows that send a new version of it (carriesVersion()).
+    bool deleteVersionsOf(qint64 iid) const;
+
+    /// Whether the command stored under @p command sends the event's new version (and with it
+    /// invitations or a reply): publish, update and the answers; not a cancel, forward or import.
+    static bool carriesVersion(const QString& command);
 };
