@@ -65,9 +65,11 @@ QFuture<void> Start(Kestrune::Environment::XIMSSAgent& agent, const QString& fol
     EventTransactionExecutor::run(
         agent, folder, CalendarSuffix, makeOperation,
         [promise](Transaction* finished) {
-            // The close's outcome says nothing of the change: a calendar that another run of
-            // this session closed first is closed all the same ("not opened").
-            if (!finished->isSuccess() && !dynamic_cast<Kestrune::Calendars::tran_CalendarClose*>(finished)) {
+            // A close answered "not found" says nothing of the change: another run of this
+            // session closed the calendar first, and it is closed all the same.
+            const bool closedBefore
+                = dynamic_cast<Kestrune::Calendars::tran_CalendarClose*>(finished) && finished->responseCode() == 404;
+            if (!finished->isSuccess() && !closedBefore) {
                 SetPromiseException(*promise, finished);
             }
         },

@@ -798,6 +798,40 @@ private Q_SLOTS:
         QVERIFY2(notice.text().contains(QLatin1String("(Theirs, 2024-03-05T09:00:00")), qPrintable(notice.text()));
     }
 
+    // An edit made here offline of an event that another device removed meanwhile: the edit is
+    // not sent (it would bring the event back), the event goes here too, and the user is told.
+    void anEditOfAnEventRemovedOnAnotherDeviceDoesNotBringItBack()
+    {
+        addCalendar(Main);
+        const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        QVERIFY(readOnce());
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Mine"));
+            QVERIFY(runToEnd(offline->manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
+                event, false, QString())));
+        }
+        QVERIFY(remove(uid));
+        m_server.server.clearRequests();
+
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*online));
+        QVERIFY(journalEmptied());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT EventUID, ObjectState FROM Events")), QStringList { "e2|5" }, 10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 0);
+        QCOMPARE(serverSummaries(), QStringList { "Other" });
+        QCOMPARE(errors.count(), 1);
+        const auto notice = errors.first().first().value<NotificationError>();
+        QCOMPARE(notice.header(), QStringLiteral("Removed on another device"));
+        QVERIFY2(notice.text().startsWith(QLatin1String("Mine: this change was not sent")), qPrintable(notice.text()));
+    }
+
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
     {
         addCalendar(Main);

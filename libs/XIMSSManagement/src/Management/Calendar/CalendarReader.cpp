@@ -47,6 +47,13 @@ QString describe(const CalendarEvent& event)
         .arg(event.summary(), event.dateStart().toString(Qt::ISODate), event.dateEnd().toString(Qt::ISODate));
 }
 
+/// The notice of a change queued here for an event that another device removed.
+QString removedElsewhereText(const CalendarEvent& event)
+{
+    return CalendarReader::tr("%1: this change was not sent (%2); the event was removed on another device.")
+        .arg(event.summary(), describe(event));
+}
+
 } // namespace
 
 CalendarReader::CalendarReader(
@@ -500,7 +507,12 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
         const auto removed = m_removedBySync;
         m_removedBySync.clear();
         for (const auto& event : removed) {
-            localRemove(event);
+            // A new version still queued here goes with the event; the user hears of it.
+            CalendarEventOffilneDbProvider journal(m_database);
+            const bool queued = !journal.selectVersionsOf(event->iid()).isEmpty();
+            if (localRemove(event) && queued) {
+                Q_EMIT error(NotificationError(tr("Removed on another device"), removedElsewhereText(*event)));
+            }
         }
         Q_EMIT syncFinished();
     });
@@ -601,32 +613,79 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
         [this](Transaction* transaction) { onEventFolderBrowse(transaction); }));
 }
 
-void CalendarReader::confirmWaiting()
+QVector<QSharedPointer<CalendarEvent>> CalendarReader::selectToConfirm(
+    QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed)
+{
+    const QString name = folder()->fullName();
+    CalendarEventDbProvider events(m_database);
+    const auto waiting = events.selectObjectState(name, ObjectState::osNeedSyncServer);
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        *failed = true;
+        return {};
+    }
+    // The events with a server copy whose new version is still queued here.
+    CalendarEventOffilneDbProvider journal(m_database);
+    const auto changes = journal.selectByCalendar(name);
+    if (journal.isError()) {
+        emitDbError(journal.lastError());
+        *failed = true;
+        return {};
+    }
+    QSet<qint64> seen;
+    for (const auto& change : changes) {
+        if (!CalendarEventOffilneDbProvider::carriesVersion(change->command()) || seen.contains(change->iid())) {
+            continue;
+        }
+        seen.insert(change->iid());
+        const auto event = events.select(QList<QVariant> { change->iid() });
+        if (events.isError()) {
+            emitDbError(events.lastError());
+            *failed = true;
+            return {};
+        }
+        if (event && event->uid() > 0) {
+            queued->append(event);
+        }
+    }
+    return waiting;
+}
+
+void CalendarReader::confirmWaiting(std::function<void()> then)
 {
     QMutexLocker locker(&mutex());
     const auto mailbox = folder();
-    if (m_confirming || !mailbox->isOpened() || !isConnected()) {
+    if (then) {
+        m_afterConfirming.append(std::move(then));
+    }
+    if (m_confirming) {
         return;
     }
-    CalendarEventDbProvider events(m_database);
-    const auto waiting = events.selectObjectState(mailbox->fullName(), ObjectState::osNeedSyncServer);
-    if (events.isError()) {
-        emitDbError(events.lastError());
-        return;
-    }
-    if (waiting.isEmpty()) {
+    bool failed = false;
+    QVector<QSharedPointer<CalendarEvent>> queued;
+    const bool listable = mailbox->isOpened() && isConnected();
+    const auto waiting = listable ? selectToConfirm(&queued, &failed) : QVector<QSharedPointer<CalendarEvent>>();
+    if (!listable || failed || (waiting.isEmpty() && queued.isEmpty())) {
+        const auto after = std::exchange(m_afterConfirming, {});
+        locker.unlock();
+        for (const auto& step : after) {
+            step();
+        }
         return;
     }
     m_confirming = true;
     m_listedUids.clear();
+    m_listedOrigUids.clear();
     // The reports and the end are taken on the reader's thread, in the order they came.
     agent()->startTransaction(new tran_FolderBrowse(
-        Transaction::Low, mailbox, 1, std::max(1, mailbox->getUidNextServer()), tran_FolderBrowse::ByUID,
+        Transaction::High, mailbox, 1, std::max(1, mailbox->getUidNextServer()), tran_FolderBrowse::ByUID,
         [this](QSharedPointer<InMsg_FolderReport> report) {
             const int uid = report->uid();
-            onOwnThread(this, [this, uid]() {
+            const int origUid = report->origUid();
+            onOwnThread(this, [this, uid, origUid]() {
                 QMutexLocker locker(&mutex());
                 m_listedUids.insert(uid);
+                m_listedOrigUids.insert(origUid);
             });
         },
         this,
@@ -643,41 +702,64 @@ void CalendarReader::finishConfirming(bool listed)
 {
     QVector<QSharedPointer<CalendarEvent>> confirmed;
     QVector<QSharedPointer<CalendarEvent>> gone;
+    QStringList removedElsewhere;
+    QVector<std::function<void()>> after;
     {
         QMutexLocker locker(&mutex());
         m_confirming = false;
+        after = std::exchange(m_afterConfirming, {});
         const QSet<int> uids = std::exchange(m_listedUids, {});
-        if (!listed) {
-            // They keep waiting: a view or the next read confirms them.
-            return;
-        }
+        const QSet<int> origUids = std::exchange(m_listedOrigUids, {});
+        // An item stored again under a new UID (a change of its that the folder's reports have
+        // not brought yet) is still there: its event is left for those reports.
+        const auto replaced = [&origUids](const CalendarEvent& event) {
+            return event.origUid() > 0 && origUids.contains(event.origUid());
+        };
         // The rows as they are now: one the user changed meanwhile waits for its own change.
-        CalendarEventDbProvider events(m_database);
-        const auto waiting = events.selectObjectState(folder()->fullName(), ObjectState::osNeedSyncServer);
-        if (events.isError()) {
-            emitDbError(events.lastError());
-            return;
-        }
-        for (const auto& event : waiting) {
-            (uids.contains(event->uid()) ? confirmed : gone).append(event);
-        }
-        const bool batch = m_database.transaction();
-        for (const auto& event : qAsConst(confirmed)) {
-            event->setObjectState(ObjectState::osSynced);
-            if (!events.update(event)) {
-                const QSqlError failure = events.lastError();
-                if (batch) {
-                    m_database.rollback();
+        bool failed = !listed;
+        QVector<QSharedPointer<CalendarEvent>> queued;
+        const auto waiting = listed ? selectToConfirm(&queued, &failed) : QVector<QSharedPointer<CalendarEvent>>();
+        if (!failed) {
+            for (const auto& event : waiting) {
+                if (uids.contains(event->uid())) {
+                    confirmed.append(event);
+                } else if (!replaced(*event)) {
+                    gone.append(event);
                 }
-                emitDbError(failure);
-                return;
             }
-        }
-        if (batch && !m_database.commit()) {
-            const QSqlError failure = m_database.lastError();
-            m_database.rollback();
-            emitDbError(failure);
-            return;
+            // A new version queued here of an event another device removed meanwhile: the
+            // server's word stands (the event is gone), the change is not sent to bring it
+            // back, and the user hears of it.
+            for (const auto& event : queued) {
+                if (!uids.contains(event->uid()) && !replaced(*event)) {
+                    gone.append(event);
+                    removedElsewhere << removedElsewhereText(*event);
+                }
+            }
+            CalendarEventDbProvider events(m_database);
+            const bool batch = m_database.transaction();
+            bool written = true;
+            for (const auto& event : qAsConst(confirmed)) {
+                event->setObjectState(ObjectState::osSynced);
+                if (!events.update(event)) {
+                    const QSqlError failure = events.lastError();
+                    if (batch) {
+                        m_database.rollback();
+                    }
+                    emitDbError(failure);
+                    written = false;
+                    break;
+                }
+            }
+            if (written && batch && !m_database.commit()) {
+                const QSqlError failure = m_database.lastError();
+                m_database.rollback();
+                emitDbError(failure);
+                written = false;
+            }
+            if (!written) {
+                confirmed.clear();
+            }
         }
     }
     for (const auto& event : qAsConst(confirmed)) {
@@ -685,6 +767,12 @@ void CalendarReader::finishConfirming(bool listed)
     }
     for (const auto& event : qAsConst(gone)) {
         localRemove(event);
+    }
+    for (const QString& text : qAsConst(removedElsewhere)) {
+        Q_EMIT error(NotificationError(tr("Removed on another device"), text));
+    }
+    for (const auto& step : qAsConst(after)) {
+        step();
     }
 }
 

@@ -54,10 +54,14 @@ public:
     void fetchHeadersFor(QSharedPointer<CalendarEvent> event);
     /// Confirms the events that wait for a listing (state 6, as every stored event does after
     /// the calendar is opened again) with one listing of the whole calendar: an event the server
-    /// lists is in step again (5), one it no longer lists goes with its journal rows. Called
-    /// once the calendar has been read and its queued changes replayed, so that no stale
-    /// version waits for a view to show it. Does nothing while one runs, or with none waiting.
-    void confirmWaiting();
+    /// lists is in step again (5), one it no longer lists goes with its journal rows, so that no
+    /// stale version waits for a view to show it. An event with a server copy whose new version
+    /// is queued here and that the server no longer lists was removed on another device: it
+    /// goes too, with its queued changes, and the user is told. @p then runs on the reader's
+    /// thread once that is done (at once when nothing waits, or offline); the calendars manager
+    /// replays the calendar's journal there, so that no queued version brings back an event
+    /// removed elsewhere.
+    void confirmWaiting(std::function<void()> then = {});
     /// Stores an event composed here: it gets a new iCalendar UID and state 1.
     bool localStore(QSharedPointer<CalendarEvent> event);
     /// The two halves of localStore(): the row alone, which a caller may write in a
@@ -119,6 +123,10 @@ private:
     void onEventFolderBrowse(Transaction* transaction);
     /// The end of confirmWaiting()'s listing, on the reader's thread.
     void finishConfirming(bool listed);
+    /// The events in state 6, and in @p queued those with a server copy and a queued new
+    /// version; @p failed is set on a database failure (reported).
+    QVector<QSharedPointer<CalendarEvent>> selectToConfirm(
+        QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed);
     void onSyncFinished(Transaction* transaction);
 
     bool m_initialized = false;
@@ -130,7 +138,11 @@ private:
     QList<int> m_browsedUids;
     /// The UIDs that confirmWaiting()'s listing reported so far, while it runs.
     QSet<int> m_listedUids;
+    /// The original UIDs of the items that listing reported.
+    QSet<int> m_listedOrigUids;
     bool m_confirming = false;
+    /// What runs once the listing under way has ended.
+    QVector<std::function<void()>> m_afterConfirming;
 
     /// A completed read of an event, waiting for storeReadEvents().
     struct ReadEvent

@@ -263,3 +263,11 @@ bool CalendarEventOffilneDbProvider::deleteVersionsOf(qint64 iid) const
             .arg(_composer.escapedTableName()),
         { iid });
 }
+
+QVector<QSharedPointer<OfflineChange>> CalendarEventOffilneDbProvider::selectVersionsOf(qint64 iid) const
+{
+    return execMultiSelect(QStringLiteral("SELECT ID, IID, Command, Param, ErrorInfo FROM %1 WHERE \"IID\" = ? AND "
+                                          "\"Command\" IN ('publish', 'update', 'accept', 'tentative', 'decline');")
+                               .arg(_composer.escapedTableName()),
+        { iid });
+}
