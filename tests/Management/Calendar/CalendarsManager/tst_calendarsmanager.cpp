@@ -747,25 +747,40 @@ private Q_SLOTS:
             QStringList { command == QLatin1String("new") ? "3" : "2" });
     }
 
-    // Another device changed an event while a change of it waited here offline: the server's
-    // version is kept, the change is not sent over it, and the user hears of both versions,
-    // so that neither is lost silently.
+    // Another device changed or removed an event while a change of it waited here offline: the
+    // server's version is kept (a removed event goes here too), the change is not sent over it,
+    // and the user hears of both, so that neither is lost silently.
     void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("tag");
-        QTest::newRow("edit against edit") << "update"
-                                           << "calendarUpdate";
-        QTest::newRow("published edit against edit") << "publish"
-                                                     << "calendarPublish";
+        QTest::addColumn<bool>("removedThere");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("told");
+        const QStringList both { "(Mine, 2024-03-05T09:00:00", "(Theirs, 2024-03-05T09:00:00" };
+        QTest::newRow("edit against edit") << "update" << false << QStringList { "e1|Theirs|5", "e2|Other|5" }
+                                           << QStringList { "Other", "Theirs" } << "Changed on another device" << both;
+        QTest::newRow("published edit against edit")
+            << "publish" << false << QStringList { "e1|Theirs|5", "e2|Other|5" } << QStringList { "Other", "Theirs" }
+            << "Changed on another device" << both;
+        QTest::newRow("edit against removal")
+            << "update" << true << QStringList { "e2|Other|5" } << QStringList { "Other" }
+            << "Removed on another device"
+            << QStringList { "Mine: this change was not sent (Mine, 2024-03-05T09:00:00" };
     }
     void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt()
     {
         QFETCH(QString, command);
-        QFETCH(QString, tag);
+        QFETCH(bool, removedThere);
+        QFETCH(QStringList, storedAfter);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QString, header);
+        QFETCH(QStringList, told);
         addCalendar(Main);
         const QString times = timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"));
         const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"), times));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
         QVERIFY(readOnce());
         using namespace Kestrune::Calendars;
         {
@@ -778,43 +793,12 @@ private Q_SLOTS:
                         offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()))
                     : offline->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString())));
         }
-        // The other device's version, stored again under a new UID.
-        put(vevent(QStringLiteral("e1"), QStringLiteral("Theirs"), times), uid);
-        m_server.server.clearRequests();
-
-        auto online = run();
-        QSignalSpy errors(online->manager, &FolderManager::error);
-        QVERIFY(signInAndRead(*online));
-        QVERIFY(journalEmptied());
-        QTRY_COMPARE_WITH_TIMEOUT(
-            rows(QStringLiteral("SELECT Summary, ObjectState FROM Events")), QStringList { "Theirs|5" }, 10000);
-        QTest::qWait(200); // proves that nothing more is sent
-        QCOMPARE(requestCount(tag), 0);
-        QCOMPARE(serverSummaries(), QStringList { "Theirs" });
-        QCOMPARE(errors.count(), 1);
-        const auto notice = errors.first().first().value<NotificationError>();
-        QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
-        QVERIFY2(notice.text().contains(QLatin1String("(Mine, 2024-03-05T09:00:00")), qPrintable(notice.text()));
-        QVERIFY2(notice.text().contains(QLatin1String("(Theirs, 2024-03-05T09:00:00")), qPrintable(notice.text()));
-    }
-
-    // An edit made here offline of an event that another device removed meanwhile: the edit is
-    // not sent (it would bring the event back), the event goes here too, and the user is told.
-    void anEditOfAnEventRemovedOnAnotherDeviceDoesNotBringItBack()
-    {
-        addCalendar(Main);
-        const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
-        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        QVERIFY(readOnce());
-        {
-            auto offline = run();
-            const auto event = stored(*offline, QStringLiteral("e1"));
-            QVERIFY(event);
-            event->setSummary(QStringLiteral("Mine"));
-            QVERIFY(runToEnd(offline->manager->createEventCommand<Kestrune::Calendars::CalendarEventUpdateCommand>(
-                event, false, QString())));
+        // The other device's change: a version stored again under a new UID, or the removal.
+        if (removedThere) {
+            QVERIFY(remove(uid));
+        } else {
+            put(vevent(QStringLiteral("e1"), QStringLiteral("Theirs"), times), uid);
         }
-        QVERIFY(remove(uid));
         m_server.server.clearRequests();
 
         auto online = run();
@@ -822,14 +806,17 @@ private Q_SLOTS:
         QVERIFY(signInAndRead(*online));
         QVERIFY(journalEmptied());
         QTRY_COMPARE_WITH_TIMEOUT(
-            rows(QStringLiteral("SELECT EventUID, ObjectState FROM Events")), QStringList { "e2|5" }, 10000);
+            rows(QStringLiteral("SELECT EventUID, Summary, ObjectState FROM Events ORDER BY EventUID")), storedAfter,
+            10000);
         QTest::qWait(200); // proves that nothing more is sent
-        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")), 0);
-        QCOMPARE(serverSummaries(), QStringList { "Other" });
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")) + requestCount(QStringLiteral("calendarPublish")), 0);
+        QCOMPARE(serverSummaries(), serverAfter);
         QCOMPARE(errors.count(), 1);
         const auto notice = errors.first().first().value<NotificationError>();
-        QCOMPARE(notice.header(), QStringLiteral("Removed on another device"));
-        QVERIFY2(notice.text().startsWith(QLatin1String("Mine: this change was not sent")), qPrintable(notice.text()));
+        QCOMPARE(notice.header(), header);
+        for (const QString& part : told) {
+            QVERIFY2(notice.text().contains(part), qPrintable(notice.text()));
+        }
     }
 
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()

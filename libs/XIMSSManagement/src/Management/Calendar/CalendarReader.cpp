@@ -261,6 +261,11 @@ void CalendarReader::storeReadEvents()
             const QSharedPointer<CalendarEvent> event = read.event;
             if (!read.success) {
                 const TransactionErrorInfo info = read.info;
+                if (info.responseCode() == 404 && isConnected()) {
+                    // Removed after it was listed (a cancel of this client's own may follow its
+                    // edit at once): the folder's next report takes it away; nothing failed.
+                    continue;
+                }
                 announcements.append([this, event, info]() {
                     Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
                 });
