@@ -618,12 +618,14 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
         [this](Transaction* transaction) { onEventFolderBrowse(transaction); }));
 }
 
-QVector<QSharedPointer<CalendarEvent>> CalendarReader::selectToConfirm(
+QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
     QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed)
 {
     const QString name = folder()->fullName();
     CalendarEventDbProvider events(m_database);
-    const auto waiting = events.selectObjectState(name, ObjectState::osNeedSyncServer);
+    // Their keys alone: after a start every stored event waits, and reading thousands of
+    // events whole would hold this thread for seconds.
+    const auto waiting = events.selectKeysByState(name, ObjectState::osNeedSyncServer);
     if (events.isError()) {
         emitDbError(events.lastError());
         *failed = true;
@@ -669,7 +671,7 @@ void CalendarReader::confirmWaiting(std::function<void()> then)
     bool failed = false;
     QVector<QSharedPointer<CalendarEvent>> queued;
     const bool listable = mailbox->isOpened() && isConnected();
-    const auto waiting = listable ? selectToConfirm(&queued, &failed) : QVector<QSharedPointer<CalendarEvent>>();
+    const auto waiting = listable ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
     if (!listable || failed || (waiting.isEmpty() && queued.isEmpty())) {
         const auto after = std::exchange(m_afterConfirming, {});
         locker.unlock();
@@ -705,7 +707,6 @@ void CalendarReader::confirmWaiting(std::function<void()> then)
 
 void CalendarReader::finishConfirming(bool listed)
 {
-    QVector<QSharedPointer<CalendarEvent>> confirmed;
     QVector<QSharedPointer<CalendarEvent>> gone;
     QStringList removedElsewhere;
     QVector<std::function<void()>> after;
@@ -717,58 +718,47 @@ void CalendarReader::finishConfirming(bool listed)
         const QSet<int> origUids = std::exchange(m_listedOrigUids, {});
         // An item stored again under a new UID (a change of its that the folder's reports have
         // not brought yet) is still there: its event is left for those reports.
-        const auto replaced = [&origUids](const CalendarEvent& event) {
-            return event.origUid() > 0 && origUids.contains(event.origUid());
-        };
+        const auto replaced = [&origUids](int origUid) { return origUid > 0 && origUids.contains(origUid); };
         // The rows as they are now: one the user changed meanwhile waits for its own change.
         bool failed = !listed;
         QVector<QSharedPointer<CalendarEvent>> queued;
-        const auto waiting = listed ? selectToConfirm(&queued, &failed) : QVector<QSharedPointer<CalendarEvent>>();
+        const auto waiting = listed ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
         if (!failed) {
-            for (const auto& event : waiting) {
-                if (uids.contains(event->uid())) {
-                    confirmed.append(event);
-                } else if (!replaced(*event)) {
-                    gone.append(event);
+            CalendarEventDbProvider events(m_database);
+            QVector<qint64> confirmed;
+            for (const auto& keys : waiting) {
+                if (uids.contains(keys.uid)) {
+                    confirmed.append(keys.iid);
+                } else if (!replaced(keys.origUid)) {
+                    const auto event = events.select(QList<QVariant> { keys.iid });
+                    if (event) {
+                        gone.append(event);
+                    }
                 }
             }
             // A new version queued here of an event another device removed meanwhile: the
             // server's word stands (the event is gone), the change is not sent to bring it
             // back, and the user hears of it.
             for (const auto& event : queued) {
-                if (!uids.contains(event->uid()) && !replaced(*event)) {
+                if (!uids.contains(event->uid()) && !replaced(event->origUid())) {
                     gone.append(event);
                     removedElsewhere << removedElsewhereText(*event);
                 }
             }
-            CalendarEventDbProvider events(m_database);
+            // The views' copies need no news: the state they hold is not shown.
             const bool batch = m_database.transaction();
-            bool written = true;
-            for (const auto& event : qAsConst(confirmed)) {
-                event->setObjectState(ObjectState::osSynced);
-                if (!events.update(event)) {
-                    const QSqlError failure = events.lastError();
-                    if (batch) {
-                        m_database.rollback();
-                    }
-                    emitDbError(failure);
-                    written = false;
-                    break;
+            if (!events.updateObjectState(confirmed, ObjectState::osSynced)) {
+                const QSqlError failure = events.lastError();
+                if (batch) {
+                    m_database.rollback();
                 }
-            }
-            if (written && batch && !m_database.commit()) {
+                emitDbError(failure);
+            } else if (batch && !m_database.commit()) {
                 const QSqlError failure = m_database.lastError();
                 m_database.rollback();
                 emitDbError(failure);
-                written = false;
-            }
-            if (!written) {
-                confirmed.clear();
             }
         }
-    }
-    for (const auto& event : qAsConst(confirmed)) {
-        Q_EMIT fileUpdated(event);
     }
     for (const auto& event : qAsConst(gone)) {
         localRemove(event);

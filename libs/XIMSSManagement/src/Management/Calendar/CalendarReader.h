@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Calendar/CalendarEvent.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Folders/FolderReader.h"
 #include "Transactions/TransactionErrorInfo.h"
 
@@ -15,7 +16,6 @@
 
 #include <functional>
 
-class CalendarEventDbProvider;
 class Transaction;
 
 namespace Kestrune::Calendars {
@@ -123,9 +123,9 @@ private:
     void onEventFolderBrowse(Transaction* transaction);
     /// The end of confirmWaiting()'s listing, on the reader's thread.
     void finishConfirming(bool listed);
-    /// The events in state 6, and in @p queued those with a server copy and a queued new
-    /// version; @p failed is set on a database failure (reported).
-    QVector<QSharedPointer<CalendarEvent>> selectToConfirm(
+    /// The keys of the events in state 6, and in @p queued those with a server copy and a
+    /// queued new version; @p failed is set on a database failure (reported).
+    QVector<CalendarEventDbProvider::Keys> selectToConfirm(
         QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed);
     void onSyncFinished(Transaction* transaction);
 

@@ -2,6 +2,7 @@
 
 #include "Database/DbForeignKey.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -158,6 +159,52 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectObjectState(const
 {
     return execMultiSelect(_composer.selectAllQuery(QStringLiteral(" WHERE \"Calendar\" = ? AND \"ObjectState\" = ?;")),
         { calendar, state });
+}
+
+QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByState(
+    const QString& calendar, int state) const
+{
+    QVector<Keys> keys;
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT \"IID\", \"UID\", \"ORIGUID\" FROM %1 WHERE \"Calendar\" = ? AND "
+                                      "\"ObjectState\" = ?;")
+                           .arg(_composer.escapedTableName()))) {
+        setLastError(query.lastError());
+        return {};
+    }
+    query.addBindValue(calendar);
+    query.addBindValue(state);
+    if (!query.exec()) {
+        setLastError(query.lastError());
+        return {};
+    }
+    while (query.next()) {
+        keys.append({ query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt() });
+    }
+    setLastError(QSqlError());
+    return keys;
+}
+
+bool CalendarEventDbProvider::updateObjectState(const QVector<qint64>& iids, ObjectState state) const
+{
+    // Some hundreds of keys a statement, well below SQLite's limit of bound values.
+    constexpr int Chunk = 500;
+    for (int from = 0; from < iids.size(); from += Chunk) {
+        const int count = std::min(Chunk, int(iids.size()) - from);
+        QStringList marks;
+        QList<QVariant> values { int(state) };
+        for (int i = 0; i < count; ++i) {
+            marks << QStringLiteral("?");
+            values << iids.at(from + i);
+        }
+        if (!execManipulationQuery(QStringLiteral("UPDATE %1 SET \"ObjectState\" = ? WHERE \"IID\" IN (%2);")
+                                       .arg(_composer.escapedTableName(), marks.join(QLatin1Char(','))),
+                values)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 CalendarEventDbProvider::Vector CalendarEventDbProvider::selectWithoutServerCopy(const QString& calendar) const
