@@ -240,6 +240,16 @@ bool TaskManagerBridge::hasTask(const QString& mailbox, const QString& taskUid) 
     return m_taskModel->hasTask(mailbox, taskUid);
 }
 
+std::optional<Tasks::Task> TaskManagerBridge::listedTask(const QString& mailbox, const QString& taskUid) const
+{
+    for (const TaskItem& item : m_taskModel->taskItems()) {
+        if (item.mailbox() == mailbox && item.itemUid() == taskUid) {
+            return item.task();
+        }
+    }
+    return std::nullopt;
+}
+
 // --- Settings ----------------------------------------------------------------------------------
 
 qint64 TaskManagerBridge::overdueCount() const

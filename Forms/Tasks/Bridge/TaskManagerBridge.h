@@ -68,6 +68,7 @@ public:
     void removeIgnoredTaskUid(const QString& taskUid) override;
     void addPreAddOrUpdateCallback(std::function<bool(const Tasks::Task&)> callback) override;
     bool hasTask(const QString& mailbox, const QString& taskUid) const override;
+    std::optional<Tasks::Task> listedTask(const QString& mailbox, const QString& taskUid) const override;
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override;
 
     Tasks::TaskManager* manager() const { return m_manager; }

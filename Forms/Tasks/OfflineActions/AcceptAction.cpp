@@ -1,5 +1,6 @@
 #include "Forms/Tasks/OfflineActions/AcceptAction.h"
 
+#include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 
 namespace TasksUi {
 
@@ -121,9 +123,35 @@ void AcceptAction::exec()
             fail(ObjectNotFound());
             return;
         }
+        if (isAnsweredOnServer()) {
+            // An earlier run's answer went out and the server's copy of the task, which the
+            // list holds now, carries it: sent again, the organiser would get a second reply.
+            infoln(QStringLiteral("The invitation was answered already."), TASK_ACTION_LOC);
+            revertViewFirst();
+            removeFromDatabase();
+            finish();
+            return;
+        }
         doExec();
     });
     watcher->setFuture(m_taskFuture);
+}
+
+bool AcceptAction::isAnsweredOnServer() const
+{
+    Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+    if (!agent || !std::holds_alternative<QString>(m_payload.object) || m_task.taskUid.isEmpty()) {
+        return false;
+    }
+    const std::optional<Tasks::Task> listed = m_host.listedTask(m_payload.mailbox, m_task.taskUid);
+    if (!listed) {
+        return false;
+    }
+    const QString own = agent->peer();
+    return std::any_of(listed->participants.cbegin(), listed->participants.cend(), [&](const auto& participant) {
+        return participant.getAddress().getPeer().compare(own, Qt::CaseInsensitive) == 0
+            && participant.getPartstat() == m_payload.partstat;
+    });
 }
 
 void AcceptAction::doExec()

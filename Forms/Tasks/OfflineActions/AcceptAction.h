@@ -53,6 +53,9 @@ private:
     QFuture<Tasks::Task> fetchTask();
     void doApplyViewFirst();
     void doExec();
+    /// Whether the invitation's answer is on the server already: the list holds the task with
+    /// the user's own status as this answer gives it.
+    bool isAnsweredOnServer() const;
     /// Watches for the server's copy of the task during run @p run and after it.
     void registerTaskAddedCallback(int run);
     void waitForArrival();

@@ -1,6 +1,7 @@
 #include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Transactions/OwnThread.h"
 #include <LibCore/QPromise.h>
@@ -64,7 +65,11 @@ QFuture<void> Start(Kestrune::Environment::XIMSSAgent& agent, const QString& fol
     EventTransactionExecutor::run(
         agent, folder, CalendarSuffix, makeOperation,
         [promise](Transaction* finished) {
-            if (!finished->isSuccess()) {
+            // A close answered "not found" says nothing of the change: another run of this
+            // session closed the calendar first, and it is closed all the same.
+            const bool closedBefore
+                = dynamic_cast<Kestrune::Calendars::tran_CalendarClose*>(finished) && finished->responseCode() == 404;
+            if (!finished->isSuccess() && !closedBefore) {
                 SetPromiseException(*promise, finished);
             }
         },

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -68,6 +69,14 @@ public:
         Q_UNUSED(mailbox)
         Q_UNUSED(taskUid)
         return false;
+    }
+    /// The task of @p mailbox with the iCalendar UID @p taskUid as the views hold it (the
+    /// server's copy the last synchronisation brought); nothing when they hold none.
+    virtual std::optional<Tasks::Task> listedTask(const QString& mailbox, const QString& taskUid) const
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(taskUid)
+        return std::nullopt;
     }
     /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
     virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)

@@ -8,7 +8,9 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/Commands/CalendarRequests.h"
 #include "Forms/Tasks/OfflineActions/AcceptAction.h"
+#include "Forms/Tasks/OfflineActions/CalendarOperationExecutor.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 
 #include <XimssTestServer/ServerState.h>
@@ -16,6 +18,8 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -243,6 +247,88 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
         QCOMPARE(thrownClass(action->future()), done ? QStringLiteral("none") : QStringLiteral("ObjectNotFound"));
         QVERIFY(accepts().isEmpty());
+    }
+
+    // An invitation's answer that the server carries out while the client ends before its
+    // answer comes: after the restart the list holds the server's copy with the user's status,
+    // so the stored action is done without sending it again and the organiser gets one reply.
+    // A different answer than the copy holds still goes out.
+    void anAnswerWhoseReplyIsLostIsNotSentAgain_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QStringList>("repliesAfter");
+        QTest::newRow("the copy holds the answer")
+            << int(Kestrune::Calendars::Accepted) << QStringList { QStringLiteral("REPLY Task a-6 ACCEPTED") };
+        QTest::newRow("the copy holds another answer")
+            << int(Kestrune::Calendars::Tentative)
+            << QStringList { QStringLiteral("REPLY Task a-6 ACCEPTED"), QStringLiteral("REPLY Task a-6 ACCEPTED") };
+    }
+    void anAnswerWhoseReplyIsLostIsNotSentAgain()
+    {
+        QFETCH(int, listed);
+        QFETCH(QStringList, repliesAfter);
+        {
+            Host first(m_tasksDb, m_agent.get());
+            // The server carries the answer out at once and holds its reply back for 3 s.
+            m_server.server.injectFault(
+                XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("calendarAccept")));
+            auto action = AcceptAction::Create(first, invited(QStringLiteral("a-6")));
+            action->saveToDatabase();
+            action->exec();
+            QTRY_COMPARE_WITH_TIMEOUT(schedulingMails(QStringLiteral("bob")),
+                QStringList { QStringLiteral("REPLY Task a-6 ACCEPTED") }, 10000);
+            // The client ends with the answer still on its way.
+        }
+        // The client ends before the reply; the next start signs in again on the same files.
+        m_agent.reset();
+        m_server.reset();
+        auto info = m_server.record();
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_agent->initializeAccountData(info);
+        m_agent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_agent->state(), XIMSSAgent::Authorized, 10000);
+        m_server.server.clearRequests();
+        Host restarted(m_tasksDb, m_agent.get());
+        // The synchronisation after the restart brought the server's copy into the list.
+        Tasks::Task copy { List, 1, 1, QStringLiteral("a-6") };
+        copy.participants << Kestrune::Calendars::Attendee(
+            Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")),
+            Kestrune::Calendars::Partstat(listed));
+        restarted.tasks << copy;
+        const QList<AcceptActionPayload> pending = restarted.stored();
+        QCOMPARE(pending.size(), 1);
+        auto again = AcceptAction::Create(restarted, pending[0]);
+        again->exec();
+        if (listed != int(Kestrune::Calendars::Accepted)) {
+            QTRY_VERIFY_WITH_TIMEOUT(again->awaitsServerCopy() || again->future().isFinished(), 10000);
+            QCOMPARE(accepts().size(), 1);
+            QCOMPARE(schedulingMails(QStringLiteral("bob")), repliesAfter);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(again->future().isFinished(), 10000);
+        QCOMPARE(thrownClass(again->future()), QStringLiteral("none"));
+        QVERIFY(accepts().isEmpty());
+        QCOMPARE(schedulingMails(QStringLiteral("bob")), repliesAfter);
+        QVERIFY(restarted.stored().isEmpty());
+    }
+
+    // A list's calendar that an earlier run of this session opened and never closed (its
+    // client ended first): the server answers the next open "calendar has already been
+    // opened", and the action uses the open calendar instead of failing.
+    void aCalendarLeftOpenInTheSessionIsUsed()
+    {
+        Host host(m_tasksDb, m_agent.get());
+        std::atomic_bool opened { false };
+        QObject receiver;
+        m_agent->startTransaction(
+            new Kestrune::Calendars::tran_CalendarOpen(List, CalendarOperationExecutor::CalendarName(List), &receiver,
+                [&opened](Transaction* transaction) { opened = transaction->isSuccess(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
+        auto action = AcceptAction::Create(host, invited(QStringLiteral("a-7")));
+        runUntilAccepted(host, *action);
+        QVERIFY2(!action->future().isFinished(), qPrintable(thrownClass(action->future())));
+        QCOMPARE(accepts().size(), 1);
+        QCOMPARE(serverTasks().size(), 1);
     }
 
     // The server took the accept but its copy never comes back through a single-task update:

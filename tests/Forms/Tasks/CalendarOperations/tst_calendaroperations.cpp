@@ -208,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(thrownClass(done), QStringLiteral("calendarOperation 499"));
     }
 
-    // Every run sends all three requests in order; the first failure is the run's.
+    // Every run sends all three requests in order; the first failure is the run's. A calendar
+    // that the session holds open already ("calendar has already been opened") is no failure.
     void firstFailureEndsTheRun_data()
     {
         QTest::addColumn<QString>("situation");
@@ -219,9 +220,10 @@ private Q_SLOTS:
             << "CalendarOpen::MailboxDoesNotExist"
             << QStringList { "calendarOpen Nowhere-Calendar mailbox=Nowhere", "calendarPublish Nowhere-Calendar",
                    "calendarClose Nowhere-Calendar" };
+        // A calendar an earlier run of the session left open is used: nothing failed.
         QTest::newRow("calendar left open")
             << "left open"
-            << "CalendarOpen::CalendarIsOpen"
+            << "none"
             << QStringList { "calendarOpen Tasks-Calendar mailbox=Tasks", "calendarOpen Tasks-Calendar mailbox=Tasks",
                    "calendarPublish Tasks-Calendar", "calendarClose Tasks-Calendar" };
         QTest::newRow("cancel of a task that is not there")

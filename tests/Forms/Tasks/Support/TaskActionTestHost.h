@@ -145,6 +145,16 @@ public:
         }
         return false;
     }
+    /// The task of tasks with the list and iCalendar UID.
+    std::optional<Tasks::Task> listedTask(const QString& mailbox, const QString& taskUid) const override
+    {
+        for (const Tasks::Task& task : tasks) {
+            if (task.mailbox == mailbox && task.taskUid == taskUid) {
+                return task;
+            }
+        }
+        return std::nullopt;
+    }
     /// A task of tasks with the list and message UID; else, when the options say so, read from
     /// the tasks database on the pool's thread as the task bridge reads it.
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override

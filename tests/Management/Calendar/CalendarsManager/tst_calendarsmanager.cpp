@@ -109,6 +109,21 @@ class TestCalendarsManager : public QObject
         });
     }
     QStringList requestsOf(const QString& tag) const { return m_server.requestForms(tag); }
+    /// One run that signs in, reads the main calendar and ends.
+    bool readOnce()
+    {
+        auto first = run();
+        return signInAndRead(*first);
+    }
+    /// Waits (10 s at most) until no journal row is left.
+    bool journalEmptied() const
+    {
+        return QTest::qWaitFor(
+            [this]() {
+                return rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")) == QStringList { "0" };
+            },
+            10000);
+    }
     QStringList serverSummaries()
     {
         QStringList summaries;
@@ -121,6 +136,18 @@ class TestCalendarsManager : public QObject
         });
         summaries.sort();
         return summaries;
+    }
+    /// The calendar mails of @p method ("REQUEST", "REPLY") in the INBOX of @p login.
+    int mailsIn(const QString& login, const QString& method)
+    {
+        int count = 0;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* inbox = state.findAccount(login)->mail.find(QStringLiteral("INBOX"));
+            for (const auto& message : inbox ? inbox->messages : decltype(inbox->messages) {}) {
+                count += message.raw.contains("method=" + method.toUtf8() + "\r\n") ? 1 : 0;
+            }
+        });
+        return count;
     }
     QSharedPointer<CalendarEvent> stored(Run& client, const QString& uid) const
     {
@@ -256,6 +283,29 @@ private Q_SLOTS:
                     qPrintable(QStringLiteral("window at %1 after the last read").arg(i)));
             }
         }
+    }
+
+    // At a new start every stored event waits to be confirmed by a listing (state 6). Once the
+    // calendar has been read and its changes replayed, one listing of the calendar confirms
+    // them, without a view asking: an event the server still has is in step again, one it
+    // removed while the client was away goes.
+    void eventsWaitingForAListingAreConfirmedOnceTheCalendarIsRead()
+    {
+        addCalendar(Main);
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
+        const int gone = put(vevent(QStringLiteral("e2"), QStringLiteral("Review")));
+        {
+            auto first = run();
+            QVERIFY(signInAndRead(*first));
+            QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM Events")), QStringList { "2" }, 10000);
+        }
+        QVERIFY(remove(gone));
+        auto again = run();
+        QSignalSpy removed(again->manager, &CalendarsManager::calendarEventRemoved);
+        QVERIFY(signInAndRead(*again));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT EventUID, ObjectState FROM Events")), QStringList { "e1|5" }, 10000);
+        QCOMPARE(removed.count(), 1);
     }
 
     void aMissingMainCalendarIsCreatedOnce()
@@ -501,10 +551,7 @@ private Q_SLOTS:
         addCalendar(Main);
         put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         put(vevent(QStringLiteral("e2"), QStringLiteral("Review")));
-        {
-            auto first = run();
-            QVERIFY(signInAndRead(*first));
-        }
+        QVERIFY(readOnce());
         using namespace Kestrune::Calendars;
         {
             // Offline: the changes wait in the journal; a newer change of a kind replaces the
@@ -601,6 +648,177 @@ private Q_SLOTS:
         QCOMPARE(serverSummaries(), serverAfter);
     }
 
+    // A request with a side effect (invitations sent with a publish, the organiser's reply
+    // sent with an answer) that the server carries out while the client ends before its
+    // answer: the next start finds the server's copy holding the change and books it done.
+    // Nothing goes out again: one REQUEST per invitation, one REPLY per answer.
+    void aRequestWithASideEffectWhoseAnswerIsLostIsNotSentAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("mail");
+        QTest::newRow("publish of a new event with invitations") << "new"
+                                                                 << "calendarPublish"
+                                                                 << "REQUEST";
+        QTest::newRow("publish of an edit with invitations") << "publish"
+                                                             << "calendarPublish"
+                                                             << "REQUEST";
+        QTest::newRow("accept with a reply") << "accept"
+                                             << "calendarAccept"
+                                             << "REPLY";
+        QTest::newRow("decline with a reply") << "decline"
+                                              << "calendarDecline"
+                                              << "REPLY";
+    }
+    void aRequestWithASideEffectWhoseAnswerIsLostIsNotSentAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, tag);
+        QFETCH(QString, mail);
+        addCalendar(Main);
+        // e1 is alice's meeting with bob; e2 is bob's invitation to alice.
+        put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"),
+            timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"))
+                + QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">"
+                                 "MAILTO:bob@example.test</attendee>")));
+        put(QStringLiteral(
+            "<iCalendar xmlns=\"urn:ietf:params:xml:ns:xcal\"><vCalendar version=\"2.0\" method=\"REQUEST\">"
+            "<vevent><uid>e2</uid><dtstamp>20240301T080000Z</dtstamp>"
+            "<dtstart>20240306T090000Z</dtstart><dtend>20240306T100000Z</dtend>"
+            "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
+            "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">MAILTO:alice@example.test</attendee>"
+            "<summary>Review</summary></vevent></vCalendar></iCalendar>"));
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        m_server.server.clearRequests();
+        const int before = mailsIn(QStringLiteral("bob"), mail);
+
+        // The server carries the request out at once and holds its answer back for 3 s.
+        m_server.server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(tag));
+        using namespace Kestrune::Calendars;
+        QString changed = QStringLiteral("Review");
+        if (command == QLatin1String("new")) {
+            changed = QStringLiteral("Made here");
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setSummary(QStringLiteral("Made here"));
+            event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+            event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 30), Qt::UTC));
+            event->setOrganizerFlag(true);
+            event->setOrganizer(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+            event->setAttendees({ Attendee(Kestrune::Mail::Address(QStringLiteral("bob@example.test"), "Bob")) });
+            QVERIFY(client->manager->publishNewEvent(event, client->manager->getMailbox(Main), true));
+        } else {
+            const auto event = stored(*client, QLatin1String(command == QLatin1String("publish") ? "e1" : "e2"));
+            QVERIFY(event);
+            AbstractCommand* made = nullptr;
+            if (command == QLatin1String("publish")) {
+                changed = QStringLiteral("Planning, moved");
+                event->setSummary(changed);
+                event->setSequence(event->sequence() + 1);
+                made = client->manager->createEventCommand<CalendarEventPublishCommand>(event, true, QString());
+            } else if (command == QLatin1String("accept")) {
+                made = client->manager->createEventCommand<CalendarEventAcceptCommand>(event, true, QString());
+            } else {
+                made = client->manager->createEventCommand<CalendarEventDeclineCommand>(event, true, QString());
+            }
+            made->exec();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(mailsIn(QStringLiteral("bob"), mail), before + 1, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "1" });
+        // The client ends with the answer still on its way.
+        client.reset();
+        m_server.reset();
+        m_server.server.clearRequests();
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*again));
+        QVERIFY(journalEmptied());
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestCount(tag), 0);
+        // The server's copy is the change's own version: no conflict to tell.
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(mailsIn(QStringLiteral("bob"), mail), before + 1);
+        // The changed event holds the server's copy, in step.
+        QCOMPARE(rows(QStringLiteral("SELECT ObjectState FROM Events WHERE Summary = ?")
+                          .replace(QLatin1Char('?'), QStringLiteral("'%1'").arg(changed))),
+            QStringList { "5" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Events")),
+            QStringList { command == QLatin1String("new") ? "3" : "2" });
+    }
+
+    // Another device changed or removed an event while a change of it waited here offline: the
+    // server's version is kept (a removed event goes here too), the change is not sent over it,
+    // and the user hears of both, so that neither is lost silently.
+    void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("removedThere");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("told");
+        const QStringList both { "(Mine, 2024-03-05T09:00:00", "(Theirs, 2024-03-05T09:00:00" };
+        QTest::newRow("edit against edit") << "update" << false << QStringList { "e1|Theirs|5", "e2|Other|5" }
+                                           << QStringList { "Other", "Theirs" } << "Changed on another device" << both;
+        QTest::newRow("published edit against edit")
+            << "publish" << false << QStringList { "e1|Theirs|5", "e2|Other|5" } << QStringList { "Other", "Theirs" }
+            << "Changed on another device" << both;
+        QTest::newRow("edit against removal")
+            << "update" << true << QStringList { "e2|Other|5" } << QStringList { "Other" }
+            << "Removed on another device"
+            << QStringList { "Mine: this change was not sent (Mine, 2024-03-05T09:00:00" };
+    }
+    void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, removedThere);
+        QFETCH(QStringList, storedAfter);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QString, header);
+        QFETCH(QStringList, told);
+        addCalendar(Main);
+        const QString times = timed(QStringLiteral("20240305T090000Z"), QStringLiteral("20240305T100000Z"));
+        const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning"), times));
+        put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
+        QVERIFY(readOnce());
+        using namespace Kestrune::Calendars;
+        {
+            auto offline = run();
+            const auto event = stored(*offline, QStringLiteral("e1"));
+            QVERIFY(event);
+            event->setSummary(QStringLiteral("Mine"));
+            QVERIFY(runToEnd(command == QLatin1String("update")
+                    ? static_cast<AbstractCommand*>(
+                        offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()))
+                    : offline->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString())));
+        }
+        // The other device's change: a version stored again under a new UID, or the removal.
+        if (removedThere) {
+            QVERIFY(remove(uid));
+        } else {
+            put(vevent(QStringLiteral("e1"), QStringLiteral("Theirs"), times), uid);
+        }
+        m_server.server.clearRequests();
+
+        auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
+        QVERIFY(signInAndRead(*online));
+        QVERIFY(journalEmptied());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT EventUID, Summary, ObjectState FROM Events ORDER BY EventUID")), storedAfter,
+            10000);
+        QTest::qWait(200); // proves that nothing more is sent
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")) + requestCount(QStringLiteral("calendarPublish")), 0);
+        QCOMPARE(serverSummaries(), serverAfter);
+        QCOMPARE(errors.count(), 1);
+        const auto notice = errors.first().first().value<NotificationError>();
+        QCOMPARE(notice.header(), header);
+        for (const QString& part : told) {
+            QVERIFY2(notice.text().contains(part), qPrintable(notice.text()));
+        }
+    }
+
     void aRefusedChangeKeepsItsErrorAndIsNotSentAgain()
     {
         addCalendar(Main);
@@ -689,10 +907,7 @@ private Q_SLOTS:
         addCalendar(Main);
         put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        {
-            auto first = run();
-            QVERIFY(signInAndRead(*first));
-        }
+        QVERIFY(readOnce());
         using namespace Kestrune::Calendars;
         {
             auto offline = run();
@@ -737,10 +952,7 @@ private Q_SLOTS:
         addCalendar(Main);
         const int uid = put(vevent(QStringLiteral("e1"), QStringLiteral("Planning")));
         put(vevent(QStringLiteral("e2"), QStringLiteral("Other")));
-        {
-            auto first = run();
-            QVERIFY(signInAndRead(*first));
-        }
+        QVERIFY(readOnce());
         QVERIFY(remove(uid));
         {
             auto offline = run();
@@ -750,11 +962,14 @@ private Q_SLOTS:
                 event, false, QString())));
         }
         auto online = run();
+        QSignalSpy errors(online->manager, &FolderManager::error);
         QVERIFY(signInAndRead(*online));
         QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT EventUID FROM Events")), QStringList { "e2" }, 10000);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges")), QStringList { "0" });
         QCOMPARE(requestCount(QStringLiteral("calendarCancel")), 1);
         QCOMPARE(serverSummaries(), QStringList { "Other" });
+        // The cancel is done: no "Failed to cancel" for it.
+        QCOMPARE(errors.count(), 0);
     }
 
     void cancellingAnEventNeverSentRemovesItHere()

@@ -12,7 +12,8 @@
 //   <this program> --driver replay DIR PORT   signs in and replays; "DONE" when nothing is left
 //
 // The plan: Updates events "u<i>" get the summary "Changed u<i>", Publishes new events
-// "New <i>" are made here and published, Cancels events "c<i>" are cancelled.
+// "New <i>" are made here and published with an invitation to bob, Cancels events "c<i>" are
+// cancelled. Bob must get one invitation per new event, however often the replay is killed.
 
 #include "../../Agent/Support/AgentTestSupport.h"
 
@@ -159,7 +160,15 @@ int runDriver(const QStringList& arguments)
                 event->setSummary(summary);
                 event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 0), Qt::UTC).addDays(i));
                 event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC).addDays(i));
-                if (!manager->publishNewEvent(event, manager->getMailbox(Main), false)) {
+                // Bob is invited: a publish sent twice would send him two invitations.
+                event->setOrganizerFlag(true);
+                event->setOrganizer(
+                    Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")));
+                event->setAttendees({ Kestrune::Calendars::Attendee(
+                    Kestrune::Mail::Address(QStringLiteral("bob@example.test"), QStringLiteral("Bob"))) });
+                // Fields, then the XML form, as the event editor makes them.
+                event->applyDetails();
+                if (!manager->publishNewEvent(event, manager->getMailbox(Main), true)) {
                     say(QStringLiteral("NOTICE %1 not kept").arg(summary));
                 }
             }
@@ -305,6 +314,10 @@ private Q_SLOTS:
             calendar.name = Main;
             calendar.mailboxClass = QStringLiteral("IPF.Appointment");
             state.findAccount(QStringLiteral("alice"))->mail.mailboxes.insert(Main, calendar);
+            if (XimssTest::Mailbox* inbox
+                = state.findAccount(QStringLiteral("bob"))->mail.find(QStringLiteral("INBOX"))) {
+                inbox->messages.clear();
+            }
             for (int i = 0; i < Updates; ++i) {
                 XimssTest::putEvent(state, QStringLiteral("alice"), Main,
                     vevent(QStringLiteral("u%1").arg(i), QStringLiteral("Event u%1").arg(i)), 0);
@@ -416,6 +429,25 @@ private:
             QStringList { "0" });
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(DISTINCT EventUID) FROM Events")),
             QStringList { QString::number(expected.size()) });
+        // One invitation per new event in bob's INBOX, none twice.
+        QStringList invitations;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            const auto* inbox = state.findAccount(QStringLiteral("bob"))->mail.find(QStringLiteral("INBOX"));
+            for (const auto& message : inbox ? inbox->messages : decltype(inbox->messages) {}) {
+                const int at = message.raw.indexOf("<summary>");
+                if (message.raw.contains("method=REQUEST\r\n") && at >= 0) {
+                    invitations << QString::fromUtf8(
+                        message.raw.mid(at + 9, message.raw.indexOf("</summary>", at) - at - 9));
+                }
+            }
+        });
+        invitations.sort();
+        QStringList invited;
+        for (int i = 0; i < Publishes; ++i) {
+            invited << QStringLiteral("New %1").arg(i);
+        }
+        invited.sort();
+        QCOMPARE(invitations, invited);
     }
 };
 

@@ -349,6 +349,42 @@ private Q_SLOTS:
         QCOMPARE(subjects(), (QStringList { "One", "Two" }));
     }
 
+    // The rows of a round and its synchronisation ID are one write: when the ID cannot be
+    // stored (a full disk, a kill before it), none of the round's rows stay, so the next round,
+    // which the server answers with the same changes, stores each task once.
+    void aRoundWhoseSyncIdCannotBeStoredKeepsNoneOfItsRows()
+    {
+        put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        auto client = run();
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("full-disk"));
+            file.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")));
+            QVERIFY(file.open());
+            QVERIFY(QSqlQuery(file).exec(QStringLiteral("CREATE TRIGGER FullDisk BEFORE INSERT ON \"TaskSyncState\" "
+                                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")));
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("full-disk"));
+        QVERIFY(client->signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(client->state(List), Mailbox::Error, 10000);
+        QVERIFY(subjects().isEmpty());
+        QVERIFY(rows(QStringLiteral("SELECT SyncId FROM TaskSyncState")).isEmpty());
+
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("full-disk"));
+            file.setDatabaseName(m_dir->filePath(QStringLiteral("alice@example.test_tasks.db")));
+            QVERIFY(file.open());
+            QVERIFY(QSqlQuery(file).exec(QStringLiteral("DROP TRIGGER FullDisk;")));
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("full-disk"));
+        QSignalSpy finished(client->manager, &Tasks::TaskManager::syncFinished);
+        client->manager->openThisAndNestedFolder(List);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(subjects(), (QStringList { "One", "Two" }));
+    }
+
     void liveChangesAreStoredOneByOne()
     {
         const int one = put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));

@@ -214,6 +214,10 @@ public:
 
     /// Appends the "iCalendar" element of the event's XML form to @p parent.
     void applyToICalendarXML(XMLNode parent) const;
+    /// The text of the event's "iCalendar" form: two events with the same text are one version
+    /// of the event as the server keeps it (a change read back from the server gives the text
+    /// it was sent with).
+    QString versionText() const;
     /// Fills the event from an "iCalendar" element; true when it held a "vevent". Fields the
     /// element does not mention keep their values.
     bool fromICalendarXML(const XMLNode& element);

@@ -213,6 +213,13 @@ void CalendarEvent::applyDetails()
     m_detailsTextKept = false;
 }
 
+QString CalendarEvent::versionText() const
+{
+    XMLNode top = XMLNode::createXMLTopNode("version");
+    applyToICalendarXML(top);
+    return XmlNodeUtils::toXmlString(top, false);
+}
+
 void CalendarEvent::applyToXML(XMLNode parent) const
 {
     QMutexLocker locker(&m_lock);

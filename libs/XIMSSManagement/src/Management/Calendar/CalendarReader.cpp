@@ -6,6 +6,7 @@
 #include "Logging/LogFormat.h"
 #include "Mail/MailboxReader.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/FolderViewRequests.h"
 #include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Agent/ObjectState.h"
@@ -38,6 +39,20 @@ constexpr int StoreBatch = 500;
 /// once every four windows.
 constexpr int BrowseAhead = 3;
 using EventBrowse = tran_FolderBrowseByItem<CalendarEvent>;
+
+/// An event's version in a notice: its summary and its times.
+QString describe(const CalendarEvent& event)
+{
+    return QStringLiteral("%1, %2 - %3")
+        .arg(event.summary(), event.dateStart().toString(Qt::ISODate), event.dateEnd().toString(Qt::ISODate));
+}
+
+/// The notice of a change queued here for an event that another device removed.
+QString removedElsewhereText(const CalendarEvent& event)
+{
+    return CalendarReader::tr("%1: this change was not sent (%2); the event was removed on another device.")
+        .arg(event.summary(), describe(event));
+}
 
 } // namespace
 
@@ -246,6 +261,11 @@ void CalendarReader::storeReadEvents()
             const QSharedPointer<CalendarEvent> event = read.event;
             if (!read.success) {
                 const TransactionErrorInfo info = read.info;
+                if (info.responseCode() == 404 && isConnected()) {
+                    // Removed after it was listed (a cancel of this client's own may follow its
+                    // edit at once): the folder's next report takes it away; nothing failed.
+                    continue;
+                }
                 announcements.append([this, event, info]() {
                     Q_EMIT error(NotificationError(tr("Failed to load event"), event->summary(), info));
                 });
@@ -265,21 +285,9 @@ void CalendarReader::storeReadEvents()
     // One database transaction for all of them; the announcements follow its commit.
     const bool batch = m_database.transaction();
     for (const auto& copy : qAsConst(localCopies)) {
-        // The server copy of an event made here: it takes the local event's row.
-        const QSharedPointer<CalendarEvent>& local = copy.first;
-        const QSharedPointer<CalendarEvent>& event = copy.second;
-        const int iid = local->iid();
-        *local = *event;
-        local->setSize(event->size());
-        local->setIid(iid);
-        local->setObjectState(ObjectState::osSynced);
-        const bool written = events.update(local);
-        local->dropDetailsText();
-        if (!written) {
-            emitDbError(events.lastError());
-            continue;
-        }
-        announcements.append([this, local]() { Q_EMIT fileUpdated(local); });
+        // The server copy of an event made here, or of one whose publish is queued: it takes
+        // the local event's row. A new event's first copy is its own publish's.
+        takeServerCopy(events, copy.first, copy.second, copy.first->uid() > 0, announcements);
     }
     const int added = storeServerEvents(events, serverEvents, announcements);
     const bool committed = !batch || m_database.commit();
@@ -299,6 +307,43 @@ void CalendarReader::storeReadEvents()
         announce();
     }
     checkCompletion();
+}
+
+bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QSharedPointer<CalendarEvent>& row,
+    const QSharedPointer<CalendarEvent>& copy, bool mayConflict, Announcements& announcements)
+{
+    // A change still queued for the event, whose server copy is another version than the
+    // change made: another device changed the event meanwhile (this client's own change comes
+    // back as the version it sent). The server's version is kept, the change is not sent over
+    // it, and the user hears of both.
+    const int state = row->getObjectState();
+    const bool queued = state == ObjectState::osNew || state == ObjectState::osChanged || state == ObjectState::osError;
+    const bool conflict = mayConflict && queued && row->versionText() != copy->versionText();
+    const QString mine = conflict ? describe(*row) : QString();
+    const qint64 iid = row->iid();
+    *row = *copy;
+    row->setSize(copy->size());
+    row->setIid(iid);
+    row->setObjectState(ObjectState::osSynced);
+    const bool written = events.update(row);
+    row->dropDetailsText();
+    if (!written) {
+        emitDbError(events.lastError());
+        return false;
+    }
+    if (conflict) {
+        CalendarEventOffilneDbProvider journal(m_database);
+        if (!journal.deleteVersionsOf(iid)) {
+            emitDbError(journal.lastError());
+            return false;
+        }
+        const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
+                                 .arg(row->summary(), mine, describe(*row));
+        announcements.append(
+            [this, text]() { Q_EMIT error(NotificationError(tr("Changed on another device"), text)); });
+    }
+    announcements.append([this, row]() { Q_EMIT fileUpdated(row); });
+    return true;
 }
 
 void CalendarReader::addEvent(QSharedPointer<CalendarEvent> event)
@@ -359,18 +404,7 @@ int CalendarReader::storeServerEvents(CalendarEventDbProvider& events,
             }
             continue;
         }
-        const int iid = stored->iid();
-        *stored = *event;
-        stored->setSize(event->size());
-        stored->setIid(iid);
-        stored->setObjectState(ObjectState::osSynced);
-        const bool written = events.update(stored);
-        stored->dropDetailsText();
-        if (!written) {
-            emitDbError(events.lastError());
-            continue;
-        }
-        announcements.append([this, stored]() { Q_EMIT fileUpdated(stored); });
+        takeServerCopy(events, stored, event, true, announcements);
     }
     if (fresh.isEmpty()) {
         return 0;
@@ -478,7 +512,12 @@ void CalendarReader::onSyncFinished(Transaction* transaction)
         const auto removed = m_removedBySync;
         m_removedBySync.clear();
         for (const auto& event : removed) {
-            localRemove(event);
+            // A new version still queued here goes with the event; the user hears of it.
+            CalendarEventOffilneDbProvider journal(m_database);
+            const bool queued = !journal.selectVersionsOf(event->iid()).isEmpty();
+            if (localRemove(event) && queued) {
+                Q_EMIT error(NotificationError(tr("Removed on another device"), removedElsewhereText(*event)));
+            }
         }
         Q_EMIT syncFinished();
     });
@@ -577,6 +616,159 @@ void CalendarReader::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
         Transaction::Low, folder(), event,
         [this](QSharedPointer<InMsg_FolderReport> report) { processEventFolderReport(report); }, this,
         [this](Transaction* transaction) { onEventFolderBrowse(transaction); }));
+}
+
+QVector<CalendarEventDbProvider::Keys> CalendarReader::selectToConfirm(
+    QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed)
+{
+    const QString name = folder()->fullName();
+    CalendarEventDbProvider events(m_database);
+    // Their keys alone: after a start every stored event waits, and reading thousands of
+    // events whole would hold this thread for seconds.
+    const auto waiting = events.selectKeysByState(name, ObjectState::osNeedSyncServer);
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        *failed = true;
+        return {};
+    }
+    // The events with a server copy whose new version is still queued here.
+    CalendarEventOffilneDbProvider journal(m_database);
+    const auto changes = journal.selectByCalendar(name);
+    if (journal.isError()) {
+        emitDbError(journal.lastError());
+        *failed = true;
+        return {};
+    }
+    QSet<qint64> seen;
+    for (const auto& change : changes) {
+        if (!CalendarEventOffilneDbProvider::carriesVersion(change->command()) || seen.contains(change->iid())) {
+            continue;
+        }
+        seen.insert(change->iid());
+        const auto event = events.select(QList<QVariant> { change->iid() });
+        if (events.isError()) {
+            emitDbError(events.lastError());
+            *failed = true;
+            return {};
+        }
+        if (event && event->uid() > 0) {
+            queued->append(event);
+        }
+    }
+    return waiting;
+}
+
+void CalendarReader::confirmWaiting(std::function<void()> then)
+{
+    QMutexLocker locker(&mutex());
+    const auto mailbox = folder();
+    if (then) {
+        m_afterConfirming.append(std::move(then));
+    }
+    if (m_confirming) {
+        return;
+    }
+    bool failed = false;
+    QVector<QSharedPointer<CalendarEvent>> queued;
+    const bool listable = mailbox->isOpened() && isConnected();
+    const auto waiting = listable ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
+    if (!listable || failed || (waiting.isEmpty() && queued.isEmpty())) {
+        const auto after = std::exchange(m_afterConfirming, {});
+        locker.unlock();
+        for (const auto& step : after) {
+            step();
+        }
+        return;
+    }
+    m_confirming = true;
+    m_listedUids.clear();
+    m_listedOrigUids.clear();
+    // The reports and the end are taken on the reader's thread, in the order they came.
+    agent()->startTransaction(new tran_FolderBrowse(
+        Transaction::High, mailbox, 1, std::max(1, mailbox->getUidNextServer()), tran_FolderBrowse::ByUID,
+        [this](QSharedPointer<InMsg_FolderReport> report) {
+            const int uid = report->uid();
+            const int origUid = report->origUid();
+            onOwnThread(this, [this, uid, origUid]() {
+                QMutexLocker locker(&mutex());
+                m_listedUids.insert(uid);
+                m_listedOrigUids.insert(origUid);
+            });
+        },
+        this,
+        [this](Transaction* transaction) {
+            const bool success = transaction->isSuccess();
+            if (!success) {
+                onTransactionError(transaction);
+            }
+            onOwnThread(this, [this, success]() { finishConfirming(success); });
+        }));
+}
+
+void CalendarReader::finishConfirming(bool listed)
+{
+    QVector<QSharedPointer<CalendarEvent>> gone;
+    QStringList removedElsewhere;
+    QVector<std::function<void()>> after;
+    {
+        QMutexLocker locker(&mutex());
+        m_confirming = false;
+        after = std::exchange(m_afterConfirming, {});
+        const QSet<int> uids = std::exchange(m_listedUids, {});
+        const QSet<int> origUids = std::exchange(m_listedOrigUids, {});
+        // An item stored again under a new UID (a change of its that the folder's reports have
+        // not brought yet) is still there: its event is left for those reports.
+        const auto replaced = [&origUids](int origUid) { return origUid > 0 && origUids.contains(origUid); };
+        // The rows as they are now: one the user changed meanwhile waits for its own change.
+        bool failed = !listed;
+        QVector<QSharedPointer<CalendarEvent>> queued;
+        const auto waiting = listed ? selectToConfirm(&queued, &failed) : QVector<CalendarEventDbProvider::Keys>();
+        if (!failed) {
+            CalendarEventDbProvider events(m_database);
+            QVector<qint64> confirmed;
+            for (const auto& keys : waiting) {
+                if (uids.contains(keys.uid)) {
+                    confirmed.append(keys.iid);
+                } else if (!replaced(keys.origUid)) {
+                    const auto event = events.select(QList<QVariant> { keys.iid });
+                    if (event) {
+                        gone.append(event);
+                    }
+                }
+            }
+            // A new version queued here of an event another device removed meanwhile: the
+            // server's word stands (the event is gone), the change is not sent to bring it
+            // back, and the user hears of it.
+            for (const auto& event : queued) {
+                if (!uids.contains(event->uid()) && !replaced(event->origUid())) {
+                    gone.append(event);
+                    removedElsewhere << removedElsewhereText(*event);
+                }
+            }
+            // The views' copies need no news: the state they hold is not shown.
+            const bool batch = m_database.transaction();
+            if (!events.updateObjectState(confirmed, ObjectState::osSynced)) {
+                const QSqlError failure = events.lastError();
+                if (batch) {
+                    m_database.rollback();
+                }
+                emitDbError(failure);
+            } else if (batch && !m_database.commit()) {
+                const QSqlError failure = m_database.lastError();
+                m_database.rollback();
+                emitDbError(failure);
+            }
+        }
+    }
+    for (const auto& event : qAsConst(gone)) {
+        localRemove(event);
+    }
+    for (const QString& text : qAsConst(removedElsewhere)) {
+        Q_EMIT error(NotificationError(tr("Removed on another device"), text));
+    }
+    for (const auto& step : qAsConst(after)) {
+        step();
+    }
 }
 
 void CalendarReader::processEventFolderReport(QSharedPointer<InMsg_FolderReport> report)

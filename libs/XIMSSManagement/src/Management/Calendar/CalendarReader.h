@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Calendar/CalendarEvent.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Folders/FolderReader.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QTimeZone>
@@ -14,7 +16,6 @@
 
 #include <functional>
 
-class CalendarEventDbProvider;
 class Transaction;
 
 namespace Kestrune::Calendars {
@@ -51,6 +52,16 @@ public:
     /// Re-reads one event marked for re-reading (state 6): a single-item browse tells whether
     /// the server still has it.
     void fetchHeadersFor(QSharedPointer<CalendarEvent> event);
+    /// Confirms the events that wait for a listing (state 6, as every stored event does after
+    /// the calendar is opened again) with one listing of the whole calendar: an event the server
+    /// lists is in step again (5), one it no longer lists goes with its journal rows, so that no
+    /// stale version waits for a view to show it. An event with a server copy whose new version
+    /// is queued here and that the server no longer lists was removed on another device: it
+    /// goes too, with its queued changes, and the user is told. @p then runs on the reader's
+    /// thread once that is done (at once when nothing waits, or offline); the calendars manager
+    /// replays the calendar's journal there, so that no queued version brings back an event
+    /// removed elsewhere.
+    void confirmWaiting(std::function<void()> then = {});
     /// Stores an event composed here: it gets a new iCalendar UID and state 1.
     bool localStore(QSharedPointer<CalendarEvent> event);
     /// The two halves of localStore(): the row alone, which a caller may write in a
@@ -103,7 +114,19 @@ private:
     /// @p announcements. Returns how many rows were added.
     int storeServerEvents(CalendarEventDbProvider& events, const QVector<QSharedPointer<CalendarEvent>>& serverEvents,
         Announcements& announcements);
+    /// Stores the server's @p copy in the event's @p row (its IID stays), inside the caller's
+    /// transaction; with @p mayConflict, a queued change of another version than the copy is
+    /// dropped and told (another device changed the event). False on a database failure
+    /// (reported).
+    bool takeServerCopy(CalendarEventDbProvider& events, const QSharedPointer<CalendarEvent>& row,
+        const QSharedPointer<CalendarEvent>& copy, bool mayConflict, Announcements& announcements);
     void onEventFolderBrowse(Transaction* transaction);
+    /// The end of confirmWaiting()'s listing, on the reader's thread.
+    void finishConfirming(bool listed);
+    /// The keys of the events in state 6, and in @p queued those with a server copy and a
+    /// queued new version; @p failed is set on a database failure (reported).
+    QVector<CalendarEventDbProvider::Keys> selectToConfirm(
+        QVector<QSharedPointer<CalendarEvent>>* queued, bool* failed);
     void onSyncFinished(Transaction* transaction);
 
     bool m_initialized = false;
@@ -113,6 +136,13 @@ private:
     QList<Transaction*> m_pendingReads;
     QList<QSharedPointer<CalendarEvent>> m_removedBySync;
     QList<int> m_browsedUids;
+    /// The UIDs that confirmWaiting()'s listing reported so far, while it runs.
+    QSet<int> m_listedUids;
+    /// The original UIDs of the items that listing reported.
+    QSet<int> m_listedOrigUids;
+    bool m_confirming = false;
+    /// What runs once the listing under way has ended.
+    QVector<std::function<void()>> m_afterConfirming;
 
     /// A completed read of an event, waiting for storeReadEvents().
     struct ReadEvent

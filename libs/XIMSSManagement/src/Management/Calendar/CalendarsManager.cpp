@@ -199,7 +199,8 @@ FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> fo
     connect(reader, &CalendarReader::fileUpdated, this, &CalendarsManager::calendarCounterUpdated);
     connect(reader, &CalendarReader::fileRemoved, this, &CalendarsManager::calendarCounterUpdated);
     connect(reader, &FolderReader::updatedAllToLoadingServer, this, &CalendarsManager::updatedAllToLoadingServer);
-    // The calendar's queued event commands are replayed before it is announced as read. Both
+    // The calendar's queued event commands are replayed once it has been read and its stored
+    // events confirmed by a listing (before it is announced as read when none waits). Both
     // run queued: the reader signals the end while it holds its own lock, and the replay takes
     // this manager's lock, which a worker delivering a folder report holds while it waits for
     // the reader's (the two threads would wait for each other).
@@ -207,8 +208,14 @@ FolderReaderInterface* CalendarsManager::createReader(QSharedPointer<Mailbox> fo
     connect(
         reader, &FolderReader::readFinished, this,
         [this, guarded]() {
-            if (guarded && guarded->folder() && m_synchronizer) {
-                m_synchronizer->syncEventCommands(guarded->folder());
+            // The replay follows the listing that confirms the stored events (see
+            // CalendarReader::confirmWaiting()).
+            if (guarded) {
+                guarded->confirmWaiting([this, guarded]() {
+                    if (guarded && guarded->folder() && m_synchronizer) {
+                        m_synchronizer->syncEventCommands(guarded->folder());
+                    }
+                });
             }
         },
         Qt::QueuedConnection);

@@ -68,18 +68,36 @@ bool TaskReader::offGuiThread()
     return off;
 }
 
-bool TaskReader::begin(QSqlDatabase& database)
+bool TaskReader::begin(QSqlDatabase& database) const
 {
+    // Inside a round's transaction (commitRound()) a step joins it: its own begin and commit
+    // are then a savepoint and its release.
+    if (inRound()) {
+        return QSqlQuery(database).exec(QStringLiteral("SAVEPOINT TaskRoundStep;"));
+    }
     const bool started = database.transaction();
     LibAssertion::Assert(
         started, "_database.transaction()", "Failed to start database transaction!", LIBASSERTION_LOCATION);
     return started;
 }
 
-void TaskReader::rollBack(QSqlDatabase& database)
+bool TaskReader::end(QSqlDatabase& database) const
+{
+    if (inRound()) {
+        return QSqlQuery(database).exec(QStringLiteral("RELEASE TaskRoundStep;"));
+    }
+    return database.commit();
+}
+
+void TaskReader::rollBack(QSqlDatabase& database) const
 {
     const QString error = database.lastError().text();
-    database.rollback();
+    if (inRound()) {
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK TO TaskRoundStep;"));
+        QSqlQuery(database).exec(QStringLiteral("RELEASE TaskRoundStep;"));
+    } else {
+        database.rollback();
+    }
     qWarning("Database transaction failed!");
     qWarning("%s", qPrintable(error));
 }
@@ -185,7 +203,7 @@ bool TaskReader::purgeStaleObjectsFromDisk(const QList<int>& origUids)
         rollBack(database);
         return false;
     }
-    return database.commit();
+    return end(database);
 }
 
 bool TaskReader::saveObjectsToDisk()
@@ -206,7 +224,7 @@ bool TaskReader::saveObjectsToDisk()
         rollBack(database);
         return false;
     }
-    return database.commit();
+    return end(database);
 }
 
 bool TaskReader::saveSyncIdToDisk(MailboxPtr mailbox)
@@ -234,7 +252,30 @@ bool TaskReader::saveSyncIdToDisk(MailboxPtr mailbox)
         rollBack(database);
         return false;
     }
-    return database.commit();
+    return end(database);
+}
+
+bool TaskReader::commitRound(const std::function<bool()>& steps)
+{
+    if (!offGuiThread()) {
+        return false;
+    }
+    QSqlDatabase database = threadConnection(m_database);
+    if (!begin(database)) {
+        return false;
+    }
+    m_roundThread = QThread::currentThread();
+    const bool done = steps();
+    m_roundThread = nullptr;
+    if (!done) {
+        rollBack(database);
+        return false;
+    }
+    if (!database.commit()) {
+        rollBack(database);
+        return false;
+    }
+    return true;
 }
 
 void TaskReader::emitAddedPackage()

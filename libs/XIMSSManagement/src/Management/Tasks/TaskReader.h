@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QThread>
+
+#include <atomic>
+
 #include "Tasks/Sync/FolderReaderV2.h"
 #include "Tasks/Task.h"
 
@@ -16,8 +20,8 @@ namespace Tasks {
 /// Threads: every storing step runs on the account's worker thread (on the GUI thread it
 /// refuses, with an assertion). It stores through a connection of its own to the tasks
 /// database, opened on the thread that stores, never through the manager's connection.
-/// A round's removals and its writes are each one transaction; a write that fails rolls
-/// its round back, and the synchronisation ID stays where it was.
+/// A round's removals, its writes and its synchronisation ID are one transaction; a write
+/// that fails rolls the round back, and the ID stays where it was.
 /// The tasks stored are announced (add(), addPackage(), update()) on the reader's own thread,
 /// handed there through the one hand-over after their commit.
 class TaskReader : public FolderReaderV2
@@ -53,6 +57,7 @@ protected:
     bool purgeStaleObjectsFromDisk(const QList<int>& origUids) override;
     bool saveObjectsToDisk() override;
     bool saveSyncIdToDisk(MailboxPtr mailbox) override;
+    bool commitRound(const std::function<bool()>& steps) override;
     void emitAddedPackage() override;
     void discardCachedObjects() override { m_tasks.clear(); }
 
@@ -68,12 +73,18 @@ private:
     /// False (with the assertion) on the GUI thread.
     static bool offGuiThread();
     /// Starts a transaction on @p database; false (with the assertion) when it cannot.
-    static bool begin(QSqlDatabase& database);
-    static void rollBack(QSqlDatabase& database);
+    /// A step's transaction; inside a round on this thread, a savepoint of the round's.
+    bool begin(QSqlDatabase& database) const;
+    /// Commits what begin() began.
+    bool end(QSqlDatabase& database) const;
+    void rollBack(QSqlDatabase& database) const;
+    bool inRound() const { return m_roundThread.load() == QThread::currentThread(); }
 
     QString m_tableName;
     QSqlDatabase m_database;
     QList<Task> m_tasks;
+    /// The thread whose round's transaction is open (commitRound()); null while none is.
+    std::atomic<QThread*> m_roundThread { nullptr };
 };
 
 } // namespace Tasks

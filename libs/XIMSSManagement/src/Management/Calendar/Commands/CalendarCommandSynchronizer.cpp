@@ -34,6 +34,19 @@ QDateTime readProposed(const QString& text)
     return iso.isValid() ? iso : QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
+/// Whether the event's row holds a copy read from the server after its change was made: a
+/// queued change keeps its row in state 1, 3 or 8 until the calendar's read stores the
+/// server's copy over it (5, then 4 or 6 at a later start), which the reader does for the
+/// change's own version; another device's version drops the change's rows instead.
+bool holdsServerCopy(const CalendarEvent& event)
+{
+    using Kestrune::Environment::ObjectState;
+    const int state = event.getObjectState();
+    return event.uid() > 0
+        && (state == ObjectState::osSynced || state == ObjectState::osWaitServer
+            || state == ObjectState::osNeedSyncServer);
+}
+
 bool isRecurrenceIdText(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{8}(T\\d{6}Z)?$"));
@@ -87,6 +100,21 @@ void CalendarCommandSynchronizer::syncEventCommands(QSharedPointer<Kestrune::Mai
             (*event)->setCalendarName(calendar->fullName());
         }
         return event;
+    };
+    // A change that the server holds already (an earlier run sent it and ended before its
+    // answer, then the calendar's read found the server's copy holding that version and stored
+    // it in the event's row) is booked done and not sent again: a publish would send its
+    // invitations twice, an answer its reply to the organiser.
+    rules.check = [&queued](const QSharedPointer<OfflineChange>& change, const QSharedPointer<CalendarEvent>& event) {
+        if (!CalendarEventOffilneDbProvider::carriesVersion(change->command()) || !holdsServerCopy(*event)) {
+            return decltype(m_replay)::Verdict::Run;
+        }
+        queued.remove(change->iid());
+        return decltype(m_replay)::Verdict::Done;
+    };
+    rules.markSynced = [](const QSharedPointer<CalendarEvent>&) {
+        // The row holds the server's copy already.
+        return true;
     };
     rules.report = report;
     m_replay.replay(changes, journal, rules, [this, &name](const QVector<EventCommand*>& commands) {

@@ -199,11 +199,17 @@ void CalendarEventCancelCommand::onCancelFinished(Transaction* transaction)
         && agent()->state() == XIMSSAgent::Authorized && m_event && m_event->uid() > 0;
     const QPointer<CalendarsManager> manager = notFound ? agent()->getPlugin<CalendarsManager>() : nullptr;
     const QSharedPointer<CalendarEvent> event = m_event;
-    onFinished(transaction);
     if (!manager) {
+        onFinished(transaction);
         return;
     }
-    // After the failure's own bookkeeping, which is queued on the same thread.
+    // Not a failure to tell (no "Failed to cancel", no error stored): the check decides. The
+    // row keeps its state, so that it is sent again when the server still has the event.
+    if (m_executor) {
+        m_executor->closeCalendar(event->calendarName(), transaction);
+    }
+    emitFailed();
+    // After the command's end, which is queued on the same thread.
     laterOnOwnThread(manager, [manager, event]() {
         if (manager) {
             event->setObjectState(ObjectState::osNeedSyncServer);

@@ -155,11 +155,13 @@ void EventTransactionExecutor::onCalendarOpenFinish(Transaction* transaction)
         qWarning("Input argument '%s' equal nullptr!", transaction ? "tran" : "transaction");
         return;
     }
-    if (m_onStep) {
+    // A calendar that an earlier run of this session left open (its client ended before the
+    // close) is open for this one too: not a failed step.
+    const bool alreadyOpened = transaction->responseCode() == 500 && transaction->responseText() == AlreadyOpened;
+    if (m_onStep && !alreadyOpened) {
         m_onStep(transaction);
     }
-    const bool success = transaction->isSuccess()
-        || (transaction->responseCode() == 500 && transaction->responseText() == AlreadyOpened);
+    const bool success = transaction->isSuccess() || alreadyOpened;
     // A run sends its request whatever became of the open.
     const bool proceed = success || m_bookkeeping == Bookkeeping::OneRun;
     QVector<Transaction*> held;

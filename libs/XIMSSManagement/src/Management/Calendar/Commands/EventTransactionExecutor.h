@@ -68,7 +68,9 @@ public:
     /// @p handleSuffix), runs the request @p makeOperation builds on it and closes the calendar
     /// again. The three requests always go, in this order, each started on the calling thread
     /// after the one before has ended (a failed open does not stop the request, nor a failed
-    /// request the close). @p onStep hears each of them when it has finished; @p onEnd runs
+    /// request the close). @p onStep hears each of them when it has finished, except an open
+    /// answered "calendar has already been opened" (the session holds it open from an earlier
+    /// run, which counts as opened); @p onEnd runs
     /// once on the calling thread after the close has, or when the agent goes first (its
     /// requests then never report). Returns at once; call on a thread with an event loop.
     static void run(Kestrune::Environment::XIMSSAgent& agent, const QString& calendarName, const QString& handleSuffix,

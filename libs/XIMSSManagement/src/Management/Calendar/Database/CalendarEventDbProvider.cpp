@@ -2,6 +2,7 @@
 
 #include "Database/DbForeignKey.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -160,6 +161,52 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectObjectState(const
         { calendar, state });
 }
 
+QVector<CalendarEventDbProvider::Keys> CalendarEventDbProvider::selectKeysByState(
+    const QString& calendar, int state) const
+{
+    QVector<Keys> keys;
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT \"IID\", \"UID\", \"ORIGUID\" FROM %1 WHERE \"Calendar\" = ? AND "
+                                      "\"ObjectState\" = ?;")
+                           .arg(_composer.escapedTableName()))) {
+        setLastError(query.lastError());
+        return {};
+    }
+    query.addBindValue(calendar);
+    query.addBindValue(state);
+    if (!query.exec()) {
+        setLastError(query.lastError());
+        return {};
+    }
+    while (query.next()) {
+        keys.append({ query.value(0).toLongLong(), query.value(1).toInt(), query.value(2).toInt() });
+    }
+    setLastError(QSqlError());
+    return keys;
+}
+
+bool CalendarEventDbProvider::updateObjectState(const QVector<qint64>& iids, ObjectState state) const
+{
+    // Some hundreds of keys a statement, well below SQLite's limit of bound values.
+    constexpr int Chunk = 500;
+    for (int from = 0; from < iids.size(); from += Chunk) {
+        const int count = std::min(Chunk, int(iids.size()) - from);
+        QStringList marks;
+        QList<QVariant> values { int(state) };
+        for (int i = 0; i < count; ++i) {
+            marks << QStringLiteral("?");
+            values << iids.at(from + i);
+        }
+        if (!execManipulationQuery(QStringLiteral("UPDATE %1 SET \"ObjectState\" = ? WHERE \"IID\" IN (%2);")
+                                       .arg(_composer.escapedTableName(), marks.join(QLatin1Char(','))),
+                values)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 CalendarEventDbProvider::Vector CalendarEventDbProvider::selectWithoutServerCopy(const QString& calendar) const
 {
     return execMultiSelect(
@@ -246,4 +293,28 @@ bool CalendarEventOffilneDbProvider::deleteByEvent(int iid) const
 {
     return execManipulationQuery(
         QStringLiteral("DELETE FROM %1 WHERE \"IID\" = ?;").arg(_composer.escapedTableName()), { iid });
+}
+
+bool CalendarEventOffilneDbProvider::carriesVersion(const QString& command)
+{
+    static const QStringList names { QStringLiteral("publish"), QStringLiteral("update"), QStringLiteral("accept"),
+        QStringLiteral("tentative"), QStringLiteral("decline") };
+    return names.contains(command);
+}
+
+bool CalendarEventOffilneDbProvider::deleteVersionsOf(qint64 iid) const
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"IID\" = ? AND \"Command\" IN ('publish', 'update', 'accept', "
+                       "'tentative', 'decline');")
+            .arg(_composer.escapedTableName()),
+        { iid });
+}
+
+QVector<QSharedPointer<OfflineChange>> CalendarEventOffilneDbProvider::selectVersionsOf(qint64 iid) const
+{
+    return execMultiSelect(QStringLiteral("SELECT ID, IID, Command, Param, ErrorInfo FROM %1 WHERE \"IID\" = ? AND "
+                                          "\"Command\" IN ('publish', 'update', 'accept', 'tentative', 'decline');")
+                               .arg(_composer.escapedTableName()),
+        { iid });
 }

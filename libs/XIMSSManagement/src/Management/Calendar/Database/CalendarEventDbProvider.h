@@ -37,6 +37,17 @@ public:
     Pointer selectByOrigUid(const QString& calendar, int origUid) const;
     Pointer eventBy(const QString& eventUid) const;
     Vector selectObjectState(const QString& calendar, int state) const;
+    /// The local key, UID and original UID of a stored event, read without its details.
+    struct Keys
+    {
+        qint64 iid = -1;
+        int uid = -1;
+        int origUid = -1;
+    };
+    /// The keys of @p calendar's events in state @p state; empty also on a failure (isError()).
+    QVector<Keys> selectKeysByState(const QString& calendar, int state) const;
+    /// Gives the events of those local keys the state @p state.
+    bool updateObjectState(const QVector<qint64>& iids, Kestrune::Environment::ObjectState state) const;
     /// The events of @p calendar made here whose server copy has not been stored yet (UID -1).
     Vector selectWithoutServerCopy(const QString& calendar) const;
     /// The events (not recurring, with an alarm, not of another user's calendar) whose alarm
@@ -65,4 +76,12 @@ public:
     /// Deletes the journal rows of the calendar's events (rows of events already gone stay).
     bool deleteByCalendar(const QString& calendar) const;
     bool deleteByEvent(int iid) const;
+    /// Deletes the event's rows that send a new version of it (carriesVersion()).
+    bool deleteVersionsOf(qint64 iid) const;
+    /// The event's rows that send a new version of it; empty also on a failure (isError()).
+    QVector<QSharedPointer<OfflineChange>> selectVersionsOf(qint64 iid) const;
+
+    /// Whether the command stored under @p command sends the event's new version (and with it
+    /// invitations or a reply): publish, update and the answers; not a cancel, forward or import.
+    static bool carriesVersion(const QString& command);
 };

@@ -213,16 +213,25 @@ void FolderReaderV2::checkIfSyncIsFinished()
 
 bool FolderReaderV2::commitChanges()
 {
-    if (!purgeStaleObjectsFromDisk(m_staleObjects)) {
-        qWarning("Failed to purge objects from disk!");
-        return false;
-    }
-    if (!saveObjectsToDisk()) {
-        qWarning("Failed to save objects to disk!");
-        return false;
-    }
-    if (!saveSyncIdToDiskImpl()) {
-        qWarning("Failed to save SyncID to disk!");
+    const QString previous = folder()->syncId();
+    const bool committed = commitRound([this]() {
+        if (!purgeStaleObjectsFromDisk(m_staleObjects)) {
+            qWarning("Failed to purge objects from disk!");
+            return false;
+        }
+        if (!saveObjectsToDisk()) {
+            qWarning("Failed to save objects to disk!");
+            return false;
+        }
+        if (!saveSyncIdToDiskImpl()) {
+            qWarning("Failed to save SyncID to disk!");
+            return false;
+        }
+        return true;
+    });
+    if (!committed) {
+        // Nothing of the round stays, the ID included.
+        folder()->setSyncId(previous);
         return false;
     }
     Q_EMIT removeByOrigUidPackage(folder()->fullName(), m_staleObjects);

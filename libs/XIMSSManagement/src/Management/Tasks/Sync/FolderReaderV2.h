@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Folders/FolderReaderInterface.h"
 #include "Transactions/FolderMessages.h"
 #include "Transactions/MailboxSync.h"
@@ -78,6 +80,12 @@ protected:
     virtual bool saveObjectsToDisk() = 0;
     /// Stores @p mailbox (a copy of the folder with the new synchronisation ID).
     virtual bool saveSyncIdToDisk(MailboxPtr mailbox) = 0;
+    /// Runs the three writes of a round's end (purge, objects, ID) as one database
+    /// transaction, so that a round's rows and its ID are stored together or not at all: a
+    /// kill or failure in between would keep the rows without the ID, and the next round,
+    /// asking with the old ID, would store its added objects a second time. True when @p steps
+    /// returned true and were committed. The default runs them as they are.
+    virtual bool commitRound(const std::function<bool()>& steps) { return steps(); }
     virtual void emitAddedPackage() = 0;
     /// Forgets the objects cached for a round that did not commit.
     virtual void discardCachedObjects() { }
