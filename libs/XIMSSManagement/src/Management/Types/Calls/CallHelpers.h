@@ -77,6 +77,23 @@ enum class SIPCode {
 };
 Q_ENUM_NS(SIPCode)
 
+/// The DTMF events of the keys of a telephone pad: the digits are 0 to 9, "*" is 10 and
+/// "#" is 11 (the telephone-event numbers of RTP).
+enum DTMFCode : int {
+    DTMF0 = 0,
+    DTMF1 = 1,
+    DTMF2 = 2,
+    DTMF3 = 3,
+    DTMF4 = 4,
+    DTMF5 = 5,
+    DTMF6 = 6,
+    DTMF7 = 7,
+    DTMF8 = 8,
+    DTMF9 = 9,
+    DTMFStar = 10,
+    DTMFPound = 11,
+};
+
 /// True for 0 to 65535.
 bool isPortValid(int port);
 
