@@ -43,7 +43,8 @@ public:
         }
         withId.insert(nameEnd, " id=\"" + id.toUtf8() + "\"");
         const XmlElement root
-            = m_http.post(sessionUrl(m_base, m_sessionId, QStringLiteral("sync")), "<XIMSS>" + withId + "</XIMSS>").xml();
+            = m_http.post(sessionUrl(m_base, m_sessionId, QStringLiteral("sync")), "<XIMSS>" + withId + "</XIMSS>")
+                  .xml();
         m_lastData = root;
         return responseOf(root, id);
     }
@@ -59,8 +60,8 @@ public:
 
     /// The messages as "tag attribute=value ..." lines (the attributes asked for, when present),
     /// "+sdp" when a description is inside.
-    QStringList eventLines(const QStringList& attributes = { QStringLiteral("callLeg"), QStringLiteral("peer"),
-                               QStringLiteral("signalCode") })
+    QStringList eventLines(const QStringList& attributes
+        = { QStringLiteral("callLeg"), QStringLiteral("peer"), QStringLiteral("signalCode") })
     {
         QStringList lines;
         for (const XmlElement& event : events()) {
@@ -194,10 +195,11 @@ void tst_XimssTestServerCalls::callsThatDoNotConnectGetTheirCodes_data()
                                     << QStringList { "callDisconnected callLeg=1 signalCode=404" };
     QTest::newRow("callee signed out") << "bob@example.test" << false << false
                                        << QStringList { "callDisconnected callLeg=1 signalCode=480" };
-    QTest::newRow("callee bound without media") << "bob@example.test" << true << false
-                                                << QStringList { "callDisconnected callLeg=1 signalCode=480" };
+    QTest::newRow("callee bound without media")
+        << "bob@example.test" << true << false << QStringList { "callDisconnected callLeg=1 signalCode=480" };
     QTest::newRow("busy") << "busy" << false << false << QStringList { "callDisconnected callLeg=1 signalCode=486" };
-    QTest::newRow("silent rings") << "silent@example.test" << false << false << QStringList { "callProvisioned callLeg=1" };
+    QTest::newRow("silent rings") << "silent@example.test" << false << false
+                                  << QStringList { "callProvisioned callLeg=1" };
 }
 
 void tst_XimssTestServerCalls::callsThatDoNotConnectGetTheirCodes()
@@ -358,8 +360,9 @@ void tst_XimssTestServerCalls::callLogAnswersByTimeAndLimit()
     QCOMPARE(alice.callLog().size(), 30);
     // From 11:50: the ten calls of the last ten minutes; with a limit of 4, the newest four.
     QCOMPARE(alice.callLog("<subKey key=\"timeFrom\"><date>20240131T115000</date></subKey>").size(), 10);
-    QCOMPARE(alice.callLog("<subKey key=\"timeFrom\"><date>20240131T115000</date></subKey>"
-                           "<subKey key=\"limit\"><number>4</number></subKey>")
+    QCOMPARE(alice
+                 .callLog("<subKey key=\"timeFrom\"><date>20240131T115000</date></subKey>"
+                          "<subKey key=\"limit\"><number>4</number></subKey>")
                  .size(),
         4);
     QCOMPARE(alice.send("<balance><subKey key=\"op\">invoice</subKey></balance>"), QStringLiteral("400"));

@@ -44,8 +44,7 @@ void CallRequestMessage::applyToXML(const QString& name, const QString& id, QStr
     for (const auto& [attribute, value] : m_attributes) {
         writer.writeAttribute(attribute, value);
     }
-    const bool writeSdp
-        = !m_sdp.isNull() && (m_sdpRule == SdpRule::UnlessNull || m_sdp.isValid());
+    const bool writeSdp = !m_sdp.isNull() && (m_sdpRule == SdpRule::UnlessNull || m_sdp.isValid());
     if (writeSdp) {
         m_sdp.toXml(writer);
     }
@@ -82,7 +81,8 @@ tran_CallStart::tran_CallStart(
 tran_CallStart::tran_CallStart(const QString& callLeg, const QSharedPointer<Peer>& peer, const SDPObject& sdp,
     QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish),
-        new OutMsg_CallStart(callLeg, peer ? peer->getPeer() : QString(), peer ? peer->getDisplayName() : QString(), sdp))
+        new OutMsg_CallStart(
+            callLeg, peer ? peer->getPeer() : QString(), peer ? peer->getDisplayName() : QString(), sdp))
     , m_callLeg(callLeg)
     , m_sdp(sdp)
     , m_peer(peer)
@@ -262,7 +262,8 @@ tran_CallSendDTMF::OutMsg_CallSendDTMF::OutMsg_CallSendDTMF(const QString& callL
     setText(decimal(static_cast<int>(dtmf)));
 }
 
-tran_CallSendDTMF::tran_CallSendDTMF(const QString& callLeg, SDP::DTMFCode code, QObject* receiver, FinishCallback finish)
+tran_CallSendDTMF::tran_CallSendDTMF(
+    const QString& callLeg, SDP::DTMFCode code, QObject* receiver, FinishCallback finish)
     : Transaction(High, receiver, std::move(finish), new OutMsg_CallSendDTMF(callLeg, code))
 {
 }

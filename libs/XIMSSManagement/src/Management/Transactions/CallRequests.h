@@ -228,8 +228,8 @@ public:
         OutMsg_CallTransfer(const QString& callLeg, const QString& peer, const QString& otherLeg);
     };
 
-    tran_CallTransfer(const QString& callLeg, const QString& peer, const QString& otherLeg, QObject* receiver,
-        FinishCallback finish);
+    tran_CallTransfer(
+        const QString& callLeg, const QString& peer, const QString& otherLeg, QObject* receiver, FinishCallback finish);
 };
 
 /// "callRedirect": "callLeg", "fork"="yes" when forking, one "To" per non-empty address.
@@ -242,9 +242,10 @@ public:
         OutMsg_CallRedirect(const QString& callLeg, bool fork, const QList<QString>& addresses);
     };
 
-    tran_CallRedirect(const QString& callLeg, bool fork, const QList<QString>& addresses, QObject* receiver,
-        FinishCallback finish);
-    tran_CallRedirect(const QString& callLeg, const QList<QString>& addresses, QObject* receiver, FinishCallback finish);
+    tran_CallRedirect(
+        const QString& callLeg, bool fork, const QList<QString>& addresses, QObject* receiver, FinishCallback finish);
+    tran_CallRedirect(
+        const QString& callLeg, const QList<QString>& addresses, QObject* receiver, FinishCallback finish);
 };
 
 /// "callSendDTMF": "callLeg", the code in decimal as the text.

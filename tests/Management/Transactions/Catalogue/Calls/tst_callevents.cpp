@@ -44,9 +44,10 @@ private Q_SLOTS:
 
 void TestCallEvents::incomingCallCarriesThePeerAndItsOffer()
 {
-    const auto event = read<InMsg_CallIncoming>("<callIncoming callLeg=\"17\" peer=\"bob@example.test\" "
-                                                "peerName=\"Bob Б\" callId=\"c-1\" transferredBy=\"carol@example.test\">"
-        + Sdp + "</callIncoming>");
+    const auto event
+        = read<InMsg_CallIncoming>("<callIncoming callLeg=\"17\" peer=\"bob@example.test\" "
+                                   "peerName=\"Bob Б\" callId=\"c-1\" transferredBy=\"carol@example.test\">"
+            + Sdp + "</callIncoming>");
     QVERIFY(event);
     QCOMPARE(event->id(), QStringLiteral("none"));
     QCOMPARE(event->callLeg(), QStringLiteral("17"));
@@ -55,8 +56,9 @@ void TestCallEvents::incomingCallCarriesThePeerAndItsOffer()
     QCOMPARE(event->callId(), QStringLiteral("c-1"));
     QCOMPARE(event->transferredBy(), QStringLiteral("carol@example.test"));
     checkOffer(event->sdp());
-    QVERIFY(event->toQString().startsWith(QLatin1String(
-        "Call leg: 17\nPeer: bob@example.test\nCall id: c-1\nTransferred peer: carol@example.test\nSDP:\nSDPHeader\n")));
+    QVERIFY(
+        event->toQString().startsWith(QLatin1String("Call leg: 17\nPeer: bob@example.test\nCall id: c-1\nTransferred "
+                                                    "peer: carol@example.test\nSDP:\nSDPHeader\n")));
 }
 
 void TestCallEvents::incomingCallWithoutDescription()
@@ -101,16 +103,20 @@ void TestCallEvents::signalCodes_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<QString>("log");
-    QTest::newRow("no code, no text") << QByteArray() << 0 << "" << "Call leg: 17";
+    QTest::newRow("no code, no text") << QByteArray() << 0 << ""
+                                      << "Call leg: 17";
     QTest::newRow("busy") << QByteArray(" signalCode=\"486\" errorText=\"Busy Here\"") << 486 << "Busy Here"
                           << "Call leg: 17\nSIP code: BusyHere\nError text: Busy Here";
-    QTest::newRow("no leading number") << QByteArray(" signalCode=\"x486\"") << 0 << "" << "Call leg: 17";
+    QTest::newRow("no leading number") << QByteArray(" signalCode=\"x486\"") << 0 << ""
+                                       << "Call leg: 17";
     QTest::newRow("leading blanks and digits") << QByteArray(" signalCode=\"  480 later\"") << 480 << ""
                                                << "Call leg: 17\nSIP code: TemporarilyUnavailable";
     QTest::newRow("no key of the enumeration") << QByteArray(" signalCode=\"499\"") << 499 << ""
                                                << "Call leg: 17\nSIP code: ";
-    QTest::newRow("negative") << QByteArray(" signalCode=\"-486\"") << 0 << "" << "Call leg: 17";
-    QTest::newRow("absurd") << QByteArray(" signalCode=\"99999999999\"") << 0 << "" << "Call leg: 17";
+    QTest::newRow("negative") << QByteArray(" signalCode=\"-486\"") << 0 << ""
+                              << "Call leg: 17";
+    QTest::newRow("absurd") << QByteArray(" signalCode=\"99999999999\"") << 0 << ""
+                            << "Call leg: 17";
 }
 
 void TestCallEvents::signalCodes()
@@ -143,8 +149,8 @@ void TestCallEvents::updateEvents()
     QCOMPARE(updated->peerName(), QStringLiteral("Bob"));
     checkOffer(updated->sdp());
 
-    const auto solicited
-        = read<InMsg_CallUpdateSolicited>("<callUpdateSolicited callLeg=\"17\" tag=\"t3\">" + Sdp + "</callUpdateSolicited>");
+    const auto solicited = read<InMsg_CallUpdateSolicited>(
+        "<callUpdateSolicited callLeg=\"17\" tag=\"t3\">" + Sdp + "</callUpdateSolicited>");
     QCOMPARE(solicited->tag(), QStringLiteral("t3"));
     checkOffer(solicited->sdp());
 
@@ -192,11 +198,10 @@ void TestCallEvents::hostileEventsReadAsData_data()
     QTest::newRow("unclosed description")
         << QByteArray("<callIncoming callLeg=\"1\"><sdp sessionID=\"1\"><media media=\"audio\"></callIncoming>")
         << false;
-    QTest::newRow("description full of markup")
-        << QByteArray("<callConnected><sdp sessionID=\"&lt;b&gt;\" origIP=\"[::1]\" sessionVersion=\"1\">"
-                      "<media media=\"audio\" ip=\"[::1]:0\" protocol=\"RTP/AVP\"><codec id=\"500\" name=\"x/1\"/>"
-                      "</media></sdp></callConnected>")
-        << true;
+    QTest::newRow("description full of markup") << QByteArray(
+        "<callConnected><sdp sessionID=\"&lt;b&gt;\" origIP=\"[::1]\" sessionVersion=\"1\">"
+        "<media media=\"audio\" ip=\"[::1]:0\" protocol=\"RTP/AVP\"><codec id=\"500\" name=\"x/1\"/>"
+        "</media></sdp></callConnected>") << true;
     QTest::newRow("many media") << "<callUpdateRequest><sdp>" + QByteArray(200, 'x').replace("x", "<media/>")
             + "</sdp></callUpdateRequest>"
                                 << true;

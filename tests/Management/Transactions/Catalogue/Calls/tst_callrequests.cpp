@@ -62,11 +62,14 @@ void TestCallRequests::requests_data()
     const auto high = Transaction::High;
     const QString leg = QStringLiteral("17");
 
-    addRequestRow("start with a description", tran_CallStart(leg, QStringLiteral("bob@example.test"), offer(), nullptr, nullptr),
+    addRequestRow("start with a description",
+        tran_CallStart(leg, QStringLiteral("bob@example.test"), offer(), nullptr, nullptr),
         "<callStart id=\"ID\" callLeg=\"17\" peer=\"bob@example.test\">" + Sdp + "</callStart>", high);
     addRequestRow("start from a contact",
-        tran_CallStart(leg, contact(QStringLiteral("bob@example.test"), QStringLiteral("Bob <B>")), SDPObject(), nullptr, nullptr),
-        QStringLiteral("<callStart id=\"ID\" callLeg=\"17\" peer=\"bob@example.test\" peerName=\"Bob &lt;B&gt;\"/>"), high);
+        tran_CallStart(
+            leg, contact(QStringLiteral("bob@example.test"), QStringLiteral("Bob <B>")), SDPObject(), nullptr, nullptr),
+        QStringLiteral("<callStart id=\"ID\" callLeg=\"17\" peer=\"bob@example.test\" peerName=\"Bob &lt;B&gt;\"/>"),
+        high);
     addRequestRow("start from a contact without a name",
         tran_CallStart(leg, contact(QStringLiteral("bob@example.test"), QString()), SDPObject(), nullptr, nullptr),
         QStringLiteral("<callStart id=\"ID\" callLeg=\"17\" peer=\"bob@example.test\"/>"), high);
@@ -84,7 +87,8 @@ void TestCallRequests::requests_data()
         QStringLiteral("<callReject id=\"ID\" callLeg=\"17\" signalCode=\"603\"/>"), high);
     addRequestRow("reject busy", tran_CallReject(leg, SDP::SIPCode::BusyHere, nullptr, nullptr),
         QStringLiteral("<callReject id=\"ID\" callLeg=\"17\" signalCode=\"486\"/>"), high);
-    addRequestRow("kill", tran_CallKill(leg, nullptr, nullptr), QStringLiteral("<callKill id=\"ID\" callLeg=\"17\"/>"), high);
+    addRequestRow(
+        "kill", tran_CallKill(leg, nullptr, nullptr), QStringLiteral("<callKill id=\"ID\" callLeg=\"17\"/>"), high);
     addRequestRow("update", tran_CallUpdate(leg, offer(), nullptr, nullptr),
         "<callUpdate id=\"ID\" callLeg=\"17\">" + Sdp + "</callUpdate>", high);
     addRequestRow("update with a tag", tran_CallUpdate(leg, QStringLiteral("t&1"), offer(), nullptr, nullptr),
@@ -98,13 +102,16 @@ void TestCallRequests::requests_data()
         QStringLiteral("<callUpdateAccept id=\"ID\" callLeg=\"17\"/>"), high);
     addRequestRow("update reject", tran_CallUpdateReject(leg, nullptr, nullptr),
         QStringLiteral("<callUpdateReject id=\"ID\" callLeg=\"17\" signalCode=\"488\"/>"), high);
-    addRequestRow("update reject with a code", tran_CallUpdateReject(leg, SDP::SIPCode::RequestPending, nullptr, nullptr),
+    addRequestRow("update reject with a code",
+        tran_CallUpdateReject(leg, SDP::SIPCode::RequestPending, nullptr, nullptr),
         QStringLiteral("<callUpdateReject id=\"ID\" callLeg=\"17\" signalCode=\"491\"/>"), high);
     addRequestRow("transfer", tran_CallTransfer(leg, QStringLiteral("carol@example.test"), QString(), nullptr, nullptr),
         QStringLiteral("<callTransfer id=\"ID\" callLeg=\"17\" peer=\"carol@example.test\" otherLeg=\"\"/>"), high);
     addRequestRow("redirect skips empty addresses",
-        tran_CallRedirect(leg, { QStringLiteral("a@example.test"), QString(), QStringLiteral("c@example.test") }, nullptr, nullptr),
-        QStringLiteral("<callRedirect id=\"ID\" callLeg=\"17\"><To>a@example.test</To><To>c@example.test</To></callRedirect>"),
+        tran_CallRedirect(
+            leg, { QStringLiteral("a@example.test"), QString(), QStringLiteral("c@example.test") }, nullptr, nullptr),
+        QStringLiteral(
+            "<callRedirect id=\"ID\" callLeg=\"17\"><To>a@example.test</To><To>c@example.test</To></callRedirect>"),
         high);
     addRequestRow("redirect forking to nobody", tran_CallRedirect(leg, true, {}, nullptr, nullptr),
         QStringLiteral("<callRedirect id=\"ID\" callLeg=\"17\" fork=\"yes\"/>"), high);
@@ -123,8 +130,8 @@ void TestCallRequests::requests_data()
                        "</balance>"),
         Transaction::Normal);
     addRequestRow("call log from a time",
-        tran_BalanceCallLog(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)), QDateTime(QDate(2024, 1, 31), QTime(15, 4, 5)),
-            50, nullptr, nullptr),
+        tran_BalanceCallLog(QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)),
+            QDateTime(QDate(2024, 1, 31), QTime(15, 4, 5)), 50, nullptr, nullptr),
         QStringLiteral("<balance id=\"ID\"><subKey key=\"op\">calllog</subKey><subKey key=\"timeFrom\">"
                        "<date>20240101T000000</date></subKey><subKey key=\"timeTill\"><date>20240131T150405</date>"
                        "</subKey><subKey key=\"limit\"><number>50</number></subKey></balance>"),
@@ -163,7 +170,8 @@ void TestCallRequests::requestsKeepWhatTheirSendersReadBack()
     QVERIFY(byContact.uri().isEmpty());
 
     QCOMPARE(tran_CallReject(QStringLiteral("3"), nullptr, nullptr).code(), SDP::SIPCode::Decline);
-    QCOMPARE(tran_CallReject(QStringLiteral("3"), SDP::SIPCode::BusyHere, nullptr, nullptr).code(), SDP::SIPCode::BusyHere);
+    QCOMPARE(
+        tran_CallReject(QStringLiteral("3"), SDP::SIPCode::BusyHere, nullptr, nullptr).code(), SDP::SIPCode::BusyHere);
     QCOMPARE(tran_CallUpdateReject(QStringLiteral("4"), nullptr, nullptr).code(), SDP::SIPCode::NotAcceptableHere);
     QCOMPARE(tran_CallUpdate(QStringLiteral("5"), offer(), nullptr, nullptr).sdp(), offer());
     QCOMPARE(tran_CallKill(QStringLiteral("6"), nullptr, nullptr).callLeg(), QStringLiteral("6"));
@@ -176,8 +184,9 @@ void TestCallRequests::requestsKeepWhatTheirSendersReadBack()
 
 void TestCallRequests::callLogKeepsTheLastDataOnly()
 {
-    const QByteArray first = "<balanceData><subKey key=\"calllog\"><subValue><subKey key=\"Call-ID\">a</subKey>"
-                             "</subValue><subValue><subKey key=\"Call-ID\">b</subKey></subValue></subKey></balanceData>";
+    const QByteArray first
+        = "<balanceData><subKey key=\"calllog\"><subValue><subKey key=\"Call-ID\">a</subKey>"
+          "</subValue><subValue><subKey key=\"Call-ID\">b</subKey></subValue></subKey></balanceData>";
     const QByteArray second = "<balanceData><subKey key=\"calllog\"><subValue><subKey key=\"Call-ID\">c</subKey>"
                               "</subValue></subKey></balanceData>";
     int dataSeen = 0;

@@ -110,7 +110,8 @@ void logCall(ServerState& state, const ServerCall& call, int code)
     record.started = call.started;
     record.connected = call.connected;
     record.disconnected = now;
-    record.dialogError = call.connected.isValid() || code == 0 ? QString() : QStringLiteral("%1 %2").arg(code).arg(reasonOf(code));
+    record.dialogError
+        = call.connected.isValid() || code == 0 ? QString() : QStringLiteral("%1 %2").arg(code).arg(reasonOf(code));
 
     CallLogRecord outgoing = record;
     outgoing.peer = addressOf(state, call.calleeLogin);
@@ -217,7 +218,8 @@ void callStart(RequestContext& context)
         echo.connected = QDateTime::currentDateTimeUtc();
         queueTo(state, call.caller, XmlElement(QStringLiteral("callProvisioned")));
         queueTo(state, call.caller,
-            withSdp(XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), addressOf(state, callee)),
+            withSdp(XmlElement(QStringLiteral("callConnected"))
+                        .setAttribute(QStringLiteral("peer"), addressOf(state, callee)),
                 &call.offer));
         return;
     }
@@ -231,7 +233,8 @@ void callStart(RequestContext& context)
     ServerCall& ringing = state.calls.calls[call.callId];
     int legNumber = 0;
     for (Session& session : state.sessions) {
-        if (!session.live || session.login != account->login || session.options.value(Callable) != QLatin1String("yes")) {
+        if (!session.live || session.login != account->login
+            || session.options.value(Callable) != QLatin1String("yes")) {
             continue;
         }
         const CallLegRef calleeLeg { session.id, QStringLiteral("in-%1-%2").arg(call.callId).arg(++legNumber) };
@@ -255,7 +258,8 @@ void callProvision(RequestContext& context)
     const LegInCall own = requestLeg(context);
     if (own.call && !own.call->isConnected()) {
         queueTo(context.state(), own.call->caller,
-            withSdp(XmlElement(QStringLiteral("callProvisioned")), context.request().firstChild(QStringLiteral("sdp"))));
+            withSdp(
+                XmlElement(QStringLiteral("callProvisioned")), context.request().firstChild(QStringLiteral("sdp"))));
     }
 }
 
@@ -409,7 +413,8 @@ XmlElement recordElement(const CallLogRecord& record)
     if (!record.realName.isEmpty()) {
         value.addChild(textKey(QStringLiteral("RealName"), record.realName));
     }
-    value.addChild(textKey(QStringLiteral("direction"), record.incoming ? QStringLiteral("inp") : QStringLiteral("out")));
+    value.addChild(
+        textKey(QStringLiteral("direction"), record.incoming ? QStringLiteral("inp") : QStringLiteral("out")));
     if (!record.dialogError.isEmpty()) {
         value.addChild(textKey(QStringLiteral("dialogError"), record.dialogError));
     }
@@ -470,7 +475,9 @@ void balance(RequestContext& context)
     }
     QVector<CallLogRecord> chosen;
     for (const CallLogRecord& record : context.state().calls.logs.value(context.session()->login)) {
-        if ((from.isValid() && record.started < from) || (till.isValid() && record.started > till)) {
+        // The log's times are whole seconds, as the request's are.
+        const QDateTime started = record.started.addMSecs(-record.started.time().msec());
+        if ((from.isValid() && started < from) || (till.isValid() && started > till)) {
             continue;
         }
         chosen.append(record);
