@@ -118,11 +118,16 @@ void tst_CallHistoryModels::durationTexts_data()
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nothing") << 0 << "" << "";
-    QTest::newRow("seconds") << 45 << "" << "45 sec";
-    QTest::newRow("a minute") << 60 << "" << "1 min";
-    QTest::newRow("minutes and seconds") << 125 << "" << "2 min 5 sec";
-    QTest::newRow("ended with an error") << 125 << "486 Busy Here" << "";
+    QTest::newRow("nothing") << 0 << ""
+                             << "";
+    QTest::newRow("seconds") << 45 << ""
+                             << "45 sec";
+    QTest::newRow("a minute") << 60 << ""
+                              << "1 min";
+    QTest::newRow("minutes and seconds") << 125 << ""
+                                         << "2 min 5 sec";
+    QTest::newRow("ended with an error") << 125 << "486 Busy Here"
+                                         << "";
 }
 
 void tst_CallHistoryModels::durationTexts()
@@ -197,14 +202,22 @@ void tst_CallHistoryModels::filtersByKindAndSearchText_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("all") << int(CallHistoryProxyModel::AllCalls) << "" << "Bob,CAROL@example.test,Dave Smith,Zoe,Erin";
-    QTest::newRow("missed") << int(CallHistoryProxyModel::MissedCalls) << "" << "CAROL@example.test,Zoe";
-    QTest::newRow("outgoing") << int(CallHistoryProxyModel::OutgoingCalls) << "" << "Bob,Erin";
-    QTest::newRow("incoming") << int(CallHistoryProxyModel::IncomingCalls) << "" << "Dave Smith";
-    QTest::newRow("address in other case") << int(CallHistoryProxyModel::AllCalls) << "carol" << "CAROL@example.test";
-    QTest::newRow("name in mixed case") << int(CallHistoryProxyModel::AllCalls) << "SMI" << "Dave Smith";
-    QTest::newRow("missed by name") << int(CallHistoryProxyModel::MissedCalls) << "zoe" << "Zoe";
-    QTest::newRow("unknown mode") << 4 << "" << "";
+    QTest::newRow("all") << int(CallHistoryProxyModel::AllCalls) << ""
+                         << "Bob,CAROL@example.test,Dave Smith,Zoe,Erin";
+    QTest::newRow("missed") << int(CallHistoryProxyModel::MissedCalls) << ""
+                            << "CAROL@example.test,Zoe";
+    QTest::newRow("outgoing") << int(CallHistoryProxyModel::OutgoingCalls) << ""
+                              << "Bob,Erin";
+    QTest::newRow("incoming") << int(CallHistoryProxyModel::IncomingCalls) << ""
+                              << "Dave Smith";
+    QTest::newRow("address in other case") << int(CallHistoryProxyModel::AllCalls) << "carol"
+                                           << "CAROL@example.test";
+    QTest::newRow("name in mixed case") << int(CallHistoryProxyModel::AllCalls) << "SMI"
+                                        << "Dave Smith";
+    QTest::newRow("missed by name") << int(CallHistoryProxyModel::MissedCalls) << "zoe"
+                                    << "Zoe";
+    QTest::newRow("unknown mode") << 4 << ""
+                                  << "";
 }
 
 void tst_CallHistoryModels::filtersByKindAndSearchText()
@@ -245,7 +258,8 @@ void tst_CallHistoryModels::emptyListInsertsNothing()
     QSignalSpy missed(&f.model, &CallHistoryModel::missedCallsChanged);
     f.model.addCallHistoryEntry(QList<QSharedPointer<CallHistoryEntry>>());
     QCOMPARE(inserted.count(), 0);
-    f.model.addCallHistoryEntry(call("frank@example.test", "", CallHistoryEntry::Missed, 5, 0, "487 Request Terminated"));
+    f.model.addCallHistoryEntry(
+        call("frank@example.test", "", CallHistoryEntry::Missed, 5, 0, "487 Request Terminated"));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(missed.count(), 1);
     QCOMPARE(f.model.missedCalls(), 3);

@@ -131,7 +131,7 @@ QVariant CallHistoryModel::data(const QModelIndex& index, int role) const
     } else if (role == Qt::ForegroundRole) {
         if (index.column() == 1) {
             return entry.callType() == CallHistoryEntry::Missed ? MissedColor
-                                                                 : m_theme->color(ColorName::TxtAltSecondary);
+                                                                : m_theme->color(ColorName::TxtAltSecondary);
         }
         return m_theme->color(ColorName::TxtMain);
     }
