@@ -1,5 +1,9 @@
 #include "FuzzEntryPoints.h"
 
+#include "AV/Rtp/RtpHeader.h"
+#include "AV/Rtp/Vp8Header.h"
+#include "AV/Rtp/Vp8PayloadHeader.h"
+
 #include "HtmlSafety.h"
 
 #include "Agent/Connection/XIMSSNetworkManager.h"
@@ -422,6 +426,25 @@ void callEvents(const std::uint8_t* data, std::size_t size)
                 fail("callevents", "a signal code outside 0 to 999");
             }
         }
+    }
+}
+
+void rtpHeaders(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray datagram = bytes(data, size);
+    const AV::RtpHeader rtp = AV::RtpHeader::fromByteArray(datagram);
+    if (rtp.size() != 12 + 4 * rtp.csrcCount() || rtp.csrc().size() > rtp.csrcCount()
+        || (datagram.size() >= 12 && rtp.csrc().size() > (datagram.size() - 12) / 4)) {
+        fail("rtp", "an RTP header that claims what the datagram does not hold");
+    }
+    const QByteArray payload = datagram.mid(rtp.size());
+    const AV::Vp8Header vp8 = AV::Vp8Header::fromByteArray(payload);
+    if (vp8.size() < 1 || vp8.size() > 6) {
+        fail("rtp", "a VP8 descriptor outside 1 to 6 bytes");
+    }
+    const AV::Vp8PayloadHeader frame = AV::Vp8PayloadHeader::fromByteArray(payload.mid(vp8.size()));
+    if (frame.isKeyFrame() && frame.startCode() != 0x9D012A) {
+        fail("rtp", "a key frame without its start code");
     }
 }
 

@@ -68,4 +68,8 @@ void sdpReader(const std::uint8_t* data, std::size_t size);
 /// incoming messages: codes stay in 0 to 999 and the descriptions keep their bounds.
 void callEvents(const std::uint8_t* data, std::size_t size);
 
+/// RTP datagrams through the readers of the RTP header, the VP8 descriptor and the VP8
+/// frame start: nothing is read past the datagram and the sizes say what the flags claim.
+void rtpHeaders(const std::uint8_t* data, std::size_t size);
+
 } // namespace FuzzEntry

@@ -30,6 +30,7 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("eml"), FuzzEntry::emlParser },
         { QStringLiteral("sdp"), FuzzEntry::sdpReader },
         { QStringLiteral("callevents"), FuzzEntry::callEvents },
+        { QStringLiteral("rtp"), FuzzEntry::rtpHeaders },
     };
     return list;
 }
