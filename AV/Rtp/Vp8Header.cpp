@@ -5,7 +5,8 @@
 namespace AV {
 
 Vp8Header::Vp8Header(bool referenceFrame, bool startOfPartition, quint8 partitionIndex)
-    : m_descriptor(static_cast<quint8>((referenceFrame ? 0 : 0x20) | (startOfPartition ? 0x10 : 0) | (partitionIndex & 7)))
+    : m_descriptor(
+        static_cast<quint8>((referenceFrame ? 0 : 0x20) | (startOfPartition ? 0x10 : 0) | (partitionIndex & 7)))
 {
 }
 
@@ -62,7 +63,9 @@ Vp8Header Vp8Header::fromByteArray(const QByteArray& payload)
 {
     Vp8Header header;
     if (payload.isEmpty()) {
-        qWarning() << "Input data '" << "data" << "' is less than RTP-Vp8 packet!";
+        qWarning() << "Input data '"
+                   << "data"
+                   << "' is less than RTP-Vp8 packet!";
         return header;
     }
     int at = 0;

@@ -8,7 +8,9 @@ Vp8PayloadHeader Vp8PayloadHeader::fromByteArray(const QByteArray& data)
 {
     Vp8PayloadHeader header;
     if (data.size() < 3) {
-        qWarning() << "Input data '" << "data" << "' is less than Vpx payload header!";
+        qWarning() << "Input data '"
+                   << "data"
+                   << "' is less than Vpx payload header!";
         return header;
     }
     for (int i = 0; i < 3; ++i) {
