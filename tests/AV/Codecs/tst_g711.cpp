@@ -142,7 +142,8 @@ void tst_G711::roundTripStaysWithinTheStep()
         // The step of the laws grows with the level: at most a sixteenth of it plus the
         // smallest step.
         const int error = std::abs(sampleAt(out, i) - tone.at(i));
-        QVERIFY2(error <= std::abs(tone.at(i)) / 16 + 16, qPrintable(QStringLiteral("sample %1: %2 for %3").arg(i).arg(sampleAt(out, i)).arg(tone.at(i))));
+        QVERIFY2(error <= std::abs(tone.at(i)) / 16 + 16,
+            qPrintable(QStringLiteral("sample %1: %2 for %3").arg(i).arg(sampleAt(out, i)).arg(tone.at(i))));
     }
 }
 
@@ -156,14 +157,16 @@ void tst_G711::bitrateCannotBeSet()
 
 void tst_G711::otherCodecsGiveCodersThatProduceNothing()
 {
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("G711Encoder only supports aLaw and muLaw codecs!")));
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression(QStringLiteral("G711Encoder only supports aLaw and muLaw codecs!")));
     G711Encoder encoder(Codec::opus);
     QVERIFY(!encoder.isValid());
     QSignalSpy encoded(&encoder, &IAudioEncoder::encoded);
     encoder.encode(QByteArray(320, '\0'));
     QCOMPARE(encoded.count(), 0);
 
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("G711Decoder only supports aLaw and muLaw codecs!")));
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression(QStringLiteral("G711Decoder only supports aLaw and muLaw codecs!")));
     G711Decoder decoder(Codec::vp8);
     QVERIFY(!decoder.isValid());
     QSignalSpy decoded(&decoder, &IAudioDecoder::decoded);
