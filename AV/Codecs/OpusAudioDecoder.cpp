@@ -6,8 +6,7 @@
 
 namespace AV {
 
-OpusAudioDecoder::OpusAudioDecoder(
-    int sampleRate, int channels, QAudioFormat::SampleType sampleType, QObject* parent)
+OpusAudioDecoder::OpusAudioDecoder(int sampleRate, int channels, QAudioFormat::SampleType sampleType, QObject* parent)
     : IAudioDecoder(parent)
     , m_bytesPerSample(sampleType == QAudioFormat::Float ? 4 : 2)
     , m_channels(channels)

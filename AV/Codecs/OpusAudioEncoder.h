@@ -16,8 +16,8 @@ class OpusAudioEncoder : public IAudioEncoder
     Q_OBJECT
 
 public:
-    OpusAudioEncoder(int sampleRate, int channels, int bitrate, QAudioFormat::SampleType sampleType,
-        QObject* parent = nullptr);
+    OpusAudioEncoder(
+        int sampleRate, int channels, int bitrate, QAudioFormat::SampleType sampleType, QObject* parent = nullptr);
     ~OpusAudioEncoder() override;
 
     /// Emits encoded() with the packet and its duration in ms, or error() with the library's

@@ -69,7 +69,8 @@ void tst_OpusCoders::twentyMillisecondsRoundTrip()
     }
     const double expected = level(tone(20));
     const double got = level(decoded.last().at(0).toByteArray());
-    QVERIFY2(got > expected * 0.5 && got < expected * 1.5, qPrintable(QStringLiteral("%1 for %2").arg(got).arg(expected)));
+    QVERIFY2(
+        got > expected * 0.5 && got < expected * 1.5, qPrintable(QStringLiteral("%1 for %2").arg(got).arg(expected)));
     encoder.setBitrate(24000);
     encoder.encode(tone(20));
     QCOMPARE(encoded.count(), 6);
