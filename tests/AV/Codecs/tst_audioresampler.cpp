@@ -82,7 +82,8 @@ void tst_AudioResampler::blocksOfNoWholeFrameGiveNothing()
 {
     QVERIFY(AudioResampler(G711, Opus).resample(QByteArray(1, '\x7f')).isEmpty());
     QVERIFY(AudioResampler(Opus, Speaker8k).resample(QByteArray(7, '\x7f')).isEmpty());
-    QVERIFY(AudioResampler(AudioFormat { QAudioFormat::SignedInt, 8000, 0 }, Opus).resample(QByteArray(8, '\0')).isEmpty());
+    QVERIFY(
+        AudioResampler(AudioFormat { QAudioFormat::SignedInt, 8000, 0 }, Opus).resample(QByteArray(8, '\0')).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_AudioResampler)
