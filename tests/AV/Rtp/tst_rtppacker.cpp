@@ -37,7 +37,8 @@ QStringList shapes(const QList<QByteArray>& list, bool video)
     QStringList result;
     for (const QByteArray& packet : list) {
         const RtpHeader header = RtpHeader::fromByteArray(packet);
-        QString shape = QStringLiteral("%1:%2:%3").arg(packet.size() - 12).arg(header.isMarked()).arg(header.sequenceNumber());
+        QString shape
+            = QStringLiteral("%1:%2:%3").arg(packet.size() - 12).arg(header.isMarked()).arg(header.sequenceNumber());
         if (video) {
             shape += QStringLiteral(":%1").arg(quint8(packet.at(12)), 2, 16, QLatin1Char('0'));
         }
@@ -79,10 +80,10 @@ void tst_RtpPacker::framesArePacketised_data()
                                     << QStringList { "667:0:65535", "667:0:0", "666:0:1" };
     QTest::newRow("empty audio") << audio << QByteArray() << QStringList { "1:0:65535" };
     QTest::newRow("VP8 key frame in one") << video << vp8Frame(987, true) << QStringList { "988:1:65535:10" };
-    QTest::newRow("VP8 key frame in two") << video << vp8Frame(988, true)
-                                          << QStringList { "495:0:65535:10", "495:1:0:00" };
-    QTest::newRow("VP8 inter frame in two") << video << vp8Frame(988, false)
-                                            << QStringList { "495:0:65535:30", "495:1:0:20" };
+    QTest::newRow("VP8 key frame in two")
+        << video << vp8Frame(988, true) << QStringList { "495:0:65535:10", "495:1:0:00" };
+    QTest::newRow("VP8 inter frame in two")
+        << video << vp8Frame(988, false) << QStringList { "495:0:65535:30", "495:1:0:20" };
     QTest::newRow("empty video") << video << QByteArray() << QStringList { "2:0:65535:20" };
 }
 
@@ -114,7 +115,8 @@ void tst_RtpPacker::timestampAdvancesOncePerFrame_data()
     QTest::newRow("no duration: a second") << int(Codec::opus) << 0u << 48000u;
     QTest::newRow("a second") << int(Codec::aLaw) << 1000u << 8000u;
     QTest::newRow("beyond a second") << int(Codec::aLaw) << 1500u << 12000u;
-    QTest::newRow("absurd duration") << int(Codec::opus) << 4000000000u << 3021438976u; // 48000 * 4e9 / 1000 modulo 2^32
+    QTest::newRow("absurd duration") << int(Codec::opus) << 4000000000u
+                                     << 3021438976u; // 48000 * 4e9 / 1000 modulo 2^32
 }
 
 void tst_RtpPacker::timestampAdvancesOncePerFrame()
@@ -219,7 +221,8 @@ void tst_RtpPacker::oversizedVp8FrameIsDroppedWhole()
 {
     RtpDepacker depacker(Map);
     QSignalSpy depacked(&depacker, &RtpDepacker::depacked);
-    const QByteArray piece = RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(1, '\x20') + QByteArray(60000, 'x');
+    const QByteArray piece
+        = RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(1, '\x20') + QByteArray(60000, 'x');
     for (int i = 0; i < 20; ++i) {
         depacker.depack(piece);
     }
