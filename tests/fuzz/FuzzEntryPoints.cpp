@@ -1,5 +1,9 @@
 #include "FuzzEntryPoints.h"
 
+#include "AV/Rtp/RtpHeader.h"
+#include "AV/Rtp/Vp8Header.h"
+#include "AV/Rtp/Vp8PayloadHeader.h"
+
 #include "HtmlSafety.h"
 
 #include "Agent/Connection/XIMSSNetworkManager.h"
@@ -10,7 +14,10 @@
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mimetic/MimeticWrapper.h"
 #include "Settings/ApplicationSettings.h"
+#include "Transactions/CallEventMessages.h"
+#include "Transactions/InMessageStorage.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Calls/SDPObject.h"
 #include "Utils/DateUtils.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/HtmlSqueezer.h"
@@ -350,6 +357,95 @@ void emlParser(const std::uint8_t* data, std::size_t size)
     walk(parsed.mime().first(), 0);
     check(deepest <= MimeticWrapper::MaxDepth, "eml", "deeper than the limit");
     check(parts <= MimeticWrapper::MaxParts + MimeticWrapper::MaxDepth + 1, "eml", "more parts than the limit");
+}
+
+namespace {
+
+/// The bounds that every description read from outside keeps.
+void checkSdpBounds(const char* target, const SDPObject& sdp)
+{
+    if (sdp.media().size() > SDPObject::MaxMedia || sdp.attributesCount() > SDPObject::MaxAttributes
+        || sdp.uri().size() > SDPObject::MaxListEntries || sdp.info().size() > SDPObject::MaxListEntries
+        || sdp.phones().size() > SDPObject::MaxListEntries) {
+        fail(target, "a description beyond its bounds");
+    }
+    for (const SDPMedia& media : sdp.media()) {
+        if (!SDP::isRemotePortValid(media.mediaPort()) || media.attributesCount() > SDPMedia::MaxAttributes) {
+            fail(target, "a media description beyond its bounds");
+        }
+        for (const SDPCodec& codec : media.codecs()) {
+            if (!SDP::isPayloadTypeValid(codec.id())) {
+                fail(target, "a payload type outside 0 to 127");
+            }
+        }
+    }
+}
+
+} // namespace
+
+void sdpReader(const std::uint8_t* data, std::size_t size)
+{
+    SDPObject sdp;
+    sdp.fromXml(QString::fromUtf8(bytes(data, size)));
+    checkSdpBounds("sdp", sdp);
+    (void)sdp.toQString();
+    if (sdp.isValid()) {
+        SDPObject again;
+        again.fromXml(sdp.toXml(false));
+        if (again != sdp) {
+            fail("sdp", "a valid description that does not read back equal");
+        }
+    }
+}
+
+void callEvents(const std::uint8_t* data, std::size_t size)
+{
+    static const InMessageStorage registry;
+    static const char* const tags[] = { "callIncoming", "callProvisioned", "callConnected", "callDisconnected",
+        "callUpdateRequest", "callUpdated", "callUpdateSolicited", "callOpFailed", "callDTMF", "makeCallReport" };
+    const QByteArray input = bytes(data, size);
+    for (const char* tag : tags) {
+        const QByteArray xml = QByteArray("<") + tag + " callLeg=\"1\" signalCode=\"" + input.left(16) + "\">" + input
+            + "</" + tag + ">";
+        XMLNode node = XMLNode::parseString(xml.constData());
+        if (node.isEmpty() || node.getName() == nullptr) {
+            continue;
+        }
+        const QSharedPointer<InMessageBase> message(registry.createFrom(node));
+        if (const auto disconnected = message.dynamicCast<InMsg_CallDisconnected>()) {
+            if (disconnected->code() < 0 || disconnected->code() > CallEventMessage::MaxSignalCode) {
+                fail("callevents", "a signal code outside 0 to 999");
+            }
+        } else if (const auto incoming = message.dynamicCast<InMsg_CallIncoming>()) {
+            checkSdpBounds("callevents", incoming->sdp());
+        } else if (const auto connected = message.dynamicCast<InMsg_CallConnected>()) {
+            checkSdpBounds("callevents", connected->sdp());
+        } else if (const auto updated = message.dynamicCast<InMsg_CallUpdated>()) {
+            checkSdpBounds("callevents", updated->sdp());
+            if (updated->code() < 0 || updated->code() > CallEventMessage::MaxSignalCode) {
+                fail("callevents", "a signal code outside 0 to 999");
+            }
+        }
+    }
+}
+
+void rtpHeaders(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray datagram = bytes(data, size);
+    const AV::RtpHeader rtp = AV::RtpHeader::fromByteArray(datagram);
+    if (rtp.size() != 12 + 4 * rtp.csrcCount() || rtp.csrc().size() > rtp.csrcCount()
+        || (datagram.size() >= 12 && rtp.csrc().size() > (datagram.size() - 12) / 4)) {
+        fail("rtp", "an RTP header that claims what the datagram does not hold");
+    }
+    const QByteArray payload = datagram.mid(rtp.size());
+    const AV::Vp8Header vp8 = AV::Vp8Header::fromByteArray(payload);
+    if (vp8.size() < 1 || vp8.size() > 6) {
+        fail("rtp", "a VP8 descriptor outside 1 to 6 bytes");
+    }
+    const AV::Vp8PayloadHeader frame = AV::Vp8PayloadHeader::fromByteArray(payload.mid(vp8.size()));
+    if (frame.isKeyFrame() && frame.startCode() != 0x9D012A) {
+        fail("rtp", "a key frame without its start code");
+    }
 }
 
 } // namespace FuzzEntry

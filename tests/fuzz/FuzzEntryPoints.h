@@ -59,4 +59,17 @@ void mailtoLinks(const std::uint8_t* data, std::size_t size);
 /// of a part holds a path separator once made an attachment record.
 void emlParser(const std::uint8_t* data, std::size_t size);
 
+/// Session descriptions read as the server sends them: whatever is read keeps the bounds
+/// (media, codecs, payload types 0 to 127, remote ports 1 to 65535), and a valid one writes
+/// and reads back equal.
+void sdpReader(const std::uint8_t* data, std::size_t size);
+
+/// The bytes as the children and attributes of every call event, through the registry of
+/// incoming messages: codes stay in 0 to 999 and the descriptions keep their bounds.
+void callEvents(const std::uint8_t* data, std::size_t size);
+
+/// RTP datagrams through the readers of the RTP header, the VP8 descriptor and the VP8
+/// frame start: nothing is read past the datagram and the sizes say what the flags claim.
+void rtpHeaders(const std::uint8_t* data, std::size_t size);
+
 } // namespace FuzzEntry

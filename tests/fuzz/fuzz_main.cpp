@@ -15,6 +15,9 @@ void run(const std::uint8_t* data, std::size_t size)
 #define MAERLUNE_FUZZ_CALL_linkify FuzzEntry::linkRewriter
 #define MAERLUNE_FUZZ_CALL_mailto FuzzEntry::mailtoLinks
 #define MAERLUNE_FUZZ_CALL_eml FuzzEntry::emlParser
+#define MAERLUNE_FUZZ_CALL_sdp FuzzEntry::sdpReader
+#define MAERLUNE_FUZZ_CALL_callevents FuzzEntry::callEvents
+#define MAERLUNE_FUZZ_CALL_rtp FuzzEntry::rtpHeaders
 #define MAERLUNE_FUZZ_CALL(target) MAERLUNE_FUZZ_CALL_##target
 #define MAERLUNE_FUZZ_EXPAND(target) MAERLUNE_FUZZ_CALL(target)
     MAERLUNE_FUZZ_EXPAND(MAERLUNE_FUZZ_TARGET)(data, size);

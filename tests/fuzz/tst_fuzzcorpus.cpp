@@ -28,6 +28,9 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("linkify"), FuzzEntry::linkRewriter },
         { QStringLiteral("mailto"), FuzzEntry::mailtoLinks },
         { QStringLiteral("eml"), FuzzEntry::emlParser },
+        { QStringLiteral("sdp"), FuzzEntry::sdpReader },
+        { QStringLiteral("callevents"), FuzzEntry::callEvents },
+        { QStringLiteral("rtp"), FuzzEntry::rtpHeaders },
     };
     return list;
 }

@@ -7,7 +7,9 @@
 #
 # Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
 # hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
-# calls: Calls/CallManager; conferences: Calls/ExternalVcsManager;
+# conferences: Calls/ExternalVcsManager. The calls plug-in Calls/CallManager is real: it binds
+# the session for calls, sends the call requests, reads the call events and keeps the call
+# history table (Calls/CallHistoryDbProvider);
 # chat: Chat/DialogsManager, Chat/DialogHistoryNote (the chat manager of the second
 # generation is XIMSSChat's and registers through the agent's plug-in factories);
 # file storage core (transfers): none left; the real Storage/UploadManager and
@@ -50,7 +52,8 @@ maerlune_core_library(XIMSSAccounts
         Crypto/CryptoManager.h Crypto/CryptoManager.cpp
         Crypto/CertificateModel.h Crypto/CertificateModel.cpp
         Crypto/SmimeSignature.h Crypto/SmimeSignature.cpp
-        Agent/Modules/Calls/CallManager.h
+        Agent/Modules/Calls/CallManager.h Agent/Modules/Calls/CallManager.cpp
+        Agent/Modules/Calls/CallHistoryDbProvider.h Agent/Modules/Calls/CallHistoryDbProvider.cpp
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/PrefManager.h Agent/Modules/ChatV2/PrefManager.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore

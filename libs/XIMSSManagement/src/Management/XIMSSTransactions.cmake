@@ -49,5 +49,6 @@ maerlune_core_library(XIMSSTransactions
         Transactions/CliRequests.h Transactions/CliRequests.cpp
         Transactions/CallSignalRequests.h Transactions/CallSignalRequests.cpp
         Transactions/CallEventMessages.h Transactions/CallEventMessages.cpp
+        Transactions/CallRequests.h Transactions/CallRequests.cpp
     PUBLIC Qt5::Xml xmlParser XIMSSTypes LibAssertion fmt::fmt
     PRIVATE XIMSSUtils)

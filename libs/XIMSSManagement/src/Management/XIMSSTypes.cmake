@@ -3,7 +3,7 @@
 # second-factor offer, the server's features, alerts, known values, modules and options;
 # access-control lists; mailboxes, addresses and mail rules; the contact records with
 # their card form and list items; call-history entries
-# and session descriptions; storage information and server preferences; and the XML node
+# and session descriptions with their media, codecs and the call ports; storage information and server preferences; and the XML node
 # helpers they are read with. They depend on the core utilities only, so that the
 # catalogue and every manager can share them without depending on each other.
 maerlune_core_library(XIMSSTypes
@@ -52,11 +52,20 @@ maerlune_core_library(XIMSSTypes
         Types/Contacts/BasePeerItem.h Types/Contacts/ChildEntryPeerItem.h
         Types/Contacts/ContactPeerItem.h Types/Contacts/ContactPeerItem.cpp
         Types/Calls/CallHistoryEntry.h Types/Calls/CallHistoryEntry.cpp
+        Types/Calls/CallHelpers.h Types/Calls/CallHelpers.cpp
+        Types/Calls/HostInfo.h Types/Calls/HostInfo.cpp
+        Types/Calls/SDPAttribute.h Types/Calls/SDPAttribute.cpp
+        Types/Calls/SDPAttributesBase.h Types/Calls/SDPAttributesBase.cpp
+        Types/Calls/SDPHeader.h Types/Calls/SDPHeader.cpp
+        Types/Calls/SDPCodec.h Types/Calls/SDPCodec.cpp
+        Types/Calls/SDPMedia.h Types/Calls/SDPMedia.cpp
+        Types/Calls/CallSessionPorts.h Types/Calls/CallSessionPorts.cpp
+        Types/Calls/ClientCodecs.h Types/Calls/ClientCodecs.cpp
         Types/Calls/SDPObject.h Types/Calls/SDPObject.cpp
         Types/Storage/StorageInfo.h Types/Storage/StorageInfo.cpp
         Types/Settings/PrefSettings.h
         Types/Xml/XmlNodeUtils.h Types/Xml/XmlNodeUtils.cpp
-    PUBLIC Qt5::Xml xmlParser LibAssertion fmt::fmt
+    PUBLIC Qt5::Xml Qt5::Network xmlParser LibAssertion fmt::fmt
     PRIVATE XIMSSUtils XIMSSLogging)
 set_source_files_properties(Types/Agent/ClientVersion.cpp PROPERTIES
     COMPILE_DEFINITIONS "MAERLUNE_AGENT_VERSION=\"${MAERLUNE_VERSION}\"")

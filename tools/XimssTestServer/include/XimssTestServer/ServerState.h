@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XimssTestServer/Account.h"
+#include "XimssTestServer/CallStore.h"
 #include "XimssTestServer/ChatStore.h"
 #include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/Fault.h"
@@ -49,6 +50,8 @@ public:
     QString messengerTaskName;
     /// The chat service (on while messengerTaskName is not null).
     ChatStore chat;
+    /// The call control: calls between the sessions and the accounts' call logs.
+    CallStore calls;
     /// "http://127.0.0.1:<port>" (or https) while the server listens; the chat service's
     /// invitation links and the "{serverUrl}" of preferences point there.
     QString baseUrl;

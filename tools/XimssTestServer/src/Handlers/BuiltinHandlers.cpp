@@ -7,6 +7,7 @@
 #include "Handlers/Account/AccountRequests.h"
 #include "Handlers/Account/CliRequests.h"
 #include "Handlers/Calendar/FreeBusyRequests.h"
+#include "Handlers/Calls/CallControl.h"
 #include "Handlers/Chat/ChatSessionRequests.h"
 #include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Folders/FolderRequests.h"
@@ -48,6 +49,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerSharedFileRequests(table);
     registerCliRequests(table);
     registerChatSessionRequests(table);
+    registerCallRequests(table);
 }
 
 } // namespace XimssTest

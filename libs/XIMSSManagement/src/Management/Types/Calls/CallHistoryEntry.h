@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimeZone>
@@ -67,3 +68,5 @@ private:
     CallType m_callType = Incoming;
     bool m_unseen = false;
 };
+
+Q_DECLARE_METATYPE(QSharedPointer<CallHistoryEntry>)

@@ -1,18 +1,135 @@
 #pragma once
 
-// Stand-in of the account's CallManager plug-in: it serves its module's slot in the agent and
-// owns its module database; the calls module replaces it.
+#include "Agent/IBasePlugin.h"
+#include "Database/NotificationError.h"
+#include "Types/Calls/CallHelpers.h"
+#include "Types/Calls/CallHistoryEntry.h"
+#include "Types/Calls/SDPObject.h"
+#include "Types/Contacts/Peer.h"
 
-#include "Agent/ModulePluginStandIn.h"
+#include <QDateTime>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QSqlDatabase>
 
-class CallManager : public ModulePluginStandIn
+#include <QTimeZone>
+
+#include <functional>
+#include <memory>
+
+class CallHistoryDbProvider;
+class DBErrorInfo;
+class QTcpSocket;
+class Transaction;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The calls plug-in of one account: when the account connects it finds the local address
+/// its media use, binds the session for call signalling with everything the client can take
+/// in a call, and brings the call history ("CallHistory" of the "calls" database) up to date
+/// from the server's call log; it sends the call-control requests of the call window's
+/// sessions and turns the server's call events into signals.
+///
+/// Threads: the plug-in lives on the thread that created it (the agent's), which alone uses
+/// its database. The call-control operations may be called from any thread; call events
+/// arrive on the account's worker and their signals are emitted there; completions move to
+/// the plug-in's thread. No signal is emitted while the plug-in's lock is held, and the
+/// address probe runs without it (asynchronously, on the plug-in's thread). Connect the
+/// signals queued or automatic.
+///
+/// A calls database that does not open disables calls for the account: error() tells why,
+/// the session is not bound for calls, and every call operation reports the same error.
+class CallManager : public QObject, public IBasePlugin
 {
     Q_OBJECT
 
 public:
-    explicit CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr)
-        : ModulePluginStandIn(agent, AgentModules::Module::Calls, QStringLiteral("calls"), parent)
-    {
-    }
-    QSqlDatabase getDbEngine() const { return moduleDatabase(); }
+    /// The record limit of every call-log request.
+    static constexpr int CallHistoryCount = 50;
+    /// How long the address probe waits for the server.
+    static constexpr int AddressProbeTimeoutMs = 10000;
+
+    explicit CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+    ~CallManager() override;
+
+    void initialize() override { }
+    void processConnected() override;
+    void processRestored() override;
+    void processDisconnected() override;
+    bool processInMessage(QSharedPointer<InMessageBase> message) override;
+    AgentModules::Module module() const override { return AgentModules::Module::Calls; }
+    QSqlDatabase moduleDatabase() const override { return getDbEngine(); }
+
+    /// The local media address; null until the account is connected (and after).
+    QHostAddress address() const;
+    QSqlDatabase getDbEngine() const;
+    /// False when the calls database did not open: the account has no calls.
+    bool isEnabled() const;
+    /// The stored call history, oldest first (on the plug-in's thread).
+    QList<QSharedPointer<CallHistoryEntry>> storedHistory() const;
+
+    void callStart(const QString& callLeg, const QSharedPointer<Peer>& peer, const SDPObject& sdp);
+    void callKill(const QString& callLeg);
+    void sendDTMF(const QString& callLeg, SDP::DTMFCode code);
+    void callAccept(const QString& callLeg, const SDPObject& sdp);
+    void callReject(const QString& callLeg);
+    void callReject(const QString& callLeg, SDP::SIPCode code);
+    void callUpdate(const QString& callLeg, const SDPObject& sdp);
+    void callUpdateAccept(const QString& callLeg, const SDPObject& sdp);
+    void callUpdateReject(const QString& callLeg, SDP::SIPCode code);
+
+public Q_SLOTS:
+    /// Marks a missed call seen and writes its row.
+    void updateCallHistoryEntiryUnseen(const QSharedPointer<CallHistoryEntry>& entry);
+
+Q_SIGNALS:
+    void callAccepted(const QString& callLeg);
+    void callConnected(const QString& callLeg, const QString& peer, const SDPObject& sdp);
+    /// The call leg ended: the server's text and code (200 "Call killed" when it gave none, or
+    /// when this side hung up); an empty leg with 503 when the account lost its connection.
+    void callDisconnected(const QString& callLeg, const QString& errorText, const SDP::SIPCode& signalCode);
+    void callProvisioned(const QString& callLeg, const SDPObject& sdp);
+    void callIncoming(const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& sdp);
+    void callUpdateRequest(const QString& callLeg, const SDPObject& sdp);
+    void callUpdated(const QString& callLeg, const SDPObject& sdp);
+    void error(const NotificationError& error);
+    void callHistoryReceived(const QList<QSharedPointer<CallHistoryEntry>>& list);
+
+private:
+    struct Finished;
+
+    void openDatabase();
+    void bind(const QHostAddress& address);
+    void startTransaction(Transaction* transaction);
+    /// The completion of a call-control request: its outcome moves to the plug-in's thread.
+    std::function<void(Transaction*)> completion();
+    /// The completion of a call-log request, likewise.
+    std::function<void(Transaction*)> callLogCompletion();
+    /// Sends a call-control request unless calls are disabled (then error()).
+    void startCallRequest(Transaction* transaction);
+    void onOperationFinished(const Finished& finished);
+    void onBalanceLogFinished(const Finished& finished, int dataType, QList<QSharedPointer<CallHistoryEntry>> calls);
+    /// Reads the call log from the newest stored call, or the latest calls when none is stored.
+    void refreshCallHistory();
+    void fetchCallHistory();
+    void fetchCallHistoryFrom(const QDateTime& from);
+    void insertCallEntry(const QSharedPointer<CallHistoryEntry>& entry);
+    QTimeZone accountTimeZone() const;
+    NotificationError createDefaultNotifycationDbError(const DBErrorInfo& error) const;
+    static QString transactionToTrSting(const Transaction* transaction);
+
+    Kestrune::Environment::XIMSSAgent* const m_agent;
+    mutable QMutex m_mutex;
+    QSqlDatabase m_database;
+    std::unique_ptr<CallHistoryDbProvider> m_history;
+    bool m_enabled = false;
+    NotificationError m_disabledError;
+    QHostAddress m_address;
+    QPointer<QTcpSocket> m_probe;
 };

@@ -1,0 +1,12 @@
+#include "AV/Codecs/IAudioDecoder.h"
+
+namespace AV {
+
+IAudioDecoder::IAudioDecoder(QObject* parent)
+    : QObject(parent)
+{
+}
+
+IAudioDecoder::~IAudioDecoder() = default;
+
+} // namespace AV

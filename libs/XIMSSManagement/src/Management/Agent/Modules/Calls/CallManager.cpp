@@ -1,0 +1,518 @@
+#include "Agent/Modules/Calls/CallManager.h"
+
+#include "Agent/ModuleDatabase.h"
+#include "Agent/Modules/Calls/CallHistoryDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Database/ErrorInfo.h"
+#include "Database/UpdateDbProvider.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
+#include "Transactions/CallEventMessages.h"
+#include "Transactions/CallRequests.h"
+#include "Transactions/OwnThread.h"
+#include "Transactions/TransactionErrorInfo.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Calls/CallSessionPorts.h"
+#include "Types/Calls/ClientCodecs.h"
+#include "Utils/DateUtils.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QString codeName(SDP::SIPCode code)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<SDP::SIPCode>().valueToKey(static_cast<int>(code)));
+}
+
+void registerCallTypes()
+{
+    qRegisterMetaType<SDPObject>("SDPObject");
+    qRegisterMetaType<SDP::SIPCode>("SDP::SIPCode");
+    qRegisterMetaType<NotificationError>("NotificationError");
+    qRegisterMetaType<QSharedPointer<CallHistoryEntry>>("QSharedPointer<CallHistoryEntry>");
+    qRegisterMetaType<QList<QSharedPointer<CallHistoryEntry>>>("QList<QSharedPointer<CallHistoryEntry>>");
+}
+
+} // namespace
+
+/// What a completion keeps of its transaction for the plug-in's thread (the transaction
+/// is gone by then).
+struct CallManager::Finished
+{
+    enum Kind { Other, Start, Accept, Reject, UpdateReject, UpdateAccept, Update, Kill, CallLog };
+
+    explicit Finished(Transaction* transaction)
+        : success(transaction->isSuccess())
+        , errorInfo(transaction)
+        , name(transactionToTrSting(transaction))
+    {
+        if (auto* start = dynamic_cast<tran_CallStart*>(transaction)) {
+            kind = Start;
+            callLeg = start->callLeg();
+        } else if (auto* accept = dynamic_cast<tran_CallAccept*>(transaction)) {
+            kind = Accept;
+            callLeg = accept->callLeg();
+        } else if (auto* reject = dynamic_cast<tran_CallReject*>(transaction)) {
+            kind = Reject;
+            callLeg = reject->callLeg();
+            code = reject->code();
+        } else if (auto* updateReject = dynamic_cast<tran_CallUpdateReject*>(transaction)) {
+            kind = UpdateReject;
+            callLeg = updateReject->callLeg();
+            code = updateReject->code();
+        } else if (auto* updateAccept = dynamic_cast<tran_CallUpdateAccept*>(transaction)) {
+            kind = UpdateAccept;
+            callLeg = updateAccept->callLeg();
+        } else if (auto* update = dynamic_cast<tran_CallUpdate*>(transaction)) {
+            kind = Update;
+            callLeg = update->callLeg();
+        } else if (auto* kill = dynamic_cast<tran_CallKill*>(transaction)) {
+            kind = Kill;
+            callLeg = kill->callLeg();
+        } else if (dynamic_cast<tran_BalanceCallLog*>(transaction)) {
+            kind = CallLog;
+        }
+    }
+
+    Kind kind = Other;
+    bool success;
+    TransactionErrorInfo errorInfo;
+    QString name;
+    QString callLeg;
+    SDP::SIPCode code = SDP::SIPCode::None;
+};
+
+CallManager::CallManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+    : QObject(parent)
+    , m_agent(agent)
+{
+    registerCallTypes();
+    // The capabilities announced at every connection are built from the codec tables.
+    ClientCodecs::registerOnce();
+    if (m_agent) {
+        connect(this, &CallManager::error, m_agent, &Kestrune::Environment::XIMSSAgent::error);
+        connect(m_agent, &Kestrune::Environment::XIMSSAgent::disconnected, this,
+            [this]() { Q_EMIT callDisconnected(QString(), QString(), SDP::SIPCode::ServiceUnavailable); });
+    }
+    openDatabase();
+}
+
+CallManager::~CallManager()
+{
+    m_history.reset();
+    if (m_probe) {
+        m_probe->abort();
+    }
+}
+
+void CallManager::openDatabase()
+{
+    m_database = OpenModuleDatabase(m_agent, QStringLiteral("calls"));
+    if (!m_database.isValid()) {
+        // No database folder (or no user name yet): calls work without a stored history.
+        m_enabled = true;
+        return;
+    }
+    if (!m_database.isOpen()) {
+        const DBErrorInfo info(m_database.lastError());
+        m_disabledError = createDefaultNotifycationDbError(info);
+        qCritical().noquote() << "The calls database does not open; calls are disabled for the account:"
+                              << info.toQString();
+        Q_EMIT error(m_disabledError);
+        return;
+    }
+    m_history = std::make_unique<CallHistoryDbProvider>(m_database);
+    UpdateDbProvider update(m_database);
+    if (!update.checkUpdate(QStringLiteral("calls"))) {
+        const DBErrorInfo info(update.lastError());
+        qWarning().noquote() << "Update failed! " + info.toQString();
+        Q_EMIT error(createDefaultNotifycationDbError(info));
+    }
+    if (!m_history->prepare()) {
+        const DBErrorInfo info(m_history->lastError());
+        m_disabledError = createDefaultNotifycationDbError(info);
+        m_history.reset();
+        qCritical().noquote() << "The call history table cannot be made; calls are disabled for the account:"
+                              << info.toQString();
+        Q_EMIT error(m_disabledError);
+        return;
+    }
+    m_enabled = true;
+}
+
+QHostAddress CallManager::address() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_address;
+}
+
+QSqlDatabase CallManager::getDbEngine() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_database;
+}
+
+bool CallManager::isEnabled() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_enabled;
+}
+
+QList<QSharedPointer<CallHistoryEntry>> CallManager::storedHistory() const
+{
+    QList<QSharedPointer<CallHistoryEntry>> list;
+    if (m_history) {
+        for (const auto& entry : m_history->selectAll()) {
+            list.append(entry);
+        }
+    }
+    return list;
+}
+
+void CallManager::processConnected()
+{
+    if (!isEnabled() || !m_agent || !m_agent->getConnectionInfo()) {
+        return;
+    }
+    if (m_probe) {
+        m_probe->abort();
+        m_probe->deleteLater();
+    }
+    // The local address that reaches the server is the one media use. The probe is a
+    // connection of its own, made without blocking and without the plug-in's lock.
+    const auto info = m_agent->getConnectionInfo();
+    auto* probe = new QTcpSocket(this);
+    m_probe = probe;
+    auto* timeout = new QTimer(probe);
+    timeout->setSingleShot(true);
+    const auto finish = [this, probe](const QHostAddress& local) {
+        if (m_probe != probe) {
+            return;
+        }
+        m_probe = nullptr;
+        probe->abort();
+        probe->deleteLater();
+        if (local.isNull()) {
+            const NotificationError failure(
+                tr("Failed to load the Calls module"), tr("Failed to get local IP address"));
+            qCritical().noquote() << failure.header() << failure.text() << failure.detailsToString();
+            Q_EMIT error(failure);
+            return;
+        }
+        bind(local);
+    };
+    connect(probe, &QTcpSocket::connected, this, [probe, finish]() { finish(probe->localAddress()); });
+    connect(
+        probe, &QTcpSocket::errorOccurred, this, [finish](QAbstractSocket::SocketError) { finish(QHostAddress()); });
+    connect(timeout, &QTimer::timeout, this, [finish]() { finish(QHostAddress()); });
+    timeout->start(AddressProbeTimeoutMs);
+    probe->connectToHost(info->getServer(), static_cast<quint16>(info->getRemotePort()));
+}
+
+void CallManager::bind(const QHostAddress& local)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_address = local;
+    }
+    qInfo() << "Call Manager Connected";
+    const CallSessionPorts ports = CallSessionPorts::generatePorts();
+    const SDPObject sdp = SDPObject::supportedSDP(local, ports.audioPort(), ports.videoPort());
+    qDebug().noquote() << "Current SDP:\n" + sdp.toQString();
+    startTransaction(new tran_SignalBind(m_agent->getConnectionInfo()->getAgentName(), false, sdp, this, completion()));
+    refreshCallHistory();
+}
+
+void CallManager::refreshCallHistory()
+{
+    const QDateTime last = m_history ? m_history->lastCallDate() : QDateTime();
+    if (last.isNull()) {
+        fetchCallHistory();
+    } else {
+        fetchCallHistoryFrom(last);
+    }
+}
+
+void CallManager::processRestored()
+{
+    qInfo() << "Call Manager restored.";
+    processConnected();
+}
+
+void CallManager::processDisconnected()
+{
+    QMutexLocker locker(&m_mutex);
+    m_address = QHostAddress();
+}
+
+bool CallManager::processInMessage(QSharedPointer<InMessageBase> message)
+{
+    if (const auto provisioned = message.dynamicCast<InMsg_CallProvisioned>()) {
+        Q_EMIT callProvisioned(provisioned->callLeg(), provisioned->sdp());
+    } else if (const auto connected = message.dynamicCast<InMsg_CallConnected>()) {
+        Q_EMIT callConnected(connected->callLeg(), connected->peer(), connected->sdp());
+    } else if (const auto disconnected = message.dynamicCast<InMsg_CallDisconnected>()) {
+        // The server's reason is passed on: the call window shows why a call did not connect.
+        const SDP::SIPCode code
+            = disconnected->code() != 0 ? static_cast<SDP::SIPCode>(disconnected->code()) : SDP::SIPCode::OK;
+        const QString text
+            = disconnected->errorText().isEmpty() ? QStringLiteral("Call killed") : disconnected->errorText();
+        Q_EMIT callDisconnected(disconnected->callLeg(), text, code);
+        // The call that ended is in the server's call log now (a missed one among them).
+        laterOnOwnThread(this, [this]() { refreshCallHistory(); });
+    } else if (const auto incoming = message.dynamicCast<InMsg_CallIncoming>()) {
+        startTransaction(new tran_CallProvision(incoming->callLeg(), nullptr, nullptr));
+        Q_EMIT callIncoming(incoming->callLeg(), incoming->peer(), incoming->peerName(), incoming->sdp());
+    } else if (const auto updated = message.dynamicCast<InMsg_CallUpdated>()) {
+        Q_EMIT callUpdated(updated->callLeg(), updated->sdp());
+    } else if (const auto request = message.dynamicCast<InMsg_CallUpdateRequest>()) {
+        Q_EMIT callUpdateRequest(request->callLeg(), request->sdp());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CallManager::startTransaction(Transaction* transaction)
+{
+    if (m_agent) {
+        m_agent->startTransaction(transaction);
+    } else {
+        delete transaction;
+    }
+}
+
+void CallManager::startCallRequest(Transaction* transaction)
+{
+    bool enabled = false;
+    NotificationError disabled;
+    {
+        QMutexLocker locker(&m_mutex);
+        enabled = m_enabled;
+        disabled = m_disabledError;
+    }
+    if (!enabled) {
+        delete transaction;
+        Q_EMIT error(disabled);
+        return;
+    }
+    startTransaction(transaction);
+}
+
+Transaction::FinishCallback CallManager::completion()
+{
+    return [this](Transaction* transaction) {
+        const Finished finished(transaction);
+        onOwnThread(this, [this, finished]() { onOperationFinished(finished); });
+    };
+}
+
+void CallManager::callStart(const QString& callLeg, const QSharedPointer<Peer>& peer, const SDPObject& sdp)
+{
+    startCallRequest(new tran_CallStart(callLeg, peer ? peer->getPeer() : QString(), sdp, this, completion()));
+}
+
+void CallManager::callKill(const QString& callLeg)
+{
+    startCallRequest(new tran_CallKill(callLeg, this, completion()));
+}
+
+void CallManager::sendDTMF(const QString& callLeg, SDP::DTMFCode code)
+{
+    startCallRequest(new tran_CallSendDTMF(callLeg, code, nullptr, nullptr));
+}
+
+void CallManager::callAccept(const QString& callLeg, const SDPObject& sdp)
+{
+    startCallRequest(new tran_CallAccept(callLeg, sdp, this, completion()));
+}
+
+void CallManager::callReject(const QString& callLeg)
+{
+    startCallRequest(new tran_CallReject(callLeg, this, completion()));
+}
+
+void CallManager::callReject(const QString& callLeg, SDP::SIPCode code)
+{
+    startCallRequest(new tran_CallReject(callLeg, code, this, completion()));
+}
+
+void CallManager::callUpdate(const QString& callLeg, const SDPObject& sdp)
+{
+    startCallRequest(new tran_CallUpdate(callLeg, sdp, this, completion()));
+}
+
+void CallManager::callUpdateAccept(const QString& callLeg, const SDPObject& sdp)
+{
+    startCallRequest(new tran_CallUpdateAccept(callLeg, sdp, this, completion()));
+}
+
+void CallManager::callUpdateReject(const QString& callLeg, SDP::SIPCode code)
+{
+    startCallRequest(new tran_CallUpdateReject(callLeg, code, this, completion()));
+}
+
+void CallManager::onOperationFinished(const Finished& finished)
+{
+    if (!finished.success) {
+        qDebug().noquote() << finished.errorInfo.toQString();
+        Q_EMIT error(NotificationError(tr("Failed to %1").arg(finished.name), QString(), finished.errorInfo));
+        return;
+    }
+    switch (finished.kind) {
+    case Finished::Accept:
+        Q_EMIT callAccepted(finished.callLeg);
+        break;
+    case Finished::Reject:
+        qInfo().noquote() << QStringLiteral("Reject call with call leg '%1' and sip code '%2' success!")
+                                 .arg(finished.callLeg, codeName(finished.code));
+        break;
+    case Finished::UpdateReject:
+        qInfo().noquote() << QStringLiteral("Call update reject success with call leg '%1' and SIP code '%2'!")
+                                 .arg(finished.callLeg, codeName(finished.code));
+        break;
+    case Finished::UpdateAccept:
+        qInfo().noquote() << QStringLiteral("Call update accept success with call leg '%1'!").arg(finished.callLeg);
+        break;
+    case Finished::Update:
+        qInfo().noquote() << QStringLiteral("Call update success with call leg '%1'!").arg(finished.callLeg);
+        break;
+    case Finished::Kill: {
+        refreshCallHistory();
+        Q_EMIT callDisconnected(finished.callLeg, QStringLiteral("Call killed"), SDP::SIPCode::OK);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QTimeZone CallManager::accountTimeZone() const
+{
+    auto* prefs = m_agent ? m_agent->getPlugin<PrefSettingsManager>() : nullptr;
+    const QString name = prefs ? prefs->value(QStringLiteral("TimeZone")) : QString();
+    // Without a zone of its own the account's call log is read in UTC.
+    const QTimeZone zone = name.isEmpty() ? QTimeZone() : AppUtils::Date::ConvertFromRuTimeZone(name.toUtf8());
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
+std::function<void(Transaction*)> CallManager::callLogCompletion()
+{
+    return [this](Transaction* transaction) {
+        const Finished finished(transaction);
+        auto* log = dynamic_cast<tran_BalanceCallLog*>(transaction);
+        const int dataType = log ? log->dataType() : 0;
+        const auto calls = log ? log->calls() : QList<QSharedPointer<CallHistoryEntry>>();
+        onOwnThread(this, [this, finished, dataType, calls]() { onBalanceLogFinished(finished, dataType, calls); });
+    };
+}
+
+void CallManager::fetchCallHistory()
+{
+    const QDateTime till = QDateTime::currentDateTimeUtc().toTimeZone(accountTimeZone());
+    startTransaction(new tran_BalanceCallLog(till, CallHistoryCount, this, callLogCompletion()));
+}
+
+void CallManager::fetchCallHistoryFrom(const QDateTime& from)
+{
+    const QTimeZone zone = accountTimeZone();
+    const QDateTime till = QDateTime::currentDateTimeUtc().toTimeZone(zone).addSecs(5);
+    startTransaction(new tran_BalanceCallLog(from.toTimeZone(zone), till, CallHistoryCount, this, callLogCompletion()));
+}
+
+void CallManager::onBalanceLogFinished(
+    const Finished& finished, int dataType, QList<QSharedPointer<CallHistoryEntry>> calls)
+{
+    if (!finished.success) {
+        qCritical().noquote() << finished.errorInfo.toQString();
+        Q_EMIT error(NotificationError(tr("Failed to read call history"), QString(), finished.errorInfo));
+        return;
+    }
+    if (finished.kind != Finished::CallLog || dataType != 9) {
+        return;
+    }
+    const QDateTime last = m_history ? m_history->lastCallDate() : QDateTime();
+    const bool firstLoad = last.isNull();
+    const QTimeZone zone = accountTimeZone();
+    for (const auto& entry : qAsConst(calls)) {
+        entry->setTimeZone(zone);
+        if (firstLoad) {
+            entry->setUnseen(false);
+        }
+    }
+    if (!firstLoad) {
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                        [&last](const QSharedPointer<CallHistoryEntry>& entry) { return entry->started() <= last; }),
+            calls.end());
+    }
+    if (calls.isEmpty()) {
+        return;
+    }
+    for (const auto& entry : qAsConst(calls)) {
+        insertCallEntry(entry);
+    }
+    Q_EMIT callHistoryReceived(calls);
+}
+
+void CallManager::insertCallEntry(const QSharedPointer<CallHistoryEntry>& entry)
+{
+    if (m_history && !m_history->insert(entry)) {
+        const DBErrorInfo info(m_history->lastError());
+        qCritical().noquote() << info.toQString();
+        Q_EMIT error(createDefaultNotifycationDbError(info));
+    }
+}
+
+void CallManager::updateCallHistoryEntiryUnseen(const QSharedPointer<CallHistoryEntry>& entry)
+{
+    if (!entry) {
+        return;
+    }
+    onOwnThread(this, [this, entry]() {
+        entry->setUnseen(false);
+        if (m_history && !m_history->update(entry)) {
+            const DBErrorInfo info(m_history->lastError());
+            qCritical().noquote() << info.toQString();
+            Q_EMIT error(createDefaultNotifycationDbError(info));
+        }
+    });
+}
+
+NotificationError CallManager::createDefaultNotifycationDbError(const DBErrorInfo& info) const
+{
+    return NotificationError(tr("Failed db operation in calls"), info.error().text(), info);
+}
+
+QString CallManager::transactionToTrSting(const Transaction* transaction)
+{
+    if (!transaction) {
+        return tr("call operation");
+    }
+    if (dynamic_cast<const tran_CallStart*>(transaction)) {
+        return tr("call start");
+    }
+    if (dynamic_cast<const tran_CallAccept*>(transaction)) {
+        return tr("call accept");
+    }
+    if (dynamic_cast<const tran_CallReject*>(transaction)) {
+        return tr("call reject");
+    }
+    if (dynamic_cast<const tran_CallUpdateReject*>(transaction)) {
+        return tr("call update reject");
+    }
+    if (dynamic_cast<const tran_CallUpdateAccept*>(transaction)) {
+        return tr("call update accept");
+    }
+    if (dynamic_cast<const tran_CallUpdate*>(transaction)) {
+        return tr("call update");
+    }
+    if (dynamic_cast<const tran_CallKill*>(transaction)) {
+        return tr("call kill");
+    }
+    return tr("call operation");
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+
+/// The four local UDP ports of one call's media: audio RTP and RTCP, video RTP and RTCP.
+/// Null when the audio and the video port are both 0.
+///
+/// Sets come from one process-wide counter, from 60000 upwards and wrapping from 65534
+/// to 60000, so that calls one after another use different ports. generatePorts() is
+/// serialised (accounts connect on their own threads while a call session takes its set
+/// on the GUI thread) and skips a block of four of which a port is already bound on this
+/// host, so that two clients on one host get different ports.
+class CallSessionPorts
+{
+public:
+    static constexpr uint16_t DefaultPort = 60000;
+    /// The next port to hand out; read and written under the counter's lock only.
+    static uint16_t StartPort;
+
+    /// Whether a local UDP port can be bound now. The default probe binds and releases
+    /// the port on every address; tests may put their own.
+    using PortProbe = std::function<bool(uint16_t port)>;
+    static void setPortProbe(PortProbe probe);
+
+    uint16_t audioPort() const { return m_audioPort; }
+    uint16_t audioRtcpPort() const { return m_audioRtcpPort; }
+    uint16_t videoPort() const { return m_videoPort; }
+    uint16_t videoRtcpPort() const { return m_videoRtcpPort; }
+
+    bool isNull() const { return m_audioPort == 0 && m_videoPort == 0; }
+
+    /// A new set of four consecutive counter values (a set near the top wraps in the
+    /// middle), the first whose ports are all free; when none is free in the whole range,
+    /// the next set with a warning.
+    static CallSessionPorts generatePorts();
+
+    /// Resets the counter to DefaultPort when it stands on 0 or 65535. Call with the
+    /// counter's lock held.
+    void checkStartPort();
+    /// Fills the four fields from the counter. Call with the counter's lock held.
+    void generatePortsHelper();
+
+private:
+    uint16_t m_audioPort = 0;
+    uint16_t m_audioRtcpPort = 0;
+    uint16_t m_videoPort = 0;
+    uint16_t m_videoRtcpPort = 0;
+};

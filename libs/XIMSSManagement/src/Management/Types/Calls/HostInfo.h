@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHostAddress>
+
+#include <cstdint>
+
+/// The media address and port of one side of a call. Null with the null address and port 0.
+class HostInfo
+{
+public:
+    HostInfo() = default;
+    /// Stores both without checks.
+    HostInfo(const QHostAddress& ip, uint16_t port);
+
+    QHostAddress ip() const { return m_ip; }
+    /// Refuses the null address with a warning.
+    void setIP(const QHostAddress& value);
+    uint16_t port() const { return m_port; }
+    /// Refuses port 0 with a warning.
+    void setPort(uint16_t value);
+
+    bool isNull() const { return m_ip.isNull() && m_port == 0; }
+
+    bool equal(const HostInfo& other) const { return m_ip == other.m_ip && m_port == other.m_port; }
+    bool operator==(const HostInfo& other) const { return equal(other); }
+    bool operator!=(const HostInfo& other) const { return !equal(other); }
+
+private:
+    QHostAddress m_ip;
+    uint16_t m_port = 0;
+};

@@ -1,0 +1,353 @@
+// The calls plug-in of two real accounts against the loopback server: the binding when the
+// account connects, outgoing and incoming calls with every event, updates, keys and the codes
+// of calls that do not connect, the call history with and without a stored start, and an
+// account whose calls database does not open.
+
+#include "../../../Support/QueuedSpy.h"
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Calls/CallManager.h"
+#include "Agent/XIMSSAgent.h"
+
+#include <XimssTestServer/ServerState.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
+    ]
+})";
+
+QSharedPointer<Peer> peer(const QString& address)
+{
+    auto result = QSharedPointer<Peer>::create();
+    result->setPeer(address);
+    return result;
+}
+
+/// One account's client: its agent with the real calls plug-in, signed in to the server.
+struct Client
+{
+    Client(XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts, const QString& login)
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), server.port());
+        info->setSSL(false);
+        info->setUserName(login + QStringLiteral("@example.test"));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        calls = agent->getPlugin<CallManager>();
+        errors = std::make_unique<QueuedSpy>(calls, &CallManager::error);
+    }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+    }
+
+    std::unique_ptr<XIMSSAgent> agent;
+    CallManager* calls = nullptr;
+    std::unique_ptr<QueuedSpy> errors;
+};
+
+/// The first argument of each emission, as text.
+QStringList firsts(const QueuedSpy& spy)
+{
+    QStringList result;
+    for (const auto& arguments : spy) {
+        result.append(arguments.value(0).toString());
+    }
+    return result;
+}
+
+} // namespace
+
+class tst_CallManager : public QObject
+{
+    Q_OBJECT
+
+    XimssTest::XimssTestServer m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    /// Whether the server knows a session of @p login bound for calls.
+    bool callable(const QString& login)
+    {
+        bool found = false;
+        m_server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& session : state.sessions) {
+                found |= session.login == login && session.options.value(QStringLiteral("callable")) == "yes";
+            }
+        });
+        return found;
+    }
+    /// The number of "subKey" children of each "balance" request.
+    QList<int> balanceKeys() const
+    {
+        QList<int> counts;
+        for (const QString& form : requests(QStringLiteral("balance"))) {
+            counts.append(form.count(QLatin1String("<subKey>")));
+        }
+        return counts;
+    }
+    QStringList requests(const QString& tag) const { return AgentTest::requestForms(m_server, tag); }
+    /// A client signed in and bound for calls, its call log read.
+    std::unique_ptr<Client> bound(const QString& login)
+    {
+        auto client = std::make_unique<Client>(m_server, *m_accounts, login);
+        if (!client->signIn() || !QTest::qWaitFor([&]() { return callable(login); }, 10000)) {
+            return nullptr;
+        }
+        return client;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.loadFixtureJson(Fixture));
+        QVERIFY(m_server.listen());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("calls-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+    void init()
+    {
+        m_server.clearRequests();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        // Each test starts with no sessions (the agents of the last one are gone) and no calls.
+        m_server.withState([](XimssTest::ServerState& state) {
+            state.sessions.clear();
+            state.calls = XimssTest::CallStore();
+        });
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void connectingBindsWithTheCapabilitiesAndReadsTheCallLog();
+    void callBetweenTwoAccountsWithEveryEvent();
+    void callsThatDoNotConnectTellTheServersCode_data();
+    void callsThatDoNotConnectTellTheServersCode();
+    void callHistoryIsReadOnceAndThenFromTheNewestStoredCall();
+    void missedCallIsMarkedSeenInItsRow();
+    void callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit();
+    void lostConnectionEndsTheCalls();
+};
+
+void tst_CallManager::connectingBindsWithTheCapabilitiesAndReadsTheCallLog()
+{
+    auto alice = bound(QStringLiteral("alice"));
+    QVERIFY(alice);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("balance")).size(), 1, 10000);
+    const QStringList binds = requests(QStringLiteral("signalBind"));
+    QCOMPARE(binds.size(), 1);
+    QVERIFY2(binds.first().contains(QLatin1String("presence=yes readIM=1 <sdp>")), qPrintable(binds.first()));
+    QCOMPARE(alice->calls->address(), QHostAddress(QHostAddress::LocalHost));
+    // The first read of an empty history has no start time: "op", "timeTill" and "limit".
+    QCOMPARE(balanceKeys(), QList<int> { 3 });
+    QVERIFY(alice->calls->isEnabled());
+    QCOMPARE(alice->errors->count(), 0);
+}
+
+void tst_CallManager::callBetweenTwoAccountsWithEveryEvent()
+{
+    auto alice = bound(QStringLiteral("alice"));
+    auto bob = bound(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    QueuedSpy incoming(bob->calls, &CallManager::callIncoming);
+    QueuedSpy provisioned(alice->calls, &CallManager::callProvisioned);
+    QueuedSpy aliceConnected(alice->calls, &CallManager::callConnected);
+    QueuedSpy accepted(bob->calls, &CallManager::callAccepted);
+    QueuedSpy updateRequest(bob->calls, &CallManager::callUpdateRequest);
+    QueuedSpy updated(alice->calls, &CallManager::callUpdated);
+    QueuedSpy aliceEnded(alice->calls, &CallManager::callDisconnected);
+    QueuedSpy bobEnded(bob->calls, &CallManager::callDisconnected);
+    QueuedSpy bobHistory(bob->calls, &CallManager::callHistoryReceived);
+
+    const SDPObject offer = SDPObject::supportedSDP(alice->calls->address(), 60100);
+    alice->calls->callStart(QStringLiteral("a1"), peer(QStringLiteral("bob@example.test")), offer);
+
+    // Bob's client rings (after answering provisionally on its own), alice hears it ring.
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 1, 10000);
+    const QString bobLeg = incoming.first().value(0).toString();
+    QCOMPARE(incoming.first().value(1).toString(), QStringLiteral("alice@example.test"));
+    QCOMPARE(incoming.first().value(2).toString(), QStringLiteral("Alice Example"));
+    QCOMPARE(incoming.first().value(3).value<SDPObject>(), offer);
+    QTRY_COMPARE_WITH_TIMEOUT(provisioned.count(), 1, 10000);
+    QCOMPARE(firsts(provisioned), QStringList { "a1" });
+    QCOMPARE(aliceConnected.count(), 0);
+
+    // Nobody answers without the user: bob answers here.
+    const SDPObject answer = SDPObject::supportedSDP(bob->calls->address(), 60200);
+    bob->calls->callAccept(bobLeg, answer);
+    QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 1, 10000);
+    QCOMPARE(aliceConnected.first().value(1).toString(), QStringLiteral("bob@example.test"));
+    QCOMPARE(aliceConnected.first().value(2).value<SDPObject>(), answer);
+
+    alice->calls->callUpdate(QStringLiteral("a1"), offer);
+    QTRY_COMPARE_WITH_TIMEOUT(updateRequest.count(), 1, 10000);
+    QCOMPARE(firsts(updateRequest), QStringList { bobLeg });
+    bob->calls->callUpdateAccept(bobLeg, answer);
+    QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
+    QCOMPARE(updated.first().value(1).value<SDPObject>(), answer);
+
+    alice->calls->sendDTMF(QStringLiteral("a1"), SDP::DTMFPound);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("callSendDTMF")), QStringList { "callLeg=a1" }, 10000);
+
+    alice->calls->callKill(QStringLiteral("a1"));
+    QTRY_COMPARE_WITH_TIMEOUT(aliceEnded.count(), 1, 10000);
+    QCOMPARE(aliceEnded.first().value(1).toString(), QStringLiteral("Call killed"));
+    QCOMPARE(aliceEnded.first().value(2).value<SDP::SIPCode>(), SDP::SIPCode::OK);
+    QTRY_COMPARE_WITH_TIMEOUT(bobEnded.count(), 1, 10000);
+    QCOMPARE(firsts(bobEnded), QStringList { bobLeg });
+    QCOMPARE(alice->errors->count() + bob->errors->count(), 0);
+
+    // The new call reaches both call logs; alice's is read again after her hang-up.
+    QTRY_VERIFY_WITH_TIMEOUT(!alice->calls->storedHistory().isEmpty(), 10000);
+    const auto stored = alice->calls->storedHistory();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first()->to(), QStringLiteral("bob@example.test"));
+    QCOMPARE(stored.first()->callType(), CallHistoryEntry::Outgoing);
+    QTRY_COMPARE_WITH_TIMEOUT(bobHistory.count(), 1, 10000);
+    QCOMPARE(bob->calls->storedHistory().size(), 1);
+    QCOMPARE(bob->calls->storedHistory().first()->callType(), CallHistoryEntry::Incoming);
+}
+
+void tst_CallManager::callsThatDoNotConnectTellTheServersCode_data()
+{
+    QTest::addColumn<QString>("callee");
+    QTest::addColumn<int>("code");
+    QTest::newRow("busy") << "busy@example.test" << 486;
+    QTest::newRow("unknown") << "nobody@example.test" << 404;
+    QTest::newRow("signed out") << "bob@example.test" << 480;
+}
+
+void tst_CallManager::callsThatDoNotConnectTellTheServersCode()
+{
+    QFETCH(QString, callee);
+    QFETCH(int, code);
+    auto alice = bound(QStringLiteral("alice"));
+    QVERIFY(alice);
+    QueuedSpy ended(alice->calls, &CallManager::callDisconnected);
+    alice->calls->callStart(
+        QStringLiteral("a1"), peer(callee), SDPObject::supportedSDP(alice->calls->address(), 60100));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+    QCOMPARE(firsts(ended), QStringList { "a1" });
+    QCOMPARE(int(ended.first().value(2).value<SDP::SIPCode>()), code);
+    QVERIFY(!ended.first().value(1).toString().isEmpty());
+}
+
+void tst_CallManager::callHistoryIsReadOnceAndThenFromTheNewestStoredCall()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_server.withState([&](XimssTest::ServerState& state) {
+        state.calls.generateLog(QStringLiteral("alice"), 5, now.addSecs(-600), 7);
+    });
+    {
+        Client alice(m_server, *m_accounts, QStringLiteral("alice"));
+        QueuedSpy history(alice.calls, &CallManager::callHistoryReceived);
+        QVERIFY(alice.signIn());
+        QTRY_COMPARE_WITH_TIMEOUT(history.count(), 1, 10000);
+        const auto list = history.first().value(0).value<QList<QSharedPointer<CallHistoryEntry>>>();
+        QCOMPARE(list.size(), 5);
+        // A first load stores every call as seen.
+        for (const auto& entry : alice.calls->storedHistory()) {
+            QVERIFY(!entry->unseen());
+        }
+        QCOMPARE(alice.calls->storedHistory().size(), 5);
+    }
+    // Two newer calls come; the next connection asks from the newest stored start.
+    m_server.withState([&](XimssTest::ServerState& state) {
+        state.calls.generateLog(QStringLiteral("alice"), 2, now.addSecs(-60), 8);
+    });
+    m_server.clearRequests();
+    Client alice(m_server, *m_accounts, QStringLiteral("alice"));
+    QueuedSpy history(alice.calls, &CallManager::callHistoryReceived);
+    QVERIFY(alice.signIn());
+    QTRY_COMPARE_WITH_TIMEOUT(history.count(), 1, 10000);
+    QCOMPARE(history.first().value(0).value<QList<QSharedPointer<CallHistoryEntry>>>().size(), 2);
+    QCOMPARE(alice.calls->storedHistory().size(), 7);
+    // "op", "timeFrom", "timeTill" and "limit".
+    QCOMPARE(balanceKeys(), QList<int> { 4 });
+}
+
+void tst_CallManager::missedCallIsMarkedSeenInItsRow()
+{
+    // Given: bob's history holds an older call, so the calls read later are new to him.
+    m_server.withState([&](XimssTest::ServerState& state) {
+        XimssTest::CallLogRecord older;
+        older.callId = QStringLiteral("old");
+        older.peer = QStringLiteral("carol@example.test");
+        older.started = QDateTime::currentDateTimeUtc().addDays(-1);
+        older.disconnected = older.started.addSecs(10);
+        state.calls.logs[QStringLiteral("bob")].append(older);
+    });
+    auto alice = bound(QStringLiteral("alice"));
+    auto bob = bound(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    QTRY_COMPARE_WITH_TIMEOUT(bob->calls->storedHistory().size(), 1, 10000);
+    QueuedSpy incoming(bob->calls, &CallManager::callIncoming);
+    QueuedSpy bobEnded(bob->calls, &CallManager::callDisconnected);
+    QueuedSpy bobHistory(bob->calls, &CallManager::callHistoryReceived);
+
+    // When: alice gives up before bob answers.
+    alice->calls->callStart(
+        QStringLiteral("a1"), peer(QStringLiteral("bob")), SDPObject::supportedSDP(alice->calls->address(), 60100));
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 1, 10000);
+    alice->calls->callKill(QStringLiteral("a1"));
+
+    // Then: bob's call ends with the server's 487, and the missed call comes in unseen.
+    QTRY_COMPARE_WITH_TIMEOUT(bobEnded.count(), 1, 10000);
+    QCOMPARE(bobEnded.first().value(2).value<SDP::SIPCode>(), SDP::SIPCode::RequestTerminated);
+    QTRY_COMPARE_WITH_TIMEOUT(bobHistory.count(), 1, 10000);
+    const auto received = bobHistory.first().value(0).value<QList<QSharedPointer<CallHistoryEntry>>>();
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first()->callType(), CallHistoryEntry::Missed);
+    QVERIFY(received.first()->unseen());
+    QVERIFY(bob->calls->storedHistory().last()->unseen());
+
+    // When the user has seen it, its row says so.
+    bob->calls->updateCallHistoryEntiryUnseen(received.first());
+    QTRY_VERIFY_WITH_TIMEOUT(!bob->calls->storedHistory().last()->unseen(), 10000);
+    QCOMPARE(bob->calls->storedHistory().last()->iid(), received.first()->iid());
+}
+
+void tst_CallManager::callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit()
+{
+    // Given: the calls database's file name is taken by a folder.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("alice@example.test_calls.db")));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("calls are disabled for the account")));
+    Client alice(m_server, *m_accounts, QStringLiteral("alice"));
+    QVERIFY(!alice.calls->isEnabled());
+    // The error was told before the spy existed; the disabled plug-in repeats it on use.
+    QVERIFY(alice.signIn());
+    alice.calls->callStart(QStringLiteral("a1"), peer(QStringLiteral("bob")), SDPObject());
+    QTRY_COMPARE_WITH_TIMEOUT(alice.errors->count(), 1, 10000);
+    QCOMPARE(alice.errors->first().value(0).value<NotificationError>().header(),
+        QStringLiteral("Failed db operation in calls"));
+    QVERIFY(requests(QStringLiteral("signalBind")).isEmpty());
+    QVERIFY(requests(QStringLiteral("callStart")).isEmpty());
+    QVERIFY(!callable(QStringLiteral("alice")));
+}
+
+void tst_CallManager::lostConnectionEndsTheCalls()
+{
+    Client alice(m_server, *m_accounts, QStringLiteral("alice"));
+    QueuedSpy ended(alice.calls, &CallManager::callDisconnected);
+    Q_EMIT alice.agent->disconnected();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+    QCOMPARE(ended.first().value(0).toString(), QString());
+    QCOMPARE(ended.first().value(2).value<SDP::SIPCode>(), SDP::SIPCode::ServiceUnavailable);
+}
+
+QTEST_GUILESS_MAIN(tst_CallManager)
+#include "tst_callmanager.moc"
