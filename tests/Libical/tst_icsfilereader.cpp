@@ -14,8 +14,9 @@ namespace {
 
 QByteArray vevent(int i)
 {
-    return "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "@example.test\r\nDTSTAMP:20240301T080000Z\r\nSUMMARY:Event "
-        + QByteArray::number(i) + "\r\nDTSTART:20240601T080000Z\r\nEND:VEVENT\r\n";
+    return "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i)
+        + "@example.test\r\nDTSTAMP:20240301T080000Z\r\nSUMMARY:Event " + QByteArray::number(i)
+        + "\r\nDTSTART:20240601T080000Z\r\nEND:VEVENT\r\n";
 }
 
 QByteArray calendarOf(int count)

@@ -64,8 +64,8 @@ public:
             const SecretSchemaAttributeType type
                 = isNumber(attribute.value) ? SECRET_SCHEMA_ATTRIBUTE_INTEGER : SECRET_SCHEMA_ATTRIBUTE_STRING;
             g_hash_table_insert(m_types, const_cast<char*>(attribute.name.constData()), GINT_TO_POINTER(type));
-            g_hash_table_insert(m_values, const_cast<char*>(attribute.name.constData()),
-                const_cast<char*>(m_texts.last().constData()));
+            g_hash_table_insert(
+                m_values, const_cast<char*>(attribute.name.constData()), const_cast<char*>(m_texts.last().constData()));
         }
         m_schema = secret_schema_newv(schemaName, SECRET_SCHEMA_NONE, m_types);
     }
