@@ -28,6 +28,13 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("linkify"), FuzzEntry::linkRewriter },
         { QStringLiteral("mailto"), FuzzEntry::mailtoLinks },
         { QStringLiteral("eml"), FuzzEntry::emlParser },
+        { QStringLiteral("ical"), FuzzEntry::icalReader },
+        { QStringLiteral("vtodo"), FuzzEntry::taskXml },
+        { QStringLiteral("event"), FuzzEntry::eventXml },
+        { QStringLiteral("vcard"), FuzzEntry::vcardReader },
+        { QStringLiteral("rule"), FuzzEntry::ruleReader },
+        { QStringLiteral("chat"), FuzzEntry::chatJson },
+        { QStringLiteral("listing"), FuzzEntry::storageListing },
     };
     return list;
 }
