@@ -8,6 +8,7 @@
 #include <libical/ical.h>
 
 #include <QDebug>
+#include <QHash>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -513,37 +514,51 @@ QSharedPointer<CalendarEvent> LibicalWrapper::event() const
     return all.isEmpty() ? QSharedPointer<CalendarEvent>() : all.first();
 }
 
-QVector<QSharedPointer<CalendarEvent>> LibicalWrapper::events() const
+int LibicalWrapper::eventCount() const
+{
+    return m_events.size();
+}
+
+QVector<QSharedPointer<CalendarEvent>> LibicalWrapper::events(const Progress& progress) const
 {
     QVector<QSharedPointer<CalendarEvent>> result;
     if (!isValid()) {
         return result;
     }
-    const auto seriesOf = [this](const Fields& occurrence) -> const Fields* {
-        for (const Fields& fields : m_events) {
-            if (&fields != &occurrence && fields.uid == occurrence.uid && !fields.recurrenceId.isValid()
-                && !occurrence.uid.isEmpty()) {
-                return &fields;
-            }
+    // One pass finds each UID's series (its first VEVENT without a RECURRENCE-ID), one builds
+    // the events and one hangs every changed occurrence on its series, in text order.
+    QHash<QString, int> seriesByUid;
+    seriesByUid.reserve(m_events.size());
+    for (int i = 0; i < m_events.size(); ++i) {
+        const Fields& fields = m_events.at(i);
+        if (!fields.recurrenceId.isValid() && !fields.uid.isEmpty() && !seriesByUid.contains(fields.uid)) {
+            seriesByUid.insert(fields.uid, i);
         }
-        return nullptr;
+    }
+    const auto seriesOf = [&seriesByUid](const Fields& fields) {
+        return fields.recurrenceId.isValid() ? seriesByUid.value(fields.uid, -1) : -1;
     };
-    QVector<QPair<const Fields*, QSharedPointer<CalendarEvent>>> series;
-    for (const Fields& fields : m_events) {
-        if (fields.recurrenceId.isValid() && seriesOf(fields)) {
+    const int total = m_events.size();
+    QVector<QSharedPointer<CalendarEvent>> built(total);
+    for (int i = 0; i < total; ++i) {
+        if (progress && i % 256 == 0 && !progress(i, total)) {
+            return {};
+        }
+        const Fields& fields = m_events.at(i);
+        if (seriesOf(fields) >= 0) {
             continue;
         }
-        result.append(build(fields));
-        series.append({ &fields, result.last() });
+        built[i] = build(fields);
+        result.append(built.at(i));
     }
-    for (const Fields& fields : m_events) {
-        const Fields* parent = fields.recurrenceId.isValid() ? seriesOf(fields) : nullptr;
-        for (const auto& [source, event] : series) {
-            if (parent && source == parent) {
-                const auto exception = build(fields);
-                event->addException(exception);
-            }
+    for (int i = 0; i < total; ++i) {
+        const int series = seriesOf(m_events.at(i));
+        if (series >= 0) {
+            built.at(series)->addException(build(m_events.at(i)));
         }
+    }
+    if (progress) {
+        progress(total, total);
     }
     return result;
 }

@@ -15,7 +15,8 @@
 // in such a name) keeps that zone, as an event read from the server does: it recurs on that
 // zone's clock and its EXDATEs count on that zone's days.
 //
-// Threads: construction and the accessors run on the caller's thread.
+// Threads: construction and the accessors run on the caller's thread; a big file is read
+// off the GUI thread through IcsFileReader.
 
 #include "Calendar/CalendarEvent.h"
 
@@ -24,6 +25,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+
+#include <functional>
 
 struct icalcomponent_impl;
 
@@ -45,10 +48,15 @@ public:
     /// A new record of the text's first event; null when the wrapper is not valid or the
     /// text holds no VEVENT.
     QSharedPointer<Kestrune::Calendars::CalendarEvent> event() const;
+    /// Told how many of the text's VEVENTs are done, of how many; false stops the work.
+    using Progress = std::function<bool(int done, int total)>;
     /// A new record of every event of the text, in text order. A VEVENT with a RECURRENCE-ID
     /// whose UID names a series of the same text is a changed occurrence of that series (one
-    /// of its exceptions), not an event of its own.
-    QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> events() const;
+    /// of its exceptions), not an event of its own. Time linear in the number of VEVENTs;
+    /// @p progress is told now and then, and an empty list comes back when it stops the work.
+    QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> events(const Progress& progress = {}) const;
+    /// How many VEVENTs the text holds (changed occurrences among them).
+    int eventCount() const;
 
     /// What one VEVENT gave.
     struct Fields

@@ -184,6 +184,11 @@ void PstConverter::process(
         } else if (item->email
             && (item->type == PST_TYPE_NOTE || item->type == PST_TYPE_SCHEDULE || item->type == PST_TYPE_REPORT)) {
             const QByteArray text = write_normal_email(item, m_pst, nullptr, 0);
+            if (m_textsOnly) {
+                Q_EMIT newMessageText(text, mailbox->fullName());
+                pst_freeItem(item);
+                continue;
+            }
             if (m_emails.size() >= MaxEmailsCount) {
                 Q_EMIT newEmails(m_emails);
                 m_emails.clear();

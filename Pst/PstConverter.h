@@ -12,6 +12,9 @@
 // Appointments, contacts, tasks, journal entries and notes are not imported. The messages
 // exist only in memory until they are parsed.
 //
+// With textsOnly set (the helper program, MaerlunePstHelper), each message is handed over
+// unparsed by newMessageText() instead, and newEmails() is not emitted.
+//
 // Threads: everything runs on the thread that calls convert() (the import thread); connect
 // the signals directly there, so that a batch is stored before the walk goes on. Only
 // stop()/setStop() may come from another thread. The two static password functions open
@@ -55,6 +58,8 @@ public:
     void stop() { setStop(true); }
     void setStop(bool stop) { m_stop.storeRelaxed(stop ? 1 : 0); }
     bool isStopped() const { return m_stop.loadRelaxed() != 0; }
+    /// Hands each message over as its text (newMessageText) rather than parsed in batches.
+    void setTextsOnly(bool textsOnly) { m_textsOnly = textsOnly; }
 
     /// The password checksum stored in the file; 0 when it has no password or cannot be read.
     static quint32 passwordChecksum(const QString& path);
@@ -62,13 +67,15 @@ public:
     static quint32 crc32Checksum(const QString& password);
 
     /// A new folder object of that full name, local only.
-    QSharedPointer<Kestrune::Mail::Mailbox> createMailbox(const QString& fullName);
+    static QSharedPointer<Kestrune::Mail::Mailbox> createMailbox(const QString& fullName);
     /// @p text parsed into a message of the local folder @p mailboxName.
-    QSharedPointer<Kestrune::Mail::EMail> createEmail(const QByteArray& text, const QString& mailboxName);
+    static QSharedPointer<Kestrune::Mail::EMail> createEmail(const QByteArray& text, const QString& mailboxName);
 
 Q_SIGNALS:
     void newMailbox(QSharedPointer<Kestrune::Mail::Mailbox> mailbox);
     void newEmails(QVector<QSharedPointer<Kestrune::Mail::EMail>> emails);
+    /// One message's RFC 822 text and the full name of its folder (textsOnly only).
+    void newMessageText(const QByteArray& text, const QString& mailboxName);
 
 private:
     friend class tst_PstConverter;
@@ -92,4 +99,5 @@ private:
     pst_file* m_pst;
     QVector<QSharedPointer<Kestrune::Mail::EMail>> m_emails;
     QAtomicInt m_stop { 0 };
+    bool m_textsOnly = false;
 };

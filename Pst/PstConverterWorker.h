@@ -1,10 +1,11 @@
 #pragma once
 
 // One PST import from start to end, on the import thread: refuses an archive name that is
-// already taken, drives a PstConverter and stores every folder and batch of messages it
-// announces in the local mail archive while the file is read, and reports the import's
-// progress by state(). Lives (and is deleted) in the import thread; only stop() and
-// isStopped() are called from other threads, under the worker's lock.
+// already taken, runs the helper program MaerlunePstHelper (a PstConverter in a child
+// process, so that a fault of libpst in a damaged file ends that process and this import
+// only), stores every folder and message it reports in the local mail archive while the file
+// is read, and reports the import's progress by state(). Lives (and is deleted) in the import
+// thread; only stop() and isStopped() are called from other threads, under the worker's lock.
 
 #include "PstState.h"
 
@@ -17,8 +18,6 @@
 #include <QString>
 #include <QVector>
 
-class PstConverter;
-
 class PstConverterWorker : public QObject
 {
     Q_OBJECT
@@ -28,7 +27,8 @@ public:
     ~PstConverterWorker() override;
 
     /// Runs one import of the file @p path into the archive folder @p name; returns when it
-    /// is over. States: Failed (name taken); Processing, Failed (unreadable file);
+    /// is over. States: Failed (name taken); Processing, Failed (unreadable file, or a file
+    /// whose reading ended in a fault: what was read before it stays stored);
     /// Processing, Stopped; or Processing, Processing, Finished.
     void start(const QString& path, const QString& name);
     /// Asks the import to stop: the running conversion, or, asked before start() has reached
@@ -39,6 +39,10 @@ public:
     /// The step after conversion: the messages were stored while the file was read.
     Pst::State insertData();
 
+    /// The helper program: $MAERLUNE_PST_HELPER, else MaerlunePstHelper beside the program,
+    /// else the one of the build tree.
+    static QString helperProgram();
+
 Q_SIGNALS:
     void state(Pst::State state, const QString& title = QString(), const QString& subtitle = QString());
 
@@ -48,10 +52,9 @@ public Q_SLOTS:
 
 private:
     void run(const QString& path, const QString& name);
-    void createConverter(const QString& path, const QString& name);
-    void destroyConverter();
+    /// What the end of the helper means; Finished when it read the whole file.
+    void reportEnd(int exitStatus, int exitCode, bool framesBroken);
 
     mutable QRecursiveMutex m_lock;
-    PstConverter* m_converter = nullptr;
     bool m_stopAsked = false;
 };

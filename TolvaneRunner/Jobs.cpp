@@ -93,6 +93,21 @@ int rewriteServerName(const ApplicationArguments& arguments)
     return 0;
 }
 
+namespace {
+
+/// False, with the reason said, when the account's password could not go to the secret
+/// store (it is then not kept at all: the client asks for it at sign-in).
+bool passwordKept(const AgentConnectionDbProvider& table)
+{
+    if (table.secretStoreError().isEmpty()) {
+        return true;
+    }
+    qCritical().noquote() << AgentConnectionDbProvider::noSecretStoreMessage(table.secretStoreError());
+    return false;
+}
+
+} // namespace
+
 int enterAccount(const ApplicationArguments& arguments)
 {
     auto record = QSharedPointer<XIMSSConnectionInfo>::create();
@@ -111,6 +126,9 @@ int enterAccount(const ApplicationArguments& arguments)
     if (!existed) {
         if (!table.insert(record)) {
             qCritical().noquote() << "Adding user failed with an error!" << DBErrorInfo(table.lastError()).toQString();
+            return 1;
+        }
+        if (!passwordKept(table)) {
             return 1;
         }
         qInfo().noquote() << "Adding a new user with login " + arguments.login() + " was successful!";
@@ -134,6 +152,9 @@ int enterAccount(const ApplicationArguments& arguments)
             qCritical().noquote() << "Adding user failed with an error!" << DBErrorInfo(table.lastError()).toQString();
             return 1;
         }
+        if (!passwordKept(table)) {
+            return 1;
+        }
         qInfo().noquote() << "Adding a new user with login " + arguments.login() + " to existing database " + file
                 + " was successful!";
         return 0;
@@ -144,6 +165,9 @@ int enterAccount(const ApplicationArguments& arguments)
         return 0;
     }
     if (!table.updatePasswordBy(record->getServer(), record->getLogin(), password)) {
+        if (!passwordKept(table)) {
+            return 1;
+        }
         qCritical().noquote() << "Update user password failed with an error!"
                               << DBErrorInfo(table.lastError()).toQString();
         return 1;

@@ -1,18 +1,21 @@
 # maerlune_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DATA_DIR <dir>] [LABELS <labels...>] [TIMEOUT <s>]
-#                   [SECRET_SERVICE])
+#                   [SECRET_SERVICE] [NO_SECRET_SERVICE])
 #
 # Adds a QtTest executable (with the tests' shared precompiled header), links QtTest and
 # the given libraries and registers
 # it with CTest. Each run gets a fresh temporary HOME (the client writes under
 # $HOME/.Maerlune/, so a test never touches a real home), the offscreen Qt
 # platform and a UTF-8 locale. MAERLUNE_TEST_DATA_DIR names the data folder
-# (by default the "data" folder beside the test's sources). With SECRET_SERVICE the test
-# runs on a session bus of its own with its own unlocked keyring (run-with-secret-service.sh).
+# (by default the "data" folder beside the test's sources). Every test runs on a session bus
+# of its own with its own unlocked keyring (run-with-secret-service.sh): accounts keep their
+# passwords and sessions there, so any test that restores an account needs one. SECRET_SERVICE
+# is that default, said where a test is about the store; NO_SECRET_SERVICE runs a test without
+# any bus.
 set(MAERLUNE_TEST_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 set(MAERLUNE_SECRET_SERVICE_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-with-secret-service.sh")
 
 function(maerlune_add_test name)
-    cmake_parse_arguments(ARG "SECRET_SERVICE" "DATA_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "SECRET_SERVICE;NO_SECRET_SERVICE" "DATA_DIR;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_DATA_DIR)
         set(ARG_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
     endif()
@@ -29,7 +32,7 @@ function(maerlune_add_test name)
     # The run preloads the network watch (see run-test.sh).
     add_dependencies(${name} maerlune_netwatch)
     set(_command "${MAERLUNE_TEST_WRAPPER}")
-    if(ARG_SECRET_SERVICE)
+    if(NOT ARG_NO_SECRET_SERVICE)
         list(APPEND _command "${MAERLUNE_SECRET_SERVICE_WRAPPER}")
     endif()
     add_test(NAME ${name} COMMAND ${_command} $<TARGET_FILE:${name}>)

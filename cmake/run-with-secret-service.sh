@@ -2,6 +2,8 @@
 # Runs a command on a session bus of its own with a Secret Service of its own: an unlocked
 # gnome-keyring whose keyrings lie under $HOME (the test's private home, see run-test.sh).
 # No test reaches a user's keyring. The command sees MAERLUNE_PRIVATE_SECRET_SERVICE=1.
+# The keyring daemon this starts is ended with the command (one still starting when the bus
+# went would outlive it).
 set -u
 exec dbus-run-session -- bash -c '
     export XDG_DATA_HOME="$HOME/.local/share"
@@ -11,5 +13,19 @@ exec dbus-run-session -- bash -c '
         exit 1
     fi
     eval "$keyring"
+    owner() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets 2>/dev/null \
+            | awk "/uint32/ { print \$2 }"
+    }
+    # The service answers before the command starts (the daemon may still be registering).
+    for _ in $(seq 100); do
+        daemon=$(owner)
+        [ -n "$daemon" ] && break
+        sleep 0.02
+    done
     export MAERLUNE_PRIVATE_SECRET_SERVICE=1
-    "$@"' run-with-secret-service "$@"
+    "$@"
+    status=$?
+    [ -n "$daemon" ] && kill "$daemon" 2>/dev/null
+    exit $status' run-with-secret-service "$@"

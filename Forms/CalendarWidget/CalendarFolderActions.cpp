@@ -1,7 +1,7 @@
 #include "Forms/CalendarWidget/CalendarFolderActions.h"
 
 #include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
-#include "LibicalWrapper.h"
+#include "IcsFileReader.h"
 
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
@@ -27,7 +27,9 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QDebug>
+#include <QFutureWatcher>
 #include <QItemSelectionModel>
+#include <QProgressDialog>
 #include <QTreeView>
 
 #include <memory>
@@ -422,12 +424,30 @@ void CalendarFolderActions::onImportEvent()
     if (path.isEmpty()) {
         return;
     }
-    const QByteArray bytes = AppUtils::FileSystem::rawFileContent(path);
-    if (bytes.isEmpty()) {
-        return;
-    }
+    // The file is read on a pool thread (a file of many thousand events takes seconds); the
+    // page shows how far it is and can cancel it.
+    auto* watcher = new QFutureWatcher<IcsFileReader::Result>(this);
+    auto* progress = new QProgressDialog(tr("Reading the calendar file..."), tr("Cancel"), 0, 0, &m_page);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    connect(watcher, &QFutureWatcherBase::progressRangeChanged, progress, &QProgressDialog::setRange);
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, progress, &QProgressDialog::setValue);
+    connect(progress, &QProgressDialog::canceled, watcher, &QFutureWatcherBase::cancel);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress, path]() {
+        watcher->deleteLater();
+        progress->deleteLater();
+        if (watcher->isCanceled() || watcher->future().resultCount() == 0) {
+            return;
+        }
+        uploadIcsFile(path, watcher->result().events);
+    });
+    watcher->setFuture(IcsFileReader::read(path));
+}
+
+void CalendarFolderActions::uploadIcsFile(
+    const QString& path, const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events)
+{
     // Only a file that holds events is sent; the server reads every event of it.
-    const auto events = LibicalWrapper(bytes).events();
     CalendarItem* calendar = selectedCalendarItem();
     auto* account = agent();
     if (events.isEmpty() || !calendar || !account || !account->activeSession()) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QStringList>
 #include <QVector>
 
@@ -27,6 +28,9 @@ class SubscribeWidget;
 
 namespace LibUi {
 class PopupMenu;
+}
+namespace Kestrune::Calendars {
+class CalendarEvent;
 }
 namespace Kestrune::Environment {
 class XIMSSAgent;
@@ -94,6 +98,8 @@ protected:
     virtual QString chooseIcsFile();
 
 private:
+    /// Sends the .ics file whose events were read, with the first of them for the command.
+    void uploadIcsFile(const QString& path, const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events);
     void initContextMenu();
     void setEntries(bool visible, bool enabled);
     void disableSharedFolderAction(const BaseMailboxItem* item);

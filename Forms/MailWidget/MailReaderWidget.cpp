@@ -14,6 +14,7 @@
 #include "Mail/MailManager.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Mail/Mailbox.h"
+#include "Utils/StringUtils.h"
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/Glyph.h>
@@ -172,7 +173,7 @@ void MailReaderWidget::setEmail(QSharedPointer<EMail> email)
     _email = std::move(email);
     _emailMenu->setEmails({ _email });
     applyReadOnly();
-    const QString subject = _email ? _email->getSubject() : QString();
+    const QString subject = _email ? StringUtils::oneLine(_email->getSubject()) : QString();
     setWindowTitle(subject.isEmpty() ? QStringLiteral("Maerlune") : subject);
     setWindowIcon(QIcon(WindowIcon));
 

@@ -1,6 +1,7 @@
 #include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
 
 #include "Forms/ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "Forms/UtilityClasses/DownloadedFileOpener.h"
 #include "Forms/UtilityClasses/FlowLayout.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Storage/FileDownloadManager.h"
@@ -208,5 +209,10 @@ void ShortAttachmentContainerWidget::openFileOf(const ShortAttachmentWidget* ite
     if (path.isEmpty()) {
         return;
     }
-    AppUtils::FileSystem::osOpenFile(folder ? AppUtils::FileSystem::pathWithoutFileName(path, QLatin1Char('/')) : path);
+    if (folder) {
+        AppUtils::FileSystem::osOpenFile(AppUtils::FileSystem::pathWithoutFileName(path, QLatin1Char('/')));
+        return;
+    }
+    // A program from the storage would run as the user, as one from a mail: only when asked.
+    DownloadedFileOpener::open(path, tr("Open file"));
 }

@@ -217,9 +217,23 @@ private:
 
     // Operations
     void downloadStorage(QSharedPointer<Kestrune::Storage::StorageBase> base, bool open);
-    void downloadDirectory(QSharedPointer<Kestrune::Storage::StorageFileDir> dir, const QString& localPath);
-    /// Starts one file's download into @p localPath and shows it in the transfer strip.
-    void startDownload(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& localPath, bool open);
+    /// The downloads of one folder (its whole tree): their failures are told once, in one
+    /// message, when the last of them has ended.
+    struct FolderDownload
+    {
+        QString name;
+        int running = 0;
+        QStringList failed;
+    };
+    void downloadDirectory(QSharedPointer<Kestrune::Storage::StorageFileDir> dir, const QString& localPath,
+        QSharedPointer<FolderDownload> batch = {});
+    /// One download of a folder's has ended; @p failure names the file and why, when it failed.
+    void endFolderDownloadOf(QObject* downloader, const QString& failure);
+    /// One part of @p batch has ended; the last tells what failed.
+    void endFolderDownload(const QSharedPointer<FolderDownload>& batch, const QString& failure);
+    /// Starts one file's download into @p localPath and shows it in the transfer strip; null
+    /// when it cannot start.
+    QObject* startDownload(QSharedPointer<Kestrune::Storage::StorageFile> file, const QString& localPath, bool open);
     bool checkCopyMoveFile(const StorageFileDirItem* item, QSharedPointer<Kestrune::Storage::StorageFileDir> target);
     void recursiveRemoveDir(StorageFileDirItem* item);
     /// Whether the server's quota leaves room for @p bytes more in @p files more files;
@@ -246,4 +260,5 @@ private:
     int _viewMode = 0;
     QVector<QMetaObject::Connection> _agentConnections;
     int _giftWidth = 0;
+    QHash<QObject*, QSharedPointer<FolderDownload>> _folderDownloads;
 };

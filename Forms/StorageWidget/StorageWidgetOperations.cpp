@@ -10,6 +10,7 @@
 #include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/StorageDialogs.h"
 #include "Forms/StorageWidget/StorageWidget.h"
+#include "Forms/UtilityClasses/DownloadedFileOpener.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
@@ -253,11 +254,11 @@ void StorageWidget::onDownloadClicked()
     }
 }
 
-void StorageWidget::startDownload(QSharedPointer<StorageFile> file, const QString& localPath, bool open)
+QObject* StorageWidget::startDownload(QSharedPointer<StorageFile> file, const QString& localPath, bool open)
 {
     FileDownloadManager* downloader = _storageManager ? _storageManager->downloadFile(file, localPath) : nullptr;
     if (!downloader) {
-        return;
+        return nullptr;
     }
     // The page keeps its downloads: the strip's rows may repeat them.
     downloader->setParent(this);
@@ -267,9 +268,11 @@ void StorageWidget::startDownload(QSharedPointer<StorageFile> file, const QStrin
         int(qMin<qint64>(file->size(), INT_MAX)), downloader,
         open ? ShortAttachmentWidget::OpenFile : ShortAttachmentWidget::SaveOnly);
     if (open) {
-        connect(downloader, &HttpFileDownloader::complete, downloader,
-            [downloader]() { AppUtils::FileSystem::osOpenFile(downloader->targetFilePath()); });
+        // A program from the storage would run as the user, as one from a mail: only when asked.
+        connect(downloader, &HttpFileDownloader::complete, this,
+            [this, downloader]() { DownloadedFileOpener::open(downloader->targetFilePath(), tr("Open file"), this); });
     }
+    return downloader;
 }
 
 void StorageWidget::downloadStorage(QSharedPointer<StorageBase> base, bool open)
@@ -315,10 +318,18 @@ void StorageWidget::downloadStorage(QSharedPointer<StorageBase> base, bool open)
     startDownload(file, target, open);
 }
 
-void StorageWidget::downloadDirectory(QSharedPointer<StorageFileDir> dir, const QString& localPath)
+void StorageWidget::downloadDirectory(
+    QSharedPointer<StorageFileDir> dir, const QString& localPath, QSharedPointer<FolderDownload> batch)
 {
     if (!dir) {
         return;
+    }
+    const bool top = !batch;
+    if (top) {
+        batch = QSharedPointer<FolderDownload>::create();
+        batch->name = dir->name();
+        // Held while the tree is walked, so that a download ending at once does not report early.
+        ++batch->running;
     }
     const QDir root(localPath);
     for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
@@ -333,13 +344,50 @@ void StorageWidget::downloadDirectory(QSharedPointer<StorageFileDir> dir, const 
         }
         if (auto sub = child.dynamicCast<StorageFileDir>()) {
             if (!QDir().mkpath(target)) {
-                return;
+                break;
             }
-            downloadDirectory(sub, target);
+            downloadDirectory(sub, target, batch);
         } else if (auto file = child.dynamicCast<StorageFile>()) {
-            startDownload(file, target, false);
+            if (QObject* downloader = startDownload(file, target, false)) {
+                ++batch->running;
+                _folderDownloads.insert(downloader, batch);
+                const auto ended = [this, downloader]() { endFolderDownloadOf(downloader, QString()); };
+                connect(qobject_cast<HttpFileDownloader*>(downloader), &HttpFileDownloader::complete, this, ended);
+                connect(qobject_cast<HttpFileDownloader*>(downloader), &HttpFileDownloader::stopped, this, ended);
+                connect(downloader, &QObject::destroyed, this, ended);
+            }
         }
     }
+    if (top) {
+        endFolderDownload(batch, QString());
+    }
+}
+
+void StorageWidget::endFolderDownloadOf(QObject* downloader, const QString& failure)
+{
+    // Taken at its first end: a download that fails and then stops counts once.
+    if (const QSharedPointer<FolderDownload> batch = _folderDownloads.take(downloader)) {
+        endFolderDownload(batch, failure);
+    }
+}
+
+void StorageWidget::endFolderDownload(const QSharedPointer<FolderDownload>& batch, const QString& failure)
+{
+    if (!failure.isEmpty()) {
+        batch->failed << failure;
+    }
+    if (--batch->running > 0 || batch->failed.isEmpty()) {
+        return;
+    }
+    // One message for the whole folder, its list bounded.
+    constexpr int MaxListed = 10;
+    QStringList lines = batch->failed.mid(0, MaxListed);
+    if (batch->failed.size() > MaxListed) {
+        lines << tr("... and %n more", nullptr, batch->failed.size() - MaxListed);
+    }
+    StyledMessageBox::information(nullptr, tr("An error has occured during file download"),
+        tr("%n file(s) of the folder '%1' could not be downloaded:", nullptr, batch->failed.size()).arg(batch->name)
+            + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
 void StorageWidget::onDownloadAsClicked()
@@ -372,6 +420,10 @@ void StorageWidget::onDownloadException(const QString& errorText)
 {
     auto* downloader = qobject_cast<HttpFileDownloader*>(sender());
     const QString name = downloader ? downloader->downloadUrl().toString().section(QLatin1Char('/'), -1) : QString();
+    if (downloader && _folderDownloads.contains(downloader)) {
+        endFolderDownloadOf(downloader, tr("'%1': %2").arg(name, errorText));
+        return;
+    }
     StyledMessageBox::information(nullptr, tr("An error has occured during file download"),
         tr("Failed to download file '%1'.\nError text: %2").arg(name, errorText));
 }

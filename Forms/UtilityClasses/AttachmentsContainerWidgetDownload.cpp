@@ -3,6 +3,8 @@
 
 #include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 
+#include "Forms/UtilityClasses/DownloadedFileOpener.h"
+
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TallAttachmentWidget.h"
 
@@ -113,32 +115,7 @@ void warnBadTile()
 
 bool AttachmentsContainerWidget::mayRunCode(const QString& path)
 {
-    // By name and by content: either may be what the desktop goes by.
-    static const char* const programTypes[] = { "application/x-executable", "application/x-sharedlib",
-        "application/x-pie-executable", "application/x-shellscript", "application/x-desktop",
-        "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi", "application/x-ms-shortcut",
-        "application/x-bat", "application/x-perl", "text/x-python", "text/x-python3", "application/x-ruby",
-        "application/java-archive", "application/x-java-jnlp-file", "application/vnd.debian.binary-package",
-        "application/x-rpm", "application/vnd.appimage", "application/x-iso9660-appimage", "application/vnd.flatpak",
-        "application/vnd.flatpak.ref", "application/x-executable-script", "application/javascript",
-        "application/x-powershell" };
-    const QMimeDatabase mimes;
-    for (const QMimeType& type : { mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension),
-             mimes.mimeTypeForFile(path, QMimeDatabase::MatchContent) }) {
-        for (const char* program : programTypes)
-            if (type.inherits(QLatin1String(program)))
-                return true;
-    }
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray head = file.read(64);
-        if (head.startsWith("#!")
-            || head.startsWith("\x7f"
-                               "ELF")
-            || head.startsWith("MZ") || head.trimmed().startsWith("[Desktop Entry]"))
-            return true;
-    }
-    return QFileInfo(path).isExecutable();
+    return DownloadedFileOpener::mayRunCode(path);
 }
 
 bool AttachmentsContainerWidget::isFollowableLink(const QUrl& url)
@@ -625,17 +602,10 @@ void AttachmentsContainerWidget::openDownloadedFile(const QString& path)
     if (path.isEmpty())
         return;
     // A program, a script or a launcher from a mail would run as the user: only when asked.
-    if (mayRunCode(path)
-        && StyledMessageBox::question(nullptr, tr("Open attachment"),
-               tr("\"%1\" is a program or a launcher and may run on this computer. Open it anyway?")
-                   .arg(QFileInfo(path).fileName()),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+    if (DownloadedFileOpener::mayRunCode(path) && !DownloadedFileOpener::askToRun(path, tr("Open attachment")))
         return;
     Q_EMIT fileOpened(path);
-    if (!AppUtils::FileSystem::osOpenFile(path))
-        StyledMessageBox::critical(
-            nullptr, tr("Error"), tr("Couldn't open file '%1'.").arg(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)));
+    DownloadedFileOpener::openUnasked(path);
 }
 
 bool AttachmentsContainerWidget::writeAndOpen(const QString& target, QByteArray data, bool open)

@@ -53,4 +53,5 @@ list(APPEND UTILITY_CLASSES_SOURCES
     AttachmentsContainerWidget.h AttachmentsContainerWidget.cpp
     AttachmentsContainerWidgetUpload.cpp AttachmentsContainerWidgetDownload.cpp
     AttachmentsContainerWidgetSend.cpp
+    DownloadedFileOpener.h DownloadedFileOpener.cpp
 )

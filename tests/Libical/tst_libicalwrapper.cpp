@@ -6,9 +6,12 @@
 
 #include "Calendar/CalendarEvent.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Kestrune::Calendars;
 
@@ -111,6 +114,34 @@ QByteArray calendar(const QByteArray& body, const QByteArray& head = QByteArray(
 QByteArray vevent(const QByteArray& properties)
 {
     return "BEGIN:VEVENT\nUID:e1@example.test\nDTSTAMP:20240301T080000Z\n" + properties + "END:VEVENT\n";
+}
+
+/// @p count changed occurrences of one daily series (one UID), the series itself last: the
+/// shape of a big exported calendar.
+QByteArray seriesWithChangedOccurrences(int count)
+{
+    QByteArray body;
+    body.reserve(count * 160 + 200);
+    const QDateTime first(QDate(2024, 1, 2), QTime(8, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray at = first.addDays(i).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+        body += vevent("SUMMARY:Changed " + QByteArray::number(i) + "\nRECURRENCE-ID:" + at + "\nDTSTART:" + at + "\n");
+    }
+    body += vevent("SUMMARY:Series\nDTSTART:20240101T080000Z\nRRULE:FREQ=DAILY\n");
+    return calendar(body);
+}
+
+/// The shortest of three runs of events() over @p wrapper, in milliseconds.
+qint64 eventsTime(const LibicalWrapper& wrapper)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto events = wrapper.events();
+        best = std::min(best, timer.elapsed());
+    }
+    return std::max<qint64>(best, 1);
 }
 
 const QByteArray Berlin = "BEGIN:VTIMEZONE\nTZID:Custom Berlin\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
@@ -254,6 +285,40 @@ private Q_SLOTS:
         QCOMPARE(events.at(1)->eventUid(), QStringLiteral("e2@example.test"));
         QCOMPARE(events.at(1)->attendees().size(), 1);
         QCOMPARE(utc(events.at(1)->dateStart()), QStringLiteral("2024-06-02T08:00:00Z"));
+    }
+
+    // Each changed occurrence found its series by a walk over every event: 20,000 of one UID
+    // took 15 s. Four times the occurrences now take about four times as long, not sixteen.
+    void changedOccurrencesAreHungOnTheirSeriesInLinearTime()
+    {
+        const LibicalWrapper small(seriesWithChangedOccurrences(2500));
+        const LibicalWrapper large(seriesWithChangedOccurrences(10000));
+        const auto events = large.events();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first()->exceptions().size(), 10000);
+        QCOMPARE(events.first()->exceptions().last()->summary(), QStringLiteral("Changed 9999"));
+        QCOMPARE(large.eventCount(), 10001);
+
+        const qint64 smallTime = eventsTime(small);
+        const qint64 largeTime = eventsTime(large);
+        QVERIFY2(largeTime < 8 * smallTime + 50,
+            qPrintable(QStringLiteral("2,500 occurrences: %1 ms, 10,000: %2 ms").arg(smallTime).arg(largeTime)));
+    }
+
+    void progressIsToldAndCanStopTheWork()
+    {
+        const LibicalWrapper wrapper(seriesWithChangedOccurrences(1000));
+        QVector<int> told;
+        QCOMPARE(wrapper
+                     .events([&told](int done, int total) {
+                         told << done;
+                         return total == 1001;
+                     })
+                     .size(),
+            1);
+        QCOMPARE(told.first(), 0);
+        QCOMPARE(told.last(), 1001);
+        QVERIFY(wrapper.events([](int, int) { return false; }).isEmpty());
     }
 
     void textsThatAreNoCalendarGiveNoEvent_data()

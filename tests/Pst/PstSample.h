@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 extern "C" {
@@ -121,6 +122,28 @@ inline bool protectedCopy(const QString& sample, const QString& copy, quint32 ch
     }
     pst_close(&pst);
     return written;
+}
+
+/// A copy of @p sample at @p copy with @p count bytes overwritten, each place and value drawn
+/// from a Mersenne Twister seeded with @p seed (the same damage on every machine). Some seeds
+/// make copies on which Debian's libpst faults: 2 and 4 at 3000 bytes.
+inline bool damagedCopy(const QString& sample, const QString& copy, unsigned seed, int count)
+{
+    QFile in(sample);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QByteArray bytes = in.readAll();
+    if (bytes.isEmpty()) {
+        return false;
+    }
+    std::mt19937 generator(seed);
+    for (int i = 0; i < count; ++i) {
+        const auto at = generator() % static_cast<unsigned long>(bytes.size());
+        bytes[int(at)] = char(generator() & 0xFF);
+    }
+    QFile out(copy);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
 
 /// Runs readpst on @p sample into @p output (recursive mbox folders); false when it fails.

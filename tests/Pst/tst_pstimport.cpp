@@ -183,6 +183,44 @@ private Q_SLOTS:
         QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(QStringLiteral("stopped"))));
     }
 
+    // libpst faults on some damaged files: the reading runs in a helper process, so the fault
+    // ends that import with an error and the client goes on.
+    void aDamagedCopyOnWhichTheLibraryFaultsEndsOnlyItsImport_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("damaged copy 2") << 2u;
+        QTest::newRow("damaged copy 4") << 4u;
+    }
+    void aDamagedCopyOnWhichTheLibraryFaultsEndsOnlyItsImport()
+    {
+        QFETCH(unsigned, seed);
+        if (m_sample.isEmpty()) {
+            QSKIP("needs the sample PST");
+        }
+        const QString copy = m_files.filePath(QStringLiteral("damaged-%1.pst").arg(seed));
+        QVERIFY(PstSample::damagedCopy(m_sample, copy, seed, 3000));
+        const QString name = QStringLiteral("damaged %1").arg(seed);
+
+        PstConverterThreaded import;
+        StateLog log(import);
+        import.start(copy, name);
+        QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 120000);
+
+        QCOMPARE(log.states,
+            (States { { Pst::Processing, "Converting data..." }, { Pst::Failed, "Something went wrong..." } }));
+        QVERIFY2(log.subtitles.last().startsWith(QStringLiteral("The Outlook PST file is damaged")),
+            qPrintable(log.subtitles.last()));
+        // What was read before the fault is kept, under the archive's name.
+        QVERIFY(EmailLocalStorageSystem::instance()->hasLocalMailbox(localName(name)));
+
+        // The next import runs as ever.
+        PstConverterThreaded next;
+        StateLog nextLog(next);
+        next.start(m_sample, QStringLiteral("after damaged %1").arg(seed));
+        QTRY_VERIFY_WITH_TIMEOUT(nextLog.ended(), 120000);
+        QCOMPARE(nextLog.states.last().first, Pst::Finished);
+    }
+
     void aStopAskedBeforeTheImportReachesItsFileIsHonoured()
     {
         // Given a stop asked of an import that has not yet made its converter (as when the

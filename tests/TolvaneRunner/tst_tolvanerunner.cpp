@@ -321,6 +321,12 @@ private Q_SLOTS:
         QVERIFY(!result.output.contains("St4nd-in"));
         QVERIFY(!defaultLog().contains("N3w-secret"));
         QVERIFY(!defaultLog().contains("St4nd-in"));
+        // Kept in the secret store, as the client keeps it: the accounts file never holds it.
+        QFile file(accountsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.contains("N3w-secret"));
+        QVERIFY(!bytes.contains("St4nd-in"));
     }
 
     // "domain", "login" and "convertContacts" ask for the contacts conversion, not the account

@@ -7,15 +7,23 @@
 #include "HtmlSafety.h"
 
 #include "Agent/Connection/XIMSSNetworkManager.h"
+#include "Calendar/CalendarEvent.h"
+#include "ChatV2/FromJsonParser.h"
+#include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 #include "HtmlEditor/HtmlLinkifier.h"
 #include "HtmlEditor/HtmlSanitizer.h"
+#include "LibicalWrapper.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/SafeFileName.h"
 #include "Mail/Archiving/EmailAttachment.h"
+#include "Mail/Rules/MailRule.h"
 #include "Mimetic/MimeticWrapper.h"
 #include "Settings/ApplicationSettings.h"
 #include "Transactions/CallEventMessages.h"
 #include "Transactions/InMessageStorage.h"
+#include "Tasks/Parsing/TaskXmlReader.h"
+#include "Tasks/Parsing/TaskXmlWriter.h"
+#include "Transactions/FileMessages.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Calls/SDPObject.h"
 #include "Utils/DateUtils.h"
@@ -35,6 +43,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamWriter>
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -445,6 +454,97 @@ void rtpHeaders(const std::uint8_t* data, std::size_t size)
     const AV::Vp8PayloadHeader frame = AV::Vp8PayloadHeader::fromByteArray(payload.mid(vp8.size()));
     if (frame.isKeyFrame() && frame.startCode() != 0x9D012A) {
         fail("rtp", "a key frame without its start code");
+void icalReader(const std::uint8_t* data, std::size_t size)
+{
+    const LibicalWrapper wrapper(bytes(data, size));
+    const auto events = wrapper.events();
+    int hung = 0;
+    for (const auto& event : events) {
+        hung += event->exceptions().size();
+    }
+    check(events.size() + hung <= wrapper.eventCount(), "ical", "more events than VEVENTs");
+}
+
+void taskXml(const std::uint8_t* data, std::size_t size)
+{
+    const QString text = QString::fromUtf8(bytes(data, size));
+    (void)Tasks::GetMethodFromVCalendarXml(text);
+    const std::optional<Tasks::Task> task = Tasks::FromFolderMessageXml(text);
+    if (!task) {
+        return;
+    }
+    QString written;
+    {
+        QXmlStreamWriter writer(&written);
+        Tasks::WriteTaskToXml(writer, *task, Tasks::Method::Publish, std::nullopt);
+    }
+    check(Tasks::FromFolderMessageXml(written).has_value(), "vtodo", "a task read does not read back");
+}
+
+void eventXml(const std::uint8_t* data, std::size_t size)
+{
+    Kestrune::Calendars::CalendarEvent event;
+    event.setCalendarName(QStringLiteral("Calendar"));
+    event.setDetails(QString::fromUtf8(bytes(data, size)));
+    (void)event.dateEndReal();
+    (void)event.until();
+    for (const auto& exception : event.exceptions()) {
+        check(exception != nullptr, "event", "a null changed occurrence");
+        (void)exception->until();
+    }
+}
+
+void vcardReader(const std::uint8_t* data, std::size_t size)
+{
+    const QList<vCard> cards = vCard::fromByteArray(bytes(data, size));
+    const QList<ExtendedPeer> peers = VCard::ConvertToPeers(cards);
+    check(peers.size() <= cards.size(), "vcard", "more records than cards");
+}
+
+void ruleReader(const std::uint8_t* data, std::size_t size)
+{
+    MailRule rule;
+    rule.fromXml(QString::fromUtf8(bytes(data, size)));
+    const QString written = rule.toXml(QStringLiteral("rule"), QStringLiteral("1"));
+    if (written.isEmpty()) {
+        return;
+    }
+    MailRule again;
+    again.fromXml(written);
+    check(again.name() == rule.name(), "rule", "the name does not read back");
+}
+
+void chatJson(const std::uint8_t* data, std::size_t size)
+{
+    const ChatV2::FromJsonParser parser;
+    const QJsonObject object = parser.parseObject(bytes(data, size));
+    (void)parser.fromJson<ChatV2::Message>(object);
+    (void)parser.fromJson<ChatV2::ChatInfo>(object);
+    (void)parser.fromJson<ChatV2::ChatData>(object);
+    (void)parser.fromJson<ChatV2::Settings>(object);
+    (void)parser.fromJson<QList<ChatV2::Member>>(object);
+    (void)parser.fromJson<QList<ChatV2::PendingInvitation>>(object);
+    (void)parser.fromJson<ChatV2::Attachment>(object);
+    (void)parser.fromJson<ChatV2::ConferenceData>(object);
+    (void)parser.fromJson<ChatV2::ResponseEvent>(object);
+    (void)parser.fromJson<ChatV2::ChatListEvent>(object);
+    (void)parser.fromJson<ChatV2::ChatInfoEvent>(object);
+    (void)parser.fromJson<ChatV2::MessagesEvent>(object);
+}
+
+void storageListing(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray text = bytes(data, size) + '\0';
+    XMLResults results {};
+    const XMLNode root = XMLNode::parseString(text.constData(), nullptr, &results);
+    if (root.isEmpty()) {
+        return;
+    }
+    const int count = root.nChildNode("fileInfo");
+    for (int i = 0; i < count; ++i) {
+        InMsg_FileInfo info(QStringLiteral("1"));
+        info.fillFrom(root.getChildNode("fileInfo", i));
+        check(info.size() >= 0, "listing", "a negative size");
     }
 }
 

@@ -71,5 +71,31 @@ void callEvents(const std::uint8_t* data, std::size_t size);
 /// RTP datagrams through the readers of the RTP header, the VP8 descriptor and the VP8
 /// frame start: nothing is read past the datagram and the sizes say what the flags claim.
 void rtpHeaders(const std::uint8_t* data, std::size_t size);
+/// iCalendar text through the import's reader: any bytes give at most one event per VEVENT,
+/// each changed occurrence hung on one series at most.
+void icalReader(const std::uint8_t* data, std::size_t size);
+
+/// The XML form of a VTODO (a task list's folder message) through the task reader, and its
+/// iTIP method; a task that is read writes and reads back with the same UID and summary.
+void taskXml(const std::uint8_t* data, std::size_t size);
+
+/// The XML iCalendar form of an event through the event record: its fields, its last day
+/// and its changed occurrences (the walk of a recurrence is bounded; libFuzzer's time-out
+/// catches one that is not).
+void eventXml(const std::uint8_t* data, std::size_t size);
+
+/// vCard text (2.1, 3.0, 4.0) through the card reader and its conversion to contact records.
+void vcardReader(const std::uint8_t* data, std::size_t size);
+
+/// A "rule" element of the server's mail rules through the rule reader, and its XML form
+/// read again.
+void ruleReader(const std::uint8_t* data, std::size_t size);
+
+/// A chat service document through the reader of the chat records and events, every kind.
+void chatJson(const std::uint8_t* data, std::size_t size);
+
+/// "fileInfo" elements of a storage listing through the listing's message reader: a listed
+/// name is what the element says, and its size is never negative.
+void storageListing(const std::uint8_t* data, std::size_t size);
 
 } // namespace FuzzEntry

@@ -18,6 +18,13 @@ void run(const std::uint8_t* data, std::size_t size)
 #define MAERLUNE_FUZZ_CALL_sdp FuzzEntry::sdpReader
 #define MAERLUNE_FUZZ_CALL_callevents FuzzEntry::callEvents
 #define MAERLUNE_FUZZ_CALL_rtp FuzzEntry::rtpHeaders
+#define MAERLUNE_FUZZ_CALL_ical FuzzEntry::icalReader
+#define MAERLUNE_FUZZ_CALL_vtodo FuzzEntry::taskXml
+#define MAERLUNE_FUZZ_CALL_event FuzzEntry::eventXml
+#define MAERLUNE_FUZZ_CALL_vcard FuzzEntry::vcardReader
+#define MAERLUNE_FUZZ_CALL_rule FuzzEntry::ruleReader
+#define MAERLUNE_FUZZ_CALL_chat FuzzEntry::chatJson
+#define MAERLUNE_FUZZ_CALL_listing FuzzEntry::storageListing
 #define MAERLUNE_FUZZ_CALL(target) MAERLUNE_FUZZ_CALL_##target
 #define MAERLUNE_FUZZ_EXPAND(target) MAERLUNE_FUZZ_CALL(target)
     MAERLUNE_FUZZ_EXPAND(MAERLUNE_FUZZ_TARGET)(data, size);

@@ -31,6 +31,13 @@ const QList<QPair<QString, EntryPoint>>& targets()
         { QStringLiteral("sdp"), FuzzEntry::sdpReader },
         { QStringLiteral("callevents"), FuzzEntry::callEvents },
         { QStringLiteral("rtp"), FuzzEntry::rtpHeaders },
+        { QStringLiteral("ical"), FuzzEntry::icalReader },
+        { QStringLiteral("vtodo"), FuzzEntry::taskXml },
+        { QStringLiteral("event"), FuzzEntry::eventXml },
+        { QStringLiteral("vcard"), FuzzEntry::vcardReader },
+        { QStringLiteral("rule"), FuzzEntry::ruleReader },
+        { QStringLiteral("chat"), FuzzEntry::chatJson },
+        { QStringLiteral("listing"), FuzzEntry::storageListing },
     };
     return list;
 }

@@ -109,14 +109,19 @@ EmailSender::EmailSender(QWidget* parent)
     connect(this, &QLabelClickable::clicked, this, [this]() { Q_EMIT addressClicked(m_address); });
 }
 
-void EmailSender::setAddress(const Kestrune::Mail::Address& address, const Kestrune::Mail::Address& sender)
+void EmailSender::setAddress(const Kestrune::Mail::Address& address, const Kestrune::Mail::Address& sender,
+    const Kestrune::Mail::AddressCollection& others)
 {
     m_address = address;
-    QString text = EmailParticipant::displayText(address);
+    QStringList names { EmailParticipant::displayText(address) };
+    for (const auto& other : others) {
+        names << EmailParticipant::displayText(other);
+    }
+    QString text = names.join(QStringLiteral(", "));
     // Sent by somebody else on behalf of the From address: the reader sees who.
     const QString onBehalf = sender.getPeer().trimmed();
     if (!onBehalf.isEmpty() && onBehalf.compare(address.getPeer().trimmed(), Qt::CaseInsensitive) != 0) {
-        text = tr("%1 via %2").arg(text, onBehalf);
+        text = tr("%1 on behalf of %2").arg(onBehalf, text);
     }
     setText(text);
     setToolTip(address.getPeer());

@@ -43,9 +43,11 @@ class EmailSender : public QLabelClickable
 public:
     explicit EmailSender(QWidget* parent = nullptr);
 
-    /// Shows the From address; a @p sender other than it (the "Sender" header of a
-    /// message sent on someone's behalf) is shown beside it.
-    void setAddress(const Kestrune::Mail::Address& address, const Kestrune::Mail::Address& sender = {});
+    /// Shows the From address and any @p others a message names as From too; a @p sender
+    /// other than it (the "Sender" header of a message sent on someone's behalf) is shown
+    /// first: "<sender> on behalf of <From>".
+    void setAddress(const Kestrune::Mail::Address& address, const Kestrune::Mail::Address& sender = {},
+        const Kestrune::Mail::AddressCollection& others = {});
     Kestrune::Mail::Address address() const { return m_address; }
     void updateStylesheet();
 

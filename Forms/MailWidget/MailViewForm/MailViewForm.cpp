@@ -26,6 +26,8 @@
 #include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Forms/UtilityClasses/SmimeUnlockWidget.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
+#include "Logging/LogFormat.h"
+#include "Logging/LoggerRegistry.h"
 #include "Mail/EMail.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/MailDbProvider.h"
@@ -33,11 +35,13 @@
 #include "Mail/MailboxReader.h"
 #include "Mail/MessageTag.h"
 #include "NotifyBlockFactory.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Mail/Mailbox.h"
 #include "Utils/Gui/AvatarGeneration.h"
 #include "Utils/Gui/MessageTagPixmap.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/StringUtils.h"
 #include "WebView/WebView.h"
 
 #include <LibAssertion/ArgumentWarning.h>
@@ -63,6 +67,12 @@ using Kestrune::Mail::EMailFlag;
 
 namespace {
 enum Page { BodyPage = 0, UnlockPage = 1, PlaceholderPage = 2 };
+
+/// Whether both are the message of one folder and UID (the view may hold another copy).
+bool isSameMessage(const QSharedPointer<EMail>& a, const QSharedPointer<EMail>& b)
+{
+    return a && b && a->uid() == b->uid() && a->getMailboxName() == b->getMailboxName();
+}
 // "certificate" and "triangle-exclamation": both in the free edition of the icon font,
 // and no wider than high, as the 20 × 20 label needs.
 constexpr auto SignedGlyph = static_cast<LibFontAwesome::Glyph>(0xF0A3);
@@ -231,10 +241,12 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         }
     }
 
-    setWindowTitle(email->getSubject());
-    ui->lblSubject->setText(email->getSubject());
+    // One line: a subject may carry encoded line breaks.
+    const QString subject = StringUtils::oneLine(email->getSubject());
+    setWindowTitle(subject);
+    ui->lblSubject->setText(subject);
     ui->lblDateTime->setText(email->dateTime().toString(QStringLiteral("HH:mm, dd MMM yyyy")));
-    ui->lblSender->setAddress(email->getFrom(), email->sender());
+    ui->lblSender->setAddress(email->getFrom(), email->sender(), email->otherFrom());
 
     ui->frameLimitedParticipant->show();
     ui->frameLimitedParticipant->setParticipants(email);
@@ -256,7 +268,10 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
         return;
     }
     if (email->isEncrypted() && !email->isDecrypted()) {
-        if (_agent && _agent->isSmimeUnlocked()) {
+        if (isSameMessage(_undecryptable, email)) {
+            // Asked once already: the reason stays, rather than another try or the password form.
+            showUndecryptable();
+        } else if (_agent && _agent->isSmimeUnlocked()) {
             onSmimeUnlock();
         } else {
             ui->emailUnlock->resetForm();
@@ -485,7 +500,8 @@ void MailViewForm::showForeignDomainBannerIfNeeded()
     // Who really sent it counts as much as who it says it is from: a forged own From
     // with a foreign Sender, or replies that go elsewhere, are outside addresses too.
     QVector<Kestrune::Mail::Address> addresses;
-    addresses << _email->getTo() << _email->getCc() << _email->getBcc() << _email->getFrom() << _email->replyTo();
+    addresses << _email->getTo() << _email->getCc() << _email->getBcc() << _email->getFrom() << _email->otherFrom()
+              << _email->replyTo();
     if (!_email->sender().getPeer().isEmpty())
         addresses << _email->sender();
     bool untrusted = false;
@@ -648,11 +664,36 @@ void MailViewForm::onTransactionUnlockFinished(Transaction* transaction)
     if (!read) {
         return;
     }
-    if (read->isSuccess()) {
-        Q_EMIT emailUnlocked(read->item());
-    } else {
-        qCritical().noquote() << read->responseText();
+    const QSharedPointer<EMail> email = read->item();
+    if (read->isSuccess() && email && (!email->isEncrypted() || email->isDecrypted())) {
+        Q_EMIT emailUnlocked(email);
+        return;
     }
+    // The message stays encrypted: the reader is told why instead of an empty body. The
+    // read completes on the account's worker; the view changes on its own thread.
+    const QString reason = read->isSuccess()
+        ? tr("The server returned it still encrypted: no private key on the server opens it.")
+        : read->responseText();
+    KLOG_WARNING(
+        Kestrune::LoggerRegistry::instance()->defaultLogger(), "An encrypted message was not decrypted: {}", reason);
+    onOwnThread(this, [this, email, reason]() {
+        _undecryptable = email;
+        _undecryptableReason = reason;
+        if (isSameMessage(_email, email)) {
+            showUndecryptable();
+        }
+    });
+}
+
+void MailViewForm::showUndecryptable()
+{
+    ui->errorWidget->setErrorText(tr("This message could not be decrypted. %1").arg(_undecryptableReason));
+    ui->errorWidget->show();
+    ui->stackedWidget->setCurrentIndex(BodyPage);
+    ui->emailView->setHtml(bodyHead()
+            + QStringLiteral("<div class=\"undecryptable\"><p>%1</p></div>")
+                  .arg(tr("This message is encrypted and could not be decrypted.").toHtmlEscaped()),
+        QUrl());
 }
 
 void MailViewForm::onLinkClicked(const QUrl& url)

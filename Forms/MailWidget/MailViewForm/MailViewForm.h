@@ -134,6 +134,8 @@ private:
     void removeNotifyWidget();
     void showForeignDomainBannerIfNeeded();
     void onTransactionUnlockFinished(Transaction* transaction);
+    /// The body page with the reason the message could not be decrypted.
+    void showUndecryptable();
     void setIcons();
     /// The theme's colours on the view's own parts: its background, the marks, the body's
     /// added rules and the header's sender.
@@ -170,6 +172,9 @@ private:
     int _bodyGeneration = 0;
     /// The check of the shown message's signature, while it runs.
     QPointer<SignatureCheck> _signatureCheck;
+    /// The last message the server could not decrypt, and why.
+    QSharedPointer<Kestrune::Mail::EMail> _undecryptable;
+    QString _undecryptableReason;
     /// The signature shown is valid ("Signed"), not "Signature not valid".
     bool _signatureValid = false;
 };

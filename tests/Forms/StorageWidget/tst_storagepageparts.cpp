@@ -2,6 +2,7 @@
 // panel and the path row's labels, the name checks of the create and rename dialog, and the
 // transfer strip following real downloads (its removal rules).
 
+#include "../UtilityClasses/Attachments/AttachmentsTestSupport.h"
 #include "StoragePageTestSupport.h"
 
 #include "Forms/StorageWidget/FileInfoForm.h"
@@ -193,6 +194,28 @@ private Q_SLOTS:
         QVERIFY(!folder->form().btnOk->isEnabled());
         QVERIFY(!folder->validateDirName(QStringLiteral("A.TXT")));
         QVERIFY(folder->validateDirName(QStringLiteral("sub2")));
+    }
+
+    // "Open" on a downloaded program asks first, as a mail attachment does; "No" opens nothing.
+    void openingADownloadedProgramAsksFirst()
+    {
+        // No desktop to open files with: keep the opener from finding one.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", m_env.filePath(QStringLiteral("no-programs")).toUtf8());
+        ShortAttachmentContainerWidget strip;
+        strip.show();
+        QScopedPointer<FileDownloadManager> save(download(QStringLiteral("top.txt"), QStringLiteral("tool.desktop")));
+        QVERIFY(save);
+        ShortAttachmentWidget* row
+            = strip.add(QStringLiteral("tool.desktop"), 3, save.data(), ShortAttachmentWidget::SaveOnly);
+        QTRY_VERIFY(QFile::exists(m_env.filePath(QStringLiteral("tool.desktop"))));
+        AttachmentsTest::BoxWatcher boxes;
+        Q_EMIT row->openFileClicked();
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().first, QStringLiteral("Open file"));
+        QVERIFY2(boxes.boxes.first().second.contains(QStringLiteral("is a program or a launcher")),
+            qPrintable(boxes.boxes.first().second));
+        qputenv("PATH", path);
     }
 
     // A download made to open its file leaves the strip when complete; one that saves stays.

@@ -4,6 +4,7 @@
 // downloads of files and folders (names from the server that would leave the folder refused),
 // move with the folder selector, and create, rename and delete reaching the server.
 
+#include "../UtilityClasses/Attachments/AttachmentsTestSupport.h"
 #include "StoragePageTestSupport.h"
 
 #include "Forms/StorageWidget/FileInfoForm.h"
@@ -686,6 +687,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_env.downloads + QStringLiteral("/escape.txt")));
         QVERIFY(!QFile::exists(m_env.filePath(QStringLiteral("escape.txt"))));
         manager->localRemoveStorage(evil);
+    }
+
+    // Every file of a folder fails: one message names them all, not one window per file.
+    void aFolderDownloadsFailuresAreToldOnce()
+    {
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        m_env.session.server.injectFault(
+            XimssTest::Fault::status(500, "Broken").on(XimssTest::Endpoint::SessionResource).always());
+        AttachmentsTest::BoxWatcher boxes;
+        selectInTable(page, { QStringLiteral("docs") });
+        page.menuAction(StorageWidget::Download)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 10000);
+        QTest::qWait(200); // proves that no second window follows
+        m_env.session.server.clearScriptsAndFaults();
+        QCOMPARE(boxes.boxes.size(), 1);
+        const QString text = boxes.boxes.first().second;
+        QVERIFY2(text.contains(QStringLiteral("of the folder 'docs' could not be downloaded")), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("'a.txt'")) && text.contains(QStringLiteral("'b.txt'")), qPrintable(text));
     }
 
     void moveRefusesItsOwnPlacesAndUsesTheFolderSelector()

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+
+#include <sstream>
 
 #include <cstdio>
 
@@ -352,6 +355,40 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         const std::string text = fmt::format(fmt::runtime(format.toStdString()), value, value);
         QCOMPARE(QByteArray::fromStdString(text), expected);
+    }
+
+    // A flood from one place (a reply of 60 MB of unknown elements) writes a bounded number of
+    // lines and then one line that says how many were left out; other places are not held up.
+    void aFloodFromOnePlaceIsBoundedAndCounted()
+    {
+        std::ostringstream stream;
+        auto backend
+            = std::make_shared<spdlog::logger>("flood", std::make_shared<spdlog::sinks::ostream_sink_mt>(stream));
+        backend->set_pattern("%v");
+        backend->set_level(spdlog::level::debug);
+        const Kestrune::Logger logger(backend);
+        const auto flood = [&logger](int count) {
+            for (int i = 0; i < count; ++i) {
+                KLOG_CRITICAL(logger, "Unknown element 'e{}'", i);
+            }
+        };
+        const auto lines = [&stream]() { return QString::fromStdString(stream.str()).count(QLatin1Char('\n')); };
+        flood(65000);
+        KLOG_CRITICAL(logger, "another place");
+        // At most two seconds' worth, whichever second the flood began in.
+        QVERIFY2(lines() <= 2 * 100 + 2, qPrintable(QString::number(lines())));
+        QVERIFY(QString::fromStdString(stream.str()).contains(QStringLiteral("another place")));
+        // The count comes with the first line of the place in a later second.
+        QTRY_VERIFY_WITH_TIMEOUT((flood(1),
+                                     QString::fromStdString(stream.str())
+                                         .contains(QStringLiteral("more lines of this place were left out"))),
+            5000);
+        // Debug lines are not bounded.
+        const int before = lines();
+        for (int i = 0; i < 500; ++i) {
+            KLOG_DEBUG(logger, "step {}", i);
+        }
+        QCOMPARE(lines(), before + 500);
     }
 
     void rotatesAtTheSizeLimitKeepingOneFile()

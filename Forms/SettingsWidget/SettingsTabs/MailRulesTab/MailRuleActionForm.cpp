@@ -141,11 +141,22 @@ MailRuleActionForm::MailRuleActionForm(const MailRuleAction& action, QWidget* pa
         const QSignalBlocker blocker(ui->cbAction);
         if (kind >= 0) {
             ui->cbAction->setCurrentIndex(kind);
+        } else if (!action.name().isEmpty()) {
+            // A kind this account is not offered, or one this client does not know: the row
+            // shows it by its name (and its argument, read-only) instead of the first kind.
+            const QString known = action.info().displayName();
+            ui->cbAction->addItem(known.isEmpty() ? action.name() : known, action.name());
+            ui->cbAction->setCurrentIndex(ui->cbAction->count() - 1);
         }
     }
     onActionChanged(action);
     if (kind < 0 || !folderFound) {
         m_unlisted = std::make_unique<MailRuleAction>(action);
+    }
+    if (kind < 0 && action.info().name().isEmpty()) {
+        ui->leValue->setText(action.text());
+        ui->leValue->setVisible(!action.text().isEmpty());
+        ui->leValue->setReadOnly(true);
     }
 }
 
@@ -159,6 +170,7 @@ void MailRuleActionForm::onActionChanged(const MailRuleAction& action)
 {
     const MailRuleActionInfo info = MailRuleActionInfo::mailRuleActionInfoBy(ui->cbAction->currentData().toString());
     const MailRuleActionInfo::ValueType type = info.valueType();
+    ui->leValue->setReadOnly(false);
     QSizePolicy policy = ui->leValue->sizePolicy();
     policy.setRetainSizeWhenHidden(type == MailRuleActionInfo::ValueType::Empty);
     ui->leValue->setSizePolicy(policy);

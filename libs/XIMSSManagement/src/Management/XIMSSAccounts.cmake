@@ -3,7 +3,7 @@
 # preference store, the offline-capable command, and the server strings. The agent creates
 # the S/MIME plug-in of every account itself, so the certificates, their tables and model
 # and the crypto manager (Crypto/) live here too; the key passwords go to the desktop's
-# secret store through libsecret.
+# secret store (XIMSSConnection's DesktopSecrets).
 #
 # Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
 # hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
@@ -57,9 +57,5 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/PrefManager.h Agent/Modules/ChatV2/PrefManager.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
-    PRIVATE Qt5::Xml XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto ${LIBSECRET_LINK_LIBRARIES}
+    PRIVATE Qt5::Xml XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto
     RESOURCES Agent/Resources/Accounts.qrc)
-# libsecret's flags (-pthread among them) stay with the one file that includes it, so the
-# library keeps its shared precompiled header.
-set_source_files_properties(Crypto/SecretStore.cpp PROPERTIES
-    SKIP_PRECOMPILE_HEADERS ON INCLUDE_DIRECTORIES "${LIBSECRET_INCLUDE_DIRS}")

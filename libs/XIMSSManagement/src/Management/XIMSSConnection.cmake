@@ -1,7 +1,8 @@
 # The account's connection to its server: server addresses, the network log and its
 # masking, transport, request queue, launcher, long poll, login and session restore,
 # two-factor login, the trusted authority of the loopback test server, the account's other
-# sessions, and the agent with its connection record in the accounts database.
+# sessions, and the agent with its connection record in the accounts database, whose
+# password and session id are kept in the desktop's secret store (DesktopSecrets, libsecret).
 maerlune_core_library(XIMSSConnection
     FOLDERS Agent/Connection
     SOURCES
@@ -12,6 +13,7 @@ maerlune_core_library(XIMSSConnection
         Agent/Connection/TransactionErrorCode.h
         Agent/Connection/AgentConnectionDbProvider.h Agent/Connection/AgentConnectionDbProvider.cpp
         Agent/Connection/AccountsDbWriter.h Agent/Connection/AccountsDbWriter.cpp
+        Agent/Connection/DesktopSecrets.h Agent/Connection/DesktopSecrets.cpp
         Agent/Connection/HttpWire.h Agent/Connection/HttpWire.cpp
         Agent/Connection/XIMSSHttpReply.h Agent/Connection/XIMSSHttpReply.cpp
         Agent/Connection/XIMSSHttpConnection.h Agent/Connection/XIMSSHttpConnection.cpp
@@ -26,4 +28,8 @@ maerlune_core_library(XIMSSConnection
         Agent/Connection/XIMSSActiveSessionInfo.h Agent/Connection/XIMSSActiveSessionInfo.cpp
         Agent/Connection/XIMSSActiveSession.h Agent/Connection/XIMSSActiveSession.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSUtils XIMSSTypes XIMSSTransactions XIMSSDatabase XIMSSLogging
-    PRIVATE LibAssertion xmlParser)
+    PRIVATE LibAssertion xmlParser ${LIBSECRET_LINK_LIBRARIES})
+# libsecret's flags (-pthread among them) stay with the one file that includes it, so the
+# library keeps its shared precompiled header.
+set_source_files_properties(Agent/Connection/DesktopSecrets.cpp PROPERTIES
+    SKIP_PRECOMPILE_HEADERS ON INCLUDE_DIRECTORIES "${LIBSECRET_INCLUDE_DIRS}")

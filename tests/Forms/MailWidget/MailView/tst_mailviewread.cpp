@@ -310,7 +310,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("banner");
         QTest::newRow("colleague") << QByteArray("From: Bob Example <bob@example.test>\r\n") << "Bob Example" << false;
         QTest::newRow("own address forged, foreign Sender")
-            << QByteArray("From: Alice <alice@example.test>\r\nSender: eve@evil.test\r\n") << "Alice via eve@evil.test"
+            << QByteArray("From: Alice <alice@example.test>\r\nSender: eve@evil.test\r\n")
+            << "eve@evil.test on behalf of Alice" << true;
+        QTest::newRow("display name only, foreign Sender")
+            << QByteArray("From: Alice Example <alice@example.test>\r\nSender: Eve <eve@evil.test>\r\n")
+            << "eve@evil.test on behalf of Alice Example" << true;
+        QTest::newRow("two From headers")
+            << QByteArray("From: Bob Example <bob@example.test>\r\nFrom: Eve <eve@evil.test>\r\n") << "Bob Example, Eve"
             << true;
         QTest::newRow("address as the display name") << QByteArray("From: \"ceo@example.test\" <eve@evil.test>\r\n")
                                                      << "ceo@example.test <eve@evil.test>" << true;
@@ -338,6 +344,50 @@ private Q_SLOTS:
         view.presentEmail(email);
         QCOMPARE(view.findChild<EmailSender*>(QStringLiteral("lblSender"))->text(), sender);
         QCOMPARE(!view.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden(), banner);
+    }
+
+    // An encoded CR LF in the subject shows as one line, not as a forged header line below it.
+    void aSubjectWithEncodedLineBreaksShowsOnOneLine()
+    {
+        const QByteArray raw = "From: Bob Example <bob@example.test>\r\nTo: alice@example.test\r\n"
+                               "Subject: =?UTF-8?Q?Invoice=0D=0ABcc:_spy@evil.test?=\r\n"
+                               "Date: Mon, 8 Jan 2024 11:00:00 +0100\r\nMessage-ID: <crlf@subject.test>\r\n\r\nHi.\r\n";
+        auto email = delivered(raw);
+        QVERIFY(email);
+        QVERIFY(email->getSubject().contains(QLatin1Char('\n')));
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        view.presentEmail(email);
+        auto* subject = view.findChild<QLabel*>(QStringLiteral("title"));
+        QCOMPARE(subject->text(), QStringLiteral("Invoice Bcc: spy@evil.test"));
+        QCOMPARE(subject->textFormat(), Qt::PlainText);
+        QCOMPARE(view.windowTitle(), QStringLiteral("Invoice Bcc: spy@evil.test"));
+    }
+
+    // An encrypted message that the server cannot open says so, rather than an empty body.
+    void anUndecryptableMessageSaysWhy()
+    {
+        const QByteArray raw = "From: Bob Example <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Sealed\r\n"
+                               "Date: Mon, 8 Jan 2024 11:00:00 +0100\r\nMessage-ID: <sealed@smime.test>\r\n"
+                               "MIME-Version: 1.0\r\nContent-Type: application/pkcs7-mime; smime-type=enveloped-data; "
+                               "name=smime.p7m\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                               "MIAGCSqGSIb3DQEHA6CAMIACAQAxggE=\r\n";
+        auto email = delivered(raw);
+        QVERIFY(email);
+        QVERIFY(email->isEncrypted());
+        QVERIFY(!email->isDecrypted());
+        MailViewForm view;
+        view.setAgent(f.agent.get());
+        QSignalSpy unlocked(&view, &MailViewForm::emailUnlocked);
+        view.presentEmail(email);
+        // The user's key password was taken; the server's copy still comes encrypted.
+        QVERIFY(QMetaObject::invokeMethod(&view, "onSmimeUnlock"));
+        auto* error = view.findChild<QWidget*>(QStringLiteral("errorWidget"));
+        QTRY_VERIFY_WITH_TIMEOUT(!error->isHidden(), 10000);
+        const QString text = error->findChild<QLabel*>(QStringLiteral("labelErrorMessage"))->text();
+        QVERIFY2(text.startsWith(QStringLiteral("This message could not be decrypted.")), qPrintable(text));
+        QCOMPARE(view.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex(), 0);
+        QCOMPARE(unlocked.count(), 0);
     }
 
     // A click on the sender opens the contact card of that address.

@@ -94,7 +94,8 @@ private:
         static const QSet<QString> functions { QStringLiteral("aConditionRowFollowsItsKind"),
             QStringLiteral("anActionRowFollowsItsKind"), QStringLiteral("anActionRowOffersTheKindsOfTheAccountsLevel"),
             QStringLiteral("aStoredActionOpensWithItsFolderOrItsVariable"),
-            QStringLiteral("rowsOfUnknownKindsKeepWhatTheyHold"), QStringLiteral("theEditorConfirmsOnlyAValidName"),
+            QStringLiteral("rowsOfUnknownKindsKeepWhatTheyHold"),
+            QStringLiteral("anUnknownActionShowsAsItIsAndOkKeepsIt"), QStringLiteral("theEditorConfirmsOnlyAValidName"),
             QStringLiteral("theEditorTellsANameChangeFromOtherChanges"),
             QStringLiteral("okWithoutANameKeepsTheEditorOpen") };
         return functions.contains(QString::fromLatin1(QTest::currentTestFunction()));
@@ -289,7 +290,31 @@ private Q_SLOTS:
         QCOMPARE(MailRuleActionForm(gone).action(), gone);
         m_fixture->manager->setRulesAllowed(QStringLiteral("Filter Only"));
         const MailRuleAction forward(QStringLiteral("Forward to"), QStringLiteral("bob@example.test"));
-        QCOMPARE(MailRuleActionForm(forward).action(), forward);
+        MailRuleActionForm forwardRow(forward);
+        QCOMPARE(forwardRow.action(), forward);
+        QCOMPARE(forwardRow.actionBox()->currentData().toString(), QStringLiteral("Forward to"));
+    }
+
+    // A kind this client does not know shows by its own name, not as "Store in", and the
+    // editor's OK writes it back as it came.
+    void anUnknownActionShowsAsItIsAndOkKeepsIt()
+    {
+        const MailRuleAction odd(QStringLiteral("Execute Sieve"), QStringLiteral("keep;"));
+        MailRuleActionForm row(odd);
+        QCOMPARE(row.actionBox()->currentText(), QStringLiteral("Execute Sieve"));
+        QVERIFY(!row.valueEdit()->isHidden());
+        QVERIFY(row.valueEdit()->isReadOnly());
+        QCOMPARE(row.valueEdit()->text(), QStringLiteral("keep;"));
+        QVERIFY(row.folderBox()->isHidden());
+        QCOMPARE(row.action(), odd);
+
+        auto rule = QSharedPointer<MailRule>::create(QStringLiteral("Odd"), MailRule::Priority::_5);
+        rule->addAction(QSharedPointer<MailRuleAction>::create(odd));
+        MailRuleEditorDialog dialog(rule);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.modifiedRule()->actions().size(), 1);
+        QCOMPARE(*dialog.modifiedRule()->actions().first(), odd);
     }
 
     // The editor ----------------------------------------------------------------------------------

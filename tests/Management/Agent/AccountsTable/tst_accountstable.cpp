@@ -1,5 +1,6 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/DesktopSecrets.h"
 #include "Agent/ITolvaneAuditor.h"
 #include "Database/UpdateDbProvider.h"
 
@@ -23,6 +24,43 @@ public:
 private:
     QString m_passphrase;
 };
+
+/// Whether the test runs with a secret store of its own (the keyring run) or without any.
+bool hasSecretStore()
+{
+    return qEnvironmentVariableIsSet("MAERLUNE_PRIVATE_SECRET_SERVICE");
+}
+
+/// Every byte of the database's files (the file itself and a journal or log beside it).
+QByteArray fileBytes(const QSqlDatabase& db)
+{
+    QByteArray bytes;
+    for (const char* suffix : { "", "-journal", "-wal" }) {
+        QFile file(db.databaseName() + QLatin1String(suffix));
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes += file.readAll();
+        }
+    }
+    return bytes;
+}
+
+/// The secret the store holds for that account and kind ("password", "session").
+DesktopSecrets::Reading storedSecret(const QString& clientId, const char* kind)
+{
+    return DesktopSecrets::lookup("org.maerlune.AccountSecret",
+        { { QByteArrayLiteral("client"), clientId }, { QByteArrayLiteral("kind"), QLatin1String(kind) } });
+}
+
+/// Writes what a client of before the secret store wrote: the secrets in their columns.
+bool writeSecretsInClear(const QSqlDatabase& db, int id, const QString& password, const QString& session)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE \"Accounts\" SET \"Password\" = ?, \"SessionId\" = ? WHERE \"ID\" = ?;"));
+    query.addBindValue(password);
+    query.addBindValue(session);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
 
 QString columnDefinitions(const QSqlDatabase& db)
 {
@@ -57,7 +95,16 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_db = AgentManager::createDbConnection(nullptr, m_dir.path(), QStringLiteral("accounts"));
+        // The run without a keyring (see CMakeLists.txt) names its own tests; the others
+        // need the store and leave the run without one.
+        const bool keyringLess = QByteArray(QTest::currentTestFunction()).startsWith("withoutKeyring");
+        if (keyringLess && hasSecretStore()) {
+            QSKIP("runs without a secret store");
+        }
+        if (!keyringLess && !hasSecretStore()) {
+            QSKIP("needs the secret store");
+        }
+        m_db = AgentManager::createDbConnection(nullptr, m_dir.path(), QStringLiteral("table-accounts"));
         QVERIFY(m_db.open());
         QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE IF EXISTS \"Accounts\";"));
         QVERIFY(AgentConnectionDbProvider(m_db).prepare());
@@ -66,7 +113,7 @@ private Q_SLOTS:
     {
         m_db.close();
         m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("accounts"));
+        QSqlDatabase::removeDatabase(QStringLiteral("table-accounts"));
     }
 
     void freshTableDeclaresEveryColumn()
@@ -132,6 +179,127 @@ private Q_SLOTS:
         const auto loaded = table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"));
         QVERIFY(loaded);
         QCOMPARE(loaded->clientId().size(), 36);
+    }
+
+    // The password and the session id are kept in the secret store: the file never holds them.
+    void secretsLiveInTheStoreNotInTheFile()
+    {
+        AgentConnectionDbProvider table(m_db);
+        auto info = account(QStringLiteral("example.test"), QStringLiteral("alice"));
+        info->setPassword(QStringLiteral("alice-Pass-41"));
+        QVERIFY(table.insert(info));
+        info->setSessionId(QStringLiteral("SESSION-93f1c7"));
+        QVERIFY(table.updateSession(*info));
+        QVERIFY(table.secretStoreError().isEmpty());
+
+        const QByteArray bytes = fileBytes(m_db);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(!bytes.contains("alice-Pass-41"));
+        QVERIFY(!bytes.contains("SESSION-93f1c7"));
+        QCOMPARE(storedSecret(info->clientId(), "password").secret, QStringLiteral("alice-Pass-41"));
+        QCOMPARE(storedSecret(info->clientId(), "session").secret, QStringLiteral("SESSION-93f1c7"));
+
+        // Every read fills them in; a password change goes to the store too.
+        const auto loaded = table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->getPassword(), QStringLiteral("alice-Pass-41"));
+        QCOMPARE(loaded->getSessionId(), QStringLiteral("SESSION-93f1c7"));
+        QVERIFY(table.updatePasswordBy(QStringLiteral("example.test"), QStringLiteral("alice"), QStringLiteral("n3w")));
+        QCOMPARE(table.selectAll().first()->getPassword(), QStringLiteral("n3w"));
+        loaded->setSessionId(QString());
+        QVERIFY(table.update(loaded));
+        QCOMPARE(storedSecret(info->clientId(), "session").outcome, DesktopSecrets::Outcome::Missing);
+
+        // The account's removal takes its secrets along.
+        QVERIFY(table.remove(info->getId()));
+        QCOMPARE(storedSecret(info->clientId(), "password").outcome, DesktopSecrets::Outcome::Missing);
+    }
+
+    void clearSecretsOfAnOlderClientMoveToTheStore()
+    {
+        // Given rows that an older client wrote, the secrets in clear, one without its ClientId.
+        auto alice = account(QStringLiteral("example.test"), QStringLiteral("alice"));
+        auto bob = account(QStringLiteral("example.test"), QStringLiteral("bob"));
+        QVERIFY(AgentConnectionDbProvider(m_db).insert(DbProvider<XIMSSConnectionInfo>::Vector { alice, bob }));
+        QVERIFY(
+            writeSecretsInClear(m_db, alice->getId(), QStringLiteral("alice-Clear-7"), QStringLiteral("SID-a11ce")));
+        QVERIFY(writeSecretsInClear(m_db, bob->getId(), QStringLiteral("bob-Clear-8"), QString("")));
+        QVERIFY(
+            QSqlQuery(m_db).exec(QStringLiteral("UPDATE \"Accounts\" SET \"ClientId\" = '' WHERE \"Login\" = 'bob';")));
+        QVERIFY(fileBytes(m_db).contains("alice-Clear-7"));
+
+        // When the table is opened.
+        AgentConnectionDbProvider table(m_db);
+        QVERIFY(table.prepare());
+
+        // Then the columns are empty, the file no longer holds the secrets and the store does.
+        QVERIFY(table.secretStoreError().isEmpty());
+        QSqlQuery query(m_db);
+        QVERIFY(query.exec(QStringLiteral("SELECT \"Password\" || \"SessionId\" FROM \"Accounts\";")));
+        while (query.next()) {
+            QCOMPARE(query.value(0).toString(), QString(""));
+        }
+        const QByteArray bytes = fileBytes(m_db);
+        QVERIFY(!bytes.contains("alice-Clear-7"));
+        QVERIFY(!bytes.contains("SID-a11ce"));
+        QVERIFY(!bytes.contains("bob-Clear-8"));
+        const auto loadedAlice = table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"));
+        QCOMPARE(loadedAlice->getPassword(), QStringLiteral("alice-Clear-7"));
+        QCOMPARE(loadedAlice->getSessionId(), QStringLiteral("SID-a11ce"));
+        QCOMPARE(storedSecret(alice->clientId(), "session").secret, QStringLiteral("SID-a11ce"));
+        // The row that had no identifier got one with its secret, and keeps it.
+        const auto loadedBob = table.selectBy(QStringLiteral("example.test"), QStringLiteral("bob"));
+        QCOMPARE(loadedBob->getPassword(), QStringLiteral("bob-Clear-8"));
+        QCOMPARE(
+            table.selectBy(QStringLiteral("example.test"), QStringLiteral("bob"))->clientId(), loadedBob->clientId());
+        QVERIFY(loadedBob->getSessionId().isEmpty());
+    }
+
+    // Without a running store nothing is kept in clear either: the user signs in again.
+    void withoutKeyringNothingIsStoredInClear()
+    {
+        AgentConnectionDbProvider table(m_db);
+        auto info = account(QStringLiteral("example.test"), QStringLiteral("alice"));
+        info->setPassword(QStringLiteral("alice-Pass-52"));
+        info->setSessionId(QStringLiteral("SESSION-52"));
+        QVERIFY(table.insert(info));
+        QVERIFY(!table.secretStoreError().isEmpty());
+        QVERIFY(!fileBytes(m_db).contains("alice-Pass-52"));
+        QVERIFY(!fileBytes(m_db).contains("SESSION-52"));
+        const auto loaded = table.selectBy(QStringLiteral("example.test"), QStringLiteral("alice"));
+        QVERIFY(loaded);
+        QVERIFY(loaded->getPassword().isEmpty());
+        QVERIFY(loaded->getSessionId().isEmpty());
+    }
+
+    void withoutKeyringTheRegistryEmptiesOldSecretsAndSaysWhy()
+    {
+        // Given a registry folder whose accounts file holds a password in clear.
+        QTemporaryDir dir;
+        {
+            QSqlDatabase old = AgentManager::createDbConnection(nullptr, dir.path(), QStringLiteral("accounts"));
+            QVERIFY(old.open());
+            QVERIFY(UpdateDbProvider(old).checkUpdate(QStringLiteral("accounts")));
+            QVERIFY(AgentConnectionDbProvider(old).prepare());
+            auto info = account(QStringLiteral("example.test"), QStringLiteral("alice"));
+            QVERIFY(AgentConnectionDbProvider(old).insert(info));
+            QVERIFY(writeSecretsInClear(old, info->getId(), QStringLiteral("alice-Clear-63"), QString("")));
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("accounts"));
+
+        // When the registry opens it without a keyring.
+        qRegisterMetaType<NotificationError>();
+        QSignalSpy errors(AgentManager::instance(), &AgentManager::error);
+        QVERIFY(AgentManager::instance()->init(dir.path(), false));
+
+        // Then the password is gone from the file and the user is told what follows.
+        QVERIFY(!fileBytes(AgentManager::instance()->dbEngine()).contains("alice-Clear-63"));
+        QCOMPARE(errors.size(), 1);
+        const auto error = errors.first().first().value<NotificationError>();
+        QCOMPARE(error.header(), QStringLiteral("Passwords are not saved"));
+        QVERIFY2(error.text().startsWith(QStringLiteral("No keyring is running")), qPrintable(error.text()));
+        QVERIFY(error.text().contains(QStringLiteral("asked for your password at the next sign-in")));
     }
 
     void updateDomainWithAndWithoutPort_data()

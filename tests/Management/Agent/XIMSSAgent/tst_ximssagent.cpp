@@ -109,8 +109,11 @@ private Q_SLOTS:
         QCOMPARE(agent.state(), XIMSSAgent::Authorized);
         const QString sessionId = info->getSessionId();
         QVERIFY(!sessionId.isEmpty());
+        // The session id is kept in the secret store, never in the table.
         QTRY_COMPARE_WITH_TIMEOUT(
-            m_db->column(info->getId(), QStringLiteral("SessionId")).toString(), sessionId, 10000);
+            AgentConnectionDbProvider(m_db->db).select(QList<QVariant> { info->getId() })->getSessionId(), sessionId,
+            10000);
+        QCOMPARE(m_db->column(info->getId(), QStringLiteral("SessionId")).toString(), QString(""));
         QCOMPARE(
             m_db->column(info->getId(), QStringLiteral("UserName")).toString(), QStringLiteral("alice@example.test"));
 

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void compare();
     void domainNameExpression_data();
     void domainNameExpression();
+    void oneLine_data();
+    void oneLine();
 };
 
 void tst_StringUtils::parsePeerAndRealName_data()
@@ -361,6 +363,29 @@ void tst_StringUtils::domainNameExpression()
     QFETCH(QString, text);
     QFETCH(QString, match);
     QCOMPARE(AppUtils::RegularExpressions::DomainNameExpression().match(text).captured(), match);
+}
+
+void tst_StringUtils::oneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "Invoice 42"
+                           << "Invoice 42";
+    QTest::newRow("encoded CR LF before a header") << "Invoice\r\nBcc: spy@evil.test"
+                                                   << "Invoice Bcc: spy@evil.test";
+    QTest::newRow("bare line feeds and tabs") << "a\n\n\tb\rc"
+                                              << "a b c";
+    QTest::newRow("Unicode separators") << QString::fromUtf8("a\u2028b\u2029c\u0085d") << "a b c d";
+    QTest::newRow("other controls") << QString::fromUtf8("a\x1b[31mb\x7f") << "a [31mb ";
+    QTest::newRow("letters of other scripts") << QString::fromUtf8("Grüße 日本") << QString::fromUtf8("Grüße 日本");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_StringUtils::oneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(StringUtils::oneLine(text), line);
 }
 
 QTEST_GUILESS_MAIN(tst_StringUtils)

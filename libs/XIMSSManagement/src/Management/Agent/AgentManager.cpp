@@ -147,6 +147,7 @@ bool AgentManager::init(const QString& folder, bool load)
     if (!accounts.prepare()) {
         reportDbError(accounts.lastError(), true);
     }
+    reportSecretStore(accounts);
     if (!load) {
         return true;
     }
@@ -155,6 +156,7 @@ bool AgentManager::init(const QString& folder, bool load)
         reportDbError(accounts.lastError(), true);
         return true;
     }
+    reportSecretStore(accounts);
     for (const auto& record : records) {
         auto* agent = new XIMSSAgent(m_database, record, this);
         connect(agent->settings().data(), &AgentSettings::statusChanged, this, &AgentManager::StatusChanged);
@@ -185,6 +187,17 @@ void AgentManager::reportDbError(const QSqlError& sqlError, bool exitApplication
     } else {
         KLOG_WARNING(log(), "{}", info.toQString());
     }
+}
+
+void AgentManager::reportSecretStore(const AgentConnectionDbProvider& accounts)
+{
+    if (accounts.secretStoreError().isEmpty() || m_secretStoreReported) {
+        return;
+    }
+    m_secretStoreReported = true;
+    const QString text = AgentConnectionDbProvider::noSecretStoreMessage(accounts.secretStoreError());
+    KLOG_WARNING(log(), "{}", text);
+    Q_EMIT error(NotificationError(tr("Passwords are not saved"), text));
 }
 
 QSqlDatabase AgentManager::createDbConnection(
@@ -343,6 +356,7 @@ void AgentManager::addNewAgent()
         agent->deleteLater();
         return;
     }
+    reportSecretStore(accounts);
     disconnect(agent, &XIMSSAgent::authorized, this, &AgentManager::addNewAgent);
     connect(agent->settings().data(), &AgentSettings::statusChanged, this, &AgentManager::StatusChanged);
     m_agents.insert(record->getUserName(), agent);

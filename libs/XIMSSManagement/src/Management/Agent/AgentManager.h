@@ -110,10 +110,14 @@ private:
     void registerAgent(Kestrune::Environment::XIMSSAgent* agent);
     bool removeAgentConnection(const QSharedPointer<XIMSSConnectionInfo>& info);
     void reportDbError(const QSqlError& error, bool exitApplication);
+    /// Tells the user once, when @p accounts could not reach the secret store, that
+    /// passwords are not kept and will be asked for at sign-in.
+    void reportSecretStore(const class AgentConnectionDbProvider& accounts);
 
     QMap<QString, Kestrune::Environment::XIMSSAgent*> m_agents;
     QString m_currentPeer;
     QSqlDatabase m_database;
     QString m_folder;
+    bool m_secretStoreReported = false;
     ITolvaneAuditor* _auditorInterface = nullptr;
 };

@@ -1,50 +1,14 @@
-// libsecret's headers use "signals" as a name, which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
-
 #include "Crypto/SecretStore.h"
 
-#include "Logging/LogFormat.h"
-#include "Logging/LoggerRegistry.h"
-
-#include <QThreadStorage>
+#include "Agent/Connection/DesktopSecrets.h"
 
 namespace {
 
-const SecretSchema& keyPasswordSchema()
-{
-    static const SecretSchema schema = { "org.maerlune.SmimeKeyPassword", SECRET_SCHEMA_NONE,
-        {
-            { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
-            { "certificate", SECRET_SCHEMA_ATTRIBUTE_INTEGER },
-            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr };
-    return schema;
-}
+const char* const KeyPasswordSchema = "org.maerlune.SmimeKeyPassword";
 
-QThreadStorage<QString>& lastErrorText()
+DesktopSecrets::Attributes keyPasswordEntry(const QString& account, int certificateId)
 {
-    static QThreadStorage<QString> text;
-    return text;
-}
-
-Kestrune::Logger log()
-{
-    return Kestrune::LoggerRegistry::instance()->defaultLogger();
-}
-
-/// Records and logs a failure of @p operation; frees @p error.
-void fail(const char* operation, GError* error)
-{
-    const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
-    if (error) {
-        g_error_free(error);
-    }
-    lastErrorText().setLocalData(text);
-    KLOG_CRITICAL(log(), "Secret store: {} failed: {}", operation, text);
+    return { { QByteArrayLiteral("account"), account }, { QByteArrayLiteral("certificate"), certificateId } };
 }
 
 } // namespace
@@ -53,61 +17,28 @@ namespace SecretStore {
 
 bool storeKeyPassword(const QString& account, int certificateId, const QString& password)
 {
-    const QByteArray accountBytes = account.toUtf8();
-    QByteArray secret = password.toUtf8();
-    const QByteArray label = QStringLiteral("Maerlune S/MIME key password (%1)").arg(account).toUtf8();
-    GError* error = nullptr;
-    const gboolean stored = secret_password_store_sync(&keyPasswordSchema(), SECRET_COLLECTION_DEFAULT,
-        label.constData(), secret.constData(), nullptr, &error, "account", accountBytes.constData(), "certificate",
-        static_cast<gint>(certificateId), nullptr);
-    secret.fill('\0');
-    if (!stored || error) {
-        fail("store", error);
-        return false;
-    }
-    return true;
+    return DesktopSecrets::store(KeyPasswordSchema, keyPasswordEntry(account, certificateId),
+        QStringLiteral("Maerlune S/MIME key password (%1)").arg(account), password);
 }
 
 QString keyPassword(const QString& account, int certificateId, bool* found)
 {
+    const DesktopSecrets::Reading reading
+        = DesktopSecrets::lookup(KeyPasswordSchema, keyPasswordEntry(account, certificateId));
     if (found) {
-        *found = false;
+        *found = reading.outcome == DesktopSecrets::Outcome::Found;
     }
-    const QByteArray accountBytes = account.toUtf8();
-    GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(&keyPasswordSchema(), nullptr, &error, "account",
-        accountBytes.constData(), "certificate", static_cast<gint>(certificateId), nullptr);
-    if (error) {
-        fail("lookup", error);
-        return QString();
-    }
-    if (!secret) {
-        return QString();
-    }
-    const QString password = QString::fromUtf8(secret);
-    secret_password_free(secret);
-    if (found) {
-        *found = true;
-    }
-    return password;
+    return reading.secret;
 }
 
 bool removeKeyPassword(const QString& account, int certificateId)
 {
-    const QByteArray accountBytes = account.toUtf8();
-    GError* error = nullptr;
-    secret_password_clear_sync(&keyPasswordSchema(), nullptr, &error, "account", accountBytes.constData(),
-        "certificate", static_cast<gint>(certificateId), nullptr);
-    if (error) {
-        fail("clear", error);
-        return false;
-    }
-    return true;
+    return DesktopSecrets::clear(KeyPasswordSchema, keyPasswordEntry(account, certificateId));
 }
 
 QString lastError()
 {
-    return lastErrorText().hasLocalData() ? lastErrorText().localData() : QString();
+    return DesktopSecrets::lastError();
 }
 
 } // namespace SecretStore

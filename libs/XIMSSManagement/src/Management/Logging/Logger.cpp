@@ -2,9 +2,57 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 
 namespace Kestrune {
+
+namespace {
+
+/// Warnings and criticals of one call site beyond this many in a second are left out: a
+/// reply of 60 MB of unknown elements must not write a line for each. The bound is kept
+/// per slot of a small table the call sites share by hash; the counts are approximate under
+/// contention, never blocking.
+constexpr int RecordsPerSecondAndSite = 100;
+constexpr std::size_t SiteSlots = 1024;
+
+struct SiteBudget
+{
+    std::atomic<std::int64_t> second { 0 };
+    std::atomic<int> used { 0 };
+    std::atomic<int> dropped { 0 };
+};
+
+SiteBudget& budgetOf(const LoggerSourceLoc& location)
+{
+    static SiteBudget budgets[SiteSlots];
+    const std::size_t hash = std::hash<const void*>()(location.file) ^ (std::size_t(location.line) * 2654435761u);
+    return budgets[hash % SiteSlots];
+}
+
+/// Whether the record may be written; when a new second begins, @p dropped is how many of
+/// the site's records the last one left out.
+bool withinBudget(const LoggerSourceLoc& location, int& dropped)
+{
+    dropped = 0;
+    SiteBudget& budget = budgetOf(location);
+    const std::int64_t now
+        = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::int64_t second = budget.second.load(std::memory_order_relaxed);
+    if (second != now && budget.second.compare_exchange_strong(second, now)) {
+        budget.used.store(0, std::memory_order_relaxed);
+        dropped = budget.dropped.exchange(0);
+    }
+    if (budget.used.fetch_add(1, std::memory_order_relaxed) < RecordsPerSecondAndSite) {
+        return true;
+    }
+    budget.dropped.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
+} // namespace
 
 namespace LoggerLevelHelpers {
 int toSpdLevel(LoggerLevel level)
@@ -64,6 +112,17 @@ void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_vi
     }
     const spdlog::source_loc source(
         location.file ? location.file : "", location.line, location.function ? location.function : "");
+    if (level == LoggerLevel::warning || level == LoggerLevel::critical) {
+        int dropped = 0;
+        const bool allowed = withinBudget(location, dropped);
+        if (dropped > 0) {
+            m_logger->log(std::chrono::system_clock::now(), source, spdLevel,
+                fmt::format("{} more lines of this place were left out in the second before", dropped));
+        }
+        if (!allowed) {
+            return;
+        }
+    }
     m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
 }
 

@@ -149,6 +149,7 @@ void EMail::copyFrom(const EMail& other, bool withTransient)
     m_mimes = other.m_mimes;
     m_from = other.m_from;
     m_sender = other.m_sender;
+    m_otherFrom = other.m_otherFrom;
     m_to = other.m_to;
     m_replyTo = other.m_replyTo;
     m_cc = other.m_cc;
@@ -184,6 +185,7 @@ void EMail::adoptDetails(EMail&& parsed)
     m_mimes = std::move(parsed.m_mimes);
     m_from = std::move(parsed.m_from);
     m_sender = std::move(parsed.m_sender);
+    m_otherFrom = std::move(parsed.m_otherFrom);
     m_to = std::move(parsed.m_to);
     m_replyTo = std::move(parsed.m_replyTo);
     m_cc = std::move(parsed.m_cc);
@@ -247,6 +249,8 @@ EMAIL_GET(Address, getFrom, m_from)
 EMAIL_SET(const Address&, setFrom, m_from)
 EMAIL_GET(Address, sender, m_sender)
 EMAIL_SET(const Address&, setSender, m_sender)
+EMAIL_GET(AddressCollection, otherFrom, m_otherFrom)
+EMAIL_SET(const AddressCollection&, setOtherFrom, m_otherFrom)
 EMAIL_GET(AddressCollection, getTo, m_to)
 EMAIL_GET(AddressCollection, getCc, m_cc)
 EMAIL_GET(AddressCollection, getBcc, m_bcc)
@@ -471,6 +475,7 @@ void EMail::copyHeaders(const EMail& other)
     m_mailboxName = other.m_mailboxName;
     m_from = other.m_from;
     m_sender = other.m_sender;
+    m_otherFrom = other.m_otherFrom;
     m_to = other.m_to;
     m_cc = other.m_cc;
     m_bcc = other.m_bcc;

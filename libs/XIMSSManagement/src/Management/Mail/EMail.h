@@ -126,6 +126,10 @@ public:
     /// when the message has none. Read from the details, never written.
     Address sender() const;
     void setSender(const Address& sender);
+    /// The From addresses after the first (getFrom()): a From header naming several, or a
+    /// second From header. Empty for an ordinary message. Read from the details.
+    AddressCollection otherFrom() const;
+    void setOtherFrom(const AddressCollection& addresses);
     AddressCollection getTo() const;
     AddressCollection getCc() const;
     AddressCollection getBcc() const;
@@ -246,6 +250,7 @@ private:
     bool m_decrypted = false;
     Address m_from { QLatin1String(""), QLatin1String("") };
     Address m_sender;
+    AddressCollection m_otherFrom;
     AddressCollection m_to;
     AddressCollection m_replyTo;
     AddressCollection m_cc;

@@ -250,6 +250,7 @@ void EMail::fillFromXml(const QString& xml)
     if (!delay.isEmpty()) {
         setDelay(AppUtils::Date::ConvertFromXIMSSDate(delay));
     }
+    bool fromSeen = false;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("Date")) {
@@ -265,7 +266,14 @@ void EMail::fillFromXml(const QString& xml)
         } else if (tag == QLatin1String("X-Special-Delivery")) {
             m_recallMessageId = readXSpecialDelivery(child.text());
         } else if (tag == QLatin1String("From")) {
-            m_from = addressFrom(child);
+            // The first is the From address; any other is kept and shown beside it.
+            if (!fromSeen) {
+                m_from = addressFrom(child);
+                m_otherFrom.clear();
+                fromSeen = true;
+            } else {
+                m_otherFrom.append(addressFrom(child));
+            }
         } else if (tag == QLatin1String("Sender")) {
             m_sender = addressFrom(child);
         } else if (tag == QLatin1String("To")) {

@@ -4,6 +4,8 @@
 #include "Types/Xml/XmlNodeUtils.h"
 #include "Utils/DateUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 /// The attribute as a signed 64-bit decimal number; @p current when it is absent.
@@ -41,7 +43,9 @@ void InMsg_FileInfo::fillFrom(XMLNode element)
     if (m_type.isEmpty()) {
         m_type = QStringLiteral("file");
     }
-    m_size = number64(element, "size", m_size);
+    // A size below zero says nothing of the file: it is read as unknown (0), never as a
+    // negative amount for the quota and the transfers to add up.
+    m_size = std::max<qint64>(0, number64(element, "size", m_size));
     m_rawXml = element;
 }
 
@@ -63,7 +67,9 @@ void InMsg_FileData::fillFrom(XMLNode element)
     m_fileName = XmlNodeUtils::attribute(element, "fileName");
     m_position = number64(element, "position", m_position);
     m_slice = number64(element, "slice", m_slice);
-    m_size = number64(element, "size", m_size);
+    // A size below zero says nothing of the file: it is read as unknown (0), never as a
+    // negative amount for the quota and the transfers to add up.
+    m_size = std::max<qint64>(0, number64(element, "size", m_size));
     m_rawXml = element;
 }
 

@@ -35,6 +35,7 @@ public:
     /// parsed, on the thread that reads the reply rather than the one that handles the
     /// entry; nothing for the other forms, which need the server's zone.
     const std::optional<QDateTime>& timeModifiedFromUtc() const { return m_timeModifiedFromUtc; }
+    /// The size in bytes; 0 when the element gives none or one below zero.
     qint64 size() const { return m_size; }
     /// The element, shared with its reply and read-only (see InMessageBase::fillFrom).
     const XMLNode& rawXml() const { return m_rawXml; }

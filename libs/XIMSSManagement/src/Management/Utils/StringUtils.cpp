@@ -264,3 +264,24 @@ QRegularExpression DomainNameExpression()
 }
 
 } // namespace AppUtils::RegularExpressions
+
+QString StringUtils::oneLine(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    bool inBreak = false;
+    for (const QChar c : text) {
+        const bool breaks = c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph;
+        if (breaks) {
+            if (!inBreak) {
+                line += QLatin1Char(' ');
+            }
+            inBreak = true;
+            continue;
+        }
+        inBreak = false;
+        line += c;
+    }
+    return line;
+}

@@ -59,6 +59,11 @@ public:
     /// quoted display name. Entries are trimmed; empty pieces give empty entries.
     static QStringList parseAddressesText(const QString& text);
 
+    /// @p text on one line, for a label or a window title: every run of line breaks, other
+    /// control characters and Unicode line or paragraph separators becomes one space (an
+    /// encoded CR LF in a subject never starts a line that looks like a header).
+    static QString oneLine(const QString& text);
+
     /// Whether the last line of the buffer (after its last line feed, up to the
     /// first NUL) is a non-empty, correctly padded Base64 text.
     static bool testBase64(const char* data, std::size_t length);

@@ -43,8 +43,9 @@ void TestFileAndTaskMessages::fileInfo_data()
                                << QStringList { "docs", "", "directory", "", "" } << qint64(0);
     QTest::newRow("empty type is a file") << QByteArray("<fileInfo fileName=\"a\" type=\"\" size=\"12kb\"/>")
                                           << QStringList { "a", "", "file", "", "" } << qint64(12);
+    // A size below zero says nothing of the file: it reads as unknown.
     QTest::newRow("negative and malformed size")
-        << QByteArray("<fileInfo size=\" -7x\"/>") << QStringList { "", "", "file", "", "" } << qint64(-7);
+        << QByteArray("<fileInfo size=\" -7x\"/>") << QStringList { "", "", "file", "", "" } << qint64(0);
     QTest::newRow("size without digits") << QByteArray("<fileInfo size=\"big\"/>")
                                          << QStringList { "", "", "file", "", "" } << qint64(0);
 }

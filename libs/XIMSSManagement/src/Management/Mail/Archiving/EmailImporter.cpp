@@ -271,7 +271,11 @@ void EmailImporter::onUploadCompleted(const QString& uploadId, const QString& lo
         qCritical().noquote() << QStringLiteral("Upload result of an import that was stopped!");
         return;
     }
-    const auto [email, attachment] = m_pendingUploads.take(upload);
+    // Named values, not a structured binding: a lambda may not capture those before C++20
+    // (clang refuses it).
+    const auto pending = m_pendingUploads.take(upload);
+    const auto& email = pending.first;
+    const auto& attachment = pending.second;
     email->getMIME().forEach([&](MIME& part) {
         if (part.partID() == attachment->partId() && part.isFile()) {
             const QString partId = part.partID();

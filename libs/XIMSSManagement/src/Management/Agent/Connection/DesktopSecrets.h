@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+/// The desktop's secret store (the session's Secret Service), reached through libsecret.
+///
+/// An entry is found by its schema name and its attributes. Every call talks to the store
+/// synchronously, on any thread. A failure is logged (never with the secret) and returned;
+/// the same failure again on the same thread is logged once, and its text stays in
+/// lastError(). Without a running store (no session bus, no keyring) every call fails.
+namespace DesktopSecrets {
+
+/// One attribute of an entry: a number is kept as an integer attribute, anything else as text.
+struct Attribute
+{
+    QByteArray name;
+    QVariant value;
+};
+using Attributes = QVector<Attribute>;
+
+enum class Outcome { Found, Missing, Failed };
+
+struct Reading
+{
+    Outcome outcome = Outcome::Missing;
+    /// The secret when Found; a null string otherwise.
+    QString secret;
+};
+
+/// Stores (or replaces) the secret of the entry in the default collection.
+[[nodiscard]] bool store(const char* schema, const Attributes& attributes, const QString& label, const QString& secret);
+/// The secret of the entry.
+[[nodiscard]] Reading lookup(const char* schema, const Attributes& attributes);
+/// Removes the entries that match; true also when there was none.
+bool clear(const char* schema, const Attributes& attributes);
+/// The text of the last failure of the calling thread.
+QString lastError();
+
+} // namespace DesktopSecrets
