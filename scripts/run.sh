@@ -93,7 +93,9 @@ JSON
 echo "Demo server on $url; the client signs in as alice (password alice-password)."
 echo "bob (password bob-password) can be added as a second account."
 set +e
-"${demo_env[@]}" "$client" --demo "$demo_dir/demo.json" "$@"
+# The demo keeps its accounts' passwords and sessions in a keyring of its own, on a session bus
+# of its own, under its home (thrown away with the profile): nothing reaches your keyring.
+"${demo_env[@]}" bash cmake/run-with-secret-service.sh "$client" --demo "$demo_dir/demo.json" "$@"
 status=$?
 set -e
 if [ -s "$demo_dir/network-watch.log" ]; then
