@@ -454,6 +454,9 @@ void rtpHeaders(const std::uint8_t* data, std::size_t size)
     const AV::Vp8PayloadHeader frame = AV::Vp8PayloadHeader::fromByteArray(payload.mid(vp8.size()));
     if (frame.isKeyFrame() && frame.startCode() != 0x9D012A) {
         fail("rtp", "a key frame without its start code");
+    }
+}
+
 void icalReader(const std::uint8_t* data, std::size_t size)
 {
     const LibicalWrapper wrapper(bytes(data, size));
