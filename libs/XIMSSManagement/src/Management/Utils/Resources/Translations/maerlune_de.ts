@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>Über</translation>
     </message>
 </context>
 <context>
@@ -110,7 +110,7 @@
     </message>
     <message>
         <source>Access Control List</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugriffsrechte</translation>
     </message>
     <message>
         <source>Identifier</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Konten</translation>
     </message>
 </context>
 <context>
@@ -263,7 +263,7 @@
     </message>
     <message>
         <source>Answering Machine</source>
-        <translation type="unfinished"></translation>
+        <translation>Abwesenheitsnotiz</translation>
     </message>
 </context>
 <context>
@@ -686,7 +686,7 @@
     </message>
     <message>
         <source>Autoarchive</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatische Archivierung</translation>
     </message>
 </context>
 <context>
@@ -1035,7 +1035,7 @@
     <name>CalendarSettingsTab</name>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
 </context>
 <context>
@@ -1081,7 +1081,7 @@
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Abdocken</translation>
     </message>
     <message>
         <source>Context</source>
@@ -1135,7 +1135,7 @@
     <name>CallsWidget</name>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufe</translation>
     </message>
 </context>
 <context>
@@ -1519,7 +1519,7 @@
     </message>
     <message>
         <source>Encryption</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschlüsselung</translation>
     </message>
 </context>
 <context>
@@ -1652,7 +1652,7 @@
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Chats</translation>
     </message>
     <message>
         <source>Add to group without invite</source>
@@ -1671,7 +1671,7 @@
     <name>ChatV2Widget</name>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Chats</translation>
     </message>
 </context>
 <context>
@@ -1809,7 +1809,7 @@
     <name>CompactContactSelectionWidget</name>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte</translation>
     </message>
     <message>
         <source>Search...</source>
@@ -2002,7 +2002,7 @@
     <name>ContactSettingsTab</name>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte</translation>
     </message>
 </context>
 <context>
@@ -2031,7 +2031,7 @@
     <name>ContactsWidget</name>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte</translation>
     </message>
     <message>
         <source>No results found</source>
@@ -2123,7 +2123,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Selecting data...</source>
@@ -2131,23 +2131,23 @@
     </message>
     <message numerus="yes">
         <source>Displaying %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Kontakt wird angezeigt</numerusform>
+            <numerusform>%n Kontakte werden angezeigt</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Kontakt gefunden</numerusform>
+            <numerusform>%n Kontakte gefunden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %1 out of %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 von %n Kontakt gefunden</numerusform>
+            <numerusform>%1 von %n Kontakten gefunden</numerusform>
         </translation>
     </message>
     <message>
@@ -2278,19 +2278,19 @@
     <name>CoreForm</name>
     <message>
         <source>Show/Hide Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune ein-/ausblenden</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>Finishing Maerlune...</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune wird beendet...</translation>
     </message>
     <message>
         <source>Peer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer:</translation>
     </message>
 </context>
 <context>
@@ -2351,7 +2351,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Title</source>
@@ -2415,7 +2415,7 @@
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiablage</translation>
     </message>
     <message>
         <source>File not found</source>
@@ -2596,7 +2596,7 @@
     <name>DevicesSettingsTab</name>
     <message>
         <source>Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Geräte</translation>
     </message>
 </context>
 <context>
@@ -2607,15 +2607,15 @@
     </message>
     <message>
         <source>Alternative contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Alternativer Kontakt</translation>
     </message>
     <message>
         <source>Voice mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachnachrichten</translation>
     </message>
     <message>
         <source>Dialer</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefon</translation>
     </message>
 </context>
 <context>
@@ -3104,7 +3104,7 @@ All recipients will have this email deleted.</source>
     <name>EmbeddedModuleCalendarProvider</name>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
 </context>
 <context>
@@ -3164,7 +3164,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiablage</translation>
     </message>
     <message>
         <source>Exception of %1 calendar event</source>
@@ -3419,7 +3419,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
     <message>
         <source>Start</source>
@@ -3451,7 +3451,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -3559,7 +3559,7 @@ All recipients will have this email deleted.</source>
     <name>FileTransferHistoryWidget</name>
     <message>
         <source>File History</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiverlauf</translation>
     </message>
 </context>
 <context>
@@ -3685,75 +3685,75 @@ All recipients will have this email deleted.</source>
     <name>GeneralSettingsTab</name>
     <message>
         <source>Classic</source>
-        <translation type="unfinished"></translation>
+        <translation>Klassisch</translation>
     </message>
     <message>
         <source>Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Weltraum</translation>
     </message>
     <message>
         <source>theme</source>
-        <translation type="unfinished"></translation>
+        <translation>Design</translation>
     </message>
     <message>
         <source>language</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprache</translation>
     </message>
     <message>
         <source>time zone</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitzone</translation>
     </message>
     <message>
         <source>high DPI scaling</source>
-        <translation type="unfinished"></translation>
+        <translation>High-DPI-Skalierung</translation>
     </message>
     <message>
         <source>Changing the %1 requires a restart of the application.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Änderung von %1 erfordert einen Neustart der Anwendung.</translation>
     </message>
     <message>
         <source>Sign in to an account to send feedback with the log files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Melden Sie sich bei einem Konto an, um Feedback mit den Protokolldateien zu senden.</translation>
     </message>
     <message>
         <source>General settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemeine Einstellungen</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprache</translation>
     </message>
     <message>
         <source>Time Zone</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitzone</translation>
     </message>
     <message>
         <source>High DPI scaling</source>
-        <translation type="unfinished"></translation>
+        <translation>High-DPI-Skalierung</translation>
     </message>
     <message>
         <source>Interface style</source>
-        <translation type="unfinished"></translation>
+        <translation>Oberflächenstil</translation>
     </message>
     <message>
         <source>Holiday look&amp;&amp;feel</source>
-        <translation type="unfinished"></translation>
+        <translation>Festliches Aussehen</translation>
     </message>
     <message>
         <source>Help Developers</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwickler unterstützen</translation>
     </message>
     <message>
         <source>We would love to hear your thoughts, suggestions, questions or any issues you have encountered while using application. Your feedback will help us make application even better. To send a message, please use form below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wir freuen uns über Ihre Gedanken, Vorschläge, Fragen und über Probleme, auf die Sie bei der Nutzung der Anwendung gestoßen sind. Ihr Feedback hilft uns, die Anwendung noch besser zu machen. Um eine Nachricht zu senden, verwenden Sie bitte das Formular unten.</translation>
     </message>
     <message>
         <source>Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Feedback</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemein</translation>
     </message>
 </context>
 <context>
@@ -3924,45 +3924,45 @@ You can change this behaviour in the Settings.</source>
     <name>HistoryWidget</name>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufe</translation>
     </message>
 </context>
 <context>
     <name>HomeSettingsTab</name>
     <message>
         <source>Use your own address instead of the server&apos;s</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Adresse statt der des Servers verwenden</translation>
     </message>
     <message>
         <source>Home window</source>
-        <translation type="unfinished"></translation>
+        <translation>Startfenster</translation>
     </message>
     <message>
         <source>Show in home window</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Startfenster anzeigen</translation>
     </message>
     <message>
         <source>Select start window image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild für das Startfenster wählen</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg *.jpeg *.jpe,*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (*.png *.jpg *.jpeg *.jpe,*.bmp)</translation>
     </message>
 </context>
 <context>
     <name>HomeWidget</name>
     <message>
         <source>The start page is not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Startseite ist nicht verfügbar</translation>
     </message>
     <message>
         <source>%1 could not be loaded. Mail and the other modules work as usual.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht geladen werden. E-Mail und die anderen Module funktionieren wie gewohnt.</translation>
     </message>
     <message>
         <source>Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut versuchen</translation>
     </message>
 </context>
 <context>
@@ -3980,7 +3980,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>List of available Hotkeys</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste der verfügbaren Tastenkürzel</translation>
     </message>
 </context>
 <context>
@@ -4080,7 +4080,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Identities</source>
-        <translation type="unfinished"></translation>
+        <translation>Identitäten</translation>
     </message>
 </context>
 <context>
@@ -4195,7 +4195,7 @@ You can change this behaviour in the Settings.</source>
     <name>LoadingForm</name>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird geladen...</translation>
     </message>
 </context>
 <context>
@@ -4386,11 +4386,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>This account has no Mail Rules set</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Konto sind keine E-Mail-Regeln festgelegt</translation>
     </message>
     <message>
         <source>Mail Rules help get rid of unwanted messages, notice important ones and separate them in different Mailboxes.</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Regeln helfen, unerwünschte Nachrichten loszuwerden, wichtige zu bemerken und sie auf verschiedene Postfächer zu verteilen.</translation>
     </message>
     <message>
         <source>Create</source>
@@ -4398,7 +4398,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Regeln</translation>
     </message>
     <message>
         <source>Mail Rule</source>
@@ -4406,11 +4406,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Mail rule with the name &quot;%1&quot; already exists. Please try another name</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine E-Mail-Regel mit dem Namen „%1“ existiert bereits. Bitte wählen Sie einen anderen Namen</translation>
     </message>
     <message>
         <source>Mail Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Regeln</translation>
     </message>
 </context>
 <context>
@@ -4448,31 +4448,31 @@ You can change this behaviour in the Settings.</source>
     <name>MailSettingsTab</name>
     <message>
         <source>Default mailboxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardpostfächer</translation>
     </message>
     <message>
         <source>Automatic Actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatische Aktionen</translation>
     </message>
     <message>
         <source>Removing mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen von E-Mails</translation>
     </message>
     <message>
         <source>Attachment settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge</translation>
     </message>
     <message>
         <source>Configure data loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Laden der Daten</translation>
     </message>
     <message>
         <source>Sent mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesendete E-Mails</translation>
     </message>
     <message>
         <source>Drafts</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwürfe</translation>
     </message>
     <message>
         <source>Spam</source>
@@ -4480,55 +4480,55 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Papierkorb</translation>
     </message>
     <message>
         <source>Mark E-mails as read</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails als gelesen markieren</translation>
     </message>
     <message>
         <source>Forward messages inline</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachrichten eingebettet weiterleiten</translation>
     </message>
     <message>
         <source>Automatically notify when read</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisch Lesebestätigung senden</translation>
     </message>
     <message>
         <source>Automatically notify when delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisch Zustellbestätigung senden</translation>
     </message>
     <message>
         <source>Sign all E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle E-Mails signieren</translation>
     </message>
     <message>
         <source>Save every</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern alle</translation>
     </message>
     <message>
         <source>Removal method</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschmethode</translation>
     </message>
     <message>
         <source>Limit size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe begrenzen</translation>
     </message>
     <message>
         <source>Show attached images</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehängte Bilder anzeigen</translation>
     </message>
     <message>
         <source>Download mail from server</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails vom Server laden</translation>
     </message>
     <message>
         <source>Mark as read when replying or forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Antworten oder Weiterleiten als gelesen markieren</translation>
     </message>
     <message>
         <source>This type of deleting doesn’t influence on local mails. Local mails will be deleted permanently.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Art des Löschens gilt nicht für lokale E-Mails. Lokale E-Mails werden endgültig gelöscht.</translation>
     </message>
     <message>
         <source>Disabled</source>
@@ -4536,49 +4536,49 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>%n second(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n minute(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
         </translation>
     </message>
     <message>
         <source>for the last month</source>
-        <translation type="unfinished"></translation>
+        <translation>für den letzten Monat</translation>
     </message>
     <message>
         <source>for the last 3 months</source>
-        <translation type="unfinished"></translation>
+        <translation>für die letzten 3 Monate</translation>
     </message>
     <message>
         <source>for the last 6 months</source>
-        <translation type="unfinished"></translation>
+        <translation>für die letzten 6 Monate</translation>
     </message>
     <message>
         <source>for the last year</source>
-        <translation type="unfinished"></translation>
+        <translation>für das letzte Jahr</translation>
     </message>
     <message>
         <source>all emails</source>
-        <translation type="unfinished"></translation>
+        <translation>alle E-Mails</translation>
     </message>
     <message>
         <source>nothing will be downloaded</source>
-        <translation type="unfinished"></translation>
+        <translation>es wird nichts geladen</translation>
     </message>
     <message>
         <source>%1 emails details will be downloaded</source>
-        <translation type="unfinished"></translation>
+        <translation>Details von %1 E-Mails werden geladen</translation>
     </message>
     <message>
         <source>Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
 </context>
 <context>
@@ -4781,7 +4781,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Create</source>
@@ -4817,7 +4817,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Abdocken</translation>
     </message>
     <message>
         <source>Context</source>
@@ -4856,7 +4856,7 @@ Attach them?</source>
     <name>MailWriterWidget</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Attachments</source>
@@ -4964,7 +4964,7 @@ Attach them?</source>
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiablage</translation>
     </message>
     <message>
         <source>Contact</source>
@@ -5063,7 +5063,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Exceeded attachment size limit (%1Мб), files will be sent as links.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Größe der Anhänge überschreitet das Limit (%1 MB), die Dateien werden als Links gesendet.</translation>
     </message>
     <message>
         <source>The E-mail was not sent: the account&apos;s mail service is not available.</source>
@@ -5358,59 +5358,59 @@ Correct or remove them before sending.</source>
     <name>MainSidebar</name>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Talks</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespräche</translation>
     </message>
     <message>
         <source>Chats 2.0 Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Chats 2.0 Beta</translation>
     </message>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufe</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte</translation>
     </message>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgaben</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>File History</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiverlauf</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil</translation>
     </message>
     <message>
         <source>No Connection to the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zum Server</translation>
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastenkürzel</translation>
     </message>
 </context>
 <context>
@@ -5491,11 +5491,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Append</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Message Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachrichten-Tags</translation>
     </message>
 </context>
 <context>
@@ -5509,35 +5509,35 @@ Correct or remove them before sending.</source>
     <name>ModulesTab</name>
     <message>
         <source>Modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Module</translation>
     </message>
     <message>
         <source>After enabling or disabling module restart is required</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach dem Ein- oder Ausschalten eines Moduls ist ein Neustart erforderlich</translation>
     </message>
     <message>
         <source>Home Page</source>
-        <translation type="unfinished"></translation>
+        <translation>Startseite</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Chats</translation>
     </message>
     <message>
         <source>Please note: Chats 2.0 are not compatible with traditional Maerlune Chats. You will need to recreate your old chats and groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte beachten Sie: Chats 2.0 sind nicht mit den herkömmlichen Maerlune-Chats kompatibel. Sie müssen Ihre alten Chats und Gruppen neu anlegen.</translation>
     </message>
     <message>
         <source>Chats (Old)</source>
-        <translation type="unfinished"></translation>
+        <translation>Chats (alt)</translation>
     </message>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufe</translation>
     </message>
     <message>
         <source>Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Calendars</source>
@@ -5545,15 +5545,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien</translation>
     </message>
     <message>
         <source>This module is not available in your server configution. Please contact your local administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Modul ist in Ihrer Serverkonfiguration nicht verfügbar. Bitte wenden Sie sich an Ihren Administrator.</translation>
     </message>
 </context>
 <context>
@@ -5567,51 +5567,51 @@ Correct or remove them before sending.</source>
     <name>MultimediaSettingsTab</name>
     <message>
         <source>No device available</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gerät verfügbar</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Mikrofon</translation>
     </message>
     <message>
         <source>Speakers</source>
-        <translation type="unfinished"></translation>
+        <translation>Lautsprecher</translation>
     </message>
     <message>
         <source>Audio quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Audioqualität</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät</translation>
     </message>
     <message>
         <source>Video mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Videomodus</translation>
     </message>
     <message>
         <source>Start camera test</source>
-        <translation type="unfinished"></translation>
+        <translation>Kameratest starten</translation>
     </message>
     <message>
         <source>Stop camera test</source>
-        <translation type="unfinished"></translation>
+        <translation>Kameratest beenden</translation>
     </message>
     <message>
         <source>Audio and Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio und Video</translation>
     </message>
 </context>
 <context>
@@ -5703,7 +5703,7 @@ Correct or remove them before sending.</source>
     <name>NotificationTab</name>
     <message>
         <source>Notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Benachrichtigungen</translation>
     </message>
 </context>
 <context>
@@ -5915,19 +5915,19 @@ Correct or remove them before sending.</source>
     <name>ProfileWidget</name>
     <message>
         <source>Invisible</source>
-        <translation type="unfinished"></translation>
+        <translation>Unsichtbar</translation>
     </message>
     <message>
         <source>Away</source>
-        <translation type="unfinished"></translation>
+        <translation>Abwesend</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschäftigt</translation>
     </message>
     <message>
         <source>ProfileWidget</source>
@@ -5935,11 +5935,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Konten</translation>
     </message>
     <message>
         <source>Add account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto hinzufügen</translation>
     </message>
     <message>
         <source>Add Account</source>
@@ -5951,7 +5951,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
 </context>
 <context>
@@ -6062,7 +6062,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -6080,27 +6080,27 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>The link opens &quot;%1&quot; with another program. Open it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Link öffnet „%1“ mit einem anderen Programm. Öffnen?</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link öffnen</translation>
     </message>
     <message>
         <source>Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Plug-ins</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Chats</translation>
     </message>
     <message>
         <source>Modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Module</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine</translation>
     </message>
     <message>
         <source>Lookup</source>
@@ -6152,39 +6152,39 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>%n day(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Tag</numerusform>
+            <numerusform>%n Tage</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n hour(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n min</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Min.</numerusform>
+            <numerusform>%n Min.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n sec</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Sek.</numerusform>
+            <numerusform>%n Sek.</numerusform>
         </translation>
     </message>
     <message>
         <source>Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschäftigt</translation>
     </message>
     <message>
         <source>Free</source>
-        <translation type="unfinished"></translation>
+        <translation>Frei</translation>
     </message>
     <message>
         <source>Tentative</source>
@@ -6192,19 +6192,19 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unavailable</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht verfügbar</translation>
     </message>
     <message>
         <source>Out of office</source>
-        <translation type="unfinished"></translation>
+        <translation>Außer Haus</translation>
     </message>
     <message>
         <source>Server Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Serverkontakte</translation>
     </message>
     <message>
         <source>Local Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokale Kontakte</translation>
     </message>
     <message>
         <source>fwd E-Mail.eml</source>
@@ -6212,19 +6212,19 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>%1 provided access to files</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat Zugriff auf Dateien gewährt</translation>
     </message>
     <message>
         <source>Open access to folder: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugriff auf Ordner gewährt: %1</translation>
     </message>
     <message>
         <source>%1 provided access to files on disk. To view the %2 click the Subscribe button in the email header and go to files.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat Zugriff auf Dateien gewährt. Um %2 anzuzeigen, klicken Sie im Kopf der E-Mail auf „Abonnieren“ und wechseln Sie zu den Dateien.</translation>
     </message>
     <message>
         <source>%1 has given you access to the %2. To view ~%3/%2 click Subscribe button above.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat Ihnen Zugriff auf %2 gewährt. Um ~%3/%2 anzuzeigen, klicken Sie oben auf „Abonnieren“.</translation>
     </message>
     <message>
         <source>E-mail has no text contents.</source>
@@ -6232,7 +6232,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Authentification error. Registration required.</source>
-        <translation type="unfinished"></translation>
+        <translation>Authentifizierungsfehler. Registrierung erforderlich.</translation>
     </message>
     <message>
         <source>empty</source>
@@ -6240,7 +6240,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Work</source>
@@ -6248,11 +6248,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Cell</source>
-        <translation type="unfinished"></translation>
+        <translation>Mobil</translation>
     </message>
     <message>
         <source>Fax</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax</translation>
     </message>
     <message>
         <source>Unified</source>
@@ -6268,15 +6268,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>KB</source>
-        <translation type="unfinished"></translation>
+        <translation>KB</translation>
     </message>
     <message>
         <source>MB</source>
@@ -6284,11 +6284,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>GB</source>
-        <translation type="unfinished"></translation>
+        <translation>GB</translation>
     </message>
     <message>
         <source>TB</source>
-        <translation type="unfinished"></translation>
+        <translation>TB</translation>
     </message>
 </context>
 <context>
@@ -6357,7 +6357,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Recovery password email</source>
@@ -6517,7 +6517,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>Italic</source>
@@ -6702,23 +6702,23 @@ It was sent by mistake.</source>
     <name>SettingsWidget</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>Zurücksetzen</translation>
     </message>
     <message>
         <source>Success save</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeichert</translation>
     </message>
     <message>
         <source>Settings have been saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungen wurden gespeichert</translation>
     </message>
 </context>
 <context>
@@ -6779,7 +6779,7 @@ It was sent by mistake.</source>
     <name>SignatureAndFontTab</name>
     <message>
         <source>Signature and font</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatur und Schrift</translation>
     </message>
 </context>
 <context>
@@ -6877,19 +6877,19 @@ It was sent by mistake.</source>
     <name>StatusSelectorWidget</name>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschäftigt</translation>
     </message>
     <message>
         <source>Away</source>
-        <translation type="unfinished"></translation>
+        <translation>Abwesend</translation>
     </message>
     <message>
         <source>Invisible</source>
-        <translation type="unfinished"></translation>
+        <translation>Unsichtbar</translation>
     </message>
 </context>
 <context>
@@ -7021,15 +7021,15 @@ It was sent by mistake.</source>
     <name>StorageSettingsTab</name>
     <message>
         <source>Select default download directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard-Downloadordner wählen</translation>
     </message>
     <message>
         <source>Select system sync directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisationsordner wählen</translation>
     </message>
     <message>
         <source>File storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiablage</translation>
     </message>
     <message>
         <source>...</source>
@@ -7037,15 +7037,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Download directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloadordner</translation>
     </message>
     <message>
         <source>System sync directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisationsordner</translation>
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiablage</translation>
     </message>
 </context>
 <context>
@@ -7084,7 +7084,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Abdocken</translation>
     </message>
     <message>
         <source>Available storage space</source>
@@ -7346,7 +7346,7 @@ Error text: %2</source>
     <name>TalkWidget</name>
     <message>
         <source>Talks</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespräche</translation>
     </message>
 </context>
 <context>
@@ -7612,7 +7612,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Abdocken</translation>
     </message>
     <message>
         <source>All</source>
@@ -7620,7 +7620,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Копилка</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingang</translation>
     </message>
     <message>
         <source>Today</source>
@@ -7698,7 +7698,7 @@ Error text: %2</source>
     <name>TasksUi::EmbeddedModuleTaskProvider</name>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgaben</translation>
     </message>
 </context>
 <context>
@@ -7764,7 +7764,7 @@ Error text: %2</source>
     <name>TrustedAddressesTab</name>
     <message>
         <source>Trusted Addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertrauenswürdige Adressen</translation>
     </message>
     <message>
         <source>Add</source>
@@ -7779,55 +7779,55 @@ Error text: %2</source>
     </message>
     <message>
         <source>Default calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardkalender</translation>
     </message>
     <message>
         <source>Main calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauptkalender</translation>
     </message>
     <message>
         <source>Work time</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeitszeit</translation>
     </message>
     <message>
         <source>Working Days</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeitstage</translation>
     </message>
     <message>
         <source>First Day of the Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Erster Wochentag</translation>
     </message>
     <message>
         <source>Working Hours</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeitsstunden</translation>
     </message>
     <message>
         <source>Event reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminerinnerung</translation>
     </message>
     <message>
         <source>via E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>per E-Mail</translation>
     </message>
     <message>
         <source>via IM</source>
-        <translation type="unfinished"></translation>
+        <translation>per Chat</translation>
     </message>
     <message>
         <source>via Phone Call</source>
-        <translation type="unfinished"></translation>
+        <translation>per Anruf</translation>
     </message>
     <message>
         <source>via Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>über Maerlune</translation>
     </message>
     <message>
         <source>Free/busy publishing</source>
-        <translation type="unfinished"></translation>
+        <translation>Frei/Gebucht veröffentlichen</translation>
     </message>
     <message>
         <source>Days to Publish</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu veröffentlichende Tage</translation>
     </message>
 </context>
 <context>
@@ -7838,19 +7838,19 @@ Error text: %2</source>
     </message>
     <message>
         <source>Default contacts folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardordner für Kontakte</translation>
     </message>
     <message>
         <source>Main folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauptordner</translation>
     </message>
     <message>
         <source>Use server search</source>
-        <translation type="unfinished"></translation>
+        <translation>Serversuche verwenden</translation>
     </message>
     <message>
         <source>Enable Domain book load</source>
-        <translation type="unfinished"></translation>
+        <translation>Domänenadressbuch laden</translation>
     </message>
 </context>
 <context>
@@ -7877,7 +7877,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Event name</source>
@@ -7901,7 +7901,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
     <message>
         <source>Starts</source>
@@ -7917,7 +7917,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Сlosest available slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächster freier Zeitraum</translation>
     </message>
     <message>
         <source>Recurrence</source>
@@ -7991,39 +7991,39 @@ Error text: %2</source>
     </message>
     <message>
         <source>Notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Benachrichtigungen</translation>
     </message>
     <message>
         <source>Banner</source>
-        <translation type="unfinished"></translation>
+        <translation>Banner</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Ton</translation>
     </message>
     <message>
         <source>Blinking application icons</source>
-        <translation type="unfinished"></translation>
+        <translation>Blinkende Programmsymbole</translation>
     </message>
     <message>
         <source>Emails</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails</translation>
     </message>
     <message>
         <source>Messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachrichten</translation>
     </message>
     <message>
         <source>Add to friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Freund hinzufügen</translation>
     </message>
     <message>
         <source>Errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>Dienstprogramme</translation>
     </message>
     <message>
         <source>  -</source>
@@ -8031,7 +8031,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Show place</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeigeort</translation>
     </message>
 </context>
 <context>
@@ -8042,30 +8042,30 @@ Error text: %2</source>
     </message>
     <message>
         <source>Signature after reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatur nach der Antwort</translation>
     </message>
     <message>
         <source>Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatur</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift</translation>
     </message>
     <message>
         <source>Choose your own font</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Schrift wählen</translation>
     </message>
 </context>
 <context>
     <name>UndockWidget</name>
     <message>
         <source>Dock</source>
-        <translation type="unfinished"></translation>
+        <translation>Andocken</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Abdocken</translation>
     </message>
 </context>
 <context>
@@ -8094,23 +8094,23 @@ Error text: %2</source>
     <name>UpdaterForm</name>
     <message>
         <source>An Update Available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Update ist verfügbar!</translation>
     </message>
     <message>
         <source>A new version of Maerlune available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine neue Version von Maerlune ist verfügbar!</translation>
     </message>
     <message>
         <source>No, remind me later</source>
-        <translation type="unfinished"></translation>
+        <translation>Nein, später erinnern</translation>
     </message>
     <message>
         <source>Download and install</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen und installieren</translation>
     </message>
     <message>
         <source>A new version %1 of Maerlune available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die neue Version %1 von Maerlune ist verfügbar!</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -8122,11 +8122,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Maerlune Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune-Update</translation>
     </message>
     <message>
         <source>Invalid update package. Try to update again</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Update-Paket. Versuchen Sie es erneut</translation>
     </message>
 </context>
 <context>
@@ -8210,7 +8210,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>Left To Right</source>
@@ -8245,11 +8245,11 @@ Error text: %2</source>
     <name>X2AuthMethodsForm</name>
     <message>
         <source>Notification on my device</source>
-        <translation type="unfinished"></translation>
+        <translation>Benachrichtigung auf meinem Gerät</translation>
     </message>
     <message>
         <source>Text message</source>
-        <translation type="unfinished"></translation>
+        <translation>SMS</translation>
     </message>
     <message>
         <source>E-mail</source>
@@ -8257,15 +8257,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Biometric check</source>
-        <translation type="unfinished"></translation>
+        <translation>Biometrische Prüfung</translation>
     </message>
     <message>
         <source>Phone call</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf</translation>
     </message>
     <message>
         <source>Authenticator app</source>
-        <translation type="unfinished"></translation>
+        <translation>Authenticator-App</translation>
     </message>
     <message>
         <source>Maerlune</source>

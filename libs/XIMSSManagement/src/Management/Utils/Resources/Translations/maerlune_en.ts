@@ -2131,23 +2131,23 @@
     </message>
     <message numerus="yes">
         <source>Displaying %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Displaying %n peer</numerusform>
+            <numerusform>Displaying %n peers</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Found %n peer</numerusform>
+            <numerusform>Found %n peers</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %1 out of %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Found %1 out of %n peer</numerusform>
+            <numerusform>Found %1 out of %n peers</numerusform>
         </translation>
     </message>
     <message>
@@ -4536,16 +4536,16 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>%n second(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n minute(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
         </translation>
     </message>
     <message>
@@ -5063,7 +5063,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Exceeded attachment size limit (%1Мб), files will be sent as links.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exceeded attachment size limit (%1 MB), files will be sent as links.</translation>
     </message>
     <message>
         <source>The E-mail was not sent: the account&apos;s mail service is not available.</source>
@@ -6148,30 +6148,30 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>%n day(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n hour(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n min</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n min</numerusform>
+            <numerusform>%n min</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n sec</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n sec</numerusform>
+            <numerusform>%n sec</numerusform>
         </translation>
     </message>
     <message>
@@ -7620,7 +7620,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Копилка</source>
-        <translation type="unfinished"></translation>
+        <translation>Taskbox</translation>
     </message>
     <message>
         <source>Today</source>
@@ -7917,7 +7917,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Сlosest available slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Closest available slot</translation>
     </message>
     <message>
         <source>Recurrence</source>

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе</translation>
     </message>
 </context>
 <context>
@@ -110,7 +110,7 @@
     </message>
     <message>
         <source>Access Control List</source>
-        <translation type="unfinished"></translation>
+        <translation>Права доступа</translation>
     </message>
     <message>
         <source>Identifier</source>
@@ -191,7 +191,7 @@
     </message>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётные записи</translation>
     </message>
 </context>
 <context>
@@ -263,7 +263,7 @@
     </message>
     <message>
         <source>Answering Machine</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоответчик</translation>
     </message>
 </context>
 <context>
@@ -689,7 +689,7 @@
     </message>
     <message>
         <source>Autoarchive</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоархивация</translation>
     </message>
 </context>
 <context>
@@ -1038,7 +1038,7 @@
     <name>CalendarSettingsTab</name>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь</translation>
     </message>
 </context>
 <context>
@@ -1084,7 +1084,7 @@
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Context</source>
@@ -1138,7 +1138,7 @@
     <name>CallsWidget</name>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Звонки</translation>
     </message>
 </context>
 <context>
@@ -1522,7 +1522,7 @@
     </message>
     <message>
         <source>Encryption</source>
-        <translation type="unfinished"></translation>
+        <translation>Шифрование</translation>
     </message>
 </context>
 <context>
@@ -1655,7 +1655,7 @@
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Чаты</translation>
     </message>
     <message>
         <source>Add to group without invite</source>
@@ -1674,7 +1674,7 @@
     <name>ChatV2Widget</name>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Чаты</translation>
     </message>
 </context>
 <context>
@@ -1812,7 +1812,7 @@
     <name>CompactContactSelectionWidget</name>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты</translation>
     </message>
     <message>
         <source>Search...</source>
@@ -2006,7 +2006,7 @@
     <name>ContactSettingsTab</name>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты</translation>
     </message>
 </context>
 <context>
@@ -2035,7 +2035,7 @@
     <name>ContactsWidget</name>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты</translation>
     </message>
     <message>
         <source>No results found</source>
@@ -2127,7 +2127,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Selecting data...</source>
@@ -2135,26 +2135,26 @@
     </message>
     <message numerus="yes">
         <source>Displaying %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Показан %n контакт</numerusform>
+            <numerusform>Показано %n контакта</numerusform>
+            <numerusform>Показано %n контактов</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Найден %n контакт</numerusform>
+            <numerusform>Найдено %n контакта</numerusform>
+            <numerusform>Найдено %n контактов</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %1 out of %n peers</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Найдено %1 из %n контакта</numerusform>
+            <numerusform>Найдено %1 из %n контактов</numerusform>
+            <numerusform>Найдено %1 из %n контактов</numerusform>
         </translation>
     </message>
     <message>
@@ -2285,19 +2285,19 @@
     <name>CoreForm</name>
     <message>
         <source>Show/Hide Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать/скрыть Maerlune</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход</translation>
     </message>
     <message>
         <source>Finishing Maerlune...</source>
-        <translation type="unfinished"></translation>
+        <translation>Завершение работы Maerlune...</translation>
     </message>
     <message>
         <source>Peer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Собеседник:</translation>
     </message>
 </context>
 <context>
@@ -2358,7 +2358,7 @@
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Title</source>
@@ -2422,7 +2422,7 @@
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Файловое хранилище</translation>
     </message>
     <message>
         <source>File not found</source>
@@ -2603,7 +2603,7 @@
     <name>DevicesSettingsTab</name>
     <message>
         <source>Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройства</translation>
     </message>
 </context>
 <context>
@@ -2614,15 +2614,15 @@
     </message>
     <message>
         <source>Alternative contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Альтернативный контакт</translation>
     </message>
     <message>
         <source>Voice mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Голосовая почта</translation>
     </message>
     <message>
         <source>Dialer</source>
-        <translation type="unfinished"></translation>
+        <translation>Телефон</translation>
     </message>
 </context>
 <context>
@@ -3119,7 +3119,7 @@ All recipients will have this email deleted.</source>
     <name>EmbeddedModuleCalendarProvider</name>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь</translation>
     </message>
 </context>
 <context>
@@ -3179,7 +3179,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Файловое хранилище</translation>
     </message>
     <message>
         <source>Exception of %1 calendar event</source>
@@ -3434,7 +3434,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь</translation>
     </message>
     <message>
         <source>Start</source>
@@ -3466,7 +3466,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -3574,7 +3574,7 @@ All recipients will have this email deleted.</source>
     <name>FileTransferHistoryWidget</name>
     <message>
         <source>File History</source>
-        <translation type="unfinished"></translation>
+        <translation>История файлов</translation>
     </message>
 </context>
 <context>
@@ -3700,75 +3700,75 @@ All recipients will have this email deleted.</source>
     <name>GeneralSettingsTab</name>
     <message>
         <source>Classic</source>
-        <translation type="unfinished"></translation>
+        <translation>Классический</translation>
     </message>
     <message>
         <source>Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Космос</translation>
     </message>
     <message>
         <source>theme</source>
-        <translation type="unfinished"></translation>
+        <translation>тема</translation>
     </message>
     <message>
         <source>language</source>
-        <translation type="unfinished"></translation>
+        <translation>язык</translation>
     </message>
     <message>
         <source>time zone</source>
-        <translation type="unfinished"></translation>
+        <translation>часовой пояс</translation>
     </message>
     <message>
         <source>high DPI scaling</source>
-        <translation type="unfinished"></translation>
+        <translation>масштабирование для высокого DPI</translation>
     </message>
     <message>
         <source>Changing the %1 requires a restart of the application.</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменение параметров (%1) требует перезапуска приложения.</translation>
     </message>
     <message>
         <source>Sign in to an account to send feedback with the log files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Войдите в учётную запись, чтобы отправить отзыв с файлами журналов.</translation>
     </message>
     <message>
         <source>General settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Общие настройки</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Язык</translation>
     </message>
     <message>
         <source>Time Zone</source>
-        <translation type="unfinished"></translation>
+        <translation>Часовой пояс</translation>
     </message>
     <message>
         <source>High DPI scaling</source>
-        <translation type="unfinished"></translation>
+        <translation>Масштабирование для высокого DPI</translation>
     </message>
     <message>
         <source>Interface style</source>
-        <translation type="unfinished"></translation>
+        <translation>Стиль интерфейса</translation>
     </message>
     <message>
         <source>Holiday look&amp;&amp;feel</source>
-        <translation type="unfinished"></translation>
+        <translation>Праздничное оформление</translation>
     </message>
     <message>
         <source>Help Developers</source>
-        <translation type="unfinished"></translation>
+        <translation>Помочь разработчикам</translation>
     </message>
     <message>
         <source>We would love to hear your thoughts, suggestions, questions or any issues you have encountered while using application. Your feedback will help us make application even better. To send a message, please use form below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Нам важно узнать ваши мысли, предложения, вопросы и о проблемах, с которыми вы столкнулись при работе с приложением. Ваш отзыв поможет сделать приложение ещё лучше. Чтобы отправить сообщение, воспользуйтесь формой ниже.</translation>
     </message>
     <message>
         <source>Feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Обратная связь</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Общие</translation>
     </message>
 </context>
 <context>
@@ -3939,45 +3939,45 @@ You can change this behaviour in the Settings.</source>
     <name>HistoryWidget</name>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Звонки</translation>
     </message>
 </context>
 <context>
     <name>HomeSettingsTab</name>
     <message>
         <source>Use your own address instead of the server&apos;s</source>
-        <translation type="unfinished"></translation>
+        <translation>Использовать свой адрес вместо адреса сервера</translation>
     </message>
     <message>
         <source>Home window</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальное окно</translation>
     </message>
     <message>
         <source>Show in home window</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать в начальном окне</translation>
     </message>
     <message>
         <source>Select start window image</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите изображение начального окна</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg *.jpeg *.jpe,*.bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (*.png *.jpg *.jpeg *.jpe,*.bmp)</translation>
     </message>
 </context>
 <context>
     <name>HomeWidget</name>
     <message>
         <source>The start page is not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальная страница недоступна</translation>
     </message>
     <message>
         <source>%1 could not be loaded. Mail and the other modules work as usual.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить %1. Почта и другие модули работают как обычно.</translation>
     </message>
     <message>
         <source>Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
@@ -3995,7 +3995,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>List of available Hotkeys</source>
-        <translation type="unfinished"></translation>
+        <translation>Список доступных сочетаний клавиш</translation>
     </message>
 </context>
 <context>
@@ -4095,7 +4095,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Identities</source>
-        <translation type="unfinished"></translation>
+        <translation>Идентификаторы</translation>
     </message>
 </context>
 <context>
@@ -4210,7 +4210,7 @@ You can change this behaviour in the Settings.</source>
     <name>LoadingForm</name>
     <message>
         <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка...</translation>
     </message>
 </context>
 <context>
@@ -4402,11 +4402,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>This account has no Mail Rules set</source>
-        <translation type="unfinished"></translation>
+        <translation>Для этой учётной записи не задано правил почты</translation>
     </message>
     <message>
         <source>Mail Rules help get rid of unwanted messages, notice important ones and separate them in different Mailboxes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Правила почты помогают избавляться от нежелательных писем, замечать важные и раскладывать их по разным папкам.</translation>
     </message>
     <message>
         <source>Create</source>
@@ -4414,7 +4414,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Правила</translation>
     </message>
     <message>
         <source>Mail Rule</source>
@@ -4422,11 +4422,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Mail rule with the name &quot;%1&quot; already exists. Please try another name</source>
-        <translation type="unfinished"></translation>
+        <translation>Правило почты с именем «%1» уже существует. Выберите другое имя</translation>
     </message>
     <message>
         <source>Mail Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Правила почты</translation>
     </message>
 </context>
 <context>
@@ -4464,31 +4464,31 @@ You can change this behaviour in the Settings.</source>
     <name>MailSettingsTab</name>
     <message>
         <source>Default mailboxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Папки по умолчанию</translation>
     </message>
     <message>
         <source>Automatic Actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматические действия</translation>
     </message>
     <message>
         <source>Removing mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление писем</translation>
     </message>
     <message>
         <source>Attachment settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки вложений</translation>
     </message>
     <message>
         <source>Configure data loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка данных</translation>
     </message>
     <message>
         <source>Sent mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправленные</translation>
     </message>
     <message>
         <source>Drafts</source>
-        <translation type="unfinished"></translation>
+        <translation>Черновики</translation>
     </message>
     <message>
         <source>Spam</source>
@@ -4496,55 +4496,55 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Корзина</translation>
     </message>
     <message>
         <source>Mark E-mails as read</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмечать письма как прочитанные</translation>
     </message>
     <message>
         <source>Forward messages inline</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересылать письма в тексте</translation>
     </message>
     <message>
         <source>Automatically notify when read</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматически уведомлять о прочтении</translation>
     </message>
     <message>
         <source>Automatically notify when delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматически уведомлять о доставке</translation>
     </message>
     <message>
         <source>Sign all E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписывать все письма</translation>
     </message>
     <message>
         <source>Save every</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранять каждые</translation>
     </message>
     <message>
         <source>Removal method</source>
-        <translation type="unfinished"></translation>
+        <translation>Способ удаления</translation>
     </message>
     <message>
         <source>Limit size</source>
-        <translation type="unfinished"></translation>
+        <translation>Ограничить размер</translation>
     </message>
     <message>
         <source>Show attached images</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать вложенные изображения</translation>
     </message>
     <message>
         <source>Download mail from server</source>
-        <translation type="unfinished"></translation>
+        <translation>Загружать почту с сервера</translation>
     </message>
     <message>
         <source>Mark as read when replying or forwarding</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмечать прочитанным при ответе или пересылке</translation>
     </message>
     <message>
         <source>This type of deleting doesn’t influence on local mails. Local mails will be deleted permanently.</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот способ удаления не влияет на локальные письма. Локальные письма удаляются безвозвратно.</translation>
     </message>
     <message>
         <source>Disabled</source>
@@ -4552,51 +4552,51 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>%n second(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n секунда</numerusform>
+            <numerusform>%n секунды</numerusform>
+            <numerusform>%n секунд</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n minute(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n минута</numerusform>
+            <numerusform>%n минуты</numerusform>
+            <numerusform>%n минут</numerusform>
         </translation>
     </message>
     <message>
         <source>for the last month</source>
-        <translation type="unfinished"></translation>
+        <translation>за последний месяц</translation>
     </message>
     <message>
         <source>for the last 3 months</source>
-        <translation type="unfinished"></translation>
+        <translation>за последние 3 месяца</translation>
     </message>
     <message>
         <source>for the last 6 months</source>
-        <translation type="unfinished"></translation>
+        <translation>за последние 6 месяцев</translation>
     </message>
     <message>
         <source>for the last year</source>
-        <translation type="unfinished"></translation>
+        <translation>за последний год</translation>
     </message>
     <message>
         <source>all emails</source>
-        <translation type="unfinished"></translation>
+        <translation>все письма</translation>
     </message>
     <message>
         <source>nothing will be downloaded</source>
-        <translation type="unfinished"></translation>
+        <translation>ничего не будет загружено</translation>
     </message>
     <message>
         <source>%1 emails details will be downloaded</source>
-        <translation type="unfinished"></translation>
+        <translation>будут загружены сведения о письмах: %1</translation>
     </message>
     <message>
         <source>Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Почта</translation>
     </message>
 </context>
 <context>
@@ -4805,7 +4805,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Почта</translation>
     </message>
     <message>
         <source>Create</source>
@@ -4841,7 +4841,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Context</source>
@@ -4880,7 +4880,7 @@ Attach them?</source>
     <name>MailWriterWidget</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Attachments</source>
@@ -4988,7 +4988,7 @@ Attach them?</source>
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Файловое хранилище</translation>
     </message>
     <message>
         <source>Contact</source>
@@ -5087,7 +5087,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Exceeded attachment size limit (%1Мб), files will be sent as links.</source>
-        <translation type="unfinished"></translation>
+        <translation>Превышен лимит размера вложений (%1 Мб), файлы будут отправлены ссылками.</translation>
     </message>
     <message>
         <source>The E-mail was not sent: the account&apos;s mail service is not available.</source>
@@ -5383,59 +5383,59 @@ Correct or remove them before sending.</source>
     <name>MainSidebar</name>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Главная</translation>
     </message>
     <message>
         <source>Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Почта</translation>
     </message>
     <message>
         <source>Talks</source>
-        <translation type="unfinished"></translation>
+        <translation>Беседы</translation>
     </message>
     <message>
         <source>Chats 2.0 Beta</source>
-        <translation type="unfinished"></translation>
+        <translation>Чаты 2.0 Бета</translation>
     </message>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Звонки</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты</translation>
     </message>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Задачи</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <source>File History</source>
-        <translation type="unfinished"></translation>
+        <translation>История файлов</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль</translation>
     </message>
     <message>
         <source>No Connection to the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет соединения с сервером</translation>
     </message>
     <message>
         <source>Shortcuts</source>
-        <translation type="unfinished"></translation>
+        <translation>Сочетания клавиш</translation>
     </message>
 </context>
 <context>
@@ -5517,11 +5517,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Append</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Message Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Метки сообщений</translation>
     </message>
 </context>
 <context>
@@ -5535,35 +5535,35 @@ Correct or remove them before sending.</source>
     <name>ModulesTab</name>
     <message>
         <source>Modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Модули</translation>
     </message>
     <message>
         <source>After enabling or disabling module restart is required</source>
-        <translation type="unfinished"></translation>
+        <translation>После включения или отключения модуля требуется перезапуск</translation>
     </message>
     <message>
         <source>Home Page</source>
-        <translation type="unfinished"></translation>
+        <translation>Домашняя страница</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Чаты</translation>
     </message>
     <message>
         <source>Please note: Chats 2.0 are not compatible with traditional Maerlune Chats. You will need to recreate your old chats and groups.</source>
-        <translation type="unfinished"></translation>
+        <translation>Обратите внимание: Чаты 2.0 несовместимы с прежними чатами Maerlune. Старые чаты и группы придётся создать заново.</translation>
     </message>
     <message>
         <source>Chats (Old)</source>
-        <translation type="unfinished"></translation>
+        <translation>Чаты (старые)</translation>
     </message>
     <message>
         <source>Calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Звонки</translation>
     </message>
     <message>
         <source>Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Почта</translation>
     </message>
     <message>
         <source>Calendars</source>
@@ -5571,15 +5571,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы</translation>
     </message>
     <message>
         <source>This module is not available in your server configution. Please contact your local administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот модуль недоступен в конфигурации вашего сервера. Обратитесь к администратору.</translation>
     </message>
 </context>
 <context>
@@ -5593,51 +5593,51 @@ Correct or remove them before sending.</source>
     <name>MultimediaSettingsTab</name>
     <message>
         <source>No device available</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет доступных устройств</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished"></translation>
+        <translation>Звук</translation>
     </message>
     <message>
         <source>Microphone</source>
-        <translation type="unfinished"></translation>
+        <translation>Микрофон</translation>
     </message>
     <message>
         <source>Speakers</source>
-        <translation type="unfinished"></translation>
+        <translation>Динамики</translation>
     </message>
     <message>
         <source>Audio quality</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество звука</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство</translation>
     </message>
     <message>
         <source>Video mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим видео</translation>
     </message>
     <message>
         <source>Start camera test</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать проверку камеры</translation>
     </message>
     <message>
         <source>Stop camera test</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить проверку камеры</translation>
     </message>
     <message>
         <source>Audio and Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудио и видео</translation>
     </message>
 </context>
 <context>
@@ -5729,7 +5729,7 @@ Correct or remove them before sending.</source>
     <name>NotificationTab</name>
     <message>
         <source>Notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомления</translation>
     </message>
 </context>
 <context>
@@ -5942,19 +5942,19 @@ Correct or remove them before sending.</source>
     <name>ProfileWidget</name>
     <message>
         <source>Invisible</source>
-        <translation type="unfinished"></translation>
+        <translation>Невидимый</translation>
     </message>
     <message>
         <source>Away</source>
-        <translation type="unfinished"></translation>
+        <translation>Отошёл</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Занят</translation>
     </message>
     <message>
         <source>ProfileWidget</source>
@@ -5962,11 +5962,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётные записи</translation>
     </message>
     <message>
         <source>Add account</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить учётную запись</translation>
     </message>
     <message>
         <source>Add Account</source>
@@ -5978,7 +5978,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход</translation>
     </message>
 </context>
 <context>
@@ -6089,7 +6089,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
 </context>
 <context>
@@ -6107,27 +6107,27 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>The link opens &quot;%1&quot; with another program. Open it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка откроет «%1» в другой программе. Открыть?</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть ссылку</translation>
     </message>
     <message>
         <source>Plugins</source>
-        <translation type="unfinished"></translation>
+        <translation>Плагины</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Чаты</translation>
     </message>
     <message>
         <source>Modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Модули</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>Lookup</source>
@@ -6179,43 +6179,43 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>%n day(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n день</numerusform>
+            <numerusform>%n дня</numerusform>
+            <numerusform>%n дней</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n hour(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n час</numerusform>
+            <numerusform>%n часа</numerusform>
+            <numerusform>%n часов</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n min</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n мин</numerusform>
+            <numerusform>%n мин</numerusform>
+            <numerusform>%n мин</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n sec</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n с</numerusform>
+            <numerusform>%n с</numerusform>
+            <numerusform>%n с</numerusform>
         </translation>
     </message>
     <message>
         <source>Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Занят</translation>
     </message>
     <message>
         <source>Free</source>
-        <translation type="unfinished"></translation>
+        <translation>Свободен</translation>
     </message>
     <message>
         <source>Tentative</source>
@@ -6223,19 +6223,19 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unavailable</source>
-        <translation type="unfinished"></translation>
+        <translation>Недоступен</translation>
     </message>
     <message>
         <source>Out of office</source>
-        <translation type="unfinished"></translation>
+        <translation>Вне офиса</translation>
     </message>
     <message>
         <source>Server Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакты на сервере</translation>
     </message>
     <message>
         <source>Local Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальные контакты</translation>
     </message>
     <message>
         <source>fwd E-Mail.eml</source>
@@ -6243,19 +6243,19 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>%1 provided access to files</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открыл доступ к файлам</translation>
     </message>
     <message>
         <source>Open access to folder: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыт доступ к папке: %1</translation>
     </message>
     <message>
         <source>%1 provided access to files on disk. To view the %2 click the Subscribe button in the email header and go to files.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открыл доступ к файлам на диске. Чтобы просмотреть %2, нажмите кнопку «Подписаться» в заголовке письма и перейдите к файлам.</translation>
     </message>
     <message>
         <source>%1 has given you access to the %2. To view ~%3/%2 click Subscribe button above.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открыл вам доступ к %2. Чтобы просмотреть ~%3/%2, нажмите кнопку «Подписаться» выше.</translation>
     </message>
     <message>
         <source>E-mail has no text contents.</source>
@@ -6263,7 +6263,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Authentification error. Registration required.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка аутентификации. Требуется регистрация.</translation>
     </message>
     <message>
         <source>empty</source>
@@ -6271,7 +6271,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Главная</translation>
     </message>
     <message>
         <source>Work</source>
@@ -6279,11 +6279,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Cell</source>
-        <translation type="unfinished"></translation>
+        <translation>Мобильный</translation>
     </message>
     <message>
         <source>Fax</source>
-        <translation type="unfinished"></translation>
+        <translation>Факс</translation>
     </message>
     <message>
         <source>Unified</source>
@@ -6299,15 +6299,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия %1</translation>
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation>Б</translation>
     </message>
     <message>
         <source>KB</source>
-        <translation type="unfinished"></translation>
+        <translation>КБ</translation>
     </message>
     <message>
         <source>MB</source>
@@ -6315,11 +6315,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>GB</source>
-        <translation type="unfinished"></translation>
+        <translation>ГБ</translation>
     </message>
     <message>
         <source>TB</source>
-        <translation type="unfinished"></translation>
+        <translation>ТБ</translation>
     </message>
 </context>
 <context>
@@ -6388,7 +6388,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Recovery password email</source>
@@ -6548,7 +6548,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation>Б</translation>
     </message>
     <message>
         <source>Italic</source>
@@ -6733,23 +6733,23 @@ It was sent by mistake.</source>
     <name>SettingsWidget</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>Отменить</translation>
     </message>
     <message>
         <source>Success save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранено</translation>
     </message>
     <message>
         <source>Settings have been saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки сохранены</translation>
     </message>
 </context>
 <context>
@@ -6810,7 +6810,7 @@ It was sent by mistake.</source>
     <name>SignatureAndFontTab</name>
     <message>
         <source>Signature and font</source>
-        <translation type="unfinished"></translation>
+        <translation>Подпись и шрифт</translation>
     </message>
 </context>
 <context>
@@ -6908,19 +6908,19 @@ It was sent by mistake.</source>
     <name>StatusSelectorWidget</name>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Занят</translation>
     </message>
     <message>
         <source>Away</source>
-        <translation type="unfinished"></translation>
+        <translation>Отошёл</translation>
     </message>
     <message>
         <source>Invisible</source>
-        <translation type="unfinished"></translation>
+        <translation>Невидимый</translation>
     </message>
 </context>
 <context>
@@ -7052,15 +7052,15 @@ It was sent by mistake.</source>
     <name>StorageSettingsTab</name>
     <message>
         <source>Select default download directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку загрузки по умолчанию</translation>
     </message>
     <message>
         <source>Select system sync directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку синхронизации</translation>
     </message>
     <message>
         <source>File storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Файловое хранилище</translation>
     </message>
     <message>
         <source>...</source>
@@ -7068,15 +7068,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Download directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка загрузки</translation>
     </message>
     <message>
         <source>System sync directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка синхронизации</translation>
     </message>
     <message>
         <source>File Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Файловое хранилище</translation>
     </message>
 </context>
 <context>
@@ -7115,7 +7115,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Available storage space</source>
@@ -7377,7 +7377,7 @@ Error text: %2</source>
     <name>TalkWidget</name>
     <message>
         <source>Talks</source>
-        <translation type="unfinished"></translation>
+        <translation>Беседы</translation>
     </message>
 </context>
 <context>
@@ -7643,7 +7643,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>All</source>
@@ -7651,7 +7651,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Копилка</source>
-        <translation type="unfinished"></translation>
+        <translation>Копилка</translation>
     </message>
     <message>
         <source>Today</source>
@@ -7730,7 +7730,7 @@ Error text: %2</source>
     <name>TasksUi::EmbeddedModuleTaskProvider</name>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Задачи</translation>
     </message>
 </context>
 <context>
@@ -7796,7 +7796,7 @@ Error text: %2</source>
     <name>TrustedAddressesTab</name>
     <message>
         <source>Trusted Addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>Доверенные адреса</translation>
     </message>
     <message>
         <source>Add</source>
@@ -7811,55 +7811,55 @@ Error text: %2</source>
     </message>
     <message>
         <source>Default calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Календари по умолчанию</translation>
     </message>
     <message>
         <source>Main calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной календарь</translation>
     </message>
     <message>
         <source>Work time</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочее время</translation>
     </message>
     <message>
         <source>Working Days</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочие дни</translation>
     </message>
     <message>
         <source>First Day of the Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Первый день недели</translation>
     </message>
     <message>
         <source>Working Hours</source>
-        <translation type="unfinished"></translation>
+        <translation>Рабочие часы</translation>
     </message>
     <message>
         <source>Event reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминание о событии</translation>
     </message>
     <message>
         <source>via E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>по почте</translation>
     </message>
     <message>
         <source>via IM</source>
-        <translation type="unfinished"></translation>
+        <translation>через мессенджер</translation>
     </message>
     <message>
         <source>via Phone Call</source>
-        <translation type="unfinished"></translation>
+        <translation>звонком</translation>
     </message>
     <message>
         <source>via Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>через Maerlune</translation>
     </message>
     <message>
         <source>Free/busy publishing</source>
-        <translation type="unfinished"></translation>
+        <translation>Публикация занятости</translation>
     </message>
     <message>
         <source>Days to Publish</source>
-        <translation type="unfinished"></translation>
+        <translation>Дней для публикации</translation>
     </message>
 </context>
 <context>
@@ -7870,19 +7870,19 @@ Error text: %2</source>
     </message>
     <message>
         <source>Default contacts folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка контактов по умолчанию</translation>
     </message>
     <message>
         <source>Main folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Основная папка</translation>
     </message>
     <message>
         <source>Use server search</source>
-        <translation type="unfinished"></translation>
+        <translation>Искать на сервере</translation>
     </message>
     <message>
         <source>Enable Domain book load</source>
-        <translation type="unfinished"></translation>
+        <translation>Загружать адресную книгу домена</translation>
     </message>
 </context>
 <context>
@@ -7909,7 +7909,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Event name</source>
@@ -7933,7 +7933,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь</translation>
     </message>
     <message>
         <source>Starts</source>
@@ -7949,7 +7949,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Сlosest available slot</source>
-        <translation type="unfinished"></translation>
+        <translation>Ближайшее свободное время</translation>
     </message>
     <message>
         <source>Recurrence</source>
@@ -8023,39 +8023,39 @@ Error text: %2</source>
     </message>
     <message>
         <source>Notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомления</translation>
     </message>
     <message>
         <source>Banner</source>
-        <translation type="unfinished"></translation>
+        <translation>Баннер</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Звук</translation>
     </message>
     <message>
         <source>Blinking application icons</source>
-        <translation type="unfinished"></translation>
+        <translation>Мигание значков приложения</translation>
     </message>
     <message>
         <source>Emails</source>
-        <translation type="unfinished"></translation>
+        <translation>Письма</translation>
     </message>
     <message>
         <source>Messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщения</translation>
     </message>
     <message>
         <source>Add to friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавление в друзья</translation>
     </message>
     <message>
         <source>Errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибки</translation>
     </message>
     <message>
         <source>Utilities</source>
-        <translation type="unfinished"></translation>
+        <translation>Служебные</translation>
     </message>
     <message>
         <source>  -</source>
@@ -8063,7 +8063,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Show place</source>
-        <translation type="unfinished"></translation>
+        <translation>Место показа</translation>
     </message>
 </context>
 <context>
@@ -8074,30 +8074,30 @@ Error text: %2</source>
     </message>
     <message>
         <source>Signature after reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Подпись после ответа</translation>
     </message>
     <message>
         <source>Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Подпись</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>Шрифт</translation>
     </message>
     <message>
         <source>Choose your own font</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать свой шрифт</translation>
     </message>
 </context>
 <context>
     <name>UndockWidget</name>
     <message>
         <source>Dock</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
 </context>
 <context>
@@ -8126,23 +8126,23 @@ Error text: %2</source>
     <name>UpdaterForm</name>
     <message>
         <source>An Update Available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно обновление!</translation>
     </message>
     <message>
         <source>A new version of Maerlune available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступна новая версия Maerlune!</translation>
     </message>
     <message>
         <source>No, remind me later</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет, напомнить позже</translation>
     </message>
     <message>
         <source>Download and install</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузить и установить</translation>
     </message>
     <message>
         <source>A new version %1 of Maerlune available!</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступна новая версия Maerlune %1!</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -8154,11 +8154,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Maerlune Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление Maerlune</translation>
     </message>
     <message>
         <source>Invalid update package. Try to update again</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный пакет обновления. Попробуйте обновить ещё раз</translation>
     </message>
 </context>
 <context>
@@ -8242,7 +8242,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>Left To Right</source>
@@ -8277,11 +8277,11 @@ Error text: %2</source>
     <name>X2AuthMethodsForm</name>
     <message>
         <source>Notification on my device</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомление на моём устройстве</translation>
     </message>
     <message>
         <source>Text message</source>
-        <translation type="unfinished"></translation>
+        <translation>SMS-сообщение</translation>
     </message>
     <message>
         <source>E-mail</source>
@@ -8289,15 +8289,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Biometric check</source>
-        <translation type="unfinished"></translation>
+        <translation>Биометрическая проверка</translation>
     </message>
     <message>
         <source>Phone call</source>
-        <translation type="unfinished"></translation>
+        <translation>Телефонный звонок</translation>
     </message>
     <message>
         <source>Authenticator app</source>
-        <translation type="unfinished"></translation>
+        <translation>Приложение-аутентификатор</translation>
     </message>
     <message>
         <source>Maerlune</source>
