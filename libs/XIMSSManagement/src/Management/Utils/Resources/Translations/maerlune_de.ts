@@ -5,11 +5,11 @@
     <name>ACLDialog</name>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Include subfolders</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterordner einbeziehen</translation>
     </message>
     <message>
         <source>Save</source>
@@ -17,74 +17,74 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Name or e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Name oder E-Mail</translation>
     </message>
     <message>
         <source>Available only to me</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur für mich verfügbar</translation>
     </message>
     <message>
         <source>Available to %1 user</source>
-        <translation type="unfinished"></translation>
+        <translation>Für %1 Benutzer verfügbar</translation>
     </message>
     <message>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingabefehler</translation>
     </message>
     <message>
         <source>Current text is empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Text ist leer!</translation>
     </message>
     <message>
         <source>Current peer already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Teilnehmer ist bereits vorhanden!</translation>
     </message>
 </context>
 <context>
     <name>AboutTab</name>
     <message>
         <source>Maerlune %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune %1</translation>
     </message>
     <message>
         <source>Based on Qt %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Basiert auf Qt %1</translation>
     </message>
     <message>
         <source>About Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Über das Unternehmen</translation>
     </message>
     <message>
         <source>Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Support</translation>
     </message>
     <message>
         <source>Unified Communication Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>Einheitliche Kommunikationslösung</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Updates suchen</translation>
     </message>
     <message>
         <source>© 2019–%1 The Maerlune developers</source>
-        <translation type="unfinished"></translation>
+        <translation>© 2019–%1 Die Maerlune-Entwickler</translation>
     </message>
     <message>
         <source>Update isn&apos;t available</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Update verfügbar</translation>
     </message>
     <message>
         <source>There are currently no updates available</source>
-        <translation type="unfinished"></translation>
+        <translation>Derzeit sind keine Updates verfügbar</translation>
     </message>
     <message>
         <source>Can`t check available version. Error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die verfügbare Version kann nicht geprüft werden. Fehler: %1</translation>
     </message>
     <message>
         <source>About</source>
@@ -95,18 +95,18 @@
     <name>AbstractCommand</name>
     <message>
         <source>Failed server operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveroperation fehlgeschlagen</translation>
     </message>
     <message>
         <source>Failed DB operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation fehlgeschlagen</translation>
     </message>
 </context>
 <context>
     <name>AccountACLSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Access Control List</source>
@@ -114,80 +114,80 @@
     </message>
     <message>
         <source>Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Kennung</translation>
     </message>
     <message>
         <source>Delegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Stellvertreter</translation>
     </message>
     <message>
         <source>Call Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufsteuerung</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
 </context>
 <context>
     <name>AccountACLWidget</name>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
 </context>
 <context>
     <name>AccountListModel</name>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto</translation>
     </message>
     <message>
         <source>Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Domäne</translation>
     </message>
     <message>
         <source>Server version</source>
-        <translation type="unfinished"></translation>
+        <translation>Serverversion</translation>
     </message>
 </context>
 <context>
     <name>AccountSettingsTab</name>
     <message>
         <source>Add Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto hinzufügen</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Remove Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto entfernen</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto</translation>
     </message>
     <message>
         <source>Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Domäne</translation>
     </message>
     <message>
         <source>Bind Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerät verknüpfen</translation>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort ändern</translation>
     </message>
     <message>
         <source>Password recovery E-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail für die Passwortwiederherstellung:</translation>
     </message>
     <message>
         <source>Set E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail festlegen</translation>
     </message>
     <message>
         <source>Accounts</source>
@@ -198,68 +198,68 @@
     <name>ActiveSessionInfoWidget</name>
     <message>
         <source>Log Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Abmelden</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
     <name>AddressBookReader</name>
     <message>
         <source>Failed to load contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt konnte nicht geladen werden</translation>
     </message>
 </context>
 <context>
     <name>AgentManager</name>
     <message>
         <source>Such user already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Benutzer ist bereits vorhanden.</translation>
     </message>
     <message>
         <source>Failed to save account to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Konto konnte nicht in der Datenbank gespeichert werden</translation>
     </message>
     <message>
         <source>Failed DB operation for account</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation für das Konto fehlgeschlagen</translation>
     </message>
 </context>
 <context>
     <name>AnsweringMachineWidget</name>
     <message>
         <source>Auto-reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatische Antwort</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginn</translation>
     </message>
     <message>
         <source>End</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Answering machine contact list</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontaktliste der Abwesenheitsnotiz</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Leeren</translation>
     </message>
     <message>
         <source>Start date time greater then end date time! Current settings of &apos;Answering machine&apos; is not save!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Beginn liegt nach dem Ende! Die Einstellungen der Abwesenheitsnotiz wurden nicht gespeichert!</translation>
     </message>
     <message>
         <source>No connection to the server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zum Server!</translation>
     </message>
     <message>
         <source>Answering Machine</source>
@@ -270,52 +270,52 @@
     <name>Application</name>
     <message>
         <source>Hold %1 to Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Halten Sie %1 gedrückt, um zu beenden</translation>
     </message>
 </context>
 <context>
     <name>ArchivingRuleWidget</name>
     <message>
         <source>days</source>
-        <translation type="unfinished"></translation>
+        <translation>Tage</translation>
     </message>
     <message>
         <source>Subfolders</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterordner</translation>
     </message>
 </context>
 <context>
     <name>AssigneePickerWidget</name>
     <message>
         <source>Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuständig</translation>
     </message>
     <message>
         <source>Assignee not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuständige Person nicht gefunden</translation>
     </message>
 </context>
 <context>
     <name>AttachCardWidget</name>
     <message>
         <source>Select Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte auswählen</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhängen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Selected: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählt: %1</translation>
     </message>
 </context>
 <context>
@@ -326,165 +326,165 @@
     </message>
     <message>
         <source>Attach files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien anhängen</translation>
     </message>
     <message>
         <source>Selected: 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählt: 0</translation>
     </message>
     <message>
         <source>Attach as link</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Link anhängen</translation>
     </message>
     <message>
         <source>Attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhängen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Selected: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählt: %1 (%2)</translation>
     </message>
 </context>
 <context>
     <name>AttachmentsContainerWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message numerus="yes">
         <source>%n more attachment(s) of this message are not shown.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n weiterer Anhang dieser Nachricht wird nicht angezeigt.</numerusform>
+            <numerusform>%n weitere Anhänge dieser Nachricht werden nicht angezeigt.</numerusform>
         </translation>
     </message>
     <message>
         <source>Unnamed attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbenannter Anhang</translation>
     </message>
     <message>
         <source>Filesystem error</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateisystemfehler</translation>
     </message>
     <message>
         <source>Can%1t create directory %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %2 kann nicht angelegt werden%1</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... und %n weiterer.</numerusform>
+            <numerusform>... und %n weitere.</numerusform>
         </translation>
     </message>
     <message>
         <source>Download error</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloadfehler</translation>
     </message>
     <message numerus="yes">
         <source>%n attachment(s) could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Anhang konnte nicht heruntergeladen werden:</numerusform>
+            <numerusform>%n Anhänge konnten nicht heruntergeladen werden:</numerusform>
         </translation>
     </message>
     <message>
         <source>Open attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhang öffnen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Couldn&apos;t open file &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ konnte nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Download as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen als...</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Download directory is empty. Set download directory in settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Downloadordner festgelegt. Legen Sie ihn in den Einstellungen fest.</translation>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei herunterladen als...</translation>
     </message>
     <message>
         <source>Select Download Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloadordner wählen</translation>
     </message>
     <message>
         <source>The file storage is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dateiablage ist nicht verfügbar.</translation>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge</translation>
     </message>
     <message>
         <source>Failed to upload the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht hochgeladen werden</translation>
     </message>
     <message>
         <source>Failed to upload the file &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ konnte nicht hochgeladen werden</translation>
     </message>
     <message>
         <source>Zero-byte file can not be attached</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine leere Datei kann nicht angehängt werden</translation>
     </message>
     <message>
         <source>Zero-byte file &quot;%1&quot; can not be attached </source>
-        <translation type="unfinished"></translation>
+        <translation>Die leere Datei „%1“ kann nicht angehängt werden </translation>
     </message>
     <message>
         <source>Repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholen</translation>
     </message>
 </context>
 <context>
     <name>AttendeeButtonBase</name>
     <message>
         <source>(Not necessary)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Optional)</translation>
     </message>
 </context>
 <context>
     <name>AttendesScheduleWidget</name>
     <message>
         <source>Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitplan</translation>
     </message>
     <message>
         <source>Search interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchzeitraum</translation>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
@@ -495,140 +495,140 @@
     <name>AuthFormLogin</name>
     <message>
         <source>Log In</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmelden</translation>
     </message>
     <message>
         <source>Recover Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort wiederherstellen</translation>
     </message>
     <message>
         <source>User name</source>
-        <translation type="unfinished"></translation>
+        <translation>Benutzername</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort</translation>
     </message>
     <message>
         <source>Port is not valid! Port must be greater than zero and less or equal to &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Port! Der Port muss größer als null und höchstens „%1“ sein.</translation>
     </message>
     <message>
         <source>User &apos;%1&apos; already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Benutzer „%1“ ist bereits vorhanden.</translation>
     </message>
     <message>
         <source>Password Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwortwiederherstellung</translation>
     </message>
     <message>
         <source>Unable connect to server, connection timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zum Server möglich, Zeitüberschreitung.</translation>
     </message>
     <message>
         <source>Incorrect username or password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Falscher Benutzername oder falsches Passwort.</translation>
     </message>
 </context>
 <context>
     <name>AuthFormRecoverPassword</name>
     <message>
         <source>Recover</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>Authorization</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung</translation>
     </message>
     <message>
         <source>User name</source>
-        <translation type="unfinished"></translation>
+        <translation>Benutzername</translation>
     </message>
     <message>
         <source>Password recovery success!</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwortwiederherstellung erfolgreich!</translation>
     </message>
     <message>
         <source>Instructions on how to recover your password has been sent to your backup E-mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Anleitung zur Wiederherstellung Ihres Passworts wurde an Ihre Ersatz-E-Mail-Adresse gesendet.</translation>
     </message>
     <message>
         <source>No account was found on the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dem Server wurde kein Konto gefunden</translation>
     </message>
     <message>
         <source>Confirm user name is correct or contact your local administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfen Sie den Benutzernamen oder wenden Sie sich an Ihren Administrator.</translation>
     </message>
     <message>
         <source>Backup E-mail has not been set</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Ersatz-E-Mail-Adresse festgelegt</translation>
     </message>
     <message>
         <source>To restore access to your account, please contact the your local administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um wieder Zugriff auf Ihr Konto zu erhalten, wenden Sie sich bitte an Ihren Administrator.</translation>
     </message>
     <message>
         <source>Network error</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerkfehler</translation>
     </message>
     <message>
         <source>Network operation has failed. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Netzwerkvorgang ist fehlgeschlagen. Versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>
     <name>AuthFormX2AuthConfirm</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestätigungscode</translation>
     </message>
     <message>
         <source>The verification code is not correct. Please check it and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bestätigungscode ist falsch. Bitte prüfen Sie ihn und versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>The verification code is not correct and no attempts are left. Cancel and sign in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bestätigungscode ist falsch und es sind keine Versuche mehr übrig. Brechen Sie ab und melden Sie sich erneut an.</translation>
     </message>
     <message>
         <source>Number of attempts: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Versuche: %1</translation>
     </message>
 </context>
 <context>
     <name>AuthFormX2AuthStart</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginn</translation>
     </message>
     <message>
         <source>Enter verification code from your device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie den Bestätigungscode von Ihrem Gerät ein.</translation>
     </message>
     <message>
         <source>Verification code has been sent by &lt;b&gt;%1&lt;/b&gt;. Please enter it below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bestätigungscode wurde per &lt;b&gt;%1&lt;/b&gt; gesendet. Bitte geben Sie ihn unten ein.</translation>
     </message>
     <message>
         <source>Wait for a call to &lt;b&gt;%1&lt;/b&gt;. The authorization code will be dictated to you. Please enter it below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Warten Sie auf einen Anruf unter &lt;b&gt;%1&lt;/b&gt;. Der Code wird Ihnen angesagt. Bitte geben Sie ihn unten ein.</translation>
     </message>
     <message>
         <source>Verification code has been sent to &lt;b&gt;%1&lt;/b&gt;. Please enter it below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bestätigungscode wurde an &lt;b&gt;%1&lt;/b&gt; gesendet. Bitte geben Sie ihn unten ein.</translation>
     </message>
 </context>
 <context>
@@ -639,50 +639,50 @@
     </message>
     <message>
         <source>Maerlune %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune %1</translation>
     </message>
     <message>
         <source>Two-factor Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwei-Faktor-Authentifizierung</translation>
     </message>
     <message>
         <source>Select additional authentication method</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusätzliche Anmeldemethode wählen</translation>
     </message>
 </context>
 <context>
     <name>AutoarchiveTab</name>
     <message>
         <source>There are no rules for transferring to local folders for this account</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Konto gibt es keine Regeln zum Verschieben in lokale Ordner</translation>
     </message>
     <message>
         <source>Configure rules for automatic transfer of messages to folders for local storage. This will help you save server space allocated to your account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Legen Sie Regeln fest, nach denen Nachrichten automatisch in lokale Ordner verschoben werden. So sparen Sie Speicherplatz, der Ihrem Konto auf dem Server zugeteilt ist.</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Automatic mail archiving</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatische E-Mail-Archivierung</translation>
     </message>
     <message>
         <source>Transferring emails from your account to your computer to free up your mailbox.</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails werden aus Ihrem Konto auf Ihren Computer verschoben, um Ihr Postfach zu entlasten.</translation>
     </message>
     <message>
         <source>Emails from</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails aus</translation>
     </message>
     <message>
         <source>Older</source>
-        <translation type="unfinished"></translation>
+        <translation>Älter als</translation>
     </message>
     <message>
         <source>Move to</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschieben nach</translation>
     </message>
     <message>
         <source>Autoarchive</source>
@@ -693,45 +693,45 @@
     <name>AvailableTimeSlotMenu</name>
     <message>
         <source>Unable to fetch schedule information: Work days are not set!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zeitplan kann nicht abgerufen werden: Es sind keine Arbeitstage festgelegt!</translation>
     </message>
     <message>
         <source>No free slots until %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine freien Zeiten bis %1</translation>
     </message>
     <message>
         <source>Loading Schedule...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitplan wird geladen...</translation>
     </message>
     <message>
         <source>Load More</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr laden</translation>
     </message>
 </context>
 <context>
     <name>AvatarViewerWindow</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild speichern</translation>
     </message>
 </context>
 <context>
     <name>BaseContactsPeerModel</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Firma</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefon</translation>
     </message>
 </context>
 <context>
@@ -745,150 +745,150 @@
     <name>BindMobileDeviceDialog</name>
     <message>
         <source>Bind mobile device</source>
-        <translation type="unfinished"></translation>
+        <translation>Mobilgerät verknüpfen</translation>
     </message>
     <message>
         <source>Point your device camera at the QR code</source>
-        <translation type="unfinished"></translation>
+        <translation>Richten Sie die Kamera Ihres Geräts auf den QR-Code</translation>
     </message>
     <message>
         <source>QR code generation...</source>
-        <translation type="unfinished"></translation>
+        <translation>QR-Code wird erzeugt...</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
     <name>CalendarColorPickerWidget</name>
     <message>
         <source>Calendar Color Picker</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalenderfarbe</translation>
     </message>
     <message>
         <source>Select calendar color</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalenderfarbe wählen</translation>
     </message>
 </context>
 <context>
     <name>CalendarCounterNotifyBlock</name>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <source>%1 has proposed a new time %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat eine neue Zeit vorgeschlagen: %2</translation>
     </message>
 </context>
 <context>
     <name>CalendarEventMenu</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplizieren</translation>
     </message>
     <message>
         <source>Convert to E-mail...</source>
-        <translation type="unfinished"></translation>
+        <translation>In E-Mail umwandeln...</translation>
     </message>
     <message>
         <source>Convert to Task...</source>
-        <translation type="unfinished"></translation>
+        <translation>In Aufgabe umwandeln...</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
     <name>CalendarEventNotifyBlock</name>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin</translation>
     </message>
     <message>
         <source>Scheduling request</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminanfrage</translation>
     </message>
     <message>
         <source>Reply to your scheduling request</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort auf Ihre Terminanfrage</translation>
     </message>
     <message>
         <source>Event Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin abgesagt</translation>
     </message>
     <message>
         <source>Main calendar &apos;%1&apos; doesn&apos;t exist. Set it in the settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Hauptkalender „%1“ existiert nicht. Legen Sie ihn in den Einstellungen fest.</translation>
     </message>
     <message>
         <source>Participation in Event &lt;i&gt;%1&lt;/i&gt; has been confirmed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Teilnahme am Termin &lt;i&gt;%1&lt;/i&gt; wurde bestätigt.</translation>
     </message>
     <message>
         <source>Calendar event &lt;i&gt;%1&lt;/i&gt; added as tentative.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Termin &lt;i&gt;%1&lt;/i&gt; wurde als vorläufig eingetragen.</translation>
     </message>
     <message>
         <source>Participation in event &lt;i&gt;%1&lt;/i&gt; has been declined.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Teilnahme am Termin &lt;i&gt;%1&lt;/i&gt; wurde abgelehnt.</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestätigung</translation>
     </message>
 </context>
 <context>
     <name>CalendarFolderActions</name>
     <message>
         <source>Open ICS</source>
-        <translation type="unfinished"></translation>
+        <translation>ICS öffnen</translation>
     </message>
     <message>
         <source>ICS File (*.ics)</source>
-        <translation type="unfinished"></translation>
+        <translation>ICS-Datei (*.ics)</translation>
     </message>
     <message>
         <source>New Event...</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Termin...</translation>
     </message>
     <message>
         <source>Ctrl+N</source>
@@ -896,11 +896,11 @@
     </message>
     <message>
         <source>Import Event...</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin importieren...</translation>
     </message>
     <message>
         <source>Rename Calendar...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender umbenennen...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
@@ -908,19 +908,19 @@
     </message>
     <message>
         <source>Update Color...</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe ändern...</translation>
     </message>
     <message>
         <source>Share...</source>
-        <translation type="unfinished"></translation>
+        <translation>Freigeben...</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo beenden</translation>
     </message>
     <message>
         <source>New Calendar...</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Kalender...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
@@ -928,7 +928,7 @@
     </message>
     <message>
         <source>Delete Calendar...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender löschen...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Delete</source>
@@ -940,72 +940,72 @@
     </message>
     <message>
         <source>It is not possible to rename Calendar while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Verbindung kann der Kalender nicht umbenannt werden.</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo ändern...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo des Benutzers beenden</translation>
     </message>
     <message>
         <source>Please select Calendar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte wählen Sie einen Kalender.</translation>
     </message>
     <message>
         <source>Creating new calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Kalender</translation>
     </message>
     <message>
         <source>Renaming %1 calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender %1 umbenennen</translation>
     </message>
     <message>
         <source>(The deleted calendar is the main one, the main calendar will be replaced with the default one.)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Der gelöschte Kalender ist der Hauptkalender; er wird durch den Standardkalender ersetzt.)</translation>
     </message>
     <message>
         <source>Are you sure you want to delete “%1” folder? It will also delete all nested Calendar folders and all Events in them. This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie den Ordner „%1“ wirklich löschen? Dabei werden auch alle untergeordneten Kalenderordner und alle Termine darin gelöscht. Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Removing Calendar folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalenderordner löschen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>CalendarItemModel</name>
     <message>
         <source>Server Calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Serverkalender</translation>
     </message>
 </context>
 <context>
     <name>CalendarListView</name>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganztägig</translation>
     </message>
     <message>
         <source>No events</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Termine</translation>
     </message>
 </context>
 <context>
     <name>CalendarPrintPageComposer</name>
     <message>
         <source>Page %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite %1/%2</translation>
     </message>
     <message>
         <source> not found!</source>
@@ -1016,19 +1016,19 @@
     <name>CalendarSearchWidget</name>
     <message>
         <source>Search Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Termine suchen</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Attendees</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer</translation>
     </message>
 </context>
 <context>
@@ -1042,42 +1042,42 @@
     <name>CalendarViewPrinterDialog</name>
     <message>
         <source>Print Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckvorschau</translation>
     </message>
     <message>
         <source>Failed to prepare print preview due to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Druckvorschau konnte nicht erstellt werden: %1</translation>
     </message>
 </context>
 <context>
     <name>CalendarWidget</name>
     <message>
         <source>Search Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Termine suchen</translation>
     </message>
     <message>
         <source>Create event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin erstellen</translation>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste</translation>
     </message>
     <message>
         <source>Day</source>
-        <translation type="unfinished"></translation>
+        <translation>Tag</translation>
     </message>
     <message>
         <source>Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Woche</translation>
     </message>
     <message>
         <source>Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Monat</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -1085,50 +1085,50 @@
     </message>
     <message>
         <source>Context</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontext</translation>
     </message>
     <message>
         <source>Calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
     <message>
         <source>Create calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender erstellen</translation>
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abonnieren</translation>
     </message>
     <message>
         <source>Subscribe to calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender abonnieren</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>To create an Event you need to select Calendar first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um einen Termin zu erstellen, wählen Sie zuerst einen Kalender.</translation>
     </message>
     <message>
         <source>Insufficient rights to create a calendar event!</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ausreichenden Rechte zum Erstellen eines Termins!</translation>
     </message>
     <message>
         <source>Calendar print</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender drucken</translation>
     </message>
     <message>
         <source>Nothing to print</source>
-        <translation type="unfinished"></translation>
+        <translation>Nichts zu drucken</translation>
     </message>
 </context>
 <context>
     <name>CalendarsManager</name>
     <message>
         <source>Failed to create default calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Standardkalender konnte nicht erstellt werden</translation>
     </message>
 </context>
 <context>
@@ -1142,44 +1142,44 @@
     <name>CanceledEventNotifyBlock</name>
     <message>
         <source>Cancellation of meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Absage der Besprechung</translation>
     </message>
     <message>
         <source>Remove event from calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin aus dem Kalender entfernen</translation>
     </message>
 </context>
 <context>
     <name>CancellationBannerWidget</name>
     <message>
         <source>Cancellation of task</source>
-        <translation type="unfinished"></translation>
+        <translation>Absage der Aufgabe</translation>
     </message>
     <message>
         <source>Remove Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe entfernen</translation>
     </message>
 </context>
 <context>
     <name>Card</name>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
 </context>
 <context>
     <name>CardEditForm</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Card editor</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt bearbeiten</translation>
     </message>
     <message>
         <source>&lt;User Avatar&gt;</source>
@@ -1187,316 +1187,316 @@
     </message>
     <message>
         <source>Upload photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto hochladen</translation>
     </message>
     <message>
         <source>Remove photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto entfernen</translation>
     </message>
     <message>
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeigename</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorname</translation>
     </message>
     <message>
         <source>Middle Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Zweiter Vorname</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachname</translation>
     </message>
     <message>
         <source>Suffix</source>
-        <translation type="unfinished"></translation>
+        <translation>Namenszusatz</translation>
     </message>
     <message>
         <source>DD/MM/YYYY</source>
-        <translation type="unfinished"></translation>
+        <translation>TT/MM/JJJJ</translation>
     </message>
     <message>
         <source>Entered date is not valid.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das eingegebene Datum ist ungültig.</translation>
     </message>
     <message>
         <source>Organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisation</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Abteilung</translation>
     </message>
     <message>
         <source>Job Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <source>Add Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefonnummer hinzufügen</translation>
     </message>
     <message>
         <source>Add Email Address</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Adresse hinzufügen</translation>
     </message>
     <message>
         <source>Add Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse hinzufügen</translation>
     </message>
     <message>
         <source>Web Site</source>
-        <translation type="unfinished"></translation>
+        <translation>Website</translation>
     </message>
     <message>
         <source>Home Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Privatadresse</translation>
     </message>
     <message>
         <source>Profession</source>
-        <translation type="unfinished"></translation>
+        <translation>Beruf</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz</translation>
     </message>
     <message>
         <source>P.O. Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach</translation>
     </message>
     <message>
         <source>Suite</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusatz</translation>
     </message>
     <message>
         <source>Street</source>
-        <translation type="unfinished"></translation>
+        <translation>Straße</translation>
     </message>
     <message>
         <source>City</source>
-        <translation type="unfinished"></translation>
+        <translation>Ort</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Bundesland</translation>
     </message>
     <message>
         <source>Postal Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Postleitzahl</translation>
     </message>
     <message>
         <source>Country</source>
-        <translation type="unfinished"></translation>
+        <translation>Land</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg *.jpeg *.bmp *.gif)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
     </message>
 </context>
 <context>
     <name>CardEditorDialog</name>
     <message>
         <source>Edit Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt bearbeiten</translation>
     </message>
     <message>
         <source>Edit Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil bearbeiten</translation>
     </message>
     <message>
         <source>Profile not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil nicht gespeichert</translation>
     </message>
     <message>
         <source>This account keeps no contacts, so its own card cannot be saved. Your changes were not kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Konto führt keine Kontakte, daher kann die eigene Karte nicht gespeichert werden. Ihre Änderungen wurden verworfen.</translation>
     </message>
     <message>
         <source>Maerlune is not connected to the server, so your own card cannot be saved now. Your changes were not kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune ist nicht mit dem Server verbunden, daher kann Ihre Karte jetzt nicht gespeichert werden. Ihre Änderungen wurden verworfen.</translation>
     </message>
 </context>
 <context>
     <name>CardGroupEditorDialog</name>
     <message>
         <source>Edit Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe bearbeiten</translation>
     </message>
 </context>
 <context>
     <name>CardViewForm</name>
     <message>
         <source>Add Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Freund hinzufügen</translation>
     </message>
     <message>
         <source>Remove Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Freund entfernen</translation>
     </message>
     <message>
         <source>Add to Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu Kontakten hinzufügen</translation>
     </message>
     <message>
         <source>Remove Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt entfernen</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefon</translation>
     </message>
     <message>
         <source>Organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisation</translation>
     </message>
     <message>
         <source>Job Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Position</translation>
     </message>
     <message>
         <source>Profession</source>
-        <translation type="unfinished"></translation>
+        <translation>Beruf</translation>
     </message>
     <message>
         <source>Birthday</source>
-        <translation type="unfinished"></translation>
+        <translation>Geburtstag</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse</translation>
     </message>
     <message>
         <source>Web Site</source>
-        <translation type="unfinished"></translation>
+        <translation>Website</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz</translation>
     </message>
 </context>
 <context>
     <name>CertificateDownloadDialog</name>
     <message>
         <source>Certificate downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Zertifikat herunterladen</translation>
     </message>
     <message>
         <source>Downloading Certificate...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zertifikat wird heruntergeladen...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Certificates has been downloaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zertifikate wurden heruntergeladen.</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
     <name>CertificateDownloader</name>
     <message>
         <source>the server answered %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>der Server antwortete %1 %2</translation>
     </message>
     <message>
         <source>the transfer timed out</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitüberschreitung bei der Übertragung</translation>
     </message>
     <message>
         <source>the server could not be reached</source>
-        <translation type="unfinished"></translation>
+        <translation>der Server war nicht erreichbar</translation>
     </message>
     <message>
         <source>the server&apos;s certificate was not accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>das Zertifikat des Servers wurde nicht akzeptiert</translation>
     </message>
     <message>
         <source>network error %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerkfehler %1</translation>
     </message>
     <message>
         <source>The download of the certificate could not start</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Download des Zertifikats konnte nicht beginnen</translation>
     </message>
     <message>
         <source>S/MIME unlock failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>S/MIME-Entsperrung fehlgeschlagen!</translation>
     </message>
     <message>
         <source>Download failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download fehlgeschlagen: %1.</translation>
     </message>
 </context>
 <context>
     <name>CertificateGenerateDialog</name>
     <message>
         <source>Generate certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Zertifikat erzeugen</translation>
     </message>
     <message>
         <source>Input password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort eingeben</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort wiederholen</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Password mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Passwörter stimmen nicht überein</translation>
     </message>
     <message>
         <source>Password is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Passwort ist leer</translation>
     </message>
 </context>
 <context>
     <name>CertificateModel</name>
     <message>
         <source>Undefined organisation</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannte Organisation</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Nein</translation>
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished"></translation>
+        <translation>Inhaber</translation>
     </message>
     <message>
         <source>Organisation</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisation</translation>
     </message>
     <message>
         <source>Until</source>
-        <translation type="unfinished"></translation>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>Valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Gültig</translation>
     </message>
 </context>
 <context>
@@ -1507,15 +1507,15 @@
     </message>
     <message>
         <source>Certificate create failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat konnte nicht erstellt werden!</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Encryption</source>
@@ -1526,126 +1526,126 @@
     <name>CertificateViewForm</name>
     <message>
         <source>Certificate is not selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Zertifikat ausgewählt.</translation>
     </message>
     <message>
         <source>If you have certificate installed to this account, you can download it by clicking &lt;i&gt;Download&lt;/i&gt; button.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wenn für dieses Konto ein Zertifikat hinterlegt ist, können Sie es mit der Schaltfläche &lt;i&gt;Herunterladen&lt;/i&gt; laden.</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Or you can create a new certificate by clicking &lt;i&gt;%1&lt;/i&gt; %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Oder Sie erstellen ein neues Zertifikat mit &lt;i&gt;%1&lt;/i&gt; %2</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>button</source>
-        <translation type="unfinished"></translation>
+        <translation>Schaltfläche</translation>
     </message>
     <message>
         <source>Issued To</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgestellt für</translation>
     </message>
     <message>
         <source>Common Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemeiner Name</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt</translation>
     </message>
     <message>
         <source>Issued By</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgestellt von</translation>
     </message>
     <message>
         <source>Organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisation</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Abteilung</translation>
     </message>
     <message>
         <source>State/Province</source>
-        <translation type="unfinished"></translation>
+        <translation>Bundesland/Provinz</translation>
     </message>
     <message>
         <source>Country</source>
-        <translation type="unfinished"></translation>
+        <translation>Land</translation>
     </message>
     <message>
         <source>Valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Gültig</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>Till</source>
-        <translation type="unfinished"></translation>
+        <translation>Bis</translation>
     </message>
 </context>
 <context>
     <name>ChangePasswordWidget</name>
     <message>
         <source>Password Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwortänderung</translation>
     </message>
     <message>
         <source>Current Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktuelles Passwort</translation>
     </message>
     <message>
         <source>New Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Passwort</translation>
     </message>
     <message>
         <source>Reenter Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort wiederholen</translation>
     </message>
     <message>
         <source>Passwords do not match!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändern</translation>
     </message>
     <message>
         <source>Change password for account %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort für das Konto %1 ändern</translation>
     </message>
     <message>
         <source>Current password cannot be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Das aktuelle Passwort darf nicht leer sein!</translation>
     </message>
     <message>
         <source>Network Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerkfehler</translation>
     </message>
     <message>
         <source>It is not possible to change password while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Verbindung kann das Passwort nicht geändert werden.</translation>
     </message>
     <message>
         <source>Password changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort geändert</translation>
     </message>
     <message>
         <source>Your password has been changed successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihr Passwort wurde erfolgreich geändert.</translation>
     </message>
 </context>
 <context>
@@ -1656,15 +1656,15 @@
     </message>
     <message>
         <source>Add to group without invite</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Einladung zu Gruppen hinzufügen</translation>
     </message>
     <message>
         <source>When somebody add you to the group you will became the member immediately, without any additional confirmation </source>
-        <translation type="unfinished"></translation>
+        <translation>Wenn jemand Sie zu einer Gruppe hinzufügt, werden Sie sofort Mitglied, ohne weitere Bestätigung </translation>
     </message>
     <message>
         <source>When somebody add you to the group you will able to choose accept or decline your membership</source>
-        <translation type="unfinished"></translation>
+        <translation>Wenn jemand Sie zu einer Gruppe hinzufügt, können Sie die Mitgliedschaft annehmen oder ablehnen</translation>
     </message>
 </context>
 <context>
@@ -1678,87 +1678,87 @@
     <name>CommonEventActions</name>
     <message>
         <source>All events</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Termine</translation>
     </message>
     <message>
         <source>This instance only</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur diesen Termin</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Edit Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin bearbeiten</translation>
     </message>
     <message>
         <source>Do you want to edit all events in series or this instance only?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie alle Termine der Serie oder nur diesen bearbeiten?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Insufficient rights to create a calendar event!</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ausreichenden Rechte zum Erstellen eines Termins!</translation>
     </message>
     <message>
         <source>Copy Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin kopieren</translation>
     </message>
     <message>
         <source>Do you want to copy all events in series or this instance only?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie alle Termine der Serie oder nur diesen kopieren?</translation>
     </message>
     <message>
         <source>Delete Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin löschen</translation>
     </message>
     <message>
         <source>Do you want to delete all events in series or this instance only?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie alle Termine der Serie oder nur diesen löschen?</translation>
     </message>
     <message>
         <source>Confirm deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen bestätigen</translation>
     </message>
     <message>
         <source>Delete this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ löschen und den Teilnehmern eine Antwort senden?</translation>
     </message>
     <message>
         <source>Send response</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort senden</translation>
     </message>
     <message>
         <source>No response</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Antwort</translation>
     </message>
     <message>
         <source>Delete this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ löschen?</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Do you want to save the changes and notify the attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Änderungen speichern und die Teilnehmer benachrichtigen?</translation>
     </message>
     <message>
         <source>Save and notify</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern und benachrichtigen</translation>
     </message>
     <message>
         <source>Don’t save</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht speichern</translation>
     </message>
     <message>
         <source>Confirm accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusage bestätigen</translation>
     </message>
     <message>
         <source>Accept this event &apos;%1&apos; and send response to attendees?</source>
@@ -1770,7 +1770,7 @@
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Confirm tentative</source>
@@ -1786,7 +1786,7 @@
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Confirm decline</source>
@@ -1802,7 +1802,7 @@
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
 </context>
 <context>
@@ -1874,11 +1874,11 @@
     </message>
     <message>
         <source>Share...</source>
-        <translation type="unfinished"></translation>
+        <translation>Freigeben...</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo beenden</translation>
     </message>
     <message>
         <source>Delete...</source>
@@ -1894,11 +1894,11 @@
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo ändern...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo des Benutzers beenden</translation>
     </message>
     <message>
         <source>It is not possible to rename Folder while offline.</source>
@@ -1918,11 +1918,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Select address book folder</source>
@@ -1987,11 +1987,11 @@
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Trusted</source>
@@ -2055,7 +2055,7 @@
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Export</source>
@@ -2071,7 +2071,7 @@
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abonnieren</translation>
     </message>
     <message>
         <source>Subscribe to folder</source>
@@ -2087,11 +2087,11 @@
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Add Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Freund hinzufügen</translation>
     </message>
     <message>
         <source>New Contact</source>
@@ -2119,7 +2119,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2176,7 +2176,7 @@
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Remove contact?</source>
@@ -2204,11 +2204,11 @@
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Nein</translation>
     </message>
     <message>
         <source>Unable to add user to friend list because user with same address already exists.</source>
@@ -2251,7 +2251,7 @@
     <name>ContextMenuFilteringEmailByDates</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>For today</source>
@@ -2301,18 +2301,18 @@
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
 </context>
 <context>
     <name>CreateStorageDirWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Parent Mailbox</source>
@@ -2320,11 +2320,11 @@
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Create Directory</source>
@@ -2359,7 +2359,7 @@
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>No Date</source>
@@ -2395,11 +2395,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Application is about to quit. Do you want to save changes made to this Task?</source>
@@ -2427,11 +2427,11 @@
     </message>
     <message>
         <source>Attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhängen</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -2504,7 +2504,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
@@ -2538,7 +2538,7 @@
     <name>DebugInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
 </context>
 <context>
@@ -2603,7 +2603,7 @@
     <name>DialerSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Alternative contact</source>
@@ -2644,11 +2644,11 @@
     <name>DirectoryPeerEditForm</name>
     <message>
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeigename</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
 </context>
 <context>
@@ -2908,7 +2908,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Mark to delete</source>
@@ -3018,7 +3018,7 @@ This operation cannot be undone.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Removed E-mail Mailbox is not set</source>
@@ -3067,7 +3067,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
 </context>
 <context>
@@ -3082,11 +3082,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Create Mailbox</source>
@@ -3115,7 +3115,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Create event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin erstellen</translation>
     </message>
 </context>
 <context>
@@ -3142,14 +3142,14 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
     <name>ErrorMessageWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>TextLabel</source>
@@ -3403,19 +3403,19 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <source>Calendar</source>
@@ -3423,11 +3423,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginn</translation>
     </message>
     <message>
         <source>End</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende</translation>
     </message>
     <message>
         <source>Location</source>
@@ -3439,11 +3439,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Attendees</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Status</source>
@@ -3525,7 +3525,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Available only to me</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur für mich verfügbar</translation>
     </message>
     <message>
         <source>Available to %1 user(s)</source>
@@ -3822,11 +3822,11 @@ All recipients will have this email deleted.</source>
     <name>GroupContactForm</name>
     <message>
         <source>User name</source>
-        <translation type="unfinished"></translation>
+        <translation>Benutzername</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
 </context>
 <context>
@@ -3837,7 +3837,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Add user</source>
@@ -3845,7 +3845,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -3909,7 +3909,7 @@ You can change this behaviour in the Settings.</source>
     <name>HintWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Don&apos;t show again</source>
@@ -3969,14 +3969,14 @@ You can change this behaviour in the Settings.</source>
     <name>HotkeysGlobalInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>List of available Hotkeys</source>
@@ -4047,7 +4047,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Download failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download fehlgeschlagen: %1.</translation>
     </message>
 </context>
 <context>
@@ -4058,7 +4058,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Download failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download fehlgeschlagen: %1.</translation>
     </message>
 </context>
 <context>
@@ -4072,11 +4072,11 @@ You can change this behaviour in the Settings.</source>
     <name>IdentitiesWidget</name>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Identities</source>
@@ -4262,7 +4262,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>Date</source>
@@ -4300,7 +4300,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleActionForm</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
 </context>
 <context>
@@ -4314,7 +4314,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleConditionForm</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
 </context>
 <context>
@@ -4325,11 +4325,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Condition</source>
@@ -4341,11 +4341,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Mail Rule</source>
@@ -4367,7 +4367,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleShort</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Inactive</source>
@@ -4382,7 +4382,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRulesTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>This account has no Mail Rules set</source>
@@ -4394,7 +4394,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Rules</source>
@@ -4425,7 +4425,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>To</source>
@@ -4441,7 +4441,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge</translation>
     </message>
 </context>
 <context>
@@ -4597,7 +4597,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>To</source>
@@ -4609,7 +4609,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge</translation>
     </message>
     <message>
         <source>Date</source>
@@ -4694,7 +4694,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste</translation>
     </message>
     <message>
         <source>Table</source>
@@ -4718,7 +4718,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Selecting data...</source>
@@ -4777,7 +4777,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Attach files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien anhängen</translation>
     </message>
     <message>
         <source>Mail</source>
@@ -4785,7 +4785,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Reply</source>
@@ -4809,7 +4809,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>View</source>
@@ -4821,7 +4821,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Context</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontext</translation>
     </message>
     <message>
         <source>Extra menu</source>
@@ -4860,7 +4860,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge</translation>
     </message>
     <message>
         <source>Include Attachments</source>
@@ -4884,7 +4884,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Attach files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien anhängen</translation>
     </message>
     <message>
         <source>Important</source>
@@ -4968,7 +4968,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt</translation>
     </message>
     <message>
         <source>Attachment errors</source>
@@ -5036,7 +5036,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Invalid recipient</source>
@@ -5135,7 +5135,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Parent Mailbox</source>
@@ -5143,11 +5143,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -5173,7 +5173,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo beenden</translation>
     </message>
     <message>
         <source>Move folder</source>
@@ -5209,11 +5209,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo ändern...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo des Benutzers beenden</translation>
     </message>
     <message>
         <source>Remove Mailbox</source>
@@ -5253,11 +5253,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Removing Mailbox from Local Mail Storage</source>
@@ -5293,7 +5293,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Empty Mailbox?</source>
@@ -5461,7 +5461,7 @@ Correct or remove them before sending.</source>
     <name>MessageTagLine</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Title</source>
@@ -5469,7 +5469,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Select tag color</source>
@@ -5487,7 +5487,7 @@ Correct or remove them before sending.</source>
     <name>MessageTagsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Append</source>
@@ -5541,7 +5541,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
     <message>
         <source>Contacts</source>
@@ -5625,7 +5625,7 @@ Correct or remove them before sending.</source>
     <name>NotificationBase</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
 </context>
 <context>
@@ -5782,14 +5782,14 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
     <name>PeerSubscribeDialog</name>
     <message>
         <source>Add Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Freund hinzufügen</translation>
     </message>
     <message>
         <source>E-mail</source>
@@ -5809,11 +5809,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingabefehler</translation>
     </message>
     <message>
         <source>No user was selected</source>
@@ -5858,7 +5858,7 @@ Correct or remove them before sending.</source>
     <name>PrintCalendarListView</name>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganztägig</translation>
     </message>
 </context>
 <context>
@@ -5943,11 +5943,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Add Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto hinzufügen</translation>
     </message>
     <message>
         <source>Edit Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil bearbeiten</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -5991,7 +5991,7 @@ Correct or remove them before sending.</source>
     <name>PstImportWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Import</source>
@@ -6003,7 +6003,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort</translation>
     </message>
     <message>
         <source>Wrong password</source>
@@ -6019,7 +6019,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Import Outlook PST</source>
@@ -6054,11 +6054,11 @@ Correct or remove them before sending.</source>
     <name>QDialog</name>
     <message>
         <source>Name or e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Name oder E-Mail</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6116,11 +6116,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Admin</source>
@@ -6140,7 +6140,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Delegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Stellvertreter</translation>
     </message>
     <message>
         <source>CallControl</source>
@@ -6188,7 +6188,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Unavailable</source>
@@ -6314,11 +6314,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Nein</translation>
     </message>
 </context>
 <context>
@@ -6337,7 +6337,7 @@ It was sent by mistake.</source>
     <name>RecoveryPasswordEmailDialog</name>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort ändern</translation>
     </message>
     <message>
         <source>Backup address for password recovery:</source>
@@ -6349,11 +6349,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6458,19 +6458,19 @@ It was sent by mistake.</source>
     <name>RequestBannerWidget</name>
     <message>
         <source>Scheduling request</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminanfrage</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Annehmen</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ablehnen</translation>
     </message>
 </context>
 <context>
@@ -6630,18 +6630,18 @@ It was sent by mistake.</source>
     <name>ScheduledMailViewWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>ScheduledMailWriterWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Shedule sent</source>
@@ -6672,7 +6672,7 @@ It was sent by mistake.</source>
     <name>SearchWidgetBase</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Find / Ctrl+F</source>
@@ -6687,15 +6687,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -6745,7 +6745,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abonnieren</translation>
     </message>
     <message>
         <source>Rights granted to alias %1. Ask for the rights to main %2</source>
@@ -6760,11 +6760,11 @@ It was sent by mistake.</source>
     <name>ShortAttachmentWidget</name>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholen</translation>
     </message>
     <message>
         <source>Open file</source>
@@ -6786,7 +6786,7 @@ It was sent by mistake.</source>
     <name>SimpleSearchWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Name or Email</source>
@@ -6836,7 +6836,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort</translation>
     </message>
     <message>
         <source>Checking the password...</source>
@@ -6925,11 +6925,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Not enough rights!</source>
@@ -6948,7 +6948,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Size</source>
@@ -7128,15 +7128,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Download as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen als...</translation>
     </message>
     <message>
         <source>Share to User...</source>
@@ -7152,7 +7152,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo beenden</translation>
     </message>
     <message>
         <source>Rename...</source>
@@ -7168,19 +7168,19 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo ändern...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo des Benutzers beenden</translation>
     </message>
     <message>
         <source>Not enough free space available</source>
@@ -7232,15 +7232,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Filesystem error</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateisystemfehler</translation>
     </message>
     <message>
         <source>Download directory is empty. Set download directory in settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Downloadordner festgelegt. Legen Sie ihn in den Einstellungen fest.</translation>
     </message>
     <message>
         <source>Can`t create directory %1</source>
@@ -7260,7 +7260,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei herunterladen als...</translation>
     </message>
     <message>
         <source>An error has occured during file download</source>
@@ -7328,7 +7328,7 @@ Error text: %2</source>
     <name>StyledMessageBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -7381,15 +7381,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin</translation>
     </message>
 </context>
 <context>
@@ -7454,7 +7454,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuständig</translation>
     </message>
 </context>
 <context>
@@ -7491,7 +7491,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufig</translation>
     </message>
     <message>
         <source>Declined</source>
@@ -7537,7 +7537,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuständig</translation>
     </message>
     <message>
         <source>Organizer is not set</source>
@@ -7552,11 +7552,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Update Color...</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe ändern...</translation>
     </message>
     <message>
         <source>Create Project</source>
@@ -7588,11 +7588,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Mailbox is in use</source>
@@ -7600,7 +7600,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>View</source>
@@ -7648,7 +7648,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste</translation>
     </message>
     <message>
         <source>Table</source>
@@ -7753,11 +7753,11 @@ Error text: %2</source>
     <name>TrustedAddressesLineViewWidget</name>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -7768,14 +7768,14 @@ Error text: %2</source>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
 </context>
 <context>
     <name>Ui_CalendarSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Default calendars</source>
@@ -7834,7 +7834,7 @@ Error text: %2</source>
     <name>Ui_ContactSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Default contacts folder</source>
@@ -7861,11 +7861,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge</translation>
     </message>
     <message>
         <source>Send Requests</source>
@@ -7873,7 +7873,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitplan</translation>
     </message>
     <message>
         <source>Save</source>
@@ -7893,7 +7893,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Attendees</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer</translation>
     </message>
     <message>
         <source>Optional attendees:</source>
@@ -7933,7 +7933,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Status</source>
@@ -7976,18 +7976,18 @@ Error text: %2</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
     <name>Ui_NotificationTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Notifications</source>
@@ -8038,7 +8038,7 @@ Error text: %2</source>
     <name>Ui_SignatureAndFontTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>Signature after reply</source>
@@ -8114,7 +8114,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Downloading - </source>
@@ -8234,11 +8234,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Filesystem error</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateisystemfehler</translation>
     </message>
     <message>
         <source>Download directory is empty. Set download directory in settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Downloadordner festgelegt. Legen Sie ihn in den Einstellungen fest.</translation>
     </message>
 </context>
 <context>

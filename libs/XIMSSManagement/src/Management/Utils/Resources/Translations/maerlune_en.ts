@@ -357,9 +357,9 @@
     </message>
     <message numerus="yes">
         <source>%n more attachment(s) of this message are not shown.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n more attachment of this message is not shown.</numerusform>
+            <numerusform>%n more attachments of this message are not shown.</numerusform>
         </translation>
     </message>
     <message>
@@ -376,9 +376,9 @@
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... and %n more.</numerusform>
+            <numerusform>... and %n more.</numerusform>
         </translation>
     </message>
     <message>
@@ -387,9 +387,9 @@
     </message>
     <message numerus="yes">
         <source>%n attachment(s) could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n attachment could not be downloaded:</numerusform>
+            <numerusform>%n attachments could not be downloaded:</numerusform>
         </translation>
     </message>
     <message>

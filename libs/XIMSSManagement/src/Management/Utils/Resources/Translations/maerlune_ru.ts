@@ -5,11 +5,11 @@
     <name>ACLDialog</name>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Include subfolders</source>
-        <translation type="unfinished"></translation>
+        <translation>Включая подпапки</translation>
     </message>
     <message>
         <source>Save</source>
@@ -17,74 +17,74 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Name or e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя или адрес</translation>
     </message>
     <message>
         <source>Available only to me</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно только мне</translation>
     </message>
     <message>
         <source>Available to %1 user</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно пользователям: %1</translation>
     </message>
     <message>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка ввода</translation>
     </message>
     <message>
         <source>Current text is empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст пуст!</translation>
     </message>
     <message>
         <source>Current peer already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот участник уже добавлен!</translation>
     </message>
 </context>
 <context>
     <name>AboutTab</name>
     <message>
         <source>Maerlune %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune %1</translation>
     </message>
     <message>
         <source>Based on Qt %1</source>
-        <translation type="unfinished"></translation>
+        <translation>На основе Qt %1</translation>
     </message>
     <message>
         <source>About Company</source>
-        <translation type="unfinished"></translation>
+        <translation>О компании</translation>
     </message>
     <message>
         <source>Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Поддержка</translation>
     </message>
     <message>
         <source>Unified Communication Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>Единое решение для коммуникаций</translation>
     </message>
     <message>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверить обновления</translation>
     </message>
     <message>
         <source>© 2019–%1 The Maerlune developers</source>
-        <translation type="unfinished"></translation>
+        <translation>© 2019–%1 Разработчики Maerlune</translation>
     </message>
     <message>
         <source>Update isn&apos;t available</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление недоступно</translation>
     </message>
     <message>
         <source>There are currently no updates available</source>
-        <translation type="unfinished"></translation>
+        <translation>Сейчас обновлений нет</translation>
     </message>
     <message>
         <source>Can`t check available version. Error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось проверить доступную версию. Ошибка: %1</translation>
     </message>
     <message>
         <source>About</source>
@@ -95,18 +95,18 @@
     <name>AbstractCommand</name>
     <message>
         <source>Failed server operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции на сервере</translation>
     </message>
     <message>
         <source>Failed DB operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных</translation>
     </message>
 </context>
 <context>
     <name>AccountACLSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Access Control List</source>
@@ -114,80 +114,80 @@
     </message>
     <message>
         <source>Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Идентификатор</translation>
     </message>
     <message>
         <source>Delegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Представитель</translation>
     </message>
     <message>
         <source>Call Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление звонками</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
 </context>
 <context>
     <name>AccountACLWidget</name>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
 </context>
 <context>
     <name>AccountListModel</name>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись</translation>
     </message>
     <message>
         <source>Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Домен</translation>
     </message>
     <message>
         <source>Server version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия сервера</translation>
     </message>
 </context>
 <context>
     <name>AccountSettingsTab</name>
     <message>
         <source>Add Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить учётную запись</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Remove Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить учётную запись</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись</translation>
     </message>
     <message>
         <source>Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Домен</translation>
     </message>
     <message>
         <source>Bind Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Привязать устройство</translation>
     </message>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить пароль</translation>
     </message>
     <message>
         <source>Password recovery E-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес для восстановления пароля:</translation>
     </message>
     <message>
         <source>Set E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Указать адрес</translation>
     </message>
     <message>
         <source>Accounts</source>
@@ -198,68 +198,68 @@
     <name>ActiveSessionInfoWidget</name>
     <message>
         <source>Log Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>
     <name>AddressBookReader</name>
     <message>
         <source>Failed to load contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить контакт</translation>
     </message>
 </context>
 <context>
     <name>AgentManager</name>
     <message>
         <source>Such user already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такой пользователь уже существует.</translation>
     </message>
     <message>
         <source>Failed to save account to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить учётную запись в базе данных</translation>
     </message>
     <message>
         <source>Failed DB operation for account</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных для учётной записи</translation>
     </message>
 </context>
 <context>
     <name>AnsweringMachineWidget</name>
     <message>
         <source>Auto-reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоответ</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>End</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст</translation>
     </message>
     <message>
         <source>Answering machine contact list</source>
-        <translation type="unfinished"></translation>
+        <translation>Список контактов автоответчика</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить</translation>
     </message>
     <message>
         <source>Start date time greater then end date time! Current settings of &apos;Answering machine&apos; is not save!</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало позже окончания! Настройки автоответчика не сохранены!</translation>
     </message>
     <message>
         <source>No connection to the server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет соединения с сервером!</translation>
     </message>
     <message>
         <source>Answering Machine</source>
@@ -270,52 +270,52 @@
     <name>Application</name>
     <message>
         <source>Hold %1 to Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Удерживайте %1 для выхода</translation>
     </message>
 </context>
 <context>
     <name>ArchivingRuleWidget</name>
     <message>
         <source>days</source>
-        <translation type="unfinished"></translation>
+        <translation>дней</translation>
     </message>
     <message>
         <source>Subfolders</source>
-        <translation type="unfinished"></translation>
+        <translation>Подпапки</translation>
     </message>
 </context>
 <context>
     <name>AssigneePickerWidget</name>
     <message>
         <source>Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Исполнитель</translation>
     </message>
     <message>
         <source>Assignee not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Исполнитель не найден</translation>
     </message>
 </context>
 <context>
     <name>AttachCardWidget</name>
     <message>
         <source>Select Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите контакты</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Selected: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрано: %1</translation>
     </message>
 </context>
 <context>
@@ -326,168 +326,168 @@
     </message>
     <message>
         <source>Attach files</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить файлы</translation>
     </message>
     <message>
         <source>Selected: 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрано: 0</translation>
     </message>
     <message>
         <source>Attach as link</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить ссылкой</translation>
     </message>
     <message>
         <source>Attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Selected: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрано: %1 (%2)</translation>
     </message>
 </context>
 <context>
     <name>AttachmentsContainerWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message numerus="yes">
         <source>%n more attachment(s) of this message are not shown.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Ещё %n вложение этого письма не показано.</numerusform>
+            <numerusform>Ещё %n вложения этого письма не показаны.</numerusform>
+            <numerusform>Ещё %n вложений этого письма не показаны.</numerusform>
         </translation>
     </message>
     <message>
         <source>Unnamed attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Безымянное вложение</translation>
     </message>
     <message>
         <source>Filesystem error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка файловой системы</translation>
     </message>
     <message>
         <source>Can%1t create directory %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся создать папку %2%1</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... и ещё %n.</numerusform>
+            <numerusform>... и ещё %n.</numerusform>
+            <numerusform>... и ещё %n.</numerusform>
         </translation>
     </message>
     <message>
         <source>Download error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки</translation>
     </message>
     <message numerus="yes">
         <source>%n attachment(s) could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Не удалось загрузить %n вложение:</numerusform>
+            <numerusform>Не удалось загрузить %n вложения:</numerusform>
+            <numerusform>Не удалось загрузить %n вложений:</numerusform>
         </translation>
     </message>
     <message>
         <source>Open attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть вложение</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Couldn&apos;t open file &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть файл «%1».</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Download as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать как...</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Download directory is empty. Set download directory in settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка загрузки не задана. Укажите её в настройках.</translation>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать файл как...</translation>
     </message>
     <message>
         <source>Select Download Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку загрузки</translation>
     </message>
     <message>
         <source>The file storage is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файловое хранилище недоступно.</translation>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Вложения</translation>
     </message>
     <message>
         <source>Failed to upload the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выгрузить файл</translation>
     </message>
     <message>
         <source>Failed to upload the file &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выгрузить файл «%1»</translation>
     </message>
     <message>
         <source>Zero-byte file can not be attached</source>
-        <translation type="unfinished"></translation>
+        <translation>Пустой файл нельзя прикрепить</translation>
     </message>
     <message>
         <source>Zero-byte file &quot;%1&quot; can not be attached </source>
-        <translation type="unfinished"></translation>
+        <translation>Пустой файл «%1» нельзя прикрепить </translation>
     </message>
     <message>
         <source>Repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
     <name>AttendeeButtonBase</name>
     <message>
         <source>(Not necessary)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Необязательно)</translation>
     </message>
 </context>
 <context>
     <name>AttendesScheduleWidget</name>
     <message>
         <source>Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Расписание</translation>
     </message>
     <message>
         <source>Search interval</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал поиска</translation>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
@@ -498,140 +498,140 @@
     <name>AuthFormLogin</name>
     <message>
         <source>Log In</source>
-        <translation type="unfinished"></translation>
+        <translation>Войти</translation>
     </message>
     <message>
         <source>Recover Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстановить пароль</translation>
     </message>
     <message>
         <source>User name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Port is not valid! Port must be greater than zero and less or equal to &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный порт! Порт должен быть больше нуля и не больше «%1».</translation>
     </message>
     <message>
         <source>User &apos;%1&apos; already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользователь «%1» уже существует.</translation>
     </message>
     <message>
         <source>Password Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстановление пароля</translation>
     </message>
     <message>
         <source>Unable connect to server, connection timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подключиться к серверу: время ожидания истекло.</translation>
     </message>
     <message>
         <source>Incorrect username or password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверное имя пользователя или пароль.</translation>
     </message>
 </context>
 <context>
     <name>AuthFormRecoverPassword</name>
     <message>
         <source>Recover</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстановить</translation>
     </message>
     <message>
         <source>Authorization</source>
-        <translation type="unfinished"></translation>
+        <translation>Авторизация</translation>
     </message>
     <message>
         <source>User name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password recovery success!</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль успешно восстановлен!</translation>
     </message>
     <message>
         <source>Instructions on how to recover your password has been sent to your backup E-mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Инструкции по восстановлению пароля отправлены на ваш резервный адрес.</translation>
     </message>
     <message>
         <source>No account was found on the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись на сервере не найдена</translation>
     </message>
     <message>
         <source>Confirm user name is correct or contact your local administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверьте имя пользователя или обратитесь к администратору.</translation>
     </message>
     <message>
         <source>Backup E-mail has not been set</source>
-        <translation type="unfinished"></translation>
+        <translation>Резервный адрес не задан</translation>
     </message>
     <message>
         <source>To restore access to your account, please contact the your local administrator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтобы восстановить доступ к учётной записи, обратитесь к администратору.</translation>
     </message>
     <message>
         <source>Network error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сети</translation>
     </message>
     <message>
         <source>Network operation has failed. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сетевая операция не удалась. Повторите попытку позже.</translation>
     </message>
 </context>
 <context>
     <name>AuthFormX2AuthConfirm</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Verification code</source>
-        <translation type="unfinished"></translation>
+        <translation>Код подтверждения</translation>
     </message>
     <message>
         <source>The verification code is not correct. Please check it and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный код подтверждения. Проверьте его и повторите попытку.</translation>
     </message>
     <message>
         <source>The verification code is not correct and no attempts are left. Cancel and sign in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный код подтверждения, попыток не осталось. Отмените и войдите снова.</translation>
     </message>
     <message>
         <source>Number of attempts: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Осталось попыток: %1</translation>
     </message>
 </context>
 <context>
     <name>AuthFormX2AuthStart</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>Enter verification code from your device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите код подтверждения с вашего устройства.</translation>
     </message>
     <message>
         <source>Verification code has been sent by &lt;b&gt;%1&lt;/b&gt;. Please enter it below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Код подтверждения отправлен через &lt;b&gt;%1&lt;/b&gt;. Введите его ниже.</translation>
     </message>
     <message>
         <source>Wait for a call to &lt;b&gt;%1&lt;/b&gt;. The authorization code will be dictated to you. Please enter it below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Дождитесь звонка на &lt;b&gt;%1&lt;/b&gt;. Вам продиктуют код авторизации. Введите его ниже.</translation>
     </message>
     <message>
         <source>Verification code has been sent to &lt;b&gt;%1&lt;/b&gt;. Please enter it below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Код подтверждения отправлен на &lt;b&gt;%1&lt;/b&gt;. Введите его ниже.</translation>
     </message>
 </context>
 <context>
@@ -642,50 +642,50 @@
     </message>
     <message>
         <source>Maerlune %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune %1</translation>
     </message>
     <message>
         <source>Two-factor Authentication</source>
-        <translation type="unfinished"></translation>
+        <translation>Двухфакторная аутентификация</translation>
     </message>
     <message>
         <source>Select additional authentication method</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите дополнительный способ аутентификации</translation>
     </message>
 </context>
 <context>
     <name>AutoarchiveTab</name>
     <message>
         <source>There are no rules for transferring to local folders for this account</source>
-        <translation type="unfinished"></translation>
+        <translation>Для этой учётной записи нет правил переноса в локальные папки</translation>
     </message>
     <message>
         <source>Configure rules for automatic transfer of messages to folders for local storage. This will help you save server space allocated to your account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройте правила автоматического переноса писем в локальные папки. Это поможет сэкономить место на сервере, выделенное вашей учётной записи.</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Automatic mail archiving</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматическая архивация почты</translation>
     </message>
     <message>
         <source>Transferring emails from your account to your computer to free up your mailbox.</source>
-        <translation type="unfinished"></translation>
+        <translation>Перенос писем из учётной записи на компьютер, чтобы освободить почтовый ящик.</translation>
     </message>
     <message>
         <source>Emails from</source>
-        <translation type="unfinished"></translation>
+        <translation>Письма из</translation>
     </message>
     <message>
         <source>Older</source>
-        <translation type="unfinished"></translation>
+        <translation>Старше</translation>
     </message>
     <message>
         <source>Move to</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить в</translation>
     </message>
     <message>
         <source>Autoarchive</source>
@@ -696,45 +696,45 @@
     <name>AvailableTimeSlotMenu</name>
     <message>
         <source>Unable to fetch schedule information: Work days are not set!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить расписание: рабочие дни не заданы!</translation>
     </message>
     <message>
         <source>No free slots until %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет свободного времени до %1</translation>
     </message>
     <message>
         <source>Loading Schedule...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка расписания...</translation>
     </message>
     <message>
         <source>Load More</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузить ещё</translation>
     </message>
 </context>
 <context>
     <name>AvatarViewerWindow</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить изображение</translation>
     </message>
 </context>
 <context>
     <name>BaseContactsPeerModel</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Компания</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>Телефон</translation>
     </message>
 </context>
 <context>
@@ -748,150 +748,150 @@
     <name>BindMobileDeviceDialog</name>
     <message>
         <source>Bind mobile device</source>
-        <translation type="unfinished"></translation>
+        <translation>Привязать мобильное устройство</translation>
     </message>
     <message>
         <source>Point your device camera at the QR code</source>
-        <translation type="unfinished"></translation>
+        <translation>Наведите камеру устройства на QR-код</translation>
     </message>
     <message>
         <source>QR code generation...</source>
-        <translation type="unfinished"></translation>
+        <translation>Создание QR-кода...</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
     <name>CalendarColorPickerWidget</name>
     <message>
         <source>Calendar Color Picker</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор цвета календаря</translation>
     </message>
     <message>
         <source>Select calendar color</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите цвет календаря</translation>
     </message>
 </context>
 <context>
     <name>CalendarCounterNotifyBlock</name>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <source>%1 has proposed a new time %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 предлагает новое время: %2</translation>
     </message>
 </context>
 <context>
     <name>CalendarEventMenu</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>Дублировать</translation>
     </message>
     <message>
         <source>Convert to E-mail...</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в письмо...</translation>
     </message>
     <message>
         <source>Convert to Task...</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в задачу...</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>CalendarEventNotifyBlock</name>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Событие</translation>
     </message>
     <message>
         <source>Scheduling request</source>
-        <translation type="unfinished"></translation>
+        <translation>Приглашение на встречу</translation>
     </message>
     <message>
         <source>Reply to your scheduling request</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответ на ваше приглашение</translation>
     </message>
     <message>
         <source>Event Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Событие отменено</translation>
     </message>
     <message>
         <source>Main calendar &apos;%1&apos; doesn&apos;t exist. Set it in the settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной календарь «%1» не существует. Укажите его в настройках.</translation>
     </message>
     <message>
         <source>Participation in Event &lt;i&gt;%1&lt;/i&gt; has been confirmed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Участие в событии &lt;i&gt;%1&lt;/i&gt; подтверждено.</translation>
     </message>
     <message>
         <source>Calendar event &lt;i&gt;%1&lt;/i&gt; added as tentative.</source>
-        <translation type="unfinished"></translation>
+        <translation>Событие &lt;i&gt;%1&lt;/i&gt; добавлено как предварительное.</translation>
     </message>
     <message>
         <source>Participation in event &lt;i&gt;%1&lt;/i&gt; has been declined.</source>
-        <translation type="unfinished"></translation>
+        <translation>Участие в событии &lt;i&gt;%1&lt;/i&gt; отклонено.</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтверждение</translation>
     </message>
 </context>
 <context>
     <name>CalendarFolderActions</name>
     <message>
         <source>Open ICS</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть ICS</translation>
     </message>
     <message>
         <source>ICS File (*.ics)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл ICS (*.ics)</translation>
     </message>
     <message>
         <source>New Event...</source>
-        <translation type="unfinished"></translation>
+        <translation>Новое событие...</translation>
     </message>
     <message>
         <source>Ctrl+N</source>
@@ -899,11 +899,11 @@
     </message>
     <message>
         <source>Import Event...</source>
-        <translation type="unfinished"></translation>
+        <translation>Импортировать событие...</translation>
     </message>
     <message>
         <source>Rename Calendar...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать календарь...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
@@ -911,19 +911,19 @@
     </message>
     <message>
         <source>Update Color...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить цвет...</translation>
     </message>
     <message>
         <source>Share...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поделиться...</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться</translation>
     </message>
     <message>
         <source>New Calendar...</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый календарь...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
@@ -931,7 +931,7 @@
     </message>
     <message>
         <source>Delete Calendar...</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить календарь...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Delete</source>
@@ -943,72 +943,72 @@
     </message>
     <message>
         <source>It is not possible to rename Calendar while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Без подключения переименовать календарь нельзя.</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить подписку...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться от пользователя</translation>
     </message>
     <message>
         <source>Please select Calendar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите календарь.</translation>
     </message>
     <message>
         <source>Creating new calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Создание календаря</translation>
     </message>
     <message>
         <source>Renaming %1 calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименование календаря %1</translation>
     </message>
     <message>
         <source>(The deleted calendar is the main one, the main calendar will be replaced with the default one.)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Удаляемый календарь — основной; основным станет календарь по умолчанию.)</translation>
     </message>
     <message>
         <source>Are you sure you want to delete “%1” folder? It will also delete all nested Calendar folders and all Events in them. This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить папку «%1»? Будут удалены и все вложенные папки календарей со всеми событиями. Это действие необратимо!</translation>
     </message>
     <message>
         <source>Removing Calendar folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление папки календаря</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
     <name>CalendarItemModel</name>
     <message>
         <source>Server Calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Календари на сервере</translation>
     </message>
 </context>
 <context>
     <name>CalendarListView</name>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>Весь день</translation>
     </message>
     <message>
         <source>No events</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет событий</translation>
     </message>
 </context>
 <context>
     <name>CalendarPrintPageComposer</name>
     <message>
         <source>Page %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Страница %1/%2</translation>
     </message>
     <message>
         <source> not found!</source>
@@ -1019,19 +1019,19 @@
     <name>CalendarSearchWidget</name>
     <message>
         <source>Search Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск событий</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Attendees</source>
-        <translation type="unfinished"></translation>
+        <translation>Участники</translation>
     </message>
 </context>
 <context>
@@ -1045,42 +1045,42 @@
     <name>CalendarViewPrinterDialog</name>
     <message>
         <source>Print Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Предварительный просмотр</translation>
     </message>
     <message>
         <source>Failed to prepare print preview due to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подготовить предварительный просмотр: %1</translation>
     </message>
 </context>
 <context>
     <name>CalendarWidget</name>
     <message>
         <source>Search Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск событий</translation>
     </message>
     <message>
         <source>Create event</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать событие</translation>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Список</translation>
     </message>
     <message>
         <source>Day</source>
-        <translation type="unfinished"></translation>
+        <translation>День</translation>
     </message>
     <message>
         <source>Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Неделя</translation>
     </message>
     <message>
         <source>Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Месяц</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished"></translation>
+        <translation>Печать</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -1088,50 +1088,50 @@
     </message>
     <message>
         <source>Context</source>
-        <translation type="unfinished"></translation>
+        <translation>Контекст</translation>
     </message>
     <message>
         <source>Calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Календари</translation>
     </message>
     <message>
         <source>Create calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать календарь</translation>
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться</translation>
     </message>
     <message>
         <source>Subscribe to calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться на календарь</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>To create an Event you need to select Calendar first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтобы создать событие, сначала выберите календарь.</translation>
     </message>
     <message>
         <source>Insufficient rights to create a calendar event!</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно прав для создания события!</translation>
     </message>
     <message>
         <source>Calendar print</source>
-        <translation type="unfinished"></translation>
+        <translation>Печать календаря</translation>
     </message>
     <message>
         <source>Nothing to print</source>
-        <translation type="unfinished"></translation>
+        <translation>Нечего печатать</translation>
     </message>
 </context>
 <context>
     <name>CalendarsManager</name>
     <message>
         <source>Failed to create default calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать календарь по умолчанию</translation>
     </message>
 </context>
 <context>
@@ -1145,44 +1145,44 @@
     <name>CanceledEventNotifyBlock</name>
     <message>
         <source>Cancellation of meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена встречи</translation>
     </message>
     <message>
         <source>Remove event from calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить событие из календаря</translation>
     </message>
 </context>
 <context>
     <name>CancellationBannerWidget</name>
     <message>
         <source>Cancellation of task</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена задачи</translation>
     </message>
     <message>
         <source>Remove Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить задачу</translation>
     </message>
 </context>
 <context>
     <name>Card</name>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
 </context>
 <context>
     <name>CardEditForm</name>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Card editor</source>
-        <translation type="unfinished"></translation>
+        <translation>Редактор карточки</translation>
     </message>
     <message>
         <source>&lt;User Avatar&gt;</source>
@@ -1190,316 +1190,316 @@
     </message>
     <message>
         <source>Upload photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузить фото</translation>
     </message>
     <message>
         <source>Remove photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить фото</translation>
     </message>
     <message>
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Отображаемое имя</translation>
     </message>
     <message>
         <source>First Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Middle Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Отчество</translation>
     </message>
     <message>
         <source>Last Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Фамилия</translation>
     </message>
     <message>
         <source>Suffix</source>
-        <translation type="unfinished"></translation>
+        <translation>Суффикс</translation>
     </message>
     <message>
         <source>DD/MM/YYYY</source>
-        <translation type="unfinished"></translation>
+        <translation>ДД/ММ/ГГГГ</translation>
     </message>
     <message>
         <source>Entered date is not valid.</source>
-        <translation type="unfinished"></translation>
+        <translation>Введённая дата неверна.</translation>
     </message>
     <message>
         <source>Organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Подразделение</translation>
     </message>
     <message>
         <source>Job Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Должность</translation>
     </message>
     <message>
         <source>Add Phone Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить номер телефона</translation>
     </message>
     <message>
         <source>Add Email Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить адрес почты</translation>
     </message>
     <message>
         <source>Add Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить адрес</translation>
     </message>
     <message>
         <source>Web Site</source>
-        <translation type="unfinished"></translation>
+        <translation>Веб-сайт</translation>
     </message>
     <message>
         <source>Home Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Домашний адрес</translation>
     </message>
     <message>
         <source>Profession</source>
-        <translation type="unfinished"></translation>
+        <translation>Профессия</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Заметка</translation>
     </message>
     <message>
         <source>P.O. Box</source>
-        <translation type="unfinished"></translation>
+        <translation>Абонентский ящик</translation>
     </message>
     <message>
         <source>Suite</source>
-        <translation type="unfinished"></translation>
+        <translation>Офис</translation>
     </message>
     <message>
         <source>Street</source>
-        <translation type="unfinished"></translation>
+        <translation>Улица</translation>
     </message>
     <message>
         <source>City</source>
-        <translation type="unfinished"></translation>
+        <translation>Город</translation>
     </message>
     <message>
         <source>State</source>
-        <translation type="unfinished"></translation>
+        <translation>Регион</translation>
     </message>
     <message>
         <source>Postal Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Почтовый индекс</translation>
     </message>
     <message>
         <source>Country</source>
-        <translation type="unfinished"></translation>
+        <translation>Страна</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg *.jpeg *.bmp *.gif)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
     </message>
 </context>
 <context>
     <name>CardEditorDialog</name>
     <message>
         <source>Edit Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить контакт</translation>
     </message>
     <message>
         <source>Edit Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить профиль</translation>
     </message>
     <message>
         <source>Profile not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль не сохранён</translation>
     </message>
     <message>
         <source>This account keeps no contacts, so its own card cannot be saved. Your changes were not kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Эта учётная запись не хранит контакты, поэтому её карточку нельзя сохранить. Изменения не сохранены.</translation>
     </message>
     <message>
         <source>Maerlune is not connected to the server, so your own card cannot be saved now. Your changes were not kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune не подключён к серверу, поэтому сейчас вашу карточку сохранить нельзя. Изменения не сохранены.</translation>
     </message>
 </context>
 <context>
     <name>CardGroupEditorDialog</name>
     <message>
         <source>Edit Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить группу</translation>
     </message>
 </context>
 <context>
     <name>CardViewForm</name>
     <message>
         <source>Add Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в друзья</translation>
     </message>
     <message>
         <source>Remove Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить из друзей</translation>
     </message>
     <message>
         <source>Add to Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в контакты</translation>
     </message>
     <message>
         <source>Remove Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить контакт</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>Телефон</translation>
     </message>
     <message>
         <source>Organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация</translation>
     </message>
     <message>
         <source>Job Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Должность</translation>
     </message>
     <message>
         <source>Profession</source>
-        <translation type="unfinished"></translation>
+        <translation>Профессия</translation>
     </message>
     <message>
         <source>Birthday</source>
-        <translation type="unfinished"></translation>
+        <translation>День рождения</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес</translation>
     </message>
     <message>
         <source>Web Site</source>
-        <translation type="unfinished"></translation>
+        <translation>Веб-сайт</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Заметка</translation>
     </message>
 </context>
 <context>
     <name>CertificateDownloadDialog</name>
     <message>
         <source>Certificate downloading</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка сертификата</translation>
     </message>
     <message>
         <source>Downloading Certificate...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка сертификата...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Certificates has been downloaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сертификаты загружены.</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
     <name>CertificateDownloader</name>
     <message>
         <source>the server answered %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>сервер ответил %1 %2</translation>
     </message>
     <message>
         <source>the transfer timed out</source>
-        <translation type="unfinished"></translation>
+        <translation>время передачи истекло</translation>
     </message>
     <message>
         <source>the server could not be reached</source>
-        <translation type="unfinished"></translation>
+        <translation>сервер недоступен</translation>
     </message>
     <message>
         <source>the server&apos;s certificate was not accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>сертификат сервера не принят</translation>
     </message>
     <message>
         <source>network error %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ошибка сети %1</translation>
     </message>
     <message>
         <source>The download of the certificate could not start</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось начать загрузку сертификата</translation>
     </message>
     <message>
         <source>S/MIME unlock failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось разблокировать S/MIME!</translation>
     </message>
     <message>
         <source>Download failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка не удалась: %1.</translation>
     </message>
 </context>
 <context>
     <name>CertificateGenerateDialog</name>
     <message>
         <source>Generate certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать сертификат</translation>
     </message>
     <message>
         <source>Input password</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторите пароль</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Password mismatch</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не совпадают</translation>
     </message>
     <message>
         <source>Password is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль пуст</translation>
     </message>
 </context>
 <context>
     <name>CertificateModel</name>
     <message>
         <source>Undefined organisation</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация не указана</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished"></translation>
+        <translation>Владелец</translation>
     </message>
     <message>
         <source>Organisation</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация</translation>
     </message>
     <message>
         <source>Until</source>
-        <translation type="unfinished"></translation>
+        <translation>До</translation>
     </message>
     <message>
         <source>Valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Действителен</translation>
     </message>
 </context>
 <context>
@@ -1510,15 +1510,15 @@
     </message>
     <message>
         <source>Certificate create failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать сертификат!</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Encryption</source>
@@ -1529,126 +1529,126 @@
     <name>CertificateViewForm</name>
     <message>
         <source>Certificate is not selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сертификат не выбран.</translation>
     </message>
     <message>
         <source>If you have certificate installed to this account, you can download it by clicking &lt;i&gt;Download&lt;/i&gt; button.</source>
-        <translation type="unfinished"></translation>
+        <translation>Если для этой учётной записи установлен сертификат, его можно загрузить кнопкой &lt;i&gt;Скачать&lt;/i&gt;.</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Or you can create a new certificate by clicking &lt;i&gt;%1&lt;/i&gt; %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Или создайте новый сертификат, нажав &lt;i&gt;%1&lt;/i&gt; %2</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>button</source>
-        <translation type="unfinished"></translation>
+        <translation>кнопку</translation>
     </message>
     <message>
         <source>Issued To</source>
-        <translation type="unfinished"></translation>
+        <translation>Кому выдан</translation>
     </message>
     <message>
         <source>Common Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Общее имя</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакт</translation>
     </message>
     <message>
         <source>Issued By</source>
-        <translation type="unfinished"></translation>
+        <translation>Кем выдан</translation>
     </message>
     <message>
         <source>Organization</source>
-        <translation type="unfinished"></translation>
+        <translation>Организация</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Подразделение</translation>
     </message>
     <message>
         <source>State/Province</source>
-        <translation type="unfinished"></translation>
+        <translation>Регион/область</translation>
     </message>
     <message>
         <source>Country</source>
-        <translation type="unfinished"></translation>
+        <translation>Страна</translation>
     </message>
     <message>
         <source>Valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Действителен</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>Till</source>
-        <translation type="unfinished"></translation>
+        <translation>По</translation>
     </message>
 </context>
 <context>
     <name>ChangePasswordWidget</name>
     <message>
         <source>Password Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Смена пароля</translation>
     </message>
     <message>
         <source>Current Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущий пароль</translation>
     </message>
     <message>
         <source>New Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый пароль</translation>
     </message>
     <message>
         <source>Reenter Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторите пароль</translation>
     </message>
     <message>
         <source>Passwords do not match!</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не совпадают!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить</translation>
     </message>
     <message>
         <source>Change password for account %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Смена пароля учётной записи %1</translation>
     </message>
     <message>
         <source>Current password cannot be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущий пароль не может быть пустым!</translation>
     </message>
     <message>
         <source>Network Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сети</translation>
     </message>
     <message>
         <source>It is not possible to change password while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Без подключения сменить пароль нельзя.</translation>
     </message>
     <message>
         <source>Password changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль изменён</translation>
     </message>
     <message>
         <source>Your password has been changed successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль успешно изменён.</translation>
     </message>
 </context>
 <context>
@@ -1659,15 +1659,15 @@
     </message>
     <message>
         <source>Add to group without invite</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавлять в группы без приглашения</translation>
     </message>
     <message>
         <source>When somebody add you to the group you will became the member immediately, without any additional confirmation </source>
-        <translation type="unfinished"></translation>
+        <translation>Когда вас добавят в группу, вы сразу станете её участником, без дополнительного подтверждения </translation>
     </message>
     <message>
         <source>When somebody add you to the group you will able to choose accept or decline your membership</source>
-        <translation type="unfinished"></translation>
+        <translation>Когда вас добавят в группу, вы сможете принять или отклонить участие</translation>
     </message>
 </context>
 <context>
@@ -1681,87 +1681,87 @@
     <name>CommonEventActions</name>
     <message>
         <source>All events</source>
-        <translation type="unfinished"></translation>
+        <translation>Все события</translation>
     </message>
     <message>
         <source>This instance only</source>
-        <translation type="unfinished"></translation>
+        <translation>Только это повторение</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Edit Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить событие</translation>
     </message>
     <message>
         <source>Do you want to edit all events in series or this instance only?</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить все события серии или только это?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Insufficient rights to create a calendar event!</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно прав для создания события!</translation>
     </message>
     <message>
         <source>Copy Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать событие</translation>
     </message>
     <message>
         <source>Do you want to copy all events in series or this instance only?</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать все события серии или только это?</translation>
     </message>
     <message>
         <source>Delete Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить событие</translation>
     </message>
     <message>
         <source>Do you want to delete all events in series or this instance only?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить все события серии или только это?</translation>
     </message>
     <message>
         <source>Confirm deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите удаление</translation>
     </message>
     <message>
         <source>Delete this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить событие «%1» и отправить ответ участникам?</translation>
     </message>
     <message>
         <source>Send response</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить ответ</translation>
     </message>
     <message>
         <source>No response</source>
-        <translation type="unfinished"></translation>
+        <translation>Без ответа</translation>
     </message>
     <message>
         <source>Delete this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить событие «%1»?</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Do you want to save the changes and notify the attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить изменения и уведомить участников?</translation>
     </message>
     <message>
         <source>Save and notify</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить и уведомить</translation>
     </message>
     <message>
         <source>Don’t save</source>
-        <translation type="unfinished"></translation>
+        <translation>Не сохранять</translation>
     </message>
     <message>
         <source>Confirm accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите принятие</translation>
     </message>
     <message>
         <source>Accept this event &apos;%1&apos; and send response to attendees?</source>
@@ -1773,7 +1773,7 @@
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Confirm tentative</source>
@@ -1789,7 +1789,7 @@
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Confirm decline</source>
@@ -1805,7 +1805,7 @@
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
 </context>
 <context>
@@ -1877,11 +1877,11 @@
     </message>
     <message>
         <source>Share...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поделиться...</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться</translation>
     </message>
     <message>
         <source>Delete...</source>
@@ -1897,11 +1897,11 @@
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить подписку...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться от пользователя</translation>
     </message>
     <message>
         <source>It is not possible to rename Folder while offline.</source>
@@ -1921,11 +1921,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Select address book folder</source>
@@ -1991,11 +1991,11 @@
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Trusted</source>
@@ -2059,7 +2059,7 @@
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Export</source>
@@ -2075,7 +2075,7 @@
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться</translation>
     </message>
     <message>
         <source>Subscribe to folder</source>
@@ -2091,11 +2091,11 @@
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Add Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в друзья</translation>
     </message>
     <message>
         <source>New Contact</source>
@@ -2123,7 +2123,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2183,7 +2183,7 @@
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Remove contact?</source>
@@ -2211,11 +2211,11 @@
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>Unable to add user to friend list because user with same address already exists.</source>
@@ -2258,7 +2258,7 @@
     <name>ContextMenuFilteringEmailByDates</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>For today</source>
@@ -2308,18 +2308,18 @@
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
 </context>
 <context>
     <name>CreateStorageDirWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Parent Mailbox</source>
@@ -2327,11 +2327,11 @@
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Create Directory</source>
@@ -2366,7 +2366,7 @@
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>No Date</source>
@@ -2402,11 +2402,11 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Application is about to quit. Do you want to save changes made to this Task?</source>
@@ -2434,11 +2434,11 @@
     </message>
     <message>
         <source>Attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
 </context>
 <context>
@@ -2511,7 +2511,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -2545,7 +2545,7 @@
     <name>DebugInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
@@ -2610,7 +2610,7 @@
     <name>DialerSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Alternative contact</source>
@@ -2651,11 +2651,11 @@
     <name>DirectoryPeerEditForm</name>
     <message>
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Отображаемое имя</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
 </context>
 <context>
@@ -2916,7 +2916,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Mark to delete</source>
@@ -3032,7 +3032,7 @@ This operation cannot be undone.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Removed E-mail Mailbox is not set</source>
@@ -3082,7 +3082,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
 </context>
 <context>
@@ -3097,11 +3097,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Create Mailbox</source>
@@ -3130,7 +3130,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Create event</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать событие</translation>
     </message>
 </context>
 <context>
@@ -3157,14 +3157,14 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>ErrorMessageWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>TextLabel</source>
@@ -3418,19 +3418,19 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <source>Calendar</source>
@@ -3438,11 +3438,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>End</source>
-        <translation type="unfinished"></translation>
+        <translation>Конец</translation>
     </message>
     <message>
         <source>Location</source>
@@ -3454,11 +3454,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Attendees</source>
-        <translation type="unfinished"></translation>
+        <translation>Участники</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Status</source>
@@ -3540,7 +3540,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Available only to me</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно только мне</translation>
     </message>
     <message>
         <source>Available to %1 user(s)</source>
@@ -3837,11 +3837,11 @@ All recipients will have this email deleted.</source>
     <name>GroupContactForm</name>
     <message>
         <source>User name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
 </context>
 <context>
@@ -3852,7 +3852,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Add user</source>
@@ -3860,7 +3860,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -3924,7 +3924,7 @@ You can change this behaviour in the Settings.</source>
     <name>HintWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Don&apos;t show again</source>
@@ -3984,14 +3984,14 @@ You can change this behaviour in the Settings.</source>
     <name>HotkeysGlobalInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
     <name>HotkeysInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>List of available Hotkeys</source>
@@ -4062,7 +4062,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Download failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка не удалась: %1.</translation>
     </message>
 </context>
 <context>
@@ -4073,7 +4073,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Download failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка не удалась: %1.</translation>
     </message>
 </context>
 <context>
@@ -4087,11 +4087,11 @@ You can change this behaviour in the Settings.</source>
     <name>IdentitiesWidget</name>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Identities</source>
@@ -4278,7 +4278,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>Date</source>
@@ -4316,7 +4316,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleActionForm</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
@@ -4330,7 +4330,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleConditionForm</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
@@ -4341,11 +4341,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Condition</source>
@@ -4357,11 +4357,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Mail Rule</source>
@@ -4383,7 +4383,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleShort</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Inactive</source>
@@ -4398,7 +4398,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRulesTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>This account has no Mail Rules set</source>
@@ -4410,7 +4410,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Rules</source>
@@ -4441,7 +4441,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>To</source>
@@ -4457,7 +4457,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Вложения</translation>
     </message>
 </context>
 <context>
@@ -4615,7 +4615,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>С</translation>
     </message>
     <message>
         <source>To</source>
@@ -4627,7 +4627,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Вложения</translation>
     </message>
     <message>
         <source>Date</source>
@@ -4713,7 +4713,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Список</translation>
     </message>
     <message>
         <source>Table</source>
@@ -4737,7 +4737,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Selecting data...</source>
@@ -4801,7 +4801,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Attach files</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить файлы</translation>
     </message>
     <message>
         <source>Mail</source>
@@ -4809,7 +4809,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Reply</source>
@@ -4833,7 +4833,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>View</source>
@@ -4845,7 +4845,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Context</source>
-        <translation type="unfinished"></translation>
+        <translation>Контекст</translation>
     </message>
     <message>
         <source>Extra menu</source>
@@ -4884,7 +4884,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Вложения</translation>
     </message>
     <message>
         <source>Include Attachments</source>
@@ -4908,7 +4908,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Attach files</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить файлы</translation>
     </message>
     <message>
         <source>Important</source>
@@ -4992,7 +4992,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Контакт</translation>
     </message>
     <message>
         <source>Attachment errors</source>
@@ -5060,7 +5060,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Invalid recipient</source>
@@ -5160,7 +5160,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Parent Mailbox</source>
@@ -5168,11 +5168,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -5198,7 +5198,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться</translation>
     </message>
     <message>
         <source>Move folder</source>
@@ -5234,11 +5234,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить подписку...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться от пользователя</translation>
     </message>
     <message>
         <source>Remove Mailbox</source>
@@ -5278,11 +5278,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Removing Mailbox from Local Mail Storage</source>
@@ -5318,7 +5318,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Empty Mailbox?</source>
@@ -5487,7 +5487,7 @@ Correct or remove them before sending.</source>
     <name>MessageTagLine</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Title</source>
@@ -5495,7 +5495,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Select tag color</source>
@@ -5513,7 +5513,7 @@ Correct or remove them before sending.</source>
     <name>MessageTagsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Append</source>
@@ -5567,7 +5567,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Календари</translation>
     </message>
     <message>
         <source>Contacts</source>
@@ -5651,7 +5651,7 @@ Correct or remove them before sending.</source>
     <name>NotificationBase</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
@@ -5808,14 +5808,14 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>PeerSubscribeDialog</name>
     <message>
         <source>Add Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в друзья</translation>
     </message>
     <message>
         <source>E-mail</source>
@@ -5835,11 +5835,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Input error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка ввода</translation>
     </message>
     <message>
         <source>No user was selected</source>
@@ -5884,7 +5884,7 @@ Correct or remove them before sending.</source>
     <name>PrintCalendarListView</name>
     <message>
         <source>All day</source>
-        <translation type="unfinished"></translation>
+        <translation>Весь день</translation>
     </message>
 </context>
 <context>
@@ -5970,11 +5970,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Add Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить учётную запись</translation>
     </message>
     <message>
         <source>Edit Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить профиль</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -6018,7 +6018,7 @@ Correct or remove them before sending.</source>
     <name>PstImportWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Import</source>
@@ -6030,7 +6030,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Wrong password</source>
@@ -6046,7 +6046,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Import Outlook PST</source>
@@ -6081,11 +6081,11 @@ Correct or remove them before sending.</source>
     <name>QDialog</name>
     <message>
         <source>Name or e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя или адрес</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6143,11 +6143,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Admin</source>
@@ -6167,7 +6167,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Delegate</source>
-        <translation type="unfinished"></translation>
+        <translation>Представитель</translation>
     </message>
     <message>
         <source>CallControl</source>
@@ -6219,7 +6219,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Unavailable</source>
@@ -6345,11 +6345,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>
@@ -6368,7 +6368,7 @@ It was sent by mistake.</source>
     <name>RecoveryPasswordEmailDialog</name>
     <message>
         <source>Change Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Сменить пароль</translation>
     </message>
     <message>
         <source>Backup address for password recovery:</source>
@@ -6380,11 +6380,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Save</source>
@@ -6489,19 +6489,19 @@ It was sent by mistake.</source>
     <name>RequestBannerWidget</name>
     <message>
         <source>Scheduling request</source>
-        <translation type="unfinished"></translation>
+        <translation>Приглашение на встречу</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить</translation>
     </message>
 </context>
 <context>
@@ -6661,18 +6661,18 @@ It was sent by mistake.</source>
     <name>ScheduledMailViewWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
     <name>ScheduledMailWriterWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Shedule sent</source>
@@ -6703,7 +6703,7 @@ It was sent by mistake.</source>
     <name>SearchWidgetBase</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Find / Ctrl+F</source>
@@ -6718,15 +6718,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -6776,7 +6776,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться</translation>
     </message>
     <message>
         <source>Rights granted to alias %1. Ask for the rights to main %2</source>
@@ -6791,11 +6791,11 @@ It was sent by mistake.</source>
     <name>ShortAttachmentWidget</name>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
     <message>
         <source>Open file</source>
@@ -6817,7 +6817,7 @@ It was sent by mistake.</source>
     <name>SimpleSearchWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Name or Email</source>
@@ -6867,7 +6867,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Checking the password...</source>
@@ -6956,11 +6956,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Not enough rights!</source>
@@ -6979,7 +6979,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Size</source>
@@ -7159,15 +7159,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Download as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать как...</translation>
     </message>
     <message>
         <source>Share to User...</source>
@@ -7183,7 +7183,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться</translation>
     </message>
     <message>
         <source>Rename...</source>
@@ -7199,19 +7199,19 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить подписку...</translation>
     </message>
     <message>
         <source>Unsubscribe from User</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться от пользователя</translation>
     </message>
     <message>
         <source>Not enough free space available</source>
@@ -7263,15 +7263,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Filesystem error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка файловой системы</translation>
     </message>
     <message>
         <source>Download directory is empty. Set download directory in settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка загрузки не задана. Укажите её в настройках.</translation>
     </message>
     <message>
         <source>Can`t create directory %1</source>
@@ -7291,7 +7291,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать файл как...</translation>
     </message>
     <message>
         <source>An error has occured during file download</source>
@@ -7359,7 +7359,7 @@ Error text: %2</source>
     <name>StyledMessageBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
@@ -7412,15 +7412,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Событие</translation>
     </message>
 </context>
 <context>
@@ -7485,7 +7485,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Исполнитель</translation>
     </message>
 </context>
 <context>
@@ -7522,7 +7522,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Под вопросом</translation>
     </message>
     <message>
         <source>Declined</source>
@@ -7568,7 +7568,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Исполнитель</translation>
     </message>
     <message>
         <source>Organizer is not set</source>
@@ -7583,11 +7583,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Update Color...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить цвет...</translation>
     </message>
     <message>
         <source>Create Project</source>
@@ -7619,11 +7619,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Mailbox is in use</source>
@@ -7631,7 +7631,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>View</source>
@@ -7679,7 +7679,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Список</translation>
     </message>
     <message>
         <source>Table</source>
@@ -7785,11 +7785,11 @@ Error text: %2</source>
     <name>TrustedAddressesLineViewWidget</name>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -7800,14 +7800,14 @@ Error text: %2</source>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить</translation>
     </message>
 </context>
 <context>
     <name>Ui_CalendarSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Default calendars</source>
@@ -7866,7 +7866,7 @@ Error text: %2</source>
     <name>Ui_ContactSettingsTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Default contacts folder</source>
@@ -7893,11 +7893,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Вложения</translation>
     </message>
     <message>
         <source>Send Requests</source>
@@ -7905,7 +7905,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Расписание</translation>
     </message>
     <message>
         <source>Save</source>
@@ -7925,7 +7925,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Attendees</source>
-        <translation type="unfinished"></translation>
+        <translation>Участники</translation>
     </message>
     <message>
         <source>Optional attendees:</source>
@@ -7965,7 +7965,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Status</source>
@@ -8008,18 +8008,18 @@ Error text: %2</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished"></translation>
+        <translation>Печать</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>Ui_NotificationTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Notifications</source>
@@ -8070,7 +8070,7 @@ Error text: %2</source>
     <name>Ui_SignatureAndFontTab</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>Signature after reply</source>
@@ -8146,7 +8146,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Downloading - </source>
@@ -8266,11 +8266,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Filesystem error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка файловой системы</translation>
     </message>
     <message>
         <source>Download directory is empty. Set download directory in settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка загрузки не задана. Укажите её в настройках.</translation>
     </message>
 </context>
 <context>
