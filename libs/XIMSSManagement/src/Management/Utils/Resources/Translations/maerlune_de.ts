@@ -372,7 +372,7 @@
     </message>
     <message>
         <source>Can%1t create directory %2</source>
-        <translation>Der Ordner %2 kann nicht angelegt werden%1</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
@@ -1762,11 +1762,11 @@
     </message>
     <message>
         <source>Accept this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ annehmen und den Teilnehmern antworten?</translation>
     </message>
     <message>
         <source>Accept this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ annehmen?</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -1774,15 +1774,15 @@
     </message>
     <message>
         <source>Confirm tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorläufige Zusage bestätigen</translation>
     </message>
     <message>
         <source>Tentative this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ vorläufig annehmen und den Teilnehmern antworten?</translation>
     </message>
     <message>
         <source>Tentative this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ vorläufig annehmen?</translation>
     </message>
     <message>
         <source>Tentative</source>
@@ -1790,15 +1790,15 @@
     </message>
     <message>
         <source>Confirm decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Absage bestätigen</translation>
     </message>
     <message>
         <source>Decline this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ ablehnen und den Teilnehmern antworten?</translation>
     </message>
     <message>
         <source>Decline this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Termin „%1“ ablehnen?</translation>
     </message>
     <message>
         <source>Decline</source>
@@ -1813,52 +1813,52 @@
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen...</translation>
     </message>
 </context>
 <context>
     <name>ConferencePickerWidget</name>
     <message>
         <source>Create Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz erstellen</translation>
     </message>
     <message>
         <source>Failed to fetch conference information</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Konferenzdaten konnten nicht abgerufen werden</translation>
     </message>
 </context>
 <context>
     <name>ConnectionManager</name>
     <message>
         <source>Invalid response from remote server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Antwort vom Server!</translation>
     </message>
     <message>
         <source>Network service error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler des Netzwerkdienstes!</translation>
     </message>
     <message>
         <source>XIMSS protocol is not supported by remote server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server unterstützt das XIMSS-Protokoll nicht!</translation>
     </message>
     <message>
         <source>Internal error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Interner Fehler!</translation>
     </message>
     <message>
         <source>Unknown response from remote server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannte Antwort vom Server!</translation>
     </message>
     <message>
         <source>Remote server did not complete pre session transaction!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat die Vorbereitung der Sitzung nicht abgeschlossen!</translation>
     </message>
 </context>
 <context>
     <name>ContactFolderActions</name>
     <message>
         <source>Create...</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
@@ -1866,7 +1866,7 @@
     </message>
     <message>
         <source>Rename...</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
@@ -1882,7 +1882,7 @@
     </message>
     <message>
         <source>Delete...</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Del</source>
@@ -1890,7 +1890,7 @@
     </message>
     <message>
         <source>Create Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner erstellen</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
@@ -1902,19 +1902,19 @@
     </message>
     <message>
         <source>It is not possible to rename Folder while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Verbindung kann der Ordner nicht umbenannt werden.</translation>
     </message>
     <message>
         <source>Please select Address book.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte wählen Sie ein Adressbuch.</translation>
     </message>
     <message>
         <source>Delete Folder?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner löschen?</translation>
     </message>
     <message>
         <source>You sure you want to delete Folder “%1”? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie den Ordner „%1“ wirklich löschen? Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -1926,16 +1926,16 @@
     </message>
     <message>
         <source>Select address book folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Adressbuchordner wählen</translation>
     </message>
 </context>
 <context>
     <name>ContactPeerItemDelegate</name>
     <message numerus="yes">
         <source>%n members</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
         </translation>
     </message>
 </context>
@@ -1943,47 +1943,47 @@
     <name>ContactPreviewWidget</name>
     <message>
         <source>Copy E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Adresse kopieren</translation>
     </message>
     <message>
         <source>Add E-mail to existing Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Adresse zu vorhandenem Kontakt hinzufügen</translation>
     </message>
     <message>
         <source>Create Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt erstellen</translation>
     </message>
     <message>
         <source>Trust Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse vertrauen</translation>
     </message>
     <message>
         <source>Trust Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Domäne vertrauen</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Notizen</translation>
     </message>
     <message>
         <source>E-mail Copied!</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Adresse kopiert!</translation>
     </message>
     <message>
         <source>Failed to preview contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Kontakt kann nicht angezeigt werden</translation>
     </message>
     <message>
         <source>Default contact box doesn&apos;t exist. Please, check your Contacts settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Standardordner für Kontakte existiert nicht. Bitte prüfen Sie die Kontakteinstellungen.</translation>
     </message>
     <message>
         <source>Create new contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuen Kontakt erstellen</translation>
     </message>
     <message>
         <source>This user is not in your contact list. Create new contact?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Benutzer ist nicht in Ihren Kontakten. Neuen Kontakt erstellen?</translation>
     </message>
     <message>
         <source>Create</source>
@@ -1995,7 +1995,7 @@
     </message>
     <message>
         <source>Trusted</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertrauenswürdig</translation>
     </message>
 </context>
 <context>
@@ -2009,22 +2009,22 @@
     <name>ContactsFolderModel</name>
     <message>
         <source>Buddies</source>
-        <translation type="unfinished"></translation>
+        <translation>Freunde</translation>
     </message>
     <message>
         <source>Simple Address Books</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfache Adressbücher</translation>
     </message>
 </context>
 <context>
     <name>ContactsSearchWidget</name>
     <message>
         <source>Search Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte suchen</translation>
     </message>
     <message>
         <source>Everywhere</source>
-        <translation type="unfinished"></translation>
+        <translation>Überall</translation>
     </message>
 </context>
 <context>
@@ -2035,23 +2035,23 @@
     </message>
     <message>
         <source>No results found</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Ergebnisse gefunden</translation>
     </message>
     <message>
         <source>To view or edit contact info, click onto user in the middle section of this window. </source>
-        <translation type="unfinished"></translation>
+        <translation>Um einen Kontakt anzuzeigen oder zu bearbeiten, klicken Sie in der Mitte dieses Fensters auf den Benutzer. </translation>
     </message>
     <message>
         <source>Add as Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Freund hinzufügen</translation>
     </message>
     <message>
         <source>Remove from Friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus Freunden entfernen</translation>
     </message>
     <message>
         <source>Change group...</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe ändern...</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -2059,15 +2059,15 @@
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportieren</translation>
     </message>
     <message>
         <source>New Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Ordner</translation>
     </message>
     <message>
         <source>Create folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner erstellen</translation>
     </message>
     <message>
         <source>Subscribe</source>
@@ -2075,15 +2075,15 @@
     </message>
     <message>
         <source>Subscribe to folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner abonnieren</translation>
     </message>
     <message>
         <source>Hide folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner ausblenden</translation>
     </message>
     <message>
         <source>Search Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte suchen</translation>
     </message>
     <message>
         <source>Email</source>
@@ -2095,27 +2095,27 @@
     </message>
     <message>
         <source>New Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Kontakt</translation>
     </message>
     <message>
         <source>New Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Gruppe</translation>
     </message>
     <message>
         <source>Columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalten</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren</translation>
     </message>
     <message>
         <source>Import...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importieren...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2127,7 +2127,7 @@
     </message>
     <message>
         <source>Selecting data...</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten werden gelesen...</translation>
     </message>
     <message numerus="yes">
         <source>Displaying %n peers</source>
@@ -2152,27 +2152,27 @@
     </message>
     <message>
         <source>Select address book folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Adressbuchordner wählen</translation>
     </message>
     <message>
         <source>Select address book folder or simple address book</source>
-        <translation type="unfinished"></translation>
+        <translation>Adressbuchordner oder einfaches Adressbuch wählen</translation>
     </message>
     <message>
         <source>Not enough rights to create a contact!</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ausreichenden Rechte zum Erstellen eines Kontakts!</translation>
     </message>
     <message>
         <source>Not enough rights to create a contact group!</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ausreichenden Rechte zum Erstellen einer Kontaktgruppe!</translation>
     </message>
     <message>
         <source>Remove group?</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe entfernen?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this group? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Gruppe wirklich entfernen? Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -2180,27 +2180,27 @@
     </message>
     <message>
         <source>Remove contact?</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt entfernen?</translation>
     </message>
     <message>
         <source>Remove contacts?</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakte entfernen?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this user from your contact list? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diesen Benutzer wirklich aus Ihren Kontakten entfernen? Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this users from your contact list? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Benutzer wirklich aus Ihren Kontakten entfernen? Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Unable to add user to friend list</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden</translation>
     </message>
     <message>
         <source>Unable to add user to friend list because it is missing an email. Would you like to set email now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden, da keine E-Mail-Adresse angegeben ist. Möchten Sie sie jetzt festlegen?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -2212,39 +2212,39 @@
     </message>
     <message>
         <source>Unable to add user to friend list because user with same address already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden, da bereits ein Benutzer mit dieser Adresse existiert.</translation>
     </message>
     <message>
         <source>Remove friend?</source>
-        <translation type="unfinished"></translation>
+        <translation>Freund entfernen?</translation>
     </message>
     <message>
         <source>Remove friends?</source>
-        <translation type="unfinished"></translation>
+        <translation>Freunde entfernen?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this user from your friend list?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diesen Benutzer wirklich aus Ihren Freunden entfernen?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this users from your friend list?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Benutzer wirklich aus Ihren Freunden entfernen?</translation>
     </message>
     <message>
         <source>This user doesn&apos;t seem to belong to your friend list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Benutzer scheint nicht zu Ihren Freunden zu gehören.</translation>
     </message>
     <message>
         <source>New Group...</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Gruppe...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importieren</translation>
     </message>
     <message>
         <source>VCard (*.vcf)</source>
-        <translation type="unfinished"></translation>
+        <translation>vCard (*.vcf)</translation>
     </message>
 </context>
 <context>
@@ -2255,23 +2255,23 @@
     </message>
     <message>
         <source>For today</source>
-        <translation type="unfinished"></translation>
+        <translation>Für heute</translation>
     </message>
     <message>
         <source>During Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Woche</translation>
     </message>
     <message>
         <source>Per Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Diesen Monat</translation>
     </message>
     <message>
         <source>Between Dates</source>
-        <translation type="unfinished"></translation>
+        <translation>Zwischen Daten</translation>
     </message>
     <message>
         <source>For Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Für heute</translation>
     </message>
 </context>
 <context>
@@ -2297,7 +2297,7 @@
     <name>CounterBannerWidget</name>
     <message>
         <source>New time proposed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Zeit vorgeschlagen: %1</translation>
     </message>
     <message>
         <source>Decline</source>
@@ -2316,7 +2316,7 @@
     </message>
     <message>
         <source>Parent Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Übergeordnetes Postfach</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2328,26 +2328,26 @@
     </message>
     <message>
         <source>Create Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner erstellen</translation>
     </message>
     <message>
         <source>Rename Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner umbenennen</translation>
     </message>
     <message>
         <source>Rename File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei umbenennen</translation>
     </message>
 </context>
 <context>
     <name>CreateTaskWidget</name>
     <message>
         <source>Create task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe erstellen</translation>
     </message>
     <message>
         <source>Edit task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe bearbeiten</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2355,7 +2355,7 @@
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Description</source>
@@ -2363,35 +2363,35 @@
     </message>
     <message>
         <source>No Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Datum</translation>
     </message>
     <message>
         <source>No Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Niemand zuständig</translation>
     </message>
     <message>
         <source>Taskbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabeneingang</translation>
     </message>
     <message>
         <source>Unsaved Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungespeicherte Änderungen</translation>
     </message>
     <message>
         <source>Are you sure you want to close this task without saving?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Aufgabe wirklich schließen, ohne zu speichern?</translation>
     </message>
     <message>
         <source>Do you want to save changes made to this Task?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Änderungen an dieser Aufgabe speichern?</translation>
     </message>
     <message>
         <source>Removing Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe löschen</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this task?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Aufgabe wirklich löschen?</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2403,15 +2403,15 @@
     </message>
     <message>
         <source>Application is about to quit. Do you want to save changes made to this Task?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anwendung wird beendet. Möchten Sie die Änderungen an dieser Aufgabe speichern?</translation>
     </message>
     <message>
         <source>Unnamed Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbenannte Aufgabe</translation>
     </message>
     <message>
         <source>Local Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokaler Computer</translation>
     </message>
     <message>
         <source>File Storage</source>
@@ -2419,11 +2419,11 @@
     </message>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei nicht gefunden</translation>
     </message>
     <message>
         <source>It is not possible to attach file with size of 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Datei der Größe 0 kann nicht angehängt werden</translation>
     </message>
     <message>
         <source>Attach</source>
@@ -2438,69 +2438,69 @@
     <name>CryptoManager</name>
     <message>
         <source>Failed to decrypt certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat konnte nicht entschlüsselt werden</translation>
     </message>
     <message>
         <source>Failed to encrypt certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat konnte nicht verschlüsselt werden</translation>
     </message>
     <message>
         <source>Failed to create certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat konnte nicht erstellt werden</translation>
     </message>
     <message>
         <source>Failed to add certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat konnte nicht hinzugefügt werden</translation>
     </message>
     <message>
         <source>The private key needs a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Der private Schlüssel benötigt ein Passwort</translation>
     </message>
     <message>
         <source>Can`t parse certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to load certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat konnte nicht geladen werden</translation>
     </message>
     <message>
         <source>Can`t open file %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Failed db operation in cpyto</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation der Verschlüsselung fehlgeschlagen</translation>
     </message>
 </context>
 <context>
     <name>CurrentDeviceWidget</name>
     <message>
         <source>This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Gerät</translation>
     </message>
 </context>
 <context>
     <name>CustomAclMenu</name>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesen</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwaltung</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Benutzerdefiniert</translation>
     </message>
     <message>
         <source>Special</source>
-        <translation type="unfinished"></translation>
+        <translation>Spezial</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2511,27 +2511,27 @@
     <name>DBErrorInfo</name>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>leer</translation>
     </message>
     <message>
         <source>Error type: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlertyp: „%1“; </translation>
     </message>
     <message>
         <source>Database text: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Text der Datenbank: „%1“; </translation>
     </message>
     <message>
         <source>Driver text: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Text des Treibers: „%1“; </translation>
     </message>
     <message>
         <source>Native error code: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Ursprünglicher Fehlercode: „%1“; </translation>
     </message>
     <message>
         <source>Text: &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Text: „%1“</translation>
     </message>
 </context>
 <context>
@@ -2545,51 +2545,51 @@
     <name>DeliveryNotify</name>
     <message>
         <source>Your E-mail has been delivered!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail wurde zugestellt!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been delivered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail %1, die Sie an %2 gesendet haben, wurde zugestellt.</translation>
     </message>
     <message>
         <source>Your E-mail has been relayed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail wurde weitergeleitet!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been relayed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail %1, die Sie an %2 gesendet haben, wurde weitergeleitet.</translation>
     </message>
     <message>
         <source>Your E-mail could not be delivered!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail konnte nicht zugestellt werden!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 could not be delivered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail %1, die Sie an %2 gesendet haben, konnte nicht zugestellt werden.</translation>
     </message>
     <message>
         <source>Your E-mail has been delayed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail wurde verzögert!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been delayed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail %1, die Sie an %2 gesendet haben, wurde verzögert.</translation>
     </message>
     <message>
         <source>Your E-mail has been expanded!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail wurde an eine Liste verteilt!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been expanded.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail %1, die Sie an %2 gesendet haben, wurde an eine Liste verteilt.</translation>
     </message>
     <message>
         <source>Your E-mail has not been delivered!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail wurde nicht zugestellt!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has not been delivered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail %1, die Sie an %2 gesendet haben, wurde nicht zugestellt.</translation>
     </message>
 </context>
 <context>
@@ -2622,22 +2622,22 @@
     <name>DialogsManager</name>
     <message>
         <source>Group chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenchat</translation>
     </message>
     <message>
         <source>The chat %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat %1 kann nicht erstellt werden.</translation>
     </message>
 </context>
 <context>
     <name>DirectoryBook</name>
     <message>
         <source>Failed db operation in directory book</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation im Verzeichnis fehlgeschlagen</translation>
     </message>
     <message>
         <source>Failed to read directory book</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Verzeichnis konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -2655,95 +2655,95 @@
     <name>DomainBook</name>
     <message>
         <source>Failed db operation in Domain Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation im Domänenadressbuch fehlgeschlagen</translation>
     </message>
     <message>
         <source>Failed to read domain book</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Domänenadressbuch konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
     <name>DomainBookReader</name>
     <message>
         <source>Failed db operation in domain book</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation im Domänenadressbuch fehlgeschlagen</translation>
     </message>
 </context>
 <context>
     <name>DropZoneWidget</name>
     <message>
         <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziehen Sie Ihre Dateien hierher oder &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;wählen&lt;/a&gt; Sie sie zum Anhängen aus</translation>
     </message>
 </context>
 <context>
     <name>EditWebView</name>
     <message>
         <source>Spelling suggestions</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechtschreibvorschläge</translation>
     </message>
     <message>
         <source>Add to dictionary</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Wörterbuch hinzufügen</translation>
     </message>
     <message>
         <source>Paste text only</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur Text einfügen</translation>
     </message>
     <message>
         <source>Insert link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link einfügen</translation>
     </message>
     <message>
         <source>Fonts</source>
-        <translation type="unfinished"></translation>
+        <translation>Schriften</translation>
     </message>
     <message>
         <source>Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Richtung</translation>
     </message>
     <message>
         <source>Remove style</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatierung entfernen</translation>
     </message>
     <message>
         <source>Insert Row Above</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile oberhalb einfügen</translation>
     </message>
     <message>
         <source>Insert Row Below</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile unterhalb einfügen</translation>
     </message>
     <message>
         <source>Insert Column Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalte links einfügen</translation>
     </message>
     <message>
         <source>Insert Column Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalte rechts einfügen</translation>
     </message>
     <message>
         <source>Delete Column</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalte löschen</translation>
     </message>
     <message>
         <source>Delete Row</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile löschen</translation>
     </message>
 </context>
 <context>
     <name>ElidedLabel</name>
     <message>
         <source>Copy selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl kopieren</translation>
     </message>
     <message>
         <source>Copy all</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles kopieren</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles auswählen</translation>
     </message>
 </context>
 <context>
@@ -2757,44 +2757,44 @@
     <name>EmailCommandSend</name>
     <message>
         <source>Failed to encrypt email</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail konnte nicht verschlüsselt werden</translation>
     </message>
 </context>
 <context>
     <name>EmailExporter</name>
     <message>
         <source>The account has no mail service.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Konto hat keinen E-Mail-Dienst.</translation>
     </message>
     <message>
         <source>Import path cannot be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Importpfad darf nicht leer sein!</translation>
     </message>
     <message>
         <source>The local folder %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der lokale Ordner %1 kann nicht erstellt werden.</translation>
     </message>
     <message>
         <source>The E-mails of %1 could not be stored locally; nothing was removed from the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mails aus %1 konnten nicht lokal gespeichert werden; auf dem Server wurde nichts entfernt.</translation>
     </message>
     <message>
         <source>Not every E-mail was downloaded; the server copies were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht alle E-Mails wurden heruntergeladen; die Kopien auf dem Server bleiben erhalten.</translation>
     </message>
     <message>
         <source>The account has no mail service; the server copies were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Konto hat keinen E-Mail-Dienst; die Kopien auf dem Server bleiben erhalten.</translation>
     </message>
     <message>
         <source>The folder %1 was not removed from the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %1 wurde nicht vom Server entfernt.</translation>
     </message>
     <message numerus="yes">
         <source>%n E-mail(s) were not removed from the server.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n E-Mail wurde nicht vom Server entfernt.</numerusform>
+            <numerusform>%n E-Mails wurden nicht vom Server entfernt.</numerusform>
         </translation>
     </message>
 </context>
@@ -2802,109 +2802,109 @@
     <name>EmailImporter</name>
     <message>
         <source>The files of the message could not be prepared for the upload.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dateien der Nachricht konnten nicht für das Hochladen vorbereitet werden.</translation>
     </message>
     <message>
         <source>The message could not be put into %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht in %1 abgelegt werden</translation>
     </message>
     <message>
         <source>The account has no mail service.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Konto hat keinen E-Mail-Dienst.</translation>
     </message>
     <message>
         <source>The message could not be stored in the account&apos;s mail cache.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht im E-Mail-Zwischenspeicher des Kontos gespeichert werden.</translation>
     </message>
     <message>
         <source>The message could not be sent to the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht an den Server gesendet werden.</translation>
     </message>
 </context>
 <context>
     <name>EmailLocalStorageSystem</name>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv</translation>
     </message>
 </context>
 <context>
     <name>EmailMenu</name>
     <message>
         <source>Reply...</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten...</translation>
     </message>
     <message>
         <source>Reply All...</source>
-        <translation type="unfinished"></translation>
+        <translation>Allen antworten...</translation>
     </message>
     <message>
         <source>Forward as attachment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Anhang weiterleiten...</translation>
     </message>
     <message>
         <source>Forward inline...</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingebettet weiterleiten...</translation>
     </message>
     <message>
         <source>Redirect...</source>
-        <translation type="unfinished"></translation>
+        <translation>Umleiten...</translation>
     </message>
     <message>
         <source>Mark as Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Als gelesen markieren</translation>
     </message>
     <message>
         <source>Mark as Unread</source>
-        <translation type="unfinished"></translation>
+        <translation>Als ungelesen markieren</translation>
     </message>
     <message>
         <source>Mark as Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Favorit markieren</translation>
     </message>
     <message>
         <source>Remove Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Favorit entfernen</translation>
     </message>
     <message>
         <source>Put a tag...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tag setzen...</translation>
     </message>
     <message>
         <source>Move email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail verschieben</translation>
     </message>
     <message>
         <source>Move to server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf den Server verschieben...</translation>
     </message>
     <message>
         <source>Move to local...</source>
-        <translation type="unfinished"></translation>
+        <translation>In lokalen Ordner verschieben...</translation>
     </message>
     <message>
         <source>Copy email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail kopieren</translation>
     </message>
     <message>
         <source>Copy to server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf den Server kopieren...</translation>
     </message>
     <message>
         <source>Copy to local...</source>
-        <translation type="unfinished"></translation>
+        <translation>In lokalen Ordner kopieren...</translation>
     </message>
     <message>
         <source>Save Email...</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail speichern...</translation>
     </message>
     <message>
         <source>Print mail...</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail drucken...</translation>
     </message>
     <message>
         <source>Email source code...</source>
-        <translation type="unfinished"></translation>
+        <translation>Quelltext der E-Mail...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2912,109 +2912,124 @@
     </message>
     <message>
         <source>Mark to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Löschen markieren</translation>
     </message>
     <message>
         <source>Unmark to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschmarkierung entfernen</translation>
     </message>
     <message>
         <source>Convert to event</source>
-        <translation type="unfinished"></translation>
+        <translation>In Termin umwandeln</translation>
     </message>
     <message>
         <source>Convert to task</source>
-        <translation type="unfinished"></translation>
+        <translation>In Aufgabe umwandeln</translation>
     </message>
     <message>
         <source>Convert to rule</source>
-        <translation type="unfinished"></translation>
+        <translation>In Regel umwandeln</translation>
     </message>
     <message>
         <source>Recall</source>
-        <translation type="unfinished"></translation>
+        <translation>Zurückrufen</translation>
     </message>
     <message>
         <source>Spam</source>
-        <translation type="unfinished"></translation>
+        <translation>Spam</translation>
     </message>
     <message>
         <source>Not Spam</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Spam</translation>
     </message>
     <message>
         <source>Search by subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Betreff suchen</translation>
     </message>
     <message>
         <source>Move to trash</source>
-        <translation type="unfinished"></translation>
+        <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
         <source>Forwarding E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails weiterleiten</translation>
     </message>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to forward them?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sie haben %n E-Mail ausgewählt
+Möchten Sie sie wirklich weiterleiten?</numerusform>
+            <numerusform>Sie haben %n E-Mails ausgewählt
+Möchten Sie sie wirklich weiterleiten?</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>You chose %n mails for deleting.
 
 </source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sie haben %n E-Mail zum Löschen ausgewählt.
+
+</numerusform>
+            <numerusform>Sie haben %n E-Mails zum Löschen ausgewählt.
+
+</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>There are %n local mails among them.
 Local mails will be deleted permanently.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Darunter ist %n lokale E-Mail.
+Lokale E-Mails werden endgültig gelöscht.</numerusform>
+            <numerusform>Darunter sind %n lokale E-Mails.
+Lokale E-Mails werden endgültig gelöscht.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>There are %n server E-mails
 Are you sure you want to delete them from server?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Darunter ist %n E-Mail auf dem Server
+Möchten Sie sie wirklich vom Server löschen?</numerusform>
+            <numerusform>Darunter sind %n E-Mails auf dem Server
+Möchten Sie sie wirklich vom Server löschen?</numerusform>
         </translation>
     </message>
     <message>
         <source>Are you sure you want to delete this E-mail from server?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese E-Mail wirklich vom Server löschen?</translation>
     </message>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to delete them from server?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sie haben %n E-Mail ausgewählt
+Möchten Sie sie wirklich vom Server löschen?</numerusform>
+            <numerusform>Sie haben %n E-Mails ausgewählt
+Möchten Sie sie wirklich vom Server löschen?</numerusform>
         </translation>
     </message>
     <message>
         <source>You chose local mail for deleting.
 This operation cannot be undone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben eine lokale E-Mail zum Löschen ausgewählt.
+Dies kann nicht rückgängig gemacht werden.</translation>
     </message>
     <message numerus="yes">
         <source>You chose %n local mails for deleting.
 This operation cannot be undone.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sie haben %n lokale E-Mail zum Löschen ausgewählt.
+Dies kann nicht rückgängig gemacht werden.</numerusform>
+            <numerusform>Sie haben %n lokale E-Mails zum Löschen ausgewählt.
+Dies kann nicht rückgängig gemacht werden.</numerusform>
         </translation>
     </message>
     <message>
         <source>Confirm Deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen bestätigen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3022,48 +3037,51 @@ This operation cannot be undone.</source>
     </message>
     <message>
         <source>Removed E-mail Mailbox is not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Postfach für gelöschte E-Mails festgelegt</translation>
     </message>
     <message>
         <source>Mailbox for removed E-emails hasn&apos;t been found for the current user. Mailbox &apos;%1&apos; most likely has been renamed or removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Postfach für gelöschte E-Mails wurde für diesen Benutzer nicht gefunden. Das Postfach „%1“ wurde vermutlich umbenannt oder entfernt.</translation>
     </message>
     <message>
         <source>Manage tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Tags verwalten</translation>
     </message>
     <message>
         <source>Remove all tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Tags entfernen</translation>
     </message>
     <message>
         <source>Save email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail speichern</translation>
     </message>
     <message>
         <source>Save emails</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails speichern</translation>
     </message>
     <message>
         <source>Redirecting E-mail(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails umleiten</translation>
     </message>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to redirect them?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sie haben %n E-Mail ausgewählt
+Möchten Sie sie wirklich umleiten?</numerusform>
+            <numerusform>Sie haben %n E-Mails ausgewählt
+Möchten Sie sie wirklich umleiten?</numerusform>
         </translation>
     </message>
     <message>
         <source>Recall email?</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail zurückrufen?</translation>
     </message>
     <message>
         <source>Are you sure you want to recall the email?
 All recipients will have this email deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die E-Mail wirklich zurückrufen?
+Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -3074,11 +3092,11 @@ All recipients will have this email deleted.</source>
     <name>EmailMoveWidget</name>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>Server</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokal</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3090,14 +3108,14 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Create Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach erstellen</translation>
     </message>
 </context>
 <context>
     <name>EmailSender</name>
     <message>
         <source>%1 via %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 über %2</translation>
     </message>
 </context>
 <context>
@@ -3111,7 +3129,7 @@ All recipients will have this email deleted.</source>
     <name>EmbeddedModuleCalendarWidget</name>
     <message>
         <source>My Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Mein Kalender</translation>
     </message>
     <message>
         <source>Create event</source>
@@ -3122,23 +3140,23 @@ All recipients will have this email deleted.</source>
     <name>EmbeddedModuleTaskWidget</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Create Task...</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe erstellen...</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Demnächst</translation>
     </message>
     <message>
         <source>Mark as Not Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Als nicht erledigt markieren</translation>
     </message>
     <message>
         <source>Mark as Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Als erledigt markieren</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -3160,7 +3178,7 @@ All recipients will have this email deleted.</source>
     <name>EventComposerDialog</name>
     <message>
         <source>Local Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokaler Computer</translation>
     </message>
     <message>
         <source>File Storage</source>
@@ -3168,238 +3186,238 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Exception of %1 calendar event</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausnahme des Termins %1</translation>
     </message>
     <message>
         <source>Event Composer Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler im Termineditor</translation>
     </message>
     <message>
         <source>An error has occured!&lt;br&gt;Event Start datetime must be set before event End datetime.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist ein Fehler aufgetreten!&lt;br&gt;Der Beginn des Termins muss vor seinem Ende liegen.</translation>
     </message>
     <message>
         <source>An error has occured!&lt;br&gt;Event recurrence &lt;b&gt;End by&lt;/b&gt; date must be set after event &lt;b&gt;Start&lt;/b&gt; date.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist ein Fehler aufgetreten!&lt;br&gt;Das Datum &lt;b&gt;Endet am&lt;/b&gt; der Wiederholung muss nach dem &lt;b&gt;Beginn&lt;/b&gt; des Termins liegen.</translation>
     </message>
     <message>
         <source>An error has occured!&lt;br&gt;Event recurrence &lt;b&gt;End by&lt;/b&gt; date must be set after event &lt;b&gt;End&lt;/b&gt; date.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist ein Fehler aufgetreten!&lt;br&gt;Das Datum &lt;b&gt;Endet am&lt;/b&gt; der Wiederholung muss nach dem &lt;b&gt;Ende&lt;/b&gt; des Termins liegen.</translation>
     </message>
     <message>
         <source>File transfer is still in progress.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dateiübertragung läuft noch.</translation>
     </message>
     <message>
         <source>Days of the week not selected by frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die Wiederholung sind keine Wochentage gewählt</translation>
     </message>
     <message>
         <source>error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Calendar don`t selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Kalender ausgewählt</translation>
     </message>
     <message>
         <source>Can`t find calendar %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Kalender %1 wurde nicht gefunden</translation>
     </message>
     <message>
         <source>Saving changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen speichern</translation>
     </message>
     <message>
         <source>Publish event and exit?</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin veröffentlichen und schließen?</translation>
     </message>
     <message>
         <source>Pick Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit wählen</translation>
     </message>
     <message>
         <source>Add Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz hinzufügen</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus</translation>
     </message>
     <message>
         <source>0 min</source>
-        <translation type="unfinished"></translation>
+        <translation>0 Min.</translation>
     </message>
     <message>
         <source>5 min</source>
-        <translation type="unfinished"></translation>
+        <translation>5 Min.</translation>
     </message>
     <message>
         <source>10 min</source>
-        <translation type="unfinished"></translation>
+        <translation>10 Min.</translation>
     </message>
     <message>
         <source>15 min</source>
-        <translation type="unfinished"></translation>
+        <translation>15 Min.</translation>
     </message>
     <message>
         <source>30 min</source>
-        <translation type="unfinished"></translation>
+        <translation>30 Min.</translation>
     </message>
     <message>
         <source>1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Stunde</translation>
     </message>
     <message>
         <source>2 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>2 Stunden</translation>
     </message>
     <message>
         <source>3 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>3 Stunden</translation>
     </message>
     <message>
         <source>4 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Stunden</translation>
     </message>
     <message>
         <source>5 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>5 Stunden</translation>
     </message>
     <message>
         <source>6 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>6 Stunden</translation>
     </message>
     <message>
         <source>7 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>7 Stunden</translation>
     </message>
     <message>
         <source>8 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>8 Stunden</translation>
     </message>
     <message>
         <source>12 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>12 Stunden</translation>
     </message>
     <message>
         <source>1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Tag</translation>
     </message>
     <message>
         <source>2 days</source>
-        <translation type="unfinished"></translation>
+        <translation>2 Tage</translation>
     </message>
     <message>
         <source>3 days</source>
-        <translation type="unfinished"></translation>
+        <translation>3 Tage</translation>
     </message>
     <message>
         <source>4 days</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Tage</translation>
     </message>
     <message>
         <source>1 week</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Woche</translation>
     </message>
     <message>
         <source>2 weeks</source>
-        <translation type="unfinished"></translation>
+        <translation>2 Wochen</translation>
     </message>
     <message>
         <source>3 weeks</source>
-        <translation type="unfinished"></translation>
+        <translation>3 Wochen</translation>
     </message>
 </context>
 <context>
     <name>EventForwardWidget</name>
     <message>
         <source>Forward event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin weiterleiten</translation>
     </message>
     <message>
         <source>Choose to whom you want to forward the event from the domain book or enter email in the search field.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie im Domänenadressbuch, an wen Sie den Termin weiterleiten möchten, oder geben Sie eine E-Mail-Adresse in das Suchfeld ein.</translation>
     </message>
 </context>
 <context>
     <name>EventPreviewFactory</name>
     <message>
         <source>all day</source>
-        <translation type="unfinished"></translation>
+        <translation>ganztägig</translation>
     </message>
 </context>
 <context>
     <name>EventReplyWidget</name>
     <message>
         <source>Do not send a response</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Antwort senden</translation>
     </message>
     <message>
         <source>Send the response now</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort jetzt senden</translation>
     </message>
     <message>
         <source>Response  with comment</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Kommentar antworten</translation>
     </message>
     <message>
         <source>Propose new time</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Zeit vorschlagen</translation>
     </message>
 </context>
 <context>
     <name>EventTextFactory</name>
     <message>
         <source>(Exception)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Ausnahme)</translation>
     </message>
     <message>
         <source>Priority:</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorität:</translation>
     </message>
     <message>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ort:</translation>
     </message>
     <message>
         <source>Attendees:</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer:</translation>
     </message>
     <message>
         <source>(Optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Optional)</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung:</translation>
     </message>
     <message>
         <source>Comment:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommentar:</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoch</translation>
     </message>
     <message>
         <source>Medium</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittel</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Niedrig</translation>
     </message>
 </context>
 <context>
     <name>EventViewDialog</name>
     <message>
         <source>Convert to E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>In E-Mail umwandeln</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -3431,11 +3449,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Ort</translation>
     </message>
     <message>
         <source>Organizer</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisator</translation>
     </message>
     <message>
         <source>Attendees</source>
@@ -3447,7 +3465,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3455,18 +3473,18 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Erinnerung</translation>
     </message>
     <message>
         <source>(No Title)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Ohne Titel)</translation>
     </message>
 </context>
 <context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Dateien</translation>
     </message>
 </context>
 <context>
@@ -3481,7 +3499,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Created: </source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellt: </translation>
     </message>
     <message>
         <source>&lt; Date &gt;</source>
@@ -3489,11 +3507,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Modified: </source>
-        <translation type="unfinished"></translation>
+        <translation>Geändert: </translation>
     </message>
     <message>
         <source>Directories:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner:</translation>
     </message>
     <message>
         <source>&lt; Directory Count &gt;</source>
@@ -3501,7 +3519,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Files:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien:</translation>
     </message>
     <message>
         <source>&lt; File Count &gt;</source>
@@ -3517,11 +3535,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>My Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Dateien</translation>
     </message>
     <message>
         <source>Available only to me</source>
@@ -3529,7 +3547,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Available to %1 user(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Für %1 Benutzer verfügbar</translation>
     </message>
 </context>
 <context>
@@ -3566,54 +3584,54 @@ All recipients will have this email deleted.</source>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Konto existiert nicht mehr.</translation>
     </message>
 </context>
 <context>
     <name>FolderManager</name>
     <message>
         <source>calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender</translation>
     </message>
     <message>
         <source>address book</source>
-        <translation type="unfinished"></translation>
+        <translation>Adressbuch</translation>
     </message>
     <message>
         <source>mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach</translation>
     </message>
     <message>
         <source>Failed db operation in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Failed to read %1 acl rights</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zugriffsrechte für %1 konnten nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to get %1 list</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Liste (%1) konnte nicht abgerufen werden</translation>
     </message>
     <message>
         <source>Failed to read %1 subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Abos (%1) konnten nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to update %1 subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Abos (%1) konnten nicht aktualisiert werden</translation>
     </message>
     <message>
         <source>Failed to get %1 subscriptions list</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Abo-Liste (%1) konnte nicht abgerufen werden</translation>
     </message>
     <message>
         <source>Failed to create %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellen fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>This name &apos;%1&apos; already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name „%1“ existiert bereits.</translation>
     </message>
 </context>
 <context>
@@ -3764,7 +3782,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>leer</translation>
     </message>
 </context>
 <context>
@@ -3833,7 +3851,7 @@ All recipients will have this email deleted.</source>
     <name>GroupEditForm</name>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Description</source>
@@ -4003,7 +4021,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>No space available</source>
-        <translation type="unfinished">Kein Speicherplatz verfügbar</translation>
+        <translation>Kein Speicherplatz verfügbar</translation>
     </message>
     <message>
         <source>Unable to save file to %1. Error text: %2.</source>
@@ -4188,7 +4206,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
 </context>
 <context>
@@ -4421,7 +4439,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Everywhere</source>
-        <translation type="unfinished"></translation>
+        <translation>Überall</translation>
     </message>
     <message>
         <source>From</source>
@@ -4476,7 +4494,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Spam</source>
-        <translation type="unfinished"></translation>
+        <translation>Spam</translation>
     </message>
     <message>
         <source>Trash</source>
@@ -4532,7 +4550,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus</translation>
     </message>
     <message numerus="yes">
         <source>%n second(s)</source>
@@ -4690,7 +4708,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalten</translation>
     </message>
     <message>
         <source>List</source>
@@ -4698,7 +4716,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle</translation>
     </message>
     <message>
         <source>Calculating available storage space...</source>
@@ -4722,7 +4740,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Selecting data...</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten werden gelesen...</translation>
     </message>
     <message numerus="yes">
         <source>Downloaded %1 out of %n E-mail(s)</source>
@@ -4797,7 +4815,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Tags</source>
@@ -4960,7 +4978,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Local Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokaler Computer</translation>
     </message>
     <message>
         <source>File Storage</source>
@@ -5091,7 +5109,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Saving changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen speichern</translation>
     </message>
     <message>
         <source>Save email changes and exit?</source>
@@ -5102,7 +5120,7 @@ Correct or remove them before sending.</source>
     <name>MailWriterWidgetController</name>
     <message>
         <source>Saving changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen speichern</translation>
     </message>
     <message numerus="yes">
         <source>Save all %n email(s) changes and exit?</source>
@@ -5139,7 +5157,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Parent Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Übergeordnetes Postfach</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -5221,7 +5239,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Move to server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf den Server verschieben...</translation>
     </message>
     <message>
         <source>Move inside local...</source>
@@ -5337,7 +5355,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiv</translation>
     </message>
 </context>
 <context>
@@ -5465,7 +5483,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -5618,7 +5636,7 @@ Correct or remove them before sending.</source>
     <name>NavigationHeader</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
 </context>
 <context>
@@ -5770,11 +5788,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Trust Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse vertrauen</translation>
     </message>
     <message>
         <source>Trust Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Domäne vertrauen</translation>
     </message>
     <message>
         <source>Chat</source>
@@ -5821,11 +5839,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unable to add user to friend list</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden</translation>
     </message>
     <message>
         <source>Unable to add user to friend list because user with same address already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden, da bereits ein Benutzer mit dieser Adresse existiert.</translation>
     </message>
 </context>
 <context>
@@ -5958,7 +5976,7 @@ Correct or remove them before sending.</source>
     <name>ProjectItem</name>
     <message>
         <source>Taskbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabeneingang</translation>
     </message>
 </context>
 <context>
@@ -5977,7 +5995,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Taskbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabeneingang</translation>
     </message>
 </context>
 <context>
@@ -5995,7 +6013,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Importieren</translation>
     </message>
     <message>
         <source>The import requires a password</source>
@@ -6124,15 +6142,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwaltung</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesen</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben</translation>
     </message>
     <message>
         <source>Publish</source>
@@ -6148,7 +6166,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus</translation>
     </message>
     <message numerus="yes">
         <source>%n day(s)</source>
@@ -6236,7 +6254,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>leer</translation>
     </message>
     <message>
         <source>Home</source>
@@ -6509,7 +6527,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Remove style</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatierung entfernen</translation>
     </message>
     <message>
         <source>Bold</source>
@@ -6601,7 +6619,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle</translation>
     </message>
     <message>
         <source>IMG</source>
@@ -6847,11 +6865,11 @@ It was sent by mistake.</source>
     <name>SpellcheckManager</name>
     <message>
         <source>Add to dictionary</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Wörterbuch hinzufügen</translation>
     </message>
     <message>
         <source>Spelling suggestions</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechtschreibvorschläge</translation>
     </message>
 </context>
 <context>
@@ -6862,7 +6880,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>leer</translation>
     </message>
     <message>
         <source>loading...</source>
@@ -6944,7 +6962,7 @@ It was sent by mistake.</source>
     <name>StorageFileDirsModel</name>
     <message>
         <source>My Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Dateien</translation>
     </message>
     <message>
         <source>Name</source>
@@ -7064,7 +7082,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle</translation>
     </message>
     <message>
         <source>Tile</source>
@@ -7080,7 +7098,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -7100,7 +7118,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Create folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner erstellen</translation>
     </message>
     <message>
         <source>Subscribe folder</source>
@@ -7108,11 +7126,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Subscribe to folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner abonnieren</translation>
     </message>
     <message>
         <source>No results found</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Ergebnisse gefunden</translation>
     </message>
     <message>
         <source>Interacting with Storage</source>
@@ -7156,7 +7174,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Rename...</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen...</translation>
     </message>
     <message>
         <source>Copy to...</source>
@@ -7365,7 +7383,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Assignee...</source>
@@ -7396,11 +7414,11 @@ Error text: %2</source>
     <name>TaskDeadlineOptionLocale</name>
     <message>
         <source>No Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Datum</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Tomorrow</source>
@@ -7423,7 +7441,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
 </context>
 <context>
@@ -7438,7 +7456,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -7450,7 +7468,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Organizer</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisator</translation>
     </message>
     <message>
         <source>Assignee</source>
@@ -7468,7 +7486,7 @@ Error text: %2</source>
     <name>TaskPriorityLocale</name>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoch</translation>
     </message>
     <message>
         <source>Normal</source>
@@ -7476,7 +7494,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Niedrig</translation>
     </message>
 </context>
 <context>
@@ -7522,18 +7540,18 @@ Error text: %2</source>
     </message>
     <message>
         <source>Attendees:</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung:</translation>
     </message>
 </context>
 <context>
     <name>TaskViewWidget</name>
     <message>
         <source>Organizer</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisator</translation>
     </message>
     <message>
         <source>Assignee</source>
@@ -7548,7 +7566,7 @@ Error text: %2</source>
     <name>TaskWidget</name>
     <message>
         <source>Rename...</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen...</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7624,11 +7642,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Demnächst</translation>
     </message>
     <message>
         <source>No Deadline</source>
@@ -7652,7 +7670,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -7664,7 +7682,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>No Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Niemand zuständig</translation>
     </message>
     <message>
         <source>High Priority</source>
@@ -7687,7 +7705,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Removing Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe löschen</translation>
     </message>
     <message>
         <source>Failed to remove task</source>
@@ -7929,7 +7947,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Add Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz hinzufügen</translation>
     </message>
     <message>
         <source>Description</source>
@@ -7937,7 +7955,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Private</source>
@@ -7945,7 +7963,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Erinnerung</translation>
     </message>
 </context>
 <context>
@@ -7964,7 +7982,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>More</source>
@@ -8083,7 +8101,7 @@ Error text: %2</source>
     <name>UpdateManager</name>
     <message>
         <source>Can`t open file %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>The setup command could not be started: %1</source>

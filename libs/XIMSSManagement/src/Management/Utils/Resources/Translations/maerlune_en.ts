@@ -1933,9 +1933,9 @@
     <name>ContactPeerItemDelegate</name>
     <message numerus="yes">
         <source>%n members</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
         </translation>
     </message>
 </context>
@@ -2792,9 +2792,9 @@
     </message>
     <message numerus="yes">
         <source>%n E-mail(s) were not removed from the server.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n E-mail was not removed from the server.</numerusform>
+            <numerusform>%n E-mails were not removed from the server.</numerusform>
         </translation>
     </message>
 </context>
@@ -2957,34 +2957,44 @@
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to forward them?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>You have selected %n E-mail
+Are you sure you want to forward it?</numerusform>
+            <numerusform>You have selected %n E-mails
+Are you sure you want to forward them?</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>You chose %n mails for deleting.
 
 </source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>You chose %n mail for deleting.
+
+</numerusform>
+            <numerusform>You chose %n mails for deleting.
+
+</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>There are %n local mails among them.
 Local mails will be deleted permanently.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>There is %n local mail among them.
+Local mails will be deleted permanently.</numerusform>
+            <numerusform>There are %n local mails among them.
+Local mails will be deleted permanently.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>There are %n server E-mails
 Are you sure you want to delete them from server?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>There is %n server E-mail
+Are you sure you want to delete it from server?</numerusform>
+            <numerusform>There are %n server E-mails
+Are you sure you want to delete them from server?</numerusform>
         </translation>
     </message>
     <message>
@@ -2994,9 +3004,11 @@ Are you sure you want to delete them from server?</source>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to delete them from server?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>You have selected %n E-mail
+Are you sure you want to delete it from server?</numerusform>
+            <numerusform>You have selected %n E-mails
+Are you sure you want to delete them from server?</numerusform>
         </translation>
     </message>
     <message>
@@ -3007,9 +3019,11 @@ This operation cannot be undone.</source>
     <message numerus="yes">
         <source>You chose %n local mails for deleting.
 This operation cannot be undone.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>You chose %n local mail for deleting.
+This operation cannot be undone.</numerusform>
+            <numerusform>You chose %n local mails for deleting.
+This operation cannot be undone.</numerusform>
         </translation>
     </message>
     <message>
@@ -3051,9 +3065,11 @@ This operation cannot be undone.</source>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to redirect them?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>You have selected %n E-mail
+Are you sure you want to redirect it?</numerusform>
+            <numerusform>You have selected %n E-mails
+Are you sure you want to redirect them?</numerusform>
         </translation>
     </message>
     <message>

@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>Can%1t create directory %2</source>
-        <translation>Не удаётся создать папку %2%1</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
@@ -1765,11 +1765,11 @@
     </message>
     <message>
         <source>Accept this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять событие «%1» и отправить ответ участникам?</translation>
     </message>
     <message>
         <source>Accept this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Принять событие «%1»?</translation>
     </message>
     <message>
         <source>Accept</source>
@@ -1777,15 +1777,15 @@
     </message>
     <message>
         <source>Confirm tentative</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите предварительное принятие</translation>
     </message>
     <message>
         <source>Tentative this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Предварительно принять событие «%1» и отправить ответ участникам?</translation>
     </message>
     <message>
         <source>Tentative this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Предварительно принять событие «%1»?</translation>
     </message>
     <message>
         <source>Tentative</source>
@@ -1793,15 +1793,15 @@
     </message>
     <message>
         <source>Confirm decline</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите отклонение</translation>
     </message>
     <message>
         <source>Decline this event &apos;%1&apos; and send response to attendees?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить событие «%1» и отправить ответ участникам?</translation>
     </message>
     <message>
         <source>Decline this event &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонить событие «%1»?</translation>
     </message>
     <message>
         <source>Decline</source>
@@ -1816,52 +1816,52 @@
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск...</translation>
     </message>
 </context>
 <context>
     <name>ConferencePickerWidget</name>
     <message>
         <source>Create Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать конференцию</translation>
     </message>
     <message>
         <source>Failed to fetch conference information</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить сведения о конференции</translation>
     </message>
 </context>
 <context>
     <name>ConnectionManager</name>
     <message>
         <source>Invalid response from remote server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный ответ удалённого сервера!</translation>
     </message>
     <message>
         <source>Network service error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сетевой службы!</translation>
     </message>
     <message>
         <source>XIMSS protocol is not supported by remote server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённый сервер не поддерживает протокол XIMSS!</translation>
     </message>
     <message>
         <source>Internal error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Внутренняя ошибка!</translation>
     </message>
     <message>
         <source>Unknown response from remote server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестный ответ удалённого сервера!</translation>
     </message>
     <message>
         <source>Remote server did not complete pre session transaction!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалённый сервер не завершил подготовку сеанса!</translation>
     </message>
 </context>
 <context>
     <name>ContactFolderActions</name>
     <message>
         <source>Create...</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
@@ -1869,7 +1869,7 @@
     </message>
     <message>
         <source>Rename...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
@@ -1885,7 +1885,7 @@
     </message>
     <message>
         <source>Delete...</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить...</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Del</source>
@@ -1893,7 +1893,7 @@
     </message>
     <message>
         <source>Create Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать папку</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
@@ -1905,19 +1905,19 @@
     </message>
     <message>
         <source>It is not possible to rename Folder while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Без подключения переименовать папку нельзя.</translation>
     </message>
     <message>
         <source>Please select Address book.</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите адресную книгу.</translation>
     </message>
     <message>
         <source>Delete Folder?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить папку?</translation>
     </message>
     <message>
         <source>You sure you want to delete Folder “%1”? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить папку «%1»? Это действие необратимо!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -1929,17 +1929,17 @@
     </message>
     <message>
         <source>Select address book folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку адресной книги</translation>
     </message>
 </context>
 <context>
     <name>ContactPeerItemDelegate</name>
     <message numerus="yes">
         <source>%n members</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
         </translation>
     </message>
 </context>
@@ -1947,47 +1947,47 @@
     <name>ContactPreviewWidget</name>
     <message>
         <source>Copy E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать адрес</translation>
     </message>
     <message>
         <source>Add E-mail to existing Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить адрес к существующему контакту</translation>
     </message>
     <message>
         <source>Create Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать контакт</translation>
     </message>
     <message>
         <source>Trust Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Доверять адресу</translation>
     </message>
     <message>
         <source>Trust Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Доверять домену</translation>
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Заметки</translation>
     </message>
     <message>
         <source>E-mail Copied!</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес скопирован!</translation>
     </message>
     <message>
         <source>Failed to preview contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось показать контакт</translation>
     </message>
     <message>
         <source>Default contact box doesn&apos;t exist. Please, check your Contacts settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка контактов по умолчанию не существует. Проверьте настройки контактов.</translation>
     </message>
     <message>
         <source>Create new contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать новый контакт</translation>
     </message>
     <message>
         <source>This user is not in your contact list. Create new contact?</source>
-        <translation type="unfinished"></translation>
+        <translation>Этого пользователя нет в ваших контактах. Создать новый контакт?</translation>
     </message>
     <message>
         <source>Create</source>
@@ -1999,7 +1999,7 @@
     </message>
     <message>
         <source>Trusted</source>
-        <translation type="unfinished"></translation>
+        <translation>Доверенный</translation>
     </message>
 </context>
 <context>
@@ -2013,22 +2013,22 @@
     <name>ContactsFolderModel</name>
     <message>
         <source>Buddies</source>
-        <translation type="unfinished"></translation>
+        <translation>Друзья</translation>
     </message>
     <message>
         <source>Simple Address Books</source>
-        <translation type="unfinished"></translation>
+        <translation>Простые адресные книги</translation>
     </message>
 </context>
 <context>
     <name>ContactsSearchWidget</name>
     <message>
         <source>Search Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск контактов</translation>
     </message>
     <message>
         <source>Everywhere</source>
-        <translation type="unfinished"></translation>
+        <translation>Везде</translation>
     </message>
 </context>
 <context>
@@ -2039,23 +2039,23 @@
     </message>
     <message>
         <source>No results found</source>
-        <translation type="unfinished"></translation>
+        <translation>Ничего не найдено</translation>
     </message>
     <message>
         <source>To view or edit contact info, click onto user in the middle section of this window. </source>
-        <translation type="unfinished"></translation>
+        <translation>Чтобы просмотреть или изменить контакт, выберите пользователя в средней части окна. </translation>
     </message>
     <message>
         <source>Add as Friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в друзья</translation>
     </message>
     <message>
         <source>Remove from Friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить из друзей</translation>
     </message>
     <message>
         <source>Change group...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить группу...</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -2063,15 +2063,15 @@
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспорт</translation>
     </message>
     <message>
         <source>New Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая папка</translation>
     </message>
     <message>
         <source>Create folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать папку</translation>
     </message>
     <message>
         <source>Subscribe</source>
@@ -2079,15 +2079,15 @@
     </message>
     <message>
         <source>Subscribe to folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться на папку</translation>
     </message>
     <message>
         <source>Hide folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрыть папки</translation>
     </message>
     <message>
         <source>Search Contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск контактов</translation>
     </message>
     <message>
         <source>Email</source>
@@ -2099,27 +2099,27 @@
     </message>
     <message>
         <source>New Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Новый контакт</translation>
     </message>
     <message>
         <source>New Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая группа</translation>
     </message>
     <message>
         <source>Columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Столбцы</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить</translation>
     </message>
     <message>
         <source>Import...</source>
-        <translation type="unfinished"></translation>
+        <translation>Импорт...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2131,7 +2131,7 @@
     </message>
     <message>
         <source>Selecting data...</source>
-        <translation type="unfinished"></translation>
+        <translation>Выборка данных...</translation>
     </message>
     <message numerus="yes">
         <source>Displaying %n peers</source>
@@ -2159,27 +2159,27 @@
     </message>
     <message>
         <source>Select address book folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку адресной книги</translation>
     </message>
     <message>
         <source>Select address book folder or simple address book</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку адресной книги или простую адресную книгу</translation>
     </message>
     <message>
         <source>Not enough rights to create a contact!</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно прав для создания контакта!</translation>
     </message>
     <message>
         <source>Not enough rights to create a contact group!</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно прав для создания группы контактов!</translation>
     </message>
     <message>
         <source>Remove group?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить группу?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this group? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить эту группу? Это действие необратимо!</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -2187,27 +2187,27 @@
     </message>
     <message>
         <source>Remove contact?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить контакт?</translation>
     </message>
     <message>
         <source>Remove contacts?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить контакты?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this user from your contact list? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить этого пользователя из контактов? Это действие необратимо!</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this users from your contact list? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить этих пользователей из контактов? Это действие необратимо!</translation>
     </message>
     <message>
         <source>Unable to add user to friend list</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся добавить пользователя в друзья</translation>
     </message>
     <message>
         <source>Unable to add user to friend list because it is missing an email. Would you like to set email now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся добавить пользователя в друзья: не указан адрес почты. Указать его сейчас?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -2219,39 +2219,39 @@
     </message>
     <message>
         <source>Unable to add user to friend list because user with same address already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся добавить пользователя в друзья: пользователь с таким адресом уже есть.</translation>
     </message>
     <message>
         <source>Remove friend?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить из друзей?</translation>
     </message>
     <message>
         <source>Remove friends?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить из друзей?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this user from your friend list?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить этого пользователя из друзей?</translation>
     </message>
     <message>
         <source>Are you sure you want to remove this users from your friend list?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить этих пользователей из друзей?</translation>
     </message>
     <message>
         <source>This user doesn&apos;t seem to belong to your friend list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Похоже, этого пользователя нет в ваших друзьях.</translation>
     </message>
     <message>
         <source>New Group...</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая группа...</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Импорт</translation>
     </message>
     <message>
         <source>VCard (*.vcf)</source>
-        <translation type="unfinished"></translation>
+        <translation>vCard (*.vcf)</translation>
     </message>
 </context>
 <context>
@@ -2262,23 +2262,23 @@
     </message>
     <message>
         <source>For today</source>
-        <translation type="unfinished"></translation>
+        <translation>За сегодня</translation>
     </message>
     <message>
         <source>During Week</source>
-        <translation type="unfinished"></translation>
+        <translation>За неделю</translation>
     </message>
     <message>
         <source>Per Month</source>
-        <translation type="unfinished"></translation>
+        <translation>За месяц</translation>
     </message>
     <message>
         <source>Between Dates</source>
-        <translation type="unfinished"></translation>
+        <translation>Между датами</translation>
     </message>
     <message>
         <source>For Today</source>
-        <translation type="unfinished"></translation>
+        <translation>За сегодня</translation>
     </message>
 </context>
 <context>
@@ -2304,7 +2304,7 @@
     <name>CounterBannerWidget</name>
     <message>
         <source>New time proposed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Предложено новое время: %1</translation>
     </message>
     <message>
         <source>Decline</source>
@@ -2323,7 +2323,7 @@
     </message>
     <message>
         <source>Parent Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Родительская папка</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2335,26 +2335,26 @@
     </message>
     <message>
         <source>Create Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать папку</translation>
     </message>
     <message>
         <source>Rename Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать папку</translation>
     </message>
     <message>
         <source>Rename File</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать файл</translation>
     </message>
 </context>
 <context>
     <name>CreateTaskWidget</name>
     <message>
         <source>Create task</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать задачу</translation>
     </message>
     <message>
         <source>Edit task</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить задачу</translation>
     </message>
     <message>
         <source>Save</source>
@@ -2362,7 +2362,7 @@
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Description</source>
@@ -2370,35 +2370,35 @@
     </message>
     <message>
         <source>No Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Без даты</translation>
     </message>
     <message>
         <source>No Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Без исполнителя</translation>
     </message>
     <message>
         <source>Taskbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Копилка</translation>
     </message>
     <message>
         <source>Unsaved Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Несохранённые изменения</translation>
     </message>
     <message>
         <source>Are you sure you want to close this task without saving?</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрыть задачу без сохранения?</translation>
     </message>
     <message>
         <source>Do you want to save changes made to this Task?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить изменения задачи?</translation>
     </message>
     <message>
         <source>Removing Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление задачи</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this task?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить эту задачу?</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2410,15 +2410,15 @@
     </message>
     <message>
         <source>Application is about to quit. Do you want to save changes made to this Task?</source>
-        <translation type="unfinished"></translation>
+        <translation>Приложение закрывается. Сохранить изменения задачи?</translation>
     </message>
     <message>
         <source>Unnamed Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Задача без названия</translation>
     </message>
     <message>
         <source>Local Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот компьютер</translation>
     </message>
     <message>
         <source>File Storage</source>
@@ -2426,11 +2426,11 @@
     </message>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл не найден</translation>
     </message>
     <message>
         <source>It is not possible to attach file with size of 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Нельзя прикрепить файл нулевого размера</translation>
     </message>
     <message>
         <source>Attach</source>
@@ -2445,69 +2445,69 @@
     <name>CryptoManager</name>
     <message>
         <source>Failed to decrypt certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось расшифровать сертификат</translation>
     </message>
     <message>
         <source>Failed to encrypt certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось зашифровать сертификат</translation>
     </message>
     <message>
         <source>Failed to create certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать сертификат</translation>
     </message>
     <message>
         <source>Failed to add certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось добавить сертификат</translation>
     </message>
     <message>
         <source>The private key needs a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Для закрытого ключа нужен пароль</translation>
     </message>
     <message>
         <source>Can`t parse certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся разобрать сертификат</translation>
     </message>
     <message>
         <source>Failed to load certificate</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить сертификат</translation>
     </message>
     <message>
         <source>Can`t open file %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть файл %1</translation>
     </message>
     <message>
         <source>Failed db operation in cpyto</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных шифрования</translation>
     </message>
 </context>
 <context>
     <name>CurrentDeviceWidget</name>
     <message>
         <source>This Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Это устройство</translation>
     </message>
 </context>
 <context>
     <name>CustomAclMenu</name>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Администрирование</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Особые</translation>
     </message>
     <message>
         <source>Special</source>
-        <translation type="unfinished"></translation>
+        <translation>Специальные</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2518,27 +2518,27 @@
     <name>DBErrorInfo</name>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>пусто</translation>
     </message>
     <message>
         <source>Error type: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Тип ошибки: «%1»; </translation>
     </message>
     <message>
         <source>Database text: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Текст базы данных: «%1»; </translation>
     </message>
     <message>
         <source>Driver text: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Текст драйвера: «%1»; </translation>
     </message>
     <message>
         <source>Native error code: &apos;%1&apos;; </source>
-        <translation type="unfinished"></translation>
+        <translation>Исходный код ошибки: «%1»; </translation>
     </message>
     <message>
         <source>Text: &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст: «%1»</translation>
     </message>
 </context>
 <context>
@@ -2552,51 +2552,51 @@
     <name>DeliveryNotify</name>
     <message>
         <source>Your E-mail has been delivered!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше письмо доставлено!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been delivered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо %1, отправленное вами %2, доставлено.</translation>
     </message>
     <message>
         <source>Your E-mail has been relayed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше письмо передано дальше!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been relayed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо %1, отправленное вами %2, передано дальше.</translation>
     </message>
     <message>
         <source>Your E-mail could not be delivered!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше письмо не удалось доставить!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 could not be delivered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо %1, отправленное вами %2, не удалось доставить.</translation>
     </message>
     <message>
         <source>Your E-mail has been delayed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Доставка вашего письма задерживается!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been delayed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Доставка письма %1, отправленного вами %2, задерживается.</translation>
     </message>
     <message>
         <source>Your E-mail has been expanded!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше письмо разослано по списку!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has been expanded.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо %1, отправленное вами %2, разослано по списку.</translation>
     </message>
     <message>
         <source>Your E-mail has not been delivered!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше письмо не доставлено!</translation>
     </message>
     <message>
         <source>An E-mail %1 you sent to the %2 has not been delivered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо %1, отправленное вами %2, не доставлено.</translation>
     </message>
 </context>
 <context>
@@ -2629,22 +2629,22 @@
     <name>DialogsManager</name>
     <message>
         <source>Group chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Групповой чат</translation>
     </message>
     <message>
         <source>The chat %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся создать чат %1.</translation>
     </message>
 </context>
 <context>
     <name>DirectoryBook</name>
     <message>
         <source>Failed db operation in directory book</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных каталога</translation>
     </message>
     <message>
         <source>Failed to read directory book</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать каталог</translation>
     </message>
 </context>
 <context>
@@ -2662,95 +2662,95 @@
     <name>DomainBook</name>
     <message>
         <source>Failed db operation in Domain Book</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных адресной книги домена</translation>
     </message>
     <message>
         <source>Failed to read domain book</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать адресную книгу домена</translation>
     </message>
 </context>
 <context>
     <name>DomainBookReader</name>
     <message>
         <source>Failed db operation in domain book</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных адресной книги домена</translation>
     </message>
 </context>
 <context>
     <name>DropZoneWidget</name>
     <message>
         <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите файлы сюда или &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;выберите&lt;/a&gt; их для прикрепления</translation>
     </message>
 </context>
 <context>
     <name>EditWebView</name>
     <message>
         <source>Spelling suggestions</source>
-        <translation type="unfinished"></translation>
+        <translation>Варианты написания</translation>
     </message>
     <message>
         <source>Add to dictionary</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в словарь</translation>
     </message>
     <message>
         <source>Paste text only</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить только текст</translation>
     </message>
     <message>
         <source>Insert link</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить ссылку</translation>
     </message>
     <message>
         <source>Fonts</source>
-        <translation type="unfinished"></translation>
+        <translation>Шрифты</translation>
     </message>
     <message>
         <source>Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Направление</translation>
     </message>
     <message>
         <source>Remove style</source>
-        <translation type="unfinished"></translation>
+        <translation>Убрать оформление</translation>
     </message>
     <message>
         <source>Insert Row Above</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить строку выше</translation>
     </message>
     <message>
         <source>Insert Row Below</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить строку ниже</translation>
     </message>
     <message>
         <source>Insert Column Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить столбец слева</translation>
     </message>
     <message>
         <source>Insert Column Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить столбец справа</translation>
     </message>
     <message>
         <source>Delete Column</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить столбец</translation>
     </message>
     <message>
         <source>Delete Row</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить строку</translation>
     </message>
 </context>
 <context>
     <name>ElidedLabel</name>
     <message>
         <source>Copy selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать выделенное</translation>
     </message>
     <message>
         <source>Copy all</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать всё</translation>
     </message>
     <message>
         <source>Select all</source>
-        <translation type="unfinished"></translation>
+        <translation>Выделить всё</translation>
     </message>
 </context>
 <context>
@@ -2764,45 +2764,45 @@
     <name>EmailCommandSend</name>
     <message>
         <source>Failed to encrypt email</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось зашифровать письмо</translation>
     </message>
 </context>
 <context>
     <name>EmailExporter</name>
     <message>
         <source>The account has no mail service.</source>
-        <translation type="unfinished"></translation>
+        <translation>У учётной записи нет почтовой службы.</translation>
     </message>
     <message>
         <source>Import path cannot be empty!</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь импорта не может быть пустым!</translation>
     </message>
     <message>
         <source>The local folder %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся создать локальную папку %1.</translation>
     </message>
     <message>
         <source>The E-mails of %1 could not be stored locally; nothing was removed from the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письма из %1 не удалось сохранить локально; на сервере ничего не удалено.</translation>
     </message>
     <message>
         <source>Not every E-mail was downloaded; the server copies were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Загружены не все письма; копии на сервере сохранены.</translation>
     </message>
     <message>
         <source>The account has no mail service; the server copies were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>У учётной записи нет почтовой службы; копии на сервере сохранены.</translation>
     </message>
     <message>
         <source>The folder %1 was not removed from the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка %1 не удалена с сервера.</translation>
     </message>
     <message numerus="yes">
         <source>%n E-mail(s) were not removed from the server.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n письмо не удалено с сервера.</numerusform>
+            <numerusform>%n письма не удалены с сервера.</numerusform>
+            <numerusform>%n писем не удалены с сервера.</numerusform>
         </translation>
     </message>
 </context>
@@ -2810,109 +2810,109 @@
     <name>EmailImporter</name>
     <message>
         <source>The files of the message could not be prepared for the upload.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подготовить файлы письма к выгрузке.</translation>
     </message>
     <message>
         <source>The message could not be put into %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось поместить письмо в %1</translation>
     </message>
     <message>
         <source>The account has no mail service.</source>
-        <translation type="unfinished"></translation>
+        <translation>У учётной записи нет почтовой службы.</translation>
     </message>
     <message>
         <source>The message could not be stored in the account&apos;s mail cache.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить письмо в почтовом кэше учётной записи.</translation>
     </message>
     <message>
         <source>The message could not be sent to the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить письмо на сервер.</translation>
     </message>
 </context>
 <context>
     <name>EmailLocalStorageSystem</name>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Архив</translation>
     </message>
 </context>
 <context>
     <name>EmailMenu</name>
     <message>
         <source>Reply...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить...</translation>
     </message>
     <message>
         <source>Reply All...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить всем...</translation>
     </message>
     <message>
         <source>Forward as attachment...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслать вложением...</translation>
     </message>
     <message>
         <source>Forward inline...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслать в тексте...</translation>
     </message>
     <message>
         <source>Redirect...</source>
-        <translation type="unfinished"></translation>
+        <translation>Перенаправить...</translation>
     </message>
     <message>
         <source>Mark as Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить как прочитанное</translation>
     </message>
     <message>
         <source>Mark as Unread</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить как непрочитанное</translation>
     </message>
     <message>
         <source>Mark as Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в избранное</translation>
     </message>
     <message>
         <source>Remove Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Убрать из избранного</translation>
     </message>
     <message>
         <source>Put a tag...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поставить метку...</translation>
     </message>
     <message>
         <source>Move email</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить письмо</translation>
     </message>
     <message>
         <source>Move to server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить на сервер...</translation>
     </message>
     <message>
         <source>Move to local...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить в локальную папку...</translation>
     </message>
     <message>
         <source>Copy email</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать письмо</translation>
     </message>
     <message>
         <source>Copy to server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать на сервер...</translation>
     </message>
     <message>
         <source>Copy to local...</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать в локальную папку...</translation>
     </message>
     <message>
         <source>Save Email...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить письмо...</translation>
     </message>
     <message>
         <source>Print mail...</source>
-        <translation type="unfinished"></translation>
+        <translation>Печать письма...</translation>
     </message>
     <message>
         <source>Email source code...</source>
-        <translation type="unfinished"></translation>
+        <translation>Исходный текст письма...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2920,115 +2920,137 @@
     </message>
     <message>
         <source>Mark to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Пометить на удаление</translation>
     </message>
     <message>
         <source>Unmark to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Снять пометку удаления</translation>
     </message>
     <message>
         <source>Convert to event</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в событие</translation>
     </message>
     <message>
         <source>Convert to task</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в задачу</translation>
     </message>
     <message>
         <source>Convert to rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в правило</translation>
     </message>
     <message>
         <source>Recall</source>
-        <translation type="unfinished"></translation>
+        <translation>Отозвать</translation>
     </message>
     <message>
         <source>Spam</source>
-        <translation type="unfinished"></translation>
+        <translation>Спам</translation>
     </message>
     <message>
         <source>Not Spam</source>
-        <translation type="unfinished"></translation>
+        <translation>Не спам</translation>
     </message>
     <message>
         <source>Search by subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Искать по теме</translation>
     </message>
     <message>
         <source>Move to trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить в корзину</translation>
     </message>
     <message>
         <source>Forwarding E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересылка писем</translation>
     </message>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to forward them?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Вы выбрали %n письмо
+Переслать его?</numerusform>
+            <numerusform>Вы выбрали %n письма
+Переслать их?</numerusform>
+            <numerusform>Вы выбрали %n писем
+Переслать их?</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>You chose %n mails for deleting.
 
 </source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Вы выбрали для удаления %n письмо.
+
+</numerusform>
+            <numerusform>Вы выбрали для удаления %n письма.
+
+</numerusform>
+            <numerusform>Вы выбрали для удаления %n писем.
+
+</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>There are %n local mails among them.
 Local mails will be deleted permanently.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Среди них %n локальное письмо.
+Локальные письма удаляются безвозвратно.</numerusform>
+            <numerusform>Среди них %n локальных письма.
+Локальные письма удаляются безвозвратно.</numerusform>
+            <numerusform>Среди них %n локальных писем.
+Локальные письма удаляются безвозвратно.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>There are %n server E-mails
 Are you sure you want to delete them from server?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Среди них %n письмо на сервере
+Удалить его с сервера?</numerusform>
+            <numerusform>Среди них %n письма на сервере
+Удалить их с сервера?</numerusform>
+            <numerusform>Среди них %n писем на сервере
+Удалить их с сервера?</numerusform>
         </translation>
     </message>
     <message>
         <source>Are you sure you want to delete this E-mail from server?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить это письмо с сервера?</translation>
     </message>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to delete them from server?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Вы выбрали %n письмо
+Удалить его с сервера?</numerusform>
+            <numerusform>Вы выбрали %n письма
+Удалить их с сервера?</numerusform>
+            <numerusform>Вы выбрали %n писем
+Удалить их с сервера?</numerusform>
         </translation>
     </message>
     <message>
         <source>You chose local mail for deleting.
 This operation cannot be undone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы выбрали для удаления локальное письмо.
+Это действие нельзя отменить.</translation>
     </message>
     <message numerus="yes">
         <source>You chose %n local mails for deleting.
 This operation cannot be undone.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Вы выбрали для удаления %n локальное письмо.
+Это действие нельзя отменить.</numerusform>
+            <numerusform>Вы выбрали для удаления %n локальных письма.
+Это действие нельзя отменить.</numerusform>
+            <numerusform>Вы выбрали для удаления %n локальных писем.
+Это действие нельзя отменить.</numerusform>
         </translation>
     </message>
     <message>
         <source>Confirm Deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите удаление</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3036,49 +3058,53 @@ This operation cannot be undone.</source>
     </message>
     <message>
         <source>Removed E-mail Mailbox is not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка для удалённых писем не задана</translation>
     </message>
     <message>
         <source>Mailbox for removed E-emails hasn&apos;t been found for the current user. Mailbox &apos;%1&apos; most likely has been renamed or removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка для удалённых писем текущего пользователя не найдена. Вероятно, папка «%1» переименована или удалена.</translation>
     </message>
     <message>
         <source>Manage tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление метками</translation>
     </message>
     <message>
         <source>Remove all tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Убрать все метки</translation>
     </message>
     <message>
         <source>Save email</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить письмо</translation>
     </message>
     <message>
         <source>Save emails</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить письма</translation>
     </message>
     <message>
         <source>Redirecting E-mail(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Перенаправление писем</translation>
     </message>
     <message numerus="yes">
         <source>You have selected %n E-mails
 Are you sure you want to redirect them?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Вы выбрали %n письмо
+Перенаправить его?</numerusform>
+            <numerusform>Вы выбрали %n письма
+Перенаправить их?</numerusform>
+            <numerusform>Вы выбрали %n писем
+Перенаправить их?</numerusform>
         </translation>
     </message>
     <message>
         <source>Recall email?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отозвать письмо?</translation>
     </message>
     <message>
         <source>Are you sure you want to recall the email?
 All recipients will have this email deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Отозвать письмо?
+Оно будет удалено у всех получателей.</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -3089,11 +3115,11 @@ All recipients will have this email deleted.</source>
     <name>EmailMoveWidget</name>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>Локально</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3105,14 +3131,14 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Create Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать папку</translation>
     </message>
 </context>
 <context>
     <name>EmailSender</name>
     <message>
         <source>%1 via %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 через %2</translation>
     </message>
 </context>
 <context>
@@ -3126,7 +3152,7 @@ All recipients will have this email deleted.</source>
     <name>EmbeddedModuleCalendarWidget</name>
     <message>
         <source>My Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Мой календарь</translation>
     </message>
     <message>
         <source>Create event</source>
@@ -3137,23 +3163,23 @@ All recipients will have this email deleted.</source>
     <name>EmbeddedModuleTaskWidget</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
     <message>
         <source>Create Task...</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать задачу...</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Предстоящие</translation>
     </message>
     <message>
         <source>Mark as Not Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить как невыполненную</translation>
     </message>
     <message>
         <source>Mark as Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить как выполненную</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -3175,7 +3201,7 @@ All recipients will have this email deleted.</source>
     <name>EventComposerDialog</name>
     <message>
         <source>Local Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот компьютер</translation>
     </message>
     <message>
         <source>File Storage</source>
@@ -3183,238 +3209,238 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Exception of %1 calendar event</source>
-        <translation type="unfinished"></translation>
+        <translation>Исключение события %1</translation>
     </message>
     <message>
         <source>Event Composer Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка редактора событий</translation>
     </message>
     <message>
         <source>An error has occured!&lt;br&gt;Event Start datetime must be set before event End datetime.</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка!&lt;br&gt;Начало события должно быть раньше его окончания.</translation>
     </message>
     <message>
         <source>An error has occured!&lt;br&gt;Event recurrence &lt;b&gt;End by&lt;/b&gt; date must be set after event &lt;b&gt;Start&lt;/b&gt; date.</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка!&lt;br&gt;Дата &lt;b&gt;окончания&lt;/b&gt; повторений должна быть позже &lt;b&gt;начала&lt;/b&gt; события.</translation>
     </message>
     <message>
         <source>An error has occured!&lt;br&gt;Event recurrence &lt;b&gt;End by&lt;/b&gt; date must be set after event &lt;b&gt;End&lt;/b&gt; date.</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка!&lt;br&gt;Дата &lt;b&gt;окончания&lt;/b&gt; повторений должна быть позже &lt;b&gt;окончания&lt;/b&gt; события.</translation>
     </message>
     <message>
         <source>File transfer is still in progress.</source>
-        <translation type="unfinished"></translation>
+        <translation>Передача файлов ещё не завершена.</translation>
     </message>
     <message>
         <source>Days of the week not selected by frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выбраны дни недели для повторения</translation>
     </message>
     <message>
         <source>error</source>
-        <translation type="unfinished"></translation>
+        <translation>ошибка</translation>
     </message>
     <message>
         <source>Calendar don`t selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь не выбран</translation>
     </message>
     <message>
         <source>Can`t find calendar %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь %1 не найден</translation>
     </message>
     <message>
         <source>Saving changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранение изменений</translation>
     </message>
     <message>
         <source>Publish event and exit?</source>
-        <translation type="unfinished"></translation>
+        <translation>Опубликовать событие и выйти?</translation>
     </message>
     <message>
         <source>Pick Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать время</translation>
     </message>
     <message>
         <source>Add Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить конференцию</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключено</translation>
     </message>
     <message>
         <source>0 min</source>
-        <translation type="unfinished"></translation>
+        <translation>0 мин</translation>
     </message>
     <message>
         <source>5 min</source>
-        <translation type="unfinished"></translation>
+        <translation>5 мин</translation>
     </message>
     <message>
         <source>10 min</source>
-        <translation type="unfinished"></translation>
+        <translation>10 мин</translation>
     </message>
     <message>
         <source>15 min</source>
-        <translation type="unfinished"></translation>
+        <translation>15 мин</translation>
     </message>
     <message>
         <source>30 min</source>
-        <translation type="unfinished"></translation>
+        <translation>30 мин</translation>
     </message>
     <message>
         <source>1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>1 час</translation>
     </message>
     <message>
         <source>2 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>2 часа</translation>
     </message>
     <message>
         <source>3 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>3 часа</translation>
     </message>
     <message>
         <source>4 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>4 часа</translation>
     </message>
     <message>
         <source>5 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>5 часов</translation>
     </message>
     <message>
         <source>6 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>6 часов</translation>
     </message>
     <message>
         <source>7 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>7 часов</translation>
     </message>
     <message>
         <source>8 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>8 часов</translation>
     </message>
     <message>
         <source>12 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>12 часов</translation>
     </message>
     <message>
         <source>1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>1 день</translation>
     </message>
     <message>
         <source>2 days</source>
-        <translation type="unfinished"></translation>
+        <translation>2 дня</translation>
     </message>
     <message>
         <source>3 days</source>
-        <translation type="unfinished"></translation>
+        <translation>3 дня</translation>
     </message>
     <message>
         <source>4 days</source>
-        <translation type="unfinished"></translation>
+        <translation>4 дня</translation>
     </message>
     <message>
         <source>1 week</source>
-        <translation type="unfinished"></translation>
+        <translation>1 неделя</translation>
     </message>
     <message>
         <source>2 weeks</source>
-        <translation type="unfinished"></translation>
+        <translation>2 недели</translation>
     </message>
     <message>
         <source>3 weeks</source>
-        <translation type="unfinished"></translation>
+        <translation>3 недели</translation>
     </message>
 </context>
 <context>
     <name>EventForwardWidget</name>
     <message>
         <source>Forward event</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслать событие</translation>
     </message>
     <message>
         <source>Choose to whom you want to forward the event from the domain book or enter email in the search field.</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите в адресной книге домена, кому переслать событие, или введите адрес в поле поиска.</translation>
     </message>
 </context>
 <context>
     <name>EventPreviewFactory</name>
     <message>
         <source>all day</source>
-        <translation type="unfinished"></translation>
+        <translation>весь день</translation>
     </message>
 </context>
 <context>
     <name>EventReplyWidget</name>
     <message>
         <source>Do not send a response</source>
-        <translation type="unfinished"></translation>
+        <translation>Не отправлять ответ</translation>
     </message>
     <message>
         <source>Send the response now</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить ответ сейчас</translation>
     </message>
     <message>
         <source>Response  with comment</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить с комментарием</translation>
     </message>
     <message>
         <source>Propose new time</source>
-        <translation type="unfinished"></translation>
+        <translation>Предложить новое время</translation>
     </message>
 </context>
 <context>
     <name>EventTextFactory</name>
     <message>
         <source>(Exception)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Исключение)</translation>
     </message>
     <message>
         <source>Priority:</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет:</translation>
     </message>
     <message>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>Место:</translation>
     </message>
     <message>
         <source>Attendees:</source>
-        <translation type="unfinished"></translation>
+        <translation>Участники:</translation>
     </message>
     <message>
         <source>(Optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Необязательно)</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание:</translation>
     </message>
     <message>
         <source>Comment:</source>
-        <translation type="unfinished"></translation>
+        <translation>Комментарий:</translation>
     </message>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>Высокий</translation>
     </message>
     <message>
         <source>Medium</source>
-        <translation type="unfinished"></translation>
+        <translation>Средний</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий</translation>
     </message>
 </context>
 <context>
     <name>EventViewDialog</name>
     <message>
         <source>Convert to E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в письмо</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Edit</source>
@@ -3446,11 +3472,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Место</translation>
     </message>
     <message>
         <source>Organizer</source>
-        <translation type="unfinished"></translation>
+        <translation>Организатор</translation>
     </message>
     <message>
         <source>Attendees</source>
@@ -3462,7 +3488,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Статус</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3470,18 +3496,18 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминание</translation>
     </message>
     <message>
         <source>(No Title)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Без названия)</translation>
     </message>
 </context>
 <context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Мои файлы</translation>
     </message>
 </context>
 <context>
@@ -3496,7 +3522,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Created: </source>
-        <translation type="unfinished"></translation>
+        <translation>Создан: </translation>
     </message>
     <message>
         <source>&lt; Date &gt;</source>
@@ -3504,11 +3530,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Modified: </source>
-        <translation type="unfinished"></translation>
+        <translation>Изменён: </translation>
     </message>
     <message>
         <source>Directories:</source>
-        <translation type="unfinished"></translation>
+        <translation>Папки:</translation>
     </message>
     <message>
         <source>&lt; Directory Count &gt;</source>
@@ -3516,7 +3542,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Files:</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы:</translation>
     </message>
     <message>
         <source>&lt; File Count &gt;</source>
@@ -3532,11 +3558,11 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка</translation>
     </message>
     <message>
         <source>My Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Мои файлы</translation>
     </message>
     <message>
         <source>Available only to me</source>
@@ -3544,7 +3570,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Available to %1 user(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно пользователям: %1</translation>
     </message>
 </context>
 <context>
@@ -3559,15 +3585,15 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Available size is less than 0</source>
-        <translation>Размер меньше 0</translation>
+        <translation>Доступный размер меньше 0</translation>
     </message>
     <message>
         <source>Path is not valid</source>
-        <translation>Путь недействителен</translation>
+        <translation>Недопустимый путь</translation>
     </message>
     <message>
         <source>No space available</source>
-        <translation>Недостаточно свободного места</translation>
+        <translation>Нет свободного места</translation>
     </message>
 </context>
 <context>
@@ -3581,54 +3607,54 @@ All recipients will have this email deleted.</source>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись больше не существует.</translation>
     </message>
 </context>
 <context>
     <name>FolderManager</name>
     <message>
         <source>calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>календарь</translation>
     </message>
     <message>
         <source>address book</source>
-        <translation type="unfinished"></translation>
+        <translation>адресная книга</translation>
     </message>
     <message>
         <source>mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>папка</translation>
     </message>
     <message>
         <source>Failed db operation in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных: %1</translation>
     </message>
     <message>
         <source>Failed to read %1 acl rights</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать права доступа: %1</translation>
     </message>
     <message>
         <source>Failed to get %1 list</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить список: %1</translation>
     </message>
     <message>
         <source>Failed to read %1 subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать подписки: %1</translation>
     </message>
     <message>
         <source>Failed to update %1 subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось обновить подписки: %1</translation>
     </message>
     <message>
         <source>Failed to get %1 subscriptions list</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить список подписок: %1</translation>
     </message>
     <message>
         <source>Failed to create %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать: %1</translation>
     </message>
     <message>
         <source>This name &apos;%1&apos; already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя «%1» уже существует.</translation>
     </message>
 </context>
 <context>
@@ -3779,7 +3805,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>пусто</translation>
     </message>
 </context>
 <context>
@@ -3848,7 +3874,7 @@ All recipients will have this email deleted.</source>
     <name>GroupEditForm</name>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Description</source>
@@ -4018,7 +4044,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>No space available</source>
-        <translation type="unfinished">Недостаточно свободного места</translation>
+        <translation>Нет свободного места</translation>
     </message>
     <message>
         <source>Unable to save file to %1. Error text: %2.</source>
@@ -4203,7 +4229,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
@@ -4437,7 +4463,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Everywhere</source>
-        <translation type="unfinished"></translation>
+        <translation>Везде</translation>
     </message>
     <message>
         <source>From</source>
@@ -4492,7 +4518,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Spam</source>
-        <translation type="unfinished"></translation>
+        <translation>Спам</translation>
     </message>
     <message>
         <source>Trash</source>
@@ -4548,7 +4574,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключено</translation>
     </message>
     <message numerus="yes">
         <source>%n second(s)</source>
@@ -4709,7 +4735,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Столбцы</translation>
     </message>
     <message>
         <source>List</source>
@@ -4717,7 +4743,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица</translation>
     </message>
     <message>
         <source>Calculating available storage space...</source>
@@ -4741,7 +4767,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Selecting data...</source>
-        <translation type="unfinished"></translation>
+        <translation>Выборка данных...</translation>
     </message>
     <message numerus="yes">
         <source>Downloaded %1 out of %n E-mail(s)</source>
@@ -4821,7 +4847,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Tags</source>
@@ -4984,7 +5010,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Local Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот компьютер</translation>
     </message>
     <message>
         <source>File Storage</source>
@@ -5115,7 +5141,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Saving changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранение изменений</translation>
     </message>
     <message>
         <source>Save email changes and exit?</source>
@@ -5126,7 +5152,7 @@ Correct or remove them before sending.</source>
     <name>MailWriterWidgetController</name>
     <message>
         <source>Saving changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранение изменений</translation>
     </message>
     <message numerus="yes">
         <source>Save all %n email(s) changes and exit?</source>
@@ -5164,7 +5190,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Parent Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Родительская папка</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -5246,7 +5272,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Move to server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить на сервер...</translation>
     </message>
     <message>
         <source>Move inside local...</source>
@@ -5362,7 +5388,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Archive</source>
-        <translation type="unfinished"></translation>
+        <translation>Архив</translation>
     </message>
 </context>
 <context>
@@ -5491,7 +5517,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -5644,7 +5670,7 @@ Correct or remove them before sending.</source>
     <name>NavigationHeader</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
@@ -5796,11 +5822,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Trust Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Доверять адресу</translation>
     </message>
     <message>
         <source>Trust Domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Доверять домену</translation>
     </message>
     <message>
         <source>Chat</source>
@@ -5847,11 +5873,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unable to add user to friend list</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся добавить пользователя в друзья</translation>
     </message>
     <message>
         <source>Unable to add user to friend list because user with same address already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся добавить пользователя в друзья: пользователь с таким адресом уже есть.</translation>
     </message>
 </context>
 <context>
@@ -5985,7 +6011,7 @@ Correct or remove them before sending.</source>
     <name>ProjectItem</name>
     <message>
         <source>Taskbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Копилка</translation>
     </message>
 </context>
 <context>
@@ -6004,7 +6030,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Taskbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Копилка</translation>
     </message>
 </context>
 <context>
@@ -6022,7 +6048,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Импорт</translation>
     </message>
     <message>
         <source>The import requires a password</source>
@@ -6151,15 +6177,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Администрирование</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись</translation>
     </message>
     <message>
         <source>Publish</source>
@@ -6175,7 +6201,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключено</translation>
     </message>
     <message numerus="yes">
         <source>%n day(s)</source>
@@ -6267,7 +6293,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>пусто</translation>
     </message>
     <message>
         <source>Home</source>
@@ -6540,7 +6566,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Remove style</source>
-        <translation type="unfinished"></translation>
+        <translation>Убрать оформление</translation>
     </message>
     <message>
         <source>Bold</source>
@@ -6632,7 +6658,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица</translation>
     </message>
     <message>
         <source>IMG</source>
@@ -6878,11 +6904,11 @@ It was sent by mistake.</source>
     <name>SpellcheckManager</name>
     <message>
         <source>Add to dictionary</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в словарь</translation>
     </message>
     <message>
         <source>Spelling suggestions</source>
-        <translation type="unfinished"></translation>
+        <translation>Варианты написания</translation>
     </message>
 </context>
 <context>
@@ -6893,7 +6919,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>empty</source>
-        <translation type="unfinished"></translation>
+        <translation>пусто</translation>
     </message>
     <message>
         <source>loading...</source>
@@ -6975,7 +7001,7 @@ It was sent by mistake.</source>
     <name>StorageFileDirsModel</name>
     <message>
         <source>My Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Мои файлы</translation>
     </message>
     <message>
         <source>Name</source>
@@ -7095,7 +7121,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица</translation>
     </message>
     <message>
         <source>Tile</source>
@@ -7111,7 +7137,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -7131,7 +7157,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Create folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать папку</translation>
     </message>
     <message>
         <source>Subscribe folder</source>
@@ -7139,11 +7165,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Subscribe to folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться на папку</translation>
     </message>
     <message>
         <source>No results found</source>
-        <translation type="unfinished"></translation>
+        <translation>Ничего не найдено</translation>
     </message>
     <message>
         <source>Interacting with Storage</source>
@@ -7187,7 +7213,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Rename...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать...</translation>
     </message>
     <message>
         <source>Copy to...</source>
@@ -7396,7 +7422,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Статус</translation>
     </message>
     <message>
         <source>Assignee...</source>
@@ -7427,11 +7453,11 @@ Error text: %2</source>
     <name>TaskDeadlineOptionLocale</name>
     <message>
         <source>No Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Без даты</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
     <message>
         <source>Tomorrow</source>
@@ -7454,7 +7480,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
@@ -7469,7 +7495,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Статус</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -7481,7 +7507,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Organizer</source>
-        <translation type="unfinished"></translation>
+        <translation>Организатор</translation>
     </message>
     <message>
         <source>Assignee</source>
@@ -7499,7 +7525,7 @@ Error text: %2</source>
     <name>TaskPriorityLocale</name>
     <message>
         <source>High</source>
-        <translation type="unfinished"></translation>
+        <translation>Высокий</translation>
     </message>
     <message>
         <source>Normal</source>
@@ -7507,7 +7533,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Low</source>
-        <translation type="unfinished"></translation>
+        <translation>Низкий</translation>
     </message>
 </context>
 <context>
@@ -7553,18 +7579,18 @@ Error text: %2</source>
     </message>
     <message>
         <source>Attendees:</source>
-        <translation type="unfinished"></translation>
+        <translation>Участники:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание:</translation>
     </message>
 </context>
 <context>
     <name>TaskViewWidget</name>
     <message>
         <source>Organizer</source>
-        <translation type="unfinished"></translation>
+        <translation>Организатор</translation>
     </message>
     <message>
         <source>Assignee</source>
@@ -7579,7 +7605,7 @@ Error text: %2</source>
     <name>TaskWidget</name>
     <message>
         <source>Rename...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать...</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7655,11 +7681,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Сегодня</translation>
     </message>
     <message>
         <source>Upcoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Предстоящие</translation>
     </message>
     <message>
         <source>No Deadline</source>
@@ -7683,7 +7709,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица</translation>
     </message>
     <message>
         <source>Filters</source>
@@ -7695,7 +7721,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>No Assignee</source>
-        <translation type="unfinished"></translation>
+        <translation>Без исполнителя</translation>
     </message>
     <message>
         <source>High Priority</source>
@@ -7719,7 +7745,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Removing Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление задачи</translation>
     </message>
     <message>
         <source>Failed to remove task</source>
@@ -7961,7 +7987,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Add Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить конференцию</translation>
     </message>
     <message>
         <source>Description</source>
@@ -7969,7 +7995,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Статус</translation>
     </message>
     <message>
         <source>Private</source>
@@ -7977,7 +8003,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Alarm</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминание</translation>
     </message>
 </context>
 <context>
@@ -7996,7 +8022,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>More</source>
@@ -8115,7 +8141,7 @@ Error text: %2</source>
     <name>UpdateManager</name>
     <message>
         <source>Can`t open file %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть файл %1</translation>
     </message>
     <message>
         <source>The setup command could not be started: %1</source>
