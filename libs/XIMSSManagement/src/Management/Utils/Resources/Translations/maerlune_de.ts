@@ -3638,31 +3638,31 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>FolderReader</name>
     <message>
         <source>reopen</source>
-        <translation type="unfinished"></translation>
+        <translation>erneut öffnen</translation>
     </message>
     <message>
         <source>open</source>
-        <translation type="unfinished"></translation>
+        <translation>öffnen</translation>
     </message>
     <message>
         <source>close</source>
-        <translation type="unfinished"></translation>
+        <translation>schließen</translation>
     </message>
     <message>
         <source>browse</source>
-        <translation type="unfinished"></translation>
+        <translation>durchsuchen</translation>
     </message>
     <message>
         <source>sync</source>
-        <translation type="unfinished"></translation>
+        <translation>synchronisieren</translation>
     </message>
     <message>
         <source>Failed to %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Vorgang „%1“: %2</translation>
     </message>
     <message>
         <source>Failed DB operation for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation für %1 fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -3673,30 +3673,30 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>To: </source>
-        <translation type="unfinished"></translation>
+        <translation>An: </translation>
     </message>
     <message>
         <source>CC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc:</translation>
     </message>
     <message>
         <source>BCC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bcc:</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausblenden</translation>
     </message>
 </context>
 <context>
     <name>GanttUsersList</name>
     <message>
         <source>Optional participants:</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionale Teilnehmer:</translation>
     </message>
     <message>
         <source>Required participants:</source>
-        <translation type="unfinished"></translation>
+        <translation>Erforderliche Teilnehmer:</translation>
     </message>
 </context>
 <context>
@@ -3778,7 +3778,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GenericErrorInfo</name>
     <message>
         <source>Error text: &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlertext: „%1“</translation>
     </message>
     <message>
         <source>empty</source>
@@ -3789,51 +3789,51 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GenitiveCaseMonthName</name>
     <message>
         <source>January</source>
-        <translation type="unfinished"></translation>
+        <translation>Januar</translation>
     </message>
     <message>
         <source>February</source>
-        <translation type="unfinished"></translation>
+        <translation>Februar</translation>
     </message>
     <message>
         <source>March</source>
-        <translation type="unfinished"></translation>
+        <translation>März</translation>
     </message>
     <message>
         <source>April</source>
-        <translation type="unfinished"></translation>
+        <translation>April</translation>
     </message>
     <message>
         <source>May</source>
-        <translation type="unfinished"></translation>
+        <translation>Mai</translation>
     </message>
     <message>
         <source>June</source>
-        <translation type="unfinished"></translation>
+        <translation>Juni</translation>
     </message>
     <message>
         <source>July</source>
-        <translation type="unfinished"></translation>
+        <translation>Juli</translation>
     </message>
     <message>
         <source>August</source>
-        <translation type="unfinished"></translation>
+        <translation>August</translation>
     </message>
     <message>
         <source>September</source>
-        <translation type="unfinished"></translation>
+        <translation>September</translation>
     </message>
     <message>
         <source>October</source>
-        <translation type="unfinished"></translation>
+        <translation>Oktober</translation>
     </message>
     <message>
         <source>November</source>
-        <translation type="unfinished"></translation>
+        <translation>November</translation>
     </message>
     <message>
         <source>December</source>
-        <translation type="unfinished"></translation>
+        <translation>Dezember</translation>
     </message>
 </context>
 <context>
@@ -3859,7 +3859,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>Add user</source>
-        <translation type="unfinished"></translation>
+        <translation>Benutzer hinzufügen</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -3870,57 +3870,58 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GroupViewForm</name>
     <message>
         <source>Delete Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe löschen</translation>
     </message>
 </context>
 <context>
     <name>HintDetailsSearch</name>
     <message>
         <source>Limited E-mail collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingeschränkte E-Mail-Sammlung</translation>
     </message>
     <message>
         <source>Go to Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu den Einstellungen</translation>
     </message>
     <message>
         <source>Search for E-mails contents will be limited due to %1 E-mails not having their contents saved locally.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Suche im Inhalt von E-Mails ist eingeschränkt, da der Inhalt von %1 E-Mails nicht lokal gespeichert ist.</translation>
     </message>
 </context>
 <context>
     <name>HintFolderReader</name>
     <message>
         <source>Limited E-mail collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingeschränkte E-Mail-Sammlung</translation>
     </message>
     <message>
         <source>In order for us to get you to do things faster, we&apos;re saving basic E-mail information for most of your mail collection. However, for the E-mails received or sent during the last month we&apos;re saving their complete contents.
 You can change this behaviour in the Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Damit Sie schneller arbeiten können, speichern wir für den Großteil Ihrer E-Mails nur die wichtigsten Angaben. Für E-Mails, die Sie im letzten Monat empfangen oder gesendet haben, speichern wir den vollständigen Inhalt.
+Sie können dies in den Einstellungen ändern.</translation>
     </message>
     <message>
         <source>Go to Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu den Einstellungen</translation>
     </message>
 </context>
 <context>
     <name>HintSettingsWidget</name>
     <message>
         <source>Attention!</source>
-        <translation type="unfinished"></translation>
+        <translation>Achtung!</translation>
     </message>
     <message>
         <source>Values of your settings by default correspond to the default values set on the server. If you wish to set your own values, please click on the Cloud icon and set a value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Einstellungen entsprechen standardmäßig den Vorgaben des Servers. Um eigene Werte festzulegen, klicken Sie auf das Wolkensymbol und geben Sie einen Wert ein.</translation>
     </message>
     <message>
         <source>This value corresponds to default server value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Wert entspricht der Vorgabe des Servers.</translation>
     </message>
     <message>
         <source>You can change this value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können diesen Wert ändern.</translation>
     </message>
 </context>
 <context>
@@ -3931,11 +3932,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Don&apos;t show again</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht mehr anzeigen</translation>
     </message>
     <message>
         <source>I understand</source>
-        <translation type="unfinished"></translation>
+        <translation>Verstanden</translation>
     </message>
 </context>
 <context>
@@ -4005,19 +4006,19 @@ You can change this behaviour in the Settings.</source>
     <name>HttpFileDownloader</name>
     <message>
         <source>The transfer timed out</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitüberschreitung bei der Übertragung</translation>
     </message>
     <message>
         <source>The file name is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Dateiname ist leer</translation>
     </message>
     <message>
         <source>The folder does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner existiert nicht</translation>
     </message>
     <message>
         <source>The file size is not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dateigröße ist ungültig</translation>
     </message>
     <message>
         <source>No space available</source>
@@ -4025,43 +4026,43 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Unable to save file to %1. Error text: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei kann nicht unter %1 gespeichert werden. Fehlertext: %2.</translation>
     </message>
     <message>
         <source>Can`t open file %1 to write</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 kann nicht zum Schreiben geöffnet werden</translation>
     </message>
     <message>
         <source>The server sent a different part of the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat einen anderen Teil der Datei gesendet</translation>
     </message>
     <message>
         <source>Write to %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben nach %1 fehlgeschlagen: %2</translation>
     </message>
     <message>
         <source>%1 bytes of the file did not arrive</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Bytes der Datei sind nicht angekommen</translation>
     </message>
     <message>
         <source>Cannot replace %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht ersetzt werden</translation>
     </message>
     <message>
         <source>Cannot rename %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht in %2 umbenannt werden</translation>
     </message>
     <message>
         <source>Error parsing the response from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Lesen der Antwort von %1</translation>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Übertragen von %1 – Antwort des Servers: %2</translation>
     </message>
     <message>
         <source>Connection closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung geschlossen</translation>
     </message>
     <message>
         <source>Download failed: %1.</source>
@@ -4072,7 +4073,7 @@ You can change this behaviour in the Settings.</source>
     <name>HttpFileDownloaderBuffered</name>
     <message>
         <source>%1 bytes of the file did not arrive</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Bytes der Datei sind nicht angekommen</translation>
     </message>
     <message>
         <source>Download failed: %1.</source>
@@ -4083,7 +4084,7 @@ You can change this behaviour in the Settings.</source>
     <name>IdentitiesModel</name>
     <message>
         <source>Invalid identity. Try another name or email.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Identität. Versuchen Sie einen anderen Namen oder eine andere E-Mail-Adresse.</translation>
     </message>
 </context>
 <context>
@@ -4105,14 +4106,14 @@ You can change this behaviour in the Settings.</source>
     <name>ImagePage</name>
     <message>
         <source>Failed to display an image</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild kann nicht angezeigt werden</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Calendars::CalendarReader</name>
     <message>
         <source>Failed to load event</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Termin konnte nicht geladen werden</translation>
     </message>
 </context>
 <context>
@@ -4126,83 +4127,83 @@ You can change this behaviour in the Settings.</source>
     <name>Kestrune::Environment::XIMSSAgent</name>
     <message>
         <source>Failed to change password</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Passwort konnte nicht geändert werden</translation>
     </message>
     <message>
         <source>Failed to update session info</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzungsdaten konnten nicht aktualisiert werden</translation>
     </message>
     <message>
         <source>Failed to get session info</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzungsdaten konnten nicht abgerufen werden</translation>
     </message>
     <message>
         <source>Failed to finish session</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sitzung konnte nicht beendet werden</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Mail::MailSettings</name>
     <message>
         <source>Mark for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Löschen markieren</translation>
     </message>
     <message>
         <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>In den Papierkorb verschieben</translation>
     </message>
     <message>
         <source>Delete completely</source>
-        <translation type="unfinished"></translation>
+        <translation>Endgültig löschen</translation>
     </message>
 </context>
 <context>
     <name>LibUi::PopupMenu</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Copy Link Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Linkadresse kopieren</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles auswählen</translation>
     </message>
 </context>
 <context>
     <name>LimitedParticipantFrame</name>
     <message>
         <source>Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeigen</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>An:</translation>
     </message>
     <message>
         <source>CC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc:</translation>
     </message>
     <message>
         <source>BCC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bcc:</translation>
     </message>
     <message>
         <source>and %1 more...</source>
-        <translation type="unfinished"></translation>
+        <translation>und %1 weitere...</translation>
     </message>
 </context>
 <context>
     <name>ListViewCategoryModel</name>
     <message>
         <source>Unscheduled</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Termin</translation>
     </message>
     <message>
         <source>Overdue</source>
-        <translation type="unfinished"></translation>
+        <translation>Überfällig</translation>
     </message>
     <message>
         <source>Today</source>
@@ -4220,63 +4221,63 @@ You can change this behaviour in the Settings.</source>
     <name>LocalAddressBook</name>
     <message>
         <source>Failed to update local address_book</source>
-        <translation type="unfinished"></translation>
+        <translation>Das lokale Adressbuch konnte nicht aktualisiert werden</translation>
     </message>
 </context>
 <context>
     <name>MailAttachSizeComboBox</name>
     <message>
         <source>No limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Begrenzung</translation>
     </message>
 </context>
 <context>
     <name>MailManager</name>
     <message>
         <source>The mail store is damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>Der E-Mail-Speicher ist beschädigt</translation>
     </message>
     <message>
         <source>It could not be replaced, so mail works without a local copy until the file %1 is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Er konnte nicht ersetzt werden; E-Mail arbeitet daher ohne lokale Kopie, bis die Datei %1 entfernt wird.</translation>
     </message>
     <message numerus="yes">
         <source>%n queued change(s) were kept and will be sent.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n ausstehende Änderung wurde behalten und wird gesendet.</numerusform>
+            <numerusform>%n ausstehende Änderungen wurden behalten und werden gesendet.</numerusform>
         </translation>
     </message>
     <message>
         <source>No queued change could be read from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es konnte keine ausstehende Änderung daraus gelesen werden.</translation>
     </message>
     <message>
         <source>The mail store was damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>Der E-Mail-Speicher war beschädigt</translation>
     </message>
     <message>
         <source>It was kept as %1 and a new one is filled from the server. %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Er wurde als %1 aufbewahrt, und ein neuer wird vom Server gefüllt. %2</translation>
     </message>
     <message>
         <source>Failed to create default mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Standardpostfach konnte nicht erstellt werden</translation>
     </message>
     <message>
         <source>Failed to get mailbox storage info</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherbelegung des Postfachs konnte nicht abgerufen werden</translation>
     </message>
     <message>
         <source>Failed to clean mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Postfach konnte nicht geleert werden</translation>
     </message>
 </context>
 <context>
     <name>MailPrinterDialog</name>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>From</source>
@@ -4284,34 +4285,34 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>An</translation>
     </message>
     <message>
         <source>CC</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc</translation>
     </message>
     <message>
         <source>BCC</source>
-        <translation type="unfinished"></translation>
+        <translation>Bcc</translation>
     </message>
 </context>
 <context>
     <name>MailRowParts</name>
     <message>
         <source>No Sender specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Absender angegeben</translation>
     </message>
     <message>
         <source>No Recipient specifed</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>
         <source>No Subject specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Betreff angegeben</translation>
     </message>
 </context>
 <context>
@@ -4339,7 +4340,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleEditorDialog</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
     </message>
     <message>
         <source>Name</source>
@@ -4351,11 +4352,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>Bedingung</translation>
     </message>
     <message>
         <source>Action</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktion</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -4367,18 +4368,18 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Mail Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Regel</translation>
     </message>
     <message>
         <source>Please enter the name of the mail rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie den Namen der E-Mail-Regel ein</translation>
     </message>
 </context>
 <context>
     <name>MailRuleManager</name>
     <message>
         <source>Failed to get mail rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail-Regeln konnten nicht abgerufen werden</translation>
     </message>
 </context>
 <context>
@@ -4389,11 +4390,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Inactive</source>
-        <translation type="unfinished"></translation>
+        <translation>Inaktiv</translation>
     </message>
     <message>
         <source>Highest</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchste</translation>
     </message>
 </context>
 <context>
@@ -4420,7 +4421,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Mail Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Regel</translation>
     </message>
     <message>
         <source>Mail rule with the name &quot;%1&quot; already exists. Please try another name</source>
@@ -4435,7 +4436,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailSearchWidget</name>
     <message>
         <source>Search Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails suchen</translation>
     </message>
     <message>
         <source>Everywhere</source>
@@ -4447,15 +4448,15 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>An</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Details</translation>
     </message>
     <message>
         <source>Attachments</source>
@@ -4603,15 +4604,15 @@ You can change this behaviour in the Settings.</source>
     <name>MailTableModel</name>
     <message>
         <source>Unread</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungelesen</translation>
     </message>
     <message>
         <source>Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Favorit</translation>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>From</source>
@@ -4619,11 +4620,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>An</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Attachments</source>
@@ -4631,80 +4632,80 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>wird geladen...</translation>
     </message>
     <message>
         <source>No Sender specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Absender angegeben</translation>
     </message>
     <message>
         <source>No Recipient specifed</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>
         <source>No Subject specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Betreff angegeben</translation>
     </message>
 </context>
 <context>
     <name>MailViewForm</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; This E-mail involves addresses outside your domain. Be careful with its links and attachments.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;span style="font-weight: 700"&gt;Achtung.&lt;/span&gt; An dieser E-Mail sind Adressen außerhalb Ihrer Domäne beteiligt. Seien Sie vorsichtig mit Links und Anhängen.</translation>
     </message>
     <message numerus="yes">
         <source>%n more part(s) of this message are not shown.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n weiterer Teil dieser Nachricht wird nicht angezeigt.</numerusform>
+            <numerusform>%n weitere Teile dieser Nachricht werden nicht angezeigt.</numerusform>
         </translation>
     </message>
     <message>
         <source>Signed</source>
-        <translation type="unfinished"></translation>
+        <translation>Signiert</translation>
     </message>
     <message>
         <source>Signed by %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Signiert von %1</translation>
     </message>
     <message>
         <source>Signature not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatur ungültig</translation>
     </message>
     <message>
         <source>Encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschlüsselt</translation>
     </message>
     <message>
         <source>E-mail is being downloaded...</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail wird heruntergeladen...</translation>
     </message>
 </context>
 <context>
     <name>MailWidget</name>
     <message>
         <source>No E-mail selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine E-Mail ausgewählt</translation>
     </message>
     <message>
         <source>E-mail Management</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Verwaltung</translation>
     </message>
     <message>
         <source>Writing E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail schreiben</translation>
     </message>
     <message>
         <source>Open Email...</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail öffnen...</translation>
     </message>
     <message>
         <source>Compact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kompakt</translation>
     </message>
     <message>
         <source>Columns</source>
@@ -4720,19 +4721,19 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Calculating available storage space...</source>
-        <translation type="unfinished"></translation>
+        <translation>Freier Speicherplatz wird berechnet...</translation>
     </message>
     <message>
         <source>Save as Draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Entwurf speichern</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
     <message>
         <source>Attach File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei anhängen</translation>
     </message>
     <message>
         <source>Close</source>
@@ -4744,46 +4745,46 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>Downloaded %1 out of %n E-mail(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 von %n E-Mail heruntergeladen</numerusform>
+            <numerusform>%1 von %n E-Mails heruntergeladen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Displaying %1 of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 von %n E-Mail angezeigt</numerusform>
+            <numerusform>%1 von %n E-Mails angezeigt</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Filtered %1 out of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 von %n E-Mail gefiltert</numerusform>
+            <numerusform>%1 von %n E-Mails gefiltert</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %1 out of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 von %n E-Mail gefunden</numerusform>
+            <numerusform>%1 von %n E-Mails gefunden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Displaying %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n E-Mail angezeigt</numerusform>
+            <numerusform>%n E-Mails angezeigt</numerusform>
         </translation>
     </message>
     <message>
         <source>Open email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail öffnen</translation>
     </message>
     <message>
         <source>Email files (*.eml)</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Dateien (*.eml)</translation>
     </message>
     <message>
         <source>The link asks to attach these files from this computer to the new message:
@@ -4791,7 +4792,11 @@ You can change this behaviour in the Settings.</source>
 %1
 
 Attach them?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Link möchte diese Dateien von diesem Computer an die neue Nachricht anhängen:
+
+%1
+
+Anhängen?</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -4807,11 +4812,11 @@ Attach them?</source>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Reply All</source>
-        <translation type="unfinished"></translation>
+        <translation>Allen antworten</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -4819,11 +4824,11 @@ Attach them?</source>
     </message>
     <message>
         <source>Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Tags</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -4831,7 +4836,7 @@ Attach them?</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Ansicht</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -4843,31 +4848,31 @@ Attach them?</source>
     </message>
     <message>
         <source>Extra menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Weitere Aktionen</translation>
     </message>
     <message>
         <source>Filter by attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Anhang filtern</translation>
     </message>
     <message>
         <source>Filter by unseen</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach ungelesen filtern</translation>
     </message>
     <message>
         <source>Filter by favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Favoriten filtern</translation>
     </message>
     <message>
         <source>Filter by priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Priorität filtern</translation>
     </message>
     <message>
         <source>Filter by calendar invitations</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Einladungen filtern</translation>
     </message>
     <message>
         <source>Search Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mails suchen</translation>
     </message>
 </context>
 <context>
@@ -4882,23 +4887,23 @@ Attach them?</source>
     </message>
     <message>
         <source>Include Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhänge einschließen</translation>
     </message>
     <message>
         <source>Secure</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicherheit</translation>
     </message>
     <message>
         <source>Notification</source>
-        <translation type="unfinished"></translation>
+        <translation>Benachrichtigung</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
     <message>
         <source>Save draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf speichern</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -4906,47 +4911,47 @@ Attach them?</source>
     </message>
     <message>
         <source>Important</source>
-        <translation type="unfinished"></translation>
+        <translation>Wichtig</translation>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>Sending…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird gesendet…</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>Von:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>An:</translation>
     </message>
     <message>
         <source>Cc/Bcc</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc/Bcc</translation>
     </message>
     <message>
         <source>Add carbon copy to email</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopie hinzufügen</translation>
     </message>
     <message>
         <source>Cc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc:</translation>
     </message>
     <message>
         <source>Bcc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bcc:</translation>
     </message>
     <message>
         <source>Subject:</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff:</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Maerlune</source>
@@ -4954,27 +4959,27 @@ Attach them?</source>
     </message>
     <message>
         <source>This option is disabled because no certificates are installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Option ist deaktiviert, da keine Zertifikate installiert sind.</translation>
     </message>
     <message>
         <source>Choose from contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus Kontakten wählen</translation>
     </message>
     <message>
         <source>Encrypt the email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail verschlüsseln</translation>
     </message>
     <message>
         <source>Sign the email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail signieren</translation>
     </message>
     <message>
         <source>Delivery Notification</source>
-        <translation type="unfinished"></translation>
+        <translation>Zustellbestätigung</translation>
     </message>
     <message>
         <source>Read Notification</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesebestätigung</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -4990,67 +4995,67 @@ Attach them?</source>
     </message>
     <message>
         <source>Attachment errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler bei Anhängen</translation>
     </message>
     <message>
         <source>Some attachments were attached with an error. Remove it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einige Anhänge wurden fehlerhaft angehängt. Entfernen?</translation>
     </message>
     <message>
         <source>Ongoing file upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Hochladen läuft</translation>
     </message>
     <message>
         <source>Some files are yet to upload. Please wait until they&apos;re finished uploading and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Einige Dateien werden noch hochgeladen. Bitte warten Sie, bis das Hochladen abgeschlossen ist, und versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>No recipient specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>
         <source>You need to specify recipient before sending Email.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vor dem Senden müssen Sie einen Empfänger angeben.</translation>
     </message>
     <message>
         <source>Empty Email subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Leerer Betreff</translation>
     </message>
     <message>
         <source>Do you really want to send this Email without a subject?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese E-Mail wirklich ohne Betreff senden?</translation>
     </message>
     <message>
         <source>Send As Is</source>
-        <translation type="unfinished"></translation>
+        <translation>Trotzdem senden</translation>
     </message>
     <message>
         <source>Don&apos;t Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht senden</translation>
     </message>
     <message>
         <source>Certificate is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Zertifikat fehlt</translation>
     </message>
     <message>
         <source>Private Certificate required to sign E-mails is missing. Did you forget to download it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das private Zertifikat zum Signieren von E-Mails fehlt. Haben Sie vergessen, es herunterzuladen?</translation>
     </message>
     <message>
         <source>Removing draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf löschen</translation>
     </message>
     <message>
         <source>Do you want to delete the draft after submitting?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie den Entwurf nach dem Senden löschen?</translation>
     </message>
     <message>
         <source>Keep draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf behalten</translation>
     </message>
     <message>
         <source>Delete draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5058,26 +5063,29 @@ Attach them?</source>
     </message>
     <message>
         <source>Invalid recipient</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Empfänger</translation>
     </message>
     <message>
         <source>These recipients are not valid E-mail addresses:
 %1
 
 Correct or remove them before sending.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Empfänger sind keine gültigen E-Mail-Adressen:
+%1
+
+Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Scheduled delivery</source>
-        <translation type="unfinished"></translation>
+        <translation>Geplante Zustellung</translation>
     </message>
     <message>
         <source>The scheduled delivery time %1 has already passed. Choose a later time or switch scheduling off.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der geplante Zustellzeitpunkt %1 ist bereits vorbei. Wählen Sie einen späteren Zeitpunkt oder schalten Sie die Planung aus.</translation>
     </message>
     <message>
         <source>Attachment size limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Größenbeschränkung für Anhänge</translation>
     </message>
     <message>
         <source>Exceeded attachment size limit (%1Мб), files will be sent as links.</source>
@@ -5085,27 +5093,27 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>The E-mail was not sent: the account&apos;s mail service is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail wurde nicht gesendet: Der E-Mail-Dienst des Kontos ist nicht verfügbar.</translation>
     </message>
     <message>
         <source>The E-mail was not sent: it could not be stored in the folder &quot;%1&quot;. It stays here until it is sent or saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail wurde nicht gesendet: Sie konnte nicht im Ordner „%1“ abgelegt werden. Sie bleibt hier, bis sie gesendet oder gespeichert wird.</translation>
     </message>
     <message>
         <source>The draft was not saved: the account&apos;s mail service is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Entwurf wurde nicht gespeichert: Der E-Mail-Dienst des Kontos ist nicht verfügbar.</translation>
     </message>
     <message>
         <source>The draft was not saved: it could not be stored in the folder &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Entwurf wurde nicht gespeichert: Er konnte nicht im Ordner „%1“ abgelegt werden.</translation>
     </message>
     <message>
         <source>The draft was not saved: the local mail store refused it (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Entwurf wurde nicht gespeichert: Der lokale E-Mail-Speicher hat ihn abgelehnt (%1).</translation>
     </message>
     <message>
         <source>Some files are yet to upload. Abort the process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Einige Dateien werden noch hochgeladen. Vorgang abbrechen?</translation>
     </message>
     <message>
         <source>Saving changes</source>
@@ -5113,7 +5121,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Save email changes and exit?</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen an der E-Mail speichern und schließen?</translation>
     </message>
 </context>
 <context>
@@ -5124,9 +5132,9 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>Save all %n email(s) changes and exit?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Änderungen an %n E-Mail speichern und schließen?</numerusform>
+            <numerusform>Änderungen an allen %n E-Mails speichern und schließen?</numerusform>
         </translation>
     </message>
 </context>
@@ -5141,15 +5149,15 @@ Correct or remove them before sending.</source>
     <name>MailboxCreateRenameDialog</name>
     <message>
         <source>Creating new Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Postfach</translation>
     </message>
     <message>
         <source>Renaming %1 mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach %1 umbenennen</translation>
     </message>
     <message>
         <source>Renaming Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach umbenennen</translation>
     </message>
     <message>
         <source>Name</source>
@@ -5172,22 +5180,22 @@ Correct or remove them before sending.</source>
     <name>MailboxItemModel</name>
     <message>
         <source>Server Mailboxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Serverpostfächer</translation>
     </message>
 </context>
 <context>
     <name>MailboxOperations</name>
     <message>
         <source>New Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Neues Postfach...</translation>
     </message>
     <message>
         <source>Rename Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach umbenennen...</translation>
     </message>
     <message>
         <source>Share Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach freigeben...</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
@@ -5195,35 +5203,35 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Move folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner verschieben</translation>
     </message>
     <message>
         <source>Move inside server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dem Server verschieben...</translation>
     </message>
     <message>
         <source>Archive to local...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokal archivieren...</translation>
     </message>
     <message>
         <source>Read all mails...</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle als gelesen markieren...</translation>
     </message>
     <message>
         <source>Purge deleted E-mails...</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelöschte E-Mails bereinigen...</translation>
     </message>
     <message>
         <source>Empty Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach leeren...</translation>
     </message>
     <message>
         <source>Delete Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach löschen...</translation>
     </message>
     <message>
         <source>It is not possible to rename Mailbox while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Verbindung kann das Postfach nicht umbenannt werden.</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
@@ -5235,7 +5243,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Remove Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach entfernen</translation>
     </message>
     <message>
         <source>Move to server...</source>
@@ -5243,31 +5251,31 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Move inside local...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokal verschieben...</translation>
     </message>
     <message>
         <source>Copy to server</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf den Server kopieren</translation>
     </message>
     <message>
         <source>Subscribe to Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach abonnieren...</translation>
     </message>
     <message>
         <source>Import PST archive...</source>
-        <translation type="unfinished"></translation>
+        <translation>PST-Archiv importieren...</translation>
     </message>
     <message>
         <source>Please select Mailbox.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte wählen Sie ein Postfach.</translation>
     </message>
     <message>
         <source>Removing mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach löschen</translation>
     </message>
     <message>
         <source>Are you sure you want to delete %1 Mailbox? It will also delete all nested Mailboxes and all Emails in them. This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie das Postfach %1 wirklich löschen? Dabei werden auch alle untergeordneten Postfächer und alle E-Mails darin gelöscht. Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -5279,35 +5287,35 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Removing Mailbox from Local Mail Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach aus dem lokalen E-Mail-Speicher entfernen</translation>
     </message>
     <message>
         <source>This Mailbox and its children are part of Local Mail Storage. Removing this Mailbox will permanently delete all its contents. This action is irreversible. Are you sure you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Postfach und seine Unterordner gehören zum lokalen E-Mail-Speicher. Beim Entfernen wird sein gesamter Inhalt endgültig gelöscht. Dies kann nicht rückgängig gemacht werden. Möchten Sie fortfahren?</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Fortfahren</translation>
     </message>
     <message>
         <source>Read all mails?</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle E-Mails als gelesen markieren?</translation>
     </message>
     <message>
         <source>Are you sure you want to mark all E-mails in %1 as read?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie wirklich alle E-Mails in %1 als gelesen markieren?</translation>
     </message>
     <message>
         <source>Mark as read</source>
-        <translation type="unfinished"></translation>
+        <translation>Als gelesen markieren</translation>
     </message>
     <message>
         <source>Remove Marked?</source>
-        <translation type="unfinished"></translation>
+        <translation>Markierte entfernen?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all marked E-mails in this Mailbox? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie wirklich alle markierten E-Mails in diesem Postfach löschen? Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>OK</source>
@@ -5315,43 +5323,43 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Empty Mailbox?</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach leeren?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all E-mails in this Mailbox? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie wirklich alle E-Mails in diesem Postfach löschen? Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>No storage limit data</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Angaben zur Speichergrenze</translation>
     </message>
     <message>
         <source>Limit is exceeded: %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Grenze überschritten: %1 von %2</translation>
     </message>
     <message>
         <source>Out of space: 0 %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Speicherplatz: 0 %1 von %2</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>MB</translation>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Verfügbar: &lt;span style='color: %1'&gt;%2&lt;/span&gt; von %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Verfügbar: %1 von %2</translation>
     </message>
     <message>
         <source>Archive to local</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokal archivieren</translation>
     </message>
     <message>
         <source>The Mailbox %1 and the Mailboxes inside it will be copied to Local Mail Storage. They are removed from the server only after every E-mail has been stored locally. Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Postfach %1 und die Postfächer darin werden in den lokalen E-Mail-Speicher kopiert. Vom Server werden sie erst entfernt, wenn jede E-Mail lokal gespeichert ist. Fortfahren?</translation>
     </message>
     <message>
         <source>Archive</source>
@@ -5362,14 +5370,14 @@ Correct or remove them before sending.</source>
     <name>MailboxReader</name>
     <message>
         <source>Failed to load email</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail konnte nicht geladen werden</translation>
     </message>
 </context>
 <context>
     <name>MailsTableItemSubjectDelegateForm</name>
     <message>
         <source>Subject not specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Betreff</translation>
     </message>
 </context>
 <context>
@@ -5435,13 +5443,13 @@ Correct or remove them before sending.</source>
     <name>MediaViewerWidget</name>
     <message>
         <source>This Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Bild</translation>
     </message>
     <message numerus="yes">
         <source>All %n Images</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Bild</numerusform>
+            <numerusform>Alle %n Bilder</numerusform>
         </translation>
     </message>
 </context>
@@ -5449,30 +5457,30 @@ Correct or remove them before sending.</source>
     <name>MediaViewerWindowBase</name>
     <message>
         <source>Media Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Medienanzeige</translation>
     </message>
 </context>
 <context>
     <name>MessageTag</name>
     <message>
         <source>Important</source>
-        <translation type="unfinished"></translation>
+        <translation>Wichtig</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeit</translation>
     </message>
     <message>
         <source>Personal</source>
-        <translation type="unfinished"></translation>
+        <translation>Persönlich</translation>
     </message>
     <message>
         <source>To Do</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu erledigen</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Später</translation>
     </message>
 </context>
 <context>
@@ -5491,14 +5499,14 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Select tag color</source>
-        <translation type="unfinished"></translation>
+        <translation>Tag-Farbe wählen</translation>
     </message>
 </context>
 <context>
     <name>MessageTagsFilterWidget</name>
     <message>
         <source>Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Tags</translation>
     </message>
 </context>
 <context>
@@ -5520,7 +5528,7 @@ Correct or remove them before sending.</source>
     <name>ModulesHandler</name>
     <message>
         <source>Failed to get modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Module konnten nicht abgerufen werden</translation>
     </message>
 </context>
 <context>
@@ -5578,7 +5586,7 @@ Correct or remove them before sending.</source>
     <name>MonthView</name>
     <message>
         <source>+%1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>+%1 weitere</translation>
     </message>
 </context>
 <context>
@@ -5650,32 +5658,32 @@ Correct or remove them before sending.</source>
     <name>NotificationChatMessageWidget</name>
     <message>
         <source>You have new chat message!</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben eine neue Chatnachricht!</translation>
     </message>
     <message>
         <source>%1 new messages</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 neue Nachrichten</translation>
     </message>
 </context>
 <context>
     <name>NotificationEntryLinkCopyWidget</name>
     <message>
         <source>Public link has been copied to the clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der öffentliche Link wurde in die Zwischenablage kopiert.</translation>
     </message>
 </context>
 <context>
     <name>NotificationFriendshipOfferWidget</name>
     <message>
         <source>Wants to be your friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchte Ihr Freund sein</translation>
     </message>
 </context>
 <context>
     <name>NotificationGroupChatInvitationWidget</name>
     <message>
         <source>%1 has invited you to join their chatroom.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat Sie in einen Chatraum eingeladen.</translation>
     </message>
 </context>
 <context>
@@ -5686,35 +5694,37 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>An error has occured!</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist ein Fehler aufgetreten!</translation>
     </message>
     <message>
         <source>Alert</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinweis</translation>
     </message>
     <message>
         <source>The event is already started 
 %1, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Termin hat bereits begonnen 
+%1, um %2</translation>
     </message>
     <message>
         <source>Starts in %1
 %2, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginnt in %1
+%2, um %3</translation>
     </message>
 </context>
 <context>
     <name>NotificationRevokeLinkWidget</name>
     <message>
         <source>Public link has been revoked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der öffentliche Link wurde widerrufen.</translation>
     </message>
 </context>
 <context>
     <name>NotificationSharedEntryLinkWidget</name>
     <message>
         <source>Public link has been generated and copied to the clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der öffentliche Link wurde erzeugt und in die Zwischenablage kopiert.</translation>
     </message>
 </context>
 <context>
@@ -5728,26 +5738,26 @@ Correct or remove them before sending.</source>
     <name>NotificationUnreadEmailWidget</name>
     <message>
         <source>%1 unread E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ungelesene E-Mails</translation>
     </message>
     <message>
         <source>You have %1 unread E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben %1 ungelesene E-Mails</translation>
     </message>
 </context>
 <context>
     <name>OtherDevicesControlWidget</name>
     <message>
         <source>Other Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Andere Geräte</translation>
     </message>
     <message>
         <source>Log out from all other devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf allen anderen Geräten abmelden</translation>
     </message>
     <message>
         <source>No Internet connection. You can log out from other devices only in online mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Internetverbindung. Eine Abmeldung auf anderen Geräten ist nur online möglich.</translation>
     </message>
 </context>
 <context>
@@ -5780,11 +5790,11 @@ Correct or remove them before sending.</source>
     <name>PeerListSelectorWidget</name>
     <message>
         <source>Copy E-mail address</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Adresse kopieren</translation>
     </message>
     <message>
         <source>Copy name and E-mail address</source>
-        <translation type="unfinished"></translation>
+        <translation>Name und E-Mail-Adresse kopieren</translation>
     </message>
     <message>
         <source>Trust Address</source>
@@ -5796,7 +5806,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -5811,11 +5821,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe</translation>
     </message>
     <message>
         <source>...</source>
@@ -5823,7 +5833,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Add to Buddies</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu Freunden hinzufügen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5835,7 +5845,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>No user was selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Benutzer ausgewählt</translation>
     </message>
     <message>
         <source>Unable to add user to friend list</source>
@@ -5850,26 +5860,26 @@ Correct or remove them before sending.</source>
     <name>PeerTreeSelectorWidget</name>
     <message>
         <source>Search contact...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontakt suchen...</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertig</translation>
     </message>
 </context>
 <context>
     <name>PrefSettingsManager</name>
     <message>
         <source>Failed to read server prefs</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Servereinstellungen konnten nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to save prefs on server</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungen konnten nicht auf dem Server gespeichert werden</translation>
     </message>
     <message>
         <source>Failed db operation with prefs</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation mit den Einstellungen fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -6262,7 +6272,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeit</translation>
     </message>
     <message>
         <source>Cell</source>
@@ -6298,7 +6308,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>MB</translation>
     </message>
     <message>
         <source>GB</source>
@@ -6363,7 +6373,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6884,7 +6894,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>wird geladen...</translation>
     </message>
     <message>
         <source>server search error</source>
@@ -6974,7 +6984,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Path</source>
@@ -7110,7 +7120,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Calculating available storage space...</source>
-        <translation type="unfinished"></translation>
+        <translation>Freier Speicherplatz wird berechnet...</translation>
     </message>
     <message>
         <source>New folder</source>
@@ -7319,27 +7329,27 @@ Error text: %2</source>
     </message>
     <message>
         <source>No storage limit data</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Angaben zur Speichergrenze</translation>
     </message>
     <message>
         <source>Limit is exceeded: %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Grenze überschritten: %1 von %2</translation>
     </message>
     <message>
         <source>Out of space: 0 %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Speicherplatz: 0 %1 von %2</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>MB</translation>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Verfügbar: &lt;span style='color: %1'&gt;%2&lt;/span&gt; von %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Verfügbar: %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -7379,7 +7389,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>Status</source>
@@ -7448,7 +7458,7 @@ Error text: %2</source>
     <name>TaskListModel</name>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Deadline</source>
@@ -7460,7 +7470,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>Project</source>
@@ -7622,7 +7632,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Ansicht</translation>
     </message>
     <message>
         <source>Filter</source>
@@ -7727,7 +7737,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
 </context>
 <context>
@@ -7903,7 +7913,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>...</source>
@@ -7974,11 +7984,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Reply All</source>
-        <translation type="unfinished"></translation>
+        <translation>Allen antworten</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -7986,7 +7996,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr</translation>
     </message>
     <message>
         <source>Convert to Event</source>
@@ -8212,7 +8222,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -8220,7 +8230,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles auswählen</translation>
     </message>
     <message>
         <source>Copy Link</source>
@@ -8271,7 +8281,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Biometric check</source>
@@ -8294,7 +8304,7 @@ Error text: %2</source>
     <name>XIMSSHttpConnection</name>
     <message>
         <source>Error parsing the response from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Lesen der Antwort von %1</translation>
     </message>
     <message>
         <source>SSL handshake failed: %1</source>
@@ -8302,7 +8312,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Connection closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung geschlossen</translation>
     </message>
 </context>
 <context>
@@ -8313,7 +8323,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Übertragen von %1 – Antwort des Servers: %2</translation>
     </message>
 </context>
 <context>

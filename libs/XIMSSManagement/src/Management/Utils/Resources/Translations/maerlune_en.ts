@@ -4240,9 +4240,9 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>%n queued change(s) were kept and will be sent.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n queued change was kept and will be sent.</numerusform>
+            <numerusform>%n queued changes were kept and will be sent.</numerusform>
         </translation>
     </message>
     <message>
@@ -4656,9 +4656,9 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>%n more part(s) of this message are not shown.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n more part of this message is not shown.</numerusform>
+            <numerusform>%n more parts of this message are not shown.</numerusform>
         </translation>
     </message>
     <message>
@@ -4742,37 +4742,37 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>Downloaded %1 out of %n E-mail(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Downloaded %1 out of %n E-mail</numerusform>
+            <numerusform>Downloaded %1 out of %n E-mails</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Displaying %1 of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Displaying %1 of %n E-mail</numerusform>
+            <numerusform>Displaying %1 of %n E-mails</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Filtered %1 out of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Filtered %1 out of %n E-mail</numerusform>
+            <numerusform>Filtered %1 out of %n E-mails</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %1 out of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Found %1 out of %n E-mail</numerusform>
+            <numerusform>Found %1 out of %n E-mails</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Displaying %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Displaying %n E-mail</numerusform>
+            <numerusform>Displaying %n E-mails</numerusform>
         </translation>
     </message>
     <message>
@@ -5122,9 +5122,9 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>Save all %n email(s) changes and exit?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Save the changes of %n email and exit?</numerusform>
+            <numerusform>Save all %n emails' changes and exit?</numerusform>
         </translation>
     </message>
 </context>
@@ -5437,9 +5437,9 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>All %n Images</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Image</numerusform>
+            <numerusform>All %n Images</numerusform>
         </translation>
     </message>
 </context>

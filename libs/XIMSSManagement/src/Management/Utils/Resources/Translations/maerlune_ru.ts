@@ -3661,31 +3661,31 @@ All recipients will have this email deleted.</source>
     <name>FolderReader</name>
     <message>
         <source>reopen</source>
-        <translation type="unfinished"></translation>
+        <translation>повторно открыть</translation>
     </message>
     <message>
         <source>open</source>
-        <translation type="unfinished"></translation>
+        <translation>открыть</translation>
     </message>
     <message>
         <source>close</source>
-        <translation type="unfinished"></translation>
+        <translation>закрыть</translation>
     </message>
     <message>
         <source>browse</source>
-        <translation type="unfinished"></translation>
+        <translation>просмотреть</translation>
     </message>
     <message>
         <source>sync</source>
-        <translation type="unfinished"></translation>
+        <translation>синхронизировать</translation>
     </message>
     <message>
         <source>Failed to %1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось %1 %2</translation>
     </message>
     <message>
         <source>Failed DB operation for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных для %1</translation>
     </message>
 </context>
 <context>
@@ -3696,30 +3696,30 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>To: </source>
-        <translation type="unfinished"></translation>
+        <translation>Кому: </translation>
     </message>
     <message>
         <source>CC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Копия:</translation>
     </message>
     <message>
         <source>BCC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрытая копия:</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрыть</translation>
     </message>
 </context>
 <context>
     <name>GanttUsersList</name>
     <message>
         <source>Optional participants:</source>
-        <translation type="unfinished"></translation>
+        <translation>Необязательные участники:</translation>
     </message>
     <message>
         <source>Required participants:</source>
-        <translation type="unfinished"></translation>
+        <translation>Обязательные участники:</translation>
     </message>
 </context>
 <context>
@@ -3801,7 +3801,7 @@ All recipients will have this email deleted.</source>
     <name>GenericErrorInfo</name>
     <message>
         <source>Error text: &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Текст ошибки: «%1»</translation>
     </message>
     <message>
         <source>empty</source>
@@ -3812,51 +3812,51 @@ All recipients will have this email deleted.</source>
     <name>GenitiveCaseMonthName</name>
     <message>
         <source>January</source>
-        <translation type="unfinished"></translation>
+        <translation>января</translation>
     </message>
     <message>
         <source>February</source>
-        <translation type="unfinished"></translation>
+        <translation>февраля</translation>
     </message>
     <message>
         <source>March</source>
-        <translation type="unfinished"></translation>
+        <translation>марта</translation>
     </message>
     <message>
         <source>April</source>
-        <translation type="unfinished"></translation>
+        <translation>апреля</translation>
     </message>
     <message>
         <source>May</source>
-        <translation type="unfinished"></translation>
+        <translation>мая</translation>
     </message>
     <message>
         <source>June</source>
-        <translation type="unfinished"></translation>
+        <translation>июня</translation>
     </message>
     <message>
         <source>July</source>
-        <translation type="unfinished"></translation>
+        <translation>июля</translation>
     </message>
     <message>
         <source>August</source>
-        <translation type="unfinished"></translation>
+        <translation>августа</translation>
     </message>
     <message>
         <source>September</source>
-        <translation type="unfinished"></translation>
+        <translation>сентября</translation>
     </message>
     <message>
         <source>October</source>
-        <translation type="unfinished"></translation>
+        <translation>октября</translation>
     </message>
     <message>
         <source>November</source>
-        <translation type="unfinished"></translation>
+        <translation>ноября</translation>
     </message>
     <message>
         <source>December</source>
-        <translation type="unfinished"></translation>
+        <translation>декабря</translation>
     </message>
 </context>
 <context>
@@ -3882,7 +3882,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Add user</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить пользователя</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -3893,57 +3893,58 @@ All recipients will have this email deleted.</source>
     <name>GroupViewForm</name>
     <message>
         <source>Delete Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить группу</translation>
     </message>
 </context>
 <context>
     <name>HintDetailsSearch</name>
     <message>
         <source>Limited E-mail collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Неполная коллекция писем</translation>
     </message>
     <message>
         <source>Go to Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к настройкам</translation>
     </message>
     <message>
         <source>Search for E-mails contents will be limited due to %1 E-mails not having their contents saved locally.</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск по содержимому писем будет неполным: содержимое %1 писем не сохранено локально.</translation>
     </message>
 </context>
 <context>
     <name>HintFolderReader</name>
     <message>
         <source>Limited E-mail collection</source>
-        <translation type="unfinished"></translation>
+        <translation>Неполная коллекция писем</translation>
     </message>
     <message>
         <source>In order for us to get you to do things faster, we&apos;re saving basic E-mail information for most of your mail collection. However, for the E-mails received or sent during the last month we&apos;re saving their complete contents.
 You can change this behaviour in the Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтобы вы работали быстрее, для большей части писем мы сохраняем только основные сведения. Для писем, полученных или отправленных за последний месяц, сохраняется полное содержимое.
+Это можно изменить в настройках.</translation>
     </message>
     <message>
         <source>Go to Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к настройкам</translation>
     </message>
 </context>
 <context>
     <name>HintSettingsWidget</name>
     <message>
         <source>Attention!</source>
-        <translation type="unfinished"></translation>
+        <translation>Внимание!</translation>
     </message>
     <message>
         <source>Values of your settings by default correspond to the default values set on the server. If you wish to set your own values, please click on the Cloud icon and set a value.</source>
-        <translation type="unfinished"></translation>
+        <translation>По умолчанию ваши настройки совпадают со значениями, заданными на сервере. Чтобы задать своё значение, нажмите на значок облака и укажите значение.</translation>
     </message>
     <message>
         <source>This value corresponds to default server value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это значение совпадает со значением сервера по умолчанию.</translation>
     </message>
     <message>
         <source>You can change this value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это значение можно изменить.</translation>
     </message>
 </context>
 <context>
@@ -3954,11 +3955,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Don&apos;t show again</source>
-        <translation type="unfinished"></translation>
+        <translation>Больше не показывать</translation>
     </message>
     <message>
         <source>I understand</source>
-        <translation type="unfinished"></translation>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -4028,19 +4029,19 @@ You can change this behaviour in the Settings.</source>
     <name>HttpFileDownloader</name>
     <message>
         <source>The transfer timed out</source>
-        <translation type="unfinished"></translation>
+        <translation>Время передачи истекло</translation>
     </message>
     <message>
         <source>The file name is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя файла пусто</translation>
     </message>
     <message>
         <source>The folder does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка не существует</translation>
     </message>
     <message>
         <source>The file size is not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный размер файла</translation>
     </message>
     <message>
         <source>No space available</source>
@@ -4048,43 +4049,43 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Unable to save file to %1. Error text: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся сохранить файл в %1. Текст ошибки: %2.</translation>
     </message>
     <message>
         <source>Can`t open file %1 to write</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть файл %1 для записи</translation>
     </message>
     <message>
         <source>The server sent a different part of the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер прислал другую часть файла</translation>
     </message>
     <message>
         <source>Write to %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка записи в %1: %2</translation>
     </message>
     <message>
         <source>%1 bytes of the file did not arrive</source>
-        <translation type="unfinished"></translation>
+        <translation>Не получено байт файла: %1</translation>
     </message>
     <message>
         <source>Cannot replace %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся заменить %1</translation>
     </message>
     <message>
         <source>Cannot rename %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся переименовать %1 в %2</translation>
     </message>
     <message>
         <source>Error parsing the response from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка разбора ответа от %1</translation>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка передачи %1 — ответ сервера: %2</translation>
     </message>
     <message>
         <source>Connection closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Соединение закрыто</translation>
     </message>
     <message>
         <source>Download failed: %1.</source>
@@ -4095,7 +4096,7 @@ You can change this behaviour in the Settings.</source>
     <name>HttpFileDownloaderBuffered</name>
     <message>
         <source>%1 bytes of the file did not arrive</source>
-        <translation type="unfinished"></translation>
+        <translation>Не получено байт файла: %1</translation>
     </message>
     <message>
         <source>Download failed: %1.</source>
@@ -4106,7 +4107,7 @@ You can change this behaviour in the Settings.</source>
     <name>IdentitiesModel</name>
     <message>
         <source>Invalid identity. Try another name or email.</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный идентификатор. Попробуйте другое имя или адрес.</translation>
     </message>
 </context>
 <context>
@@ -4128,14 +4129,14 @@ You can change this behaviour in the Settings.</source>
     <name>ImagePage</name>
     <message>
         <source>Failed to display an image</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось показать изображение</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Calendars::CalendarReader</name>
     <message>
         <source>Failed to load event</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить событие</translation>
     </message>
 </context>
 <context>
@@ -4149,83 +4150,83 @@ You can change this behaviour in the Settings.</source>
     <name>Kestrune::Environment::XIMSSAgent</name>
     <message>
         <source>Failed to change password</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сменить пароль</translation>
     </message>
     <message>
         <source>Failed to update session info</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось обновить сведения о сеансе</translation>
     </message>
     <message>
         <source>Failed to get session info</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить сведения о сеансе</translation>
     </message>
     <message>
         <source>Failed to finish session</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось завершить сеанс</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Mail::MailSettings</name>
     <message>
         <source>Mark for removal</source>
-        <translation type="unfinished"></translation>
+        <translation>Помечать на удаление</translation>
     </message>
     <message>
         <source>Move to Trash</source>
-        <translation type="unfinished"></translation>
+        <translation>Перемещать в корзину</translation>
     </message>
     <message>
         <source>Delete completely</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалять полностью</translation>
     </message>
 </context>
 <context>
     <name>LibUi::PopupMenu</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Copy Link Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать адрес ссылки</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Выделить всё</translation>
     </message>
 </context>
 <context>
     <name>LimitedParticipantFrame</name>
     <message>
         <source>Show</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>Кому:</translation>
     </message>
     <message>
         <source>CC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Копия:</translation>
     </message>
     <message>
         <source>BCC:</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрытая копия:</translation>
     </message>
     <message>
         <source>and %1 more...</source>
-        <translation type="unfinished"></translation>
+        <translation>и ещё %1...</translation>
     </message>
 </context>
 <context>
     <name>ListViewCategoryModel</name>
     <message>
         <source>Unscheduled</source>
-        <translation type="unfinished"></translation>
+        <translation>Без срока</translation>
     </message>
     <message>
         <source>Overdue</source>
-        <translation type="unfinished"></translation>
+        <translation>Просроченные</translation>
     </message>
     <message>
         <source>Today</source>
@@ -4243,64 +4244,64 @@ You can change this behaviour in the Settings.</source>
     <name>LocalAddressBook</name>
     <message>
         <source>Failed to update local address_book</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось обновить локальную адресную книгу</translation>
     </message>
 </context>
 <context>
     <name>MailAttachSizeComboBox</name>
     <message>
         <source>No limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Без ограничения</translation>
     </message>
 </context>
 <context>
     <name>MailManager</name>
     <message>
         <source>The mail store is damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>Хранилище почты повреждено</translation>
     </message>
     <message>
         <source>It could not be replaced, so mail works without a local copy until the file %1 is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Его не удалось заменить, поэтому почта работает без локальной копии, пока файл %1 не будет удалён.</translation>
     </message>
     <message numerus="yes">
         <source>%n queued change(s) were kept and will be sent.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n отложенное изменение сохранено и будет отправлено.</numerusform>
+            <numerusform>%n отложенных изменения сохранены и будут отправлены.</numerusform>
+            <numerusform>%n отложенных изменений сохранены и будут отправлены.</numerusform>
         </translation>
     </message>
     <message>
         <source>No queued change could be read from it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Из него не удалось прочитать ни одного отложенного изменения.</translation>
     </message>
     <message>
         <source>The mail store was damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>Хранилище почты было повреждено</translation>
     </message>
     <message>
         <source>It was kept as %1 and a new one is filled from the server. %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Оно сохранено как %1, новое заполняется с сервера. %2</translation>
     </message>
     <message>
         <source>Failed to create default mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать папку по умолчанию</translation>
     </message>
     <message>
         <source>Failed to get mailbox storage info</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить сведения о хранилище почтового ящика</translation>
     </message>
     <message>
         <source>Failed to clean mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось очистить папку</translation>
     </message>
 </context>
 <context>
     <name>MailPrinterDialog</name>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема</translation>
     </message>
     <message>
         <source>From</source>
@@ -4308,34 +4309,34 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>Кому</translation>
     </message>
     <message>
         <source>CC</source>
-        <translation type="unfinished"></translation>
+        <translation>Копия</translation>
     </message>
     <message>
         <source>BCC</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрытая копия</translation>
     </message>
 </context>
 <context>
     <name>MailRowParts</name>
     <message>
         <source>No Sender specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправитель не указан</translation>
     </message>
     <message>
         <source>No Recipient specifed</source>
-        <translation type="unfinished"></translation>
+        <translation>Получатель не указан</translation>
     </message>
     <message>
         <source>No Subject specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема не указана</translation>
     </message>
 </context>
 <context>
@@ -4363,7 +4364,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleEditorDialog</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Диалог</translation>
     </message>
     <message>
         <source>Name</source>
@@ -4375,11 +4376,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>Условие</translation>
     </message>
     <message>
         <source>Action</source>
-        <translation type="unfinished"></translation>
+        <translation>Действие</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -4391,18 +4392,18 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Mail Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Правило почты</translation>
     </message>
     <message>
         <source>Please enter the name of the mail rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите имя правила почты</translation>
     </message>
 </context>
 <context>
     <name>MailRuleManager</name>
     <message>
         <source>Failed to get mail rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить правила почты</translation>
     </message>
 </context>
 <context>
@@ -4413,11 +4414,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Inactive</source>
-        <translation type="unfinished"></translation>
+        <translation>Неактивно</translation>
     </message>
     <message>
         <source>Highest</source>
-        <translation type="unfinished"></translation>
+        <translation>Наивысший</translation>
     </message>
 </context>
 <context>
@@ -4444,7 +4445,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Mail Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Правило почты</translation>
     </message>
     <message>
         <source>Mail rule with the name &quot;%1&quot; already exists. Please try another name</source>
@@ -4459,7 +4460,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailSearchWidget</name>
     <message>
         <source>Search Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск писем</translation>
     </message>
     <message>
         <source>Everywhere</source>
@@ -4471,15 +4472,15 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>Кому</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Подробности</translation>
     </message>
     <message>
         <source>Attachments</source>
@@ -4629,15 +4630,15 @@ You can change this behaviour in the Settings.</source>
     <name>MailTableModel</name>
     <message>
         <source>Unread</source>
-        <translation type="unfinished"></translation>
+        <translation>Непрочитанные</translation>
     </message>
     <message>
         <source>Favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Избранное</translation>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет</translation>
     </message>
     <message>
         <source>From</source>
@@ -4645,11 +4646,11 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>Кому</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема</translation>
     </message>
     <message>
         <source>Attachments</source>
@@ -4657,81 +4658,81 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>загрузка...</translation>
     </message>
     <message>
         <source>No Sender specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправитель не указан</translation>
     </message>
     <message>
         <source>No Recipient specifed</source>
-        <translation type="unfinished"></translation>
+        <translation>Получатель не указан</translation>
     </message>
     <message>
         <source>No Subject specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема не указана</translation>
     </message>
 </context>
 <context>
     <name>MailViewForm</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; This E-mail involves addresses outside your domain. Be careful with its links and attachments.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;span style="font-weight: 700"&gt;Внимание.&lt;/span&gt; В этом письме участвуют адреса вне вашего домена. Будьте осторожны с его ссылками и вложениями.</translation>
     </message>
     <message numerus="yes">
         <source>%n more part(s) of this message are not shown.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Ещё %n часть письма не показана.</numerusform>
+            <numerusform>Ещё %n части письма не показаны.</numerusform>
+            <numerusform>Ещё %n частей письма не показаны.</numerusform>
         </translation>
     </message>
     <message>
         <source>Signed</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписано</translation>
     </message>
     <message>
         <source>Signed by %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписано: %1</translation>
     </message>
     <message>
         <source>Signature not valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Подпись недействительна</translation>
     </message>
     <message>
         <source>Encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>Зашифровано</translation>
     </message>
     <message>
         <source>E-mail is being downloaded...</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо загружается...</translation>
     </message>
 </context>
 <context>
     <name>MailWidget</name>
     <message>
         <source>No E-mail selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо не выбрано</translation>
     </message>
     <message>
         <source>E-mail Management</source>
-        <translation type="unfinished"></translation>
+        <translation>Работа с письмами</translation>
     </message>
     <message>
         <source>Writing E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Написание письма</translation>
     </message>
     <message>
         <source>Open Email...</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть письмо...</translation>
     </message>
     <message>
         <source>Compact</source>
-        <translation type="unfinished"></translation>
+        <translation>Компактно</translation>
     </message>
     <message>
         <source>Columns</source>
@@ -4747,19 +4748,19 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Calculating available storage space...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсчёт свободного места...</translation>
     </message>
     <message>
         <source>Save as Draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить черновик</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
     <message>
         <source>Attach File</source>
-        <translation type="unfinished"></translation>
+        <translation>Прикрепить файл</translation>
     </message>
     <message>
         <source>Close</source>
@@ -4771,51 +4772,51 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message numerus="yes">
         <source>Downloaded %1 out of %n E-mail(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Загружено %1 из %n письма</numerusform>
+            <numerusform>Загружено %1 из %n писем</numerusform>
+            <numerusform>Загружено %1 из %n писем</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Displaying %1 of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Показано %1 из %n письма</numerusform>
+            <numerusform>Показано %1 из %n писем</numerusform>
+            <numerusform>Показано %1 из %n писем</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Filtered %1 out of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Отобрано %1 из %n письма</numerusform>
+            <numerusform>Отобрано %1 из %n писем</numerusform>
+            <numerusform>Отобрано %1 из %n писем</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Found %1 out of %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Найдено %1 из %n письма</numerusform>
+            <numerusform>Найдено %1 из %n писем</numerusform>
+            <numerusform>Найдено %1 из %n писем</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Displaying %n E-mails</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Показано %n письмо</numerusform>
+            <numerusform>Показано %n письма</numerusform>
+            <numerusform>Показано %n писем</numerusform>
         </translation>
     </message>
     <message>
         <source>Open email</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть письмо</translation>
     </message>
     <message>
         <source>Email files (*.eml)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы писем (*.eml)</translation>
     </message>
     <message>
         <source>The link asks to attach these files from this computer to the new message:
@@ -4823,7 +4824,11 @@ You can change this behaviour in the Settings.</source>
 %1
 
 Attach them?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка просит прикрепить к новому письму эти файлы с компьютера:
+
+%1
+
+Прикрепить их?</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -4839,11 +4844,11 @@ Attach them?</source>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Reply All</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить всем</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -4851,11 +4856,11 @@ Attach them?</source>
     </message>
     <message>
         <source>Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Метки</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Ещё</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -4863,7 +4868,7 @@ Attach them?</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Вид</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -4875,31 +4880,31 @@ Attach them?</source>
     </message>
     <message>
         <source>Extra menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительное меню</translation>
     </message>
     <message>
         <source>Filter by attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр по вложениям</translation>
     </message>
     <message>
         <source>Filter by unseen</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр по непрочитанным</translation>
     </message>
     <message>
         <source>Filter by favorite</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр по избранному</translation>
     </message>
     <message>
         <source>Filter by priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр по приоритету</translation>
     </message>
     <message>
         <source>Filter by calendar invitations</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр по приглашениям</translation>
     </message>
     <message>
         <source>Search Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск писем</translation>
     </message>
 </context>
 <context>
@@ -4914,23 +4919,23 @@ Attach them?</source>
     </message>
     <message>
         <source>Include Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить вложения</translation>
     </message>
     <message>
         <source>Secure</source>
-        <translation type="unfinished"></translation>
+        <translation>Защита</translation>
     </message>
     <message>
         <source>Notification</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомление</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
     <message>
         <source>Save draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить черновик</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -4938,47 +4943,47 @@ Attach them?</source>
     </message>
     <message>
         <source>Important</source>
-        <translation type="unfinished"></translation>
+        <translation>Важное</translation>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет</translation>
     </message>
     <message>
         <source>Sending…</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка…</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>От:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>Кому:</translation>
     </message>
     <message>
         <source>Cc/Bcc</source>
-        <translation type="unfinished"></translation>
+        <translation>Копия/скрытая</translation>
     </message>
     <message>
         <source>Add carbon copy to email</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить копию</translation>
     </message>
     <message>
         <source>Cc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Копия:</translation>
     </message>
     <message>
         <source>Bcc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрытая копия:</translation>
     </message>
     <message>
         <source>Subject:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема:</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема</translation>
     </message>
     <message>
         <source>Maerlune</source>
@@ -4986,27 +4991,27 @@ Attach them?</source>
     </message>
     <message>
         <source>This option is disabled because no certificates are installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметр недоступен: сертификаты не установлены.</translation>
     </message>
     <message>
         <source>Choose from contacts</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать из контактов</translation>
     </message>
     <message>
         <source>Encrypt the email</source>
-        <translation type="unfinished"></translation>
+        <translation>Зашифровать письмо</translation>
     </message>
     <message>
         <source>Sign the email</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписать письмо</translation>
     </message>
     <message>
         <source>Delivery Notification</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомление о доставке</translation>
     </message>
     <message>
         <source>Read Notification</source>
-        <translation type="unfinished"></translation>
+        <translation>Уведомление о прочтении</translation>
     </message>
     <message>
         <source>Local Computer</source>
@@ -5022,67 +5027,67 @@ Attach them?</source>
     </message>
     <message>
         <source>Attachment errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибки вложений</translation>
     </message>
     <message>
         <source>Some attachments were attached with an error. Remove it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Некоторые вложения прикреплены с ошибкой. Удалить их?</translation>
     </message>
     <message>
         <source>Ongoing file upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Идёт выгрузка файлов</translation>
     </message>
     <message>
         <source>Some files are yet to upload. Please wait until they&apos;re finished uploading and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Некоторые файлы ещё выгружаются. Дождитесь окончания и повторите попытку.</translation>
     </message>
     <message>
         <source>No recipient specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Получатель не указан</translation>
     </message>
     <message>
         <source>You need to specify recipient before sending Email.</source>
-        <translation type="unfinished"></translation>
+        <translation>Перед отправкой укажите получателя.</translation>
     </message>
     <message>
         <source>Empty Email subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Пустая тема</translation>
     </message>
     <message>
         <source>Do you really want to send this Email without a subject?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить письмо без темы?</translation>
     </message>
     <message>
         <source>Send As Is</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить как есть</translation>
     </message>
     <message>
         <source>Don&apos;t Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Не отправлять</translation>
     </message>
     <message>
         <source>Certificate is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет сертификата</translation>
     </message>
     <message>
         <source>Private Certificate required to sign E-mails is missing. Did you forget to download it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет личного сертификата для подписи писем. Возможно, вы забыли его загрузить?</translation>
     </message>
     <message>
         <source>Removing draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление черновика</translation>
     </message>
     <message>
         <source>Do you want to delete the draft after submitting?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить черновик после отправки?</translation>
     </message>
     <message>
         <source>Keep draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Оставить черновик</translation>
     </message>
     <message>
         <source>Delete draft</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить черновик</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5090,26 +5095,29 @@ Attach them?</source>
     </message>
     <message>
         <source>Invalid recipient</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный получатель</translation>
     </message>
     <message>
         <source>These recipients are not valid E-mail addresses:
 %1
 
 Correct or remove them before sending.</source>
-        <translation type="unfinished"></translation>
+        <translation>Эти получатели — не действительные адреса почты:
+%1
+
+Исправьте или удалите их перед отправкой.</translation>
     </message>
     <message>
         <source>Scheduled delivery</source>
-        <translation type="unfinished"></translation>
+        <translation>Отложенная отправка</translation>
     </message>
     <message>
         <source>The scheduled delivery time %1 has already passed. Choose a later time or switch scheduling off.</source>
-        <translation type="unfinished"></translation>
+        <translation>Запланированное время отправки %1 уже прошло. Выберите более позднее время или отключите отложенную отправку.</translation>
     </message>
     <message>
         <source>Attachment size limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Ограничение размера вложений</translation>
     </message>
     <message>
         <source>Exceeded attachment size limit (%1Мб), files will be sent as links.</source>
@@ -5117,27 +5125,27 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>The E-mail was not sent: the account&apos;s mail service is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо не отправлено: почтовая служба учётной записи недоступна.</translation>
     </message>
     <message>
         <source>The E-mail was not sent: it could not be stored in the folder &quot;%1&quot;. It stays here until it is sent or saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо не отправлено: его не удалось сохранить в папке «%1». Оно останется здесь, пока его не отправят или не сохранят.</translation>
     </message>
     <message>
         <source>The draft was not saved: the account&apos;s mail service is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Черновик не сохранён: почтовая служба учётной записи недоступна.</translation>
     </message>
     <message>
         <source>The draft was not saved: it could not be stored in the folder &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Черновик не сохранён: его не удалось сохранить в папке «%1».</translation>
     </message>
     <message>
         <source>The draft was not saved: the local mail store refused it (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Черновик не сохранён: локальное хранилище почты его отклонило (%1).</translation>
     </message>
     <message>
         <source>Some files are yet to upload. Abort the process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Некоторые файлы ещё выгружаются. Прервать?</translation>
     </message>
     <message>
         <source>Saving changes</source>
@@ -5145,7 +5153,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Save email changes and exit?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить изменения письма и выйти?</translation>
     </message>
 </context>
 <context>
@@ -5156,10 +5164,10 @@ Correct or remove them before sending.</source>
     </message>
     <message numerus="yes">
         <source>Save all %n email(s) changes and exit?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Сохранить изменения %n письма и выйти?</numerusform>
+            <numerusform>Сохранить изменения всех %n писем и выйти?</numerusform>
+            <numerusform>Сохранить изменения всех %n писем и выйти?</numerusform>
         </translation>
     </message>
 </context>
@@ -5174,15 +5182,15 @@ Correct or remove them before sending.</source>
     <name>MailboxCreateRenameDialog</name>
     <message>
         <source>Creating new Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Создание папки</translation>
     </message>
     <message>
         <source>Renaming %1 mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименование папки %1</translation>
     </message>
     <message>
         <source>Renaming Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименование папки</translation>
     </message>
     <message>
         <source>Name</source>
@@ -5205,22 +5213,22 @@ Correct or remove them before sending.</source>
     <name>MailboxItemModel</name>
     <message>
         <source>Server Mailboxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Папки на сервере</translation>
     </message>
 </context>
 <context>
     <name>MailboxOperations</name>
     <message>
         <source>New Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая папка...</translation>
     </message>
     <message>
         <source>Rename Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать папку...</translation>
     </message>
     <message>
         <source>Share Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поделиться папкой...</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
@@ -5228,35 +5236,35 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Move folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить папку</translation>
     </message>
     <message>
         <source>Move inside server...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить на сервере...</translation>
     </message>
     <message>
         <source>Archive to local...</source>
-        <translation type="unfinished"></translation>
+        <translation>Архивировать локально...</translation>
     </message>
     <message>
         <source>Read all mails...</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочитать все письма...</translation>
     </message>
     <message>
         <source>Purge deleted E-mails...</source>
-        <translation type="unfinished"></translation>
+        <translation>Стереть удалённые письма...</translation>
     </message>
     <message>
         <source>Empty Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить папку...</translation>
     </message>
     <message>
         <source>Delete Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить папку...</translation>
     </message>
     <message>
         <source>It is not possible to rename Mailbox while offline.</source>
-        <translation type="unfinished"></translation>
+        <translation>Без подключения переименовать папку нельзя.</translation>
     </message>
     <message>
         <source>Modify Subscription...</source>
@@ -5268,7 +5276,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Remove Mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить папку</translation>
     </message>
     <message>
         <source>Move to server...</source>
@@ -5276,31 +5284,31 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Move inside local...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить в локальных...</translation>
     </message>
     <message>
         <source>Copy to server</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать на сервер</translation>
     </message>
     <message>
         <source>Subscribe to Mailbox...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться на папку...</translation>
     </message>
     <message>
         <source>Import PST archive...</source>
-        <translation type="unfinished"></translation>
+        <translation>Импортировать архив PST...</translation>
     </message>
     <message>
         <source>Please select Mailbox.</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку.</translation>
     </message>
     <message>
         <source>Removing mailbox</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление папки</translation>
     </message>
     <message>
         <source>Are you sure you want to delete %1 Mailbox? It will also delete all nested Mailboxes and all Emails in them. This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить папку %1? Будут удалены и все вложенные папки со всеми письмами. Это действие необратимо!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -5312,35 +5320,35 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Removing Mailbox from Local Mail Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление папки из локального хранилища почты</translation>
     </message>
     <message>
         <source>This Mailbox and its children are part of Local Mail Storage. Removing this Mailbox will permanently delete all its contents. This action is irreversible. Are you sure you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Эта папка и вложенные в неё входят в локальное хранилище почты. При удалении всё содержимое будет удалено безвозвратно. Продолжить?</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Продолжить</translation>
     </message>
     <message>
         <source>Read all mails?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить все письма прочитанными?</translation>
     </message>
     <message>
         <source>Are you sure you want to mark all E-mails in %1 as read?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить все письма в %1 как прочитанные?</translation>
     </message>
     <message>
         <source>Mark as read</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметить прочитанными</translation>
     </message>
     <message>
         <source>Remove Marked?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить помеченные?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all marked E-mails in this Mailbox? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить все помеченные письма в этой папке? Это действие необратимо!</translation>
     </message>
     <message>
         <source>OK</source>
@@ -5348,43 +5356,43 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Empty Mailbox?</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить папку?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete all E-mails in this Mailbox? This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить все письма в этой папке? Это действие необратимо!</translation>
     </message>
     <message>
         <source>No storage limit data</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет данных об ограничении хранилища</translation>
     </message>
     <message>
         <source>Limit is exceeded: %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Лимит превышен: %1 из %2</translation>
     </message>
     <message>
         <source>Out of space: 0 %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет места: 0 %1 из %2</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>МБ</translation>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно &lt;span style='color: %1'&gt;%2&lt;/span&gt; из %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно %1 из %2</translation>
     </message>
     <message>
         <source>Archive to local</source>
-        <translation type="unfinished"></translation>
+        <translation>Архивировать локально</translation>
     </message>
     <message>
         <source>The Mailbox %1 and the Mailboxes inside it will be copied to Local Mail Storage. They are removed from the server only after every E-mail has been stored locally. Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка %1 и вложенные в неё будут скопированы в локальное хранилище почты. С сервера они удаляются только после того, как все письма сохранены локально. Продолжить?</translation>
     </message>
     <message>
         <source>Archive</source>
@@ -5395,14 +5403,14 @@ Correct or remove them before sending.</source>
     <name>MailboxReader</name>
     <message>
         <source>Failed to load email</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить письмо</translation>
     </message>
 </context>
 <context>
     <name>MailsTableItemSubjectDelegateForm</name>
     <message>
         <source>Subject not specified</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема не указана</translation>
     </message>
 </context>
 <context>
@@ -5468,14 +5476,14 @@ Correct or remove them before sending.</source>
     <name>MediaViewerWidget</name>
     <message>
         <source>This Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Это изображение</translation>
     </message>
     <message numerus="yes">
         <source>All %n Images</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n изображение</numerusform>
+            <numerusform>Все %n изображения</numerusform>
+            <numerusform>Все %n изображений</numerusform>
         </translation>
     </message>
 </context>
@@ -5483,30 +5491,30 @@ Correct or remove them before sending.</source>
     <name>MediaViewerWindowBase</name>
     <message>
         <source>Media Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотр медиа</translation>
     </message>
 </context>
 <context>
     <name>MessageTag</name>
     <message>
         <source>Important</source>
-        <translation type="unfinished"></translation>
+        <translation>Важное</translation>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Работа</translation>
     </message>
     <message>
         <source>Personal</source>
-        <translation type="unfinished"></translation>
+        <translation>Личное</translation>
     </message>
     <message>
         <source>To Do</source>
-        <translation type="unfinished"></translation>
+        <translation>Сделать</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Позже</translation>
     </message>
 </context>
 <context>
@@ -5525,14 +5533,14 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Select tag color</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите цвет метки</translation>
     </message>
 </context>
 <context>
     <name>MessageTagsFilterWidget</name>
     <message>
         <source>Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Метки</translation>
     </message>
 </context>
 <context>
@@ -5554,7 +5562,7 @@ Correct or remove them before sending.</source>
     <name>ModulesHandler</name>
     <message>
         <source>Failed to get modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить модули</translation>
     </message>
 </context>
 <context>
@@ -5612,7 +5620,7 @@ Correct or remove them before sending.</source>
     <name>MonthView</name>
     <message>
         <source>+%1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>ещё +%1</translation>
     </message>
 </context>
 <context>
@@ -5684,32 +5692,32 @@ Correct or remove them before sending.</source>
     <name>NotificationChatMessageWidget</name>
     <message>
         <source>You have new chat message!</source>
-        <translation type="unfinished"></translation>
+        <translation>У вас новое сообщение в чате!</translation>
     </message>
     <message>
         <source>%1 new messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Новых сообщений: %1</translation>
     </message>
 </context>
 <context>
     <name>NotificationEntryLinkCopyWidget</name>
     <message>
         <source>Public link has been copied to the clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Публичная ссылка скопирована в буфер обмена.</translation>
     </message>
 </context>
 <context>
     <name>NotificationFriendshipOfferWidget</name>
     <message>
         <source>Wants to be your friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Хочет добавить вас в друзья</translation>
     </message>
 </context>
 <context>
     <name>NotificationGroupChatInvitationWidget</name>
     <message>
         <source>%1 has invited you to join their chatroom.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 приглашает вас в чат-комнату.</translation>
     </message>
 </context>
 <context>
@@ -5720,35 +5728,37 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>An error has occured!</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка!</translation>
     </message>
     <message>
         <source>Alert</source>
-        <translation type="unfinished"></translation>
+        <translation>Оповещение</translation>
     </message>
     <message>
         <source>The event is already started 
 %1, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Событие уже началось 
+%1, в %2</translation>
     </message>
     <message>
         <source>Starts in %1
 %2, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Начнётся через %1
+%2, в %3</translation>
     </message>
 </context>
 <context>
     <name>NotificationRevokeLinkWidget</name>
     <message>
         <source>Public link has been revoked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Публичная ссылка отозвана.</translation>
     </message>
 </context>
 <context>
     <name>NotificationSharedEntryLinkWidget</name>
     <message>
         <source>Public link has been generated and copied to the clipboard.</source>
-        <translation type="unfinished"></translation>
+        <translation>Публичная ссылка создана и скопирована в буфер обмена.</translation>
     </message>
 </context>
 <context>
@@ -5762,26 +5772,26 @@ Correct or remove them before sending.</source>
     <name>NotificationUnreadEmailWidget</name>
     <message>
         <source>%1 unread E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Непрочитанных писем: %1</translation>
     </message>
     <message>
         <source>You have %1 unread E-mails</source>
-        <translation type="unfinished"></translation>
+        <translation>У вас непрочитанных писем: %1</translation>
     </message>
 </context>
 <context>
     <name>OtherDevicesControlWidget</name>
     <message>
         <source>Other Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Другие устройства</translation>
     </message>
     <message>
         <source>Log out from all other devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Выйти на всех других устройствах</translation>
     </message>
     <message>
         <source>No Internet connection. You can log out from other devices only in online mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет подключения к интернету. Выйти на других устройствах можно только в сети.</translation>
     </message>
 </context>
 <context>
@@ -5814,11 +5824,11 @@ Correct or remove them before sending.</source>
     <name>PeerListSelectorWidget</name>
     <message>
         <source>Copy E-mail address</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать адрес почты</translation>
     </message>
     <message>
         <source>Copy name and E-mail address</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать имя и адрес почты</translation>
     </message>
     <message>
         <source>Trust Address</source>
@@ -5830,7 +5840,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Чат</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -5845,11 +5855,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Группа</translation>
     </message>
     <message>
         <source>...</source>
@@ -5857,7 +5867,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Add to Buddies</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить в друзья</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5869,7 +5879,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>No user was selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользователь не выбран</translation>
     </message>
     <message>
         <source>Unable to add user to friend list</source>
@@ -5884,26 +5894,26 @@ Correct or remove them before sending.</source>
     <name>PeerTreeSelectorWidget</name>
     <message>
         <source>Search contact...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск контакта...</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово</translation>
     </message>
 </context>
 <context>
     <name>PrefSettingsManager</name>
     <message>
         <source>Failed to read server prefs</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать настройки сервера</translation>
     </message>
     <message>
         <source>Failed to save prefs on server</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить настройки на сервере</translation>
     </message>
     <message>
         <source>Failed db operation with prefs</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных настроек</translation>
     </message>
 </context>
 <context>
@@ -6301,7 +6311,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Работа</translation>
     </message>
     <message>
         <source>Cell</source>
@@ -6337,7 +6347,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>МБ</translation>
     </message>
     <message>
         <source>GB</source>
@@ -6402,7 +6412,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6923,7 +6933,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>loading...</source>
-        <translation type="unfinished"></translation>
+        <translation>загрузка...</translation>
     </message>
     <message>
         <source>server search error</source>
@@ -7013,7 +7023,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Path</source>
@@ -7149,7 +7159,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Calculating available storage space...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подсчёт свободного места...</translation>
     </message>
     <message>
         <source>New folder</source>
@@ -7358,27 +7368,27 @@ Error text: %2</source>
     </message>
     <message>
         <source>No storage limit data</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет данных об ограничении хранилища</translation>
     </message>
     <message>
         <source>Limit is exceeded: %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Лимит превышен: %1 из %2</translation>
     </message>
     <message>
         <source>Out of space: 0 %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет места: 0 %1 из %2</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>МБ</translation>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно &lt;span style='color: %1'&gt;%2&lt;/span&gt; из %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно %1 из %2</translation>
     </message>
 </context>
 <context>
@@ -7418,7 +7428,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет</translation>
     </message>
     <message>
         <source>Status</source>
@@ -7487,7 +7497,7 @@ Error text: %2</source>
     <name>TaskListModel</name>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Тема</translation>
     </message>
     <message>
         <source>Deadline</source>
@@ -7499,7 +7509,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет</translation>
     </message>
     <message>
         <source>Project</source>
@@ -7661,7 +7671,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Вид</translation>
     </message>
     <message>
         <source>Filter</source>
@@ -7767,7 +7777,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
 </context>
 <context>
@@ -7943,7 +7953,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет</translation>
     </message>
     <message>
         <source>...</source>
@@ -8014,11 +8024,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Reply All</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответить всем</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -8026,7 +8036,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished"></translation>
+        <translation>Ещё</translation>
     </message>
     <message>
         <source>Convert to Event</source>
@@ -8252,7 +8262,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -8260,7 +8270,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Выделить всё</translation>
     </message>
     <message>
         <source>Copy Link</source>
@@ -8311,7 +8321,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Эл. почта</translation>
     </message>
     <message>
         <source>Biometric check</source>
@@ -8334,7 +8344,7 @@ Error text: %2</source>
     <name>XIMSSHttpConnection</name>
     <message>
         <source>Error parsing the response from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка разбора ответа от %1</translation>
     </message>
     <message>
         <source>SSL handshake failed: %1</source>
@@ -8342,7 +8352,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Connection closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Соединение закрыто</translation>
     </message>
 </context>
 <context>
@@ -8353,7 +8363,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка передачи %1 — ответ сервера: %2</translation>
     </message>
 </context>
 <context>
