@@ -5893,50 +5893,50 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PrinterDialog</name>
     <message numerus="yes">
         <source>%n page(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Seite</numerusform>
+            <numerusform>%n Seiten</numerusform>
         </translation>
     </message>
     <message>
         <source>Loading preview...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau wird geladen...</translation>
     </message>
     <message>
         <source>Gray scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Graustufen</translation>
     </message>
     <message>
         <source>Color scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus</translation>
     </message>
     <message>
         <source>Auto duplex</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisch beidseitig</translation>
     </message>
     <message>
         <source>Duplex long side</source>
-        <translation type="unfinished"></translation>
+        <translation>Beidseitig, lange Seite</translation>
     </message>
     <message>
         <source>Duplex short side</source>
-        <translation type="unfinished"></translation>
+        <translation>Beidseitig, kurze Seite</translation>
     </message>
     <message>
         <source>Pages are numbered from 1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Seiten werden ab 1 gezählt.</translation>
     </message>
     <message>
         <source>The range must start with the lower page, for example %1-%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Bereich muss mit der niedrigeren Seite beginnen, zum Beispiel %1-%2.</translation>
     </message>
     <message>
         <source>Print as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken als...</translation>
     </message>
 </context>
 <context>
@@ -5993,15 +5993,15 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>ProjectPickerWidget</name>
     <message>
         <source>Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt</translation>
     </message>
     <message>
         <source>Project not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt nicht gefunden</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle</translation>
     </message>
     <message>
         <source>Taskbox</source>
@@ -6012,7 +6012,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PstButtonWidget</name>
     <message>
         <source>Choose file (.pst)</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei wählen (.pst)</translation>
     </message>
 </context>
 <context>
@@ -6027,7 +6027,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>The import requires a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Import erfordert ein Passwort</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6035,11 +6035,11 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Wrong password</source>
-        <translation type="unfinished"></translation>
+        <translation>Falsches Passwort</translation>
     </message>
     <message>
         <source>Set folder name</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordnernamen festlegen</translation>
     </message>
     <message>
         <source>&lt; Info &gt;</source>
@@ -6051,31 +6051,31 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Import Outlook PST</source>
-        <translation type="unfinished"></translation>
+        <translation>Outlook-PST importieren</translation>
     </message>
     <message>
         <source>Open PST</source>
-        <translation type="unfinished"></translation>
+        <translation>PST öffnen</translation>
     </message>
     <message>
         <source>PST File (*.pst)</source>
-        <translation type="unfinished"></translation>
+        <translation>PST-Datei (*.pst)</translation>
     </message>
     <message>
         <source>Adding data</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten werden hinzugefügt</translation>
     </message>
     <message>
         <source>Import &apos;%1&apos; requires a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Import von „%1“ erfordert ein Passwort</translation>
     </message>
     <message>
         <source>Import Again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut importieren</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertigstellen</translation>
     </message>
 </context>
 <context>
@@ -6097,7 +6097,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>QFileDialog</name>
     <message>
         <source>Any files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -6256,7 +6256,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>E-mail has no text contents.</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail hat keinen Inhalt.</translation>
     </message>
     <message>
         <source>Authentification error. Registration required.</source>
@@ -6284,15 +6284,15 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Unified</source>
-        <translation type="unfinished"></translation>
+        <translation>Einheitliche</translation>
     </message>
     <message>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommunikations-</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>lösung</translation>
     </message>
     <message>
         <source>Version %1</source>
@@ -6323,22 +6323,22 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>ReadNotify</name>
     <message>
         <source>Your E-mail has been read!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail wurde gelesen!</translation>
     </message>
     <message>
         <source>%1 has confirmed that they&apos;ve read your E-mail!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat bestätigt, Ihre E-Mail gelesen zu haben!</translation>
     </message>
 </context>
 <context>
     <name>ReadRequestNotifyBlock</name>
     <message>
         <source>Sender has requested you to confirm message read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Absender bittet um eine Lesebestätigung.</translation>
     </message>
     <message>
         <source>Send a confirmation?</source>
-        <translation type="unfinished"></translation>
+        <translation>Bestätigung senden?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -6353,12 +6353,13 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>RecallMail</name>
     <message>
         <source>Recall: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Rückruf: %1</translation>
     </message>
     <message>
         <source>%1 wants to recall a email sent earlier.
 It was sent by mistake.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 möchte eine früher gesendete E-Mail zurückrufen.
+Sie wurde versehentlich gesendet.</translation>
     </message>
 </context>
 <context>
@@ -6369,7 +6370,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Backup address for password recovery:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersatzadresse für die Passwortwiederherstellung:</translation>
     </message>
     <message>
         <source>E-mail</source>
@@ -6389,97 +6390,97 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Recovery password email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail für die Passwortwiederherstellung</translation>
     </message>
     <message>
         <source>Password recovery email is not set correctly, or password is wrong!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die E-Mail-Adresse für die Wiederherstellung ist ungültig oder das Passwort ist falsch!</translation>
     </message>
 </context>
 <context>
     <name>RecurrencyWidget</name>
     <message>
         <source>End By</source>
-        <translation type="unfinished"></translation>
+        <translation>Endet am</translation>
     </message>
     <message>
         <source>Every</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle</translation>
     </message>
     <message>
         <source>day(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tag(e)</translation>
     </message>
     <message>
         <source>Each</source>
-        <translation type="unfinished"></translation>
+        <translation>Jede</translation>
     </message>
     <message>
         <source>week</source>
-        <translation type="unfinished"></translation>
+        <translation>Woche</translation>
     </message>
     <message>
         <source>month, at day</source>
-        <translation type="unfinished"></translation>
+        <translation>Monat, am Tag</translation>
     </message>
     <message>
         <source>year,</source>
-        <translation type="unfinished"></translation>
+        <translation>Jahr,</translation>
     </message>
     <message>
         <source>Do not repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht wiederholen</translation>
     </message>
     <message>
         <source>Daily</source>
-        <translation type="unfinished"></translation>
+        <translation>Täglich</translation>
     </message>
     <message>
         <source>Weekly</source>
-        <translation type="unfinished"></translation>
+        <translation>Wöchentlich</translation>
     </message>
     <message>
         <source>Montly</source>
-        <translation type="unfinished"></translation>
+        <translation>Monatlich</translation>
     </message>
     <message>
         <source>Montly By Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Monatlich nach Wochentag</translation>
     </message>
     <message>
         <source>Yearly</source>
-        <translation type="unfinished"></translation>
+        <translation>Jährlich</translation>
     </message>
     <message>
         <source>Last Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzte Woche</translation>
     </message>
     <message>
         <source>First Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Erste Woche</translation>
     </message>
     <message>
         <source>Second Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Zweite Woche</translation>
     </message>
     <message>
         <source>Third Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Dritte Woche</translation>
     </message>
     <message>
         <source>Fourth Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Vierte Woche</translation>
     </message>
 </context>
 <context>
     <name>ReplyBannerWidget</name>
     <message>
         <source>Task has been updated</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabe wurde aktualisiert</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -6505,35 +6506,35 @@ It was sent by mistake.</source>
     <name>RichTextEdit</name>
     <message>
         <source>Highlight with a marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Marker hervorheben</translation>
     </message>
     <message>
         <source>Confirm to remove formatting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen der Formatierung bestätigen.</translation>
     </message>
     <message>
         <source>Removing formatting is an irreversible operation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Entfernen der Formatierung kann nicht rückgängig gemacht werden.</translation>
     </message>
     <message>
         <source>Images (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (%1)</translation>
     </message>
     <message>
         <source>Insert Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle einfügen</translation>
     </message>
     <message>
         <source>Rich text edit form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatierter Text</translation>
     </message>
     <message>
         <source>Formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Formatierung</translation>
     </message>
     <message>
         <source>Text font</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift</translation>
     </message>
     <message>
         <source>Remove style</source>
@@ -6541,7 +6542,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>Fett</translation>
     </message>
     <message>
         <source>B</source>
@@ -6549,7 +6550,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>Kursiv</translation>
     </message>
     <message>
         <source>I</source>
@@ -6557,7 +6558,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Strike</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchgestrichen</translation>
     </message>
     <message>
         <source>S</source>
@@ -6565,7 +6566,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterstrichen</translation>
     </message>
     <message>
         <source>U</source>
@@ -6573,7 +6574,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Ordered list</source>
-        <translation type="unfinished"></translation>
+        <translation>Nummerierte Liste</translation>
     </message>
     <message>
         <source>orderedList</source>
@@ -6581,7 +6582,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Unordered list</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufzählung</translation>
     </message>
     <message>
         <source>unorderedList</source>
@@ -6589,7 +6590,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align left</source>
-        <translation type="unfinished"></translation>
+        <translation>Linksbündig</translation>
     </message>
     <message>
         <source>alignLeft</source>
@@ -6597,7 +6598,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align center</source>
-        <translation type="unfinished"></translation>
+        <translation>Zentriert</translation>
     </message>
     <message>
         <source>alignCenter</source>
@@ -6605,7 +6606,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align right</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechtsbündig</translation>
     </message>
     <message>
         <source>alignRight</source>
@@ -6613,7 +6614,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align justify</source>
-        <translation type="unfinished"></translation>
+        <translation>Blocksatz</translation>
     </message>
     <message>
         <source>alignJust</source>
@@ -6621,11 +6622,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Outdent</source>
-        <translation type="unfinished"></translation>
+        <translation>Einzug verkleinern</translation>
     </message>
     <message>
         <source>Indent</source>
-        <translation type="unfinished"></translation>
+        <translation>Einzug vergrößern</translation>
     </message>
     <message>
         <source>Table</source>
@@ -6640,18 +6641,18 @@ It was sent by mistake.</source>
     <name>RootLocalMailboxItemFabric</name>
     <message>
         <source>Local Mailboxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokale Postfächer</translation>
     </message>
 </context>
 <context>
     <name>RosterManager</name>
     <message>
         <source>Failed db operation in roster book</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation in der Kontaktliste fehlgeschlagen</translation>
     </message>
     <message>
         <source>Failed to read roster list</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kontaktliste konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -6673,7 +6674,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Shedule sent</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden planen</translation>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
@@ -6681,19 +6682,19 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>The server does not offer delayed delivery.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server bietet keine verzögerte Zustellung an.</translation>
     </message>
     <message>
         <source>Choose the date and time of delivery.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie Datum und Uhrzeit der Zustellung.</translation>
     </message>
     <message>
         <source>The time %1 has already passed. Choose a later time or send the message now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zeitpunkt %1 ist bereits vorbei. Wählen Sie einen späteren Zeitpunkt oder senden Sie die Nachricht jetzt.</translation>
     </message>
     <message>
         <source>The server can delay delivery until %1 at the latest. Choose an earlier time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server kann die Zustellung höchstens bis %1 verzögern. Wählen Sie einen früheren Zeitpunkt.</translation>
     </message>
 </context>
 <context>
@@ -6704,14 +6705,14 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Find / Ctrl+F</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen / Strg+F</translation>
     </message>
 </context>
 <context>
     <name>SettingsPrivateKeyPasswordDialog</name>
     <message>
         <source>S/MIME Password</source>
-        <translation type="unfinished"></translation>
+        <translation>S/MIME-Passwort</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6753,23 +6754,23 @@ It was sent by mistake.</source>
     <name>ShareNotifyBlock</name>
     <message>
         <source>Mailbox:</source>
-        <translation type="unfinished"></translation>
+        <translation>Postfach:</translation>
     </message>
     <message>
         <source>Address book:</source>
-        <translation type="unfinished"></translation>
+        <translation>Adressbuch:</translation>
     </message>
     <message>
         <source>Folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner:</translation>
     </message>
     <message>
         <source>Calendar:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender:</translation>
     </message>
     <message>
         <source>Task Folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabenordner:</translation>
     </message>
     <message>
         <source>Subscribe</source>
@@ -6777,11 +6778,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Rights granted to alias %1. Ask for the rights to main %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Rechte wurden dem Alias %1 erteilt. Bitten Sie um Rechte für die Hauptadresse %2</translation>
     </message>
     <message>
         <source>You are subscribing to</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie abonnieren</translation>
     </message>
 </context>
 <context>
@@ -6796,11 +6797,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message>
         <source>Go to folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Ordner</translation>
     </message>
 </context>
 <context>
@@ -6818,49 +6819,49 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Name or Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Name oder E-Mail</translation>
     </message>
 </context>
 <context>
     <name>SmimeSignature</name>
     <message>
         <source>The signature could not be checked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Signatur konnte nicht geprüft werden.</translation>
     </message>
     <message>
         <source>The signature cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Signatur kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>The message was changed after it was signed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht wurde nach dem Signieren verändert.</translation>
     </message>
     <message>
         <source>The signer&apos;s certificate is not trusted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dem Zertifikat des Unterzeichners wird nicht vertraut.</translation>
     </message>
     <message>
         <source>The signer&apos;s certificate is not valid at this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat des Unterzeichners ist derzeit nicht gültig.</translation>
     </message>
     <message>
         <source>The message was signed by %1, not by its sender.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht wurde von %1 signiert, nicht von ihrem Absender.</translation>
     </message>
     <message>
         <source>somebody else</source>
-        <translation type="unfinished"></translation>
+        <translation>jemand anderem</translation>
     </message>
 </context>
 <context>
     <name>SmimeUnlockWidget</name>
     <message>
         <source>This message is encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht ist verschlüsselt</translation>
     </message>
     <message>
         <source>Enter the password in the box and click Unlock button below to see the original message</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie das Passwort ein und klicken Sie unten auf „Entsperren“, um die ursprüngliche Nachricht zu sehen</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6868,7 +6869,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Checking the password...</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort wird geprüft...</translation>
     </message>
 </context>
 <context>
@@ -6886,7 +6887,7 @@ It was sent by mistake.</source>
     <name>StateStringModel</name>
     <message>
         <source>more...</source>
-        <translation type="unfinished"></translation>
+        <translation>mehr...</translation>
     </message>
     <message>
         <source>empty</source>
@@ -6898,7 +6899,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>server search error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler bei der Serversuche</translation>
     </message>
 </context>
 <context>
@@ -6928,28 +6929,28 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>The operation ended without a result.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Vorgang endete ohne Ergebnis.</translation>
     </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
     <message>
         <source>Folders cannot be copied: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner können nicht kopiert werden: %1</translation>
     </message>
 </context>
 <context>
     <name>StorageCommandUpload</name>
     <message>
         <source>The file %1 to upload is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die hochzuladende Datei %1 existiert nicht mehr.</translation>
     </message>
 </context>
 <context>
     <name>StorageFileDirSelectorDialog</name>
     <message>
         <source>Folder selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordnerauswahl</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -6961,11 +6962,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Not enough rights!</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine ausreichenden Rechte!</translation>
     </message>
     <message>
         <source>You cannot move or copy to the virtual or special folder!</source>
-        <translation type="unfinished"></translation>
+        <translation>In einen virtuellen oder besonderen Ordner kann nicht verschoben oder kopiert werden!</translation>
     </message>
 </context>
 <context>
@@ -6980,7 +6981,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Date</source>
@@ -6988,61 +6989,61 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Pfad</translation>
     </message>
 </context>
 <context>
     <name>StorageManager</name>
     <message>
         <source>Failed db operation in file storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation der Dateiablage fehlgeschlagen</translation>
     </message>
     <message>
         <source>read storage items</source>
-        <translation type="unfinished"></translation>
+        <translation>Einträge der Dateiablage lesen</translation>
     </message>
     <message>
         <source>read storage info</source>
-        <translation type="unfinished"></translation>
+        <translation>Angaben zur Dateiablage lesen</translation>
     </message>
     <message>
         <source>read storage subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Abos der Dateiablage lesen</translation>
     </message>
     <message>
         <source>update storage subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Abos der Dateiablage aktualisieren</translation>
     </message>
     <message>
         <source>read file attributes</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiattribute lesen</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>My files</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Dateien</translation>
     </message>
     <message>
         <source>This account doesn&apos;t have enough space to fit current file(s). Please contact your local administrator to increase available storage space or consider deleting exsting files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Konto ist nicht genug Speicherplatz für die Datei(en) vorhanden. Bitten Sie Ihren Administrator um mehr Speicherplatz oder löschen Sie vorhandene Dateien.</translation>
     </message>
     <message>
         <source>This account has exceeded the file limit. Please contact your local administrator to increase access to the storage, consider deleting existing files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Konto hat die Dateigrenze überschritten. Bitten Sie Ihren Administrator, die Grenze zu erhöhen, oder löschen Sie vorhandene Dateien.</translation>
     </message>
     <message>
         <source>Failed to upload file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht hochgeladen werden</translation>
     </message>
 </context>
 <context>
     <name>StorageSearchWidget</name>
     <message>
         <source>Search in Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Dateiablage suchen</translation>
     </message>
 </context>
 <context>
@@ -7080,15 +7081,15 @@ It was sent by mistake.</source>
     <name>StorageWidget</name>
     <message>
         <source>Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiablage</translation>
     </message>
     <message>
         <source>Search in Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Dateiablage suchen</translation>
     </message>
     <message>
         <source>Tree</source>
-        <translation type="unfinished"></translation>
+        <translation>Baum</translation>
     </message>
     <message>
         <source>Table</source>
@@ -7096,15 +7097,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Kacheln</translation>
     </message>
     <message>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Hochladen</translation>
     </message>
     <message>
         <source>Upload Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner hochladen</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -7116,7 +7117,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Available storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>Verfügbarer Speicherplatz</translation>
     </message>
     <message>
         <source>Calculating available storage space...</source>
@@ -7124,7 +7125,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>New folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Neuer Ordner</translation>
     </message>
     <message>
         <source>Create folder</source>
@@ -7132,7 +7133,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Subscribe folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner abonnieren</translation>
     </message>
     <message>
         <source>Subscribe to folder</source>
@@ -7144,15 +7145,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Interacting with Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeiten mit der Dateiablage</translation>
     </message>
     <message>
         <source>Interacting with Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeiten mit Dateien</translation>
     </message>
     <message>
         <source>Open location</source>
-        <translation type="unfinished"></translation>
+        <translation>Speicherort öffnen</translation>
     </message>
     <message>
         <source>Open</source>
@@ -7168,15 +7169,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Share to User...</source>
-        <translation type="unfinished"></translation>
+        <translation>Für Benutzer freigeben...</translation>
     </message>
     <message>
         <source>Share link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link teilen</translation>
     </message>
     <message>
         <source>Revoke link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link widerrufen</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
@@ -7188,11 +7189,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Copy to...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopieren nach...</translation>
     </message>
     <message>
         <source>Move to...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschieben nach...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -7212,51 +7213,51 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Not enough free space available</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht genügend freier Speicherplatz</translation>
     </message>
     <message>
         <source>This account doesn&apos;t have enough space to fit current file(s). Please contact your local administrator to increase available storage space or consider deleting existing files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Konto ist nicht genug Speicherplatz für die Datei(en) vorhanden. Bitten Sie Ihren Administrator um mehr Speicherplatz oder löschen Sie vorhandene Dateien.</translation>
     </message>
     <message>
         <source>The number of files is limited</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anzahl der Dateien ist begrenzt</translation>
     </message>
     <message>
         <source>This account has a limit set on the number of files. Please contact your administrator to increase the limit or consider deleting existing files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für dieses Konto ist die Anzahl der Dateien begrenzt. Bitten Sie Ihren Administrator, die Grenze zu erhöhen, oder löschen Sie vorhandene Dateien.</translation>
     </message>
     <message>
         <source>Upload error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Hochladen</translation>
     </message>
     <message>
         <source>Failed to upload the file in the shared folder &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht in den freigegebenen Ordner „%1“ hochgeladen werden</translation>
     </message>
     <message>
         <source>Storage information</source>
-        <translation type="unfinished"></translation>
+        <translation>Angaben zur Dateiablage</translation>
     </message>
     <message>
         <source>Storage limits and sizes not set by the server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat keine Grenzen und Größen der Dateiablage angegeben!</translation>
     </message>
     <message>
         <source>Overwrite file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei überschreiben</translation>
     </message>
     <message>
         <source>Such a file already exists. Overwrite it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Datei existiert bereits. Überschreiben?</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Überschreiben</translation>
     </message>
     <message>
         <source>Upload as another file</source>
-        <translation type="unfinished"></translation>
+        <translation>Als andere Datei hochladen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -7272,19 +7273,19 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Can`t create directory %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %1 kann nicht erstellt werden</translation>
     </message>
     <message>
         <source>Invalid filename</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Dateiname</translation>
     </message>
     <message>
         <source>The file has reserved name as filename.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei hat einen reservierten Namen.</translation>
     </message>
     <message>
         <source>Download directory as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner herunterladen als...</translation>
     </message>
     <message>
         <source>Download file as...</source>
@@ -7292,40 +7293,41 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>An error has occured during file download</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Herunterladen der Datei ist ein Fehler aufgetreten</translation>
     </message>
     <message>
         <source>Failed to download file &apos;%1&apos;.
 Error text: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ konnte nicht heruntergeladen werden.
+Fehlertext: %2</translation>
     </message>
     <message>
         <source>Delete Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen bestätigen</translation>
     </message>
     <message>
         <source>Protected Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Geschützter Ordner</translation>
     </message>
     <message>
         <source>It is not possible to create a directory inside this folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>In diesem Ordner kann kein Ordner erstellt werden.</translation>
     </message>
     <message>
         <source>Storage access error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Zugriff auf die Dateiablage</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is no longer in the file storage; its access rights were not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist nicht mehr in der Dateiablage; seine Zugriffsrechte wurden nicht geändert.</translation>
     </message>
     <message>
         <source>Storage object is not shared</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Objekt ist nicht freigegeben</translation>
     </message>
     <message>
         <source>Unsubscribe?</source>
-        <translation type="unfinished"></translation>
+        <translation>Abo beenden?</translation>
     </message>
     <message>
         <source>No storage limit data</source>
@@ -7363,11 +7365,11 @@ Error text: %2</source>
     <name>Switcher</name>
     <message>
         <source>Using custom setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Einstellung</translation>
     </message>
     <message>
         <source>Using default setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardeinstellung</translation>
     </message>
 </context>
 <context>
@@ -7381,11 +7383,11 @@ Error text: %2</source>
     <name>TaskContextMenu</name>
     <message>
         <source>Edit...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten...</translation>
     </message>
     <message>
         <source>Choose date...</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum wählen...</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -7397,15 +7399,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuständig...</translation>
     </message>
     <message>
         <source>Duplicate...</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplizieren...</translation>
     </message>
     <message>
         <source>Move...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschieben...</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7432,22 +7434,22 @@ Error text: %2</source>
     </message>
     <message>
         <source>Tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>Morgen</translation>
     </message>
     <message>
         <source>Day After Tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>Übermorgen</translation>
     </message>
     <message>
         <source>Next Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächste Woche</translation>
     </message>
 </context>
 <context>
     <name>TaskItemHelper</name>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestern</translation>
     </message>
     <message>
         <source>Today</source>
@@ -7462,7 +7464,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Deadline</source>
-        <translation type="unfinished"></translation>
+        <translation>Frist</translation>
     </message>
     <message>
         <source>Status</source>
@@ -7474,7 +7476,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt</translation>
     </message>
     <message>
         <source>Organizer</source>
@@ -7489,7 +7491,7 @@ Error text: %2</source>
     <name>TaskPlaceholderWidget</name>
     <message>
         <source>No Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Aufgaben</translation>
     </message>
 </context>
 <context>
@@ -7500,7 +7502,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Low</source>
@@ -7511,11 +7513,11 @@ Error text: %2</source>
     <name>TaskStatus</name>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>Neu</translation>
     </message>
     <message>
         <source>Accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>Angenommen</translation>
     </message>
     <message>
         <source>Tentative</source>
@@ -7523,30 +7525,30 @@ Error text: %2</source>
     </message>
     <message>
         <source>Declined</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgelehnt</translation>
     </message>
     <message>
         <source>In-process</source>
-        <translation type="unfinished"></translation>
+        <translation>In Bearbeitung</translation>
     </message>
     <message>
         <source>Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Erledigt</translation>
     </message>
 </context>
 <context>
     <name>TaskTextFactory</name>
     <message>
         <source>Organizer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Organisator:</translation>
     </message>
     <message>
         <source>Starts:</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginn:</translation>
     </message>
     <message>
         <source>Ends:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende:</translation>
     </message>
     <message>
         <source>Attendees:</source>
@@ -7569,7 +7571,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Organizer is not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Organisator festgelegt</translation>
     </message>
 </context>
 <context>
@@ -7588,31 +7590,31 @@ Error text: %2</source>
     </message>
     <message>
         <source>Create Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt erstellen</translation>
     </message>
     <message>
         <source>Folder &apos;%1&apos; is already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner „%1“ existiert bereits!</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is an illegal name for a folder!</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist kein zulässiger Ordnername!</translation>
     </message>
     <message>
         <source>Folder limit is exceeded!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ordnergrenze ist überschritten!</translation>
     </message>
     <message>
         <source>Rename Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt umbenennen</translation>
     </message>
     <message>
         <source>Removing Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekt löschen</translation>
     </message>
     <message>
         <source>Are you sure you want to delete &lt;i&gt;%1&lt;/i&gt; project? It will also delete all inner projects folders and all tasks in them. This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie das Projekt &lt;i&gt;%1&lt;/i&gt; wirklich löschen? Dabei werden auch alle Unterprojekte und alle Aufgaben darin gelöscht. Dies kann nicht rückgängig gemacht werden!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -7624,7 +7626,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Mailbox is in use</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner wird verwendet</translation>
     </message>
     <message>
         <source>Create</source>
@@ -7636,7 +7638,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -7644,7 +7646,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle</translation>
     </message>
     <message>
         <source>Копилка</source>
@@ -7660,19 +7662,19 @@ Error text: %2</source>
     </message>
     <message>
         <source>No Deadline</source>
-        <translation type="unfinished"></translation>
+        <translation>Ohne Frist</translation>
     </message>
     <message>
         <source>Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Erledigt</translation>
     </message>
     <message>
         <source>[ current date ]</source>
-        <translation type="unfinished"></translation>
+        <translation>[ heutiges Datum ]</translation>
     </message>
     <message>
         <source>No Task Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Aufgabe ausgewählt</translation>
     </message>
     <message>
         <source>List</source>
@@ -7684,11 +7686,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter</translation>
     </message>
     <message>
         <source>My Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Meine Aufgaben</translation>
     </message>
     <message>
         <source>No Assignee</source>
@@ -7696,21 +7698,21 @@ Error text: %2</source>
     </message>
     <message>
         <source>High Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Hohe Priorität</translation>
     </message>
     <message>
         <source>Has Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Anhängen</translation>
     </message>
     <message>
         <source>Are you sure you want to delete task &lt;span style=&quot;font-weight: 500&quot;&gt;%1?&lt;/span&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Aufgabe &lt;span style="font-weight: 500"&gt;%1&lt;/span&gt; wirklich löschen?</translation>
     </message>
     <message numerus="yes">
         <source>Are you sure you want to delete %n tasks?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Möchten Sie %n Aufgabe wirklich löschen?</numerusform>
+            <numerusform>Möchten Sie %n Aufgaben wirklich löschen?</numerusform>
         </translation>
     </message>
     <message>
@@ -7719,7 +7721,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Failed to remove task</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabe konnte nicht entfernt werden</translation>
     </message>
 </context>
 <context>
@@ -7733,7 +7735,7 @@ Error text: %2</source>
     <name>TimeAndCommentWidget</name>
     <message>
         <source>Comment</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommentar</translation>
     </message>
     <message>
         <source>Send</source>
@@ -7744,37 +7746,37 @@ Error text: %2</source>
     <name>TransactionLauncher</name>
     <message>
         <source>Network error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerkfehler!</translation>
     </message>
     <message>
         <source>Invalid response from server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Antwort vom Server!</translation>
     </message>
     <message>
         <source>Unknown response from server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannte Antwort vom Server!</translation>
     </message>
 </context>
 <context>
     <name>TreeProjectModel</name>
     <message>
         <source>Projects</source>
-        <translation type="unfinished"></translation>
+        <translation>Projekte</translation>
     </message>
 </context>
 <context>
     <name>TrustedAddressesLineEditWidget</name>
     <message>
         <source>An address, such as bob@example.com, or a whole domain, such as example.com</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Adresse wie bob@example.com oder eine ganze Domäne wie example.com</translation>
     </message>
     <message>
         <source>Invalid Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Muster</translation>
     </message>
     <message>
         <source>Such Pattern Already Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Muster ist bereits vorhanden</translation>
     </message>
 </context>
 <context>
@@ -7885,7 +7887,7 @@ Error text: %2</source>
     <name>Ui_EventComposerDialog</name>
     <message>
         <source>Edit calendar event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin bearbeiten</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7897,7 +7899,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Send Requests</source>
-        <translation type="unfinished"></translation>
+        <translation>Einladungen senden</translation>
     </message>
     <message>
         <source>Schedule</source>
@@ -7909,7 +7911,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Event name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name des Termins</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -7925,7 +7927,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Optional attendees:</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionale Teilnehmer:</translation>
     </message>
     <message>
         <source>Calendar</source>
@@ -7933,15 +7935,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Starts</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginn</translation>
     </message>
     <message>
         <source>All-Day Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganztägig</translation>
     </message>
     <message>
         <source>Ends</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende</translation>
     </message>
     <message>
         <source>Сlosest available slot</source>
@@ -7949,11 +7951,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Recurrence</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholung</translation>
     </message>
     <message>
         <source>Where</source>
-        <translation type="unfinished"></translation>
+        <translation>Ort</translation>
     </message>
     <message>
         <source>Add Conference</source>
@@ -7969,7 +7971,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Private</source>
-        <translation type="unfinished"></translation>
+        <translation>Privat</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -7980,7 +7982,7 @@ Error text: %2</source>
     <name>Ui_MailReaderWidget</name>
     <message>
         <source>Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschieben</translation>
     </message>
     <message>
         <source>Reply</source>
@@ -8000,7 +8002,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Convert to Event</source>
-        <translation type="unfinished"></translation>
+        <translation>In Termin umwandeln</translation>
     </message>
     <message>
         <source>Print</source>
@@ -8100,11 +8102,11 @@ Error text: %2</source>
     <name>UpdateAttendeePartstatNotifyBlock</name>
     <message>
         <source>Updating the status of invitees</source>
-        <translation type="unfinished"></translation>
+        <translation>Status der Eingeladenen aktualisieren</translation>
     </message>
     <message>
         <source>Update attendee status</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmerstatus aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -8115,7 +8117,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>The setup command could not be started: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm konnte nicht gestartet werden: %1</translation>
     </message>
 </context>
 <context>
@@ -8161,64 +8163,64 @@ Error text: %2</source>
     <name>UploadManager</name>
     <message>
         <source>File %1 not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>Network error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerkfehler: %1 (%2)</translation>
     </message>
 </context>
 <context>
     <name>VCardHandlerImpl</name>
     <message>
         <source>Unable to find any vCard information in a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Datei wurden keine vCard-Daten gefunden.</translation>
     </message>
     <message>
         <source>This file contains multiple vCard objects and it import of such files is not supported at the moment. Please select a file containing only 1 vCard object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Datei enthält mehrere vCard-Objekte; der Import solcher Dateien wird derzeit nicht unterstützt. Bitte wählen Sie eine Datei mit nur einem vCard-Objekt.</translation>
     </message>
     <message>
         <source>Failed to find Folder %1 to save vCard to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %1 zum Speichern der vCard wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>Local vCard save failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die vCard konnte nicht lokal gespeichert werden!</translation>
     </message>
 </context>
 <context>
     <name>WarningOutsideAddressDomainWidget</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; Some addresses are outside your domain. Make sure the people you want are listed.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;span style="font-weight: 700"&gt;Achtung.&lt;/span&gt; Einige Adressen liegen außerhalb Ihrer Domäne. Prüfen Sie, ob die richtigen Personen eingetragen sind.</translation>
     </message>
 </context>
 <context>
     <name>WebView</name>
     <message>
         <source>Copy Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild kopieren</translation>
     </message>
     <message>
         <source>Copy Image link</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildadresse kopieren</translation>
     </message>
     <message>
         <source>Save Image as ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild speichern unter ...</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild öffnen</translation>
     </message>
     <message>
         <source>Open Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link öffnen</translation>
     </message>
     <message>
         <source>Cut</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausschneiden</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -8226,7 +8228,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfügen</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -8234,7 +8236,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Copy Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Default</source>
@@ -8242,23 +8244,23 @@ Error text: %2</source>
     </message>
     <message>
         <source>Left To Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Von links nach rechts</translation>
     </message>
     <message>
         <source>Right To Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Von rechts nach links</translation>
     </message>
     <message>
         <source>Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>Fett</translation>
     </message>
     <message>
         <source>Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>Kursiv</translation>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterstrichen</translation>
     </message>
     <message>
         <source>Filesystem error</source>
@@ -8308,7 +8310,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>SSL handshake failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>SSL-Handshake fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Connection closed</source>
@@ -8319,7 +8321,7 @@ Error text: %2</source>
     <name>XIMSSHttpReply</name>
     <message>
         <source>Operation canceled</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorgang abgebrochen</translation>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
@@ -8330,19 +8332,19 @@ Error text: %2</source>
     <name>XIMSSNetworkManager</name>
     <message>
         <source>Network reply was canceled!</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Netzwerkantwort wurde abgebrochen!</translation>
     </message>
     <message>
         <source>Network failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzwerkfehler: %1.</translation>
     </message>
     <message>
         <source>Empty data received!</source>
-        <translation type="unfinished"></translation>
+        <translation>Leere Daten empfangen!</translation>
     </message>
     <message>
         <source>XIMSS protocol is not supported by server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server unterstützt das XIMSS-Protokoll nicht!</translation>
     </message>
 </context>
 </TS>

@@ -5881,9 +5881,9 @@ Correct or remove them before sending.</source>
     <name>PrinterDialog</name>
     <message numerus="yes">
         <source>%n page(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
         </translation>
     </message>
     <message>
@@ -7696,9 +7696,9 @@ Error text: %2</source>
     </message>
     <message numerus="yes">
         <source>Are you sure you want to delete %n tasks?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Are you sure you want to delete %n task?</numerusform>
+            <numerusform>Are you sure you want to delete %n tasks?</numerusform>
         </translation>
     </message>
     <message>

@@ -5927,51 +5927,51 @@ Correct or remove them before sending.</source>
     <name>PrinterDialog</name>
     <message numerus="yes">
         <source>%n page(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n страница</numerusform>
+            <numerusform>%n страницы</numerusform>
+            <numerusform>%n страниц</numerusform>
         </translation>
     </message>
     <message>
         <source>Loading preview...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка предварительного просмотра...</translation>
     </message>
     <message>
         <source>Gray scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Оттенки серого</translation>
     </message>
     <message>
         <source>Color scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Цветная</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключено</translation>
     </message>
     <message>
         <source>Auto duplex</source>
-        <translation type="unfinished"></translation>
+        <translation>Двусторонняя автоматически</translation>
     </message>
     <message>
         <source>Duplex long side</source>
-        <translation type="unfinished"></translation>
+        <translation>Двусторонняя по длинному краю</translation>
     </message>
     <message>
         <source>Duplex short side</source>
-        <translation type="unfinished"></translation>
+        <translation>Двусторонняя по короткому краю</translation>
     </message>
     <message>
         <source>Pages are numbered from 1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Страницы нумеруются с 1.</translation>
     </message>
     <message>
         <source>The range must start with the lower page, for example %1-%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Диапазон должен начинаться с меньшей страницы, например %1-%2.</translation>
     </message>
     <message>
         <source>Print as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Печатать как...</translation>
     </message>
 </context>
 <context>
@@ -6028,15 +6028,15 @@ Correct or remove them before sending.</source>
     <name>ProjectPickerWidget</name>
     <message>
         <source>Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Проект</translation>
     </message>
     <message>
         <source>Project not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Проект не найден</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>Taskbox</source>
@@ -6047,7 +6047,7 @@ Correct or remove them before sending.</source>
     <name>PstButtonWidget</name>
     <message>
         <source>Choose file (.pst)</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите файл (.pst)</translation>
     </message>
 </context>
 <context>
@@ -6062,7 +6062,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>The import requires a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Для импорта нужен пароль</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6070,11 +6070,11 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Wrong password</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный пароль</translation>
     </message>
     <message>
         <source>Set folder name</source>
-        <translation type="unfinished"></translation>
+        <translation>Укажите имя папки</translation>
     </message>
     <message>
         <source>&lt; Info &gt;</source>
@@ -6086,31 +6086,31 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Import Outlook PST</source>
-        <translation type="unfinished"></translation>
+        <translation>Импорт PST из Outlook</translation>
     </message>
     <message>
         <source>Open PST</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть PST</translation>
     </message>
     <message>
         <source>PST File (*.pst)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл PST (*.pst)</translation>
     </message>
     <message>
         <source>Adding data</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавление данных</translation>
     </message>
     <message>
         <source>Import &apos;%1&apos; requires a password</source>
-        <translation type="unfinished"></translation>
+        <translation>Для импорта «%1» нужен пароль</translation>
     </message>
     <message>
         <source>Import Again</source>
-        <translation type="unfinished"></translation>
+        <translation>Импортировать снова</translation>
     </message>
     <message>
         <source>Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово</translation>
     </message>
 </context>
 <context>
@@ -6132,7 +6132,7 @@ Correct or remove them before sending.</source>
     <name>QFileDialog</name>
     <message>
         <source>Any files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Все файлы (*)</translation>
     </message>
 </context>
 <context>
@@ -6295,7 +6295,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>E-mail has no text contents.</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail не имеет содержимого.</translation>
     </message>
     <message>
         <source>Authentification error. Registration required.</source>
@@ -6323,15 +6323,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Unified</source>
-        <translation type="unfinished"></translation>
+        <translation>Единое</translation>
     </message>
     <message>
         <source>Communication</source>
-        <translation type="unfinished"></translation>
+        <translation>решение для</translation>
     </message>
     <message>
         <source>Solution</source>
-        <translation type="unfinished"></translation>
+        <translation>коммуникаций</translation>
     </message>
     <message>
         <source>Version %1</source>
@@ -6362,22 +6362,22 @@ Correct or remove them before sending.</source>
     <name>ReadNotify</name>
     <message>
         <source>Your E-mail has been read!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше письмо прочитано!</translation>
     </message>
     <message>
         <source>%1 has confirmed that they&apos;ve read your E-mail!</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 подтверждает, что прочитал(а) ваше письмо!</translation>
     </message>
 </context>
 <context>
     <name>ReadRequestNotifyBlock</name>
     <message>
         <source>Sender has requested you to confirm message read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправитель просит подтвердить прочтение письма.</translation>
     </message>
     <message>
         <source>Send a confirmation?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить подтверждение?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -6392,12 +6392,13 @@ Correct or remove them before sending.</source>
     <name>RecallMail</name>
     <message>
         <source>Recall: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Отзыв: %1</translation>
     </message>
     <message>
         <source>%1 wants to recall a email sent earlier.
 It was sent by mistake.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 хочет отозвать ранее отправленное письмо.
+Оно было отправлено по ошибке.</translation>
     </message>
 </context>
 <context>
@@ -6408,7 +6409,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Backup address for password recovery:</source>
-        <translation type="unfinished"></translation>
+        <translation>Резервный адрес для восстановления пароля:</translation>
     </message>
     <message>
         <source>E-mail</source>
@@ -6428,97 +6429,97 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Recovery password email</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес для восстановления пароля</translation>
     </message>
     <message>
         <source>Password recovery email is not set correctly, or password is wrong!</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес для восстановления задан неверно, или пароль неправильный!</translation>
     </message>
 </context>
 <context>
     <name>RecurrencyWidget</name>
     <message>
         <source>End By</source>
-        <translation type="unfinished"></translation>
+        <translation>Окончание</translation>
     </message>
     <message>
         <source>Every</source>
-        <translation type="unfinished"></translation>
+        <translation>Каждые</translation>
     </message>
     <message>
         <source>day(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>дн.</translation>
     </message>
     <message>
         <source>Each</source>
-        <translation type="unfinished"></translation>
+        <translation>Каждую</translation>
     </message>
     <message>
         <source>week</source>
-        <translation type="unfinished"></translation>
+        <translation>неделю</translation>
     </message>
     <message>
         <source>month, at day</source>
-        <translation type="unfinished"></translation>
+        <translation>месяц, в день</translation>
     </message>
     <message>
         <source>year,</source>
-        <translation type="unfinished"></translation>
+        <translation>год,</translation>
     </message>
     <message>
         <source>Do not repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не повторять</translation>
     </message>
     <message>
         <source>Daily</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежедневно</translation>
     </message>
     <message>
         <source>Weekly</source>
-        <translation type="unfinished"></translation>
+        <translation>Еженедельно</translation>
     </message>
     <message>
         <source>Montly</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежемесячно</translation>
     </message>
     <message>
         <source>Montly By Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежемесячно по дню недели</translation>
     </message>
     <message>
         <source>Yearly</source>
-        <translation type="unfinished"></translation>
+        <translation>Ежегодно</translation>
     </message>
     <message>
         <source>Last Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Последняя неделя</translation>
     </message>
     <message>
         <source>First Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Первая неделя</translation>
     </message>
     <message>
         <source>Second Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Вторая неделя</translation>
     </message>
     <message>
         <source>Third Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Третья неделя</translation>
     </message>
     <message>
         <source>Fourth Week</source>
-        <translation type="unfinished"></translation>
+        <translation>Четвёртая неделя</translation>
     </message>
 </context>
 <context>
     <name>ReplyBannerWidget</name>
     <message>
         <source>Task has been updated</source>
-        <translation type="unfinished"></translation>
+        <translation>Задача обновлена</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить</translation>
     </message>
 </context>
 <context>
@@ -6544,35 +6545,35 @@ It was sent by mistake.</source>
     <name>RichTextEdit</name>
     <message>
         <source>Highlight with a marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Выделить маркером</translation>
     </message>
     <message>
         <source>Confirm to remove formatting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтвердите удаление оформления.</translation>
     </message>
     <message>
         <source>Removing formatting is an irreversible operation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление оформления необратимо.</translation>
     </message>
     <message>
         <source>Images (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (%1)</translation>
     </message>
     <message>
         <source>Insert Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить таблицу</translation>
     </message>
     <message>
         <source>Rich text edit form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма форматированного текста</translation>
     </message>
     <message>
         <source>Formatting</source>
-        <translation type="unfinished"></translation>
+        <translation>Оформление</translation>
     </message>
     <message>
         <source>Text font</source>
-        <translation type="unfinished"></translation>
+        <translation>Шрифт текста</translation>
     </message>
     <message>
         <source>Remove style</source>
@@ -6580,7 +6581,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>Полужирный</translation>
     </message>
     <message>
         <source>B</source>
@@ -6588,7 +6589,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>Курсив</translation>
     </message>
     <message>
         <source>I</source>
@@ -6596,7 +6597,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Strike</source>
-        <translation type="unfinished"></translation>
+        <translation>Зачёркнутый</translation>
     </message>
     <message>
         <source>S</source>
@@ -6604,7 +6605,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>Подчёркнутый</translation>
     </message>
     <message>
         <source>U</source>
@@ -6612,7 +6613,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Ordered list</source>
-        <translation type="unfinished"></translation>
+        <translation>Нумерованный список</translation>
     </message>
     <message>
         <source>orderedList</source>
@@ -6620,7 +6621,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Unordered list</source>
-        <translation type="unfinished"></translation>
+        <translation>Маркированный список</translation>
     </message>
     <message>
         <source>unorderedList</source>
@@ -6628,7 +6629,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align left</source>
-        <translation type="unfinished"></translation>
+        <translation>По левому краю</translation>
     </message>
     <message>
         <source>alignLeft</source>
@@ -6636,7 +6637,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align center</source>
-        <translation type="unfinished"></translation>
+        <translation>По центру</translation>
     </message>
     <message>
         <source>alignCenter</source>
@@ -6644,7 +6645,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align right</source>
-        <translation type="unfinished"></translation>
+        <translation>По правому краю</translation>
     </message>
     <message>
         <source>alignRight</source>
@@ -6652,7 +6653,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Align justify</source>
-        <translation type="unfinished"></translation>
+        <translation>По ширине</translation>
     </message>
     <message>
         <source>alignJust</source>
@@ -6660,11 +6661,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Outdent</source>
-        <translation type="unfinished"></translation>
+        <translation>Уменьшить отступ</translation>
     </message>
     <message>
         <source>Indent</source>
-        <translation type="unfinished"></translation>
+        <translation>Увеличить отступ</translation>
     </message>
     <message>
         <source>Table</source>
@@ -6679,18 +6680,18 @@ It was sent by mistake.</source>
     <name>RootLocalMailboxItemFabric</name>
     <message>
         <source>Local Mailboxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальные папки</translation>
     </message>
 </context>
 <context>
     <name>RosterManager</name>
     <message>
         <source>Failed db operation in roster book</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных списка контактов</translation>
     </message>
     <message>
         <source>Failed to read roster list</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать список контактов</translation>
     </message>
 </context>
 <context>
@@ -6712,7 +6713,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Shedule sent</source>
-        <translation type="unfinished"></translation>
+        <translation>Запланировать отправку</translation>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
@@ -6720,19 +6721,19 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>The server does not offer delayed delivery.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер не поддерживает отложенную доставку.</translation>
     </message>
     <message>
         <source>Choose the date and time of delivery.</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите дату и время доставки.</translation>
     </message>
     <message>
         <source>The time %1 has already passed. Choose a later time or send the message now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Время %1 уже прошло. Выберите более позднее время или отправьте письмо сейчас.</translation>
     </message>
     <message>
         <source>The server can delay delivery until %1 at the latest. Choose an earlier time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер может отложить доставку не позднее чем до %1. Выберите более раннее время.</translation>
     </message>
 </context>
 <context>
@@ -6743,14 +6744,14 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Find / Ctrl+F</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск / Ctrl+F</translation>
     </message>
 </context>
 <context>
     <name>SettingsPrivateKeyPasswordDialog</name>
     <message>
         <source>S/MIME Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль S/MIME</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6792,23 +6793,23 @@ It was sent by mistake.</source>
     <name>ShareNotifyBlock</name>
     <message>
         <source>Mailbox:</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка:</translation>
     </message>
     <message>
         <source>Address book:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адресная книга:</translation>
     </message>
     <message>
         <source>Folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка:</translation>
     </message>
     <message>
         <source>Calendar:</source>
-        <translation type="unfinished"></translation>
+        <translation>Календарь:</translation>
     </message>
     <message>
         <source>Task Folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка задач:</translation>
     </message>
     <message>
         <source>Subscribe</source>
@@ -6816,11 +6817,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Rights granted to alias %1. Ask for the rights to main %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Права выданы псевдониму %1. Запросите права для основного адреса %2</translation>
     </message>
     <message>
         <source>You are subscribing to</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы подписываетесь на</translation>
     </message>
 </context>
 <context>
@@ -6835,11 +6836,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Go to folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к папке</translation>
     </message>
 </context>
 <context>
@@ -6857,49 +6858,49 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Name or Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя или адрес</translation>
     </message>
 </context>
 <context>
     <name>SmimeSignature</name>
     <message>
         <source>The signature could not be checked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось проверить подпись.</translation>
     </message>
     <message>
         <source>The signature cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся прочитать подпись.</translation>
     </message>
     <message>
         <source>The message was changed after it was signed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо изменено после подписания.</translation>
     </message>
     <message>
         <source>The signer&apos;s certificate is not trusted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сертификат подписавшего не является доверенным.</translation>
     </message>
     <message>
         <source>The signer&apos;s certificate is not valid at this time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сертификат подписавшего сейчас недействителен.</translation>
     </message>
     <message>
         <source>The message was signed by %1, not by its sender.</source>
-        <translation type="unfinished"></translation>
+        <translation>Письмо подписано %1, а не его отправителем.</translation>
     </message>
     <message>
         <source>somebody else</source>
-        <translation type="unfinished"></translation>
+        <translation>кем-то другим</translation>
     </message>
 </context>
 <context>
     <name>SmimeUnlockWidget</name>
     <message>
         <source>This message is encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>Это письмо зашифровано</translation>
     </message>
     <message>
         <source>Enter the password in the box and click Unlock button below to see the original message</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль и нажмите кнопку «Разблокировать» ниже, чтобы увидеть исходное письмо</translation>
     </message>
     <message>
         <source>Password</source>
@@ -6907,7 +6908,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Checking the password...</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка пароля...</translation>
     </message>
 </context>
 <context>
@@ -6925,7 +6926,7 @@ It was sent by mistake.</source>
     <name>StateStringModel</name>
     <message>
         <source>more...</source>
-        <translation type="unfinished"></translation>
+        <translation>ещё...</translation>
     </message>
     <message>
         <source>empty</source>
@@ -6937,7 +6938,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>server search error</source>
-        <translation type="unfinished"></translation>
+        <translation>ошибка поиска на сервере</translation>
     </message>
 </context>
 <context>
@@ -6967,28 +6968,28 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>The operation ended without a result.</source>
-        <translation type="unfinished"></translation>
+        <translation>Операция завершилась без результата.</translation>
     </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
     <message>
         <source>Folders cannot be copied: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Папки копировать нельзя: %1</translation>
     </message>
 </context>
 <context>
     <name>StorageCommandUpload</name>
     <message>
         <source>The file %1 to upload is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл %1 для выгрузки больше не существует.</translation>
     </message>
 </context>
 <context>
     <name>StorageFileDirSelectorDialog</name>
     <message>
         <source>Folder selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор папки</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -7000,11 +7001,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Not enough rights!</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно прав!</translation>
     </message>
     <message>
         <source>You cannot move or copy to the virtual or special folder!</source>
-        <translation type="unfinished"></translation>
+        <translation>Нельзя перемещать или копировать в виртуальную или особую папку!</translation>
     </message>
 </context>
 <context>
@@ -7019,7 +7020,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер</translation>
     </message>
     <message>
         <source>Date</source>
@@ -7027,61 +7028,61 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Path</source>
-        <translation type="unfinished"></translation>
+        <translation>Путь</translation>
     </message>
 </context>
 <context>
     <name>StorageManager</name>
     <message>
         <source>Failed db operation in file storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных файлового хранилища</translation>
     </message>
     <message>
         <source>read storage items</source>
-        <translation type="unfinished"></translation>
+        <translation>прочитать элементы хранилища</translation>
     </message>
     <message>
         <source>read storage info</source>
-        <translation type="unfinished"></translation>
+        <translation>прочитать сведения о хранилище</translation>
     </message>
     <message>
         <source>read storage subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>прочитать подписки хранилища</translation>
     </message>
     <message>
         <source>update storage subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>обновить подписки хранилища</translation>
     </message>
     <message>
         <source>read file attributes</source>
-        <translation type="unfinished"></translation>
+        <translation>прочитать атрибуты файла</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>My files</source>
-        <translation type="unfinished"></translation>
+        <translation>Мои файлы</translation>
     </message>
     <message>
         <source>This account doesn&apos;t have enough space to fit current file(s). Please contact your local administrator to increase available storage space or consider deleting exsting files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для этих файлов в учётной записи недостаточно места. Попросите администратора увеличить хранилище или удалите ненужные файлы.</translation>
     </message>
     <message>
         <source>This account has exceeded the file limit. Please contact your local administrator to increase access to the storage, consider deleting existing files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Учётная запись превысила лимит файлов. Попросите администратора увеличить лимит или удалите ненужные файлы.</translation>
     </message>
     <message>
         <source>Failed to upload file</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выгрузить файл</translation>
     </message>
 </context>
 <context>
     <name>StorageSearchWidget</name>
     <message>
         <source>Search in Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск в хранилище</translation>
     </message>
 </context>
 <context>
@@ -7119,15 +7120,15 @@ It was sent by mistake.</source>
     <name>StorageWidget</name>
     <message>
         <source>Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Хранилище</translation>
     </message>
     <message>
         <source>Search in Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск в хранилище</translation>
     </message>
     <message>
         <source>Tree</source>
-        <translation type="unfinished"></translation>
+        <translation>Дерево</translation>
     </message>
     <message>
         <source>Table</source>
@@ -7135,15 +7136,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Плитки</translation>
     </message>
     <message>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Выгрузить</translation>
     </message>
     <message>
         <source>Upload Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Выгрузить папку</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -7155,7 +7156,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Available storage space</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступное место</translation>
     </message>
     <message>
         <source>Calculating available storage space...</source>
@@ -7163,7 +7164,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>New folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая папка</translation>
     </message>
     <message>
         <source>Create folder</source>
@@ -7171,7 +7172,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Subscribe folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Подписаться на папку</translation>
     </message>
     <message>
         <source>Subscribe to folder</source>
@@ -7183,15 +7184,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Interacting with Storage</source>
-        <translation type="unfinished"></translation>
+        <translation>Работа с хранилищем</translation>
     </message>
     <message>
         <source>Interacting with Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Работа с файлами</translation>
     </message>
     <message>
         <source>Open location</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть расположение</translation>
     </message>
     <message>
         <source>Open</source>
@@ -7207,15 +7208,15 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Share to User...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поделиться с пользователем...</translation>
     </message>
     <message>
         <source>Share link</source>
-        <translation type="unfinished"></translation>
+        <translation>Поделиться ссылкой</translation>
     </message>
     <message>
         <source>Revoke link</source>
-        <translation type="unfinished"></translation>
+        <translation>Отозвать ссылку</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
@@ -7227,11 +7228,11 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Copy to...</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать в...</translation>
     </message>
     <message>
         <source>Move to...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить в...</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -7251,51 +7252,51 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Not enough free space available</source>
-        <translation type="unfinished"></translation>
+        <translation>Недостаточно свободного места</translation>
     </message>
     <message>
         <source>This account doesn&apos;t have enough space to fit current file(s). Please contact your local administrator to increase available storage space or consider deleting existing files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для этих файлов в учётной записи недостаточно места. Попросите администратора увеличить хранилище или удалите ненужные файлы.</translation>
     </message>
     <message>
         <source>The number of files is limited</source>
-        <translation type="unfinished"></translation>
+        <translation>Число файлов ограничено</translation>
     </message>
     <message>
         <source>This account has a limit set on the number of files. Please contact your administrator to increase the limit or consider deleting existing files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Для учётной записи ограничено число файлов. Попросите администратора увеличить лимит или удалите ненужные файлы.</translation>
     </message>
     <message>
         <source>Upload error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка выгрузки</translation>
     </message>
     <message>
         <source>Failed to upload the file in the shared folder &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось выгрузить файл в общую папку «%1»</translation>
     </message>
     <message>
         <source>Storage information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о хранилище</translation>
     </message>
     <message>
         <source>Storage limits and sizes not set by the server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер не задал ограничения и размеры хранилища!</translation>
     </message>
     <message>
         <source>Overwrite file</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезаписать файл</translation>
     </message>
     <message>
         <source>Such a file already exists. Overwrite it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Такой файл уже существует. Перезаписать?</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезаписать</translation>
     </message>
     <message>
         <source>Upload as another file</source>
-        <translation type="unfinished"></translation>
+        <translation>Выгрузить как другой файл</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -7311,19 +7312,19 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Can`t create directory %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся создать папку %1</translation>
     </message>
     <message>
         <source>Invalid filename</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимое имя файла</translation>
     </message>
     <message>
         <source>The file has reserved name as filename.</source>
-        <translation type="unfinished"></translation>
+        <translation>У файла зарезервированное имя.</translation>
     </message>
     <message>
         <source>Download directory as...</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать папку как...</translation>
     </message>
     <message>
         <source>Download file as...</source>
@@ -7331,40 +7332,41 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>An error has occured during file download</source>
-        <translation type="unfinished"></translation>
+        <translation>При загрузке файла произошла ошибка</translation>
     </message>
     <message>
         <source>Failed to download file &apos;%1&apos;.
 Error text: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось скачать файл «%1».
+Текст ошибки: %2</translation>
     </message>
     <message>
         <source>Delete Confirmation</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтверждение удаления</translation>
     </message>
     <message>
         <source>Protected Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Защищённая папка</translation>
     </message>
     <message>
         <source>It is not possible to create a directory inside this folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>В этой папке нельзя создать папку.</translation>
     </message>
     <message>
         <source>Storage access error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка доступа к хранилищу</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is no longer in the file storage; its access rights were not changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» больше нет в файловом хранилище; права доступа не изменены.</translation>
     </message>
     <message>
         <source>Storage object is not shared</source>
-        <translation type="unfinished"></translation>
+        <translation>Объект не предоставлен в общий доступ</translation>
     </message>
     <message>
         <source>Unsubscribe?</source>
-        <translation type="unfinished"></translation>
+        <translation>Отписаться?</translation>
     </message>
     <message>
         <source>No storage limit data</source>
@@ -7402,11 +7404,11 @@ Error text: %2</source>
     <name>Switcher</name>
     <message>
         <source>Using custom setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Своё значение</translation>
     </message>
     <message>
         <source>Using default setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Значение по умолчанию</translation>
     </message>
 </context>
 <context>
@@ -7420,11 +7422,11 @@ Error text: %2</source>
     <name>TaskContextMenu</name>
     <message>
         <source>Edit...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить...</translation>
     </message>
     <message>
         <source>Choose date...</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать дату...</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -7436,15 +7438,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee...</source>
-        <translation type="unfinished"></translation>
+        <translation>Исполнитель...</translation>
     </message>
     <message>
         <source>Duplicate...</source>
-        <translation type="unfinished"></translation>
+        <translation>Дублировать...</translation>
     </message>
     <message>
         <source>Move...</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить...</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7471,22 +7473,22 @@ Error text: %2</source>
     </message>
     <message>
         <source>Tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>Завтра</translation>
     </message>
     <message>
         <source>Day After Tomorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>Послезавтра</translation>
     </message>
     <message>
         <source>Next Week</source>
-        <translation type="unfinished"></translation>
+        <translation>На следующей неделе</translation>
     </message>
 </context>
 <context>
     <name>TaskItemHelper</name>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>Вчера</translation>
     </message>
     <message>
         <source>Today</source>
@@ -7501,7 +7503,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Deadline</source>
-        <translation type="unfinished"></translation>
+        <translation>Срок</translation>
     </message>
     <message>
         <source>Status</source>
@@ -7513,7 +7515,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Проект</translation>
     </message>
     <message>
         <source>Organizer</source>
@@ -7528,7 +7530,7 @@ Error text: %2</source>
     <name>TaskPlaceholderWidget</name>
     <message>
         <source>No Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет задач</translation>
     </message>
 </context>
 <context>
@@ -7539,7 +7541,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Обычный</translation>
     </message>
     <message>
         <source>Low</source>
@@ -7550,11 +7552,11 @@ Error text: %2</source>
     <name>TaskStatus</name>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>Новая</translation>
     </message>
     <message>
         <source>Accepted</source>
-        <translation type="unfinished"></translation>
+        <translation>Принята</translation>
     </message>
     <message>
         <source>Tentative</source>
@@ -7562,30 +7564,30 @@ Error text: %2</source>
     </message>
     <message>
         <source>Declined</source>
-        <translation type="unfinished"></translation>
+        <translation>Отклонена</translation>
     </message>
     <message>
         <source>In-process</source>
-        <translation type="unfinished"></translation>
+        <translation>В работе</translation>
     </message>
     <message>
         <source>Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Выполнена</translation>
     </message>
 </context>
 <context>
     <name>TaskTextFactory</name>
     <message>
         <source>Organizer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Организатор:</translation>
     </message>
     <message>
         <source>Starts:</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало:</translation>
     </message>
     <message>
         <source>Ends:</source>
-        <translation type="unfinished"></translation>
+        <translation>Окончание:</translation>
     </message>
     <message>
         <source>Attendees:</source>
@@ -7608,7 +7610,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Organizer is not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Организатор не указан</translation>
     </message>
 </context>
 <context>
@@ -7627,31 +7629,31 @@ Error text: %2</source>
     </message>
     <message>
         <source>Create Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать проект</translation>
     </message>
     <message>
         <source>Folder &apos;%1&apos; is already exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка «%1» уже существует!</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is an illegal name for a folder!</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» — недопустимое имя папки!</translation>
     </message>
     <message>
         <source>Folder limit is exceeded!</source>
-        <translation type="unfinished"></translation>
+        <translation>Превышен лимит папок!</translation>
     </message>
     <message>
         <source>Rename Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Переименовать проект</translation>
     </message>
     <message>
         <source>Removing Project</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление проекта</translation>
     </message>
     <message>
         <source>Are you sure you want to delete &lt;i&gt;%1&lt;/i&gt; project? It will also delete all inner projects folders and all tasks in them. This action is permanent!</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить проект &lt;i&gt;%1&lt;/i&gt;? Будут удалены и все вложенные проекты со всеми задачами. Это действие необратимо!</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -7663,7 +7665,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Mailbox is in use</source>
-        <translation type="unfinished"></translation>
+        <translation>Папка используется</translation>
     </message>
     <message>
         <source>Create</source>
@@ -7675,7 +7677,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр</translation>
     </message>
     <message>
         <source>Undock</source>
@@ -7683,7 +7685,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>Копилка</source>
@@ -7699,19 +7701,19 @@ Error text: %2</source>
     </message>
     <message>
         <source>No Deadline</source>
-        <translation type="unfinished"></translation>
+        <translation>Без срока</translation>
     </message>
     <message>
         <source>Completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Выполнена</translation>
     </message>
     <message>
         <source>[ current date ]</source>
-        <translation type="unfinished"></translation>
+        <translation>[ текущая дата ]</translation>
     </message>
     <message>
         <source>No Task Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Задача не выбрана</translation>
     </message>
     <message>
         <source>List</source>
@@ -7723,11 +7725,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтры</translation>
     </message>
     <message>
         <source>My Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Мои задачи</translation>
     </message>
     <message>
         <source>No Assignee</source>
@@ -7735,22 +7737,22 @@ Error text: %2</source>
     </message>
     <message>
         <source>High Priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Высокий приоритет</translation>
     </message>
     <message>
         <source>Has Attachments</source>
-        <translation type="unfinished"></translation>
+        <translation>С вложениями</translation>
     </message>
     <message>
         <source>Are you sure you want to delete task &lt;span style=&quot;font-weight: 500&quot;&gt;%1?&lt;/span&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить задачу &lt;span style="font-weight: 500"&gt;%1?&lt;/span&gt;</translation>
     </message>
     <message numerus="yes">
         <source>Are you sure you want to delete %n tasks?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Удалить %n задачу?</numerusform>
+            <numerusform>Удалить %n задачи?</numerusform>
+            <numerusform>Удалить %n задач?</numerusform>
         </translation>
     </message>
     <message>
@@ -7759,7 +7761,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Failed to remove task</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить задачу</translation>
     </message>
 </context>
 <context>
@@ -7773,7 +7775,7 @@ Error text: %2</source>
     <name>TimeAndCommentWidget</name>
     <message>
         <source>Comment</source>
-        <translation type="unfinished"></translation>
+        <translation>Комментарий</translation>
     </message>
     <message>
         <source>Send</source>
@@ -7784,37 +7786,37 @@ Error text: %2</source>
     <name>TransactionLauncher</name>
     <message>
         <source>Network error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сети!</translation>
     </message>
     <message>
         <source>Invalid response from server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный ответ сервера!</translation>
     </message>
     <message>
         <source>Unknown response from server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестный ответ сервера!</translation>
     </message>
 </context>
 <context>
     <name>TreeProjectModel</name>
     <message>
         <source>Projects</source>
-        <translation type="unfinished"></translation>
+        <translation>Проекты</translation>
     </message>
 </context>
 <context>
     <name>TrustedAddressesLineEditWidget</name>
     <message>
         <source>An address, such as bob@example.com, or a whole domain, such as example.com</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес, например bob@example.com, или целый домен, например example.com</translation>
     </message>
     <message>
         <source>Invalid Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый шаблон</translation>
     </message>
     <message>
         <source>Such Pattern Already Exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Такой шаблон уже есть</translation>
     </message>
 </context>
 <context>
@@ -7925,7 +7927,7 @@ Error text: %2</source>
     <name>Ui_EventComposerDialog</name>
     <message>
         <source>Edit calendar event</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить событие</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -7937,7 +7939,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Send Requests</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить приглашения</translation>
     </message>
     <message>
         <source>Schedule</source>
@@ -7949,7 +7951,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Event name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название события</translation>
     </message>
     <message>
         <source>Priority</source>
@@ -7965,7 +7967,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Optional attendees:</source>
-        <translation type="unfinished"></translation>
+        <translation>Необязательные участники:</translation>
     </message>
     <message>
         <source>Calendar</source>
@@ -7973,15 +7975,15 @@ Error text: %2</source>
     </message>
     <message>
         <source>Starts</source>
-        <translation type="unfinished"></translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>All-Day Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Весь день</translation>
     </message>
     <message>
         <source>Ends</source>
-        <translation type="unfinished"></translation>
+        <translation>Окончание</translation>
     </message>
     <message>
         <source>Сlosest available slot</source>
@@ -7989,11 +7991,11 @@ Error text: %2</source>
     </message>
     <message>
         <source>Recurrence</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторение</translation>
     </message>
     <message>
         <source>Where</source>
-        <translation type="unfinished"></translation>
+        <translation>Где</translation>
     </message>
     <message>
         <source>Add Conference</source>
@@ -8009,7 +8011,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Private</source>
-        <translation type="unfinished"></translation>
+        <translation>Личное</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -8020,7 +8022,7 @@ Error text: %2</source>
     <name>Ui_MailReaderWidget</name>
     <message>
         <source>Move</source>
-        <translation type="unfinished"></translation>
+        <translation>Переместить</translation>
     </message>
     <message>
         <source>Reply</source>
@@ -8040,7 +8042,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Convert to Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразовать в событие</translation>
     </message>
     <message>
         <source>Print</source>
@@ -8140,11 +8142,11 @@ Error text: %2</source>
     <name>UpdateAttendeePartstatNotifyBlock</name>
     <message>
         <source>Updating the status of invitees</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление статуса приглашённых</translation>
     </message>
     <message>
         <source>Update attendee status</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить статус участника</translation>
     </message>
 </context>
 <context>
@@ -8155,7 +8157,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>The setup command could not be started: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось запустить установку: %1</translation>
     </message>
 </context>
 <context>
@@ -8201,64 +8203,64 @@ Error text: %2</source>
     <name>UploadManager</name>
     <message>
         <source>File %1 not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл %1 не найден.</translation>
     </message>
     <message>
         <source>Network error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка сети: %1 (%2)</translation>
     </message>
 </context>
 <context>
     <name>VCardHandlerImpl</name>
     <message>
         <source>Unable to find any vCard information in a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>В файле не найдено данных vCard.</translation>
     </message>
     <message>
         <source>This file contains multiple vCard objects and it import of such files is not supported at the moment. Please select a file containing only 1 vCard object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл содержит несколько объектов vCard, импорт таких файлов пока не поддерживается. Выберите файл с одним объектом vCard.</translation>
     </message>
     <message>
         <source>Failed to find Folder %1 to save vCard to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не найдена папка %1 для сохранения vCard.</translation>
     </message>
     <message>
         <source>Local vCard save failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить vCard локально!</translation>
     </message>
 </context>
 <context>
     <name>WarningOutsideAddressDomainWidget</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; Some addresses are outside your domain. Make sure the people you want are listed.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;span style="font-weight: 700"&gt;Внимание.&lt;/span&gt; Некоторые адреса вне вашего домена. Убедитесь, что указаны нужные люди.</translation>
     </message>
 </context>
 <context>
     <name>WebView</name>
     <message>
         <source>Copy Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать изображение</translation>
     </message>
     <message>
         <source>Copy Image link</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать адрес изображения</translation>
     </message>
     <message>
         <source>Save Image as ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить изображение как...</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть изображение</translation>
     </message>
     <message>
         <source>Open Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть ссылку</translation>
     </message>
     <message>
         <source>Cut</source>
-        <translation type="unfinished"></translation>
+        <translation>Вырезать</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -8266,7 +8268,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставить</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -8274,7 +8276,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Copy Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Default</source>
@@ -8282,23 +8284,23 @@ Error text: %2</source>
     </message>
     <message>
         <source>Left To Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Слева направо</translation>
     </message>
     <message>
         <source>Right To Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Справа налево</translation>
     </message>
     <message>
         <source>Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>Полужирный</translation>
     </message>
     <message>
         <source>Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>Курсив</translation>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>Подчёркнутый</translation>
     </message>
     <message>
         <source>Filesystem error</source>
@@ -8348,7 +8350,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>SSL handshake failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка установки SSL-соединения: %1</translation>
     </message>
     <message>
         <source>Connection closed</source>
@@ -8359,7 +8361,7 @@ Error text: %2</source>
     <name>XIMSSHttpReply</name>
     <message>
         <source>Operation canceled</source>
-        <translation type="unfinished"></translation>
+        <translation>Операция отменена</translation>
     </message>
     <message>
         <source>Error transferring %1 - server replied: %2</source>
@@ -8370,19 +8372,19 @@ Error text: %2</source>
     <name>XIMSSNetworkManager</name>
     <message>
         <source>Network reply was canceled!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сетевой ответ отменён!</translation>
     </message>
     <message>
         <source>Network failed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбой сети: %1.</translation>
     </message>
     <message>
         <source>Empty data received!</source>
-        <translation type="unfinished"></translation>
+        <translation>Получены пустые данные!</translation>
     </message>
     <message>
         <source>XIMSS protocol is not supported by server!</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер не поддерживает протокол XIMSS!</translation>
     </message>
 </context>
 </TS>
