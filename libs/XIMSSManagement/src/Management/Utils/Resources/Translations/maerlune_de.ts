@@ -285,17 +285,6 @@
     </message>
 </context>
 <context>
-    <name>AssigneePickerWidget</name>
-    <message>
-        <source>Assignee</source>
-        <translation>Zuständig</translation>
-    </message>
-    <message>
-        <source>Assignee not found</source>
-        <translation>Zuständige Person nicht gefunden</translation>
-    </message>
-</context>
-<context>
     <name>AttachCardWidget</name>
     <message>
         <source>Select Contacts</source>
@@ -1147,17 +1136,6 @@
     <message>
         <source>Remove event from calendar</source>
         <translation>Termin aus dem Kalender entfernen</translation>
-    </message>
-</context>
-<context>
-    <name>CancellationBannerWidget</name>
-    <message>
-        <source>Cancellation of task</source>
-        <translation>Absage der Aufgabe</translation>
-    </message>
-    <message>
-        <source>Remove Task</source>
-        <translation>Aufgabe entfernen</translation>
     </message>
 </context>
 <context>
@@ -2294,17 +2272,6 @@
     </message>
 </context>
 <context>
-    <name>CounterBannerWidget</name>
-    <message>
-        <source>New time proposed: %1</source>
-        <translation>Neue Zeit vorgeschlagen: %1</translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation>Ablehnen</translation>
-    </message>
-</context>
-<context>
     <name>CreateStorageDirWidget</name>
     <message>
         <source>Form</source>
@@ -2342,88 +2309,8 @@
 <context>
     <name>CreateTaskWidget</name>
     <message>
-        <source>Create task</source>
-        <translation>Aufgabe erstellen</translation>
-    </message>
-    <message>
-        <source>Edit task</source>
-        <translation>Aufgabe bearbeiten</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>No Date</source>
-        <translation>Kein Datum</translation>
-    </message>
-    <message>
-        <source>No Assignee</source>
-        <translation>Niemand zuständig</translation>
-    </message>
-    <message>
-        <source>Taskbox</source>
-        <translation>Aufgabeneingang</translation>
-    </message>
-    <message>
-        <source>Unsaved Changes</source>
-        <translation>Ungespeicherte Änderungen</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to close this task without saving?</source>
-        <translation>Möchten Sie diese Aufgabe wirklich schließen, ohne zu speichern?</translation>
-    </message>
-    <message>
-        <source>Do you want to save changes made to this Task?</source>
-        <translation>Möchten Sie die Änderungen an dieser Aufgabe speichern?</translation>
-    </message>
-    <message>
-        <source>Removing Task</source>
-        <translation>Aufgabe löschen</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete this task?</source>
-        <translation>Möchten Sie diese Aufgabe wirklich löschen?</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Application is about to quit. Do you want to save changes made to this Task?</source>
-        <translation>Die Anwendung wird beendet. Möchten Sie die Änderungen an dieser Aufgabe speichern?</translation>
-    </message>
-    <message>
-        <source>Unnamed Task</source>
-        <translation>Unbenannte Aufgabe</translation>
-    </message>
-    <message>
-        <source>Local Computer</source>
-        <translation>Lokaler Computer</translation>
-    </message>
-    <message>
-        <source>File Storage</source>
-        <translation>Dateiablage</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>Datei nicht gefunden</translation>
-    </message>
-    <message>
-        <source>It is not possible to attach file with size of 0</source>
-        <translation>Eine Datei der Größe 0 kann nicht angehängt werden</translation>
     </message>
     <message>
         <source>Attach</source>
@@ -2667,13 +2554,6 @@
     <message>
         <source>Failed db operation in domain book</source>
         <translation>Datenbankoperation im Domänenadressbuch fehlgeschlagen</translation>
-    </message>
-</context>
-<context>
-    <name>DropZoneWidget</name>
-    <message>
-        <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
-        <translation>Ziehen Sie Ihre Dateien hierher oder &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;wählen&lt;/a&gt; Sie sie zum Anhängen aus</translation>
     </message>
 </context>
 <context>
@@ -3134,33 +3014,6 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <message>
         <source>Create event</source>
         <translation>Termin erstellen</translation>
-    </message>
-</context>
-<context>
-    <name>EmbeddedModuleTaskWidget</name>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-    <message>
-        <source>Create Task...</source>
-        <translation>Aufgabe erstellen...</translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation>Demnächst</translation>
-    </message>
-    <message>
-        <source>Mark as Not Done</source>
-        <translation>Als nicht erledigt markieren</translation>
-    </message>
-    <message>
-        <source>Mark as Done</source>
-        <translation>Als erledigt markieren</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -4193,21 +4046,6 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>and %1 more...</source>
         <translation>und %1 weitere...</translation>
-    </message>
-</context>
-<context>
-    <name>ListViewCategoryModel</name>
-    <message>
-        <source>Unscheduled</source>
-        <translation>Ohne Termin</translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation>Überfällig</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
     </message>
 </context>
 <context>
@@ -5983,32 +5821,6 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
-    <name>ProjectItem</name>
-    <message>
-        <source>Taskbox</source>
-        <translation>Aufgabeneingang</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectPickerWidget</name>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Project not found</source>
-        <translation>Projekt nicht gefunden</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Taskbox</source>
-        <translation>Aufgabeneingang</translation>
-    </message>
-</context>
-<context>
     <name>PstButtonWidget</name>
     <message>
         <source>Choose file (.pst)</source>
@@ -6132,15 +5944,15 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Lookup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sehen</translation>
     </message>
     <message>
         <source>Seen</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelesen</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfügen</translation>
     </message>
     <message>
         <source>Create</source>
@@ -6164,7 +5976,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Publish</source>
-        <translation type="unfinished"></translation>
+        <translation>Veröffentlichen</translation>
     </message>
     <message>
         <source>Delegate</source>
@@ -6172,7 +5984,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>CallControl</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufsteuerung</translation>
     </message>
     <message>
         <source>Disabled</source>
@@ -6470,36 +6282,6 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>Fourth Week</source>
         <translation>Vierte Woche</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyBannerWidget</name>
-    <message>
-        <source>Task has been updated</source>
-        <translation>Die Aufgabe wurde aktualisiert</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Aktualisieren</translation>
-    </message>
-</context>
-<context>
-    <name>RequestBannerWidget</name>
-    <message>
-        <source>Scheduling request</source>
-        <translation>Terminanfrage</translation>
-    </message>
-    <message>
-        <source>Accept</source>
-        <translation>Annehmen</translation>
-    </message>
-    <message>
-        <source>Tentative</source>
-        <translation>Vorläufig</translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation>Ablehnen</translation>
     </message>
 </context>
 <context>
@@ -7380,136 +7162,6 @@ Fehlertext: %2</translation>
     </message>
 </context>
 <context>
-    <name>TaskContextMenu</name>
-    <message>
-        <source>Edit...</source>
-        <translation>Bearbeiten...</translation>
-    </message>
-    <message>
-        <source>Choose date...</source>
-        <translation>Datum wählen...</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Priorität</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>Assignee...</source>
-        <translation>Zuständig...</translation>
-    </message>
-    <message>
-        <source>Duplicate...</source>
-        <translation>Duplizieren...</translation>
-    </message>
-    <message>
-        <source>Move...</source>
-        <translation>Verschieben...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation>Termin</translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeadlineOptionLocale</name>
-    <message>
-        <source>No Date</source>
-        <translation>Kein Datum</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-    <message>
-        <source>Tomorrow</source>
-        <translation>Morgen</translation>
-    </message>
-    <message>
-        <source>Day After Tomorrow</source>
-        <translation>Übermorgen</translation>
-    </message>
-    <message>
-        <source>Next Week</source>
-        <translation>Nächste Woche</translation>
-    </message>
-</context>
-<context>
-    <name>TaskItemHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Gestern</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-</context>
-<context>
-    <name>TaskListModel</name>
-    <message>
-        <source>Subject</source>
-        <translation>Betreff</translation>
-    </message>
-    <message>
-        <source>Deadline</source>
-        <translation>Frist</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Priorität</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Organizer</source>
-        <translation>Organisator</translation>
-    </message>
-    <message>
-        <source>Assignee</source>
-        <translation>Zuständig</translation>
-    </message>
-</context>
-<context>
-    <name>TaskPlaceholderWidget</name>
-    <message>
-        <source>No Tasks</source>
-        <translation>Keine Aufgaben</translation>
-    </message>
-</context>
-<context>
-    <name>TaskPriorityLocale</name>
-    <message>
-        <source>High</source>
-        <translation>Hoch</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Low</source>
-        <translation>Niedrig</translation>
-    </message>
-</context>
-<context>
     <name>TaskStatus</name>
     <message>
         <source>New</source>
@@ -7534,44 +7186,6 @@ Fehlertext: %2</translation>
     <message>
         <source>Completed</source>
         <translation>Erledigt</translation>
-    </message>
-</context>
-<context>
-    <name>TaskTextFactory</name>
-    <message>
-        <source>Organizer:</source>
-        <translation>Organisator:</translation>
-    </message>
-    <message>
-        <source>Starts:</source>
-        <translation>Beginn:</translation>
-    </message>
-    <message>
-        <source>Ends:</source>
-        <translation>Ende:</translation>
-    </message>
-    <message>
-        <source>Attendees:</source>
-        <translation>Teilnehmer:</translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation>Beschreibung:</translation>
-    </message>
-</context>
-<context>
-    <name>TaskViewWidget</name>
-    <message>
-        <source>Organizer</source>
-        <translation>Organisator</translation>
-    </message>
-    <message>
-        <source>Assignee</source>
-        <translation>Zuständig</translation>
-    </message>
-    <message>
-        <source>Organizer is not set</source>
-        <translation>Kein Organisator festgelegt</translation>
     </message>
 </context>
 <context>
@@ -7725,10 +7339,410 @@ Fehlertext: %2</translation>
     </message>
 </context>
 <context>
+    <name>TasksUi::AssigneePickerWidget</name>
+    <message>
+        <source>Assignee</source>
+        <translation>Zuständig</translation>
+    </message>
+    <message>
+        <source>Assignee not found</source>
+        <translation>Zuständige Person nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CancellationBannerWidget</name>
+    <message>
+        <source>Cancellation of task</source>
+        <translation>Absage der Aufgabe</translation>
+    </message>
+    <message>
+        <source>Remove Task</source>
+        <translation>Aufgabe entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CounterBannerWidget</name>
+    <message>
+        <source>New time proposed: %1</source>
+        <translation>Neue Zeit vorgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CreateTaskWidget</name>
+    <message>
+        <source>Create task</source>
+        <translation>Aufgabe erstellen</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>No Date</source>
+        <translation>Kein Datum</translation>
+    </message>
+    <message>
+        <source>No Assignee</source>
+        <translation>Niemand zuständig</translation>
+    </message>
+    <message>
+        <source>Taskbox</source>
+        <translation>Aufgabeneingang</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>Ungespeicherte Änderungen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close this task without saving?</source>
+        <translation>Möchten Sie diese Aufgabe wirklich schließen, ohne zu speichern?</translation>
+    </message>
+    <message>
+        <source>Do you want to save changes made to this Task?</source>
+        <translation>Möchten Sie die Änderungen an dieser Aufgabe speichern?</translation>
+    </message>
+    <message>
+        <source>Removing Task</source>
+        <translation>Aufgabe löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this task?</source>
+        <translation>Möchten Sie diese Aufgabe wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Application is about to quit. Do you want to save changes made to this Task?</source>
+        <translation>Die Anwendung wird beendet. Möchten Sie die Änderungen an dieser Aufgabe speichern?</translation>
+    </message>
+    <message>
+        <source>Unnamed Task</source>
+        <translation>Unbenannte Aufgabe</translation>
+    </message>
+    <message>
+        <source>Local Computer</source>
+        <translation>Lokaler Computer</translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation>Dateiablage</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation>Eine Datei der Größe 0 kann nicht angehängt werden</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::DropZoneWidget</name>
+    <message>
+        <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
+        <translation>Ziehen Sie Ihre Dateien hierher oder &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;wählen&lt;/a&gt; Sie sie zum Anhängen aus</translation>
+    </message>
+</context>
+<context>
     <name>TasksUi::EmbeddedModuleTaskProvider</name>
     <message>
         <source>Tasks</source>
         <translation>Aufgaben</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::EmbeddedModuleTaskWidget</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Create Task...</source>
+        <translation>Aufgabe erstellen...</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>Demnächst</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ListViewCategoryModel</name>
+    <message>
+        <source>Unscheduled</source>
+        <translation>Ohne Termin</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Überfällig</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ProjectItem</name>
+    <message>
+        <source>Taskbox</source>
+        <translation>Aufgabeneingang</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ProjectPickerWidget</name>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Project not found</source>
+        <translation>Projekt nicht gefunden</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Taskbox</source>
+        <translation>Aufgabeneingang</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ReplyBannerWidget</name>
+    <message>
+        <source>Task has been updated</source>
+        <translation>Die Aufgabe wurde aktualisiert</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::RequestBannerWidget</name>
+    <message>
+        <source>Scheduling request</source>
+        <translation>Terminanfrage</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Tentative</source>
+        <translation>Vorläufig</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskContextMenu</name>
+    <message>
+        <source>Edit...</source>
+        <translation>Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Choose date...</source>
+        <translation>Datum wählen...</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Assignee...</source>
+        <translation>Zuständig...</translation>
+    </message>
+    <message>
+        <source>Duplicate...</source>
+        <translation>Duplizieren...</translation>
+    </message>
+    <message>
+        <source>Move...</source>
+        <translation>Verschieben...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskDeadlineOptionLocale</name>
+    <message>
+        <source>No Date</source>
+        <translation>Kein Datum</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>Day After Tomorrow</source>
+        <translation>Übermorgen</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>Nächste Woche</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskItemHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskListModel</name>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Deadline</source>
+        <translation>Frist</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Organizer</source>
+        <translation>Organisator</translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation>Zuständig</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskPlaceholderWidget</name>
+    <message>
+        <source>No Tasks</source>
+        <translation>Keine Aufgaben</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskPriorityLocale</name>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskTextFactory</name>
+    <message>
+        <source>Organizer:</source>
+        <translation>Organisator:</translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <translation>Beginn:</translation>
+    </message>
+    <message>
+        <source>Ends:</source>
+        <translation>Ende:</translation>
+    </message>
+    <message>
+        <source>Attendees:</source>
+        <translation>Teilnehmer:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskViewWidget</name>
+    <message>
+        <source>Organizer</source>
+        <translation>Organisator</translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation>Zuständig</translation>
+    </message>
+    <message>
+        <source>Organizer is not set</source>
+        <translation>Kein Organisator festgelegt</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TreeProjectModel</name>
+    <message>
+        <source>Projects</source>
+        <translation>Projekte</translation>
     </message>
 </context>
 <context>
@@ -7755,13 +7769,6 @@ Fehlertext: %2</translation>
     <message>
         <source>Unknown response from server!</source>
         <translation>Unbekannte Antwort vom Server!</translation>
-    </message>
-</context>
-<context>
-    <name>TreeProjectModel</name>
-    <message>
-        <source>Projects</source>
-        <translation>Projekte</translation>
     </message>
 </context>
 <context>
@@ -8148,7 +8155,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Downloading - </source>
-        <translation type="unfinished"></translation>
+        <translation>Wird heruntergeladen – </translation>
     </message>
     <message>
         <source>Maerlune Update</source>

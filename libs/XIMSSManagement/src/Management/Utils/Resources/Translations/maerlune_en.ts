@@ -285,17 +285,6 @@
     </message>
 </context>
 <context>
-    <name>AssigneePickerWidget</name>
-    <message>
-        <source>Assignee</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Assignee not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AttachCardWidget</name>
     <message>
         <source>Select Contacts</source>
@@ -1146,17 +1135,6 @@
     </message>
     <message>
         <source>Remove event from calendar</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CancellationBannerWidget</name>
-    <message>
-        <source>Cancellation of task</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove Task</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2294,17 +2272,6 @@
     </message>
 </context>
 <context>
-    <name>CounterBannerWidget</name>
-    <message>
-        <source>New time proposed: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CreateStorageDirWidget</name>
     <message>
         <source>Form</source>
@@ -2342,87 +2309,7 @@
 <context>
     <name>CreateTaskWidget</name>
     <message>
-        <source>Create task</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit task</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Assignee</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Taskbox</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unsaved Changes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you want to close this task without saving?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do you want to save changes made to this Task?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Removing Task</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete this task?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Application is about to quit. Do you want to save changes made to this Task?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unnamed Task</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Local Computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Storage</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It is not possible to attach file with size of 0</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2666,13 +2553,6 @@
     <name>DomainBookReader</name>
     <message>
         <source>Failed db operation in domain book</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DropZoneWidget</name>
-    <message>
-        <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3131,33 +3011,6 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Create event</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>EmbeddedModuleTaskWidget</name>
-    <message>
-        <source>Today</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create Task...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mark as Not Done</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mark as Done</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4189,21 +4042,6 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>and %1 more...</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ListViewCategoryModel</name>
-    <message>
-        <source>Unscheduled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Today</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5971,32 +5809,6 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
-    <name>ProjectItem</name>
-    <message>
-        <source>Taskbox</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProjectPickerWidget</name>
-    <message>
-        <source>Project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Project not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Taskbox</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>PstButtonWidget</name>
     <message>
         <source>Choose file (.pst)</source>
@@ -6456,36 +6268,6 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Fourth Week</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ReplyBannerWidget</name>
-    <message>
-        <source>Task has been updated</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>RequestBannerWidget</name>
-    <message>
-        <source>Scheduling request</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Accept</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tentative</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Decline</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7366,136 +7148,6 @@ Error text: %2</source>
     </message>
 </context>
 <context>
-    <name>TaskContextMenu</name>
-    <message>
-        <source>Edit...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose date...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Assignee...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Duplicate...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeadlineOptionLocale</name>
-    <message>
-        <source>No Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tomorrow</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Day After Tomorrow</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Next Week</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskItemHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskListModel</name>
-    <message>
-        <source>Subject</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deadline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Organizer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Assignee</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskPlaceholderWidget</name>
-    <message>
-        <source>No Tasks</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskPriorityLocale</name>
-    <message>
-        <source>High</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Low</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>TaskStatus</name>
     <message>
         <source>New</source>
@@ -7519,44 +7171,6 @@ Error text: %2</source>
     </message>
     <message>
         <source>Completed</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskTextFactory</name>
-    <message>
-        <source>Organizer:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Starts:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ends:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Attendees:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TaskViewWidget</name>
-    <message>
-        <source>Organizer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Assignee</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Organizer is not set</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7711,9 +7325,409 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>TasksUi::AssigneePickerWidget</name>
+    <message>
+        <source>Assignee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assignee not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CancellationBannerWidget</name>
+    <message>
+        <source>Cancellation of task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CounterBannerWidget</name>
+    <message>
+        <source>New time proposed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CreateTaskWidget</name>
+    <message>
+        <source>Create task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Assignee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taskbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close this task without saving?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to save changes made to this Task?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this task?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application is about to quit. Do you want to save changes made to this Task?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unnamed Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::DropZoneWidget</name>
+    <message>
+        <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TasksUi::EmbeddedModuleTaskProvider</name>
     <message>
         <source>Tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::EmbeddedModuleTaskWidget</name>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Task...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ListViewCategoryModel</name>
+    <message>
+        <source>Unscheduled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ProjectItem</name>
+    <message>
+        <source>Taskbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ProjectPickerWidget</name>
+    <message>
+        <source>Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taskbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ReplyBannerWidget</name>
+    <message>
+        <source>Task has been updated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::RequestBannerWidget</name>
+    <message>
+        <source>Scheduling request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tentative</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskContextMenu</name>
+    <message>
+        <source>Edit...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose date...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assignee...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskDeadlineOptionLocale</name>
+    <message>
+        <source>No Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day After Tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskItemHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskListModel</name>
+    <message>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deadline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Organizer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskPlaceholderWidget</name>
+    <message>
+        <source>No Tasks</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskPriorityLocale</name>
+    <message>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskTextFactory</name>
+    <message>
+        <source>Organizer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ends:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attendees:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskViewWidget</name>
+    <message>
+        <source>Organizer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Organizer is not set</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TreeProjectModel</name>
+    <message>
+        <source>Projects</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7740,13 +7754,6 @@ Error text: %2</source>
     </message>
     <message>
         <source>Unknown response from server!</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TreeProjectModel</name>
-    <message>
-        <source>Projects</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

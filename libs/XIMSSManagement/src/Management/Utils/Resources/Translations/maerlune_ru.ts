@@ -285,17 +285,6 @@
     </message>
 </context>
 <context>
-    <name>AssigneePickerWidget</name>
-    <message>
-        <source>Assignee</source>
-        <translation>Исполнитель</translation>
-    </message>
-    <message>
-        <source>Assignee not found</source>
-        <translation>Исполнитель не найден</translation>
-    </message>
-</context>
-<context>
     <name>AttachCardWidget</name>
     <message>
         <source>Select Contacts</source>
@@ -1150,17 +1139,6 @@
     <message>
         <source>Remove event from calendar</source>
         <translation>Удалить событие из календаря</translation>
-    </message>
-</context>
-<context>
-    <name>CancellationBannerWidget</name>
-    <message>
-        <source>Cancellation of task</source>
-        <translation>Отмена задачи</translation>
-    </message>
-    <message>
-        <source>Remove Task</source>
-        <translation>Удалить задачу</translation>
     </message>
 </context>
 <context>
@@ -2301,17 +2279,6 @@
     </message>
 </context>
 <context>
-    <name>CounterBannerWidget</name>
-    <message>
-        <source>New time proposed: %1</source>
-        <translation>Предложено новое время: %1</translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation>Отклонить</translation>
-    </message>
-</context>
-<context>
     <name>CreateStorageDirWidget</name>
     <message>
         <source>Form</source>
@@ -2349,88 +2316,8 @@
 <context>
     <name>CreateTaskWidget</name>
     <message>
-        <source>Create task</source>
-        <translation>Создать задачу</translation>
-    </message>
-    <message>
-        <source>Edit task</source>
-        <translation>Изменить задачу</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>Название</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Описание</translation>
-    </message>
-    <message>
-        <source>No Date</source>
-        <translation>Без даты</translation>
-    </message>
-    <message>
-        <source>No Assignee</source>
-        <translation>Без исполнителя</translation>
-    </message>
-    <message>
-        <source>Taskbox</source>
-        <translation>Копилка</translation>
-    </message>
-    <message>
-        <source>Unsaved Changes</source>
-        <translation>Несохранённые изменения</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to close this task without saving?</source>
-        <translation>Закрыть задачу без сохранения?</translation>
-    </message>
-    <message>
-        <source>Do you want to save changes made to this Task?</source>
-        <translation>Сохранить изменения задачи?</translation>
-    </message>
-    <message>
-        <source>Removing Task</source>
-        <translation>Удаление задачи</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete this task?</source>
-        <translation>Удалить эту задачу?</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Удалить</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-    <message>
-        <source>Application is about to quit. Do you want to save changes made to this Task?</source>
-        <translation>Приложение закрывается. Сохранить изменения задачи?</translation>
-    </message>
-    <message>
-        <source>Unnamed Task</source>
-        <translation>Задача без названия</translation>
-    </message>
-    <message>
-        <source>Local Computer</source>
-        <translation>Этот компьютер</translation>
-    </message>
-    <message>
-        <source>File Storage</source>
-        <translation>Файловое хранилище</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>Файл не найден</translation>
-    </message>
-    <message>
-        <source>It is not possible to attach file with size of 0</source>
-        <translation>Нельзя прикрепить файл нулевого размера</translation>
     </message>
     <message>
         <source>Attach</source>
@@ -2674,13 +2561,6 @@
     <message>
         <source>Failed db operation in domain book</source>
         <translation>Ошибка операции с базой данных адресной книги домена</translation>
-    </message>
-</context>
-<context>
-    <name>DropZoneWidget</name>
-    <message>
-        <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
-        <translation>Перетащите файлы сюда или &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;выберите&lt;/a&gt; их для прикрепления</translation>
     </message>
 </context>
 <context>
@@ -3157,33 +3037,6 @@ All recipients will have this email deleted.</source>
     <message>
         <source>Create event</source>
         <translation>Создать событие</translation>
-    </message>
-</context>
-<context>
-    <name>EmbeddedModuleTaskWidget</name>
-    <message>
-        <source>Today</source>
-        <translation>Сегодня</translation>
-    </message>
-    <message>
-        <source>Create Task...</source>
-        <translation>Создать задачу...</translation>
-    </message>
-    <message>
-        <source>Upcoming</source>
-        <translation>Предстоящие</translation>
-    </message>
-    <message>
-        <source>Mark as Not Done</source>
-        <translation>Отметить как невыполненную</translation>
-    </message>
-    <message>
-        <source>Mark as Done</source>
-        <translation>Отметить как выполненную</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -4216,21 +4069,6 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>and %1 more...</source>
         <translation>и ещё %1...</translation>
-    </message>
-</context>
-<context>
-    <name>ListViewCategoryModel</name>
-    <message>
-        <source>Unscheduled</source>
-        <translation>Без срока</translation>
-    </message>
-    <message>
-        <source>Overdue</source>
-        <translation>Просроченные</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
@@ -6018,32 +5856,6 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
-    <name>ProjectItem</name>
-    <message>
-        <source>Taskbox</source>
-        <translation>Копилка</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectPickerWidget</name>
-    <message>
-        <source>Project</source>
-        <translation>Проект</translation>
-    </message>
-    <message>
-        <source>Project not found</source>
-        <translation>Проект не найден</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>Все</translation>
-    </message>
-    <message>
-        <source>Taskbox</source>
-        <translation>Копилка</translation>
-    </message>
-</context>
-<context>
     <name>PstButtonWidget</name>
     <message>
         <source>Choose file (.pst)</source>
@@ -6167,15 +5979,15 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Lookup</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотр</translation>
     </message>
     <message>
         <source>Seen</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочтение</translation>
     </message>
     <message>
         <source>Insert</source>
-        <translation type="unfinished"></translation>
+        <translation>Вставка</translation>
     </message>
     <message>
         <source>Create</source>
@@ -6199,7 +6011,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Publish</source>
-        <translation type="unfinished"></translation>
+        <translation>Публикация</translation>
     </message>
     <message>
         <source>Delegate</source>
@@ -6207,7 +6019,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>CallControl</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление звонками</translation>
     </message>
     <message>
         <source>Disabled</source>
@@ -6509,36 +6321,6 @@ It was sent by mistake.</source>
     <message>
         <source>Fourth Week</source>
         <translation>Четвёртая неделя</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyBannerWidget</name>
-    <message>
-        <source>Task has been updated</source>
-        <translation>Задача обновлена</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Обновить</translation>
-    </message>
-</context>
-<context>
-    <name>RequestBannerWidget</name>
-    <message>
-        <source>Scheduling request</source>
-        <translation>Приглашение на встречу</translation>
-    </message>
-    <message>
-        <source>Accept</source>
-        <translation>Принять</translation>
-    </message>
-    <message>
-        <source>Tentative</source>
-        <translation>Под вопросом</translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation>Отклонить</translation>
     </message>
 </context>
 <context>
@@ -7419,136 +7201,6 @@ Error text: %2</source>
     </message>
 </context>
 <context>
-    <name>TaskContextMenu</name>
-    <message>
-        <source>Edit...</source>
-        <translation>Изменить...</translation>
-    </message>
-    <message>
-        <source>Choose date...</source>
-        <translation>Выбрать дату...</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Приоритет</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Статус</translation>
-    </message>
-    <message>
-        <source>Assignee...</source>
-        <translation>Исполнитель...</translation>
-    </message>
-    <message>
-        <source>Duplicate...</source>
-        <translation>Дублировать...</translation>
-    </message>
-    <message>
-        <source>Move...</source>
-        <translation>Переместить...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Удалить</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>Эл. почта</translation>
-    </message>
-    <message>
-        <source>Event</source>
-        <translation>Событие</translation>
-    </message>
-</context>
-<context>
-    <name>TaskDeadlineOptionLocale</name>
-    <message>
-        <source>No Date</source>
-        <translation>Без даты</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Сегодня</translation>
-    </message>
-    <message>
-        <source>Tomorrow</source>
-        <translation>Завтра</translation>
-    </message>
-    <message>
-        <source>Day After Tomorrow</source>
-        <translation>Послезавтра</translation>
-    </message>
-    <message>
-        <source>Next Week</source>
-        <translation>На следующей неделе</translation>
-    </message>
-</context>
-<context>
-    <name>TaskItemHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Вчера</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Сегодня</translation>
-    </message>
-</context>
-<context>
-    <name>TaskListModel</name>
-    <message>
-        <source>Subject</source>
-        <translation>Тема</translation>
-    </message>
-    <message>
-        <source>Deadline</source>
-        <translation>Срок</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Статус</translation>
-    </message>
-    <message>
-        <source>Priority</source>
-        <translation>Приоритет</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Проект</translation>
-    </message>
-    <message>
-        <source>Organizer</source>
-        <translation>Организатор</translation>
-    </message>
-    <message>
-        <source>Assignee</source>
-        <translation>Исполнитель</translation>
-    </message>
-</context>
-<context>
-    <name>TaskPlaceholderWidget</name>
-    <message>
-        <source>No Tasks</source>
-        <translation>Нет задач</translation>
-    </message>
-</context>
-<context>
-    <name>TaskPriorityLocale</name>
-    <message>
-        <source>High</source>
-        <translation>Высокий</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Обычный</translation>
-    </message>
-    <message>
-        <source>Low</source>
-        <translation>Низкий</translation>
-    </message>
-</context>
-<context>
     <name>TaskStatus</name>
     <message>
         <source>New</source>
@@ -7573,44 +7225,6 @@ Error text: %2</source>
     <message>
         <source>Completed</source>
         <translation>Выполнена</translation>
-    </message>
-</context>
-<context>
-    <name>TaskTextFactory</name>
-    <message>
-        <source>Organizer:</source>
-        <translation>Организатор:</translation>
-    </message>
-    <message>
-        <source>Starts:</source>
-        <translation>Начало:</translation>
-    </message>
-    <message>
-        <source>Ends:</source>
-        <translation>Окончание:</translation>
-    </message>
-    <message>
-        <source>Attendees:</source>
-        <translation>Участники:</translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation>Описание:</translation>
-    </message>
-</context>
-<context>
-    <name>TaskViewWidget</name>
-    <message>
-        <source>Organizer</source>
-        <translation>Организатор</translation>
-    </message>
-    <message>
-        <source>Assignee</source>
-        <translation>Исполнитель</translation>
-    </message>
-    <message>
-        <source>Organizer is not set</source>
-        <translation>Организатор не указан</translation>
     </message>
 </context>
 <context>
@@ -7765,10 +7379,410 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>TasksUi::AssigneePickerWidget</name>
+    <message>
+        <source>Assignee</source>
+        <translation>Исполнитель</translation>
+    </message>
+    <message>
+        <source>Assignee not found</source>
+        <translation>Исполнитель не найден</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CancellationBannerWidget</name>
+    <message>
+        <source>Cancellation of task</source>
+        <translation>Отмена задачи</translation>
+    </message>
+    <message>
+        <source>Remove Task</source>
+        <translation>Удалить задачу</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CounterBannerWidget</name>
+    <message>
+        <source>New time proposed: %1</source>
+        <translation>Предложено новое время: %1</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Отклонить</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CreateTaskWidget</name>
+    <message>
+        <source>Create task</source>
+        <translation>Создать задачу</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>Изменить задачу</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>No Date</source>
+        <translation>Без даты</translation>
+    </message>
+    <message>
+        <source>No Assignee</source>
+        <translation>Без исполнителя</translation>
+    </message>
+    <message>
+        <source>Taskbox</source>
+        <translation>Копилка</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>Несохранённые изменения</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close this task without saving?</source>
+        <translation>Закрыть задачу без сохранения?</translation>
+    </message>
+    <message>
+        <source>Do you want to save changes made to this Task?</source>
+        <translation>Сохранить изменения задачи?</translation>
+    </message>
+    <message>
+        <source>Removing Task</source>
+        <translation>Удаление задачи</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this task?</source>
+        <translation>Удалить эту задачу?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Application is about to quit. Do you want to save changes made to this Task?</source>
+        <translation>Приложение закрывается. Сохранить изменения задачи?</translation>
+    </message>
+    <message>
+        <source>Unnamed Task</source>
+        <translation>Задача без названия</translation>
+    </message>
+    <message>
+        <source>Local Computer</source>
+        <translation>Этот компьютер</translation>
+    </message>
+    <message>
+        <source>File Storage</source>
+        <translation>Файловое хранилище</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation>Нельзя прикрепить файл нулевого размера</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::DropZoneWidget</name>
+    <message>
+        <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
+        <translation>Перетащите файлы сюда или &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;выберите&lt;/a&gt; их для прикрепления</translation>
+    </message>
+</context>
+<context>
     <name>TasksUi::EmbeddedModuleTaskProvider</name>
     <message>
         <source>Tasks</source>
         <translation>Задачи</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::EmbeddedModuleTaskWidget</name>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Create Task...</source>
+        <translation>Создать задачу...</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>Предстоящие</translation>
+    </message>
+    <message>
+        <source>Mark as Not Done</source>
+        <translation>Отметить как невыполненную</translation>
+    </message>
+    <message>
+        <source>Mark as Done</source>
+        <translation>Отметить как выполненную</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ListViewCategoryModel</name>
+    <message>
+        <source>Unscheduled</source>
+        <translation>Без срока</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Просроченные</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ProjectItem</name>
+    <message>
+        <source>Taskbox</source>
+        <translation>Копилка</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ProjectPickerWidget</name>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Project not found</source>
+        <translation>Проект не найден</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Taskbox</source>
+        <translation>Копилка</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::ReplyBannerWidget</name>
+    <message>
+        <source>Task has been updated</source>
+        <translation>Задача обновлена</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::RequestBannerWidget</name>
+    <message>
+        <source>Scheduling request</source>
+        <translation>Приглашение на встречу</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>Tentative</source>
+        <translation>Под вопросом</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Отклонить</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskContextMenu</name>
+    <message>
+        <source>Edit...</source>
+        <translation>Изменить...</translation>
+    </message>
+    <message>
+        <source>Choose date...</source>
+        <translation>Выбрать дату...</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Приоритет</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Assignee...</source>
+        <translation>Исполнитель...</translation>
+    </message>
+    <message>
+        <source>Duplicate...</source>
+        <translation>Дублировать...</translation>
+    </message>
+    <message>
+        <source>Move...</source>
+        <translation>Переместить...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskDeadlineOptionLocale</name>
+    <message>
+        <source>No Date</source>
+        <translation>Без даты</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Завтра</translation>
+    </message>
+    <message>
+        <source>Day After Tomorrow</source>
+        <translation>Послезавтра</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>На следующей неделе</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskItemHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskListModel</name>
+    <message>
+        <source>Subject</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Deadline</source>
+        <translation>Срок</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Приоритет</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Organizer</source>
+        <translation>Организатор</translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation>Исполнитель</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskPlaceholderWidget</name>
+    <message>
+        <source>No Tasks</source>
+        <translation>Нет задач</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskPriorityLocale</name>
+    <message>
+        <source>High</source>
+        <translation>Высокий</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Низкий</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskTextFactory</name>
+    <message>
+        <source>Organizer:</source>
+        <translation>Организатор:</translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <translation>Начало:</translation>
+    </message>
+    <message>
+        <source>Ends:</source>
+        <translation>Окончание:</translation>
+    </message>
+    <message>
+        <source>Attendees:</source>
+        <translation>Участники:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Описание:</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TaskViewWidget</name>
+    <message>
+        <source>Organizer</source>
+        <translation>Организатор</translation>
+    </message>
+    <message>
+        <source>Assignee</source>
+        <translation>Исполнитель</translation>
+    </message>
+    <message>
+        <source>Organizer is not set</source>
+        <translation>Организатор не указан</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::TreeProjectModel</name>
+    <message>
+        <source>Projects</source>
+        <translation>Проекты</translation>
     </message>
 </context>
 <context>
@@ -7795,13 +7809,6 @@ Error text: %2</source>
     <message>
         <source>Unknown response from server!</source>
         <translation>Неизвестный ответ сервера!</translation>
-    </message>
-</context>
-<context>
-    <name>TreeProjectModel</name>
-    <message>
-        <source>Projects</source>
-        <translation>Проекты</translation>
     </message>
 </context>
 <context>
@@ -8188,7 +8195,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Downloading - </source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка – </translation>
     </message>
     <message>
         <source>Maerlune Update</source>
