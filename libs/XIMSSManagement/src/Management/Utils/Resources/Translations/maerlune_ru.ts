@@ -3438,15 +3438,15 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Available size is less than 0</source>
-        <translation>Доступный размер меньше 0</translation>
+        <translation>Размер меньше 0</translation>
     </message>
     <message>
         <source>Path is not valid</source>
-        <translation>Недопустимый путь</translation>
+        <translation>Путь недействителен</translation>
     </message>
     <message>
         <source>No space available</source>
-        <translation>Нет свободного места</translation>
+        <translation>Недостаточно свободного места</translation>
     </message>
 </context>
 <context>
@@ -3898,7 +3898,7 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>No space available</source>
-        <translation>Нет свободного места</translation>
+        <translation>Недостаточно свободного места</translation>
     </message>
     <message>
         <source>Unable to save file to %1. Error text: %2.</source>
