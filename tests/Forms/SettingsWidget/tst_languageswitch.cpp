@@ -7,7 +7,9 @@
 #include "Application/Startup/StartupSteps.h"
 #include "Forms/ModulePages/MainSidebar.h"
 #include "Forms/SettingsContract/SettingsModel.h"
+#include "Forms/SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 
@@ -19,6 +21,7 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
 using namespace MainWindowTest;
@@ -41,6 +44,11 @@ QString shownTexts(const MainSidebar& sidebar, SettingsWidget& window)
     for (int row = 0; row < model->rowCount(general); ++row)
         texts << model->index(row, 0, general).data().toString();
     texts << window.saveButton()->text() << window.revertButton()->text();
+    // Pages that are not shown follow too.
+    if (auto* modules = dynamic_cast<ModulesTab*>(window.tab(SettingsTabType::Modules)))
+        texts << modules->row(AgentModules::Module::Files)->name->text();
+    if (auto* autoReply = dynamic_cast<AnsweringMachineWidget*>(window.tab(SettingsTabType::AnsweringMachine)))
+        texts << autoReply->ui().labelAM->text() << autoReply->ui().toolButtonClearContacts->text();
     return texts.join(QLatin1String(" | "));
 }
 
@@ -89,12 +97,12 @@ private Q_SLOTS:
                                 << QStringLiteral("Start | E-Mail | Kontakte | Kalender | Dateien | Aufgaben | "
                                                   "Einstellungen | Dateiverlauf | Profil | Allgemein | Geräte | "
                                                   "Audio und Video | Benachrichtigungen | Zugriffsrechte | "
-                                                  "Speichern | Zurücksetzen");
+                                                  "Speichern | Zurücksetzen | Dateien | Automatische Antwort | Leeren");
         QTest::newRow("Russian") << QStringLiteral("Russian")
                                  << QStringLiteral("Главная | Почта | Контакты | Календарь | Файлы | Задачи | "
                                                    "Настройки | История файлов | Профиль | Общие | Устройства | "
                                                    "Аудио и видео | Уведомления | Права доступа | "
-                                                   "Сохранить | Отменить");
+                                                   "Сохранить | Отменить | Файлы | Автоответ | Очистить");
     }
 
     void sidebarAndSettingsFollowTheLanguageAtOnce()
@@ -113,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(english,
             QStringLiteral("Home | Mails | Contacts | Calendar | Files | Tasks | Settings | File History | Profile | "
                            "General | Devices | Audio and Video | Notifications | Access Control List | Save | "
-                           "Revert"));
+                           "Revert | Files | Auto-reply | Clear"));
 
         // Given English, when the user saves another language, then the open windows show it.
         chooseAndSave(window, language);
