@@ -9,6 +9,7 @@
 #include "Forms/SettingsContract/SettingsModel.h"
 #include "Forms/SettingsWidget/SettingsTabs/AnsweringMachine/AnsweringMachineWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/GeneralSettingsTab.h"
+#include "Forms/SettingsWidget/SettingsTabs/Mail/Autoarchive/AutoarchiveTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/ModulesTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
@@ -49,6 +50,11 @@ QString shownTexts(const MainSidebar& sidebar, SettingsWidget& window)
         texts << modules->row(AgentModules::Module::Files)->name->text();
     if (auto* autoReply = dynamic_cast<AnsweringMachineWidget*>(window.tab(SettingsTabType::AnsweringMachine)))
         texts << autoReply->ui().labelAM->text() << autoReply->ui().toolButtonClearContacts->text();
+    if (auto* archiving = dynamic_cast<AutoarchiveTab*>(window.tab(SettingsTabType::Autoarchive))) {
+        texts << archiving->createFirstButton()->text();
+        if (auto* heading = archiving->findChild<QLabel*>(QStringLiteral("settingsGroupTitle")))
+            texts << heading->text();
+    }
     return texts.join(QLatin1String(" | "));
 }
 
@@ -94,15 +100,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("texts");
         QTest::newRow("German") << QStringLiteral("German")
-                                << QStringLiteral("Start | E-Mail | Kontakte | Kalender | Dateien | Aufgaben | "
-                                                  "Einstellungen | Dateiverlauf | Profil | Allgemein | Geräte | "
-                                                  "Audio und Video | Benachrichtigungen | Zugriffsrechte | "
-                                                  "Speichern | Zurücksetzen | Dateien | Automatische Antwort | Leeren");
+                                << QStringLiteral(
+                                       "Start | E-Mail | Kontakte | Kalender | Dateien | Aufgaben | "
+                                       "Einstellungen | Dateiverlauf | Profil | Allgemein | Geräte | "
+                                       "Audio und Video | Benachrichtigungen | Zugriffsrechte | "
+                                       "Speichern | Zurücksetzen | Dateien | Automatische Antwort | Leeren | "
+                                       "Erstellen | Automatische E-Mail-Archivierung");
         QTest::newRow("Russian") << QStringLiteral("Russian")
                                  << QStringLiteral("Главная | Почта | Контакты | Календарь | Файлы | Задачи | "
                                                    "Настройки | История файлов | Профиль | Общие | Устройства | "
                                                    "Аудио и видео | Уведомления | Права доступа | "
-                                                   "Сохранить | Отменить | Файлы | Автоответ | Очистить");
+                                                   "Сохранить | Отменить | Файлы | Автоответ | Очистить | Создать | "
+                                                   "Автоматическая архивация почты");
     }
 
     void sidebarAndSettingsFollowTheLanguageAtOnce()
@@ -121,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(english,
             QStringLiteral("Home | Mails | Contacts | Calendar | Files | Tasks | Settings | File History | Profile | "
                            "General | Devices | Audio and Video | Notifications | Access Control List | Save | "
-                           "Revert | Files | Auto-reply | Clear"));
+                           "Revert | Files | Auto-reply | Clear | Create | Automatic mail archiving"));
 
         // Given English, when the user saves another language, then the open windows show it.
         chooseAndSave(window, language);
