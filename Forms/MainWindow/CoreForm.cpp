@@ -472,11 +472,12 @@ void CoreForm::buildTrayMenu()
     LIB_ASSERT(_trayMenu, "_trayMenu");
     if (!_trayMenu)
         return;
-    QAction* showHide = _trayMenu->addAction(tr("Show/Hide Maerlune"));
-    connect(showHide, &QAction::triggered, this, &CoreForm::activeHideCoreWindow);
-    _trayMenu->setDefaultAction(showHide);
-    QAction* exit = _trayMenu->addAction(tr("Exit"));
-    connect(exit, &QAction::triggered, this, &CoreForm::onExit);
+    m_trayShowHide = _trayMenu->addAction(QString());
+    connect(m_trayShowHide, &QAction::triggered, this, &CoreForm::activeHideCoreWindow);
+    _trayMenu->setDefaultAction(m_trayShowHide);
+    m_trayExit = _trayMenu->addAction(QString());
+    connect(m_trayExit, &QAction::triggered, this, &CoreForm::onExit);
+    retranslateUi();
     LibUi::PlatformIntegration::Instance()->setTrayMenu(_trayMenu);
 }
 
@@ -866,7 +867,18 @@ void CoreForm::closeEvent(QCloseEvent* event)
 
 void CoreForm::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     QMainWindow::changeEvent(event);
+}
+
+void CoreForm::retranslateUi()
+{
+    if (m_trayShowHide)
+        m_trayShowHide->setText(tr("Show/Hide Maerlune"));
+    if (m_trayExit)
+        m_trayExit->setText(tr("Exit"));
+    updateWindowTitle();
 }
 
 // The accounts.

@@ -27,6 +27,7 @@ class MailWriterWidgetController;
 class NotificationManager;
 class Peer;
 class ProfileWidget;
+class QAction;
 class QGridLayout;
 class QMenu;
 class QSessionManager;
@@ -167,6 +168,9 @@ public Q_SLOTS:
     /// Shows the sidebar's no-connection button exactly while the current account is not signed in.
     void updateConnectionIndicator();
     void updateWindowTitle();
+    /// The window's own texts (title, tray menu) in the current language; the pages
+    /// retranslate themselves.
+    void retranslateUi();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -223,6 +227,8 @@ private:
     QList<QWidget*> _pages;
     QVector<UndockWidget*> _undockedWidgets;
     QMenu* _trayMenu = nullptr;
+    QAction* m_trayShowHide = nullptr;
+    QAction* m_trayExit = nullptr;
     bool m_quitPrepared = false;
     /// The page that was shown when its module went, and the page shown in its place: the
     /// module's page comes back as the shown one while that stand-in is still shown.

@@ -13,7 +13,6 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QMetaEnum>
 #include <QtGui/QPainter>
@@ -115,7 +114,6 @@ void Ui_MainSidebar::setupUi(QWidget* sidebar)
     btnDownloads->setMinimumHeight(57);
     btnDownloads->setIconSize(QSize(28, 28));
     btnDownloads->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btnDownloads->setText(QCoreApplication::translate("MainSidebar", "File History"));
     secondaryLayout->addWidget(btnDownloads);
     secondaryLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     btnConnectionStatus = new QFontIconButton(secondaryButtons);
@@ -215,7 +213,6 @@ void MainSidebar::initialize()
     auto* profile = new QToolButton(ui->mainButtons);
     profile->setProperty(WidgetTypePropertyName, QVariant::fromValue(WidgetType::Profile));
     profile->setObjectName(QStringLiteral("btnProfile"));
-    profile->setText(tr("Profile"));
     profile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     profile->setMinimumSize(0, 58);
     profile->setFixedSize(58, 58);
@@ -227,9 +224,6 @@ void MainSidebar::initialize()
         auto* button = new QFontIconButton(ui->mainButtons);
         button->setProperty(WidgetTypePropertyName, QVariant::fromValue(entry.type));
         button->setObjectName(QString::fromLatin1(entry.objectName));
-        button->setText(tr(entry.text));
-        // The tooltip names the module too: the narrow sidebar may elide or drop the text.
-        button->setToolTip(button->text());
         button->setIcon(LibFontAwesome::Glyph(entry.glyph), white, LibFontAwesome::Style::Light);
         button->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         applySettings(button, entry.checked);
@@ -265,12 +259,10 @@ void MainSidebar::initialize()
     ui->btnConnectionStatus->setProperty(WidgetTypePropertyName, QVariant::fromValue(WidgetType::ConnectionStatus));
     ui->btnConnectionStatus->setIcon(LibFontAwesome::Glyph(0xE560),
         ThemeManager::instance()->color(ColorName::FgSelected), LibFontAwesome::Style::Light);
-    ui->btnConnectionStatus->setToolTip(tr("No Connection to the server"));
     m_group->addButton(ui->btnConnectionStatus);
 
     ui->btnHotkeysInfo->setObjectName(QStringLiteral("buttonHotkeysInfo"));
     ui->btnHotkeysInfo->setProperty(WidgetTypePropertyName, QVariant::fromValue(WidgetType::HotKeysInfo));
-    ui->btnHotkeysInfo->setToolTip(tr("Shortcuts"));
     ui->btnHotkeysInfo->setIconSize(QSize(20, 20));
     ui->btnHotkeysInfo->setIcon(LibFontAwesome::Glyph(0xF059), ThemeManager::instance()->color(ColorName::FgSelected50),
         LibFontAwesome::Style::Light);
@@ -279,7 +271,31 @@ void MainSidebar::initialize()
     m_group->addButton(ui->btnHotkeysInfo);
     m_explicitHotkeys.append(ui->btnHotkeysInfo);
 
+    retranslateUi();
     loadLastToggledButton();
+}
+
+void MainSidebar::retranslateUi()
+{
+    if (QToolButton* profile = buttonProfile())
+        profile->setText(tr("Profile"));
+    auto retranslate = [this](const ModuleButton& entry) {
+        QAbstractButton* button = buttonBy(entry.type);
+        if (!button)
+            return;
+        // Setting a text replaces the shortcut by the text's mnemonic: the module's key comes back.
+        button->setText(tr(entry.text));
+        button->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        // The tooltip names the module too: the narrow sidebar may elide or drop the text.
+        button->setToolTip(
+            QStringLiteral("%1 (%2)").arg(button->text(), button->shortcut().toString(QKeySequence::NativeText)));
+    };
+    for (const ModuleButton& entry : moduleButtonsBeforePlugins)
+        retranslate(entry);
+    retranslate(settingsButton);
+    ui->btnDownloads->setText(tr("File History"));
+    ui->btnConnectionStatus->setToolTip(tr("No Connection to the server"));
+    ui->btnHotkeysInfo->setToolTip(tr("Shortcuts"));
 }
 
 void MainSidebar::applySettings(QFontIconButton* button, bool checked)
@@ -291,8 +307,6 @@ void MainSidebar::applySettings(QFontIconButton* button, bool checked)
     button->setIconSize(QSize(28, 28));
     button->setMinimumSize(0, DefaultMinimumButtonSize);
     button->setCheckedIconColor(QColor(QStringLiteral("#FFFFFF")));
-    button->setToolTip(
-        QStringLiteral("%1 (%2)").arg(button->toolTip(), button->shortcut().toString(QKeySequence::NativeText)));
 }
 
 QLabel* MainSidebar::createBadge(QAbstractButton* button) const
@@ -358,6 +372,16 @@ void MainSidebar::showEvent(QShowEvent* event)
             it.value()->move(badgeX(button), 0);
     }
     QWidget::showEvent(event);
+}
+
+void MainSidebar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        // Longer texts may no longer fit under the icons.
+        updateTextsForHeight();
+    }
+    QWidget::changeEvent(event);
 }
 
 int MainSidebar::totalMinSizeOfButtons() const

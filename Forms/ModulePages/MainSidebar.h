@@ -122,6 +122,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private Q_SLOTS:
     void onButtonDownloadsClicked();
@@ -131,6 +132,9 @@ private Q_SLOTS:
 private:
     static bool matches(const QObject* button, WidgetTypes types);
     void initialize();
+    /// Sets the texts and tooltips of the fixed and module buttons in the current language;
+    /// plug-in buttons keep the texts their plug-in gave.
+    void retranslateUi();
     void applySettings(QFontIconButton* button, bool checked);
     QLabel* createBadge(QAbstractButton* button) const;
     void setBadgeValue(QLabel* badge, QAbstractButton* button, int value);

@@ -50,6 +50,13 @@ void UndockWidget::setUndockedText(bool undocked)
     m_undockButton->setText(undocked ? tr("Dock") : tr("Undock"));
 }
 
+void UndockWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_undockButton)
+        setUndockedText(m_undocked);
+    QWidget::changeEvent(event);
+}
+
 void UndockWidget::setUndockButtonChecked(bool checked)
 {
     if (!m_undockButton) {

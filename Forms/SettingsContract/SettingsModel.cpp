@@ -45,6 +45,21 @@ void SettingsModel::clear()
     endResetModel();
 }
 
+void SettingsModel::retitle(const std::function<QString(const SettingsTabItem&)>& titleOf)
+{
+    std::function<void(const QList<SettingsTabItem*>&)> walk = [&](const QList<SettingsTabItem*>& items) {
+        for (SettingsTabItem* item : items) {
+            const QString title = titleOf(*item);
+            if (title != item->title()) {
+                item->setTitle(title);
+                Q_EMIT dataChanged(item->dataIndex(), item->dataIndex(), { Qt::DisplayRole });
+            }
+            walk(item->children());
+        }
+    };
+    walk(m_items.toList());
+}
+
 SettingsTabItem* SettingsModel::tabItem(const SettingsTabType& type) const
 {
     return m_registry.value(type, nullptr);

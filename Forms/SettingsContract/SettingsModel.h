@@ -6,6 +6,8 @@
 #include <QtCore/QMap>
 #include <QtCore/QVector>
 
+#include <functional>
+
 class ISettingsTab;
 class ICustomSettingsPlugin;
 class SettingsTabItem;
@@ -33,6 +35,9 @@ public:
     void addItem(ICustomSettingsPlugin* plugin, int tabIndex);
     /// Inserts a ready entry, taking it over: as a child of its parent, or at the top level.
     void addItem(SettingsTabItem* item);
+    /// Gives every entry the title @p titleOf returns for it (after a change of the interface
+    /// language) and announces the changed titles; the entries and their indexes stay.
+    void retitle(const std::function<QString(const SettingsTabItem&)>& titleOf);
     /// Removes every entry inside one model reset.
     void clear();
 

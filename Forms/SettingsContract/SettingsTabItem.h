@@ -27,6 +27,8 @@ public:
     bool isSaveButtonsEnable() const { return m_saveButtons; }
     /// The tab's title when the entry was built.
     QString title() const { return m_title; }
+    /// A new title, for a change of the interface language.
+    void setTitle(const QString& title) { m_title = title; }
     /// The position of the tab's page in the window's page stack.
     int tabIndex() const { return m_tabIndex; }
     const Icon& icon() const { return m_icon; }

@@ -217,6 +217,20 @@ void SettingsWidget::retranslateUi()
     m_revertButton->setText(tr("Revert"));
 }
 
+void SettingsWidget::retranslateTabTitles()
+{
+    // A plug-in's page keeps the name its plug-in gave; every other entry asks its tab again.
+    m_model.retitle([this](const SettingsTabItem& item) {
+        if (item.type() == SettingsTabType::Plugin || item.tabIndex() < 0 || item.tabIndex() >= m_tabs.size())
+            return item.title();
+        return m_tabs.at(item.tabIndex())->tabName();
+    });
+    for (int i = 0; i < m_tabs.size() && i < m_pages->count(); ++i) {
+        if (m_tabs.at(i)->tabType() != SettingsTabType::Plugin)
+            m_pages->setTabText(i, m_tabs.at(i)->tabName());
+    }
+}
+
 int SettingsWidget::buildingRank(SettingsTabType type)
 {
     const auto* end = std::end(BuildingOrder);
@@ -393,8 +407,10 @@ void SettingsWidget::onModulesUpdated(Kestrune::Environment::XIMSSAgent* agent, 
 
 void SettingsWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        retranslateTabTitles();
+    }
     QWidget::changeEvent(event);
 }
 

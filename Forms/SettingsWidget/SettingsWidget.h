@@ -97,6 +97,8 @@ private:
 
     void setupUi();
     void retranslateUi();
+    /// The tree's entries and the page stack's tab texts in the current language.
+    void retranslateTabTitles();
     void createTabs();
     QWidget* pageOf(ISettingsTab* tab);
 

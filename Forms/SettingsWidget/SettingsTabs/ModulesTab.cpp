@@ -1,5 +1,7 @@
 #include "Forms/SettingsWidget/SettingsTabs/ModulesTab.h"
 
+#include <QtCore/QEvent>
+
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Forms/UtilityClasses/WarningMessageWidget.h"
 
@@ -57,33 +59,31 @@ ModulesTab::ModulesTab(QWidget* parent)
     titleFrame->setObjectName(QStringLiteral("frameTitle"));
     auto* titleLayout = new QVBoxLayout(titleFrame);
     titleLayout->setContentsMargins(0, 0, 0, 8);
-    auto* title = new QLabel(tr("Modules"), titleFrame);
-    title->setObjectName(QStringLiteral("settingsGroupTitle"));
+    m_title = new QLabel(titleFrame);
+    m_title->setObjectName(QStringLiteral("settingsGroupTitle"));
     m_warning = new WarningMessageWidget(titleFrame);
     m_warning->setObjectName(QStringLiteral("widgetRestartWarning"));
     m_warning->setMinimumHeight(35);
-    m_warning->setErrorText(tr("After enabling or disabling module restart is required"));
-    titleLayout->addWidget(title);
+    titleLayout->addWidget(m_title);
     titleLayout->addWidget(m_warning);
     layout->addWidget(titleFrame);
 
-    addRow(layout, "frameHomePage", "lblHomePage", tr("Home Page"), "sliderHomePage", Module::Home, "lblHomeDisabled");
-    addRow(layout, "frameChats", "lblChats", tr("Chats"), "sliderChats", Module::ChatsV2, "lblChatsDisabled");
-    m_chatsInfo = new QLabel(tr("Please note: Chats 2.0 are not compatible with traditional Maerlune Chats. You will "
-                                "need to recreate your old chats and groups."),
-        m_rows.last().frame);
+    addRow(layout, "frameHomePage", "lblHomePage", QT_TR_NOOP("Home Page"), "sliderHomePage", Module::Home,
+        "lblHomeDisabled");
+    addRow(layout, "frameChats", "lblChats", QT_TR_NOOP("Chats"), "sliderChats", Module::ChatsV2, "lblChatsDisabled");
+    m_chatsInfo = new QLabel(m_rows.last().frame);
     m_chatsInfo->setObjectName(QStringLiteral("moduleHint"));
     m_chatsInfo->setWordWrap(true);
     m_rows.last().frame->layout()->addWidget(m_chatsInfo);
-    addRow(layout, "frameChatsOld", "lblChatsOld", tr("Chats (Old)"), "sliderChatsOld", Module::Chats,
+    addRow(layout, "frameChatsOld", "lblChatsOld", QT_TR_NOOP("Chats (Old)"), "sliderChatsOld", Module::Chats,
         "lblChatsOldDisabled");
-    addRow(layout, "frameCalls", "lblCalls", tr("Calls"), "sliderCalls", Module::Calls, "lblCallsDisabled");
-    addRow(layout, "frameMail", "lblMail", tr("Mail"), "sliderMail", Module::Mail, "lblMailDisabled");
-    addRow(layout, "frameCalendars", "lblCalendars", tr("Calendars"), "sliderCalendars", Module::Calendars,
+    addRow(layout, "frameCalls", "lblCalls", QT_TR_NOOP("Calls"), "sliderCalls", Module::Calls, "lblCallsDisabled");
+    addRow(layout, "frameMail", "lblMail", QT_TR_NOOP("Mail"), "sliderMail", Module::Mail, "lblMailDisabled");
+    addRow(layout, "frameCalendars", "lblCalendars", QT_TR_NOOP("Calendars"), "sliderCalendars", Module::Calendars,
         "lblCalendarsDisabled");
-    addRow(layout, "frameContacts", "lblContacts", tr("Contacts"), "sliderContacts", Module::Contacts,
+    addRow(layout, "frameContacts", "lblContacts", QT_TR_NOOP("Contacts"), "sliderContacts", Module::Contacts,
         "lblContactsDisabled");
-    addRow(layout, "frameFiles", "lblFiles", tr("Files"), "sliderFiles", Module::Files, "lblFilesDisabled");
+    addRow(layout, "frameFiles", "lblFiles", QT_TR_NOOP("Files"), "sliderFiles", Module::Files, "lblFilesDisabled");
     for (const Row& row : qAsConst(m_rows)) {
         if (std::find(std::begin(ShownModules), std::end(ShownModules), row.module) == std::end(ShownModules))
             row.frame->hide();
@@ -92,20 +92,42 @@ ModulesTab::ModulesTab(QWidget* parent)
     contentsLayout->addWidget(settings);
     scroll->setWidget(contents);
     outer->addWidget(scroll);
+    retranslateUi();
 }
 
-void ModulesTab::addRow(QLayout* layout, const char* frameName, const char* nameLabel, const QString& title,
+void ModulesTab::retranslateUi()
+{
+    m_title->setText(tr("Modules"));
+    m_warning->setErrorText(tr("After enabling or disabling module restart is required"));
+    m_chatsInfo->setText(tr("Please note: Chats 2.0 are not compatible with traditional Maerlune Chats. You will "
+                            "need to recreate your old chats and groups."));
+    for (const Row& row : qAsConst(m_rows)) {
+        row.name->setText(tr(row.title));
+        row.disabledNote->setText(
+            tr("This module is not available in your server configution. Please contact your local administrator."));
+    }
+}
+
+void ModulesTab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void ModulesTab::addRow(QLayout* layout, const char* frameName, const char* nameLabel, const char* title,
     const char* switcherName, AgentModules::Module module, const char* noteName)
 {
     Row row;
     row.module = module;
+    row.title = title;
     row.frame = new QFrame(layout->parentWidget());
     row.frame->setObjectName(QStringLiteral("settingsGroup"));
     row.frame->setProperty("formName", QString::fromLatin1(frameName));
     auto* frameLayout = new QVBoxLayout(row.frame);
     frameLayout->setContentsMargins(0, 12, 0, 12);
     auto* line = new QHBoxLayout;
-    row.name = new QLabel(title, row.frame);
+    row.name = new QLabel(row.frame);
     row.name->setObjectName(QStringLiteral("moduleName"));
     row.name->setProperty("formName", QString::fromLatin1(nameLabel));
     row.switcher = new Switcher(row.frame);
@@ -116,9 +138,7 @@ void ModulesTab::addRow(QLayout* layout, const char* frameName, const char* name
     line->addWidget(row.switcher);
     line->addStretch(1);
     frameLayout->addLayout(line);
-    row.disabledNote = new QLabel(
-        tr("This module is not available in your server configution. Please contact your local administrator."),
-        row.frame);
+    row.disabledNote = new QLabel(row.frame);
     row.disabledNote->setObjectName(QStringLiteral("moduleHint"));
     row.disabledNote->setProperty("formName", QString::fromLatin1(noteName));
     row.disabledNote->setWordWrap(true);

@@ -39,6 +39,8 @@ public:
     struct Row
     {
         AgentModules::Module module = AgentModules::Module::None;
+        /// The module's name before translation.
+        const char* title = nullptr;
         QFrame* frame = nullptr;
         QLabel* name = nullptr;
         Switcher* switcher = nullptr;
@@ -48,11 +50,17 @@ public:
     const Row* row(AgentModules::Module module) const;
     WarningMessageWidget* restartWarning() const { return m_warning; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    void addRow(QLayout* layout, const char* frameName, const char* nameLabel, const QString& title,
+    /// The texts of the page in the current language.
+    void retranslateUi();
+    void addRow(QLayout* layout, const char* frameName, const char* nameLabel, const char* title,
         const char* switcherName, AgentModules::Module module, const char* noteName);
 
     QVector<Row> m_rows;
     WarningMessageWidget* m_warning = nullptr;
     QLabel* m_chatsInfo = nullptr;
+    QLabel* m_title = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtCore/QDebug>
+#include <QtCore/QEvent>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
@@ -149,6 +150,23 @@ void AnsweringMachineWidget::setupUi()
     grid->setColumnStretch(2, 1);
     outer->addWidget(m_ui.frameReplied, 1, 0);
     outer->setRowStretch(2, 1);
+}
+
+void AnsweringMachineWidget::retranslateUi()
+{
+    m_ui.labelAM->setText(tr("Auto-reply"));
+    m_ui.labelStart->setText(tr("Start"));
+    m_ui.labelEnd->setText(tr("End"));
+    m_ui.labelText->setText(tr("Text"));
+    m_ui.labelContactsTypeName->setText(tr("Answering machine contact list"));
+    m_ui.toolButtonClearContacts->setText(tr("Clear"));
+}
+
+void AnsweringMachineWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void AnsweringMachineWidget::setAnsweringMachine(QSharedPointer<AnsweringMachine> rule)

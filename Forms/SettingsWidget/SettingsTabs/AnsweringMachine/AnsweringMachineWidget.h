@@ -70,8 +70,13 @@ public Q_SLOTS:
     void onSwitcherToggled(bool on);
     void onDateTimeChanged(const QDateTime& value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setupUi();
+    /// The texts of the form in the current language.
+    void retranslateUi();
     void clearRepliedAddresses();
 
     Ui_AnsweringMachineWidget m_ui;

@@ -2,6 +2,7 @@
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
 #include "Mail/MessageTag.h"
+#include "Utils/LanguageManager.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -99,6 +100,24 @@ private Q_SLOTS:
             MessageTag(QStringLiteral("x"), Qt::red, QStringLiteral("Later")).localeTitle(), QStringLiteral("Later"));
         QCOMPARE(
             MessageTag(QStringLiteral("x"), Qt::red, QStringLiteral("later")).localeTitle(), QStringLiteral("later"));
+    }
+
+    // A built-in tag's title follows the interface language while the program runs; a
+    // title of the user's own stays as it is.
+    void localeTitleFollowsTheInterfaceLanguage()
+    {
+        LanguageManager& languages = LanguageManager::instance();
+        const MessageTag later(QStringLiteral("$label5"), Qt::red, QStringLiteral("Later"));
+        const MessageTag own(QStringLiteral("x"), Qt::red, QStringLiteral("Invoices"));
+        languages.setCurrentLanguage(QStringLiteral("English"));
+        QCOMPARE(later.localeTitle(), QStringLiteral("Later"));
+        languages.setCurrentLanguage(QStringLiteral("German"));
+        QCOMPARE(later.localeTitle(), QStringLiteral("Später"));
+        languages.setCurrentLanguage(QStringLiteral("Russian"));
+        QCOMPARE(later.localeTitle(), QStringLiteral("Позже"));
+        QCOMPARE(own.localeTitle(), QStringLiteral("Invoices"));
+        languages.setCurrentLanguage(QStringLiteral("English"));
+        QCOMPARE(later.localeTitle(), QStringLiteral("Later"));
     }
 
     void tagsOfAMessage()

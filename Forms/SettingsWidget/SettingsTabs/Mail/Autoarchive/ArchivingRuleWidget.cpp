@@ -13,6 +13,7 @@
 #include <LibUi/Checkbox.h>
 #include <LibUi/ContextMenuWrappers.h>
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -148,4 +149,13 @@ MailboxArchivationSettings ArchivingRuleWidget::rule() const
         return {};
     }
     return { from->fullName(), to->fullName(), unsigned(m_interval->value()), m_subfolders->isChecked() };
+}
+
+void ArchivingRuleWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_days->setText(tr("days"));
+        m_subfolders->setText(tr("Subfolders"));
+    }
+    QWidget::changeEvent(event);
 }

@@ -45,6 +45,9 @@ Q_SIGNALS:
     void edited();
     void deleted();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     MailboxItemModel* m_folders = nullptr;
     MailboxItemProxyModel* m_sources = nullptr;

@@ -10,6 +10,7 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -68,11 +69,12 @@ AutoarchiveTab::AutoarchiveTab(QWidget* parent)
     image->setAlignment(Qt::AlignCenter);
     image->setIcon(LibFontAwesome::Glyph(0xF1DE), ThemeManager::instance()->color(ColorName::Accent),
         LibFontAwesome::Style::Solid);
-    auto* title = label(
-        tr("There are no rules for transferring to local folders for this account"), QStringLiteral("title"), frame);
-    auto* subtitle = label(tr("Configure rules for automatic transfer of messages to folders for local storage. "
-                              "This will help you save server space allocated to your account."),
-        QStringLiteral("subtitle"), frame);
+    auto* title = translatedLabel(QT_TR_NOOP("There are no rules for transferring to local folders for this account"),
+        QStringLiteral("title"), frame);
+    auto* subtitle
+        = translatedLabel(QT_TR_NOOP("Configure rules for automatic transfer of messages to folders for local storage. "
+                                     "This will help you save server space allocated to your account."),
+            QStringLiteral("subtitle"), frame);
     for (QLabel* text : { title, subtitle }) {
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -102,9 +104,11 @@ AutoarchiveTab::AutoarchiveTab(QWidget* parent)
     rulesColumn->setSpacing(8);
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    auto* rulesTitle = label(tr("Automatic mail archiving"), QStringLiteral("settingsGroupTitle"), browser);
-    auto* rulesSubtitle = label(tr("Transferring emails from your account to your computer to free up your mailbox."),
-        QStringLiteral("lblRulesSubtitle"), browser);
+    auto* rulesTitle
+        = translatedLabel(QT_TR_NOOP("Automatic mail archiving"), QStringLiteral("settingsGroupTitle"), browser);
+    auto* rulesSubtitle
+        = translatedLabel(QT_TR_NOOP("Transferring emails from your account to your computer to free up your mailbox."),
+            QStringLiteral("lblRulesSubtitle"), browser);
     rulesSubtitle->setWordWrap(true);
     titles->addWidget(rulesTitle);
     titles->addWidget(rulesSubtitle);
@@ -122,12 +126,12 @@ AutoarchiveTab::AutoarchiveTab(QWidget* parent)
     const struct
     {
         const char* name;
-        QString text;
+        const char* text;
         int width;
-    } columns[] = { { "lblFrom", tr("Emails from"), 180 }, { "lblInterval", tr("Older"), 109 },
-        { "lblTo", tr("Move to"), 180 } };
+    } columns[] = { { "lblFrom", QT_TR_NOOP("Emails from"), 180 }, { "lblInterval", QT_TR_NOOP("Older"), 109 },
+        { "lblTo", QT_TR_NOOP("Move to"), 180 } };
     for (const auto& heading : columns) {
-        auto* made = label(heading.text, QString::fromLatin1(heading.name), browser);
+        auto* made = translatedLabel(heading.text, QString::fromLatin1(heading.name), browser);
         made->setMinimumWidth(heading.width);
         headings->addWidget(made);
     }
@@ -255,6 +259,27 @@ void AutoarchiveTab::saveSettings()
     }
     EAS::Helpers::writeSettings(agent, rules);
     EmailArchivationSystem::instance()->settingsUpdated(agent);
+}
+
+QLabel* AutoarchiveTab::translatedLabel(const char* source, const QString& name, QWidget* parent)
+{
+    QLabel* made = label(tr(source), name, parent);
+    m_translatedLabels.emplace_back(made, source);
+    return made;
+}
+
+void AutoarchiveTab::retranslateUi()
+{
+    for (const auto& [shown, source] : m_translatedLabels)
+        shown->setText(tr(source));
+    m_createFirst->setText(tr("Create"));
+}
+
+void AutoarchiveTab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void AutoarchiveTab::paintEvent(QPaintEvent*)

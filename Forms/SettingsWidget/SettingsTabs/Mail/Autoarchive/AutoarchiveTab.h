@@ -7,9 +7,13 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+#include <utility>
+#include <vector>
+
 class ArchivingRuleWidget;
 class PrimaryButton;
 class QFontIconButton;
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -51,8 +55,15 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// A label whose text is @p source translated, set again on a change of language.
+    QLabel* translatedLabel(const char* source, const QString& name, QWidget* parent);
+    /// The texts of the page in the current language.
+    void retranslateUi();
+
+    std::vector<std::pair<QLabel*, const char*>> m_translatedLabels;
     QStackedWidget* m_pages = nullptr;
     PrimaryButton* m_createFirst = nullptr;
     QFontIconButton* m_create = nullptr;

@@ -92,17 +92,17 @@ void MessageTag::fromXml(const QDomNode& node)
 
 QString MessageTag::localeTitle() const
 {
-    static const QHash<QString, QString> translations = [] {
-        QHash<QString, QString> table;
-        table.insert(QStringLiteral("Important"), QCoreApplication::translate("MessageTag", "Important"));
-        table.insert(QStringLiteral("Work"), QCoreApplication::translate("MessageTag", "Work"));
-        table.insert(QStringLiteral("Personal"), QCoreApplication::translate("MessageTag", "Personal"));
-        table.insert(QStringLiteral("To Do"), QCoreApplication::translate("MessageTag", "To Do"));
-        table.insert(QStringLiteral("Later"), QCoreApplication::translate("MessageTag", "Later"));
-        return table;
-    }();
-    const auto it = translations.constFind(m_title);
-    return it != translations.constEnd() && !it->isEmpty() ? *it : m_title;
+    // Looked up at every call, not once: the interface language can change while the program runs.
+    static const char* const builtIn[] = { QT_TRANSLATE_NOOP("MessageTag", "Important"),
+        QT_TRANSLATE_NOOP("MessageTag", "Work"), QT_TRANSLATE_NOOP("MessageTag", "Personal"),
+        QT_TRANSLATE_NOOP("MessageTag", "To Do"), QT_TRANSLATE_NOOP("MessageTag", "Later") };
+    for (const char* title : builtIn) {
+        if (m_title == QLatin1String(title)) {
+            const QString translated = QCoreApplication::translate("MessageTag", title);
+            return translated.isEmpty() ? m_title : translated;
+        }
+    }
+    return m_title;
 }
 
 QString MessageTag::messageTagsToXml(const QVector<MessageTag>& tags, bool autoFormatting)
