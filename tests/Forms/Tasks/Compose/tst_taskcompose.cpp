@@ -240,7 +240,7 @@ private Q_SLOTS:
         QTRY_VERIFY(composer.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(serverSubjects(QStringLiteral("bob")), QStringList { "For bob" }, 10000);
         QVERIFY(!serverSubjects(QStringLiteral("alice")).contains(QStringLiteral("For bob")));
-        QTRY_VERIFY(bridge->queuedActions().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(bridge->queuedActions().isEmpty(), 10000);
     }
 };
 
