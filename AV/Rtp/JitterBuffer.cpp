@@ -116,7 +116,8 @@ bool JitterBuffer::buildNack(quint16& pid, quint16& blp) const
 void JitterBuffer::deliverStep()
 {
     const RtpHeader& first = m_packets.first().first;
-    if (!PacketFilter::secondMore(m_filter.sequence(), m_filter.timestamp(), first.sequenceNumber(), first.timestamp())) {
+    if (!PacketFilter::secondMore(
+            m_filter.sequence(), m_filter.timestamp(), first.sequenceNumber(), first.timestamp())) {
         qDebug() << "Double packet error";
         m_packets.removeFirst();
         return;

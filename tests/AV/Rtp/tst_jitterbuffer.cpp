@@ -33,10 +33,7 @@ QList<int> delivered(const QSignalSpy& spy)
 /// A buffer that has delivered the key frame @p sequence.
 struct Running
 {
-    explicit Running(quint16 sequence, quint32 timestamp = 1000)
-    {
-        buffer.insert(packet(sequence, timestamp, true));
-    }
+    explicit Running(quint16 sequence, quint32 timestamp = 1000) { buffer.insert(packet(sequence, timestamp, true)); }
     JitterBuffer buffer;
     QSignalSpy ready { &buffer, &JitterBuffer::packetReady };
     QSignalSpy keyRequests { &buffer, &JitterBuffer::keyFrameRequest };

@@ -119,9 +119,9 @@ private Q_SLOTS:
         const QImage missing = LibFontAwesome::RasterizeSolid(Glyph(0xFFFE), Qt::black, 32).toImage();
         const QRegularExpression named(QStringLiteral("Glyph\\(0x([0-9A-Fa-f]{4})\\)"));
         QSet<uint> codes;
-        for (const QString& folder : { "Forms", "Application", "libs", "tools", "SDK" }) {
-            QDirIterator files(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/") + folder, { "*.cpp", "*.h" }, QDir::Files,
-                QDirIterator::Subdirectories);
+        for (const char* folder : { "Forms", "Application", "libs", "tools", "SDK" }) {
+            QDirIterator files(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/") + QLatin1String(folder), { "*.cpp", "*.h" },
+                QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
                 QFile file(files.next());
                 QVERIFY(file.open(QIODevice::ReadOnly));
