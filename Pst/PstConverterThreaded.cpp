@@ -46,7 +46,13 @@ void PstConverterThreaded::destroyWorker()
 {
     if (m_worker) {
         m_worker->stop();
-        m_worker->deleteLater();
+        // The worker goes once its thread has ended, here: deleted on that thread by a posted
+        // event, its lock went while this thread could still hold it.
+        if (m_thread) {
+            m_thread->quit();
+            m_thread->wait();
+        }
+        delete m_worker;
         m_worker = nullptr;
     }
 }
