@@ -28,6 +28,8 @@ PACKAGES=(
   desktop-file-utils
   # a private Secret Service for the tests of the S/MIME key passwords
   gnome-keyring
+  # the tests of the chat database look into its files with Debian's sqlite3
+  sqlite3
   # the image types the chat attachments tell apart
   qt5-image-formats-plugins
   # audio and media: private PulseAudio daemons with null sinks in the tests, speech and tones
