@@ -13,6 +13,11 @@ mkdir -m 0700 -p "$TMPDIR"
 # No session bus but one a test starts for itself (dbus-run-session sets its own address):
 # a test never reaches the desktop's bus and never has libdbus launch one that outlives it.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
+# The sound library sees one null device: its plug-ins (jack, oss, pulse…), loaded again for
+# every device list the settings window asks for, cost seconds under the sanitizer, and no test
+# needs a sound card (the audio tests start PulseAudio daemons of their own).
+printf 'pcm.null { type null }\npcm.!default pcm.null\nctl.!default { type hw card 0 }\n' >"$home/asound.conf"
+export ALSA_CONFIG_PATH="$home/asound.conf"
 # The home page's default start page lies on this machine (nothing listens there: the page
 # shows its notice).
 export MAERLUNE_DEFAULT_START_PAGE="http://127.0.0.1:9/start"
