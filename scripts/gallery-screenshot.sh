@@ -35,6 +35,6 @@ home=$(mktemp -d "${TMPDIR:-/tmp}/widget-gallery-home.XXXXXX")
 trap 'rm -rf "$home"' EXIT
 for theme in light dark; do
   HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 $screen" \
+    bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 $screen" \
     "$build_dir/tools/WidgetGallery/WidgetGallery" --theme "$theme" "${page_args[@]}" --screenshot "$out"
 done

@@ -12,5 +12,5 @@ cd "$(dirname "$0")/.."
 prepare_screenshots tst_mailwriter composer
 test_binary=$(find "$build_dir/tests" -name tst_mailwriter -type f -perm -u+x | head -1)
 HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
+  bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
 echo "Pictures in $out"

@@ -13,6 +13,6 @@ test_binary=$(find "$build_dir/tests" -name tst_contactspage -type f -perm -u+x 
 for theme in Light Space; do
   HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
     MAERLUNE_SCREENSHOT_THEME="$theme" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
+    bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
 done
 echo "Pictures in $out"

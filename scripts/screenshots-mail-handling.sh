@@ -16,6 +16,6 @@ for theme in light dark; do
   rm -rf "${home:?}"/* "$home"/.[!.]* 2>/dev/null || true
   HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
     MAERLUNE_SCREENSHOT_THEME="$theme" \
-    xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary" signInAndOpenTheInbox screenshots
+    bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 2000x1200x24" "$test_binary" signInAndOpenTheInbox screenshots
 done
 echo "Pictures in $out"

@@ -10,6 +10,6 @@ cd "$(dirname "$0")/.."
 . scripts/screenshot-common.sh
 prepare_screenshots MainWindowScreenshots main-window
 HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build_dir/tools/MainWindowScreenshots/MainWindowScreenshots" "$out"
 echo "Pictures in $out"

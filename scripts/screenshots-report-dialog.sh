@@ -23,7 +23,7 @@ mkdir -p "$home/.config/Kestrune LTD"
 shoot() {
   local theme="$1" index="$2"
   printf '[General]\nSettingsWidget/Style=%s\n' "$index" >"$home/.config/Kestrune LTD/Maerlune.conf"
-  HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $screen" \
+  HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 $screen" \
     bash -c '
       "$1" -l "$HOME/.Maerlune/" --locale English --domain mail.example.com:11024 --login alice \
         --type Feedback >/dev/null 2>&1 &

@@ -15,6 +15,6 @@ for theme in light dark; do
   rm -rf "${home:?}"/* "$home"/.[!.]* 2>/dev/null || true
   HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
     MAERLUNE_SCREENSHOT_THEME="$theme" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
+    bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 1280x800x24" "$test_binary" screenshots
 done
 echo "Pictures in $out"

@@ -12,7 +12,7 @@ test_binary=$(find "$build_dir/tests" -name tst_taskpage -type f -perm -u+x | he
 for theme in light dark; do
   HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=xcb MAERLUNE_SCREENSHOT_DIR="$out" \
     MAERLUNE_SCREENSHOT_THEME="$theme" \
-    xvfb-run -a -s "-screen 0 1600x1000x24" "$test_binary" thePageShowsTheCurrentAccountsTasks \
+    bash cmake/run-with-secret-service.sh xvfb-run -a -s "-screen 0 1600x1000x24" "$test_binary" thePageShowsTheCurrentAccountsTasks \
     theDetailsAndTheMenuCarryTheTasksFiles
 done
 echo "Pictures in $out"
