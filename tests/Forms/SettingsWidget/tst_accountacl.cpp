@@ -110,8 +110,8 @@ private Q_SLOTS:
         // The account's start-up ends with its modules read (after the chat probe), whose
         // announcement reloads the open tabs: the tests begin after it has reached this thread.
         bool modulesAnnounced = false;
-        const QMetaObject::Connection announced = connect(AgentManager::instance(), &AgentManager::modulesChanged,
-            this, [&modulesAnnounced]() { modulesAnnounced = true; });
+        const QMetaObject::Connection announced = connect(AgentManager::instance(), &AgentManager::modulesChanged, this,
+            [&modulesAnnounced]() { modulesAnnounced = true; });
         m_alice = m_live.signIn(QStringLiteral("alice"));
         QVERIFY(m_alice);
         QTRY_VERIFY_WITH_TIMEOUT(modulesAnnounced, 10000);
