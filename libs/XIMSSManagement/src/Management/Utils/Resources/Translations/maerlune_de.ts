@@ -1372,7 +1372,7 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Certificates has been downloaded.</source>
+        <source>Certificates have been downloaded.</source>
         <translation>Die Zertifikate wurden heruntergeladen.</translation>
     </message>
     <message>
@@ -4145,7 +4145,7 @@ Sie können dies in den Einstellungen ändern.</translation>
         <translation>Kein Absender angegeben</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>
@@ -4481,7 +4481,7 @@ Sie können dies in den Einstellungen ändern.</translation>
         <translation>Kein Absender angegeben</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>

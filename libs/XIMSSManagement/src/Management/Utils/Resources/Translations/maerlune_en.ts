@@ -1372,7 +1372,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Certificates has been downloaded.</source>
+        <source>Certificates have been downloaded.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4142,7 +4142,7 @@ You can change this behaviour in the Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4478,7 +4478,7 @@ You can change this behaviour in the Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

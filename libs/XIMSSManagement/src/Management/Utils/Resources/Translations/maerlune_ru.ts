@@ -1375,7 +1375,7 @@
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>Certificates has been downloaded.</source>
+        <source>Certificates have been downloaded.</source>
         <translation>Сертификаты загружены.</translation>
     </message>
     <message>
@@ -4169,7 +4169,7 @@ You can change this behaviour in the Settings.</source>
         <translation>Отправитель не указан</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Получатель не указан</translation>
     </message>
     <message>
@@ -4507,7 +4507,7 @@ You can change this behaviour in the Settings.</source>
         <translation>Отправитель не указан</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Получатель не указан</translation>
     </message>
     <message>
