@@ -193,6 +193,20 @@
         <source>Accounts</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Remove the account %1 from this computer?
+
+You are signed out, and its mail, calendars and contacts kept here are deleted with the changes not yet sent to the server. The account itself stays on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ActiveSessionInfoWidget</name>

@@ -193,6 +193,22 @@
         <source>Accounts</source>
         <translation>Учётные записи</translation>
     </message>
+    <message>
+        <source>Remove the account %1 from this computer?
+
+You are signed out, and its mail, calendars and contacts kept here are deleted with the changes not yet sent to the server. The account itself stays on the server.</source>
+        <translation>Удалить учётную запись %1 с этого компьютера?
+
+Вы выйдете из неё, а её письма, календари и контакты, хранящиеся здесь, будут удалены вместе с изменениями, ещё не отправленными на сервер. Сама учётная запись останется на сервере.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>ActiveSessionInfoWidget</name>
