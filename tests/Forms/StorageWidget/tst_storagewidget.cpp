@@ -921,7 +921,7 @@ private Q_SLOTS:
             QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Projects")));
             QSignalSpy quota(m_env.manager(), &StorageManager::quotaUpdated);
             m_env.manager()->freeSpaceRequest();
-            QTRY_COMPARE(quota.size(), 1);
+            QTRY_VERIFY(!quota.isEmpty()); // (the page asks once more while it starts)
             openInTable(page, QStringLiteral("Projects"));
             openInTable(page, QStringLiteral("Maerlune"));
             m_env.session.server.injectFault(
@@ -950,6 +950,13 @@ private Q_SLOTS:
                             theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
             }
             page.form().btnTableView->click();
+            // The page of a 1024-pixel window.
+            page.resize(940, 700);
+            QTest::qWait(200); // only lets the view settle before the picture
+            QVERIFY(page.grab().save(
+                QStringLiteral("%1/storage-table-narrow-%2.png")
+                    .arg(folder, theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
+            page.resize(1280, 760);
             // A whole folder uploading, its files on the strip.
             const QDir assets(m_env.filePath(QStringLiteral("Design assets")));
             assets.mkpath(QStringLiteral("Icons"));
