@@ -10,11 +10,11 @@
 //
 //     bench_mailtablemodel [messages] [added messages]
 
+#include "../BenchFreshStore.h"
 #include "../BenchStats.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
-#include "Database/UpdateDbProvider.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
@@ -150,10 +150,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
     }
-    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
-    // The store is made as the program makes a new one: its version first (so that the mail
-    // manager finds it current and runs no update script), then the tables.
-    if (!UpdateDbProvider(db).checkUpdate(QStringLiteral("mail"))) {
+    if (!makeFreshStore(db, QStringLiteral("mail"))) {
         std::fprintf(stderr, "cannot record the store's version\n");
         return 1;
     }

@@ -30,6 +30,7 @@
 //
 //     bench_mailsync [messages] [rounds]
 
+#include "../BenchFreshStore.h"
 #include "../BenchProcess.h"
 #include "../BenchSession.h"
 #include "../BenchStats.h"
@@ -181,13 +182,14 @@ long long parseFloor(const QVector<QByteArray>& replies)
     return reports;
 }
 
-/// A fresh mail database with the client's schema, empty.
+/// A fresh mail database as the program makes a new one (its version recorded: the mail
+/// manager ran the 3.8.0 update script over it, which failed with "no such column: Anno").
 QSqlDatabase freshMailDb(const QString& path, const QString& connection)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), connection);
     db.setDatabaseName(path);
-    if (db.open()) {
-        AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    if (db.open() && !makeFreshStore(db, QStringLiteral("mail"))) {
+        std::fprintf(stderr, "cannot record the store's version\n");
     }
     return db;
 }

@@ -566,7 +566,7 @@ private Q_SLOTS:
         loadRows(model, { 0 });
         const auto text = [model](int column) { return model->data(model->index(0, column)).toString(); };
         QCOMPARE(text(MailTableModel::From), QStringLiteral("No Sender specified"));
-        QCOMPARE(text(MailTableModel::To), QStringLiteral("No Recipient specifed"));
+        QCOMPARE(text(MailTableModel::To), QStringLiteral("No Recipient specified"));
         QCOMPARE(text(MailTableModel::Subject), QStringLiteral("No Subject specified"));
         QCOMPARE(text(MailTableModel::Date), bare->dateTime().toString(QStringLiteral("hh:mm")));
         QVERIFY(model->data(model->index(0, MailTableModel::Subject), Qt::FontRole).value<QFont>().strikeOut());

@@ -945,7 +945,7 @@ QVariant MailTableModel::data(const QModelIndex& index, int role) const
         case From:
             return email->getFrom().isNull() ? tr("No Sender specified") : email->getFrom().realNameOrPeer();
         case To:
-            return email->getTo().isEmpty() ? tr("No Recipient specifed") : email->getTo().toRealNameOrPeer();
+            return email->getTo().isEmpty() ? tr("No Recipient specified") : email->getTo().toRealNameOrPeer();
         case Subject:
             return email->getSubject().isEmpty() ? tr("No Subject specified") : email->getSubject();
         case Date: {
