@@ -120,6 +120,7 @@ private:
     QQuickWidget* m_quick = nullptr;
     QLabel* m_calendarsLabel = nullptr;
     LibUi::ButtonGroup* m_viewGroup = nullptr;
+    LibUi::ToolbarButton* m_collapseButton = nullptr;
     LibUi::ToolbarButton* m_createButton = nullptr;
     LibUi::ToolbarButton* m_undockButton = nullptr;
     LibUi::ToolbarButton* m_contextButton = nullptr;
@@ -134,6 +135,9 @@ private:
     CalendarFolderActions* m_folderActions = nullptr;
     CalendarEventMenu* m_eventMenu = nullptr;
     QVector<QMetaObject::Connection> m_agentConnections;
+    /// What GuiApplicationSettings keeps under "CalendarWidget": the page, the fold button,
+    /// the four view buttons and "Context".
+    QList<QObject*> m_stateObjects;
     QVariantMap m_palette;
     int m_currentView = Month;
 };

@@ -1,6 +1,7 @@
 #include "Forms/Tasks/Embeds/TaskBanners.h"
 
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ButtonAcceptance.h>
@@ -111,9 +112,22 @@ RequestBannerWidget::RequestBannerWidget(TaskManagerBridge* bridge, Tasks::Task 
     addButton(accept);
     addButton(tentative);
     addButton(decline);
-    connect(accept, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Accept); });
-    connect(tentative, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Tentative); });
-    connect(decline, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Decline); });
+    const std::pair<LibUi::AbstractButton*, Response> answers[]
+        = { { accept, Accept }, { tentative, Tentative }, { decline, Decline } };
+    for (const auto& [button, response] : answers) {
+        // Each answer's own menu: send it now, or with a comment typed there.
+        auto* menu = new EventReplyWidget(button);
+        menu->setObjectName(QStringLiteral("replyMenu") + button->objectName().mid(int(qstrlen("button"))));
+        menu->setOptionsHidden({ EventReplyWidget::DoNotSend, EventReplyWidget::ProposeNewTime });
+        button->setMenu(menu);
+        connect(menu, &EventReplyWidget::sendClicked, this, [this, menu, response = response]() {
+            const QString comment = menu->comment();
+            menu->close();
+            sendResponse(response, comment);
+        });
+        connect(
+            button, &LibUi::AbstractButton::clicked, this, [this, response = response]() { sendResponse(response); });
+    }
 }
 
 void RequestBannerWidget::sendResponse(Response response, const QString& comment)

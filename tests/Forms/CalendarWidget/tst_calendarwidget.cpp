@@ -23,6 +23,7 @@
 #include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -79,6 +80,10 @@ QString fixture()
         vevent(QStringLiteral("night@example.test"), QStringLiteral("Night"),
             QStringLiteral("<dtstart>20240612T190000Z</dtstart><dtend>20240613T000000Z</dtend>")),
     };
+    // A weekly series in September (13:00 to 14:00 in Moscow) whose occurrences are dragged.
+    const QString weekly = vevent(QStringLiteral("weekly@example.test"), QStringLiteral("Weekly sync"),
+        QStringLiteral("<dtstart>20240910T100000Z</dtstart><dtend>20240910T110000Z</dtend>"
+                       "<xrule freq=\\\"WEEKLY\\\" until=\\\"20241001\\\"><BYDAY>TU</BYDAY></xrule>"));
     // A day of 40 short meetings: its printed month row is taller than a page.
     QStringList busy;
     const QDateTime firstBusy(QDate(2024, 7, 10), QTime(5, 0), Qt::UTC);
@@ -88,7 +93,7 @@ QString fixture()
             QStringLiteral("<dtstart>%1</dtstart><dtend>%2</dtend>")
                 .arg(text(firstBusy.addSecs(i * 900)), text(firstBusy.addSecs(i * 900 + 900))));
     }
-    const QString main = (mainEvents + busy).join(QStringLiteral("\", \""));
+    const QString main = (mainEvents + busy + QStringList { weekly }).join(QStringLiteral("\", \""));
     const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
         QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
     // A realistic calendar for the pictures, in the first days of 2024.
@@ -104,6 +109,27 @@ QString fixture()
                 { "name": "Team", "class": "IPF.Appointment", "events": [ "%3" ],
                   "generate": { "count": 40, "seed": 5 } } ] } ] })")
         .arg(main, work, team);
+}
+
+/// The time-grid block of the event called @p summary on @p day ("yyyy-MM-dd"); null when none.
+QQuickItem* blockNamed(CalendarWidget& page, const QString& day, const QString& summary)
+{
+    for (QQuickItem* item : itemsNamed(qmlItem(page, QStringLiteral("period_") + day), QStringLiteral("eventBlock"))) {
+        if (item->property("summary").toString() == summary) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+/// Presses at @p at in @p view, moves @p pixels down in @p steps steps and releases there.
+void dragDown(QWidget* view, const QPoint& at, int pixels, int steps)
+{
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int step = 1; step <= steps; ++step) {
+        sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / steps), Qt::LeftButton);
+    }
+    sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, pixels), Qt::NoButton);
 }
 
 } // namespace
@@ -225,6 +251,9 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             page.setCurrentDate(QDate(2024, 1, 2));
             QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 40, true, 15000);
+            // A chosen calendar in the tree, as after a click on its name.
+            QTRY_COMPARE(page.calendarTree()->model()->rowCount(), 3);
+            page.calendarTree()->setCurrentIndex(page.calendarTree()->model()->index(2, 0));
             const struct
             {
                 CalendarWidget::CalendarView view;
@@ -557,13 +586,7 @@ private Q_SLOTS:
         grid->setProperty("contentY", 9 * 72);
         QTRY_COMPARE(grid->property("contentY").toInt(), 9 * 72);
         const QPointF centre = block->mapToScene(QPointF(block->width() / 2, block->height() / 2));
-        QPoint at = centre.toPoint();
-        QWidget* view = page.quickWidget();
-        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        for (int step = 1; step <= 12; ++step) {
-            sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * 6), Qt::LeftButton);
-        }
-        sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, 72), Qt::NoButton);
+        dragDown(page.quickWidget(), centre.toPoint(), 72, 12);
 
         CalendarEventDbProvider events(manager()->getDbEngine());
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -633,20 +656,171 @@ private Q_SLOTS:
         QCOMPARE(TestSupport::MessageRecorder::matching(QStringLiteral("TypeError")), QStringList());
     }
 
+    // The page is made again at every start: it comes back on the view it was left on,
+    // with the left column folded as it was, and unfolds it again.
+    void theLastViewAndTheFoldedColumnAreKeptAcrossARestart()
+    {
+        {
+            CalendarWidget page;
+            QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Week));
+            page.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonMonthView"))->click();
+            QCOMPARE(page.currentView(), int(CalendarWidget::Month));
+            auto* fold = page.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnCollapseView"));
+            QVERIFY(fold);
+            QVERIFY(page.monthPicker()->isVisible());
+            fold->click();
+            QVERIFY(!page.monthPicker()->isVisible());
+            QVERIFY(!page.calendarTree()->isVisible());
+        }
+        CalendarWidget again;
+        again.resize(1400, 900);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.currentView(), int(CalendarWidget::Month));
+        QCOMPARE(again.quickWidget()->rootObject()->property("currentView").toInt(), int(CalendarWidget::Month));
+        QVERIFY(again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonMonthView"))->isChecked());
+        QVERIFY(!again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonListView"))->isChecked());
+        QVERIFY(!again.calendarTree()->isVisible());
+        auto* fold = again.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnCollapseView"));
+        QVERIFY(fold->isChecked());
+        fold->click();
+        QVERIFY(again.calendarTree()->isVisible());
+        again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonListView"))->click();
+        QCOMPARE(again.currentView(), int(CalendarWidget::List));
+    }
+
+    // The agenda names the loaded months and loads one more before or after them from its
+    // buttons: events out of the first range come into the list.
+    void theAgendaLoadsEarlierAndUpcomingMonthsFromItsButtons()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::List));
+        QQuickItem* agenda = nullptr;
+        QTRY_VERIFY((agenda = qmlItem(page, QStringLiteral("agendaList"))));
+        QQuickItem* range = nullptr;
+        QTRY_VERIFY((range = qmlItem(page, QStringLiteral("agendaRange"))));
+        // The model's months, joined by a dash.
+        const auto shownRange
+            = [&] { return page.aggregateModel()->viewRange().replace(" - ", QStringLiteral(" \u2014 ")); };
+        QTRY_COMPARE(range->property("text").toString(), QStringLiteral("March 2024 \u2014 July 2024"));
+        const auto lines = [&] {
+            QStringList texts;
+            for (int row = 0; row < page.aggregateModel()->listView()->count(); ++row) {
+                texts << page.aggregateModel()->listView()->get(row).value(QStringLiteral("name")).toString();
+            }
+            return texts;
+        };
+        // July's busy day lies after the first range.
+        QVERIFY(!lines().contains(QStringLiteral("Busy 0")));
+        const auto click = [&](const QString& name) {
+            QQuickItem* button = qmlItem(page, name);
+            QVERIFY(button);
+            const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            QTest::mouseClick(page.quickWidget(), Qt::LeftButton, {}, at);
+        };
+        const QDate begin = page.aggregateModel()->viewRangeBegin();
+        const QDate end = page.aggregateModel()->viewRangeEnd();
+        click(QStringLiteral("showEarlierEvents"));
+        QTRY_VERIFY(page.aggregateModel()->viewRangeBegin() < begin);
+        QCOMPARE(page.aggregateModel()->viewRangeEnd(), end);
+        // A month more, from the first week of its grid (the first of February is a Thursday).
+        QTRY_COMPARE(range->property("text").toString(), QStringLiteral("January 2024 \u2014 July 2024"));
+        QCOMPARE(range->property("text").toString(), shownRange());
+        // The footer is at the end of the list: the list is scrolled there first.
+        agenda->setProperty("contentY", agenda->property("contentHeight").toReal());
+        QMetaObject::invokeMethod(agenda, "positionViewAtEnd");
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("showUpcomingEvents")));
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("showUpcomingEvents"))->isVisible());
+        const QDate later = page.aggregateModel()->viewRangeEnd();
+        click(QStringLiteral("showUpcomingEvents"));
+        QTRY_VERIFY(page.aggregateModel()->viewRangeEnd() > later);
+        QTRY_VERIFY(lines().contains(QStringLiteral("Busy 0")));
+    }
+
+    // An event that went into a hidden calendar brings a hint with a button that shows the
+    // calendar; a second event into it refreshes the one hint.
+    void aHiddenCalendarsHintSwitchesTheCalendarOn()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        const QModelIndex work = tree->model()->index(2, 0);
+        QCOMPARE(work.data().toString(), QStringLiteral("Work"));
+        QVERIFY(tree->model()->setData(work, Qt::Unchecked, Qt::CheckStateRole));
+        QTRY_VERIFY(!manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")));
+        Q_EMIT manager()->showNotificationTurnOnCalendar(QStringLiteral("Work"));
+        Q_EMIT manager()->showNotificationTurnOnCalendar(QStringLiteral("Work"));
+        QQuickItem* root = page.quickWidget()->rootObject();
+        QTRY_COMPARE(itemsNamed(root, QStringLiteral("hiddenCalendarHint")).size(), 1);
+        QQuickItem* hint = itemsNamed(root, QStringLiteral("hiddenCalendarHint")).first();
+        QCOMPARE(itemsNamed(hint, QStringLiteral("hintText")).value(0)->property("text").toString(),
+            QStringLiteral("You have added the event to the hidden calendar Work"));
+        QQuickItem* button = itemsNamed(hint, QStringLiteral("hintSwitchOn")).value(0);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible() && button->width() > 0);
+        const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(page.quickWidget(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")));
+        QTRY_COMPARE(itemsNamed(root, QStringLiteral("hiddenCalendarHint")).size(), 0);
+        QTRY_COMPARE(work.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    // An occurrence of a series is dragged like any event: that occurrence moves one hour
+    // later, kept by the server beside its series, and the other occurrences stay.
+    void aDraggedOccurrenceMovesAloneAndTheSeriesStays()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 9, 17), CalendarWidget::Day));
+        const auto occurrence
+            = [&] { return blockNamed(page, QStringLiteral("2024-09-17"), QStringLiteral("Weekly sync")); };
+        QTRY_VERIFY_WITH_TIMEOUT(occurrence(), 10000);
+        QCOMPARE(occurrence()->y(), 13.0 * 72);
+        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
+        grid->setProperty("contentY", 12 * 72);
+        QTRY_COMPARE(grid->property("contentY").toInt(), 12 * 72);
+        QQuickItem* block = occurrence();
+        dragDown(
+            page.quickWidget(), block->mapToScene(QPointF(block->width() / 2, block->height() / 2)).toPoint(), 72, 12);
+
+        // The server: the series with its rule, and beside it the one changed occurrence.
+        const auto stored = [this] {
+            if (const auto mailbox = m_server.mailbox(QStringLiteral("alice"), QStringLiteral("Calendar"))) {
+                for (const auto& message : mailbox->messages) {
+                    const QString text = QString::fromUtf8(message.raw);
+                    if (text.contains(QLatin1String("weekly@example.test"))) {
+                        return text;
+                    }
+                }
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored().contains(QLatin1String("recurrenceId")), 10000);
+        QVERIFY(stored().contains(QLatin1String("<xrule")));
+        // The views: the 17th one hour later, the 10th and 24th where they were.
+        const auto starts = [&] {
+            QMap<QString, QString> found;
+            for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+                if (item->parentEvent() && item->event()->eventUid() == QLatin1String("weekly@example.test")) {
+                    found.insert(item->event()->recurrenceId().toUTC().date().toString(Qt::ISODate),
+                        CalendarTestSupport::utcText(item->event()->dateStart()));
+                }
+            }
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            starts().value(QStringLiteral("2024-09-17")), QStringLiteral("2024-09-17T11:00:00Z"), 10000);
+        QCOMPARE(starts().value(QStringLiteral("2024-09-10")), QStringLiteral("2024-09-10T10:00:00Z"));
+        QCOMPARE(starts().value(QStringLiteral("2024-09-24")), QStringLiteral("2024-09-24T10:00:00Z"));
+    }
+
     void resizingAnEventsEdgesChangesItsStoredTimes()
     {
         CalendarWidget page;
         QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
         // Work's launch: 14:00 to 15:00 in the application's zone (11:00 to 12:00 UTC).
-        const auto launch = [&]() -> QQuickItem* {
-            for (QQuickItem* item :
-                itemsNamed(qmlItem(page, QStringLiteral("period_2024-05-15")), QStringLiteral("eventBlock"))) {
-                if (item->property("summary").toString() == QLatin1String("<b>Launch</b>")) {
-                    return item;
-                }
-            }
-            return nullptr;
-        };
+        const auto launch
+            = [&] { return blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("<b>Launch</b>")); };
         QTRY_VERIFY(launch());
         QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
         grid->setProperty("contentY", 13 * 72);
@@ -660,11 +834,7 @@ private Q_SLOTS:
             const bool bottom = strip == QLatin1String("bottomResizeArea");
             const QPoint at
                 = block->mapToScene(QPointF(block->width() / 2, bottom ? block->height() - 9 : 9)).toPoint();
-            sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-            for (int step = 1; step <= 6; ++step) {
-                sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / 6), Qt::LeftButton);
-            }
-            sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, pixels), Qt::NoButton);
+            dragDown(view, at, pixels, 6);
         };
         CalendarEventDbProvider events(manager()->getDbEngine());
         const QString uid = QStringLiteral("launch@example.test");

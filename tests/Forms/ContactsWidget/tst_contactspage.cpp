@@ -6,6 +6,9 @@
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "ComposeSdk.h"
+
+#include <LibUi/ToolbarButton.h>
+
 #include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
@@ -27,6 +30,7 @@
 #include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
+#include <QtWidgets/QAbstractButton>
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsFolderModel.h"
@@ -116,6 +120,13 @@ QPixmap photo(int width, int height)
     return picture;
 }
 
+/// The mail module's composer as it registers itself: what it was asked to open.
+struct MailComposer : EmailComposeSdk::Factory
+{
+    QList<EmailComposePayload> received;
+    void compose(EmailComposePayload payload) override { received << std::move(payload); }
+};
+
 } // namespace
 
 class ContactsPageTest : public QObject
@@ -156,6 +167,7 @@ private Q_SLOTS:
     void theCardShowsEverythingAContactHoldsAsText();
     void onlyWebAddressesBecomeLinks_data();
     void onlyWebAddressesBecomeLinks();
+    void aClickOnACardsEmailOpensANewMessageToIt();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt_data();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt();
     void theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared();
@@ -169,6 +181,7 @@ private Q_SLOTS:
     void groupNamesAreCheckedBeforeTheGroupIsWritten();
     void savingAGroupKeepsTheMembersWithAnAddress();
     void theGroupViewShowsNameNoteAndMembersAsText();
+    void aGroupMembersMailButtonOpensANewMessageToTheMember();
     void aSelectedGroupIsShownAndEditedInPlace();
     void theAttachPickerKeepsPicksAcrossFoldersAndSearches();
     void attachingWritesOneFilePerPickedContactInsideOneFolder();
@@ -208,7 +221,21 @@ void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsIn
     QCOMPARE(
         names, (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
     QTRY_COMPARE(page.statusLabel()->text(), QStringLiteral("Displaying 3 peers"));
+    // The busy indicator beside the status went with the query.
+    auto* loading = page.findChild<QWidget*>(QStringLiteral("widgetLoadingAnimation"));
+    QVERIFY(loading);
+    QVERIFY(loading->isHidden());
     QVERIFY(page.button(QStringLiteral("btnContactAdd"))->isEnabled());
+    // "Undock" is the page's undock button: it asks the main window to detach the page.
+    auto* undock = page.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnUndock"));
+    QVERIFY(undock);
+    QCOMPARE(page.undockButton(), undock);
+    QSignalSpy undocked(&page, &UndockWidget::undocked);
+    undock->click();
+    QCOMPARE(undocked.size(), 1);
+    QCOMPARE(undocked.first().first().toBool(), true);
+    undock->click();
+    QCOMPARE(undocked.last().first().toBool(), false);
 
     // The table shows the same rows.
     QVERIFY(page.contactList()->isVisible());
@@ -327,6 +354,30 @@ void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
     QVERIFY(view.shownFields().contains(QStringLiteral("Note: ") + text));
     QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
     QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
+}
+
+void ContactsPageTest::aClickOnACardsEmailOpensANewMessageToIt()
+{
+    const auto composer = QSharedPointer<MailComposer>::create();
+    EmailComposeSdk::Register(composer);
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo Example"));
+    card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bo@work.test")));
+    CardViewForm view;
+    view.setPeer(card, 2);
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* address = view.findChild<QLabel*>(QStringLiteral("emailValue"));
+    QVERIFY(address);
+    QCOMPARE(address->text(), QStringLiteral("bo@work.test"));
+    QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(view.shownFields().contains(QStringLiteral("Work Email: bo@work.test")));
+    QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(4, address->height() / 2));
+    EmailComposeSdk::Remove(composer);
+    QCOMPARE(composer->received.size(), 1);
+    QCOMPARE(composer->received.first().addresses.size(), 1);
+    QCOMPARE(composer->received.first().addresses.first().getPeer(), QStringLiteral("bo@work.test"));
+    QCOMPARE(composer->received.first().addresses.first().getRealName(), QStringLiteral("Bo Example"));
 }
 
 void ContactsPageTest::onlyWebAddressesBecomeLinks_data()
@@ -598,6 +649,29 @@ void ContactsPageTest::theGroupViewShowsNameNoteAndMembersAsText()
     QCOMPARE(name->text(), QStringLiteral("<i>Friends</i>"));
     QCOMPARE(view.members()->rowCount(), 1);
     QCOMPARE(view.members()->item(0, 1)->text(), QStringLiteral("<b>A</b>"));
+}
+
+void ContactsPageTest::aGroupMembersMailButtonOpensANewMessageToTheMember()
+{
+    const auto composer = QSharedPointer<MailComposer>::create();
+    EmailComposeSdk::Register(composer);
+    auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("g@groups.test"), QStringLiteral("Team"));
+    // A member without an address gets no button.
+    group->setMembers({ QSharedPointer<Peer>::create(QStringLiteral("a@example.test"), QStringLiteral("Ann")),
+        QSharedPointer<Peer>::create(QString(), QStringLiteral("Nobody")) });
+    GroupViewForm view;
+    view.setGroup(group);
+    view.resize(700, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto buttons = view.findChildren<QAbstractButton*>(QStringLiteral("memberMail"));
+    QCOMPARE(buttons.size(), 1);
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    EmailComposeSdk::Remove(composer);
+    QCOMPARE(composer->received.size(), 1);
+    QCOMPARE(composer->received.first().addresses.size(), 1);
+    QCOMPARE(composer->received.first().addresses.first().getPeer(), QStringLiteral("a@example.test"));
+    QCOMPARE(composer->received.first().addresses.first().getRealName(), QStringLiteral("Ann"));
 }
 
 void ContactsPageTest::aSelectedGroupIsShownAndEditedInPlace()

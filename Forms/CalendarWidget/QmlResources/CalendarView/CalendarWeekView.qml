@@ -208,7 +208,11 @@ Item {
                             property int sourceRow: index
                             property bool allDay: false
                             readonly property bool selected: week.root.selectedPointer === model.pointer
-                            readonly property bool draggable: model.accessEdit && !model.isRecurrent
+                            // An occurrence of a series moves alone, as the composer's "This
+                            // instance only" changes it.
+                            readonly property bool draggable: model.accessEdit
+                            // The resize strips; a short block keeps room to be grabbed between them.
+                            readonly property real edge: Math.min(10, Math.floor(height / 4))
                             readonly property real restY: beginMinute * week.minuteHeight
                             property real extraHeight: 0
                             // How far the top edge is being dragged by the upper resize strip.
@@ -266,8 +270,8 @@ Item {
                                 id: dragArea
                                 property real grabOffset: 0
                                 anchors.fill: parent
-                                anchors.bottomMargin: 10
-                                anchors.topMargin: 10
+                                anchors.bottomMargin: block.edge
+                                anchors.topMargin: block.edge
                                 drag.target: block.draggable ? block : null
                                 drag.axis: Drag.XAndYAxis
                                 drag.threshold: 6
@@ -292,7 +296,7 @@ Item {
                                 id: topResizeArea
                                 objectName: "topResizeArea"
                                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                                height: 10
+                                height: block.edge
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
                                 // In the column's coordinates: the strip moves with the edge it drags.
@@ -313,7 +317,7 @@ Item {
                                 id: resizeArea
                                 objectName: "bottomResizeArea"
                                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                                height: 10
+                                height: block.edge
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
                                 // In the column's coordinates: the strip moves with the edge it drags.

@@ -97,7 +97,7 @@ Item {
                             beginMinute: model.beginMinute
                             allDay: model.allDay
                             duration: model.duration
-                            draggable: model.accessEdit && !model.isRecurrent
+                            draggable: model.accessEdit
                             sourceDate: cell.cellDate
                             sourceRow: index
                             selected: month.root.selectedPointer === model.pointer
