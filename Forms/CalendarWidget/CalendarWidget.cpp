@@ -182,6 +182,8 @@ CalendarWidget::CalendarWidget(QWidget* parent)
         m_stateObjects << button;
     }
     m_stateObjects << m_contextButton;
+    // The month view until the user has chosen another one.
+    setCurrentView(m_currentView);
     GuiApplicationSettings::instance()->loadSettings(m_stateObjects, QStringLiteral("CalendarWidget"), false);
     if (m_viewGroup->checkedId() >= 0) {
         m_currentView = m_viewGroup->checkedId();

@@ -8,6 +8,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Shell/ApplicationCustomStyle.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
@@ -41,6 +42,7 @@
 #include <QQuickWidget>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -654,6 +656,36 @@ private Q_SLOTS:
         QTRY_VERIFY(
             (agenda = qmlItem(page, QStringLiteral("agendaList"))) && agenda->property("count").toInt() >= lines);
         QCOMPARE(TestSupport::MessageRecorder::matching(QStringLiteral("TypeError")), QStringList());
+    }
+
+    // Under the application's style sheet a chosen calendar's row keeps its name readable:
+    // the row's text area holds the name's pixels apart from its background.
+    void aChosenCalendarsNameStaysReadable()
+    {
+        ThemeManager* themes = ThemeManager::instance();
+        // The program's own style, which leaves the rows of trees to their delegates.
+        const QString plainStyle = QApplication::style()->objectName();
+        QApplication::setStyle(new ApplicationCustomStyle(themes));
+        qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        const QModelIndex work = tree->model()->index(2, 0);
+        tree->setCurrentIndex(work);
+        QVERIFY(tree->selectionModel()->isSelected(work));
+        // The name's part of the row: right of the check mark.
+        const QRect row = tree->visualRect(work);
+        const QImage picture = tree->viewport()->grab(QRect(row.left() + 34, row.top(), 60, row.height())).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                colours << picture.pixel(x, y);
+            }
+        }
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(QStyleFactory::create(plainStyle));
+        QVERIFY2(colours.size() > 2, qPrintable(QString::number(colours.size())));
     }
 
     // The page is made again at every start: it comes back on the view it was left on,

@@ -60,7 +60,9 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: 12
         color: shape.colors.text
-        text: (!shape.asBar && shape.showTime ? DateHelpers.minuteText(shape.beginMinute) + "  " : "") + shape.summary
+        // A narrow cell has room for the title only: the time would take all of it.
+        text: (!shape.asBar && shape.showTime && shape.width > 120 ? DateHelpers.minuteText(shape.beginMinute) + "  " : "")
+              + shape.summary
     }
 
     MouseArea {
