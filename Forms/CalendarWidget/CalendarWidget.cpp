@@ -358,18 +358,26 @@ void CalendarWidget::buildUi()
     m_sidePane->hide();
     body->addWidget(m_sidePane);
     connect(m_contextButton, &LibUi::AbstractButton::toggled, this, [this](bool on) {
-        if (on && !m_sidePane->hasCurrentModule()) {
-            for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers()) {
-                if (provider->module() != EmbeddedModule::Calendar) {
-                    m_sidePane->setCurrentModule(provider->module());
-                    break;
-                }
-            }
-        }
-        m_sidePane->setVisible(on && m_sidePane->hasCurrentModule());
+        updateSidePane();
         Q_EMIT toggleSidebar(on);
     });
+    // "Context" restored as on at a start may come before the other modules offer their panes.
+    connect(EmbeddedModuleRegistry::Instance(), &EmbeddedModuleRegistry::added, this, &CalendarWidget::updateSidePane);
     layout->addLayout(body, 1);
+}
+
+void CalendarWidget::updateSidePane()
+{
+    const bool on = m_contextButton->isChecked();
+    if (on && !m_sidePane->hasCurrentModule()) {
+        for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers()) {
+            if (provider->module() != EmbeddedModule::Calendar) {
+                m_sidePane->setCurrentModule(provider->module());
+                break;
+            }
+        }
+    }
+    m_sidePane->setVisible(on && m_sidePane->hasCurrentModule());
 }
 
 void CalendarWidget::setCurrentView(int view)

@@ -111,6 +111,8 @@ private:
     void buildUi();
     void onAgentChanged();
     void updateVisibleCalendars();
+    /// Shows the side pane with the first other module while "Context" is on, else hides it.
+    void updateSidePane();
     void updatePalette();
     void initShortcuts();
     void applyFilterFromGui();

@@ -18,6 +18,7 @@
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
 #include "EmbeddedModuleMainWidget.h"
+#include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventViewDialog.h"
 #include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
@@ -703,6 +704,7 @@ private Q_SLOTS:
             fold->click();
             QVERIFY(!page.monthPicker()->isVisible());
             QVERIFY(!page.calendarTree()->isVisible());
+            page.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"))->click();
         }
         CalendarWidget again;
         again.resize(1400, 900);
@@ -715,6 +717,22 @@ private Q_SLOTS:
         QVERIFY(!again.calendarTree()->isVisible());
         auto* fold = again.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnCollapseView"));
         QVERIFY(fold->isChecked());
+        // "Context" came back on: the pane opens as soon as another module offers one.
+        QVERIFY(again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"))->isChecked());
+        struct TasksPane : EmbeddedModuleProvider
+        {
+            QString name() override { return QStringLiteral("Tasks"); }
+            QString localizedName() override { return QStringLiteral("Tasks"); }
+            QWidget* widget() override { return new QLabel(QStringLiteral("tasks")); }
+            EmbeddedModule module() const override { return EmbeddedModule::Tasks; }
+            LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF0AE); }
+        };
+        const auto tasks = QSharedPointer<TasksPane>::create();
+        EmbeddedModuleRegistry::Instance()->add(tasks);
+        QTRY_VERIFY(again.sidePane()->isVisible());
+        again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"))->click();
+        QVERIFY(!again.sidePane()->isVisible());
+        EmbeddedModuleRegistry::Instance()->remove(tasks);
         fold->click();
         QVERIFY(again.calendarTree()->isVisible());
         again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonListView"))->click();
