@@ -1,6 +1,7 @@
 #include "Forms/Tasks/Embeds/TaskBanners.h"
 
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -34,13 +35,13 @@ Button* makeButton(QWidget* parent, const QString& name, const QString& text, st
 
 /// Calls @p next with the read task on @p context's thread while @p context lives; a failed
 /// read calls nothing.
-template <typename Next>
-void whenRead(const QFuture<Tasks::Task>& read, QObject* context, Next next)
+template <typename Value, typename Next>
+void whenRead(const QFuture<Value>& read, QObject* context, Next next)
 {
-    auto* watcher = new QFutureWatcher<Tasks::Task>(context);
+    auto* watcher = new QFutureWatcher<Value>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)]() {
         watcher->deleteLater();
-        const QFuture<Tasks::Task> done = watcher->future();
+        const QFuture<Value> done = watcher->future();
         try {
             if (done.resultCount() > 0) {
                 next(done.result());
@@ -180,9 +181,26 @@ CounterBannerWidget::CounterBannerWidget(
         ? QLocale::system().toString(m_task.endAt.toLocalTime(), QLocale::LongFormat)
         : QString();
     setText(tr("New time proposed: %1").arg(due), m_task.subject);
+    auto* review = makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonReview"), tr("Review Changes"), {});
     auto* decline = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), {});
+    addButton(review);
     addButton(decline);
+    connect(review, &LibUi::AbstractButton::clicked, this, &CounterBannerWidget::onAcceptClicked);
     connect(decline, &LibUi::AbstractButton::clicked, this, &CounterBannerWidget::onDeclineClicked);
+}
+
+void CounterBannerWidget::onAcceptClicked()
+{
+    if (!m_bridge) {
+        return;
+    }
+    // The user's stored copy opens in the editor; the proposed time is the banner's title.
+    // The banner stays: the proposal can be reviewed again.
+    whenRead(m_bridge->fetchTaskItemByObjectUid(m_task.taskUid), this, [this](const TaskItem& item) {
+        if (m_bridge) {
+            CreateTaskWidget::ConstructForEdit(m_bridge, item.task(), nullptr)->show();
+        }
+    });
 }
 
 void CounterBannerWidget::onDeclineClicked()

@@ -8,6 +8,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 
 #include <LibUi/ButtonPrimary.h>
@@ -355,7 +356,25 @@ private Q_SLOTS:
         QCOMPARE(block->objectName(), QStringLiteral("CounterBannerWidget"));
         QVERIFY(block->title().startsWith(QStringLiteral("New time proposed: ")));
         QVERIFY(block->title().size() > QStringLiteral("New time proposed: ").size());
+        QCOMPARE(buttonNames(block.data()), (QStringList { "buttonReview", "buttonDecline" }));
         QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        // "Review Changes" opens the stored task in the editor and leaves the banner.
+        const auto editors = [] {
+            QList<CreateTaskWidget*> found;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* editor = qobject_cast<CreateTaskWidget*>(window); editor && editor->isVisible())
+                    found << editor;
+            }
+            return found;
+        };
+        QVERIFY(editors().isEmpty());
+        click(block.data(), QStringLiteral("buttonReview"));
+        QTRY_COMPARE_WITH_TIMEOUT(editors().size(), 1, 10000);
+        QCOMPARE(editors().first()->task().subject, QStringLiteral("Plan"));
+        QCOMPARE(editors().first()->task().taskUid, QStringLiteral("own-2"));
+        QCOMPARE(finished.count(), 0);
+        editors().first()->deleteLater();
+        QTRY_VERIFY(editors().isEmpty());
         click(block.data(), QStringLiteral("buttonDecline"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(requests(QStringLiteral("calendarDecline"), QStringLiteral("calendar")).size(), 1);
