@@ -1,13 +1,17 @@
 #include "Forms/CalendarWidget/EventViewDialog.h"
 
+#include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Alarm.h"
 #include "Calendar/BusyStatus.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -104,6 +108,17 @@ EventViewDialog::EventViewDialog(
     m_tentative = makeButton("btnTentative", tr("Tentative"), 0xF059);
     m_decline = makeButton("btnDecline", tr("Decline"), 0xF00D);
     layout->addWidget(toolbar);
+    // The server's errors of a queued change of the event that failed, and the banner about
+    // attendees outside the trusted addresses.
+    m_errors = new ErrorMessageWidget(this);
+    m_errors->setObjectName(QStringLiteral("errorWidget"));
+    m_errors->hide();
+    layout->addWidget(m_errors);
+    m_foreignDomain = new WarningOutsideAddressDomainWidget(this);
+    m_foreignDomain->setObjectName(QStringLiteral("warningWidget"));
+    m_foreignDomain->hide();
+    connect(m_foreignDomain, &WarningOutsideAddressDomainWidget::closed, m_foreignDomain, &QWidget::hide);
+    layout->addWidget(m_foreignDomain);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollArea"));
@@ -198,9 +213,41 @@ EventViewDialog::EventViewDialog(
 
     fillHeader();
     fillContents();
+    showQueuedErrors();
+    showForeignDomainBannerIfNeeded();
 }
 
 EventViewDialog::~EventViewDialog() = default;
+
+void EventViewDialog::showQueuedErrors()
+{
+    m_errors->hide();
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    auto* calendars = m_agent ? m_agent->getPlugin<CalendarsManager>() : nullptr;
+    if (!event || !calendars || event->getObjectState() != Kestrune::Environment::osError) {
+        return;
+    }
+    const QVector<TransactionErrorInfo> errors
+        = CalendarEventOffilneDbProvider(calendars->getDbEngine()).selectTransactionErrorInfo(event->iid());
+    if (!errors.isEmpty()) {
+        m_errors->setErrorText(errors);
+        m_errors->show();
+    }
+}
+
+void EventViewDialog::showForeignDomainBannerIfNeeded()
+{
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    const auto settings = m_agent ? m_agent->settings() : nullptr;
+    if (!event || !settings) {
+        return;
+    }
+    bool foreign = false;
+    for (const auto& attendee : event->attendees()) {
+        foreign = foreign || !settings->trustedAddresses().hasMatch(attendee.getAddress().getPeer());
+    }
+    m_foreignDomain->setVisible(foreign);
+}
 
 QString EventViewDialog::displayableText(const QString& text)
 {

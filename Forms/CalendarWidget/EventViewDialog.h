@@ -8,6 +8,8 @@
 
 class CalendarEventItem;
 class CalendarItem;
+class ErrorMessageWidget;
+class WarningOutsideAddressDomainWidget;
 class QComboBox;
 class QLabel;
 
@@ -54,6 +56,10 @@ Q_SIGNALS:
 private:
     void fillHeader();
     void fillContents();
+    /// The stored server errors of the event's failed queued changes, in the error strip.
+    void showQueuedErrors();
+    /// The banner when an attendee's address is not among the account's trusted addresses.
+    void showForeignDomainBannerIfNeeded();
     void reply(ReplyType type, LibUi::ToolbarButton* button);
     void sendReply(ReplyType type, int option, const QString& comment, const QDateTime& proposedStart);
     void saveAlarm();
@@ -80,4 +86,6 @@ private:
     QLabel* m_status = nullptr;
     QComboBox* m_alarm = nullptr;
     QWidget* m_saveAlarm = nullptr;
+    ErrorMessageWidget* m_errors = nullptr;
+    WarningOutsideAddressDomainWidget* m_foreignDomain = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/AgentSettings.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Shell/ApplicationCustomStyle.h"
@@ -17,6 +18,7 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
+#include "Database/OfflineChange.h"
 #include "EmbeddedModuleMainWidget.h"
 #include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
@@ -25,7 +27,9 @@
 #include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
 #include "Forms/UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -359,6 +363,60 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(EventViewDialog::displayableText(text), shown);
+    }
+
+    // The event's window warns of attendees outside the trusted addresses (closing the banner
+    // hides it) and shows the server's errors of a queued change that failed.
+    void theEventWindowWarnsOfOutsideAttendeesAndShowsFailedChanges()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
+        CalendarEventItem* party = nullptr;
+        QTRY_VERIFY((party = [&page]() -> CalendarEventItem* {
+            for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+                if (item->event()->eventUid() == QLatin1String("party@example.test")) {
+                    return item;
+                }
+            }
+            return nullptr;
+        }()));
+        m_agent->settings()->trustedAddresses().setPatterns({ QStringLiteral("*@example.test") });
+        {
+            EventViewDialog dialog(nullptr, party, m_agent);
+            QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden());
+            QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("errorWidget"))->isHidden());
+        }
+        auto outside = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        outside->addAttendee(
+            Kestrune::Mail::Address::create(QStringLiteral("eve@elsewhere.example")), Kestrune::Calendars::NeedsAction);
+        CalendarEventItem item(m_agent, outside);
+        EventViewDialog dialog(nullptr, &item, m_agent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* banner = dialog.findChild<WarningOutsideAddressDomainWidget*>(QStringLiteral("warningWidget"));
+        QVERIFY(banner && banner->isVisible());
+        Q_EMIT banner->closed();
+        QVERIFY(!banner->isVisible());
+
+        // A change of the event that the server refused while it waited in the journal.
+        const int iid = 987654;
+        CalendarEventOffilneDbProvider journal(manager()->getDbEngine());
+        auto refused = QSharedPointer<OfflineChange>::create();
+        refused->setIid(iid);
+        refused->setCommand(QStringLiteral("update-for-the-window-test"));
+        QVERIFY(journal.insert(QVector<QSharedPointer<OfflineChange>> { refused }));
+        refused->setErrorInfo(
+            TransactionErrorInfo(512, QStringLiteral("Calendar is full"), QStringLiteral("calendarUpdate")));
+        QVERIFY(journal.update(refused));
+        auto failed = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        failed->setIid(iid);
+        failed->setObjectState(Kestrune::Environment::osError);
+        CalendarEventItem failedItem(m_agent, failed);
+        EventViewDialog failedDialog(nullptr, &failedItem, m_agent);
+        auto* errors = failedDialog.findChild<ErrorMessageWidget*>(QStringLiteral("errorWidget"));
+        QVERIFY(errors && !errors->isHidden());
+        QVERIFY2(errors->errorText().contains(QLatin1String("Calendar is full")), qPrintable(errors->errorText()));
+        QVERIFY(journal.remove(qMakePair(QStringLiteral("IID"), QVariant(iid))));
     }
 
     void anInvitationOpensInTheDialogAndItsAnswerIsSent()
