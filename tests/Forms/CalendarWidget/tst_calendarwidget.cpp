@@ -129,6 +129,17 @@ QQuickItem* blockNamed(CalendarWidget& page, const QString& day, const QString& 
     return nullptr;
 }
 
+/// The page's first item of the event @p uid; null when none.
+CalendarEventItem* eventItem(CalendarWidget& page, const QString& uid)
+{
+    for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+        if (item->event()->eventUid() == uid) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 /// Presses at @p at in @p view, moves @p pixels down in @p steps steps and releases there.
 void dragDown(QWidget* view, const QPoint& at, int pixels, int steps)
 {
@@ -284,14 +295,7 @@ private Q_SLOTS:
             // The event view dialog of bob's invitation.
             page.setCurrentDate(QDate(2024, 5, 20));
             CalendarEventItem* party = nullptr;
-            QTRY_VERIFY((party = [&page]() -> CalendarEventItem* {
-                for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
-                    if (item->event()->eventUid() == QLatin1String("party@example.test")) {
-                        return item;
-                    }
-                }
-                return nullptr;
-            }()));
+            QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
             EventViewDialog dialog(nullptr, party, m_agent);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -372,14 +376,7 @@ private Q_SLOTS:
         CalendarWidget page;
         QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
         CalendarEventItem* party = nullptr;
-        QTRY_VERIFY((party = [&page]() -> CalendarEventItem* {
-            for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
-                if (item->event()->eventUid() == QLatin1String("party@example.test")) {
-                    return item;
-                }
-            }
-            return nullptr;
-        }()));
+        QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
         m_agent->settings()->trustedAddresses().setPatterns({ QStringLiteral("*@example.test") });
         {
             EventViewDialog dialog(nullptr, party, m_agent);
