@@ -27,8 +27,12 @@
 #include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
 #include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
 #include "Forms/UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
@@ -45,6 +49,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -54,6 +59,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LibUi/ButtonMain.h>
 #include <LibUi/ToolbarButton.h>
 
 using namespace CalendarPageTest;
@@ -108,7 +114,8 @@ QString fixture()
         QStringLiteral("<dtstart>20231204T063000Z</dtstart><dtend>20231204T064500Z</dtend>"
                        "<xrule freq=\\\"WEEKLY\\\" until=\\\"20240131\\\"><BYDAY>MO</BYDAY><BYDAY>WE</BYDAY>"
                        "<BYDAY>FR</BYDAY></xrule>"));
-    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+    return QStringLiteral(R"({ "server": { "domain": "example.test",
+            "defaultPrefs": { "CanChangeTrustedAddresses": "YES" } },
         "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
             "mailboxes": [ { "name": "INBOX" },
                 { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1" ] },
@@ -414,6 +421,81 @@ private Q_SLOTS:
         QVERIFY(errors && !errors->isHidden());
         QVERIFY2(errors->errorText().contains(QLatin1String("Calendar is full")), qPrintable(errors->errorText()));
         QVERIFY(journal.remove(qMakePair(QStringLiteral("IID"), QVariant(iid))));
+    }
+
+    // The people of an event are buttons that open their cards (trusting one from the card
+    // ends the outside-address warning at once), and its attached files are tiles below.
+    void theEventWindowOpensPeoplesCardsAndShowsTheFiles()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
+        CalendarEventItem* party = nullptr;
+        QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
+        QTRY_VERIFY(m_agent->settings()->trustedAddresses().canChange());
+        const QStringList trusted = m_agent->settings()->trustedAddresses().patterns();
+        const auto restore = qScopeGuard([&] { m_agent->settings()->trustedAddresses().setPatterns(trusted); });
+        m_agent->settings()->trustedAddresses().setPatterns({ QStringLiteral("*@example.test") });
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        event->addAttendee(Kestrune::Mail::Address(QStringLiteral("carol@elsewhere.example"), QStringLiteral("Carol")),
+            Kestrune::Calendars::Accepted);
+        Kestrune::Mail::MIME file(MimeType::Application, MimeSubtype::Data, QByteArray(), QString());
+        file.setPartID(QStringLiteral("2"));
+        file.setDispositionName(QStringLiteral("agenda.pdf"));
+        file.setDisposition(QStringLiteral("attachment"));
+        file.setEstimatedSize(2048);
+        event->setMimes(Kestrune::Mail::MimeCollection { file });
+        CalendarEventItem item(m_agent, event);
+        EventViewDialog dialog(nullptr, &item, m_agent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        auto* organizer = dialog.findChild<AddressButtonBase*>(QStringLiteral("organizer"));
+        QVERIFY(organizer && organizer->isVisible());
+        QCOMPARE(organizer->address().getPeer(), QStringLiteral("bob@example.test"));
+        QStringList people;
+        AttendeeButtonBase* carol = nullptr;
+        for (AttendeeButtonBase* button : dialog.findChildren<AttendeeButtonBase*>()) {
+            people << QStringLiteral("%1 %2").arg(button->attendee().getAddress().getPeer(),
+                Kestrune::Calendars::PartstatToString(button->attendee().getPartstat()));
+            if (button->attendee().getAddress().getPeer().startsWith(QLatin1String("carol"))) {
+                carol = button;
+            }
+        }
+        QCOMPARE(people, (QStringList { "alice@example.test NEEDS-ACTION", "carol@elsewhere.example ACCEPTED" }));
+        auto* banner = dialog.findChild<WarningOutsideAddressDomainWidget*>(QStringLiteral("warningWidget"));
+        QVERIFY(banner && banner->isVisible());
+
+        const auto card = [&dialog] {
+            const auto cards = dialog.findChildren<ContactPreviewWidget*>();
+            return cards.isEmpty() ? nullptr : cards.last();
+        };
+        QTest::mouseClick(organizer, Qt::LeftButton);
+        QTRY_VERIFY(card() && card()->isVisible());
+        QCOMPARE(card()->peer(), QStringLiteral("bob@example.test"));
+        card()->window()->close();
+        QTRY_VERIFY(!card());
+        QTest::mouseClick(carol, Qt::LeftButton);
+        QTRY_VERIFY(card() && card()->isVisible());
+        QCOMPARE(card()->peer(), QStringLiteral("carol@elsewhere.example"));
+        // Trusting carol's domain from her card.
+        QVERIFY(card()->form().btnTrustDomain->isVisible());
+        QTest::mouseClick(card()->form().btnTrustDomain, Qt::LeftButton);
+        QVERIFY(m_agent->settings()->trustedAddresses().hasMatch(QStringLiteral("carol@elsewhere.example")));
+        QVERIFY(!banner->isVisible());
+        card()->window()->close();
+
+        auto* files = dialog.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QVERIFY(files && files->isVisible());
+        QStringList names;
+        for (TallAttachmentWidget* tile : files->tiles()) {
+            names << tile->title();
+        }
+        QCOMPARE(names, QStringList { "agenda.pdf" });
+        // An event without files has no strip.
+        EventViewDialog plain(nullptr, party, m_agent);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(!plain.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"))->isVisible());
     }
 
     void anInvitationOpensInTheDialogAndItsAnswerIsSent()
@@ -869,6 +951,56 @@ private Q_SLOTS:
         QTRY_VERIFY(manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")));
         QTRY_COMPARE(itemsNamed(root, QStringLiteral("hiddenCalendarHint")).size(), 0);
         QTRY_COMPARE(work.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    // Resting the pointer on an event shows its tip: the times before the title of a timed
+    // event (in the application's zone), the title alone of an all-day one.
+    void aShapeShowsItsTipWhileThePointerRestsOnIt_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("timed block") << int(CalendarWidget::Day) << "2024-06-12"
+                                     << "First" << QStringLiteral("10:00\u201311:00 First");
+        QTest::newRow("all-day bar") << int(CalendarWidget::Month) << "2024-05-15"
+                                     << "Trip"
+                                     << "Trip";
+    }
+    void aShapeShowsItsTipWhileThePointerRestsOnIt()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, day);
+        QFETCH(QString, summary);
+        QFETCH(QString, tip);
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate::fromString(day, Qt::ISODate), CalendarWidget::CalendarView(view)));
+        const auto shape = [&]() -> QQuickItem* {
+            if (view == CalendarWidget::Day) {
+                return blockNamed(page, day, summary);
+            }
+            for (QQuickItem* label :
+                itemsNamed(qmlItem(page, QStringLiteral("monthCell_") + day), QStringLiteral("eventLabel"))) {
+                if (label->isVisible() && label->property("text").toString().endsWith(summary)) {
+                    return label->parentItem();
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = shape()));
+        QTRY_VERIFY(item->width() > 0 && item->isVisible());
+        QObject* toolTip = item->findChild<QObject*>(QStringLiteral("eventToolTip"));
+        QVERIFY(toolTip);
+        QVERIFY(!toolTip->property("opened").toBool());
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton);
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
+        QTRY_VERIFY(toolTip->property("opened").toBool());
+        QCOMPARE(toolTip->property("text").toString(), tip);
+        // Away from the shape the tip goes.
+        sendMouse(page.quickWidget(), QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
+        QTRY_VERIFY(!toolTip->property("opened").toBool());
     }
 
     // An occurrence of a series is dragged like any event: that occurrence moves one hour

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
+import "Events" as Events
 
 // The agenda: every shown event of the loaded months in start order, grouped by day; it
 // opens at the current date, and its header and footer buttons load a further month before
@@ -144,6 +145,17 @@ Item {
                 id: hover
                 anchors.fill: parent
                 hoverEnabled: true
+
+                // An event over more than one day counts as all-day here.
+                Events.EventToolTip {
+                    colors: agenda.colors
+                    summary: model.name
+                    timed: !model.allDay && model.duration <= 1
+                    beginMinute: model.beginMinute
+                    endMinute: model.endMinute
+                    pointerX: hover.mouseX
+                    visible: hover.containsMouse && !hover.pressed
+                }
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {
                     agenda.root.selectedPointer = model.pointer

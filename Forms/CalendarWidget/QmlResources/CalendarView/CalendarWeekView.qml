@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
 import "DayLayout.js" as DayLayout
+import "Events" as Events
 
 // The day (countDays 1) and week (7) views: a date header, the all-day strip (all-day events
 // and timed ones across days) and the time grid, 72 px an hour, where overlapping events sit
@@ -78,6 +79,7 @@ Item {
                             begin: model.dBegin
                             end: model.dEnd
                             beginMinute: model.beginMinute
+                            endMinute: model.endMinute
                             allDay: model.allDay
                             duration: model.duration
                             selected: week.root.selectedPointer === model.pointer
@@ -266,9 +268,20 @@ Item {
                                 }
                             }
 
+                            Events.EventToolTip {
+                                colors: week.colors
+                                summary: block.summary
+                                timed: true
+                                beginMinute: block.beginMinute
+                                endMinute: block.endMinute
+                                pointerX: dragArea.mouseX
+                                visible: dragArea.containsMouse && !dragArea.pressed
+                            }
+
                             MouseArea {
                                 id: dragArea
                                 property real grabOffset: 0
+                                hoverEnabled: true
                                 anchors.fill: parent
                                 anchors.bottomMargin: block.edge
                                 anchors.topMargin: block.edge

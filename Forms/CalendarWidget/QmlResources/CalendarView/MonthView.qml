@@ -95,6 +95,7 @@ Item {
                             begin: model.dBegin
                             end: model.dEnd
                             beginMinute: model.beginMinute
+                            endMinute: model.endMinute
                             allDay: model.allDay
                             duration: model.duration
                             draggable: model.accessEdit
