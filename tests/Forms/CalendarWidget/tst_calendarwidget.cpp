@@ -58,6 +58,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <LibUi/ButtonMain.h>
 #include <LibUi/ToolbarButton.h>
@@ -299,6 +300,20 @@ private Q_SLOTS:
                         .arg(folder, QLatin1String(shot.name),
                             theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
             }
+            // The tip of a meeting in the day view.
+            page.setCurrentDate(QDate(2024, 6, 12));
+            page.setCurrentView(CalendarWidget::Day);
+            QQuickItem* meeting = nullptr;
+            QTRY_VERIFY((meeting = blockNamed(page, QStringLiteral("2024-06-12"), QStringLiteral("First"))));
+            QTRY_VERIFY(meeting->width() > 0);
+            const QPoint over = meeting->mapToScene(QPointF(meeting->width() / 2, meeting->height() / 2)).toPoint();
+            sendMouse(page.quickWidget(), QEvent::MouseMove, over + QPoint(1, 0), Qt::NoButton);
+            sendMouse(page.quickWidget(), QEvent::MouseMove, over, Qt::NoButton);
+            QTRY_VERIFY(meeting->findChild<QObject*>(QStringLiteral("eventToolTip"))->property("opened").toBool());
+            QVERIFY(page.grab().save(
+                QStringLiteral("%1/calendar-tip-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            sendMouse(page.quickWidget(), QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
             // The event view dialog of bob's invitation.
             page.setCurrentDate(QDate(2024, 5, 20));
             CalendarEventItem* party = nullptr;
@@ -966,6 +981,8 @@ private Q_SLOTS:
         QTest::newRow("all-day bar") << int(CalendarWidget::Month) << "2024-05-15"
                                      << "Trip"
                                      << "Trip";
+        QTest::newRow("list line") << int(CalendarWidget::List) << "2024-06-12"
+                                   << "Second" << QStringLiteral("10:30\u201311:30 Second");
     }
     void aShapeShowsItsTipWhileThePointerRestsOnIt()
     {
@@ -978,6 +995,15 @@ private Q_SLOTS:
         const auto shape = [&]() -> QQuickItem* {
             if (view == CalendarWidget::Day) {
                 return blockNamed(page, day, summary);
+            }
+            if (view == CalendarWidget::List) {
+                for (QQuickItem* line :
+                    itemsNamed(qmlItem(page, QStringLiteral("agendaList")), QStringLiteral("agendaLine"))) {
+                    if (line->isVisible() && line->property("lineText").toString().endsWith(summary)) {
+                        return line;
+                    }
+                }
+                return nullptr;
             }
             for (QQuickItem* label :
                 itemsNamed(qmlItem(page, QStringLiteral("monthCell_") + day), QStringLiteral("eventLabel"))) {
@@ -998,9 +1024,23 @@ private Q_SLOTS:
         sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
         QTRY_VERIFY(toolTip->property("opened").toBool());
         QCOMPARE(toolTip->property("text").toString(), tip);
+        // Drawn above the views, inside the scene's right edge.
+        auto* tipItem = qobject_cast<QQuickItem*>(toolTip);
+        QQuickItem* root = page.quickWidget()->rootObject();
+        QVERIFY(tipItem->parentItem() && !tipItem->parentItem()->parentItem());
+        QVERIFY(tipItem->x() >= 0 && tipItem->x() + tipItem->width() <= root->width() - 6);
         // Away from the shape the tip goes.
         sendMouse(page.quickWidget(), QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
         QTRY_VERIFY(!toolTip->property("opened").toBool());
+
+        // Another view while a tip is open: its shape leaves the scene without a QML warning.
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
+        QTRY_VERIFY(toolTip->property("opened").toBool());
+        const TestSupport::MessageRecorder messages;
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("period_") + day));
+        QTest::qWait(50); // only lets the old view's items go
+        QCOMPARE(messages.matching(QStringLiteral("qrc:/")).join(QLatin1Char('\n')), QString());
     }
 
     // An occurrence of a series is dragged like any event: that occurrence moves one hour

@@ -154,7 +154,8 @@ Item {
                     beginMinute: model.beginMinute
                     endMinute: model.endMinute
                     pointerX: hover.mouseX
-                    visible: hover.containsMouse && !hover.pressed
+                    shape: line
+                    shown: hover.containsMouse && !hover.pressed
                 }
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {

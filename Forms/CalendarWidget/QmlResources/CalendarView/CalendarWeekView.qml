@@ -275,7 +275,8 @@ Item {
                                 beginMinute: block.beginMinute
                                 endMinute: block.endMinute
                                 pointerX: dragArea.mouseX
-                                visible: dragArea.containsMouse && !dragArea.pressed
+                                shape: block
+                                shown: dragArea.containsMouse && !dragArea.pressed
                             }
 
                             MouseArea {

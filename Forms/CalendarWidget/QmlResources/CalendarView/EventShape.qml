@@ -74,7 +74,8 @@ Rectangle {
         beginMinute: shape.beginMinute
         endMinute: shape.endMinute
         pointerX: area.mouseX
-        visible: area.containsMouse && !area.pressed
+        shape: area.parent
+        shown: area.containsMouse && !area.pressed
     }
 
     MouseArea {
