@@ -66,6 +66,26 @@ using namespace ContactsPageSupport;
 
 namespace {
 
+/// One contact row of @p record, 320 by 52 pixels, painted by the list's delegate.
+QImage paintedRow(const QSharedPointer<Peer>& record)
+{
+    QStandardItemModel model;
+    auto* item = new QStandardItem(QStringLiteral("Bo"));
+    item->setData(QVariant::fromValue(record), Qt::UserRole + 2);
+    model.appendRow(item);
+    QListView view;
+    ContactPeerItemDelegate delegate;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = QRect(0, 0, 320, 52);
+    option.widget = &view;
+    QImage image(320, 52, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    return image;
+}
+
 /// A work address in three of its seven parts.
 ExtendedAddress officeAddress()
 {
@@ -192,6 +212,7 @@ private Q_SLOTS:
     void theOwnCardEditedOfflineIsNotTakenForSaved();
     void thePageKeepsItsPanesViewAndFolderAcrossARestart();
     void aFriendsRowShowsItsPresenceAndRosterGroup();
+    void aRowMarksARecordByItsSynchronisationState();
     void emailToAGroupIsAddressedToItsMembers();
     void postalAddressesAreEditedInRowsOfSevenParts();
     void theContactMenuFollowsTheSelection_data();
@@ -317,6 +338,11 @@ void ContactsPageTest::inlineEditingSavesIntoTheCardAndLeavesTheEditor()
     QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
     // The save of the edited record waits in the book's journal for the server.
     QTRY_COMPARE(fixture.book.journalledChanges(), saves + 1);
+    // Its row marks it as waiting for the server.
+    QTRY_COMPARE(
+        ContactPeerItemDelegate::stateGlyph(
+            rowOf(page, QStringLiteral("Bo Berg")).data(Qt::UserRole + 2).value<QSharedPointer<Peer>>().data()),
+        std::optional<LibFontAwesome::Glyph>(LibFontAwesome::Glyph(0xF2F1)));
     QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
     QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Job Title: Captain")));
 
@@ -1025,21 +1051,7 @@ void ContactsPageTest::aFriendsRowShowsItsPresenceAndRosterGroup()
             = QSharedPointer<RosterPeer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
         friendEntry->setGroup(group);
         friendEntry->setStatus(XIMSS::PeerStatus(status));
-        QStandardItemModel model;
-        auto* item = new QStandardItem(QStringLiteral("Bob"));
-        item->setData(QVariant::fromValue(friendEntry.staticCast<Peer>()), Qt::UserRole + 2);
-        model.appendRow(item);
-        QListView view;
-        ContactPeerItemDelegate delegate;
-        QStyleOptionViewItem option;
-        option.initFrom(&view);
-        option.rect = QRect(0, 0, 320, 52);
-        option.widget = &view;
-        QImage image(320, 52, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        delegate.paint(&painter, option, model.index(0, 0));
-        return image;
+        return paintedRow(friendEntry.staticCast<Peer>());
     };
     const QImage offline = paint(0, QString());
     const QImage online = paint(8, QString());
@@ -1058,6 +1070,36 @@ void ContactsPageTest::aFriendsRowShowsItsPresenceAndRosterGroup()
     QVERIFY(!differs(offline, online, right));
     QVERIFY(differs(offline, inGroup, right));
     QVERIFY(!differs(offline, inGroup, avatar));
+}
+
+void ContactsPageTest::aRowMarksARecordByItsSynchronisationState()
+{
+    LibFontAwesome::InitializeResources(); // the glyphs as the program draws them
+    // The right end of the first line, painted for a record of each state.
+    const auto paint
+        = [](const QSharedPointer<Peer>& record) { return paintedRow(record).copy(QRect(280, 0, 40, 26)); };
+    const auto contact = [](Kestrune::Environment::ObjectState state) {
+        auto record = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@home.test"), QStringLiteral("Bo"));
+        record->setObjectState(state);
+        return record.staticCast<Peer>();
+    };
+    using namespace Kestrune::Environment;
+    const QImage plain = paint(contact(osSynced));
+    const QImage refused = paint(contact(osError));
+    const QImage waiting = paint(contact(osChanged));
+    QVERIFY(refused != plain);
+    QVERIFY(waiting != plain);
+    QVERIFY(waiting != refused);
+    QCOMPARE(paint(contact(osIgnoreSync)), plain);
+    QCOMPARE(paint(contact(osNone)), refused);
+    for (const ObjectState pending : { osNew, osRemoved, osWaitServer, osNeedSyncServer }) {
+        QCOMPARE(paint(contact(pending)), waiting);
+    }
+    // A friend's row has no mark (the roster keeps no state), nor has a plain address.
+    const auto friendEntry = QSharedPointer<RosterPeer>::create(QStringLiteral("bo@home.test"), QStringLiteral("Bo"));
+    QCOMPARE(friendEntry->objectState(), osNone);
+    QCOMPARE(paint(friendEntry.staticCast<Peer>()), plain);
+    QCOMPARE(paint(QSharedPointer<Peer>::create(QStringLiteral("bo@home.test"), QStringLiteral("Bo"))), plain);
 }
 
 void ContactsPageTest::emailToAGroupIsAddressedToItsMembers()
