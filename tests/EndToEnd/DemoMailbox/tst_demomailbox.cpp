@@ -142,6 +142,23 @@ private Q_SLOTS:
         QCOMPARE(days.documentElement().childNodes().count(), 5);
     }
 
+    // A reminder picked in the demo fires: the program's own reminders are on for its
+    // accounts, and both have a task list to assign tasks in.
+    void theDemoAccountsHaveRemindersOnAndATaskList()
+    {
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(agent);
+        auto* prefs = agent->getPlugin<PrefSettingsManager>();
+        QVERIFY(prefs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            prefs->value(QStringLiteral("CalendarAlarmMaerlune")), QStringLiteral("YES"), Patience);
+        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+            const auto tasks = m_server.mailbox(login, QStringLiteral("Tasks"));
+            QVERIFY2(tasks, qPrintable(login));
+        }
+        QVERIFY(!m_server.mailbox(QStringLiteral("alice"), QStringLiteral("Tasks"))->messages.isEmpty());
+    }
+
     // The demo's plain, HTML and outside-domain messages, after a window of either size.
     void theReadingPaneFitsTheWindow_data()
     {

@@ -1123,7 +1123,8 @@ private Q_SLOTS:
         TaskComposeSdk::Remove(composer);
         const TaskComposeSdk::Payload& received = composer->received;
         QCOMPARE(received.subject, QStringLiteral("Report"));
-        QCOMPARE(received.description, QString());
+        // A message of plain text only gives its text to the task.
+        QCOMPARE(received.description, QStringLiteral("Plain only."));
         QCOMPARE(received.uid, 42);
         QCOMPARE(received.mailbox, QStringLiteral("INBOX"));
         QStringList participants;
