@@ -308,11 +308,13 @@ int main(int argc, char* argv[])
     const int listed = model->rowCount();
     QElapsedTimer adding;
     adding.start();
+    double announced = 0;
     {
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         for (const QSharedPointer<EMail>& email : qAsConst(added)) {
             Q_EMIT agent.getPlugin<MailManager>()->emailAdded(email);
         }
+        announced = milliseconds(adding);
         while (model->rowCount() < listed + addedCount && inserted.wait(60000)) { }
     }
     const double placed = milliseconds(adding);
@@ -340,8 +342,9 @@ int main(int argc, char* argv[])
         std::printf("  %-16s model %8.1f ms, plain query (floor) %8.1f ms, ratio model / floor %.2f\n", pair.name,
             modelTime, floorTime, modelTime / floorTime);
     }
-    std::printf("  sync adds %d messages one by one: all placed %.1f ms, first row shown %.1f ms%s\n", addedCount,
-        placed, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
+    std::printf("  sync adds %d messages one by one: all placed %.1f ms (%.1f ms of it announcing them), first row "
+                "shown %.1f ms%s (goal: placed under 100 ms)\n",
+        addedCount, placed, announced, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
 
     const double floorCount = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';");
     const double floorFirst

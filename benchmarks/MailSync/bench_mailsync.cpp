@@ -35,7 +35,6 @@
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "../PlainHttpClient.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
@@ -211,12 +210,7 @@ SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& m
     const QString connection = QStringLiteral("bench-mail-%1").arg(round);
     {
         QSqlDatabase mail = freshMailDb(mailPath, connection);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-        info->setUserName(QStringLiteral("load@example.test"));
-        info->setSSL(false);
-        auto agent = std::make_unique<XIMSSAgent>(accounts, info);
-        agent->initializeAccountData(info);
+        auto agent = benchLoadAgent(accounts, port);
         MailManager* manager = agent->getPlugin<MailManager>();
         manager->setDbEngine(mail);
         resetPeak();
@@ -279,10 +273,8 @@ int main(int argc, char* argv[])
     SqliteCipherDriver::registerDriver();
     StorageManager::registerPlugin();
     MailManager::registerPlugin();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
 
