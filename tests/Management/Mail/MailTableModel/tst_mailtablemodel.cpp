@@ -6,6 +6,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
+#include "Mail/MailViewDbProvider.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -288,6 +289,62 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 0);
     }
 
+    // Announced messages are checked against the filter on their own values where the
+    // filter allows it; that check and the statement it stands in for agree on every case.
+    void filterCheckOnValuesAgreesWithTheStatement_data()
+    {
+        QTest::addColumn<QString>("mailbox");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("find");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("folder") << "INBOX" << 0 << 0 << "";
+        QTest::newRow("other folder") << "Other" << 0 << 0 << "";
+        QTest::newRow("no folder") << "" << 0 << 0 << "";
+        QTest::newRow("priority") << "INBOX" << int(MailTableModel::FilterFlagPriority) << 0 << "";
+        QTest::newRow("priority, no folder") << "" << int(MailTableModel::FilterFlagPriority) << 0 << "";
+        QTest::newRow("unseen (statement)") << "INBOX" << int(MailTableModel::FilterFlagUnseen) << 0 << "";
+        QTest::newRow("search everywhere (statement)")
+            << "INBOX" << 0 << int(MailTableModel::FindEverywhere | MailTableModel::FindSubject) << "message";
+    }
+    void filterCheckOnValuesAgreesWithTheStatement()
+    {
+        QFETCH(QString, mailbox);
+        QFETCH(int, flags);
+        QFETCH(int, find);
+        QFETCH(QString, text);
+        MailTableModel* model = selectedModel([&](MailTableModel& m) {
+            m.setMailboxFilter(mailbox);
+            m.setFlags(MailTableModel::EmailFilterFlags(flags));
+            m.setFindString(text, MailTableModel::EmailFindFlags(find));
+        });
+        MailViewDbProvider statement(ELS::Helpers::databasePath(), m_db.db);
+        QVERIFY(statement.prepare());
+        QString where;
+        QList<QVariant> values;
+        model->createFilterStringWithValues(where, values);
+        const struct
+        {
+            const char* name;
+            QString mailbox;
+            int priority;
+        } cases[] = {
+            { "inbox", QStringLiteral("INBOX"), 0 },
+            { "inbox, priority", QStringLiteral("INBOX"), 1 },
+            { "folder in another case", QStringLiteral("inbox"), 1 },
+            { "other folder, priority", QStringLiteral("Other"), 5 },
+            { "folder with a trailing blank", QStringLiteral("INBOX "), 0 },
+            { "empty folder name", QLatin1String(""), 1 },
+            { "no folder name", QString(), 1 },
+        };
+        for (const auto& sample : cases) {
+            auto email = message(7, sample.mailbox);
+            email->setPriority(sample.priority);
+            const bool expected = statement.matches(email, where, values);
+            QVERIFY2(!statement.isError(), sample.name);
+            QVERIFY2(model->checkEmailByFilter(email) == expected, sample.name);
+        }
+    }
+
     void liveUpdatesWhilePaged()
     {
         fill(300);
@@ -508,6 +565,54 @@ private Q_SLOTS:
         // The neighbours went in as runs, not one signal per message.
         QVERIFY2(inserted.count() < 39, qPrintable(QString::number(inserted.count())));
         QCOMPARE(allSubjects(model), storedOrder(orderBy));
+    }
+
+    // A folder scrolled end to end keeps a bounded number of rows with their message: the
+    // rows far from the page read last are emptied and read again, in the stored order, when
+    // a view comes back to them. Messages a sync places are held within the same bound.
+    void loadedRowsStayBoundedAcrossAScrollAndASync()
+    {
+        fill(700);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+            m.setLoadedRowsLimit(250);
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStringList stored = storedOrder(QStringLiteral("Date DESC"));
+        const auto readInOrder = [&](const QList<int>& rows) {
+            QStringList subjects;
+            int most = 0;
+            for (int row : rows) {
+                loadRows(model, { row });
+                subjects << model->fetchEmail(model->index(row, 0))->getSubject();
+                most = qMax(most, model->loadedRowCount());
+            }
+            return qMakePair(subjects, most);
+        };
+        QList<int> down;
+        for (int row = 0; row < 700; ++row) {
+            down << row;
+        }
+        const auto scrolled = readInOrder(down);
+        QCOMPARE(scrolled.first, stored);
+        QVERIFY2(scrolled.second <= 250, qPrintable(QString::number(scrolled.second)));
+        // The top was emptied on the way down and reads again as stored.
+        QVERIFY(model->loadedRowCount() <= 250);
+        QVERIFY(model->data(model->index(0, 0), MailTableModel::EmailRole).isNull());
+        QCOMPARE(readInOrder({ 0, 1, 350 }).first, (QStringList { stored.at(0), stored.at(1), stored.at(350) }));
+
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails added;
+        for (int number = 1001; number <= 1400; ++number) {
+            added << message(number);
+        }
+        QVERIFY(table.insert(added));
+        Q_EMIT m_manager->emailListAdded(added);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1100, 10000);
+        QVERIFY2(model->loadedRowCount() <= 250, qPrintable(QString::number(model->loadedRowCount())));
+        QCOMPARE(readInOrder({ 0, 399, 400, 1099 }).first,
+            (QStringList { "Message 1400", "Message 1001", stored.at(0), stored.at(699) }));
     }
 
     void aSyncsRowsShowBeforeItEnds()

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <cstdlib>
@@ -521,8 +522,35 @@ void MailTableModel::createFilterStringWithValues(QString& where, QList<QVariant
     values.append(v);
 }
 
+std::optional<bool> MailTableModel::matchesOnValues(const EMail& email) const
+{
+    // Only the conditions whose SQL compares a stored value with a bound one as C++ compares
+    // the message's own value: folder equality and a priority other than 0. Searches, the
+    // flag, tag and date filters are left to SQLite's own rules (LIKE's case folding, the
+    // stored date text).
+    const bool searching = !m_findString.isEmpty();
+    if (searching || (m_filterFlags & ~EmailFilterFlags(FilterFlagPriority)) || !m_dateRange.begin().isNull()
+        || !m_tags.isEmpty()) {
+        return std::nullopt;
+    }
+    if (!(m_findFlags & FindEverywhere) && !m_mailboxFilter.isEmpty() && email.getMailboxName() != m_mailboxFilter) {
+        return false;
+    }
+    if ((m_filterFlags & FilterFlagPriority) && email.getPriority() == 0) {
+        return false;
+    }
+    return true;
+}
+
 bool MailTableModel::checkEmailByFilter(QSharedPointer<EMail> email)
 {
+    if (email.isNull()) {
+        return false;
+    }
+    // A sync announces every message it stores: most filters are decided without a statement.
+    if (const std::optional<bool> met = matchesOnValues(*email)) {
+        return *met;
+    }
     QString where;
     QList<QVariant> values;
     createFilterStringWithValues(where, values);
@@ -565,6 +593,7 @@ void MailTableModel::clear()
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
     m_pageCount = 0;
+    m_lastReadRow = 0;
 }
 
 void MailTableModel::dropPendingPage()
@@ -583,6 +612,11 @@ void MailTableModel::forgetLoadedRows()
     if (!m_rows.isEmpty()) {
         Q_EMIT dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
     }
+}
+
+void MailTableModel::setLoadedRowsLimit(int rows)
+{
+    m_loadedRowsLimit = qMax(rows, kPageSize);
 }
 
 bool MailTableModel::isSelected() const
@@ -852,6 +886,42 @@ void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& it
     if (start <= last) {
         Q_EMIT dataChanged(index(start, 0), index(last, columnCount() - 1));
     }
+    m_lastReadRow = start;
+    trimLoadedRows(start, qMax(start, last));
+}
+
+void MailTableModel::trimLoadedRows(int first, int last)
+{
+    if (m_rowIndex.size() <= m_loadedRowsLimit) {
+        return;
+    }
+    // The rows around the page read last are the ones a view shows; the rest are read
+    // again by their place in the stored list when a view reaches them.
+    const int around = qMax(0, (m_loadedRowsLimit - (last - first + 1)) / 2);
+    const int keepFrom = first - around;
+    const int keepTo = last + around;
+    QVector<int> emptied;
+    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end();) {
+        const int row = it.value();
+        if (row >= keepFrom && row <= keepTo) {
+            ++it;
+            continue;
+        }
+        if (row >= 0 && row < m_rows.size()) {
+            m_rows[row].reset();
+            emptied.append(row);
+        }
+        it = m_rowIndex.erase(it);
+    }
+    std::sort(emptied.begin(), emptied.end());
+    for (int from = 0; from < emptied.size();) {
+        int to = from;
+        while (to + 1 < emptied.size() && emptied.at(to + 1) == emptied.at(to) + 1) {
+            ++to;
+        }
+        Q_EMIT dataChanged(index(emptied.at(from), 0), index(emptied.at(to), columnCount() - 1));
+        from = to + 1;
+    }
 }
 
 QModelIndex MailTableModel::matchEmail(int iid) const
@@ -1085,12 +1155,13 @@ void MailTableModel::placeAddedEmails()
     QList<QVariant> values;
     createFilterStringWithValues(where, values);
     const Qt::SortOrder order = storedSortOrder(m_sortColumn, m_sortOrder);
-    QList<int> iids;
+    QVector<QPair<int, QString>> wanted;
+    wanted.reserve(added.size());
     for (const QSharedPointer<EMail>& email : added) {
-        iids << email->getIID();
+        wanted.append({ email->getIID(), email->getMailboxName() });
     }
     const QVector<MailViewDbProvider::Position> stored
-        = m_provider->selectRowNumbers(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, iids);
+        = m_provider->selectRowNumbers(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, wanted);
     if (m_provider->isError()) {
         qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
     }
@@ -1132,6 +1203,9 @@ void MailTableModel::placeAddedEmails()
         first += run;
     }
     rebuildRowIndex();
+    // A sync with the page open places every message it stores: they too stay bounded. A
+    // view keeps its place by row number, so the rows kept are those of the page read last.
+    trimLoadedRows(m_lastReadRow, qMin(m_lastReadRow + kPageSize, m_rows.size()) - 1);
     for (const QSharedPointer<EMail>& email : qAsConst(guessed)) {
         int position = m_rows.size();
         for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <optional>
+
 class ErrorInfo;
 class DBErrorInfo;
 class MailViewDbProvider;
@@ -34,6 +36,10 @@ class XIMSSAgent;
 /// empty rows, and loads pages of at most 100 rows, on a second background thread,
 /// when a view reads an empty row. It follows the mail service: added, changed and
 /// removed messages are inserted, refreshed or dropped without a new query.
+///
+/// Memory stays flat in the folder's size: past loadedRowsLimit() rows holding their
+/// message, the rows farthest from the page read last are emptied again (dataChanged) and
+/// read anew when a view comes back to them.
 ///
 /// Its read-only accessors ask nothing of the server (a sort or a walk over every row
 /// would otherwise send one request a row): what the rows a view shows lack is asked
@@ -96,6 +102,12 @@ public:
     QDateTimeRange dateTimeRange() const { return m_dateRange; }
     void setMessageTags(const QVector<Kestrune::Mail::MessageTag>& tags);
     QVector<Kestrune::Mail::MessageTag> messageTags() const { return m_tags; }
+
+    /// The most rows that keep their message once read (5000 unless set); at least one page.
+    void setLoadedRowsLimit(int rows);
+    int loadedRowsLimit() const { return m_loadedRowsLimit; }
+    /// The rows that hold their message now.
+    int loadedRowCount() const { return m_rowIndex.size(); }
 
     /// True while a count runs.
     bool isSelected() const;
@@ -188,6 +200,12 @@ private:
     /// list is sorted by a flag column.
     void followSortPosition(int row);
     void rebuildRowIndex();
+    /// Empties the loaded rows outside the loadedRowsLimit() rows around @p first..@p last
+    /// once more rows than that hold their message.
+    void trimLoadedRows(int first, int last);
+    /// Whether @p email meets the filter, decided on its own values where the filter's SQL
+    /// compares them exactly as C++ does; nullopt when the check needs the statement.
+    std::optional<bool> matchesOnValues(const Kestrune::Mail::EMail& email) const;
     MailManager* mailManager() const;
     bool requestFromServer(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void loadDetailsInBackground(const QSharedPointer<Kestrune::Mail::EMail>& email);
@@ -224,6 +242,9 @@ private:
     bool m_changedWhileCounting = false;
     /// True while a row is removed or moved: no page is asked for meanwhile.
     bool m_movingRows = false;
+    int m_loadedRowsLimit = 5000;
+    /// The first row of the page read last: the rows around it are kept.
+    int m_lastReadRow = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFilterFlags)

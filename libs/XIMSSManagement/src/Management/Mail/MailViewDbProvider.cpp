@@ -8,9 +8,8 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -175,38 +174,46 @@ int MailViewDbProvider::selectRowNumber(
 }
 
 QVector<MailViewDbProvider::Position> MailViewDbProvider::selectRowNumbers(const QString& where,
-    const QList<QVariant>& values, const QString& orderColumn, Qt::SortOrder order, const QList<int>& iids) const
+    const QList<QVariant>& values, const QString& orderColumn, Qt::SortOrder order,
+    const QVector<QPair<int, QString>>& wanted) const
 {
     QVector<Position> positions;
     clearLastError();
-    if (iids.isEmpty() || !createView()) {
+    if (wanted.isEmpty() || !createView()) {
         return positions;
     }
-    QJsonArray wanted;
-    for (int iid : iids) {
-        wanted.append(iid);
+    QSet<int> ids;
+    QSet<QPair<int, QString>> missing;
+    for (const auto& message : wanted) {
+        ids.insert(message.first);
+        missing.insert(message);
     }
     const QString direction = order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    // One numbering of the whole list, however many messages are asked for.
+    // The list in the order selectRowNumber() numbers it, read until the last message asked
+    // for has passed: the statement walks the sort column's index, so messages placed near
+    // the top (a sync's newest) cost a few rows, never a numbering of the whole list.
     const QString sql
-        = QStringLiteral("SELECT \"IID\", \"Mailbox\", position FROM (SELECT \"IID\", \"Mailbox\", row_number() OVER "
-                         "(ORDER BY %1 %2, \"IID\" ASC) - 1 AS position FROM \"%3\"%4) "
-                         "WHERE \"IID\" IN (SELECT value FROM json_each(?));")
-              .arg(orderColumn, direction, viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    QList<QVariant> all = values;
-    all.append(QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact)));
+        = QStringLiteral("SELECT \"IID\", \"Mailbox\" FROM \"%1\"%2 ORDER BY %3 %4, \"IID\" ASC;")
+              .arg(viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderColumn, direction);
     QSqlQuery query(_database);
     query.setForwardOnly(true);
-    if (!tryExecSqlQuery(query, sql, all)) {
+    if (!tryExecSqlQuery(query, sql, values)) {
         return positions;
     }
-    while (query.next()) {
-        positions.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt() });
+    for (int row = 0; !missing.isEmpty() && query.next(); ++row) {
+        const int iid = query.value(0).toInt();
+        if (!ids.contains(iid)) {
+            continue;
+        }
+        const QString mailbox = query.value(1).toString();
+        missing.remove({ iid, mailbox });
+        positions.append({ iid, mailbox, row });
     }
     if (query.lastError().isValid()) {
         updateLastError(query);
         positions.clear();
     }
+    query.finish();
     return positions;
 }
 

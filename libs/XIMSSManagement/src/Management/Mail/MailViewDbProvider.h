@@ -66,7 +66,9 @@ public:
     /// longer stored; an empty list with isError() is a failure.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> selectPage(const MailPageRequest& request, bool& anchorFound) const;
     /// Positions, as selectRowNumber() gives them, of several messages in one reading:
-    /// the local id and folder name of each message found, with its position.
+    /// the local id and folder name of each row found whose local id is among @p wanted,
+    /// with its position. The list is read in its order up to the last of the @p wanted
+    /// messages (local id and folder name) only: messages near its top cost little.
     struct Position
     {
         int iid = -1;
@@ -74,7 +76,7 @@ public:
         int row = -1;
     };
     QVector<Position> selectRowNumbers(const QString& where, const QList<QVariant>& values, const QString& orderColumn,
-        Qt::SortOrder order, const QList<int>& iids) const;
+        Qt::SortOrder order, const QVector<QPair<int, QString>>& wanted) const;
     /// Whether the message's own values (with its computed sender text) meet @p where.
     bool matches(
         const QSharedPointer<Kestrune::Mail::EMail>& mail, const QString& where, const QList<QVariant>& values) const;
