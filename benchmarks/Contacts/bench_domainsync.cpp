@@ -35,6 +35,7 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Database/SqliteCipherDriver.h"
+#include "Logging/LoggerRegistry.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>
@@ -211,6 +212,8 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     SqliteCipherDriver::registerDriver();
+    // The client's lines at info level would go to standard output, between the figures.
+    Kestrune::LoggerRegistry::instance()->setLevel(Kestrune::LoggerLevel::warning);
     ContactsDatabase::registerAccountPreparation();
     DomainBook::registerBook();
     const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("bench-accounts"));

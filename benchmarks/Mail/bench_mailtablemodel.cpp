@@ -326,6 +326,34 @@ int main(int argc, char* argv[])
     const QSharedPointer<EMail> top = model->fetchEmail(model->index(0, 0));
     const bool newestFirst = top && top->uid() == count + addedCount;
 
+    // The same burst into a list sorted oldest first: the new messages go to its end, the
+    // farthest place from the top.
+    model->setSort(MailTableModel::Date, Qt::AscendingOrder);
+    selectAndFirstPage(*model);
+    MailDbProvider::Mails appended;
+    {
+        QRandomGenerator random(29);
+        for (int number = count + addedCount + 1; number <= count + 2 * addedCount; ++number) {
+            appended << realisticMessage(number, random);
+        }
+        MailDbProvider table(db);
+        if (!table.insert(appended)) {
+            std::fprintf(stderr, "insert failed\n");
+            return 1;
+        }
+    }
+    const int listedBefore = model->rowCount();
+    QElapsedTimer appending;
+    appending.start();
+    {
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        for (const QSharedPointer<EMail>& email : qAsConst(appended)) {
+            Q_EMIT agent.getPlugin<MailManager>()->emailAdded(email);
+        }
+        while (model->rowCount() < listedBefore + addedCount && inserted.wait(60000)) { }
+    }
+    const double placedAtEnd = milliseconds(appending);
+
     std::printf("message list model, %d messages:\n", count);
     std::printf("  first 100 rows after opening:   %8.1f ms\n", firstRows);
     std::printf("  sort by date, first rows:       %8.1f ms\n", byDate);
@@ -345,6 +373,7 @@ int main(int argc, char* argv[])
     std::printf("  sync adds %d messages one by one: all placed %.1f ms (%.1f ms of it announcing them), first row "
                 "shown %.1f ms%s (goal: placed under 100 ms)\n",
         addedCount, placed, announced, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
+    std::printf("  the same into the list oldest first (placed at its end): all placed %.1f ms\n", placedAtEnd);
 
     const double floorCount = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';");
     const double floorFirst

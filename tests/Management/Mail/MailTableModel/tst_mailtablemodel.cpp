@@ -597,9 +597,10 @@ private Q_SLOTS:
         const auto scrolled = readInOrder(down);
         QCOMPARE(scrolled.first, stored);
         QVERIFY2(scrolled.second <= 250, qPrintable(QString::number(scrolled.second)));
-        // The top was emptied on the way down and reads again as stored.
+        // The middle was emptied on the way down (the model tester reads row 0 after every
+        // change, so the top comes back) and reads again as stored.
         QVERIFY(model->loadedRowCount() <= 250);
-        QVERIFY(model->data(model->index(0, 0), MailTableModel::EmailRole).isNull());
+        QVERIFY(model->data(model->index(350, 0), MailTableModel::EmailRole).isNull());
         QCOMPARE(readInOrder({ 0, 1, 350 }).first, (QStringList { stored.at(0), stored.at(1), stored.at(350) }));
 
         MailDbProvider table(m_db.db);
