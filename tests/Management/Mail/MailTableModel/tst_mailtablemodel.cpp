@@ -616,6 +616,34 @@ private Q_SLOTS:
             (QStringList { "Message 1400", "Message 1001", stored.at(0), stored.at(699) }));
     }
 
+    // A message removed from a row emptied again leaves one of the empty rows where its order
+    // puts it: the rows still shown keep their messages in the stored order.
+    void aMessageRemovedFromAnEmptiedRowKeepsTheShownRowsInOrder()
+    {
+        const MailDbProvider::Mails mails = fill(700);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+            m.setLoadedRowsLimit(250);
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int row = 0; row <= 450; ++row) {
+            loadRows(model, { row });
+        }
+        // Given the shown rows 400-450 and the emptied row 200 (message 500, newest first).
+        QVERIFY(model->data(model->index(200, 0), MailTableModel::EmailRole).isNull());
+        MailDbProvider table(m_db.db);
+        QVERIFY(table.remove(mails.at(499)));
+        Q_EMIT m_manager->emailRemoved(mails.at(499));
+        QCOMPARE(model->rowCount(), 699);
+        const QStringList stored = storedOrder(QStringLiteral("Date DESC"));
+        for (int row = 400; row <= 450; ++row) {
+            const auto email = model->fetchEmail(model->index(row, 0));
+            QVERIFY2(email, qPrintable(QString::number(row)));
+            QCOMPARE(email->getSubject(), stored.at(row));
+        }
+    }
+
     void aSyncsRowsShowBeforeItEnds()
     {
         // A first sync stores the folder window by window, newest first, and announces each

@@ -1316,15 +1316,30 @@ void MailTableModel::updateEmail(QSharedPointer<EMail> email)
     if (matches && stored > listed) {
         onAddEmail(email);
     } else if (!matches && stored < listed) {
-        dropUnreadRow();
+        dropUnreadRow(email);
     }
 }
 
-void MailTableModel::dropUnreadRow()
+void MailTableModel::dropUnreadRow(const QSharedPointer<EMail>& email)
 {
-    // Which of the rows not read yet held the message is not known any more; any of them
-    // stands for it, as those rows are read by their place in the stored list.
-    for (int row = m_rows.size() - 1; row >= 0; --row) {
+    // Which of the rows not read yet held the message is not known any more; any row of the
+    // run of empty rows where its order puts it stands for it (those rows are read by their
+    // place in the stored list), so the rows read on either side keep their messages: the
+    // first loaded row that belongs after the message bounds that run.
+    int bound = m_rows.size();
+    for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
+        const int row = it.value();
+        if (row < bound && row < m_rows.size() && lessThenEmail(m_rows.at(row), email)) {
+            bound = row;
+        }
+    }
+    for (int row = bound - 1; row >= 0; --row) {
+        if (m_rows.at(row).isNull()) {
+            dropRow(row);
+            return;
+        }
+    }
+    for (int row = m_rows.size() - 1; row >= bound; --row) {
         if (m_rows.at(row).isNull()) {
             dropRow(row);
             return;
@@ -1403,7 +1418,7 @@ void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
     // it was not in the list.
     const bool allRead = m_rowIndex.size() >= m_rows.size();
     if (!allRead && checkEmailByFilter(email)) {
-        dropUnreadRow();
+        dropUnreadRow(email);
     }
 }
 

@@ -192,8 +192,9 @@ private:
     void requestPage(int row) const;
     /// Drops row @p row and its index entry.
     void dropRow(int row);
-    /// Drops the last row not read yet, for a message that left the list unseen.
-    void dropUnreadRow();
+    /// Drops a row not read yet for @p email, which left the list unseen: one of the empty
+    /// rows just above the first loaded row its order puts after it.
+    void dropUnreadRow(const QSharedPointer<Kestrune::Mail::EMail>& email);
     /// Records that the mail service changed a message while a count runs.
     void noteChange();
     /// Moves the loaded row @p row to where the stored list now has its message, when the
