@@ -114,18 +114,24 @@ double sqliteFloor(sqlite3* db, const char* sql, int* rows = nullptr)
     return milliseconds(timer);
 }
 
-long peakMemoryKiB()
+/// A "VmHWM:"-like line of the process's status in KiB; -1 when it cannot be read.
+long statusKiB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field)) {
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
         }
     }
     return -1;
+}
+
+long peakMemoryKiB()
+{
+    return statusKiB("VmHWM:");
 }
 
 } // namespace
@@ -188,6 +194,7 @@ int main(int argc, char* argv[])
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
     clearRefs.close();
+    const long residentAtStart = statusKiB("VmRSS:");
 
     Kestrune::Environment::XIMSSAgent agent(QSharedPointer<XIMSSConnectionInfo>::create());
     agent.attachPlugin(new MailManager(&agent));
@@ -232,6 +239,7 @@ int main(int argc, char* argv[])
         ++pages;
     }
     const double scrollTotal = milliseconds(scrolling);
+    const long residentAfterScroll = statusKiB("VmRSS:");
     // Jumping to the end, as dragging the scroll bar does.
     model->select();
     QSignalSpy jumped(model, &MailTableModel::selectFinished);
@@ -398,6 +406,9 @@ int main(int argc, char* argv[])
         floorCount, floorFirst, floorDate, floorSender, floorLast, floorLastByOffset, floorSearch);
     std::printf("peak memory: %ld MiB while filling, %ld MiB %s\n", fillPeak / 1024, peakMemoryKiB() / 1024,
         peakReset ? "from the model on" : "in all (the peak could not be reset)");
+    std::printf("resident: %ld MiB when the model was made, %ld MiB after the scroll to the end: the list's rows "
+                "%+ld MiB (goal: flat in the folder's size)\n",
+        residentAtStart / 1024, residentAfterScroll / 1024, (residentAfterScroll - residentAtStart) / 1024);
     delete model;
     return 0;
 }
