@@ -12,6 +12,7 @@
 // Usage: bench_idlewakeups [rounds] [seconds] [messages]   (default 3 rounds of 20 s, 10,000
 // messages; runs offscreen without a display)
 
+#include "../BenchMemory.h"
 #include "StoredTestAccount.h"
 
 #include <XimssTestServer/XimssTestServer.h>
@@ -39,21 +40,6 @@ QByteArray fixture(int messages)
                                    { "name": "Drafts" }, { "name": "Trash" } ] } ] })")
         .arg(messages)
         .toUtf8();
-}
-
-/// A "VmRSS:"-like line of /proc/<pid>/status in KiB; -1 when it cannot be read.
-long statusKiB(qint64 pid, const char* field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
 }
 
 /// Context switches of each thread of @p pid, by "tid name".
@@ -141,8 +127,8 @@ Measurement measure(const QString& program, const QProcessEnvironment& environme
         }
         result.wakeupsPerSecond = total(result.perThread) / elapsed;
         result.pollsPerSecond = (server.requests(XimssTest::Endpoint::Poll).size() - pollsBefore) / elapsed;
-        result.restKiB = statusKiB(process.processId(), "VmRSS:");
-        result.peakKiB = statusKiB(process.processId(), "VmHWM:");
+        result.restKiB = statusKiB("VmRSS:", process.processId());
+        result.peakKiB = statusKiB("VmHWM:", process.processId());
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     }
     if (!process.waitForFinished(30000)) {

@@ -10,6 +10,7 @@
 //
 //     bench_mailtablemodel [messages] [added messages]
 
+#include "../BenchMemory.h"
 #include "../BenchStats.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
@@ -114,21 +115,6 @@ double sqliteFloor(sqlite3* db, const char* sql, int* rows = nullptr)
     return milliseconds(timer);
 }
 
-/// A "VmHWM:"-like line of the process's status in KiB; -1 when it cannot be read.
-long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
 long peakMemoryKiB()
 {
     return statusKiB("VmHWM:");
@@ -191,9 +177,7 @@ int main(int argc, char* argv[])
         malloc_trim(0);
     }
 #endif
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-    clearRefs.close();
+    const bool peakReset = resetPeak();
     const long residentAtStart = statusKiB("VmRSS:");
 
     Kestrune::Environment::XIMSSAgent agent(QSharedPointer<XIMSSConnectionInfo>::create());

@@ -165,24 +165,94 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 1000);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
 
-        // Given 1000 empty rows, reading row 120 loads 70..169, twice asked, once loaded.
-        QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
-        QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
+        // Given 1000 rows, the first 100 read with the count, reading row 320 loads 270..369,
+        // twice asked, once loaded.
+        QVERIFY(model->fetchEmail(model->index(320, 0)).isNull());
+        QVERIFY(model->fetchEmail(model->index(320, 0)).isNull());
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
         QTest::qWait(50); // proves that the page is loaded once: no second change follows
-        QCOMPARE(ranges(changed), QStringList { "70-169" });
-        // Row 30 starts its own page; row 910 starts 50 rows earlier.
-        model->fetchEmail(model->index(30, 0));
+        QCOMPARE(ranges(changed), QStringList { "270-369" });
+        // Row 130 starts its own page (the 50 rows above it are loaded); row 910 starts 50 rows
+        // earlier.
+        model->fetchEmail(model->index(130, 0));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
         model->fetchEmail(model->index(910, 0));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
         // With 860..959 loaded, row 960 loads the last 40 rows.
         model->fetchEmail(model->index(960, 0));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 4, 10000);
-        QCOMPARE(ranges(changed), (QStringList { "70-169", "30-129", "860-959", "960-999" }));
+        QCOMPARE(ranges(changed), (QStringList { "270-369", "130-229", "860-959", "960-999" }));
         // Ascending date order: row r holds message r + 1.
-        QCOMPARE(subjectsOf(model, { 30, 169, 999 }), (QStringList { "Message 0031", "Message 0170", "Message 1000" }));
-        QVERIFY(subjectsOf(model, { 20 }) == QStringList { "-" });
+        QCOMPARE(subjectsOf(model, { 0, 130, 369, 999 }),
+            (QStringList { "Message 0001", "Message 0131", "Message 0370", "Message 1000" }));
+        QVERIFY(subjectsOf(model, { 120 }) == QStringList { "-" });
+    }
+
+    // The list's first page is read with its count: once the selection has finished, the top
+    // rows hold their messages without a read of their own, in the list's order and under its
+    // filter, whether the page holds the whole list (which then needs no count) or not.
+    void theFirstPageComesWithTheCount_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::newRow("empty folder") << 0;
+        QTest::newRow("one message") << 1;
+        QTest::newRow("one short of a page") << 99;
+        QTest::newRow("a full page") << 100;
+        QTest::newRow("one past a page") << 101;
+        QTest::newRow("several pages") << 250;
+    }
+    void theFirstPageComesWithTheCount()
+    {
+        QFETCH(int, messages);
+        fill(messages);
+        // Newer messages in another folder, which the folder's filter leaves out.
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails others;
+        for (int number = 1001; number <= 1005; ++number) {
+            others << message(number, QStringLiteral("Other"));
+        }
+        QVERIFY(table.insert(others));
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QCOMPARE(model->rowCount(), messages);
+        QCOMPARE(model->loadedRowCount(), qMin(messages, 100));
+        const QStringList stored = storedOrder(QStringLiteral("Date DESC"));
+        for (int row = 0; row < qMin(messages, 100); ++row) {
+            const QSharedPointer<EMail> email
+                = model->data(model->index(row, 0), MailTableModel::EmailRole).value<QSharedPointer<EMail>>();
+            QVERIFY2(email, qPrintable(QString::number(row)));
+            QCOMPARE(email->getSubject(), stored.at(row));
+        }
+        if (messages > 100) {
+            QVERIFY(model->data(model->index(100, 0), MailTableModel::EmailRole).isNull());
+        }
+    }
+
+    // A message announced while the list is counted makes the model count again: the
+    // selection finishes once, after that count, with the message in the list and its top
+    // rows read again (the model stays selecting in between, so that the page does not show
+    // the count it drops).
+    void aChangeWhileCountingFinishesTheSelectionOnceAfterTheRecount()
+    {
+        fill(5);
+        MailTableModel* model = selectedModel();
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        QSignalSpy started(model, &MailTableModel::selectStarted);
+        model->select();
+        MailDbProvider table(m_db.db);
+        const QSharedPointer<EMail> added = message(6);
+        QVERIFY(table.insert(added));
+        Q_EMIT m_manager->emailAdded(added);
+        QVERIFY(model->isSelected());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->rowCount(), 6);
+        QVERIFY(!model->isSelected());
+        QCOMPARE(model->loadedRowCount(), 6);
+        QTest::qWait(50); // proves that no second finish follows
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(started.count(), 1);
     }
 
     void sortOrders()

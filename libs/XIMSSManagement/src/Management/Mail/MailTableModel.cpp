@@ -8,7 +8,7 @@
 #include "Mail/MailClipboard.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailViewDbProvider.h"
-#include "Models/CountSelector.h"
+#include "Models/CountSelectorBase.h"
 #include "Models/FetchMoreSelectorBase.h"
 #include "Models/SelectorConnection.h"
 #include "Models/VisibleRowsPrefetcher.h"
@@ -122,8 +122,8 @@ QString regexEscaped(const QString& text)
 }
 
 /// The mail view over the account's table and the local archive, or null when it cannot
-/// be prepared; both selectors read through it.
-DbProvider<EMail>* createMailViewProvider(const QSqlDatabase& db)
+/// be prepared; the list's workers read through it.
+MailViewDbProvider* createMailViewProvider(const QSqlDatabase& db)
 {
     auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
     if (!provider->prepare()) {
@@ -133,13 +133,107 @@ DbProvider<EMail>* createMailViewProvider(const QSqlDatabase& db)
     return provider;
 }
 
-class MailCountSelector : public CountSelector<EMail>
+/// One pool run's mail view: a read-only clone of the owner's connection with the view
+/// prepared on it, both kept until the run's object goes (the view first).
+class MailViewRun
 {
 public:
-    using CountSelector<EMail>::CountSelector;
+    explicit MailViewRun(const QSqlDatabase& database)
+        : m_database(database)
+    {
+    }
 
-protected:
-    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override { return createMailViewProvider(db); }
+    ~MailViewRun() { delete m_provider.exchange(nullptr); }
+
+    MailViewRun(const MailViewRun&) = delete;
+    MailViewRun& operator=(const MailViewRun&) = delete;
+
+    /// Runs @p step on the view, its statements interrupted by a cancel, and returns the view
+    /// (its error state tells how the step went); null, with nothing run, when the run was
+    /// cancelled first or the view could not be made.
+    template <typename Step>
+    MailViewDbProvider* read(const QSharedPointer<SelectorCancellation>& cancellation, Step&& step)
+    {
+        const SelectorConnection::Clone clone(m_connection, m_database, *cancellation);
+        if (!clone.ready()) {
+            return nullptr;
+        }
+        MailViewDbProvider* provider = createMailViewProvider(clone.database());
+        if (provider == nullptr) {
+            return nullptr;
+        }
+        delete m_provider.exchange(provider);
+        SelectorCancellation::Attachment attachment(*cancellation, clone.database().driver());
+        if (cancellation->isCancelled()) {
+            return nullptr;
+        }
+        step(*provider);
+        return provider;
+    }
+
+private:
+    const QSqlDatabase m_database;
+    SelectorConnection m_connection;
+    std::atomic<MailViewDbProvider*> m_provider { nullptr };
+};
+
+/// Reads the list's first page and its length on a pool thread, and hands both over together:
+/// the page is read first, and a page shorter than asked for is the whole list, so that a
+/// search that finds few messages (whose page walks the whole folder) reads it once; only a
+/// full page leaves the rows to be counted.
+class MailSelectSelector : public CountSelectorBase, public QRunnable
+{
+public:
+    using SelectedHandler = std::function<void(int count, const QVector<QSharedPointer<EMail>>& firstPage)>;
+
+    /// @p onSelected runs on @p receiver's thread, which outlives the run (its owner waits for
+    /// its pool), unless the run was cancelled by then.
+    MailSelectSelector(
+        const QSqlDatabase& database, const MailPageRequest& firstPage, QObject* receiver, SelectedHandler onSelected)
+        : m_view(database)
+        , m_request(firstPage)
+        , m_receiver(receiver)
+        , m_onSelected(std::move(onSelected))
+    {
+    }
+
+    void run() override
+    {
+        QVector<QSharedPointer<EMail>> rows;
+        qint64 count = -1;
+        const MailViewDbProvider* provider = m_view.read(m_cancellation, [&](MailViewDbProvider& view) {
+            bool anchorFound = true;
+            rows = view.selectPage(m_request, anchorFound);
+            if (!view.isError()) {
+                count
+                    = rows.size() < m_request.limit ? rows.size() : view.selectCount(m_request.where, m_request.values);
+            }
+        });
+        if (provider == nullptr) {
+            return;
+        }
+        if (provider->isError() || count < 0) {
+            if (!isCancelled()) {
+                qCritical().noquote() << DBErrorInfo(provider->lastError()).toQString();
+            }
+            return;
+        }
+        if (isCancelled()) {
+            return;
+        }
+        onOwnThread(m_receiver,
+            [cancellation = m_cancellation, onSelected = m_onSelected, count = int(count), rows = std::move(rows)] {
+                if (!cancellation->isCancelled()) {
+                    onSelected(count, rows);
+                }
+            });
+    }
+
+private:
+    MailViewRun m_view;
+    const MailPageRequest m_request;
+    QObject* const m_receiver;
+    const SelectedHandler m_onSelected;
 };
 
 /// Reads one page of the list from a neighbouring loaded message (MailPageRequest)
@@ -150,17 +244,11 @@ class MailFetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
 {
 public:
     MailFetchMoreSelector(const QSqlDatabase& database, const MailPageRequest& request, int start, int count)
-        : m_database(database)
+        : m_view(database)
         , m_request(request)
         , m_start(start)
         , m_count(count)
     {
-    }
-
-    ~MailFetchMoreSelector() override
-    {
-        // The provider goes before the clone (m_connection, after this body).
-        delete m_provider.exchange(nullptr);
     }
 
     void run() override
@@ -172,38 +260,25 @@ public:
 private:
     void load()
     {
-        const SelectorConnection::Clone clone(m_connection, m_database, *m_cancellation);
-        if (!clone.ready()) {
-            return;
-        }
-        auto* provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone.database()));
-        if (provider == nullptr) {
-            return;
-        }
-        delete m_provider.exchange(provider);
         QVector<QSharedPointer<EMail>> rows;
-        {
-            SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
-            if (isCancelled()) {
-                return;
-            }
+        const MailViewDbProvider* provider = m_view.read(m_cancellation, [&](MailViewDbProvider& view) {
             bool anchorFound = true;
-            rows = provider->selectPage(m_request, anchorFound);
-            if (!anchorFound && !provider->isError()) {
+            rows = view.selectPage(m_request, anchorFound);
+            if (!anchorFound && !view.isError()) {
                 MailPageRequest byPosition = m_request;
                 byPosition.anchorIid = -1;
                 byPosition.backward = false;
                 byPosition.skip = m_start;
-                rows = provider->selectPage(byPosition, anchorFound);
+                rows = view.selectPage(byPosition, anchorFound);
             }
+        });
+        if (provider != nullptr) {
+            deliver(*provider, m_start, m_count, rows);
         }
-        deliver(*provider, m_start, m_count, rows);
     }
 
-    const QSqlDatabase m_database;
-    SelectorConnection m_connection;
+    MailViewRun m_view;
     const MailPageRequest m_request;
-    std::atomic<MailViewDbProvider*> m_provider { nullptr };
     const int m_start;
     const int m_count;
 };
@@ -250,7 +325,7 @@ private:
         if (!clone.ready()) {
             return nullptr;
         }
-        m_provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone.database()));
+        m_provider = createMailViewProvider(clone.database());
         if (m_provider == nullptr) {
             return nullptr;
         }
@@ -589,6 +664,7 @@ void MailTableModel::clear()
     }
     m_rowIndex.clear();
     withdraw(m_counter, m_countPool);
+    m_reselectPending = false;
     ++m_pageSerial;
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
@@ -621,23 +697,36 @@ void MailTableModel::setLoadedRowsLimit(int rows)
 
 bool MailTableModel::isSelected() const
 {
-    return m_counter.object != nullptr;
+    return m_counter.object != nullptr || m_reselectPending;
 }
 
 void MailTableModel::select()
 {
-    const bool countRunning = m_counter.object != nullptr;
+    const bool countRunning = isSelected();
     m_changedWhileCounting = false;
     clear();
-    QString where;
-    QList<QVariant> values;
-    createFilterStringWithValues(where, values);
-    auto* counter = new MailCountSelector(m_database, where, values);
-    connect(counter, &CountSelectorBase::result, this, &MailTableModel::initCountEmails);
+    // The first page comes with the count: a view shows the list's top without a second read.
+    auto* counter = new MailSelectSelector(
+        m_database, pageRequest(kPageSize), this, [this](int count, const QVector<QSharedPointer<EMail>>& firstPage) {
+            initCountEmails(count);
+            // Messages changed while the page was read: the rows are read with the new count.
+            if (m_reselectPending) {
+                return;
+            }
+            QVector<QVariant> rows;
+            rows.reserve(firstPage.size());
+            for (const QSharedPointer<EMail>& email : firstPage) {
+                rows.append(QVariant::fromValue(email));
+            }
+            loadEmail(0, rows.size(), rows);
+        });
     connect(counter, &QObject::destroyed, this, [this](QObject* object) {
         if (m_counter.object == object) {
             m_counter = Worker();
-            Q_EMIT selectFinished();
+            // A count to be taken again has not finished the selection.
+            if (!m_reselectPending) {
+                Q_EMIT selectFinished();
+            }
         }
     });
     m_counter.runnable = counter;
@@ -666,7 +755,15 @@ void MailTableModel::initCountEmails(int count)
     // the list is counted again, so that it does not miss the change.
     if (m_changedWhileCounting) {
         m_changedWhileCounting = false;
-        QMetaObject::invokeMethod(this, &MailTableModel::select, Qt::QueuedConnection);
+        m_reselectPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_reselectPending) {
+                    select();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -701,11 +798,7 @@ void MailTableModel::requestPage(int row) const
     auto* self = const_cast<MailTableModel*>(this);
     self->withdraw(m_pageLoader, m_pagePool);
     const int count = qMin(kPageSize, m_rows.size() - start);
-    MailPageRequest request;
-    createFilterStringWithValues(request.where, request.values);
-    request.sortExpression = ModelColumnAsDatabaseColumn(m_sortColumn);
-    request.order = storedSortOrder(m_sortColumn, m_sortOrder);
-    request.limit = count;
+    MailPageRequest request = pageRequest(count);
     // The page is read from the nearest loaded message above or below it, or from the
     // nearer end of the list: whichever leaves the fewest rows to step over.
     request.skip = start;
@@ -756,6 +849,16 @@ void MailTableModel::requestPage(int row) const
     m_pageStart = start;
     m_pageCount = count;
     m_pagePool.start(loader);
+}
+
+MailPageRequest MailTableModel::pageRequest(int count) const
+{
+    MailPageRequest request;
+    createFilterStringWithValues(request.where, request.values);
+    request.sortExpression = ModelColumnAsDatabaseColumn(m_sortColumn);
+    request.order = storedSortOrder(m_sortColumn, m_sortOrder);
+    request.limit = count;
+    return request;
 }
 
 QSharedPointer<EMail> MailTableModel::fetchEmail(const QModelIndex& index) const

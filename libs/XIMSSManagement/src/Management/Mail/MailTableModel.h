@@ -20,6 +20,7 @@
 class ErrorInfo;
 class DBErrorInfo;
 class MailViewDbProvider;
+struct MailPageRequest;
 class MailManager;
 class SelectorCancellation;
 class QRunnable;
@@ -33,9 +34,9 @@ class XIMSSAgent;
 /// eight columns, one sort column.
 ///
 /// The model counts the matching rows on a background thread, creates that many
-/// empty rows, and loads pages of at most 100 rows, on a second background thread,
-/// when a view reads an empty row. It follows the mail service: added, changed and
-/// removed messages are inserted, refreshed or dropped without a new query.
+/// empty rows with the first page's filled in (read with the count), and loads pages of at
+/// most 100 rows, on a second background thread, when a view reads an empty row. It follows the mail service: added,
+/// changed and removed messages are inserted, refreshed or dropped without a new query.
 ///
 /// Memory stays flat in the folder's size: past loadedRowsLimit() rows holding their
 /// message, the rows farthest from the page read last are emptied again (dataChanged) and
@@ -109,7 +110,8 @@ public:
     /// The rows that hold their message now.
     int loadedRowCount() const { return m_rowIndex.size(); }
 
-    /// True while a count runs.
+    /// True while a count runs, and while one is to be taken again (the mail service changed
+    /// messages while the last one ran): selectFinished() comes after the last count.
     bool isSelected() const;
     void clear();
     /// The row's message; null when not loaded yet (its page is then requested from the
@@ -190,6 +192,8 @@ private:
     /// Drops every row read so far; the view reads them again from the stored list.
     void forgetLoadedRows();
     void requestPage(int row) const;
+    /// The first @p count rows of the list under the current filter and order.
+    MailPageRequest pageRequest(int count) const;
     /// Drops row @p row and its index entry.
     void dropRow(int row);
     /// Drops a row not read yet for @p email, which left the list unseen: one of the empty
@@ -241,6 +245,8 @@ private:
     QThreadPool m_detailsPool;
     VisibleRowsPrefetcher* m_prefetcher = nullptr;
     bool m_changedWhileCounting = false;
+    /// The list is counted again at the next turn of the event loop.
+    bool m_reselectPending = false;
     /// True while a row is removed or moved: no page is asked for meanwhile.
     bool m_movingRows = false;
     int m_loadedRowsLimit = 5000;
