@@ -10,6 +10,7 @@
 #include "Mail/MailViewDbProvider.h"
 #include "Models/CountSelectorBase.h"
 #include "Models/FetchMoreSelectorBase.h"
+#include "Models/RowRuns.h"
 #include "Models/SelectorConnection.h"
 #include "Models/VisibleRowsPrefetcher.h"
 #include "Transactions/OwnThread.h"
@@ -1016,15 +1017,8 @@ void MailTableModel::trimLoadedRows(int first, int last)
         }
         it = m_rowIndex.erase(it);
     }
-    std::sort(emptied.begin(), emptied.end());
-    for (int from = 0; from < emptied.size();) {
-        int to = from;
-        while (to + 1 < emptied.size() && emptied.at(to + 1) == emptied.at(to) + 1) {
-            ++to;
-        }
-        Q_EMIT dataChanged(index(emptied.at(from), 0), index(emptied.at(to), columnCount() - 1));
-        from = to + 1;
-    }
+    forEachRowRun(
+        emptied, [this](int from, int to) { Q_EMIT dataChanged(index(from, 0), index(to, columnCount() - 1)); });
 }
 
 QModelIndex MailTableModel::matchEmail(int iid) const

@@ -11,6 +11,7 @@
 #include "Contacts/Tables/FullBookDbProvider.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
+#include "Models/RowRuns.h"
 #include "Models/SelectorCancellation.h"
 #include "Models/VisibleRowsPrefetcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
@@ -607,15 +608,7 @@ void ContactsPeerModel::trimLoadedRows(int first, int last)
         }
         it = m_rowIndex.erase(it);
     }
-    std::sort(emptied.begin(), emptied.end());
-    for (int from = 0; from < emptied.size();) {
-        int to = from;
-        while (to + 1 < emptied.size() && emptied.at(to + 1) == emptied.at(to) + 1) {
-            ++to;
-        }
-        Q_EMIT dataChanged(index(emptied.at(from), 0), index(emptied.at(to), 3));
-        from = to + 1;
-    }
+    forEachRowRun(emptied, [this](int from, int to) { Q_EMIT dataChanged(index(from, 0), index(to, 3)); });
 }
 
 QModelIndex ContactsPeerModel::index(int row, int column, const QModelIndex& parent) const
