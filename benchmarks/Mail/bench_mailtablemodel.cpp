@@ -4,7 +4,8 @@
 // page by page as a view reads it (the longest wait for one page), and a search;
 // then the same queries straight through the SQLite C API as the floor, and the
 // process's peak memory. The search and the sort by date also run beside their plain
-// queries in interleaved rounds, with the medians and the ratio model / plain query. Last, a
+// queries in interleaved rounds, with the medians and the ratio model / plain query (the plain
+// queries are the model's two for a selection: its first page, then its count). Last, a
 // sync-like burst: new messages stored and announced one
 // by one to the open list, until the list has placed them all and shows the first.
 //
@@ -245,7 +246,8 @@ int main(int argc, char* argv[])
     {
         const char* name;
         std::function<double()> model;
-        const char* floorSql;
+        /// The statements the model runs for it: its first page, then its count.
+        std::vector<const char*> floorSql;
         std::vector<double> modelRounds;
         std::vector<double> floorRounds;
     };
@@ -259,22 +261,34 @@ int main(int argc, char* argv[])
                 model->setFindString(QString(), {});
                 return time;
             },
-            "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';", {}, {} },
+            { "SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%' ORDER BY Date DESC, IID "
+              "LIMIT 100;",
+                "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';" },
+            {}, {} },
         { "sort by date",
             [&]() {
                 model->setSort(MailTableModel::Date, Qt::DescendingOrder);
                 return selectAndFirstPage(*model);
             },
-            "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;", {}, {} },
+            { "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;",
+                "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';" },
+            {}, {} },
+    };
+    const auto floorOf = [raw](const Pair& pair) {
+        double time = 0;
+        for (const char* sql : pair.floorSql) {
+            time += sqliteFloor(raw, sql);
+        }
+        return time;
     };
     const int pairRounds = 7;
     for (int round = 0; round < pairRounds; ++round) {
         for (Pair& pair : pairs) {
             if (round % 2 == 0) {
                 pair.modelRounds.push_back(pair.model());
-                pair.floorRounds.push_back(sqliteFloor(raw, pair.floorSql));
+                pair.floorRounds.push_back(floorOf(pair));
             } else {
-                pair.floorRounds.push_back(sqliteFloor(raw, pair.floorSql));
+                pair.floorRounds.push_back(floorOf(pair));
                 pair.modelRounds.push_back(pair.model());
             }
         }
@@ -354,8 +368,8 @@ int main(int argc, char* argv[])
         "  scroll to end: %d pages, %.0f ms in all, longest page wait %.1f ms\n", pages, scrollTotal, longestWait);
     std::printf("  jump to the last row:           %8.1f ms\n", jumpToEnd);
     std::printf("  search subject (%d found):      %8.1f ms\n", found, search);
-    std::printf("interleaved with the plain query, medians of %d rounds (load average %s):\n", pairRounds,
-        loadAverage().c_str());
+    std::printf("interleaved with the plain queries (first page + count), medians of %d rounds (load average %s):\n",
+        pairRounds, loadAverage().c_str());
     for (const Pair& pair : pairs) {
         const double modelTime = median(pair.modelRounds);
         const double floorTime = median(pair.floorRounds);
