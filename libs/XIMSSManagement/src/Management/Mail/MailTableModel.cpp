@@ -95,20 +95,6 @@ QColor themeColor(ColorName name)
     return ThemeManager::instance()->color(name);
 }
 
-/// The search text as a LIKE pattern with "/" as escape: "%", "_" and "/" match themselves.
-QString likePattern(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('/')) {
-            escaped.append(QLatin1Char('/'));
-        }
-        escaped.append(c);
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 QString regexEscaped(const QString& text)
 {
     static const QString special = QStringLiteral("()-^*+$.[],?!:|\\{}");
@@ -544,11 +530,10 @@ void MailTableModel::createFilterStringWithValues(QString& where, QList<QVariant
     }
     if (!m_findString.isEmpty() && !columns.isEmpty()) {
         QStringList conditions;
-        const QString pattern = likePattern(m_findString.toCaseFolded());
+        const QString folded = m_findString.toCaseFolded();
         for (const QString& column : columns) {
-            conditions << QStringLiteral("%1 LIKE ? ESCAPE '/'")
-                              .arg(BaseMailDbProvider::caseFoldedExpression(QStringLiteral("\"%1\"").arg(column)));
-            v << pattern;
+            conditions << BaseMailDbProvider::foldedContainsCondition(QStringLiteral("\"%1\"").arg(column));
+            v << folded;
         }
         w = QStringLiteral(" (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
     }
