@@ -637,6 +637,34 @@ private Q_SLOTS:
         QCOMPARE(allSubjects(model), storedOrder(orderBy));
     }
 
+    // Messages that belong at either end of the list are found by its reading from that end:
+    // those from the bottom are numbered from the list's length, and every one lands where the
+    // stored list has it.
+    void messagesAddedAtBothEndsLandWhereTheStoredListHasThem()
+    {
+        fill(300);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::AscendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        loadRows(model, { 150, 299 });
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails added;
+        for (int number = 1; number <= 6; ++number) {
+            auto email = message(1000 + number);
+            email->setSubject(QStringLiteral("Edge %1").arg(number));
+            // Three older than every message, three newer.
+            email->setDateTime(number <= 3 ? kBase.addSecs(-60 * number) : kBase.addSecs(60 * (400 + number)));
+            added << email;
+        }
+        QVERIFY(table.insert(added));
+        Q_EMIT m_manager->emailListAdded(added);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 306, 10000);
+        QCOMPARE(subjectsOf(model, { 0, 2, 303, 305 }), (QStringList { "Edge 3", "Edge 1", "Edge 4", "Edge 6" }));
+        QCOMPARE(allSubjects(model), storedOrder(QStringLiteral("Date ASC")));
+    }
+
     // A folder scrolled end to end keeps a bounded number of rows with their message: the
     // rows far from the page read last are emptied and read again, in the stored order, when
     // a view comes back to them. Messages a sync places are held within the same bound.

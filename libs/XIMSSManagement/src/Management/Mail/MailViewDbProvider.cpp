@@ -188,32 +188,68 @@ QVector<MailViewDbProvider::Position> MailViewDbProvider::selectRowNumbers(const
         ids.insert(message.first);
         missing.insert(message);
     }
-    const QString direction = order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    // The list in the order selectRowNumber() numbers it, read until the last message asked
-    // for has passed: the statement walks the sort column's index, so messages placed near
-    // the top (a sync's newest) cost a few rows, never a numbering of the whole list.
-    const QString sql
-        = QStringLiteral("SELECT \"IID\", \"Mailbox\" FROM \"%1\"%2 ORDER BY %3 %4, \"IID\" ASC;")
-              .arg(viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderColumn, direction);
-    QSqlQuery query(_database);
-    query.setForwardOnly(true);
-    if (!tryExecSqlQuery(query, sql, values)) {
+    const bool ascending = order == Qt::AscendingOrder;
+    // The list in the order selectRowNumber() numbers it, read from both ends at once until
+    // the last message asked for has passed: each statement walks the sort column's index,
+    // so messages placed near either end (a sync's newest, at the top or at the bottom) cost
+    // a few rows, never a numbering of the whole list. A message met from the bottom is
+    // numbered from the list's length.
+    const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    const QString sql = QStringLiteral("SELECT \"IID\", \"Mailbox\" FROM \"%1\"%2 ORDER BY %3 %4, \"IID\" %5;");
+    QSqlQuery down(_database);
+    QSqlQuery up(_database);
+    down.setForwardOnly(true);
+    up.setForwardOnly(true);
+    if (!tryExecSqlQuery(down,
+            sql.arg(viewName(), filter, orderColumn, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                QStringLiteral("ASC")),
+            values)
+        || !tryExecSqlQuery(up,
+            sql.arg(viewName(), filter, orderColumn, ascending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                QStringLiteral("DESC")),
+            values)) {
         return positions;
     }
-    for (int row = 0; !missing.isEmpty() && query.next(); ++row) {
-        const int iid = query.value(0).toInt();
-        if (!ids.contains(iid)) {
-            continue;
+    QVector<Position> fromBottom;
+    const auto step = [&](QSqlQuery& query, int row, QVector<Position>& found) {
+        if (!query.next()) {
+            return false;
         }
-        const QString mailbox = query.value(1).toString();
-        missing.remove({ iid, mailbox });
-        positions.append({ iid, mailbox, row });
+        const int iid = query.value(0).toInt();
+        if (ids.contains(iid)) {
+            const QString mailbox = query.value(1).toString();
+            if (missing.remove({ iid, mailbox })) {
+                found.append({ iid, mailbox, row });
+            }
+        }
+        return true;
+    };
+    // The walk from the top alone covers the list: it ends when that one does.
+    bool upOpen = true;
+    for (int row = 0; !missing.isEmpty() && step(down, row, positions); ++row) {
+        upOpen = upOpen && !missing.isEmpty() && step(up, row, fromBottom);
     }
-    if (query.lastError().isValid()) {
-        updateLastError(query);
+    const bool failed = down.lastError().isValid() || up.lastError().isValid();
+    if (failed) {
+        updateLastError(down.lastError().isValid() ? down : up);
+    }
+    down.finish();
+    up.finish();
+    if (failed) {
         positions.clear();
+        return positions;
     }
-    query.finish();
+    if (!fromBottom.isEmpty()) {
+        const qint64 length = selectCount(where, values);
+        if (length < 0) {
+            positions.clear();
+            return positions;
+        }
+        for (Position& position : fromBottom) {
+            position.row = static_cast<int>(length) - 1 - position.row;
+        }
+        positions += fromBottom;
+    }
     return positions;
 }
 

@@ -66,9 +66,10 @@ public:
     /// longer stored; an empty list with isError() is a failure.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> selectPage(const MailPageRequest& request, bool& anchorFound) const;
     /// Positions, as selectRowNumber() gives them, of several messages in one reading:
-    /// the local id and folder name of each row found whose local id is among @p wanted,
-    /// with its position. The list is read in its order up to the last of the @p wanted
-    /// messages (local id and folder name) only: messages near its top cost little.
+    /// the local id and folder name of each of the @p wanted messages found, with its
+    /// position. The list is read from both ends up to the last of the @p wanted
+    /// messages (local id and folder name) only: messages near its top or its bottom cost
+    /// little (those met from the bottom also a count of the list).
     struct Position
     {
         int iid = -1;
