@@ -261,6 +261,8 @@ private Q_SLOTS:
             QVERIFY(replay->ended(10000));
             QCOMPARE(replay->process.exitStatus(), QProcess::CrashExit);
             failures << replay->lines().filter(QStringLiteral("FAILED "));
+            // One device only: no change may be taken for another device's.
+            failures << replay->lines().filter(QStringLiteral("TOLD "));
             if (restarts) {
                 restartServer();
             }
@@ -273,6 +275,7 @@ private Q_SLOTS:
         QVERIFY(last->ended(30000));
         QVERIFY(last->said(QStringLiteral("EXITED")));
         failures << last->lines().filter(QStringLiteral("FAILED "));
+        failures << last->lines().filter(QStringLiteral("TOLD "));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1String(", "))));
         disconnect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this, nullptr);
 
