@@ -750,6 +750,65 @@ private Q_SLOTS:
         QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
     }
 
+    // A contact removed here while offline that another device changed meanwhile (its card
+    // stored again under a new UID): the removal of the old card takes nothing away, the other
+    // device's version is kept, and the user hears of both, so that the removal is not lost
+    // silently. Whether the server answers the old card's removal "not found" or as done.
+    void aRemovalOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser_data()
+    {
+        QTest::addColumn<bool>("notFound");
+        QTest::newRow("removal done") << false;
+        QTest::newRow("removal not found") << true;
+    }
+    void aRemovalOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser()
+    {
+        QFETCH(bool, notFound);
+        const int uid = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        put(card(QStringLiteral("Dave Other"), QStringLiteral("dave@example.test")));
+        {
+            auto first = run();
+            QVERIFY(first->signInAndRead());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "2" }, 10000);
+        }
+        {
+            auto offline = run();
+            QCOMPARE(ContactsTest::failuresOffline(offline->contacts->createPeerCommand<AddressBookRemove>(
+                         storedContact(*offline, QStringLiteral("carol@example.test")))),
+                1);
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "remove" });
+        // The other device's edit.
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QVERIFY(XimssTest::removeContact(state, QStringLiteral("alice"), Book, uid));
+            QVERIFY(XimssTest::putContact(state, QStringLiteral("alice"), Book,
+                card(QStringLiteral("Carol J. Jensen"), QStringLiteral("carol@example.test"))));
+        });
+        m_server.reset();
+        if (notFound) {
+            m_server.server.scriptReply(QStringLiteral("messageRemove"),
+                XimssTest::ScriptedReply::error(404, QStringLiteral("Message not found")));
+        }
+
+        auto online = run();
+        QSignalSpy errors(online->agent.get(), &XIMSSAgent::error);
+        QVERIFY(online->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook "
+                                                      "ORDER BY Peer")),
+            (QStringList { "carol@example.test|Carol J. Jensen|5", "dave@example.test|Dave Other|6" }), 10000);
+        QCOMPARE(serverNames(), (QStringList { "Carol J. Jensen", "Dave Other" }));
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+        const auto notice = errors.first().first().value<NotificationError>();
+        QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
+        QCOMPARE(notice.text(),
+            QStringLiteral("Carol Jensen: this removal was not carried out; the version of another device is kept "
+                           "(Carol J. Jensen)."));
+        QTest::qWait(200); // proves that nothing more is told
+        QCOMPARE(errors.count(), 1);
+    }
+
     // A contact made here and removed while its first save is on its way to the server: the
     // card the server stores for it goes too, so the next read does not bring it back; also
     // when the client ends before that removal is answered.

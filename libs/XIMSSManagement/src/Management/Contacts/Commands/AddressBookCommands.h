@@ -141,6 +141,10 @@ private:
 
 /// Deletes a contact or group of a personal address book ("messageRemove"). The row goes
 /// when the folder reports the card removed.
+///
+/// A contact whose card another device stored again meanwhile (the folder holds a card of the
+/// same address under a later UID) keeps that version: the removal of the old card takes
+/// nothing away, its row goes, and the user is told of both ("Changed on another device").
 class AddressBookRemove : public AddressBookCommand
 {
     Q_OBJECT
@@ -159,8 +163,13 @@ protected:
     /// rows are deleted.
     void serverCommand() override;
     bool recordSuccess() override;
+    void bookSuccess() override;
 
 private:
     void onMessageRemove(Transaction* transaction);
+    /// Looks for another device's later card of the contact (see the class comment); false
+    /// on a database failure, which is reported.
+    bool findLaterCard();
     bool m_cardGone = false; ///< the row goes here on success (see removeRowOnSuccess())
+    QString m_keptElsewhere; ///< the name of another device's version, told after the commit
 };
