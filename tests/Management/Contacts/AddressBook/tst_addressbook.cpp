@@ -751,18 +751,11 @@ private Q_SLOTS:
     }
 
     // A contact removed here while offline that another device changed meanwhile (its card
-    // stored again under a new UID): the removal of the old card takes nothing away, the other
+    // stored again under a new UID): the server no longer has the card removed, the other
     // device's version is kept, and the user hears of both, so that the removal is not lost
-    // silently. Whether the server answers the old card's removal "not found" or as done.
-    void aRemovalOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser_data()
-    {
-        QTest::addColumn<bool>("notFound");
-        QTest::newRow("removal done") << false;
-        QTest::newRow("removal not found") << true;
-    }
+    // silently.
     void aRemovalOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser()
     {
-        QFETCH(bool, notFound);
         const int uid = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
         put(card(QStringLiteral("Dave Other"), QStringLiteral("dave@example.test")));
         {
@@ -785,10 +778,6 @@ private Q_SLOTS:
                 card(QStringLiteral("Carol J. Jensen"), QStringLiteral("carol@example.test"))));
         });
         m_server.reset();
-        if (notFound) {
-            m_server.server.scriptReply(QStringLiteral("messageRemove"),
-                XimssTest::ScriptedReply::error(404, QStringLiteral("Message not found")));
-        }
 
         auto online = run();
         QSignalSpy errors(online->agent.get(), &XIMSSAgent::error);
@@ -799,6 +788,7 @@ private Q_SLOTS:
                                                       "ORDER BY Peer")),
             (QStringList { "carol@example.test|Carol J. Jensen|5", "dave@example.test|Dave Other|6" }), 10000);
         QCOMPARE(serverNames(), (QStringList { "Carol J. Jensen", "Dave Other" }));
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
         const auto notice = errors.first().first().value<NotificationError>();
         QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));

@@ -378,9 +378,7 @@ bool AddressBookRemove::findLaterCard()
         return false;
     }
     if (later && later->iid() != contact->iid()) {
-        // The removed card was replaced before the removal reached it: nothing on the server
-        // stands for the row any more.
-        m_cardGone = true;
+        // The removed card was replaced before the removal reached it.
         m_keptElsewhere = later->getDisplayOrPeerName();
     }
     return true;
@@ -389,7 +387,7 @@ bool AddressBookRemove::findLaterCard()
 bool AddressBookRemove::recordSuccess()
 {
     m_keptElsewhere.clear();
-    if (!findLaterCard()) {
+    if (m_notFound && !findLaterCard()) {
         return false;
     }
     const auto unique = m_record.dynamicCast<UniquePeer>();
@@ -438,7 +436,10 @@ void AddressBookRemove::onMessageRemove(Transaction* transaction)
     // That is what the removal asked for; it is done, not refused.
     if (transaction && !transaction->isSuccess() && transaction->responseCode() == 404 && agent()
         && agent()->state() == XIMSSAgent::Authorized) {
-        emitSucceeded([this]() { m_cardGone = true; });
+        emitSucceeded([this]() {
+            m_cardGone = true;
+            m_notFound = true;
+        });
         return;
     }
     emitResult(transaction);

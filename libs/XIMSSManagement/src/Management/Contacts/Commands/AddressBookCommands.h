@@ -142,9 +142,10 @@ private:
 /// Deletes a contact or group of a personal address book ("messageRemove"). The row goes
 /// when the folder reports the card removed.
 ///
-/// A contact whose card another device stored again meanwhile (the folder holds a card of the
-/// same address under a later UID) keeps that version: the removal of the old card takes
-/// nothing away, its row goes, and the user is told of both ("Changed on another device").
+/// A contact whose card another device stored again meanwhile keeps that version: when the
+/// server no longer has the card removed and the folder holds a card of the same address under
+/// a later UID, the removal takes nothing away, its row goes, and the user is told of both
+/// ("Changed on another device").
 class AddressBookRemove : public AddressBookCommand
 {
     Q_OBJECT
@@ -171,5 +172,6 @@ private:
     /// on a database failure, which is reported.
     bool findLaterCard();
     bool m_cardGone = false; ///< the row goes here on success (see removeRowOnSuccess())
+    bool m_notFound = false; ///< the server no longer had the card
     QString m_keptElsewhere; ///< the name of another device's version, told after the commit
 };
