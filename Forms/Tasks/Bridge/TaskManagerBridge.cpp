@@ -743,6 +743,8 @@ QFuture<void> TaskManagerBridge::autoRemoveTask(const Tasks::Task& task)
         payload.mailbox = task.mailbox;
         payload.uid = task.uid;
         payload.sendRequests = true;
+        payload.taskUid = task.taskUid;
+        payload.sequence = task.sequence;
         return cancel(std::move(payload));
     }
     DeclineActionPayload payload;
