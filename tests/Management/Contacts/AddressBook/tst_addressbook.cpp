@@ -799,6 +799,29 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 1);
     }
 
+    // Two cards of one address: removing the older one is an ordinary removal, not a change
+    // on another device. The other card stays, and nothing is told.
+    void aRemovalOfOneOfTwoCardsOfAnAddressTellsNothing()
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        put(card(QStringLiteral("Carol at Home"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QSignalSpy errors(client->agent.get(), &XIMSSAgent::error);
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "2" }, 10000);
+        const auto older
+            = AddressPeerDbProvider(client->contacts->getDbEngine())
+                  .select(qMakePair(QStringLiteral("DisplayName"), QVariant(QStringLiteral("Carol Jensen"))));
+        QCOMPARE(older.size(), 1);
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookRemove>(older.first())));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName FROM AddressBook")), QStringList { "Carol at Home" }, 10000);
+        QCOMPARE(serverNames(), QStringList { "Carol at Home" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QTest::qWait(200); // proves that nothing is told
+        QCOMPARE(errors.count(), 0);
+    }
+
     // A contact made here and removed while its first save is on its way to the server: the
     // card the server stores for it goes too, so the next read does not bring it back; also
     // when the client ends before that removal is answered.
