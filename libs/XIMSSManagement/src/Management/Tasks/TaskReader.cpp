@@ -281,7 +281,11 @@ bool TaskReader::commitRound(const std::function<bool()>& steps)
         return false;
     }
     QSqlDatabase database = threadConnection(m_database);
-    if (!begin(database)) {
+    // A round reads the stored rows before it writes. Begun deferred, its step up from reader
+    // to writer fails at once ("database is locked") while another connection is writing, as
+    // the busy wait cannot help there; begun immediate, it waits for the writer like any step.
+    if (!QSqlQuery(database).exec(QStringLiteral("BEGIN IMMEDIATE;"))) {
+        qWarning() << "Failed to start the round's transaction:" << database.lastError().text();
         return false;
     }
     m_roundThread = QThread::currentThread();
