@@ -95,9 +95,9 @@ void AudioMediaObject::initSocket(const QHostAddress& remoteAddress, quint16 rem
     m_socket = new QUdpSocket(this);
     connect(m_socket, &QUdpSocket::stateChanged, this,
         [](QAbstractSocket::SocketState state) { qInfo() << "Audio RTP socket state changed:" << state; });
-    const bool bound = m_socket->bind(QHostAddress::Any, localPort);
-    qInfo() << "Audio RTP socket bind result" << bound;
-    if (!bound) {
+    const bool isBound = m_socket->bind(QHostAddress::Any, localPort);
+    qInfo() << "Audio RTP socket bind result" << isBound;
+    if (!isBound) {
         const int code = m_socket->error();
         const QString text = m_socket->errorString();
         delete m_socket;

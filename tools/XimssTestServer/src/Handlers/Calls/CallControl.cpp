@@ -6,7 +6,9 @@
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace XimssTest {
 
@@ -196,6 +198,7 @@ void callStart(RequestContext& context)
     call.callerLogin = context.session()->login;
     call.caller = { context.session()->id, leg };
     call.started = QDateTime::currentDateTimeUtc();
+    call.ringsUntil = call.started.addMSecs(qMax(0, state.calls.ringTimeoutMs));
     if (const XmlElement* sdp = context.request().firstChild(QStringLiteral("sdp"))) {
         call.offer = *sdp;
     }
@@ -214,6 +217,7 @@ void callStart(RequestContext& context)
         // The echo answers with the caller's own description: the caller's media come back
         // to its own ports.
         ServerCall& echo = state.calls.calls[call.callId];
+        echo.ringsUntil = QDateTime();
         echo.answered = { QStringLiteral("echo"), QStringLiteral("echo") };
         echo.connected = QDateTime::currentDateTimeUtc();
         queueTo(state, call.caller, XmlElement(QStringLiteral("callProvisioned")));
@@ -276,6 +280,7 @@ void callAccept(RequestContext& context)
     }
     call.answered = own.leg;
     call.connected = QDateTime::currentDateTimeUtc();
+    call.ringsUntil = QDateTime();
     for (const CallLegRef& leg : call.ringing) {
         if (!(leg == own.leg)) {
             queueTo(context.state(), leg, disconnected(487));
@@ -508,6 +513,30 @@ ServerCall* CallStore::findByLeg(const QString& sessionId, const QString& leg)
         }
     }
     return nullptr;
+}
+
+bool CallStore::hasRingingCalls() const
+{
+    for (const ServerCall& call : calls) {
+        if (call.ringsUntil.isValid()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool endUnansweredCalls(ServerState& state, const QDateTime& now)
+{
+    QStringList expired;
+    for (const ServerCall& call : qAsConst(state.calls.calls)) {
+        if (!call.isConnected() && call.ringsUntil.isValid() && call.ringsUntil <= now) {
+            expired.append(call.callId);
+        }
+    }
+    for (const QString& callId : qAsConst(expired)) {
+        endCall(state, callId, 408, {});
+    }
+    return !expired.isEmpty();
 }
 
 void CallStore::generateLog(const QString& login, int count, const QDateTime& end, quint32 seed)
