@@ -48,8 +48,8 @@ AudioMediaObject::~AudioMediaObject()
 }
 
 void AudioMediaObject::start(const QAudioDeviceInfo& speakerInfo, const QAudioDeviceInfo& microphoneInfo,
-    const QHostAddress& remoteAddress, uint16_t remotePort, uint16_t localPort, bool hasOutgoingAudio,
-    Codec::Type type, CodecValues codecValues)
+    const QHostAddress& remoteAddress, uint16_t remotePort, uint16_t localPort, bool hasOutgoingAudio, Codec::Type type,
+    CodecValues codecValues)
 {
     stop();
     qInfo() << "Audio media object start...";
@@ -124,7 +124,7 @@ void AudioMediaObject::initSpeaker(const QAudioDeviceInfo& device)
     const int channels = device.supportedChannelCounts().contains(2) ? 2 : 1;
     delete m_output;
     m_output = new AudioOutput(device, pcmFormat(rate, channels, 32, QAudioFormat::Float), this);
-    m_deviceFormat = {QAudioFormat::Float, rate, channels};
+    m_deviceFormat = { QAudioFormat::Float, rate, channels };
 }
 
 void AudioMediaObject::initMicrophone(const QAudioDeviceInfo& device, Codec::Type type)

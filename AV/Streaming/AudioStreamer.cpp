@@ -51,9 +51,9 @@ AudioFormat AudioStreamer::defaultCodecFormat(Codec::Type type)
     switch (type) {
     case Codec::muLaw:
     case Codec::aLaw:
-        return {QAudioFormat::SignedInt, 8000, 1};
+        return { QAudioFormat::SignedInt, 8000, 1 };
     case Codec::opus:
-        return {QAudioFormat::Float, 48000, 2};
+        return { QAudioFormat::Float, 48000, 2 };
     default:
         qCritical() << "Unable to determine format for unknown codec!";
         return {};

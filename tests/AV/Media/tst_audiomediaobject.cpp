@@ -18,7 +18,7 @@ using namespace AV;
 
 namespace {
 
-const CodecValues Map {{Codec::muLaw, 0}, {Codec::aLaw, 8}, {Codec::opus, 110}};
+const CodecValues Map { { Codec::muLaw, 0 }, { Codec::aLaw, 8 }, { Codec::opus, 110 } };
 const QHostAddress Loopback(QHostAddress::LocalHost);
 
 /// A port that is free now (the test binds it right after).
@@ -85,7 +85,7 @@ private:
 
 void tst_AudioMediaObject::initTestCase()
 {
-    QVERIFY(m_pulse.start({QStringLiteral("alice"), QStringLiteral("bob")}));
+    QVERIFY(m_pulse.start({ QStringLiteral("alice"), QStringLiteral("bob") }));
     m_pulse.useInThisProcess();
 }
 
@@ -208,7 +208,8 @@ void tst_AudioMediaObject::speechReachesThePeersSpeaker()
     const QAudioDeviceInfo bobSpeaker = deviceNamed(Pulse::speaker(QStringLiteral("bob")), QAudio::AudioOutput);
     QVERIFY(!aliceMic.isNull() && !bobSpeaker.isNull());
 
-    const QString speech = pulse.speech(QStringLiteral("speech.wav"), QStringLiteral("The quick brown fox jumps over the lazy dog."));
+    const QString speech
+        = pulse.speech(QStringLiteral("speech.wav"), QStringLiteral("The quick brown fox jumps over the lazy dog."));
     QVERIFY(!speech.isEmpty());
     const auto spoken = Pulse::measure(speech);
     QVERIFY(spoken && spoken->voicedSeconds > 1);

@@ -13,8 +13,8 @@ using namespace AV;
 
 namespace {
 
-const CodecValues Map {{Codec::muLaw, 0}, {Codec::aLaw, 8}, {Codec::opus, 110}};
-const AudioFormat Speaker {QAudioFormat::Float, 48000, 2};
+const CodecValues Map { { Codec::muLaw, 0 }, { Codec::aLaw, 8 }, { Codec::opus, 110 } };
+const AudioFormat Speaker { QAudioFormat::Float, 48000, 2 };
 
 /// @p ms of a 440 Hz sine at half scale in @p format, starting at sample @p offset.
 QByteArray sine(const AudioFormat& format, int ms, qint64 offset = 0)
@@ -57,14 +57,11 @@ QByteArray rtp(int payloadType, quint16 sequence, quint32 timestamp, int payload
 /// Two streamers, the first's packets fed into the second.
 struct Line
 {
-    AudioStreamer sender {Speaker, Map};
-    AudioStreamer receiver {Speaker, Map};
-    QSignalSpy packets {&sender, &AudioStreamer::packed};
-    QSignalSpy decoded {&receiver, &AudioStreamer::received};
-    Line()
-    {
-        QObject::connect(&sender, &AudioStreamer::packed, &receiver, &AudioStreamer::depack);
-    }
+    AudioStreamer sender { Speaker, Map };
+    AudioStreamer receiver { Speaker, Map };
+    QSignalSpy packets { &sender, &AudioStreamer::packed };
+    QSignalSpy decoded { &receiver, &AudioStreamer::received };
+    Line() { QObject::connect(&sender, &AudioStreamer::packed, &receiver, &AudioStreamer::depack); }
 };
 
 } // namespace

@@ -58,14 +58,14 @@ public:
         }
         m_daemon = std::make_unique<QProcess>();
         m_daemon->setProcessChannelMode(QProcess::ForwardedChannels);
-        m_daemon->start(QStringLiteral(MAERLUNE_PULSEAUDIO_SCRIPT), QStringList {m_dir.path()} + clients);
+        m_daemon->start(QStringLiteral(MAERLUNE_PULSEAUDIO_SCRIPT), QStringList { m_dir.path() } + clients);
         if (!m_daemon->waitForStarted(5000)) {
             return false;
         }
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 20000) {
-            if (QFile::exists(socketPath()) && run({QStringLiteral("pactl"), QStringLiteral("info")}, 5000)) {
+            if (QFile::exists(socketPath()) && run({ QStringLiteral("pactl"), QStringLiteral("info") }, 5000)) {
                 return true;
             }
             if (m_daemon->waitForFinished(100)) {
@@ -105,9 +105,9 @@ public:
     {
         const QString raw = filePath(QStringLiteral("raw-") + name);
         const QString path = filePath(name);
-        const bool made = run({QStringLiteral("espeak-ng"), QStringLiteral("-w"), raw, text}, 20000)
-            && run({QStringLiteral("sox"), raw, path, QStringLiteral("pad"), QStringLiteral("0.2"),
-                       QStringLiteral("1.0")},
+        const bool made = run({ QStringLiteral("espeak-ng"), QStringLiteral("-w"), raw, text }, 20000)
+            && run({ QStringLiteral("sox"), raw, path, QStringLiteral("pad"), QStringLiteral("0.2"),
+                       QStringLiteral("1.0") },
                 20000);
         return made ? path : QString();
     }
@@ -116,11 +116,11 @@ public:
     {
         const QString path = filePath(name);
         const QString pad = QString::number((periodMs - 2) / 1000.0, 'f', 3);
-        return run({QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+        return run({ QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
                        QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path,
                        QStringLiteral("synth"), QStringLiteral("0.002"), QStringLiteral("square"),
                        QStringLiteral("1000"), QStringLiteral("pad"), QStringLiteral("0"), pad,
-                       QStringLiteral("repeat"), QString::number(clicks - 1)},
+                       QStringLiteral("repeat"), QString::number(clicks - 1) },
                    20000)
             ? path
             : QString();
@@ -129,14 +129,14 @@ public:
     /// Plays @p file into @p sink; the process ends when the file has been played.
     std::unique_ptr<QProcess> play(const QString& sink, const QString& file) const
     {
-        return startTool(QStringLiteral("paplay"), {QStringLiteral("-d"), sink, file});
+        return startTool(QStringLiteral("paplay"), { QStringLiteral("-d"), sink, file });
     }
     /// Records @p source into @p file (16-bit mono 48000 Hz WAV) until the process ends.
     std::unique_ptr<QProcess> record(const QString& source, const QString& file) const
     {
         return startTool(QStringLiteral("parecord"),
-            {QStringLiteral("-d"), source, QStringLiteral("--file-format=wav"), QStringLiteral("--rate=48000"),
-                QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"), file});
+            { QStringLiteral("-d"), source, QStringLiteral("--file-format=wav"), QStringLiteral("--rate=48000"),
+                QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"), file });
     }
     /// Ends a recording so that its file is complete.
     static void finish(QProcess& recorder)
@@ -153,12 +153,12 @@ public:
     static std::optional<SoundMeasure> measure(const QString& file, int thresholdDb = -40)
     {
         SoundMeasure result;
-        const auto rms = soxStat({file, QStringLiteral("-n"), QStringLiteral("stat")}, "RMS\\s+amplitude");
+        const auto rms = soxStat({ file, QStringLiteral("-n"), QStringLiteral("stat") }, "RMS\\s+amplitude");
         const QString level = QString::number(thresholdDb) + QStringLiteral("d");
-        const auto span = soxStat({file, QStringLiteral("-n"), QStringLiteral("silence"), QStringLiteral("1"),
-                                      QStringLiteral("0.01"), level, QStringLiteral("reverse"),
-                                      QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.01"), level,
-                                      QStringLiteral("reverse"), QStringLiteral("stat")},
+        const auto span = soxStat(
+            { file, QStringLiteral("-n"), QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.01"), level,
+                QStringLiteral("reverse"), QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.01"),
+                level, QStringLiteral("reverse"), QStringLiteral("stat") },
             "Length \\(seconds\\)");
         if (!rms) {
             return std::nullopt;

@@ -383,7 +383,8 @@ void tst_XimssTestServerCalls::unansweredCallsEndWith408AfterTheRingTimeOut_data
     QTest::addColumn<QStringList>("calleeEvents");
     QTest::newRow("silent") << "silent@example.test" << QStringList();
     QTest::newRow("an account that does not answer")
-        << "bob@example.test" << QStringList { "callIncoming peer=alice@example.test +sdp", "callDisconnected signalCode=487" };
+        << "bob@example.test"
+        << QStringList { "callIncoming peer=alice@example.test +sdp", "callDisconnected signalCode=487" };
 }
 
 void tst_XimssTestServerCalls::unansweredCallsEndWith408AfterTheRingTimeOut()
@@ -400,18 +401,21 @@ void tst_XimssTestServerCalls::unansweredCallsEndWith408AfterTheRingTimeOut()
 
     // The caller hears the call ring, then the server ends it with 408; the callee's leg with 487
     QStringList aliceEvents;
-    QTRY_VERIFY_WITH_TIMEOUT((aliceEvents += alice.eventLines({QStringLiteral("callLeg"), QStringLiteral("signalCode")}))
-                                 .join(QLatin1Char('\n'))
-                                 .contains(QLatin1String("signalCode=408")),
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (aliceEvents += alice.eventLines({ QStringLiteral("callLeg"), QStringLiteral("signalCode") }))
+            .join(QLatin1Char('\n'))
+            .contains(QLatin1String("signalCode=408")),
         10000);
     if (callee.startsWith(QLatin1String("silent"))) {
-        QCOMPARE(aliceEvents, (QStringList {"callProvisioned callLeg=1", "callDisconnected callLeg=1 signalCode=408"}));
+        QCOMPARE(
+            aliceEvents, (QStringList { "callProvisioned callLeg=1", "callDisconnected callLeg=1 signalCode=408" }));
     } else {
-        QCOMPARE(aliceEvents, QStringList {"callDisconnected callLeg=1 signalCode=408"});
+        QCOMPARE(aliceEvents, QStringList { "callDisconnected callLeg=1 signalCode=408" });
     }
-    QCOMPARE(bob.eventLines({QStringLiteral("peer"), QStringLiteral("signalCode")}), calleeEvents);
-    const QString calleeAddress = callee.startsWith(QLatin1String("silent")) ? callee : QStringLiteral("bob@example.test");
-    QCOMPARE(alice.callLog(), QStringList {QStringLiteral("out %1 408 Request Timeout").arg(calleeAddress)});
+    QCOMPARE(bob.eventLines({ QStringLiteral("peer"), QStringLiteral("signalCode") }), calleeEvents);
+    const QString calleeAddress
+        = callee.startsWith(QLatin1String("silent")) ? callee : QStringLiteral("bob@example.test");
+    QCOMPARE(alice.callLog(), QStringList { QStringLiteral("out %1 408 Request Timeout").arg(calleeAddress) });
 }
 
 void tst_XimssTestServerCalls::answeredCallsOutliveTheRingTimeOut()
@@ -423,16 +427,16 @@ void tst_XimssTestServerCalls::answeredCallsOutliveTheRingTimeOut()
     QCOMPARE(bob.send("<signalBind deviceName=\"b\">" + Offer + "</signalBind>"), QStringLiteral("0"));
     QCOMPARE(alice.send("<callStart callLeg=\"1\" peer=\"bob@example.test\">" + Offer + "</callStart>"),
         QStringLiteral("0"));
-    QCOMPARE(bob.eventLines({QStringLiteral("signalCode")}), QStringList {"callIncoming +sdp"});
+    QCOMPARE(bob.eventLines({ QStringLiteral("signalCode") }), QStringList { "callIncoming +sdp" });
     QCOMPARE(bob.send(onLeg("callAccept", bob.incomingLeg(), {}, Offer)), QStringLiteral("0"));
-    QCOMPARE(alice.eventLines({QStringLiteral("signalCode")}), QStringList {"callConnected +sdp"});
+    QCOMPARE(alice.eventLines({ QStringLiteral("signalCode") }), QStringList { "callConnected +sdp" });
     // Past the time-out the call still stands: no event, and the kill ends it as answered
     QDateTime started;
     m_server->withState([&](ServerState& state) { started = state.calls.calls.first().started; });
     QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTimeUtc() > started.addMSecs(600), 5000);
     QCOMPARE(alice.eventLines(), QStringList());
     QCOMPARE(alice.send(onLeg("callKill", QStringLiteral("1"))), QStringLiteral("0"));
-    QCOMPARE(alice.callLog(), QStringList {"out bob@example.test answered connected"});
+    QCOMPARE(alice.callLog(), QStringList { "out bob@example.test answered connected" });
 }
 
 void tst_XimssTestServerCalls::callLogsComeFromTheFixture()
@@ -453,7 +457,7 @@ void tst_XimssTestServerCalls::callLogsComeFromTheFixture()
     Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
     // In start order, whatever the fixture's
     QCOMPARE(alice.callLog(),
-        (QStringList {"out bob@example.test answered connected", "inp carol@example.test 487 Request Terminated"}));
+        (QStringList { "out bob@example.test answered connected", "inp carol@example.test 487 Request Terminated" }));
     QCOMPARE(alice.callLog("<subKey key=\"timeFrom\"><date>20250301T093000</date></subKey>").size(), 1);
     Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
     QCOMPARE(bob.callLog().size(), 25);
@@ -468,8 +472,8 @@ void tst_XimssTestServerCalls::badCallLogFixturesAreRefused_data()
     QTest::newRow("a direction of neither kind")
         << QByteArray(R"({"calls": {"logs": {"alice": [{"started": "2025-03-01T09:00:00Z", "direction": "up"}]}}})")
         << "call log of alice: direction \"up\"";
-    QTest::newRow("a generated count out of bounds")
-        << QByteArray(R"({"calls": {"generatedLogs": {"bob": 2000000}}})") << "generated call log of bob: 2000000 records";
+    QTest::newRow("a generated count out of bounds") << QByteArray(R"({"calls": {"generatedLogs": {"bob": 2000000}}})")
+                                                     << "generated call log of bob: 2000000 records";
 }
 
 void tst_XimssTestServerCalls::badCallLogFixturesAreRefused()

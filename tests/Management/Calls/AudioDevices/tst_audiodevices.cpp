@@ -83,6 +83,7 @@ private Q_SLOTS:
     void theSpeakerPlaysWhatIsAppended();
     void thePlaybackQueueKeepsAtMostTheNewest200Ms();
     void suspendDropsTheQueueAndResumeKeepsIt();
+    void anOutputThatRanDryPlaysOnWithTheNextAudio();
 
 private:
     Pulse m_pulse;
@@ -90,7 +91,7 @@ private:
 
 void tst_AudioDevices::initTestCase()
 {
-    QVERIFY(m_pulse.start({QStringLiteral("alice")}));
+    QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
     m_pulse.useInThisProcess();
 }
 
@@ -140,7 +141,8 @@ void tst_AudioDevices::aNullDeviceFallsBackOnTheDefault()
     QTest::ignoreMessage(QtCriticalMsg,
         QRegularExpression(QStringLiteral("^Assertion Failed!.*Message: +%1 audio device info is null!").arg(Side),
             QRegularExpression::DotMatchesEverythingOption));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Current device '' not supported audio format: \nSample rate:   "));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Current device '' not supported audio format: \nSample rate:   "));
     QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Use default %1 audio device!").arg(side)));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Used audio %1 format:").arg(side)));
     if (capture) {
@@ -223,7 +225,8 @@ void tst_AudioDevices::theSpeakerPlaysWhatIsAppended()
     const auto heard = Pulse::measure(recording);
     QVERIFY(heard);
     QVERIFY2(heard->rmsAmplitude > 0.05, qPrintable(QString::number(heard->rmsAmplitude)));
-    QVERIFY2(heard->voicedSeconds > 0.7 && heard->voicedSeconds < 1.3, qPrintable(QString::number(heard->voicedSeconds)));
+    QVERIFY2(
+        heard->voicedSeconds > 0.7 && heard->voicedSeconds < 1.3, qPrintable(QString::number(heard->voicedSeconds)));
 }
 
 void tst_AudioDevices::thePlaybackQueueKeepsAtMostTheNewest200Ms()
@@ -263,6 +266,22 @@ void tst_AudioDevices::suspendDropsTheQueueAndResumeKeepsIt()
     QVERIFY(queued > 0);
     output.resume();
     QVERIFY(output.queuedBytes() > 0);
+    output.stop();
+}
+
+void tst_AudioDevices::anOutputThatRanDryPlaysOnWithTheNextAudio()
+{
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    AudioOutput output(speaker, Speaker);
+    output.start();
+    // Given an output that played all it had (a pause in the network)
+    output.appendDecoded(tone(100));
+    QTRY_VERIFY_WITH_TIMEOUT(output.playedUSecs() >= 100000 && output.queuedBytes() == 0, 5000);
+    const qint64 played = output.playedUSecs();
+    // When audio comes again, the same stream plays it: nothing it held is thrown away by a
+    // new start, and its count of played audio goes on from where it stood
+    output.appendDecoded(tone(100));
+    QTRY_VERIFY_WITH_TIMEOUT(output.playedUSecs() >= played + 100000, 5000);
     output.stop();
 }
 

@@ -13,6 +13,7 @@
 #include <XimssTestServer/ServerState.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -229,12 +230,17 @@ void tst_CallManager::callsThatDoNotConnectTellTheServersCode_data()
     QTest::newRow("busy") << "busy@example.test" << 486;
     QTest::newRow("unknown") << "nobody@example.test" << 404;
     QTest::newRow("signed out") << "bob@example.test" << 480;
+    QTest::newRow("no answer") << "silent@example.test" << 408;
 }
 
 void tst_CallManager::callsThatDoNotConnectTellTheServersCode()
 {
     QFETCH(QString, callee);
     QFETCH(int, code);
+    // (a short ring, so that the call nobody answers ends soon)
+    m_server.withState([](XimssTest::ServerState& state) { state.calls.ringTimeoutMs = 500; });
+    auto restore = qScopeGuard(
+        [this] { m_server.withState([](XimssTest::ServerState& state) { state.calls.ringTimeoutMs = 60000; }); });
     auto alice = bound(QStringLiteral("alice"));
     QVERIFY(alice);
     QueuedSpy ended(alice->calls, &CallManager::callDisconnected);

@@ -114,8 +114,7 @@ XimssTestServer::XimssTestServer(QObject* parent)
             bool ended = false;
             {
                 QMutexLocker locker(&m_mutex);
-                ended = m_state.calls.hasRingingCalls()
-                    && endUnansweredCalls(m_state, QDateTime::currentDateTimeUtc());
+                ended = m_state.calls.hasRingingCalls() && endUnansweredCalls(m_state, QDateTime::currentDateTimeUtc());
             }
             if (ended) {
                 m_core->servicePolls();

@@ -1,8 +1,8 @@
 #include "XimssTestServer/Fixture.h"
 
+#include "Handlers/Calls/CallFixture.h"
 #include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Prefs/DatasetRequests.h"
-#include "Handlers/Calls/CallFixture.h"
 #include "Store/ChatFixture.h"
 #include "Store/FileFixture.h"
 #include "Store/MailFixture.h"

@@ -105,4 +105,6 @@ void AudioInput::initAudioInput(const QAudioDeviceInfo& device, const QAudioForm
             << used.channelCount() << used.byteOrder();
 }
 
-void AudioInput::onStateChanged(QAudio::State /*state*/) {}
+void AudioInput::onStateChanged(QAudio::State /*state*/)
+{
+}

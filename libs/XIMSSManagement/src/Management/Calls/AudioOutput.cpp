@@ -22,6 +22,16 @@ QAudioFormat AudioOutput::format() const
     return m_audioOutput ? m_audioOutput->format() : QAudioFormat();
 }
 
+qint64 AudioOutput::playedUSecs() const
+{
+    return m_audioOutput ? m_audioOutput->processedUSecs() : 0;
+}
+
+QAudio::State AudioOutput::state() const
+{
+    return m_audioOutput ? m_audioOutput->state() : QAudio::StoppedState;
+}
+
 qint64 AudioOutput::queuedBytes() const
 {
     return m_buffer.isOpen() ? m_buffer.size() - m_buffer.pos() : m_buffer.size();
@@ -90,10 +100,10 @@ void AudioOutput::appendDecoded(const QByteArray& data)
         bytes.remove(0, int((excess + frameBytes - 1) / frameBytes * frameBytes));
     }
     if (m_buffer.isOpen()) {
+        // A device that ran out of data (idle) reads on by itself in pull mode; starting it
+        // again would throw away what it still holds and open a new stream, a gap each time
+        // the network paused.
         m_buffer.seek(0);
-        if (m_audioOutput->state() == QAudio::IdleState) {
-            m_audioOutput->start(&m_buffer);
-        }
     }
 }
 
@@ -133,4 +143,6 @@ void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFo
             << used.channelCount() << used.byteOrder();
 }
 
-void AudioOutput::onStateChanged(QAudio::State /*state*/) {}
+void AudioOutput::onStateChanged(QAudio::State /*state*/)
+{
+}

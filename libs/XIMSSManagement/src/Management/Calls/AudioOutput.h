@@ -13,8 +13,9 @@ class QAudioOutput;
 /// (the requested device when it supports the format, else the default output device).
 ///
 /// appendDecoded() drops what the device has played and queues the new audio behind the
-/// rest. The queue holds at most MaxQueuedMs of audio: after a stall or a flood of packets
-/// the oldest audio goes, so the delay to the speaker recovers instead of growing.
+/// rest. A device that ran out of data is not started again: in pull mode it reads on from
+/// the queue by itself, and a new start would drop what it still holds. The queue holds at most MaxQueuedMs of audio:
+/// after a stall or a flood of packets the oldest audio goes, so the delay to the speaker recovers instead of growing.
 ///
 /// Belongs to one thread (its call's audio thread); nothing is locked.
 class AudioOutput : public QObject
@@ -35,6 +36,9 @@ public:
     QAudioFormat format() const;
     /// The bytes queued and not yet read by the device.
     qint64 queuedBytes() const;
+    /// The audio the device has played since start().
+    qint64 playedUSecs() const;
+    QAudio::State state() const;
 
     void start();
     void stop();
@@ -48,8 +52,7 @@ public:
     void initAudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format);
 
 public Q_SLOTS:
-    /// Queues decoded audio in the device's format; empty data changes nothing. Restarts
-    /// a device that ran out of data.
+    /// Queues decoded audio in the device's format; empty data changes nothing.
     void appendDecoded(const QByteArray& data);
 
 private Q_SLOTS:

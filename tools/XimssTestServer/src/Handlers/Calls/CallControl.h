@@ -15,8 +15,8 @@ class ServerState;
 /// "callSendDTMF" reach the other leg as "callProvisioned", "callConnected",
 /// "callDisconnected", "callUpdateRequest", "callUpdated" and "callDTMF". A callee the
 /// server does not know gets 404, one without a callable session 480, a caller that gives
-/// up before the answer 487, a call nobody answers within the ring time-out 408. Every call that ends is written to both accounts' call logs,
-/// which "balance" with "op" = "calllog" reads.
+/// up before the answer 487, a call nobody answers within the ring time-out 408. Every call that ends is written to
+/// both accounts' call logs, which "balance" with "op" = "calllog" reads.
 ///
 /// Registered after the session requests, whose "signalBind" it extends.
 void registerCallRequests(HandlerTable& table);
