@@ -126,8 +126,7 @@ void CallDriver::attach()
     connect(m_calls, &CallManager::callAccepted, this, &CallDriver::onAccepted, Qt::QueuedConnection);
     connect(
         m_calls, &CallManager::callProvisioned, this,
-        [](const QString& leg, const SDPObject&) { say(QStringLiteral("RINGING %1").arg(leg)); },
-        Qt::QueuedConnection);
+        [](const QString& leg, const SDPObject&) { say(QStringLiteral("RINGING %1").arg(leg)); }, Qt::QueuedConnection);
     connect(
         m_calls, &CallManager::callDisconnected, this,
         [this](const QString& leg, const QString& text, const SDP::SIPCode& code) {
@@ -209,8 +208,8 @@ void CallDriver::choosePorts(Call& call)
     call.ports = CallSessionPorts::generatePorts();
     const quint16 audio = call.ports.audioPort();
     const quint16 video = call.ports.videoPort();
-    call.reservation = AV::CallPortReservation(
-        {audio, quint16(audio ? audio + 1 : 0), video, quint16(video ? video + 1 : 0)});
+    call.reservation
+        = AV::CallPortReservation({ audio, quint16(audio ? audio + 1 : 0), video, quint16(video ? video + 1 : 0) });
 }
 
 void CallDriver::answer()
@@ -255,12 +254,11 @@ bool CallDriver::startMedia(Call& call, const SDPObject& peerSdp)
         media, &AV::AudioMediaObject::error, this,
         [](int, const QString& text) { say(QStringLiteral("ERROR media %1").arg(text)); }, Qt::QueuedConnection);
     connect(
-        media, &AV::AudioMediaObject::bound, this,
-        [](quint16 port) { say(QStringLiteral("MEDIA %1").arg(port)); }, Qt::QueuedConnection);
+        media, &AV::AudioMediaObject::bound, this, [](quint16 port) { say(QStringLiteral("MEDIA %1").arg(port)); },
+        Qt::QueuedConnection);
     connect(
         media, &AV::AudioMediaObject::streamStarted, this,
-        [](const QHostAddress&, quint16 port) { say(QStringLiteral("STREAM %1").arg(port)); },
-        Qt::QueuedConnection);
+        [](const QHostAddress&, quint16 port) { say(QStringLiteral("STREAM %1").arg(port)); }, Qt::QueuedConnection);
     call.media = media;
     call.reservation.release();
     call.thread.setObjectName(QStringLiteral("CallAudio"));
@@ -358,7 +356,8 @@ void CallDriver::quit()
         endCall(leg);
     }
     // Signed out, as the client does when it ends: the server forgets the session.
-    connect(m_agent.get(), &XIMSSAgent::readyExit, this, [this]() { finishQuit(); }, Qt::QueuedConnection);
+    connect(
+        m_agent.get(), &XIMSSAgent::readyExit, this, [this]() { finishQuit(); }, Qt::QueuedConnection);
     QTimer::singleShot(5000, this, [this]() { finishQuit(); });
     m_agent->exit();
 }

@@ -21,17 +21,19 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Headless calls client driven by a script."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The server's port."), QStringLiteral("port"));
-    const QCommandLineOption hostOption(
-        QStringLiteral("host"), QStringLiteral("The server's address."), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption loginOption(QStringLiteral("login"), QStringLiteral("The account."), QStringLiteral("login"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("The server's port."), QStringLiteral("port"));
+    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("The server's address."),
+        QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption loginOption(
+        QStringLiteral("login"), QStringLiteral("The account."), QStringLiteral("login"));
     const QCommandLineOption domainOption(QStringLiteral("domain"), QStringLiteral("The account's domain."),
         QStringLiteral("domain"), QStringLiteral("example.test"));
     const QCommandLineOption microphoneOption(QStringLiteral("microphone"),
         QStringLiteral("The microphone's device name, or default."), QStringLiteral("name"), QStringLiteral("default"));
     const QCommandLineOption speakerOption(QStringLiteral("speaker"),
         QStringLiteral("The speaker's device name, or default."), QStringLiteral("name"), QStringLiteral("default"));
-    parser.addOptions({portOption, hostOption, loginOption, domainOption, microphoneOption, speakerOption});
+    parser.addOptions({ portOption, hostOption, loginOption, domainOption, microphoneOption, speakerOption });
     parser.process(app);
 
     CallDriver::Options options;

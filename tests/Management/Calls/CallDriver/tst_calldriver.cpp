@@ -5,13 +5,16 @@
 
 #include "PrivatePulseAudio.h"
 
+#include <XimssTestServer/MediaRelay.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using Pulse = TestSupport::PrivatePulseAudio;
@@ -41,12 +44,12 @@ public:
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this]() { read(); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError,
-            [this]() { m_log += m_process.readAllStandardError(); });
+        QObject::connect(
+            &m_process, &QProcess::readyReadStandardError, [this]() { m_log += m_process.readAllStandardError(); });
         m_process.start(QStringLiteral(CALL_DRIVER_PATH),
-            {QStringLiteral("--port"), QString::number(port), QStringLiteral("--login"), login,
+            { QStringLiteral("--port"), QString::number(port), QStringLiteral("--login"), login,
                 QStringLiteral("--microphone"), Pulse::microphone(login), QStringLiteral("--speaker"),
-                Pulse::speaker(login)});
+                Pulse::speaker(login) });
     }
     ~Driver()
     {
@@ -120,10 +123,15 @@ class tst_CallDriver : public QObject
 private Q_SLOTS:
     void initTestCase();
     void speechCrossesTheCallBothWaysAndBothLogsListIt();
+    void speechCrossesTheRelayAtFivePercentLoss();
     void callsThatDoNotConnectEndWithTheServersCode_data();
     void callsThatDoNotConnectEndWithTheServersCode();
 
 private:
+    /// A whole call: alice calls, bob answers, both speak at once while both speakers are
+    /// recorded, each hears the other, alice hangs up, both logs list the call.
+    /// @p checkStreams looks at the "STREAM" lines (the port each hears the other from).
+    void talk(std::function<void(const QString& aliceStream, const QString& bobStream)> checkStreams);
     /// Whether the server knows a session of @p login bound for calls.
     bool callable(const QString& login)
     {
@@ -152,15 +160,15 @@ private:
 
 void tst_CallDriver::initTestCase()
 {
-    QVERIFY(m_pulse.start({QStringLiteral("alice"), QStringLiteral("bob")}));
+    QVERIFY(m_pulse.start({ QStringLiteral("alice"), QStringLiteral("bob") }));
     QVERIFY(m_server.loadFixtureJson(Fixture));
     QVERIFY(m_server.listen());
 }
 
-void tst_CallDriver::speechCrossesTheCallBothWaysAndBothLogsListIt()
+void tst_CallDriver::talk(std::function<void(const QString& aliceStream, const QString& bobStream)> checkStreams)
 {
-    const QString aliceSpeech = m_pulse.speech(
-        QStringLiteral("alice-says.wav"), QStringLiteral("Hello Bob, this is Alice calling about the plans for Monday."));
+    const QString aliceSpeech = m_pulse.speech(QStringLiteral("alice-says.wav"),
+        QStringLiteral("Hello Bob, this is Alice calling about the plans for Monday."));
     const QString bobSpeech
         = m_pulse.speech(QStringLiteral("bob-says.wav"), QStringLiteral("Hi Alice. Monday suits me well."));
     QVERIFY(!aliceSpeech.isEmpty() && !bobSpeech.isEmpty());
@@ -186,8 +194,10 @@ void tst_CallDriver::speechCrossesTheCallBothWaysAndBothLogsListIt()
     QVERIFY2(aliceConnected.endsWith(QLatin1String(" opus")), qPrintable(aliceConnected));
     QVERIFY(!bob->waitFor(QStringLiteral("CONNECTED ")).isNull());
     // Media flow both ways before anybody speaks
-    QVERIFY(!alice->waitFor(QStringLiteral("STREAM ")).isNull());
-    QVERIFY(!bob->waitFor(QStringLiteral("STREAM ")).isNull());
+    const QString aliceStream = alice->waitFor(QStringLiteral("STREAM "));
+    const QString bobStream = bob->waitFor(QStringLiteral("STREAM "));
+    QVERIFY(!aliceStream.isNull() && !bobStream.isNull());
+    checkStreams(aliceStream, bobStream);
 
     // And both speak at once while both speakers are recorded
     const QString aliceHeard = m_pulse.filePath(QStringLiteral("alice-heard.wav"));
@@ -209,9 +219,11 @@ void tst_CallDriver::speechCrossesTheCallBothWaysAndBothLogsListIt()
     QVERIFY2(bobGot->rmsAmplitude > 0.01, qPrintable(QString::number(bobGot->rmsAmplitude)));
     QVERIFY2(aliceGot->rmsAmplitude > 0.01, qPrintable(QString::number(aliceGot->rmsAmplitude)));
     QVERIFY2(std::abs(bobGot->voicedSeconds - aliceSpoken->voicedSeconds) <= 0.1 * aliceSpoken->voicedSeconds,
-        qPrintable(QStringLiteral("bob heard %1 s of %2 s").arg(bobGot->voicedSeconds).arg(aliceSpoken->voicedSeconds)));
+        qPrintable(
+            QStringLiteral("bob heard %1 s of %2 s").arg(bobGot->voicedSeconds).arg(aliceSpoken->voicedSeconds)));
     QVERIFY2(std::abs(aliceGot->voicedSeconds - bobSpoken->voicedSeconds) <= 0.1 * bobSpoken->voicedSeconds,
-        qPrintable(QStringLiteral("alice heard %1 s of %2 s").arg(aliceGot->voicedSeconds).arg(bobSpoken->voicedSeconds)));
+        qPrintable(
+            QStringLiteral("alice heard %1 s of %2 s").arg(aliceGot->voicedSeconds).arg(bobSpoken->voicedSeconds)));
 
     // When alice hangs up, both calls end
     alice->send(QStringLiteral("hangup"));
@@ -220,8 +232,41 @@ void tst_CallDriver::speechCrossesTheCallBothWaysAndBothLogsListIt()
     // And both call logs list the call
     QVERIFY(!alice->waitFor(QStringLiteral("LOGGED bob@example.test")).isNull());
     QVERIFY(!bob->waitFor(QStringLiteral("LOGGED alice@example.test")).isNull());
-    QVERIFY2(!alice->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")), qPrintable(alice->lines().join(QLatin1Char('\n'))));
-    QVERIFY2(!bob->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")), qPrintable(bob->lines().join(QLatin1Char('\n'))));
+    QVERIFY2(!alice->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")),
+        qPrintable(alice->lines().join(QLatin1Char('\n'))));
+    QVERIFY2(!bob->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")),
+        qPrintable(bob->lines().join(QLatin1Char('\n'))));
+}
+
+void tst_CallDriver::speechCrossesTheCallBothWaysAndBothLogsListIt()
+{
+    talk([](const QString&, const QString&) {});
+}
+
+void tst_CallDriver::speechCrossesTheRelayAtFivePercentLoss()
+{
+    // Given the server's relay between the two, losing one datagram in twenty
+    auto relay = std::make_shared<XimssTest::MediaRelay>();
+    XimssTest::MediaRelay::Knobs knobs;
+    knobs.loss = 0.05;
+    knobs.jitterMs = 10;
+    relay->setKnobs(knobs);
+    m_server.withState([&](XimssTest::ServerState& state) { state.calls.relay = relay; });
+    auto restore = qScopeGuard(
+        [this]() { m_server.withState([](XimssTest::ServerState& state) { state.calls.relay.reset(); }); });
+
+    talk([&](const QString& aliceStream, const QString& bobStream) {
+        // Each hears the other from the relay's ports, not from the other's own
+        const QStringList calls = relay->callIds();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(aliceStream.section(QLatin1Char(' '), 1).toUInt(),
+            uint(relay->port(calls.first(), XimssTest::MediaRelay::Side::Caller)));
+        QCOMPARE(bobStream.section(QLatin1Char(' '), 1).toUInt(),
+            uint(relay->port(calls.first(), XimssTest::MediaRelay::Side::Callee)));
+    });
+    const auto counts = relay->counts();
+    QVERIFY2(counts.dropped > 0 && counts.forwarded > 0,
+        qPrintable(QStringLiteral("%1 dropped, %2 forwarded").arg(counts.dropped).arg(counts.forwarded)));
 }
 
 void tst_CallDriver::callsThatDoNotConnectEndWithTheServersCode_data()

@@ -8,7 +8,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace XimssTest {
+
+class MediaRelay;
 
 /// One record of an account's call log, as "balance" with "op" = "calllog" lists it.
 struct CallLogRecord
@@ -66,6 +70,8 @@ struct CallStore
     int nextCall = 1;
     /// How long a call rings before it ends with 408 (the fixture's "calls" "ringTimeoutMs").
     int ringTimeoutMs = 60000;
+    /// When set, the calls between accounts send their media through it (see MediaRelay.h).
+    std::shared_ptr<MediaRelay> relay;
 
     /// The call that the session's leg belongs to, or null.
     ServerCall* findByLeg(const QString& sessionId, const QString& leg);

@@ -2,6 +2,7 @@
 
 #include "XimssTestServer/CallStore.h"
 #include "XimssTestServer/HandlerTable.h"
+#include "XimssTestServer/MediaRelay.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
@@ -138,6 +139,9 @@ void endCall(ServerState& state, const QString& callId, int code, const CallLegR
     }
     const ServerCall call = found.value();
     state.calls.calls.erase(found);
+    if (state.calls.relay) {
+        state.calls.relay->endCall(callId);
+    }
     if (!(call.caller == except)) {
         queueTo(state, call.caller, disconnected(code));
     }
@@ -235,6 +239,8 @@ void callStart(RequestContext& context)
         return;
     }
     ServerCall& ringing = state.calls.calls[call.callId];
+    // Through the relay, the callee sends its media to the relay's port instead of the caller's.
+    const XmlElement offer = state.calls.relay ? state.calls.relay->rewriteOffer(call.callId, call.offer) : call.offer;
     int legNumber = 0;
     for (Session& session : state.sessions) {
         if (!session.live || session.login != account->login
@@ -250,7 +256,7 @@ void callStart(RequestContext& context)
             incoming.setAttribute(QStringLiteral("peerName"), realName);
         }
         incoming.setAttribute(QStringLiteral("callId"), call.callId);
-        queueTo(state, calleeLeg, withSdp(incoming, &call.offer));
+        queueTo(state, calleeLeg, withSdp(incoming, &offer));
     }
     if (ringing.ringing.isEmpty()) {
         endCall(state, call.callId, 480, {});
@@ -288,9 +294,13 @@ void callAccept(RequestContext& context)
     }
     call.ringing = { own.leg };
     const QString calleeAddress = addressOf(context.state(), call.calleeLogin);
+    XmlElement answer;
+    if (const XmlElement* sdp = context.request().firstChild(QStringLiteral("sdp"))) {
+        answer = context.state().calls.relay ? context.state().calls.relay->rewriteAnswer(call.callId, *sdp) : *sdp;
+    }
     queueTo(context.state(), call.caller,
-        withSdp(XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), calleeAddress),
-            context.request().firstChild(QStringLiteral("sdp"))));
+        withSdp(
+            XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), calleeAddress), &answer));
     queueTo(context.state(), own.leg,
         XmlElement(QStringLiteral("callConnected"))
             .setAttribute(QStringLiteral("peer"), addressOf(context.state(), call.callerLogin)));
