@@ -6,6 +6,7 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calls/AudioDeviceLookup.h"
+#include "Database/NotificationError.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Calls/CallHelpers.h"
 #include "Types/Calls/CallHistoryEntry.h"

@@ -19,8 +19,8 @@ using XimssTest::XmlElement;
 
 namespace {
 
-const CodecValues Map {{Codec::muLaw, 0}, {Codec::aLaw, 8}, {Codec::opus, 110}};
-const AV::AudioFormat Speaker {QAudioFormat::Float, 48000, 2};
+const CodecValues Map { { Codec::muLaw, 0 }, { Codec::aLaw, 8 }, { Codec::opus, 110 } };
+const AV::AudioFormat Speaker { QAudioFormat::Float, 48000, 2 };
 const QString CallId = QStringLiteral("call-1");
 
 XmlElement description(quint16 port)
@@ -43,8 +43,8 @@ quint16 audioPortOf(const XmlElement& sdp)
 struct End
 {
     QUdpSocket socket;
-    AudioStreamer streamer {Speaker, Map};
-    QSignalSpy decoded {&streamer, &AudioStreamer::received};
+    AudioStreamer streamer { Speaker, Map };
+    QSignalSpy decoded { &streamer, &AudioStreamer::received };
     quint64 datagrams = 0;
     End()
     {
@@ -68,7 +68,7 @@ struct Call
     End bob;
     quint16 bobSendsTo = 0;
     quint16 aliceSendsTo = 0;
-    AudioStreamer aliceSender {Speaker, Map};
+    AudioStreamer aliceSender { Speaker, Map };
     Call(const MediaRelay::Knobs& knobs = {})
     {
         relay.setKnobs(knobs);

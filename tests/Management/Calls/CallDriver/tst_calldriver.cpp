@@ -3,6 +3,7 @@
 // microphone arrives at the other's speaker, the hang-up ends both calls, both call logs
 // list the call; a busy callee gives 486, a callee signed out 480.
 
+#include "../Support/CallsFixture.h"
 #include "PrivatePulseAudio.h"
 
 #include <XimssTestServer/MediaRelay.h>
@@ -20,14 +21,6 @@
 using Pulse = TestSupport::PrivatePulseAudio;
 
 namespace {
-
-const QByteArray Fixture = R"({
-    "server": { "domain": "example.test" },
-    "accounts": [
-        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
-    ]
-})";
 
 /// One driver process with a home of its own; what it says, line by line.
 class Driver
@@ -161,7 +154,7 @@ private:
 void tst_CallDriver::initTestCase()
 {
     QVERIFY(m_pulse.start({ QStringLiteral("alice"), QStringLiteral("bob") }));
-    QVERIFY(m_server.loadFixtureJson(Fixture));
+    QVERIFY(m_server.loadFixtureJson(CallsTest::twoAccounts()));
     QVERIFY(m_server.listen());
 }
 

@@ -5,6 +5,7 @@
 
 #include "../../../Support/QueuedSpy.h"
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../Support/CallsFixture.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
@@ -20,14 +21,6 @@
 using Kestrune::Environment::XIMSSAgent;
 
 namespace {
-
-const QByteArray Fixture = R"({
-    "server": { "domain": "example.test" },
-    "accounts": [
-        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
-    ]
-})";
 
 QSharedPointer<Peer> peer(const QString& address)
 {
@@ -115,7 +108,7 @@ class tst_CallManager : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.loadFixtureJson(Fixture));
+        QVERIFY(m_server.loadFixtureJson(CallsTest::twoAccounts()));
         QVERIFY(m_server.listen());
         m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("calls-accounts"));
         QVERIFY(m_accounts->ok);

@@ -1,5 +1,9 @@
 #include "Calls/AudioDeviceLookup.h"
 
+#include "Calls/AudioFormatText.h"
+
+#include <QDebug>
+
 namespace Calls {
 
 QAudioDeviceInfo audioDeviceInfoByName(const QString& name, QAudio::Mode mode)
@@ -14,6 +18,25 @@ QAudioDeviceInfo audioDeviceInfoByName(const QString& name, QAudio::Mode mode)
     }
     return mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice()
                                        : QAudioDeviceInfo::defaultInputDevice();
+}
+
+std::optional<QAudioDeviceInfo> deviceForFormat(
+    const QAudioDeviceInfo& device, const QAudioFormat& format, QAudio::Mode mode)
+{
+    if (device.isFormatSupported(format)) {
+        return device;
+    }
+    qWarning().noquote() << "Current device '" + device.deviceName() + "' not supported audio format: \n"
+            + toQString(format);
+    const bool input = mode == QAudio::AudioInput;
+    qInfo() << (input ? "Use default input audio device!" : "Use default output audio device!");
+    const QAudioDeviceInfo fallback
+        = input ? QAudioDeviceInfo::defaultInputDevice() : QAudioDeviceInfo::defaultOutputDevice();
+    if (fallback.isFormatSupported(format)) {
+        return fallback;
+    }
+    qWarning().noquote() << "Default audio device is not supported audio format: \n" + toQString(format);
+    return std::nullopt;
 }
 
 } // namespace Calls

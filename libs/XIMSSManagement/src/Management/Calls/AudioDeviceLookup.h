@@ -2,7 +2,10 @@
 
 #include <QAudio>
 #include <QAudioDeviceInfo>
+#include <QAudioFormat>
 #include <QString>
+
+#include <optional>
 
 namespace Calls {
 
@@ -10,5 +13,11 @@ namespace Calls {
 /// of @p mode whose name is @p name; the system's default device for an empty name,
 /// "default" or a name no device has.
 QAudioDeviceInfo audioDeviceInfoByName(const QString& name, QAudio::Mode mode);
+
+/// The device a call's microphone or speaker opens for @p format: @p device when it supports
+/// the format, else the system's default device of @p mode (the change logged); nothing when
+/// neither does (logged).
+std::optional<QAudioDeviceInfo> deviceForFormat(
+    const QAudioDeviceInfo& device, const QAudioFormat& format, QAudio::Mode mode);
 
 } // namespace Calls

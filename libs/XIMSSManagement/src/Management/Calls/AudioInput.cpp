@@ -1,6 +1,6 @@
 #include "Calls/AudioInput.h"
 
-#include "Calls/AudioFormatText.h"
+#include "Calls/AudioDeviceLookup.h"
 
 #include <LibAssertion/Assert.h>
 
@@ -72,20 +72,12 @@ bool AudioInput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFor
 {
     LIB_ASSERT(!device.isNull(), "Input audio device info is null!");
     LIB_ASSERT(format.isValid(), "Input audio format is not valid!");
-    if (device.isFormatSupported(format)) {
-        initAudioInput(device, format);
-        return true;
+    const auto chosen = Calls::deviceForFormat(device, format, QAudio::AudioInput);
+    if (!chosen) {
+        return false;
     }
-    qWarning().noquote() << "Current device '" + device.deviceName() + "' not supported audio format: \n"
-            + Calls::toQString(format);
-    qInfo() << "Use default input audio device!";
-    const QAudioDeviceInfo fallback = QAudioDeviceInfo::defaultInputDevice();
-    if (fallback.isFormatSupported(format)) {
-        initAudioInput(fallback, format);
-        return true;
-    }
-    qWarning().noquote() << "Default audio device is not supported audio format: \n" + Calls::toQString(format);
-    return false;
+    initAudioInput(*chosen, format);
+    return true;
 }
 
 void AudioInput::initAudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format)

@@ -1,6 +1,6 @@
 #include "Calls/AudioOutput.h"
 
-#include "Calls/AudioFormatText.h"
+#include "Calls/AudioDeviceLookup.h"
 
 #include <LibAssertion/Assert.h>
 
@@ -111,20 +111,12 @@ bool AudioOutput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFo
 {
     LIB_ASSERT(!device.isNull(), "Output audio device info is null!");
     LIB_ASSERT(format.isValid(), "Output audio format is not valid!");
-    if (device.isFormatSupported(format)) {
-        initAudioOutput(device, format);
-        return true;
+    const auto chosen = Calls::deviceForFormat(device, format, QAudio::AudioOutput);
+    if (!chosen) {
+        return false;
     }
-    qWarning().noquote() << "Current device '" + device.deviceName() + "' not supported audio format: \n"
-            + Calls::toQString(format);
-    qInfo() << "Use default output audio device!";
-    const QAudioDeviceInfo fallback = QAudioDeviceInfo::defaultOutputDevice();
-    if (fallback.isFormatSupported(format)) {
-        initAudioOutput(fallback, format);
-        return true;
-    }
-    qWarning().noquote() << "Default audio device is not supported audio format: \n" + Calls::toQString(format);
-    return false;
+    initAudioOutput(*chosen, format);
+    return true;
 }
 
 void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format)

@@ -23,7 +23,7 @@ QPair<QHostAddress, quint16> endpointOf(const QString& value)
     if (!ok || port == 0 || port > 65535) {
         return {};
     }
-    return {QHostAddress(value.mid(1, close - 1)), quint16(port)};
+    return { QHostAddress(value.mid(1, close - 1)), quint16(port) };
 }
 
 /// @p sdp with the "ip" of each audio medium replaced by the relay's 127.0.0.1:@p port; the
@@ -36,7 +36,8 @@ XmlElement withRelayAddress(const XmlElement& sdp, quint16 port, QPair<QHostAddr
     }
     bool first = true;
     for (const XmlElement& child : sdp.children()) {
-        if (child.name() != QLatin1String("media") || child.attribute(QStringLiteral("media")) != QLatin1String("audio")) {
+        if (child.name() != QLatin1String("media")
+            || child.attribute(QStringLiteral("media")) != QLatin1String("audio")) {
             result.addChild(child);
             continue;
         }
@@ -73,7 +74,7 @@ struct MediaRelay::Private
     mutable QMutex mutex;
     Knobs knobs;
     Counts counts;
-    QRandomGenerator random {1};
+    QRandomGenerator random { 1 };
     QMap<QString, Call> calls;
 
     QUdpSocket* open(const QString& callId, Side side);
@@ -127,7 +128,7 @@ void MediaRelay::Private::forward(const QString& callId, Side from, const QByteA
         ++counts.reordered;
         return;
     }
-    QVector<QByteArray> batch {datagram};
+    QVector<QByteArray> batch { datagram };
     if (random.generateDouble() < knobs.duplicate) {
         batch.append(datagram);
         ++counts.duplicated;
@@ -162,7 +163,7 @@ MediaRelay::~MediaRelay()
 {
     // Ports of calls still open go on their own thread; they forward nothing any more.
     for (auto& call : d->calls) {
-        for (QUdpSocket* socket : {call.callerPort.data(), call.calleePort.data()}) {
+        for (QUdpSocket* socket : { call.callerPort.data(), call.calleePort.data() }) {
             if (socket) {
                 QObject::disconnect(socket, nullptr, nullptr, nullptr);
                 socket->deleteLater();
