@@ -84,7 +84,7 @@ QVector<PlainRecord> plainParse(const QByteArray& xml)
                 reader.readNextStartElement();
                 const QDateTime time = QDateTime::fromString(reader.readElementText(), DateFormat);
                 reader.skipCurrentElement();
-                (key == QLatin1String("started") ? record.started
+                (key == QLatin1String("started")            ? record.started
                         : key == QLatin1String("connected") ? record.connected
                                                             : record.disconnected)
                     = time;
@@ -131,9 +131,9 @@ bool plainInsert(const QString& path, const QVector<PlainRecord>& records)
             == SQLITE_OK;
     for (int i = 0; ok && i < records.size(); ++i) {
         const PlainRecord& record = records.at(i);
-        const QByteArray fields[] = {record.callId.toUtf8(), record.to.toUtf8(), record.realName.toUtf8(),
+        const QByteArray fields[] = { record.callId.toUtf8(), record.to.toUtf8(), record.realName.toUtf8(),
             record.connected.toString(Qt::ISODate).toUtf8(), record.disconnected.toString(Qt::ISODate).toUtf8(),
-            record.started.toString(Qt::ISODate).toUtf8(), record.dialogError.toUtf8()};
+            record.started.toString(Qt::ISODate).toUtf8(), record.dialogError.toUtf8() };
         for (int f = 0; f < 7; ++f) {
             sqlite3_bind_text(insert, f + 1, fields[f].constData(), fields[f].size(), SQLITE_TRANSIENT);
         }

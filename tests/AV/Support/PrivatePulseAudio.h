@@ -6,6 +6,7 @@
 // tests never meet: each daemon has its own runtime folder and socket under the test's
 // temporary folder.
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -90,6 +90,11 @@ public:
         return env;
     }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    /// Runs pactl with @p arguments on the daemon (to load further modules, say).
+    [[nodiscard]] bool pactl(const QStringList& arguments) const
+    {
+        return run(QStringList { QStringLiteral("pactl") } + arguments, 10000);
+    }
 
     static QString microphoneSink(const QString& client) { return client + QStringLiteral("_mic"); }
     /// The device name the client's "Microphone" setting holds.

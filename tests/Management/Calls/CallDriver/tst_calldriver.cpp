@@ -67,7 +67,7 @@ private:
     QString wait(const QString& prefix, int timeoutMs, bool expected)
     {
         QString found;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&]() {
                 for (const QString& line : qAsConst(m_lines)) {
                     if (line.startsWith(prefix)) {
