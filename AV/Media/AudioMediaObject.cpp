@@ -40,10 +40,9 @@ AudioMediaObject::AudioMediaObject(QObject* parent)
 
 AudioMediaObject::~AudioMediaObject()
 {
-    m_silenceTimer.reset();
+    // The devices stop as a stop() stops them, the speaker before the streamer that feeds it.
+    stop();
     delete m_streamer;
-    delete m_input;
-    delete m_output;
     delete m_socket;
 }
 

@@ -164,7 +164,7 @@ double processCpuMs(qint64 pid)
 /// Plays the click train while the probe is recorded; @p recording gets the stereo file.
 bool playAndRecord(const Pulse& pulse, const QString& clicks, const QString& recording, int seconds)
 {
-    auto recorder = pulse.record(QStringLiteral("probe.monitor"), recording);
+    auto recorder = pulse.record(QStringLiteral("probe.monitor"), recording, 2);
     waitFor([&]() { return QFileInfo(recording).size() > 48000; }, 10000);
     auto player = pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), clicks);
     waitFor([&]() { return player->state() == QProcess::NotRunning; }, (seconds + 20) * 1000);
@@ -175,7 +175,7 @@ bool playAndRecord(const Pulse& pulse, const QString& clicks, const QString& rec
 Round clientRound(const Pulse& pulse, const QString& clicks, const QString& recording, int seconds)
 {
     Round round;
-    const CodecValues map {{Codec::muLaw, 0}, {Codec::aLaw, 8}, {Codec::opus, 110}};
+    const CodecValues map { { Codec::muLaw, 0 }, { Codec::aLaw, 8 }, { Codec::opus, 110 } };
     const quint16 alicePort = freePort();
     const quint16 bobPort = freePort();
     XimssTest::MediaRelay relay;
@@ -217,15 +217,19 @@ Round clientRound(const Pulse& pulse, const QString& clicks, const QString& reco
     // Let the streams settle before the clicks.
     waitFor([&]() { return relay.counts().forwarded > 50; }, 10000);
 
-    double cpuStart[2] = {0, 0};
-    QMetaObject::invokeMethod(alice, [&]() { cpuStart[0] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(bob, [&]() { cpuStart[1] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    double cpuStart[2] = { 0, 0 };
+    QMetaObject::invokeMethod(
+        alice, [&]() { cpuStart[0] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        bob, [&]() { cpuStart[1] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
     QElapsedTimer wall;
     wall.start();
     playAndRecord(pulse, clicks, recording, seconds);
-    double cpuEnd[2] = {0, 0};
-    QMetaObject::invokeMethod(alice, [&]() { cpuEnd[0] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(bob, [&]() { cpuEnd[1] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    double cpuEnd[2] = { 0, 0 };
+    QMetaObject::invokeMethod(
+        alice, [&]() { cpuEnd[0] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        bob, [&]() { cpuEnd[1] = threadCpuMs(); }, Qt::BlockingQueuedConnection);
     round.cpuMsPerSecond = (cpuEnd[0] - cpuStart[0] + cpuEnd[1] - cpuStart[1]) / (wall.elapsed() / 1000.0);
 
     QMetaObject::invokeMethod(alice, "stop", Qt::QueuedConnection);
@@ -305,21 +309,22 @@ int main(int argc, char* argv[])
     const int seconds = argc > 1 ? qMax(3, QByteArray(argv[1]).toInt()) : 12;
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
     Pulse pulse;
-    if (!pulse.start({QStringLiteral("alice"), QStringLiteral("bob")})) {
+    if (!pulse.start({ QStringLiteral("alice"), QStringLiteral("bob") })) {
         std::fprintf(stderr, "PulseAudio did not start\n");
         return 1;
     }
     pulse.useInThisProcess();
-    const bool rig = pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                         QStringLiteral("sink_name=probe"), QStringLiteral("rate=48000"), QStringLiteral("channels=2")})
-        && pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-loopback"),
+    const bool rig
+        = pulse.pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+              QStringLiteral("sink_name=probe"), QStringLiteral("rate=48000"), QStringLiteral("channels=2") })
+        && pulse.pactl({ QStringLiteral("load-module"), QStringLiteral("module-loopback"),
             QStringLiteral("source=%1").arg(Pulse::microphone(QStringLiteral("alice"))), QStringLiteral("sink=probe"),
             QStringLiteral("latency_msec=5"), QStringLiteral("channels=1"), QStringLiteral("channel_map=front-left"),
-            QStringLiteral("remix=no")})
-        && pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-loopback"),
+            QStringLiteral("remix=no") })
+        && pulse.pactl({ QStringLiteral("load-module"), QStringLiteral("module-loopback"),
             QStringLiteral("source=%1").arg(Pulse::speakerMonitor(QStringLiteral("bob"))), QStringLiteral("sink=probe"),
             QStringLiteral("latency_msec=5"), QStringLiteral("channels=1"), QStringLiteral("channel_map=front-right"),
-            QStringLiteral("remix=no")});
+            QStringLiteral("remix=no") });
     if (!rig) {
         std::fprintf(stderr, "the probe's loopbacks did not load\n");
         return 1;

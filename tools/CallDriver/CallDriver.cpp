@@ -336,9 +336,16 @@ void CallDriver::endCall(const QString& leg)
     Call& call = *found->second;
     call.ended = true;
     if (call.media) {
-        QMetaObject::invokeMethod(call.media, "stop", Qt::QueuedConnection);
+        // The thread ends after the stop, in its own order: a quit() from here could end its
+        // loop before the queued stop ran, and the media object would go with its devices
+        // running.
+        QMetaObject::invokeMethod(call.media.data(), [media = call.media.data()]() {
+            media->stop();
+            QThread::currentThread()->quit();
+        });
+    } else {
+        call.thread.quit();
     }
-    call.thread.quit();
     call.thread.wait();
     m_sessions.erase(found);
 }

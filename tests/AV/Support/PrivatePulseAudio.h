@@ -136,12 +136,13 @@ public:
     {
         return startTool(QStringLiteral("paplay"), { QStringLiteral("-d"), sink, file });
     }
-    /// Records @p source into @p file (16-bit mono 48000 Hz WAV) until the process ends.
-    std::unique_ptr<QProcess> record(const QString& source, const QString& file) const
+    /// Records @p source into @p file (16-bit 48000 Hz WAV of @p channels channels) until the
+    /// process ends.
+    std::unique_ptr<QProcess> record(const QString& source, const QString& file, int channels = 1) const
     {
         return startTool(QStringLiteral("parecord"),
             { QStringLiteral("-d"), source, QStringLiteral("--file-format=wav"), QStringLiteral("--rate=48000"),
-                QStringLiteral("--channels=1"), QStringLiteral("--format=s16le"), file });
+                QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--format=s16le"), file });
     }
     /// Ends a recording so that its file is complete.
     static void finish(QProcess& recorder)

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void thePlaybackQueueKeepsAtMostTheNewest200Ms();
     void suspendDropsTheQueueAndResumeKeepsIt();
     void anOutputThatRanDryPlaysOnWithTheNextAudio();
+    void devicesDeletedWhileTheyRunEndCleanly();
 
 private:
     Pulse m_pulse;
@@ -283,6 +284,26 @@ void tst_AudioDevices::anOutputThatRanDryPlaysOnWithTheNextAudio()
     output.appendDecoded(tone(100));
     QTRY_VERIFY_WITH_TIMEOUT(output.playedUSecs() >= played + 100000, 5000);
     output.stop();
+}
+
+void tst_AudioDevices::devicesDeletedWhileTheyRunEndCleanly()
+{
+    // A call that ends while its media thread runs deletes its microphone and speaker without
+    // stopping them first; each stops its device before the buffer the device works on goes.
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    for (int round = 0; round < 5; ++round) {
+        auto* input = new AudioInput(mic, Microphone);
+        auto* output = new AudioOutput(speaker, Speaker);
+        bool captured = false;
+        connect(input, &AudioInput::readyRead, this, [&] { captured = true; });
+        input->start();
+        output->start();
+        output->appendDecoded(tone(200));
+        QTRY_VERIFY_WITH_TIMEOUT(captured && output->playedUSecs() > 0, 10000);
+        delete input;
+        delete output;
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_AudioDevices)

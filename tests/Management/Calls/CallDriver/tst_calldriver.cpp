@@ -79,7 +79,11 @@ private:
             },
             timeoutMs);
         if (found.isNull() && expected) {
-            qWarning().noquote() << m_login << "never said" << prefix << "; it said:" << m_lines
+            const QString ended = m_process.state() != QProcess::NotRunning ? QStringLiteral("it runs")
+                : m_process.exitStatus() == QProcess::CrashExit
+                ? QStringLiteral("it crashed")
+                : QStringLiteral("it ended with %1").arg(m_process.exitCode());
+            qWarning().noquote() << m_login << "never said" << prefix << "(" << ended << "); it said:" << m_lines
                                  << "\nits log ends:" << QString::fromLocal8Bit(m_log.right(3000));
         }
         return found;

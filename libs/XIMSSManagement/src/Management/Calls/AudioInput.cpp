@@ -15,7 +15,17 @@ AudioInput::AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& forma
     tryUpdateDevice(device, format);
 }
 
-AudioInput::~AudioInput() = default;
+AudioInput::~AudioInput()
+{
+    // The device goes before the buffer it works on: left to the children's deletion, it
+    // would be stopped after the buffer member had gone (a crash when a call ended while its
+    // media thread was still running).
+    if (m_audioInput) {
+        m_audioInput->stop();
+        delete m_audioInput;
+        m_audioInput = nullptr;
+    }
+}
 
 QAudioFormat AudioInput::format() const
 {

@@ -15,7 +15,17 @@ AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& for
     tryUpdateDevice(device, format);
 }
 
-AudioOutput::~AudioOutput() = default;
+AudioOutput::~AudioOutput()
+{
+    // The device goes before the buffer it works on: left to the children's deletion, it
+    // would be stopped after the buffer member had gone (a crash when a call ended while its
+    // media thread was still running).
+    if (m_audioOutput) {
+        m_audioOutput->stop();
+        delete m_audioOutput;
+        m_audioOutput = nullptr;
+    }
+}
 
 QAudioFormat AudioOutput::format() const
 {
