@@ -11,7 +11,8 @@
 //   client: alice's and bob's AudioMediaObject, each on a media thread of its own, Opus,
 //           alice -> relay (no loss) -> bob; CPU = the two media threads' CPU time;
 //   floor:  gst-launch-1.0 pulsesrc ! opusenc ! rtpopuspay ! udpsink, and udpsrc !
-//           rtpjitterbuffer ! rtpopusdepay ! opusdec ! pulsesink; CPU = both processes'.
+//           rtpjitterbuffer ! rtpopusdepay ! opusdec ! pulsesink, the sound buffers of both
+//           ends cut to 40 ms (GStreamer's default is 200 ms); CPU = both processes'.
 //
 // It prints per round the median and 95th percentile latency, the medians of the first and
 // the last third of the round (flat over time), the clicks found, and the CPU per second of
@@ -254,12 +255,13 @@ Round floorRound(const Pulse& pulse, const QString& clicks, const QString& recor
     receiver.start(QStringLiteral("gst-launch-1.0"),
         QStringLiteral("-q udpsrc port=%1 caps=application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
                        "payload=96 ! rtpjitterbuffer latency=20 ! rtpopusdepay ! opusdec ! audioconvert ! "
-                       "audioresample ! pulsesink device=%2")
+                       "audioresample ! pulsesink buffer-time=40000 latency-time=10000 device=%2")
             .arg(port)
             .arg(Pulse::speaker(QStringLiteral("bob")))
             .split(QLatin1Char(' ')));
     sender.start(QStringLiteral("gst-launch-1.0"),
-        QStringLiteral("-q pulsesrc device=%1 ! audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=2 ! "
+        QStringLiteral("-q pulsesrc buffer-time=40000 latency-time=10000 device=%1 ! audioconvert ! audioresample ! "
+                       "audio/x-raw,rate=48000,channels=2 ! "
                        "opusenc frame-size=20 ! rtpopuspay ! udpsink host=127.0.0.1 port=%2")
             .arg(Pulse::microphone(QStringLiteral("alice")))
             .arg(port)
@@ -306,6 +308,7 @@ void print(const char* name, int index, const Round& round, int expected)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IOLBF, 0); // each round's line as it comes
     const int seconds = argc > 1 ? qMax(3, QByteArray(argv[1]).toInt()) : 12;
     const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
     Pulse pulse;
