@@ -41,3 +41,11 @@ function(maerlune_add_test name)
         LABELS "${ARG_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;MAERLUNE_NETWORK_WATCH=$<TARGET_FILE:maerlune_netwatch>")
 endfunction()
+
+# maerlune_use_private_pulseaudio(<test>): the test starts PulseAudio daemons of its own
+# through tests/AV/Support/PrivatePulseAudio.h (with tests/AV/Support/private-pulseaudio.sh).
+function(maerlune_use_private_pulseaudio name)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/AV/Support")
+    target_compile_definitions(${name} PRIVATE
+        MAERLUNE_PULSEAUDIO_SCRIPT="${PROJECT_SOURCE_DIR}/tests/AV/Support/private-pulseaudio.sh")
+endfunction()

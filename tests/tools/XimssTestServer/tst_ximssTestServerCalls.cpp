@@ -164,6 +164,12 @@ private Q_SLOTS:
     void rejectionCarriesItsCode();
     void echoAnswersWithTheCallersOwnMedia();
     void callLogAnswersByTimeAndLimit();
+    void unansweredCallsEndWith408AfterTheRingTimeOut_data();
+    void unansweredCallsEndWith408AfterTheRingTimeOut();
+    void answeredCallsOutliveTheRingTimeOut();
+    void callLogsComeFromTheFixture();
+    void badCallLogFixturesAreRefused_data();
+    void badCallLogFixturesAreRefused();
 
 private:
     std::unique_ptr<XimssTestServer> m_server;
@@ -369,6 +375,114 @@ void tst_XimssTestServerCalls::callLogAnswersByTimeAndLimit()
     // Another account's log is its own.
     Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
     QCOMPARE(bob.callLog(), QStringList());
+}
+
+void tst_XimssTestServerCalls::unansweredCallsEndWith408AfterTheRingTimeOut_data()
+{
+    QTest::addColumn<QString>("callee");
+    QTest::addColumn<QStringList>("calleeEvents");
+    QTest::newRow("silent") << "silent@example.test" << QStringList();
+    QTest::newRow("an account that does not answer")
+        << "bob@example.test"
+        << QStringList { "callIncoming peer=alice@example.test +sdp", "callDisconnected signalCode=487" };
+}
+
+void tst_XimssTestServerCalls::unansweredCallsEndWith408AfterTheRingTimeOut()
+{
+    QFETCH(QString, callee);
+    QFETCH(QStringList, calleeEvents);
+    m_server->withState([](ServerState& state) { state.calls.ringTimeoutMs = 300; });
+    Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+    Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
+    QCOMPARE(alice.send("<signalBind deviceName=\"a\">" + Offer + "</signalBind>"), QStringLiteral("0"));
+    QCOMPARE(bob.send("<signalBind deviceName=\"b\">" + Offer + "</signalBind>"), QStringLiteral("0"));
+    QCOMPARE(alice.send("<callStart callLeg=\"1\" peer=\"" + callee.toUtf8() + "\">" + Offer + "</callStart>"),
+        QStringLiteral("0"));
+
+    // The caller hears the call ring, then the server ends it with 408; the callee's leg with 487
+    QStringList aliceEvents;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (aliceEvents += alice.eventLines({ QStringLiteral("callLeg"), QStringLiteral("signalCode") }))
+            .join(QLatin1Char('\n'))
+            .contains(QLatin1String("signalCode=408")),
+        10000);
+    if (callee.startsWith(QLatin1String("silent"))) {
+        QCOMPARE(
+            aliceEvents, (QStringList { "callProvisioned callLeg=1", "callDisconnected callLeg=1 signalCode=408" }));
+    } else {
+        QCOMPARE(aliceEvents, QStringList { "callDisconnected callLeg=1 signalCode=408" });
+    }
+    QCOMPARE(bob.eventLines({ QStringLiteral("peer"), QStringLiteral("signalCode") }), calleeEvents);
+    const QString calleeAddress
+        = callee.startsWith(QLatin1String("silent")) ? callee : QStringLiteral("bob@example.test");
+    QCOMPARE(alice.callLog(), QStringList { QStringLiteral("out %1 408 Request Timeout").arg(calleeAddress) });
+}
+
+void tst_XimssTestServerCalls::answeredCallsOutliveTheRingTimeOut()
+{
+    m_server->withState([](ServerState& state) { state.calls.ringTimeoutMs = 300; });
+    Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+    Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
+    QCOMPARE(alice.send("<signalBind deviceName=\"a\">" + Offer + "</signalBind>"), QStringLiteral("0"));
+    QCOMPARE(bob.send("<signalBind deviceName=\"b\">" + Offer + "</signalBind>"), QStringLiteral("0"));
+    QCOMPARE(alice.send("<callStart callLeg=\"1\" peer=\"bob@example.test\">" + Offer + "</callStart>"),
+        QStringLiteral("0"));
+    QCOMPARE(bob.eventLines({ QStringLiteral("signalCode") }), QStringList { "callIncoming +sdp" });
+    QCOMPARE(bob.send(onLeg("callAccept", bob.incomingLeg(), {}, Offer)), QStringLiteral("0"));
+    QCOMPARE(alice.eventLines({ QStringLiteral("signalCode") }), QStringList { "callConnected +sdp" });
+    // Past the time-out the call still stands: no event, and the kill ends it as answered
+    QDateTime started;
+    m_server->withState([&](ServerState& state) { started = state.calls.calls.first().started; });
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTimeUtc() > started.addMSecs(600), 5000);
+    QCOMPARE(alice.eventLines(), QStringList());
+    QCOMPARE(alice.send(onLeg("callKill", QStringLiteral("1"))), QStringLiteral("0"));
+    QCOMPARE(alice.callLog(), QStringList { "out bob@example.test answered connected" });
+}
+
+void tst_XimssTestServerCalls::callLogsComeFromTheFixture()
+{
+    QString error;
+    QVERIFY2(m_server->loadFixtureJson(R"({
+        "calls": { "logs": { "alice": [
+            { "callId": "c2", "peer": "carol@example.test", "direction": "inp",
+              "started": "2025-03-01T10:00:00Z", "disconnected": "2025-03-01T10:00:20Z",
+              "dialogError": "487 Request Terminated" },
+            { "callId": "c1", "peer": "bob@example.test", "realName": "Bob",
+              "started": "2025-03-01T09:00:00Z", "connected": "2025-03-01T09:00:04Z",
+              "disconnected": "2025-03-01T09:05:00Z" } ] },
+          "generatedLogs": { "bob": 25 } }
+    })",
+                 &error),
+        qPrintable(error));
+    Phone alice(*m_http, m_server->baseUrl(), QStringLiteral("alice"));
+    // In start order, whatever the fixture's
+    QCOMPARE(alice.callLog(),
+        (QStringList { "out bob@example.test answered connected", "inp carol@example.test 487 Request Terminated" }));
+    QCOMPARE(alice.callLog("<subKey key=\"timeFrom\"><date>20250301T093000</date></subKey>").size(), 1);
+    Phone bob(*m_http, m_server->baseUrl(), QStringLiteral("bob"));
+    QCOMPARE(bob.callLog().size(), 25);
+}
+
+void tst_XimssTestServerCalls::badCallLogFixturesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no start") << QByteArray(R"({"calls": {"logs": {"alice": [{"callId": "x"}]}}})")
+                              << "call log of alice: a record without a valid start";
+    QTest::newRow("a direction of neither kind")
+        << QByteArray(R"({"calls": {"logs": {"alice": [{"started": "2025-03-01T09:00:00Z", "direction": "up"}]}}})")
+        << "call log of alice: direction \"up\"";
+    QTest::newRow("a generated count out of bounds") << QByteArray(R"({"calls": {"generatedLogs": {"bob": 2000000}}})")
+                                                     << "generated call log of bob: 2000000 records";
+}
+
+void tst_XimssTestServerCalls::badCallLogFixturesAreRefused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    QString given;
+    QVERIFY(!m_server->loadFixtureJson(json, &given));
+    QCOMPARE(given, error);
 }
 
 QTEST_GUILESS_MAIN(tst_XimssTestServerCalls)

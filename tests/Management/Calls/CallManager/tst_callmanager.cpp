@@ -5,6 +5,7 @@
 
 #include "../../../Support/QueuedSpy.h"
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../Support/CallsFixture.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
@@ -13,20 +14,13 @@
 #include <XimssTestServer/ServerState.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using Kestrune::Environment::XIMSSAgent;
 
 namespace {
-
-const QByteArray Fixture = R"({
-    "server": { "domain": "example.test" },
-    "accounts": [
-        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
-    ]
-})";
 
 QSharedPointer<Peer> peer(const QString& address)
 {
@@ -114,7 +108,7 @@ class tst_CallManager : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.loadFixtureJson(Fixture));
+        QVERIFY(m_server.loadFixtureJson(CallsTest::twoAccounts()));
         QVERIFY(m_server.listen());
         m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("calls-accounts"));
         QVERIFY(m_accounts->ok);
@@ -229,12 +223,17 @@ void tst_CallManager::callsThatDoNotConnectTellTheServersCode_data()
     QTest::newRow("busy") << "busy@example.test" << 486;
     QTest::newRow("unknown") << "nobody@example.test" << 404;
     QTest::newRow("signed out") << "bob@example.test" << 480;
+    QTest::newRow("no answer") << "silent@example.test" << 408;
 }
 
 void tst_CallManager::callsThatDoNotConnectTellTheServersCode()
 {
     QFETCH(QString, callee);
     QFETCH(int, code);
+    // (a short ring, so that the call nobody answers ends soon)
+    m_server.withState([](XimssTest::ServerState& state) { state.calls.ringTimeoutMs = 500; });
+    auto restore = qScopeGuard(
+        [this] { m_server.withState([](XimssTest::ServerState& state) { state.calls.ringTimeoutMs = 60000; }); });
     auto alice = bound(QStringLiteral("alice"));
     QVERIFY(alice);
     QueuedSpy ended(alice->calls, &CallManager::callDisconnected);

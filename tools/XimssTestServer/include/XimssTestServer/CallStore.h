@@ -8,7 +8,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace XimssTest {
+
+class MediaRelay;
 
 /// One record of an account's call log, as "balance" with "op" = "calllog" lists it.
 struct CallLogRecord
@@ -48,6 +52,8 @@ struct ServerCall
     QDateTime connected;
     /// The leg that sent a "callUpdate" still waiting for its answer; empty when none.
     CallLegRef updateFrom;
+    /// When a call that still rings ends with 408; invalid for calls that never ring.
+    QDateTime ringsUntil;
 
     bool isConnected() const { return !answered.sessionId.isEmpty(); }
 };
@@ -62,12 +68,18 @@ struct CallStore
     /// Each account's call log by login, oldest first.
     QMap<QString, QVector<CallLogRecord>> logs;
     int nextCall = 1;
+    /// How long a call rings before it ends with 408 (the fixture's "calls" "ringTimeoutMs").
+    int ringTimeoutMs = 60000;
+    /// When set, the calls between accounts send their media through it (see MediaRelay.h).
+    std::shared_ptr<MediaRelay> relay;
 
     /// The call that the session's leg belongs to, or null.
     ServerCall* findByLeg(const QString& sessionId, const QString& leg);
     /// Fills @p login's call log with @p count generated records (the same for the same
     /// seed), ending at @p end and a minute apart, a third of them missed.
     void generateLog(const QString& login, int count, const QDateTime& end, quint32 seed = 1);
+    /// Whether a call rings with a time-out (so that the server's clock has work).
+    bool hasRingingCalls() const;
 };
 
 } // namespace XimssTest

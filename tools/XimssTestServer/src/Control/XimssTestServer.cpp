@@ -1,5 +1,6 @@
 #include "XimssTestServer/XimssTestServer.h"
 
+#include "Handlers/Calls/CallControl.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "Store/MailFixture.h"
 #include "Store/StateFile.h"
@@ -14,6 +15,7 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 #include <QSemaphore>
+#include <QTimer>
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* address);
@@ -104,6 +106,23 @@ XimssTestServer::XimssTestServer(QObject* parent)
         },
         Qt::DirectConnection);
     m_thread.start();
+    // The server's clock: a call that rings past its time-out ends with 408.
+    QMetaObject::invokeMethod(m_core, PostedStep([this]() {
+        auto* clock = new QTimer(m_core);
+        clock->setInterval(100);
+        connect(clock, &QTimer::timeout, m_core, [this]() {
+            bool ended = false;
+            {
+                QMutexLocker locker(&m_mutex);
+                ended = m_state.calls.hasRingingCalls() && endUnansweredCalls(m_state, QDateTime::currentDateTimeUtc());
+            }
+            if (ended) {
+                m_core->servicePolls();
+            }
+        });
+        clock->start();
+    }),
+        Qt::QueuedConnection);
 }
 
 void XimssTestServer::connectNotify(const QMetaMethod& signal)

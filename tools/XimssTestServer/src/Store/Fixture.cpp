@@ -1,5 +1,6 @@
 #include "XimssTestServer/Fixture.h"
 
+#include "Handlers/Calls/CallFixture.h"
 #include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Prefs/DatasetRequests.h"
 #include "Store/ChatFixture.h"
@@ -157,6 +158,10 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
     // The domain's directory: "directory" entries, then "generatedDirectory" made-up people.
     loadDirectoryFixture(server.value(QStringLiteral("directory")).toArray(), state);
     generateDirectory(state, server.value(QStringLiteral("generatedDirectory")).toInt());
+    // The call control's ring time-out and the accounts' call logs.
+    if (!loadCallFixture(root.value(QStringLiteral("calls")).toObject(), state, error)) {
+        return false;
+    }
     // The chat service's chats, once their users are known.
     return loadChatFixture(server.value(QStringLiteral("chatService")).toObject(),
         root.value(QStringLiteral("chats")).toArray(), baseDir, state, error);

@@ -2,11 +2,14 @@
 
 #include "XimssTestServer/CallStore.h"
 #include "XimssTestServer/HandlerTable.h"
+#include "XimssTestServer/MediaRelay.h"
 #include "XimssTestServer/RequestContext.h"
 #include "XimssTestServer/ServerErrors.h"
 #include "XimssTestServer/ServerState.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace XimssTest {
 
@@ -136,6 +139,9 @@ void endCall(ServerState& state, const QString& callId, int code, const CallLegR
     }
     const ServerCall call = found.value();
     state.calls.calls.erase(found);
+    if (state.calls.relay) {
+        state.calls.relay->endCall(callId);
+    }
     if (!(call.caller == except)) {
         queueTo(state, call.caller, disconnected(code));
     }
@@ -196,6 +202,7 @@ void callStart(RequestContext& context)
     call.callerLogin = context.session()->login;
     call.caller = { context.session()->id, leg };
     call.started = QDateTime::currentDateTimeUtc();
+    call.ringsUntil = call.started.addMSecs(qMax(0, state.calls.ringTimeoutMs));
     if (const XmlElement* sdp = context.request().firstChild(QStringLiteral("sdp"))) {
         call.offer = *sdp;
     }
@@ -214,6 +221,7 @@ void callStart(RequestContext& context)
         // The echo answers with the caller's own description: the caller's media come back
         // to its own ports.
         ServerCall& echo = state.calls.calls[call.callId];
+        echo.ringsUntil = QDateTime();
         echo.answered = { QStringLiteral("echo"), QStringLiteral("echo") };
         echo.connected = QDateTime::currentDateTimeUtc();
         queueTo(state, call.caller, XmlElement(QStringLiteral("callProvisioned")));
@@ -231,6 +239,8 @@ void callStart(RequestContext& context)
         return;
     }
     ServerCall& ringing = state.calls.calls[call.callId];
+    // Through the relay, the callee sends its media to the relay's port instead of the caller's.
+    const XmlElement offer = state.calls.relay ? state.calls.relay->rewriteOffer(call.callId, call.offer) : call.offer;
     int legNumber = 0;
     for (Session& session : state.sessions) {
         if (!session.live || session.login != account->login
@@ -246,7 +256,7 @@ void callStart(RequestContext& context)
             incoming.setAttribute(QStringLiteral("peerName"), realName);
         }
         incoming.setAttribute(QStringLiteral("callId"), call.callId);
-        queueTo(state, calleeLeg, withSdp(incoming, &call.offer));
+        queueTo(state, calleeLeg, withSdp(incoming, &offer));
     }
     if (ringing.ringing.isEmpty()) {
         endCall(state, call.callId, 480, {});
@@ -276,6 +286,7 @@ void callAccept(RequestContext& context)
     }
     call.answered = own.leg;
     call.connected = QDateTime::currentDateTimeUtc();
+    call.ringsUntil = QDateTime();
     for (const CallLegRef& leg : call.ringing) {
         if (!(leg == own.leg)) {
             queueTo(context.state(), leg, disconnected(487));
@@ -283,9 +294,13 @@ void callAccept(RequestContext& context)
     }
     call.ringing = { own.leg };
     const QString calleeAddress = addressOf(context.state(), call.calleeLogin);
+    XmlElement answer;
+    if (const XmlElement* sdp = context.request().firstChild(QStringLiteral("sdp"))) {
+        answer = context.state().calls.relay ? context.state().calls.relay->rewriteAnswer(call.callId, *sdp) : *sdp;
+    }
     queueTo(context.state(), call.caller,
-        withSdp(XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), calleeAddress),
-            context.request().firstChild(QStringLiteral("sdp"))));
+        withSdp(
+            XmlElement(QStringLiteral("callConnected")).setAttribute(QStringLiteral("peer"), calleeAddress), &answer));
     queueTo(context.state(), own.leg,
         XmlElement(QStringLiteral("callConnected"))
             .setAttribute(QStringLiteral("peer"), addressOf(context.state(), call.callerLogin)));
@@ -508,6 +523,30 @@ ServerCall* CallStore::findByLeg(const QString& sessionId, const QString& leg)
         }
     }
     return nullptr;
+}
+
+bool CallStore::hasRingingCalls() const
+{
+    for (const ServerCall& call : calls) {
+        if (call.ringsUntil.isValid()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool endUnansweredCalls(ServerState& state, const QDateTime& now)
+{
+    QStringList expired;
+    for (const ServerCall& call : qAsConst(state.calls.calls)) {
+        if (!call.isConnected() && call.ringsUntil.isValid() && call.ringsUntil <= now) {
+            expired.append(call.callId);
+        }
+    }
+    for (const QString& callId : qAsConst(expired)) {
+        endCall(state, callId, 408, {});
+    }
+    return !expired.isEmpty();
 }
 
 void CallStore::generateLog(const QString& login, int count, const QDateTime& end, quint32 seed)

@@ -1,8 +1,11 @@
 #pragma once
 
+class QDateTime;
+
 namespace XimssTest {
 
 class HandlerTable;
+class ServerState;
 
 /// The call control between the accounts' sessions: "signalBind" with an "sdp" makes a
 /// session callable (the binding itself stays the session requests'); "callStart" rings
@@ -12,10 +15,15 @@ class HandlerTable;
 /// "callSendDTMF" reach the other leg as "callProvisioned", "callConnected",
 /// "callDisconnected", "callUpdateRequest", "callUpdated" and "callDTMF". A callee the
 /// server does not know gets 404, one without a callable session 480, a caller that gives
-/// up before the answer 487. Every call that ends is written to both accounts' call logs,
-/// which "balance" with "op" = "calllog" reads.
+/// up before the answer 487, a call nobody answers within the ring time-out 408. Every call that ends is written to
+/// both accounts' call logs, which "balance" with "op" = "calllog" reads.
 ///
 /// Registered after the session requests, whose "signalBind" it extends.
 void registerCallRequests(HandlerTable& table);
+
+/// Ends with 408 every call that still rings at @p now past its time-out: the caller gets
+/// "callDisconnected" 408, the callee's ringing legs 487, both call logs the call. Runs on
+/// the server's clock under the server's lock; true when a call ended.
+bool endUnansweredCalls(ServerState& state, const QDateTime& now);
 
 } // namespace XimssTest

@@ -453,15 +453,15 @@ void CallManager::onBalanceLogFinished(
     if (calls.isEmpty()) {
         return;
     }
-    for (const auto& entry : qAsConst(calls)) {
-        insertCallEntry(entry);
-    }
+    insertCallEntries(calls);
     Q_EMIT callHistoryReceived(calls);
 }
 
-void CallManager::insertCallEntry(const QSharedPointer<CallHistoryEntry>& entry)
+void CallManager::insertCallEntries(const QList<QSharedPointer<CallHistoryEntry>>& entries)
 {
-    if (m_history && !m_history->insert(entry)) {
+    // One savepoint for the whole answer: a log of thousands of calls is not thousands of
+    // commits.
+    if (m_history && !m_history->insert(CallHistoryDbProvider::Vector(entries.cbegin(), entries.cend()))) {
         const DBErrorInfo info(m_history->lastError());
         qCritical().noquote() << info.toQString();
         Q_EMIT error(createDefaultNotifycationDbError(info));

@@ -119,7 +119,7 @@ private:
     void refreshCallHistory();
     void fetchCallHistory();
     void fetchCallHistoryFrom(const QDateTime& from);
-    void insertCallEntry(const QSharedPointer<CallHistoryEntry>& entry);
+    void insertCallEntries(const QList<QSharedPointer<CallHistoryEntry>>& entries);
     QTimeZone accountTimeZone() const;
     NotificationError createDefaultNotifycationDbError(const DBErrorInfo& error) const;
     static QString transactionToTrSting(const Transaction* transaction);

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "AV/Codecs/AudioFormat.h"
+#include "AV/Codecs/Codec.h"
+
+#include <QAudioDeviceInfo>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class AudioInput;
+class AudioOutput;
+class QTimer;
+class QUdpSocket;
+
+namespace AV {
+
+class AudioStreamer;
+
+/// The audio of one call between the local devices and the network: the RTP socket, the
+/// microphone and speaker, and the streamer between them.
+///
+/// The call session moves it to a thread of its own and drives it only through queued
+/// invocations of its slots; everything inside runs on that thread with direct connections
+/// and no locks.
+///
+/// What arrives on the socket is data. A datagram counts only when it comes from the
+/// negotiated address and is whole RTP of a negotiated audio payload type; only such a
+/// datagram teaches the peer's port or reaches the decoder. A port that cannot be bound is
+/// reported through error() (the call then has no audio, and says so).
+class AudioMediaObject : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The interval of silence packets while there is no microphone.
+    static constexpr int SilenceIntervalMs = 250;
+    /// The capture block.
+    static constexpr int FrameMs = 20;
+
+    explicit AudioMediaObject(QObject* parent = nullptr);
+    ~AudioMediaObject() override;
+
+    /// The bound local port; 0 without a socket.
+    quint16 localPort() const { return m_localPort; }
+    /// Where packets go now; 0 until known.
+    quint16 remotePort() const { return m_remotePort; }
+
+public Q_SLOTS:
+    /// Sends one 20 ms silence packet; nothing before the first start().
+    void sendSilence();
+    void setSpeaker(const QAudioDeviceInfo& deviceInfo);
+    void setMicrophone(const QAudioDeviceInfo& deviceInfo);
+    /// Stops what runs, binds @p localPort (0: no socket), opens the devices (a null device:
+    /// none) and starts a new stream to @p remoteAddress and @p remotePort (0: learned from
+    /// the peer's first valid packet). Without outgoing audio (a held call) or a microphone,
+    /// silence is sent.
+    void start(const QAudioDeviceInfo& speakerInfo, const QAudioDeviceInfo& microphoneInfo,
+        const QHostAddress& remoteAddress, uint16_t remotePort, uint16_t localPort, bool hasOutgoingAudio,
+        Codec::Type type, CodecValues codecValues);
+    /// Takes effect with the next captured block.
+    void setMute(bool isMuted);
+    /// Closes the devices; the socket and the streamer stay until the next start().
+    void stop();
+
+Q_SIGNALS:
+    /// A failure of the call's audio: the socket's error code and text when the local port
+    /// cannot be bound.
+    void error(int errorCode, const QString& errorText);
+    /// The local port was bound.
+    void bound(quint16 localPort);
+    /// The first valid packet of the peer arrived (once per object).
+    void streamStarted(const QHostAddress& address, quint16 port);
+
+private Q_SLOTS:
+    void sendAudioData();
+    void onRtpReadyRead();
+    void audioEnpacked(const QByteArray& packet);
+
+private:
+    void initSocket(const QHostAddress& remoteAddress, quint16 remotePort, quint16 localPort);
+    /// Opens the speaker; m_deviceFormat becomes its format (float, rate, channels), all
+    /// zeros without an output.
+    void initSpeaker(const QAudioDeviceInfo& device);
+    void initMicrophone(const QAudioDeviceInfo& device, Codec::Type type);
+    void startSilenceTimer();
+    bool fromRemoteAddress(const QHostAddress& sender) const;
+
+    QUdpSocket* m_socket = nullptr;
+    QHostAddress m_remoteAddress;
+    quint16 m_remotePort = 0;
+    quint16 m_localPort = 0;
+    bool m_streamSeen = false;
+    QAudioDeviceInfo m_speakerDevice;
+    AudioOutput* m_output = nullptr;
+    QAudioDeviceInfo m_microphoneDevice;
+    AudioInput* m_input = nullptr;
+    int m_frameBytes = 0;
+    QByteArray m_captureBuffer;
+    AudioStreamer* m_streamer = nullptr;
+    Codec::Type m_codec = Codec::unspecified;
+    CodecValues m_codecValues;
+    bool m_hasOutgoingAudio = false;
+    bool m_muted = false;
+    std::unique_ptr<QTimer> m_silenceTimer;
+    AudioFormat m_deviceFormat;
+};
+
+} // namespace AV

@@ -1,0 +1,112 @@
+#include "Calls/AudioInput.h"
+
+#include "Calls/AudioDeviceLookup.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QAudioInput>
+#include <QDebug>
+
+AudioInput::AudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
+    : QObject(parent)
+    , m_buffer(this)
+    , m_device(device)
+{
+    tryUpdateDevice(device, format);
+}
+
+AudioInput::~AudioInput()
+{
+    // The device goes before the buffer it works on: left to the children's deletion, it
+    // would be stopped after the buffer member had gone (a crash when a call ended while its
+    // media thread was still running).
+    if (m_audioInput) {
+        m_audioInput->stop();
+        delete m_audioInput;
+        m_audioInput = nullptr;
+    }
+}
+
+QAudioFormat AudioInput::format() const
+{
+    return m_audioInput ? m_audioInput->format() : QAudioFormat();
+}
+
+void AudioInput::start()
+{
+    if (!m_audioInput || m_audioInput->state() == QAudio::ActiveState) {
+        return;
+    }
+    if (!m_buffer.isOpen() && !m_buffer.open(QIODevice::WriteOnly)) {
+        qWarning() << "Open input buffer failed! Error text: " << m_buffer.errorString();
+        return;
+    }
+    m_audioInput->start(&m_buffer);
+}
+
+void AudioInput::stop()
+{
+    if (m_audioInput) {
+        m_audioInput->stop();
+    }
+    m_buffer.close();
+}
+
+void AudioInput::clear()
+{
+    m_buffer.buffer().clear();
+    if (m_buffer.isOpen()) {
+        m_buffer.seek(0);
+    }
+}
+
+void AudioInput::suspend()
+{
+    if (!m_audioInput) {
+        return;
+    }
+    m_audioInput->suspend();
+    clear();
+}
+
+void AudioInput::resume()
+{
+    if (!m_audioInput) {
+        return;
+    }
+    m_audioInput->resume();
+    clear();
+}
+
+bool AudioInput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format)
+{
+    LIB_ASSERT(!device.isNull(), "Input audio device info is null!");
+    LIB_ASSERT(format.isValid(), "Input audio format is not valid!");
+    const auto chosen = Calls::deviceForFormat(device, format, QAudio::AudioInput);
+    if (!chosen) {
+        return false;
+    }
+    initAudioInput(*chosen, format);
+    return true;
+}
+
+void AudioInput::initAudioInput(const QAudioDeviceInfo& device, const QAudioFormat& format)
+{
+    LIB_ASSERT(!device.isNull(), "Input audio device info is null!");
+    LIB_ASSERT(format.isValid(), "Input audio format is not valid!");
+    if (m_audioInput) {
+        m_audioInput->stop();
+        m_audioInput->deleteLater();
+    }
+    m_audioInput = new QAudioInput(device, format, this);
+    connect(m_audioInput, &QAudioInput::stateChanged, this, &AudioInput::onStateChanged);
+    connect(&m_buffer, &QBuffer::readyRead, this, &AudioInput::readyRead, Qt::UniqueConnection);
+    clear();
+    const QAudioFormat used = m_audioInput->format();
+    qInfo() << "Used audio input format:" << used.sampleRate() << used.sampleSize() << used.sampleType()
+            << used.channelCount() << used.byteOrder();
+}
+
+void AudioInput::onStateChanged(QAudio::State /*state*/)
+{
+}

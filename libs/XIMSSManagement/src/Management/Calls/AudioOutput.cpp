@@ -1,0 +1,150 @@
+#include "Calls/AudioOutput.h"
+
+#include "Calls/AudioDeviceLookup.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QAudioOutput>
+#include <QDebug>
+
+AudioOutput::AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent)
+    : QObject(parent)
+    , m_buffer(this)
+    , m_device(device)
+{
+    tryUpdateDevice(device, format);
+}
+
+AudioOutput::~AudioOutput()
+{
+    // The device goes before the buffer it works on: left to the children's deletion, it
+    // would be stopped after the buffer member had gone (a crash when a call ended while its
+    // media thread was still running).
+    if (m_audioOutput) {
+        m_audioOutput->stop();
+        delete m_audioOutput;
+        m_audioOutput = nullptr;
+    }
+}
+
+QAudioFormat AudioOutput::format() const
+{
+    return m_audioOutput ? m_audioOutput->format() : QAudioFormat();
+}
+
+qint64 AudioOutput::playedUSecs() const
+{
+    return m_audioOutput ? m_audioOutput->processedUSecs() : 0;
+}
+
+QAudio::State AudioOutput::state() const
+{
+    return m_audioOutput ? m_audioOutput->state() : QAudio::StoppedState;
+}
+
+qint64 AudioOutput::queuedBytes() const
+{
+    return m_buffer.isOpen() ? m_buffer.size() - m_buffer.pos() : m_buffer.size();
+}
+
+void AudioOutput::start()
+{
+    if (!m_audioOutput || m_audioOutput->state() == QAudio::ActiveState) {
+        return;
+    }
+    if (!m_buffer.isOpen() && !m_buffer.open(QIODevice::ReadWrite)) {
+        qWarning() << "Open output buffer failed! Error text: " << m_buffer.errorString();
+        return;
+    }
+    m_audioOutput->start(&m_buffer);
+}
+
+void AudioOutput::stop()
+{
+    if (m_audioOutput) {
+        m_audioOutput->stop();
+    }
+    m_buffer.close();
+}
+
+void AudioOutput::clear()
+{
+    m_buffer.buffer().clear();
+    if (m_buffer.isOpen()) {
+        m_buffer.seek(0);
+    }
+}
+
+void AudioOutput::suspend()
+{
+    if (!m_audioOutput) {
+        return;
+    }
+    m_audioOutput->suspend();
+    clear();
+}
+
+void AudioOutput::resume()
+{
+    if (m_audioOutput) {
+        m_audioOutput->resume();
+    }
+}
+
+void AudioOutput::appendDecoded(const QByteArray& data)
+{
+    if (!m_audioOutput || data.isEmpty()) {
+        return;
+    }
+    QByteArray& bytes = m_buffer.buffer();
+    if (m_buffer.isOpen()) {
+        bytes.remove(0, int(m_buffer.pos()));
+    }
+    bytes.append(data);
+    // The queue keeps the newest MaxQueuedMs; the cut lies on a frame's boundary.
+    const QAudioFormat format = m_audioOutput->format();
+    const qint64 frameBytes = qMax(1, format.bytesPerFrame());
+    const qint64 limit = qMax<qint64>(format.bytesForDuration(qint64(MaxQueuedMs) * 1000), frameBytes);
+    if (bytes.size() > limit) {
+        const qint64 excess = bytes.size() - limit;
+        bytes.remove(0, int((excess + frameBytes - 1) / frameBytes * frameBytes));
+    }
+    if (m_buffer.isOpen()) {
+        // A device that ran out of data (idle) reads on by itself in pull mode; starting it
+        // again would throw away what it still holds and open a new stream, a gap each time
+        // the network paused.
+        m_buffer.seek(0);
+    }
+}
+
+bool AudioOutput::tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format)
+{
+    LIB_ASSERT(!device.isNull(), "Output audio device info is null!");
+    LIB_ASSERT(format.isValid(), "Output audio format is not valid!");
+    const auto chosen = Calls::deviceForFormat(device, format, QAudio::AudioOutput);
+    if (!chosen) {
+        return false;
+    }
+    initAudioOutput(*chosen, format);
+    return true;
+}
+
+void AudioOutput::initAudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format)
+{
+    LIB_ASSERT(!device.isNull(), "Output audio device info is null!");
+    LIB_ASSERT(format.isValid(), "Output audio format is not valid!");
+    if (m_audioOutput) {
+        m_audioOutput->stop();
+        m_audioOutput->deleteLater();
+    }
+    m_audioOutput = new QAudioOutput(device, format, this);
+    connect(m_audioOutput, &QAudioOutput::stateChanged, this, &AudioOutput::onStateChanged);
+    clear();
+    const QAudioFormat used = m_audioOutput->format();
+    qInfo() << "Used audio output format:" << used.sampleRate() << used.sampleSize() << used.sampleType()
+            << used.channelCount() << used.byteOrder();
+}
+
+void AudioOutput::onStateChanged(QAudio::State /*state*/)
+{
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAudio>
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QByteArray>
+#include <QObject>
+
+class QAudioOutput;
+
+/// A call's speaker: plays from memory to a device, chosen as AudioInput chooses its own
+/// (the requested device when it supports the format, else the default output device).
+///
+/// appendDecoded() drops what the device has played and queues the new audio behind the
+/// rest. A device that ran out of data is not started again: in pull mode it reads on from
+/// the queue by itself, and a new start would drop what it still holds. The queue holds at most MaxQueuedMs of audio:
+/// after a stall or a flood of packets the oldest audio goes, so the delay to the speaker recovers instead of growing.
+///
+/// Belongs to one thread (its call's audio thread); nothing is locked.
+class AudioOutput : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The most audio that waits for the device.
+    static constexpr int MaxQueuedMs = 200;
+
+    AudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format, QObject* parent = nullptr);
+    ~AudioOutput() override;
+
+    bool isValid() const { return m_audioOutput != nullptr; }
+    /// The device asked for, also when the default device was taken instead.
+    QAudioDeviceInfo deviceInfo() const { return m_device; }
+    /// The format the device in use plays; invalid without a device.
+    QAudioFormat format() const;
+    /// The bytes queued and not yet read by the device.
+    qint64 queuedBytes() const;
+    /// The audio the device has played since start().
+    qint64 playedUSecs() const;
+    QAudio::State state() const;
+
+    void start();
+    void stop();
+    void clear();
+    /// Suspends the device and drops the queued audio.
+    void suspend();
+    /// Resumes the device; the queued audio stays.
+    void resume();
+
+    bool tryUpdateDevice(const QAudioDeviceInfo& device, const QAudioFormat& format);
+    void initAudioOutput(const QAudioDeviceInfo& device, const QAudioFormat& format);
+
+public Q_SLOTS:
+    /// Queues decoded audio in the device's format; empty data changes nothing.
+    void appendDecoded(const QByteArray& data);
+
+private Q_SLOTS:
+    void onStateChanged(QAudio::State state);
+
+private:
+    QAudioOutput* m_audioOutput = nullptr;
+    QBuffer m_buffer;
+    QAudioDeviceInfo m_device;
+};

@@ -1,0 +1,248 @@
+// The audio media object on loopback UDP: the socket and its bind, the silence it sends
+// without a microphone, the peer's port learned only from the peer's valid RTP, what it
+// drops, and, with a PulseAudio daemon of the test's own, speech from one object's
+// microphone to the other's speaker through each codec.
+
+#include "AV/Media/AudioMediaObject.h"
+#include "AV/Rtp/RtpHeader.h"
+#include "PrivatePulseAudio.h"
+
+#include <QAudioDeviceInfo>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QThread>
+#include <QUdpSocket>
+#include <QtTest>
+
+using namespace AV;
+
+namespace {
+
+const CodecValues Map { { Codec::muLaw, 0 }, { Codec::aLaw, 8 }, { Codec::opus, 110 } };
+const QHostAddress Loopback(QHostAddress::LocalHost);
+
+/// A port that is free now (the test binds it right after).
+quint16 freePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::Any), 0);
+    return probe.localPort();
+}
+
+QByteArray rtp(int payloadType, quint16 sequence, int payloadBytes = 160)
+{
+    return RtpHeader(false, payloadType, sequence, quint32(sequence) * 160, 0x5151).toByteArray()
+        + QByteArray(payloadBytes, '\xFF');
+}
+
+/// A bare socket standing for the peer.
+struct Peer
+{
+    QUdpSocket socket;
+    Peer(const QHostAddress& address = Loopback) { socket.bind(address, 0); }
+    quint16 port() const { return socket.localPort(); }
+    /// Waits for the next datagram; an invalid one when none comes.
+    /// (The event loop runs meanwhile: the media object may live on this thread.)
+    QNetworkDatagram next(int timeoutMs = 5000)
+    {
+        if (!QTest::qWaitFor([this]() { return socket.hasPendingDatagrams(); }, timeoutMs)) {
+            return {};
+        }
+        return socket.receiveDatagram();
+    }
+    void send(const QByteArray& data, quint16 port) { socket.writeDatagram(data, Loopback, port); }
+};
+
+QAudioDeviceInfo deviceNamed(const QString& name, QAudio::Mode mode)
+{
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(mode)) {
+        if (device.deviceName() == name) {
+            return device;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_AudioMediaObject : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void withoutMicrophoneSilenceGoesOutEveryQuarterSecond();
+    void thePeersPortIsLearnedOnlyFromItsValidRtp();
+    void aPortInUseIsReportedAndNothingIsSent();
+    void queuedInvocationsDriveItOnItsOwnThread();
+    void speechReachesThePeersSpeaker_data();
+    void speechReachesThePeersSpeaker();
+
+private:
+    // One daemon for the whole test: the sound library connects to its server once a process.
+    TestSupport::PrivatePulseAudio m_pulse;
+};
+
+void tst_AudioMediaObject::initTestCase()
+{
+    QVERIFY(m_pulse.start({ QStringLiteral("alice"), QStringLiteral("bob") }));
+    m_pulse.useInThisProcess();
+}
+
+void tst_AudioMediaObject::withoutMicrophoneSilenceGoesOutEveryQuarterSecond()
+{
+    Peer peer;
+    AudioMediaObject media;
+    const quint16 local = freePort();
+    media.start({}, {}, Loopback, peer.port(), local, true, Codec::aLaw, Map);
+    QCOMPARE(media.localPort(), local);
+
+    QElapsedTimer clock;
+    clock.start();
+    const QNetworkDatagram first = peer.next();
+    const QNetworkDatagram second = peer.next();
+    QVERIFY(first.isValid() && second.isValid());
+    QCOMPARE(first.senderPort(), int(local));
+    QCOMPARE(first.data().mid(12), QByteArray(160, '\xD5'));
+    QCOMPARE(RtpHeader::fromByteArray(second.data()).payloadType(), 8);
+    // Two packets a quarter of a second apart, not a flood of 20 ms ones
+    QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+}
+
+void tst_AudioMediaObject::thePeersPortIsLearnedOnlyFromItsValidRtp()
+{
+    Peer peer;
+    Peer stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    QVERIFY(stranger.socket.state() == QAbstractSocket::BoundState);
+    AudioMediaObject media;
+    QSignalSpy streamStarted(&media, &AudioMediaObject::streamStarted);
+    const quint16 local = freePort();
+    // Given a call whose peer port is not known yet
+    media.start({}, {}, Loopback, 0, local, true, Codec::muLaw, Map);
+    QCOMPARE(media.remotePort(), quint16(0));
+
+    // When the negotiated address sends what is no valid RTP of a negotiated type, and a
+    // stranger sends valid RTP
+    peer.send(QByteArray("hello"), local);
+    peer.send(rtp(96, 1), local);
+    peer.send(rtp(0, 1).left(12), local);
+    QByteArray version1 = rtp(0, 1);
+    version1[0] = char(0x40);
+    peer.send(version1, local);
+    stranger.socket.writeDatagram(rtp(0, 1), Loopback, local);
+    // (a valid packet from a second socket of the peer's address marks the end of them)
+    Peer marker;
+    marker.send(rtp(0, 2), local);
+
+    // Then only the valid one teaches the port
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), marker.port(), 5000);
+    QCOMPARE(streamStarted.count(), 1);
+    QCOMPARE(streamStarted.first().at(1).value<quint16>(), marker.port());
+    // And from then on the silence goes to that port, none to the others
+    QVERIFY(marker.next().isValid());
+    QVERIFY(!peer.socket.hasPendingDatagrams());
+    QVERIFY(!stranger.socket.hasPendingDatagrams());
+
+    // A restart keeps the first-stream log to one in the object's life
+    media.start({}, {}, Loopback, 0, local, true, Codec::muLaw, Map);
+    marker.send(rtp(0, 3), local);
+    QTRY_COMPARE_WITH_TIMEOUT(media.remotePort(), marker.port(), 5000);
+    QCOMPARE(streamStarted.count(), 1);
+}
+
+void tst_AudioMediaObject::aPortInUseIsReportedAndNothingIsSent()
+{
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress(QHostAddress::Any), 0));
+    Peer peer;
+    AudioMediaObject media;
+    QSignalSpy errors(&media, &AudioMediaObject::error);
+    QSignalSpy bound(&media, &AudioMediaObject::bound);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The call's audio port .* cannot be bound"));
+    media.start({}, {}, Loopback, peer.port(), holder.localPort(), true, Codec::muLaw, Map);
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toInt(), int(QAbstractSocket::AddressInUseError));
+    QVERIFY(!errors.first().at(1).toString().isEmpty());
+    QCOMPARE(bound.count(), 0);
+    QCOMPARE(media.localPort(), quint16(0));
+    QVERIFY(!peer.next(600).isValid());
+}
+
+void tst_AudioMediaObject::queuedInvocationsDriveItOnItsOwnThread()
+{
+    Peer peer;
+    QThread thread;
+    auto* media = new AudioMediaObject;
+    media->moveToThread(&thread);
+    connect(&thread, &QThread::finished, media, &QObject::deleteLater);
+    QSignalSpy bound(media, &AudioMediaObject::bound);
+    thread.start();
+
+    const quint16 local = freePort();
+    QVERIFY(QMetaObject::invokeMethod(media, "start", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, {}),
+        Q_ARG(QAudioDeviceInfo, {}), Q_ARG(QHostAddress, Loopback), Q_ARG(uint16_t, peer.port()),
+        Q_ARG(uint16_t, local), Q_ARG(bool, true), Q_ARG(Codec::Type, Codec::opus), Q_ARG(CodecValues, Map)));
+    QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 5000);
+    const QNetworkDatagram silence = peer.next();
+    QVERIFY(silence.isValid());
+    QCOMPARE(RtpHeader::fromByteArray(silence.data()).payloadType(), 110);
+    QVERIFY(QMetaObject::invokeMethod(media, "stop", Qt::QueuedConnection));
+    thread.quit();
+    QVERIFY(thread.wait(5000));
+}
+
+void tst_AudioMediaObject::speechReachesThePeersSpeaker_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::newRow("mu-law") << int(Codec::muLaw);
+    QTest::newRow("Opus") << int(Codec::opus);
+}
+
+void tst_AudioMediaObject::speechReachesThePeersSpeaker()
+{
+    QFETCH(int, codec);
+    TestSupport::PrivatePulseAudio& pulse = m_pulse;
+    using Pulse = TestSupport::PrivatePulseAudio;
+    const QAudioDeviceInfo aliceMic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    const QAudioDeviceInfo bobSpeaker = deviceNamed(Pulse::speaker(QStringLiteral("bob")), QAudio::AudioOutput);
+    QVERIFY(!aliceMic.isNull() && !bobSpeaker.isNull());
+
+    const QString speech
+        = pulse.speech(QStringLiteral("speech.wav"), QStringLiteral("The quick brown fox jumps over the lazy dog."));
+    QVERIFY(!speech.isEmpty());
+    const auto spoken = Pulse::measure(speech);
+    QVERIFY(spoken && spoken->voicedSeconds > 1);
+
+    // Given alice's object with her microphone and bob's with his speaker, on loopback
+    const quint16 alicePort = freePort();
+    const quint16 bobPort = freePort();
+    AudioMediaObject alice;
+    AudioMediaObject bob;
+    alice.start({}, aliceMic, Loopback, bobPort, alicePort, true, Codec::Type(codec), Map);
+    bob.start(bobSpeaker, {}, Loopback, alicePort, bobPort, true, Codec::Type(codec), Map);
+
+    // (alice's microphone runs once bob gets her packets, bob's speaker is recorded once the
+    // recording grows)
+    QSignalSpy bobHears(&bob, &AudioMediaObject::streamStarted);
+    QVERIFY(bobHears.wait(10000));
+    const QString recording = pulse.filePath(QStringLiteral("heard-%1.wav").arg(codec));
+    auto recorder = pulse.record(Pulse::speakerMonitor(QStringLiteral("bob")), recording);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 48000 / 10 * 2, 10000);
+
+    // When speech is played into alice's microphone
+    auto player = pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), speech);
+    QTRY_VERIFY_WITH_TIMEOUT(player->state() == QProcess::NotRunning, 30000);
+    QCOMPARE(player->exitCode(), 0);
+    Pulse::finish(*recorder);
+
+    // Then bob heard it: above the noise floor, its voiced span within 10% of the original
+    const auto heard = Pulse::measure(recording);
+    QVERIFY(heard);
+    QVERIFY2(heard->rmsAmplitude > 0.01, qPrintable(QString::number(heard->rmsAmplitude)));
+    QVERIFY2(std::abs(heard->voicedSeconds - spoken->voicedSeconds) <= 0.1 * spoken->voicedSeconds,
+        qPrintable(QStringLiteral("%1 s heard of %2 s").arg(heard->voicedSeconds).arg(spoken->voicedSeconds)));
+}
+
+QTEST_GUILESS_MAIN(tst_AudioMediaObject)
+#include "tst_audiomediaobject.moc"

@@ -1,0 +1,225 @@
+#pragma once
+
+// A PulseAudio daemon of the test's own with two null sinks per client, and the tools that
+// play into them, record from them and measure what was recorded (espeak-ng, paplay,
+// parecord, sox). Every test that needs sound devices uses this one fixture, so parallel
+// tests never meet: each daemon has its own runtime folder and socket under the test's
+// temporary folder.
+
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+#ifndef MAERLUNE_PULSEAUDIO_SCRIPT
+#error "MAERLUNE_PULSEAUDIO_SCRIPT names tests/AV/Support/private-pulseaudio.sh"
+#endif
+
+namespace TestSupport {
+
+/// What sox reads from one recording.
+struct SoundMeasure
+{
+    double rmsAmplitude = 0; ///< of the whole recording, 0..1
+    double voicedSeconds = 0; ///< from the first to the last sound above the threshold
+};
+
+class PrivatePulseAudio
+{
+public:
+    PrivatePulseAudio() = default;
+    PrivatePulseAudio(const PrivatePulseAudio&) = delete;
+    PrivatePulseAudio& operator=(const PrivatePulseAudio&) = delete;
+    ~PrivatePulseAudio()
+    {
+        if (m_daemon && m_daemon->state() != QProcess::NotRunning) {
+            m_daemon->terminate();
+            if (!m_daemon->waitForFinished(5000)) {
+                m_daemon->kill();
+                m_daemon->waitForFinished(2000);
+            }
+        }
+    }
+
+    /// Starts the daemon with the sinks of @p clients and waits until it answers. False
+    /// (with the daemon's log printed) when it does not come up.
+    [[nodiscard]] bool start(const QStringList& clients)
+    {
+        if (!m_dir.isValid()) {
+            return false;
+        }
+        m_daemon = std::make_unique<QProcess>();
+        m_daemon->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_daemon->start(QStringLiteral(MAERLUNE_PULSEAUDIO_SCRIPT), QStringList { m_dir.path() } + clients);
+        if (!m_daemon->waitForStarted(5000)) {
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            if (QFile::exists(socketPath()) && run({ QStringLiteral("pactl"), QStringLiteral("info") }, 5000)) {
+                return true;
+            }
+            if (m_daemon->waitForFinished(100)) {
+                break; // the daemon ended before it answered
+            }
+        }
+        QFile log(m_dir.filePath(QStringLiteral("daemon.log")));
+        if (log.open(QIODevice::ReadOnly)) {
+            qWarning().noquote() << "PulseAudio did not start:\n" << log.readAll();
+        }
+        return false;
+    }
+
+    QString server() const { return QStringLiteral("unix:") + socketPath(); }
+    /// Points this process's sound library at the daemon; before the first device list.
+    void useInThisProcess() const { qputenv("PULSE_SERVER", server().toLocal8Bit()); }
+    /// The environment of a process that uses the daemon.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), server());
+        return env;
+    }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    /// Runs pactl with @p arguments on the daemon (to load further modules, say).
+    [[nodiscard]] bool pactl(const QStringList& arguments) const
+    {
+        return run(QStringList { QStringLiteral("pactl") } + arguments, 10000);
+    }
+
+    static QString microphoneSink(const QString& client) { return client + QStringLiteral("_mic"); }
+    /// The device name the client's "Microphone" setting holds.
+    static QString microphone(const QString& client) { return microphoneSink(client) + QStringLiteral(".monitor"); }
+    /// The device name the client's "Speaker" setting holds.
+    static QString speaker(const QString& client) { return client + QStringLiteral("_speaker"); }
+    static QString speakerMonitor(const QString& client) { return speaker(client) + QStringLiteral(".monitor"); }
+
+    /// Writes espeak-ng's reading of @p text as a WAV file with 0.2 s of silence before and
+    /// a second after it, so that a player that has ended has pushed the whole speech
+    /// through; empty on failure.
+    QString speech(const QString& name, const QString& text) const
+    {
+        const QString raw = filePath(QStringLiteral("raw-") + name);
+        const QString path = filePath(name);
+        const bool made = run({ QStringLiteral("espeak-ng"), QStringLiteral("-w"), raw, text }, 20000)
+            && run({ QStringLiteral("sox"), raw, path, QStringLiteral("pad"), QStringLiteral("0.2"),
+                       QStringLiteral("1.0") },
+                20000);
+        return made ? path : QString();
+    }
+    /// Writes @p clicks clicks of 2 ms, one every @p periodMs, as a WAV file.
+    QString clickTrain(const QString& name, int clicks, int periodMs) const
+    {
+        const QString path = filePath(name);
+        const QString pad = QString::number((periodMs - 2) / 1000.0, 'f', 3);
+        return run({ QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+                       QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path,
+                       QStringLiteral("synth"), QStringLiteral("0.002"), QStringLiteral("square"),
+                       QStringLiteral("1000"), QStringLiteral("pad"), QStringLiteral("0"), pad,
+                       QStringLiteral("repeat"), QString::number(clicks - 1) },
+                   20000)
+            ? path
+            : QString();
+    }
+
+    /// Plays @p file into @p sink; the process ends when the file has been played.
+    std::unique_ptr<QProcess> play(const QString& sink, const QString& file) const
+    {
+        return startTool(QStringLiteral("paplay"), { QStringLiteral("-d"), sink, file });
+    }
+    /// Records @p source into @p file (16-bit 48000 Hz WAV of @p channels channels) until the
+    /// process ends.
+    std::unique_ptr<QProcess> record(const QString& source, const QString& file, int channels = 1) const
+    {
+        return startTool(QStringLiteral("parecord"),
+            { QStringLiteral("-d"), source, QStringLiteral("--file-format=wav"), QStringLiteral("--rate=48000"),
+                QStringLiteral("--channels=%1").arg(channels), QStringLiteral("--format=s16le"), file });
+    }
+    /// Ends a recording so that its file is complete.
+    static void finish(QProcess& recorder)
+    {
+        recorder.terminate();
+        if (!recorder.waitForFinished(5000)) {
+            recorder.kill();
+            recorder.waitForFinished(2000);
+        }
+    }
+
+    /// sox's RMS amplitude of @p file and the span between its first and last sound louder
+    /// than @p thresholdDb (below full scale).
+    static std::optional<SoundMeasure> measure(const QString& file, int thresholdDb = -40)
+    {
+        SoundMeasure result;
+        const auto rms = soxStat({ file, QStringLiteral("-n"), QStringLiteral("stat") }, "RMS\\s+amplitude");
+        const QString level = QString::number(thresholdDb) + QStringLiteral("d");
+        const auto span = soxStat(
+            { file, QStringLiteral("-n"), QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.01"), level,
+                QStringLiteral("reverse"), QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.01"),
+                level, QStringLiteral("reverse"), QStringLiteral("stat") },
+            "Length \\(seconds\\)");
+        if (!rms) {
+            return std::nullopt;
+        }
+        result.rmsAmplitude = *rms;
+        result.voicedSeconds = span.value_or(0);
+        return result;
+    }
+
+private:
+    QString socketPath() const { return m_dir.filePath(QStringLiteral("native")); }
+
+    std::unique_ptr<QProcess> startTool(const QString& program, const QStringList& arguments) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(program, arguments);
+        process->waitForStarted(5000);
+        return process;
+    }
+
+    bool run(const QStringList& command, int timeoutMs) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(command.first(), command.mid(1));
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(2000);
+            return false;
+        }
+        process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    static std::optional<double> soxStat(const QStringList& arguments, const char* label)
+    {
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), arguments);
+        if (!sox.waitForFinished(20000) || sox.exitCode() != 0) {
+            return std::nullopt;
+        }
+        const QString text = QString::fromLocal8Bit(sox.readAllStandardError());
+        const QRegularExpression line(QString::fromLatin1(label) + QStringLiteral(":\\s*([-0-9.e]+)"));
+        const auto match = line.match(text);
+        if (!match.hasMatch()) {
+            return std::nullopt;
+        }
+        return match.captured(1).toDouble();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_daemon;
+};
+
+} // namespace TestSupport

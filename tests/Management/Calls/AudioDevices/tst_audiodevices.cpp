@@ -1,0 +1,310 @@
+// The call's microphone and speaker on a PulseAudio daemon of the test's own: the choice of
+// device with its fallback, capture and playback through real (null) sinks, the bounded
+// playback queue, and the text form of formats in the log.
+
+#include "Calls/AudioFormatText.h"
+#include "Calls/AudioInput.h"
+#include "Calls/AudioOutput.h"
+#include "PrivatePulseAudio.h"
+
+#include <QAudioDeviceInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+
+using Pulse = TestSupport::PrivatePulseAudio;
+
+namespace {
+
+QAudioFormat pcm(int rate, int channels, int bits, QAudioFormat::SampleType type)
+{
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(channels);
+    format.setSampleSize(bits);
+    format.setSampleType(type);
+    format.setByteOrder(QAudioFormat::LittleEndian);
+    format.setCodec(QStringLiteral("audio/pcm"));
+    return format;
+}
+
+const QAudioFormat Speaker = pcm(48000, 2, 32, QAudioFormat::Float);
+const QAudioFormat Microphone = pcm(8000, 1, 16, QAudioFormat::SignedInt);
+
+QAudioDeviceInfo deviceNamed(const QString& name, QAudio::Mode mode)
+{
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(mode)) {
+        if (device.deviceName() == name) {
+            return device;
+        }
+    }
+    return {};
+}
+
+/// @p ms of a 440 Hz tone at half scale, float stereo at 48000 Hz.
+QByteArray tone(int ms)
+{
+    QByteArray data;
+    for (int i = 0; i < 48 * ms; ++i) {
+        const float value = float(0.5 * std::sin(2 * M_PI * 440 * i / 48000.0));
+        data.append(reinterpret_cast<const char*>(&value), 4);
+        data.append(reinterpret_cast<const char*>(&value), 4);
+    }
+    return data;
+}
+
+double int16Rms(const QByteArray& data)
+{
+    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+    const int count = data.size() / 2;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += double(samples[i]) * samples[i];
+    }
+    return count ? std::sqrt(sum / count) / 32768 : 0;
+}
+
+} // namespace
+
+class tst_AudioDevices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void formatTextLinesUpTheValues();
+    void unknownEnumValuesHaveNoText();
+    void aRequestedDeviceThatSupportsTheFormatIsUsed();
+    void aNullDeviceFallsBackOnTheDefault_data();
+    void aNullDeviceFallsBackOnTheDefault();
+    void noDeviceForTheFormatLeavesAnInertObject();
+    void theMicrophoneCapturesWhatIsPlayedIntoIt();
+    void theSpeakerPlaysWhatIsAppended();
+    void thePlaybackQueueKeepsAtMostTheNewest200Ms();
+    void suspendDropsTheQueueAndResumeKeepsIt();
+    void anOutputThatRanDryPlaysOnWithTheNextAudio();
+    void devicesDeletedWhileTheyRunEndCleanly();
+
+private:
+    Pulse m_pulse;
+};
+
+void tst_AudioDevices::initTestCase()
+{
+    QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+    m_pulse.useInThisProcess();
+}
+
+void tst_AudioDevices::formatTextLinesUpTheValues()
+{
+    QCOMPARE(Calls::toQString(pcm(48000, 2, 16, QAudioFormat::SignedInt)),
+        QStringLiteral("Sample rate:   48000\n"
+                       "Channel count: 2\n"
+                       "Sample size:   16\n"
+                       "Codec:         audio/pcm\n"
+                       "Byte order:    QAudioFormat::LittleEndian\n"
+                       "Sample type:   QAudioFormat::SignedInt"));
+}
+
+void tst_AudioDevices::unknownEnumValuesHaveNoText()
+{
+    QVERIFY(Calls::toQString(QAudioFormat::Endian(7)).isNull());
+    QVERIFY(Calls::toQString(QAudioFormat::SampleType(9)).isNull());
+    QCOMPARE(Calls::toQString(QAudioFormat::BigEndian), QStringLiteral("QAudioFormat::BigEndian"));
+    QCOMPARE(Calls::toQString(QAudioFormat::UnSignedInt), QStringLiteral("QAudioFormat::UnSignedInt"));
+}
+
+void tst_AudioDevices::aRequestedDeviceThatSupportsTheFormatIsUsed()
+{
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    QVERIFY(!mic.isNull());
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Used audio input format: 8000 16 SignedInt 1 LittleEndian$"));
+    AudioInput input(mic, Microphone);
+    QVERIFY(input.isValid());
+    QCOMPARE(input.deviceInfo().deviceName(), mic.deviceName());
+    QCOMPARE(input.format(), Microphone);
+    QVERIFY(input.tryUpdateDevice(mic, Microphone));
+}
+
+void tst_AudioDevices::aNullDeviceFallsBackOnTheDefault_data()
+{
+    QTest::addColumn<bool>("capture");
+    QTest::newRow("microphone") << true;
+    QTest::newRow("speaker") << false;
+}
+
+void tst_AudioDevices::aNullDeviceFallsBackOnTheDefault()
+{
+    QFETCH(bool, capture);
+    const QString side = capture ? QStringLiteral("input") : QStringLiteral("output");
+    const QString Side = capture ? QStringLiteral("Input") : QStringLiteral("Output");
+    QTest::ignoreMessage(QtCriticalMsg,
+        QRegularExpression(QStringLiteral("^Assertion Failed!.*Message: +%1 audio device info is null!").arg(Side),
+            QRegularExpression::DotMatchesEverythingOption));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("^Current device '' not supported audio format: \nSample rate:   "));
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Use default %1 audio device!").arg(side)));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Used audio %1 format:").arg(side)));
+    if (capture) {
+        AudioInput input(QAudioDeviceInfo(), Microphone);
+        QVERIFY(input.isValid());
+        QVERIFY(input.deviceInfo().isNull()); // the device asked for is kept
+    } else {
+        AudioOutput output(QAudioDeviceInfo(), Speaker);
+        QVERIFY(output.isValid());
+        QVERIFY(output.deviceInfo().isNull());
+    }
+}
+
+void tst_AudioDevices::noDeviceForTheFormatLeavesAnInertObject()
+{
+    // No sample format of the sound server is 16-bit unsigned
+    QAudioFormat nothing = Microphone;
+    nothing.setSampleType(QAudioFormat::UnSignedInt);
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Current device 'alice_mic.monitor' not supported"));
+    QTest::ignoreMessage(QtInfoMsg, "Use default input audio device!");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Default audio device is not supported audio format: \n"));
+    AudioInput input(mic, nothing);
+    QVERIFY(!input.isValid());
+    QSignalSpy ready(&input, &AudioInput::readyRead);
+    input.start();
+    input.suspend();
+    input.resume();
+    input.clear();
+    QVERIFY(input.inputData().isEmpty());
+    input.stop();
+    QCOMPARE(ready.count(), 0);
+}
+
+void tst_AudioDevices::theMicrophoneCapturesWhatIsPlayedIntoIt()
+{
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    AudioInput input(mic, Microphone);
+    QByteArray captured;
+    connect(&input, &AudioInput::readyRead, this, [&] {
+        captured += input.inputData();
+        input.clear();
+        QVERIFY(input.inputData().isEmpty());
+    });
+    input.start();
+    input.start(); // already active: nothing changes
+    const QString clicks = m_pulse.clickTrain(QStringLiteral("clicks.wav"), 10, 100);
+    QVERIFY(!clicks.isEmpty());
+    auto player = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), clicks);
+    QTRY_VERIFY_WITH_TIMEOUT(int16Rms(captured) > 0.05, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->state() == QProcess::NotRunning, 20000);
+    input.stop();
+}
+
+void tst_AudioDevices::theSpeakerPlaysWhatIsAppended()
+{
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    QVERIFY(!speaker.isNull());
+    AudioOutput output(speaker, Speaker);
+    QVERIFY(output.isValid());
+    const QString recording = m_pulse.filePath(QStringLiteral("speaker.wav"));
+    auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("alice")), recording);
+    output.start();
+    // 20 ms blocks, as a call delivers them; each one after the device took the last
+    const QByteArray block = tone(20);
+    int appended = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (appended < 50 && clock.elapsed() < 20000) {
+        if (output.queuedBytes() < block.size() * 3) {
+            output.appendDecoded(block);
+            ++appended;
+        }
+        QTest::qWait(5);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(output.queuedBytes() == 0, 5000);
+    QFile file(recording);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 48000 * 2, 10000);
+    Pulse::finish(*recorder);
+    const auto heard = Pulse::measure(recording);
+    QVERIFY(heard);
+    QVERIFY2(heard->rmsAmplitude > 0.05, qPrintable(QString::number(heard->rmsAmplitude)));
+    QVERIFY2(
+        heard->voicedSeconds > 0.7 && heard->voicedSeconds < 1.3, qPrintable(QString::number(heard->voicedSeconds)));
+}
+
+void tst_AudioDevices::thePlaybackQueueKeepsAtMostTheNewest200Ms()
+{
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    AudioOutput output(speaker, Speaker);
+    const qint64 limit = Speaker.bytesForDuration(AudioOutput::MaxQueuedMs * 1000);
+    // A flood before the device runs: a second of audio in one go
+    output.appendDecoded(tone(1000));
+    QCOMPARE(output.queuedBytes(), limit);
+    output.appendDecoded(tone(20));
+    QCOMPARE(output.queuedBytes(), limit);
+    // Empty data changes nothing
+    output.appendDecoded(QByteArray());
+    QCOMPARE(output.queuedBytes(), limit);
+
+    // After a stall of the device the queue is bounded too
+    output.start();
+    for (int i = 0; i < 100; ++i) {
+        output.appendDecoded(tone(20));
+    }
+    QVERIFY(output.queuedBytes() <= limit);
+    QVERIFY(output.queuedBytes() % Speaker.bytesPerFrame() == 0);
+    output.stop();
+}
+
+void tst_AudioDevices::suspendDropsTheQueueAndResumeKeepsIt()
+{
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    AudioOutput output(speaker, Speaker);
+    output.start();
+    output.appendDecoded(tone(100));
+    output.suspend();
+    QCOMPARE(output.queuedBytes(), 0);
+    output.appendDecoded(tone(100));
+    const qint64 queued = output.queuedBytes();
+    QVERIFY(queued > 0);
+    output.resume();
+    QVERIFY(output.queuedBytes() > 0);
+    output.stop();
+}
+
+void tst_AudioDevices::anOutputThatRanDryPlaysOnWithTheNextAudio()
+{
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    AudioOutput output(speaker, Speaker);
+    output.start();
+    // Given an output that played all it had (a pause in the network)
+    output.appendDecoded(tone(100));
+    QTRY_VERIFY_WITH_TIMEOUT(output.playedUSecs() >= 100000 && output.queuedBytes() == 0, 5000);
+    const qint64 played = output.playedUSecs();
+    // When audio comes again, the same stream plays it: nothing it held is thrown away by a
+    // new start, and its count of played audio goes on from where it stood
+    output.appendDecoded(tone(100));
+    QTRY_VERIFY_WITH_TIMEOUT(output.playedUSecs() >= played + 100000, 5000);
+    output.stop();
+}
+
+void tst_AudioDevices::devicesDeletedWhileTheyRunEndCleanly()
+{
+    // A call that ends while its media thread runs deletes its microphone and speaker without
+    // stopping them first; each stops its device before the buffer the device works on goes.
+    const QAudioDeviceInfo mic = deviceNamed(Pulse::microphone(QStringLiteral("alice")), QAudio::AudioInput);
+    const QAudioDeviceInfo speaker = deviceNamed(Pulse::speaker(QStringLiteral("alice")), QAudio::AudioOutput);
+    for (int round = 0; round < 5; ++round) {
+        auto* input = new AudioInput(mic, Microphone);
+        auto* output = new AudioOutput(speaker, Speaker);
+        bool captured = false;
+        connect(input, &AudioInput::readyRead, this, [&] { captured = true; });
+        input->start();
+        output->start();
+        output->appendDecoded(tone(200));
+        QTRY_VERIFY_WITH_TIMEOUT(captured && output->playedUSecs() > 0, 10000);
+        delete input;
+        delete output;
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_AudioDevices)
+#include "tst_audiodevices.moc"
