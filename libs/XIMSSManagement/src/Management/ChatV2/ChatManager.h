@@ -139,6 +139,8 @@ public:
     QString taskName() const { return m_taskName; }
 
     Session session() const { return m_session; }
+    /// The account the manager serves (not owned).
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     PrefManager* prefManager() const { return m_prefManager; }
     /// The XIMSS connection is up (whether or not a chat session exists).
     bool isConnected() const { return m_pluginStatus == PluginStatus::Online; }
