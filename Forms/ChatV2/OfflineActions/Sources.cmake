@@ -1,2 +1,15 @@
 # The offline actions (send, forward, edit, delete) and the model updaters they show first with.
-target_sources(ChatViewModels PRIVATE)
+target_sources(ChatViewModels PRIVATE
+    OfflineActions/IModelUpdater.h
+    OfflineActions/SendMessageUpdater.h OfflineActions/SendMessageUpdater.cpp
+    OfflineActions/ForwardMessageUpdater.h OfflineActions/ForwardMessageUpdater.cpp
+    OfflineActions/EditMessageUpdater.h OfflineActions/EditMessageUpdater.cpp
+    OfflineActions/DeleteMessagesUpdater.h OfflineActions/DeleteMessagesUpdater.cpp
+    OfflineActions/DeleteMessagesGloballyUpdater.h OfflineActions/DeleteMessagesGloballyUpdater.cpp
+    OfflineActions/SetChatHiddenUpdater.h OfflineActions/SetChatHiddenUpdater.cpp
+    OfflineActions/RefusalErrors.h OfflineActions/RefusalErrors.cpp
+    OfflineActions/IOfflineAction.h OfflineActions/IOfflineAction.cpp
+    OfflineActions/SendAction.h
+    OfflineActions/ForwardAction.h
+    OfflineActions/EditMessageOfflineAction.h
+    OfflineActions/DeleteMessageOfflineAction.h)
