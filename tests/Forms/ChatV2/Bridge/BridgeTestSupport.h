@@ -18,6 +18,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QImage>
@@ -58,30 +59,11 @@ inline QByteArray stripes(int width, int height)
 /// group "bobs" that bob owns.
 inline QByteArray fixture()
 {
-    return QByteArray(R"({
-        "server": { "domain": "example.test", "messengerTaskName": "messenger",
-                    "chatService": { "version": "v1.0.5" } },
-        "accounts": [
-            { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-            { "login": "bob", "password": "bob-password", "realName": "Bob Example" },
-            { "login": "carol", "password": "carol-password", "realName": "Carol Example" },
-            { "login": "dave", "password": "dave-password", "realName": "Dave Example" }
-        ],
-        "chats": [
-            { "users": [ "alice", "bob" ], "messages": [
-                { "from": "alice", "body": "Hello Bob", "date": "2026-01-02T09:00:00Z" },
-                { "from": "bob", "body": "Hello Alice", "date": "2026-01-02T09:01:00Z" } ] },
-            { "users": [ "alice", "carol" ], "messages": [ { "from": "carol", "body": "Hi", "date": "2026-01-02T09:02:00Z" } ] },
-            { "users": [ "alice", "dave" ], "messages": [ { "from": "dave", "body": "Yo", "date": "2026-01-02T09:03:00Z" } ] },
-            { "group": "project", "subject": "Project", "owner": "alice", "members": { "bob": "member" },
-              "photo": { "base64": ")")
-        + stripes(400, 300).toBase64() + R"(", "type": "image/png" },
-              "messages": [ { "from": "bob", "body": "Plans", "date": "2026-01-02T09:04:00Z" } ] },
-            { "group": "invites", "subject": "Invites", "owner": "alice", "members": { "bob": "member" },
-              "invitations": { "carol": "alice", "dave": "alice" } },
-            { "group": "bobs", "subject": "Bob's", "owner": "bob", "members": { "alice": "admin" } }
-        ]
-    })");
+    QFile file(QStringLiteral(MAERLUNE_TEST_DATA_DIR "/fixture.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray();
+    }
+    return file.readAll().replace("@PHOTO@", stripes(400, 300).toBase64());
 }
 
 /// One account's bridge over its chat core, on a chat database file of its own and a pool as the

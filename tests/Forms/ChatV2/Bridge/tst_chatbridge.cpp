@@ -74,7 +74,7 @@ private Q_SLOTS:
         for (ChatItem* item : alice.chats().chatItems()) {
             QCOMPARE(item->syncState(), ChatItem::Idle);
         }
-        const auto states = *alice.states;
+        const QSignalSpy& states = *alice.states;
         QCOMPARE(states.size(), 2);
         QCOMPARE(states.at(0).at(0).value<ChatManagerBridge::SyncState>(),
             ChatManagerBridge::SyncState(ChatManagerBridge::SyncStateFlag::Database));
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTRY_COMPARE(removed.size(), 1);
         QVERIFY(!alice.chats().hasChatItem(name));
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = '%1';").arg(name)), QStringLiteral("0"));
-        QCOMPARE(alice.runningSyncs(name), 0);
+        QCOMPARE(alice.bridge->runningSyncs(name), 0);
 
         // A removal of a chat the model does not hold still deletes what is stored of it.
         ChatV2::ChatRemovedEvent stray;
