@@ -72,9 +72,14 @@ inline QByteArray fixture()
 struct Account
 {
     Account(XimssTest::XimssTestServer& server, const QString& login = QStringLiteral("alice"))
-        : accounts(login + QStringLiteral("-accounts"))
+        : server(server)
+        , login(login)
+        , accounts(login + QStringLiteral("-accounts"))
         , pool(ChatDbTest::newPool())
     {
+        static QTemporaryDir agents;
+        static const bool initialised = AgentManager::instance()->init(agents.path(), false);
+        Q_UNUSED(initialised);
         ChatV2::ChatManager::registerPlugin();
         ChatViewModels::registerMetaTypes();
         run = std::make_unique<ChatManagerTest::ChatClientRun>(server, accounts, login);
@@ -99,6 +104,17 @@ struct Account
                          : std::make_unique<ChatManagerBridge>(run->manager, db, pool.get());
         states = std::make_unique<QSignalSpy>(bridge.get(), &ChatManagerBridge::syncStateChanged);
     }
+    /// The process ends and starts again: a new chat core (not signed in) and a new bridge on
+    /// the same chat database.
+    void restart(bool offline = true)
+    {
+        bridge.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pool->waitForDone();
+        run = std::make_unique<ChatManagerTest::ChatClientRun>(server, accounts, login);
+        start(offline);
+    }
+    bool database() const { return bridge->syncState().testFlag(ChatManagerBridge::SyncStateFlag::Database); }
     /// Signs in and waits until the bridge's first chat list synchronisation has ended.
     bool signIn(int timeoutMs = 20000)
     {
@@ -150,6 +166,8 @@ struct Account
         return ChatDbTest::sqlite(file(), statement);
     }
 
+    XimssTest::XimssTestServer& server;
+    QString login;
     QTemporaryDir dir;
     AgentTest::AccountsDb accounts;
     std::unique_ptr<QThreadPool> pool;
