@@ -231,9 +231,11 @@ void SendAction::exec()
 
 void SendAction::uploadFiles()
 {
-    // Transfers that run or are done stay as they are; failed and new ones start (again).
+    // Finished transfers and running uploads stay as they are; the others start (again). A
+    // storage file reads "Upload" until it is started, which succeeds at once.
     for (AttachmentItem& item : attachmentItems()) {
-        if (item.state() != FileState::Value::Success && item.state() != FileState::Value::Upload) {
+        const bool running = item.isLocal() && item.state() == FileState::Value::Upload;
+        if (item.state() != FileState::Value::Success && !running) {
             item.start(QString());
         }
     }
