@@ -4,7 +4,7 @@
 #include "Folders/BaseMailboxItemModel.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Models/ProjectModels.h"
-#include "Forms/Tasks/OfflineActions/FutureThen.h"
+#include "Transactions/FutureThen.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Forms/Tasks/TaskDelegates.h"
 #include "Forms/Tasks/TaskWidget.h"
@@ -22,6 +22,8 @@
 #include <QTreeView>
 
 namespace TasksUi {
+
+using Futures::Then;
 
 // The texts keep the page's translation context ("TaskWidget"): they were the page's own.
 

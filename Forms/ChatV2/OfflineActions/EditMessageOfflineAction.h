@@ -9,9 +9,12 @@
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class EditMessageUpdater;
+class MessageItemModel;
 
 class EditMessageOfflineAction : public IOfflineAction
 {
@@ -40,10 +43,16 @@ public:
     bool isRefused() const { return m_refused; }
 
 private:
+    void onAccepted();
     void onRefused(const ChatV2::ResponseException& error);
+    /// Whether the change is shown; drops the updater when its chat went.
+    bool isShown();
 
     std::unique_ptr<EditMessageUpdater> m_updater;
     EditMessageOfflineActionData m_record;
-    bool m_requesting = false;
+    /// The message model the updater works on; null once its chat is gone.
+    QPointer<MessageItemModel> m_model;
+    /// Accepted or refused: nothing more is sent.
+    bool m_ended = false;
     bool m_refused = false;
 };

@@ -11,14 +11,17 @@
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 
+#include <QException>
 #include <QFuture>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class IModelUpdater;
 class ForwardMessageUpdater;
+class MessageItemModel;
 
 class ForwardAction : public IOfflineAction
 {
@@ -49,16 +52,24 @@ private Q_SLOTS:
 private:
     QFuture<void> doForwardMessage();
     void onResponseException(const ChatV2::ResponseException& error);
+    /// Steps 2 and 3 of exec(): the target chat, then the forward.
+    void ensureChat(const ChatV2::Message& source);
+    void onFailure(const QException* error);
     /// Reads the source message unless a read is running or has delivered.
     void readSource();
     void showSource(const ChatV2::Message& source);
+    /// Whether the local copy is shown; drops the updater when the target chat went.
+    bool isShown();
 
     std::unique_ptr<IModelUpdater> m_updater;
     ForwardMessageUpdater* m_forwardUpdater = nullptr;
+    QPointer<MessageItemModel> m_model;
     ForwardActionPayload m_payload;
     QString m_senderMessageId;
     QFuture<ChatV2::Message> m_sourceMessage;
     QMetaObject::Connection m_echoConnection;
     /// One exec() chain at a time.
     bool m_running = false;
+    /// The echo came: nothing more is sent or shown.
+    bool m_ended = false;
 };

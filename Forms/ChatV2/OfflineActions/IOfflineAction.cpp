@@ -1,6 +1,8 @@
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/OfflineActions/RefusalErrors.h"
+#include "Transactions/FutureThen.h"
 
 #include <QUuid>
 
@@ -112,4 +114,31 @@ void IOfflineAction::resetRetry()
 {
     m_retryTimer.stop();
     m_retryDelay = s_firstRetryDelay;
+}
+
+void IOfflineAction::watchRepeatableRequest(const QFuture<void>& request, std::function<void()> accepted,
+    std::function<void(const ChatV2::ResponseException&)> refused)
+{
+    m_requestPending = true;
+    Futures::Then(
+        request, this,
+        [this, accepted]() {
+            m_requestPending = false;
+            resetRetry();
+            accepted();
+        },
+        [this, refused](const QException* error) {
+            m_requestPending = false;
+            switch (OfflineActionErrors::failureOf(error)) {
+            case OfflineActionErrors::Failure::Transient:
+                retryLater();
+                break;
+            case OfflineActionErrors::Failure::Refusal:
+                resetRetry();
+                refused(*OfflineActionErrors::refusalOf(error));
+                break;
+            case OfflineActionErrors::Failure::Other:
+                break;
+            }
+        });
 }

@@ -15,8 +15,10 @@
 // - cancellation (a send only): CancelException, then finished, after the record is gone;
 // - destruction while unfinished: cancelled and finished.
 // A failure of the transport (ChatV2::TransportException: the chat core gave the command up
-// without an answer from the server) ends nothing: the action tries again by itself after a
-// pause that doubles from firstRetryDelay() up to maxRetryDelay(), and at every exec().
+// without an answer from the server) ends nothing and marks nothing. An edit or a deletion (which
+// the server applies once however often it is asked) then tries again by itself after a pause
+// that doubles from firstRetryDelay() up to maxRetryDelay(); a send or a forward (which could
+// arrive twice) waits for the next exec().
 //
 // Threads: created, executed, cancelled and destroyed on the GUI thread; every continuation
 // runs there later from the event loop, never inside exec(), cancel() or a factory. No locks.
@@ -35,6 +37,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 class ChatManagerBridge;
 
@@ -105,10 +108,20 @@ protected:
     void resetRetry();
     bool retryPending() const { return m_retryTimer.isActive(); }
 
+    /// Watches @p request of a command the server applies once however often it is asked (an
+    /// edit, a deletion): an acceptance calls @p accepted, a refusal @p refused, a failure of
+    /// the transport retries later; anything else (a cancelled request) is left for the next
+    /// exec(). Nothing runs once the action is gone.
+    void watchRepeatableRequest(const QFuture<void>& request, std::function<void()> accepted,
+        std::function<void(const ChatV2::ResponseException&)> refused);
+    /// A request watched above has not been answered yet.
+    bool requestPending() const { return m_requestPending; }
+
 private:
     QString m_uuid;
     QFutureInterface<void> m_promise;
     QPointer<ChatManagerBridge> m_bridge;
     QTimer m_retryTimer;
     std::chrono::milliseconds m_retryDelay;
+    bool m_requestPending = false;
 };

@@ -16,9 +16,23 @@ MessageError::Value messageError(const QString& serverText)
     return MessageError::Value::UnknownError;
 }
 
-bool isTransient(const ChatV2::ResponseException& error)
+Failure failureOf(const QException* error)
 {
-    return dynamic_cast<const ChatV2::TransportException*>(&error) != nullptr;
+    if (dynamic_cast<const ChatV2::TransportException*>(error)) {
+        return Failure::Transient;
+    }
+    if (dynamic_cast<const ChatV2::ResponseException*>(error)) {
+        return Failure::Refusal;
+    }
+    return Failure::Other;
+}
+
+const ChatV2::ResponseException* refusalOf(const QException* error)
+{
+    if (failureOf(error) != Failure::Refusal) {
+        return nullptr;
+    }
+    return static_cast<const ChatV2::ResponseException*>(error);
 }
 
 } // namespace OfflineActionErrors

@@ -13,8 +13,17 @@ namespace OfflineActionErrors {
 /// large" as the mark of the message; any other text is UnknownError.
 MessageError::Value messageError(const QString& serverText);
 
-/// Whether @p error says only that the command never got an answer (the transport gave up):
-/// worth trying again later, unlike a refusal by the server.
-bool isTransient(const ChatV2::ResponseException& error);
+/// How a command's future failed.
+enum class Failure {
+    /// Cancelled or an unknown failure: not handled (the action waits for its next exec()).
+    Other,
+    /// The command never got an answer (the transport gave up): worth trying again later.
+    Transient,
+    /// The server refused the command.
+    Refusal,
+};
+Failure failureOf(const QException* error);
+/// The server's refusal carried by @p error; null for anything else.
+const ChatV2::ResponseException* refusalOf(const QException* error);
 
 } // namespace OfflineActionErrors

@@ -13,14 +13,18 @@
 #include "Forms/ChatV2/DataClasses/File/FileEnums.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
+class AttachmentItem;
 class IModelUpdater;
+class MessageItemModel;
 class SendMessageUpdater;
 
 class SendAction : public IOfflineAction
@@ -71,13 +75,22 @@ private Q_SLOTS:
 private:
     void uploadFiles();
     void sendMessage();
+    void onRefused(const ChatV2::ResponseException& error);
     void setMessageError(MessageError::Value error);
     void setStorageFileError(FileError::Value error);
     /// Done: the record and moved files go, the local item goes, the future ends.
     void finish();
+    /// Takes the local item back and refreshes the chat's row.
+    void withdraw();
+    /// Whether the local item is shown; drops the updater when its chat went.
+    bool isShown();
+    /// The local item's attachments; none when it is not shown.
+    QList<AttachmentItem> attachmentItems() const;
 
     std::unique_ptr<IModelUpdater> m_updater;
     SendMessageUpdater* m_sendUpdater = nullptr;
+    /// The message model the updater works on; null once its chat is gone.
+    QPointer<MessageItemModel> m_model;
     SendActionPayload m_payload;
     ChatV2::MessageOut m_message;
     qint64 m_localMessageId = 0;
@@ -86,4 +99,6 @@ private:
     QMetaObject::Connection m_echoConnection;
     /// A sendMessage request is on its way (not sent again until it is answered).
     bool m_sending = false;
+    /// Done or cancelled: nothing more is sent or shown.
+    bool m_ended = false;
 };

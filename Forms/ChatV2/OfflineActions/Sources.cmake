@@ -9,7 +9,7 @@ target_sources(ChatViewModels PRIVATE
     OfflineActions/SetChatHiddenUpdater.h OfflineActions/SetChatHiddenUpdater.cpp
     OfflineActions/RefusalErrors.h OfflineActions/RefusalErrors.cpp
     OfflineActions/IOfflineAction.h OfflineActions/IOfflineAction.cpp
-    OfflineActions/SendAction.h
-    OfflineActions/ForwardAction.h
-    OfflineActions/EditMessageOfflineAction.h
-    OfflineActions/DeleteMessageOfflineAction.h)
+    OfflineActions/SendAction.h OfflineActions/SendAction.cpp
+    OfflineActions/ForwardAction.h OfflineActions/ForwardAction.cpp
+    OfflineActions/EditMessageOfflineAction.h OfflineActions/EditMessageOfflineAction.cpp
+    OfflineActions/DeleteMessageOfflineAction.h OfflineActions/DeleteMessageOfflineAction.cpp)
