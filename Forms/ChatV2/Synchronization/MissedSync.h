@@ -20,7 +20,8 @@
 // history behind.
 //
 // When a range stays unfetched (its request failed), the job keeps the journal's ranges apart
-// and never ends (the next run requests the range again).
+// and never ends (the next run requests the range again). A job whose chat item is gone ends
+// at its next step without fetching or writing anything more.
 
 #include "Forms/ChatV2/Database/SyncRange.h"
 #include "Forms/ChatV2/Synchronization/IMessageSync.h"
@@ -46,7 +47,7 @@ public:
     /// The most ids one range (and so one request) covers.
     static constexpr qint64 RangeSize = 100;
     /// The most ranges built at once.
-    static constexpr int RangesPerBatch = 64;
+    static constexpr int RangesPerBatch = 16;
 
     /// @p lastMessageId is the id of the server's last message of the chat (0 without one).
     MissedSync(ChatV2::ChatManager& manager, ChatItem& chat, AsyncMessageDbProvider& messageDb,
