@@ -42,6 +42,14 @@ class TestChatBridge : public QObject
         account.pool->waitForDone();
     }
 
+    /// The service ends alice's chat session; her next command finds it gone and she opens a
+    /// new one.
+    void endChatSession(Account& alice)
+    {
+        QVERIFY(m_server->endChatSession(alice.run->ximssSessionId()));
+        alice.run->manager->listChats();
+    }
+
 private Q_SLOTS:
     void init() { freshServer(); }
     void cleanup() { m_server.reset(); }
@@ -63,10 +71,10 @@ private Q_SLOTS:
 
         // Then
         QCOMPARE(alice.chatNames(),
-            QStringLiteral("bob@example.test,bobs,carol@example.test,dave@example.test,invites,project"));
+            QStringLiteral("bob@example.test,bobs@example.test,carol@example.test,dave@example.test,invites@example.test,project@example.test"));
         QCOMPARE(log.matching(QStringLiteral("Removed:")).join(QString()), QStringLiteral("D Removed: (\"ann@example.test\")"));
         QCOMPARE(log.matching(QStringLiteral("chat list sync finished")).size(), 1);
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = 'ann@example.test';")), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'ann@example.test';")), QStringLiteral("0"));
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat;")), QStringLiteral("6"));
         // Every chat's last message is listed and stored; every chat is idle again.
         QCOMPARE(alice.bodies(user("dave")), QStringLiteral("Yo"));
@@ -86,18 +94,19 @@ private Q_SLOTS:
     {
         Account alice(*m_server);
         alice.start();
+        LogCapture log;
         QVERIFY(alice.signIn());
         QVERIFY(alice.settle());
         ChatItem* before = &alice.chat(user("bob"));
         alice.states->clear();
         // When: the chat session ends on the server and the client opens a new one.
-        QVERIFY(m_server->endChatSession(alice.run->ximssSessionId()));
+        endChatSession(alice);
         QTRY_COMPARE_WITH_TIMEOUT(alice.states->size(), 1, 20000);
         QVERIFY(alice.settle());
         // Then: the same items, updated, no chat twice.
         QCOMPARE(&alice.chat(user("bob")), before);
         QCOMPARE(alice.chats().rowCount(), 6);
-        QCOMPARE(sentCommands(*m_server, QStringLiteral("listChats")).size(), 2);
+        QCOMPARE(log.matching(QStringLiteral("chat list sync finished")).size(), 2);
     }
 
     void aRefusedDetailReadStillEndsTheSyncAndLeavesTheChatSyncing()
@@ -156,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(log.matching(QStringLiteral("nobody@example.test\" for this message is not found!")).size(), 2);
         QVERIFY(!alice.chats().hasChatItem(user("nobody")));
         // A later sync does not bring the dropped one back.
-        QVERIFY(m_server->endChatSession(alice.run->ximssSessionId()));
+        endChatSession(alice);
         QTRY_VERIFY_WITH_TIMEOUT(alice.states->size() >= 2, 20000);
         QCOMPARE(log.matching(QStringLiteral("nobody@example.test\" for this message is not found!")).size(), 2);
     }
@@ -228,12 +237,12 @@ private Q_SLOTS:
         const QString name = group.result();
         QTRY_COMPARE(added.size(), 1);
         QVERIFY(alice.chats().hasChatItem(name));
-        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = '%1';").arg(name)), QStringLiteral("1"));
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = '%1';").arg(name)), QStringLiteral("1"));
 
         QVERIFY(waitFor(carol.run->manager->deleteChat(name)));
         QTRY_COMPARE(removed.size(), 1);
         QVERIFY(!alice.chats().hasChatItem(name));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = '%1';").arg(name)), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = '%1';").arg(name)), QStringLiteral("0"));
         QCOMPARE(alice.bridge->runningSyncs(name), 0);
 
         // A removal of a chat the model does not hold still deletes what is stored of it.
@@ -245,7 +254,7 @@ private Q_SLOTS:
             alice.bridge->database().onChatAdded(info);
         }
         Q_EMIT alice.run->manager->chatRemove(stray);
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = 'stray';")), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'stray';")), QStringLiteral("0"));
     }
 
     void anOwnedGroupIsDeletedOnlyAfterItsInvitationsAreRevoked()
@@ -255,15 +264,15 @@ private Q_SLOTS:
         QVERIFY(alice.signIn());
         QVERIFY(alice.settle());
         m_server->clearRequests();
-        alice.bridge->deleteChat(QStringLiteral("invites"));
-        QTRY_VERIFY(!alice.chats().hasChatItem(QStringLiteral("invites")));
+        alice.bridge->deleteChat(user("invites"));
+        QTRY_VERIFY(!alice.chats().hasChatItem(user("invites")));
         QCOMPARE(sentCommands(*m_server).join(QLatin1Char(',')),
             QStringLiteral("getSettings,revokeInvitation,revokeInvitation,deleteChat"));
-        QVERIFY(!m_server->chat(user("alice"), QStringLiteral("invites")).has_value());
+        QVERIFY(!m_server->chat(user("alice"), user("invites")).has_value());
 
         // A group alice only administers, and a dialog: the deletion alone.
         m_server->clearRequests();
-        alice.bridge->deleteChat(QStringLiteral("bobs"));
+        alice.bridge->deleteChat(user("bobs"));
         alice.bridge->deleteChat(user("dave"));
         QTRY_VERIFY(!alice.chats().hasChatItem(user("dave")));
         QCOMPARE(sentCommands(*m_server).join(QLatin1Char(',')), QStringLiteral("deleteChat,deleteChat"));
@@ -290,7 +299,7 @@ private Q_SLOTS:
         alice.bridge->deleteLocalChat(user("carol"));
         QCOMPARE(removed.size(), 1);
         QVERIFY(!alice.chats().hasChatItem(user("carol")));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = 'carol@example.test';")), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'carol@example.test';")), QStringLiteral("0"));
         QVERIFY(sentCommands(*m_server).isEmpty());
     }
 
@@ -301,8 +310,8 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(alice.signIn());
         QVERIFY(alice.settle());
-        QTRY_VERIFY(!alice.chat(QStringLiteral("project")).info().photo.isNull());
-        const QPixmap photo = alice.chat(QStringLiteral("project")).info().photo;
+        QTRY_VERIFY(!alice.chat(user("project")).info().photo.isNull());
+        const QPixmap photo = alice.chat(user("project")).info().photo;
         const qreal ratio = AppUtils::Image::devicePixelRatio();
         QCOMPARE(photo.size(), QSize(qRound(132 * ratio), qRound(132 * ratio)));
         QCOMPARE(photo.devicePixelRatio(), ratio);
@@ -313,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)).green(), 255);
         QCOMPARE(QColor(image.pixel(image.width() - 3, image.height() / 2)).blue(), 255);
         // Stored with the chat record.
-        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT Photo IS NOT NULL FROM Chat WHERE ChatName = 'project';")),
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT Photo IS NOT NULL FROM Chat WHERE Name = 'project@example.test';")),
             QStringLiteral("1"));
         // The peers have no photo in their vCards: their pictures stay, the fetch says so.
         QTRY_VERIFY(!log.matching(QStringLiteral("Null photo for chat \"bob@example.test\"")).isEmpty());
@@ -322,8 +331,8 @@ private Q_SLOTS:
         // Dropping a picture: only a listed chat changes.
         alice.bridge->removePhoto(QStringLiteral("unknown"));
         QVERIFY(!alice.chats().hasChatItem(QStringLiteral("unknown")));
-        alice.bridge->removePhoto(QStringLiteral("project"));
-        QVERIFY(alice.chat(QStringLiteral("project")).info().photo.isNull());
+        alice.bridge->removePhoto(user("project"));
+        QVERIFY(alice.chat(user("project")).info().photo.isNull());
     }
 
     void aPhotoThatArrivesAfterItsChatLeftChangesNothing()
@@ -332,13 +341,13 @@ private Q_SLOTS:
         alice.start();
         QVERIFY(alice.signIn());
         QVERIFY(alice.settle());
-        alice.bridge->removePhoto(QStringLiteral("project"));
-        alice.bridge->fetchGroupPhoto(QStringLiteral("project"));
-        alice.bridge->deleteLocalChat(QStringLiteral("project"));
+        alice.bridge->removePhoto(user("project"));
+        alice.bridge->fetchGroupPhoto(user("project"));
+        alice.bridge->deleteLocalChat(user("project"));
         QVERIFY(alice.settle());
         QTest::qWait(50);
-        QVERIFY(!alice.chats().hasChatItem(QStringLiteral("project")));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE ChatName = 'project';")), QStringLiteral("0"));
+        QVERIFY(!alice.chats().hasChatItem(user("project")));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'project@example.test';")), QStringLiteral("0"));
     }
 
     void aNewGroupPhotoIsUploadedAndSetOnTheServer()
@@ -355,11 +364,11 @@ private Q_SLOTS:
         note.write("not a picture");
         note.close();
         m_server->clearRequests();
-        alice.bridge->setChatPhoto(QStringLiteral("project"), text);
+        alice.bridge->setChatPhoto(user("project"), text);
         QCOMPARE(log.matching(QStringLiteral("is not an image or it has been corrupted!")).size(), 1);
-        alice.bridge->setChatPhoto(QStringLiteral("project"), alice.dir.filePath(QStringLiteral("missing.png")));
+        alice.bridge->setChatPhoto(user("project"), alice.dir.filePath(QStringLiteral("missing.png")));
         QCOMPARE(log.matching(QStringLiteral("File must exist!")).size(), 1);
-        alice.bridge->setChatPhoto(QStringLiteral("project"), false);
+        alice.bridge->setChatPhoto(user("project"), false);
         QVERIFY(m_server->requests(XimssTest::Endpoint::SessionResource).isEmpty());
         QVERIFY(sentCommands(*m_server).isEmpty());
 
@@ -369,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(png.open(QIODevice::WriteOnly));
         png.write(stripes(60, 40));
         png.close();
-        alice.bridge->setChatPhoto(QStringLiteral("project"), picture);
+        alice.bridge->setChatPhoto(user("project"), picture);
         QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("set photo success!")).size(), 1, 15000);
         QCOMPARE(sentCommands(*m_server).join(QLatin1Char(',')), QStringLiteral("setChatPhoto"));
         QTRY_COMPARE(alice.bridge->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
@@ -399,15 +408,24 @@ private Q_SLOTS:
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.run->signInToChat());
-        // As soon as bob's chat has its synchroniser, the chat goes.
-        QTRY_VERIFY_WITH_TIMEOUT(alice.bridge->runningSyncs(user("bob")) > 0, 15000);
-        ChatV2::ChatRemovedEvent event;
-        event.setChatName(user("bob"));
-        Q_EMIT alice.run->manager->chatRemove(event);
-        QCOMPARE(alice.bridge->runningSyncs(user("bob")), 0);
-        QVERIFY(!alice.chats().hasChatItem(user("bob")));
-        // The rest of the synchronisation ends without it.
+        // As soon as bob's chat has its synchroniser (it is made with the chat's details, before
+        // the detail phase ends), the chat goes.
+        int running = -1;
+        int left = -1;
+        connect(alice.bridge.get(), &ChatManagerBridge::syncStateChanged, this, [&]() {
+            if (running >= 0) {
+                return;
+            }
+            running = alice.bridge->runningSyncs(user("bob"));
+            ChatV2::ChatRemovedEvent event;
+            event.setChatName(user("bob"));
+            Q_EMIT alice.run->manager->chatRemove(event);
+            left = alice.bridge->runningSyncs(user("bob"));
+        });
         QTRY_VERIFY_WITH_TIMEOUT(alice.remote(), 15000);
+        QCOMPARE(running, 1);
+        QCOMPARE(left, 0);
+        QVERIFY(!alice.chats().hasChatItem(user("bob")));
         QVERIFY(alice.settle());
         QVERIFY(!alice.chats().hasChatItem(user("bob")));
     }
