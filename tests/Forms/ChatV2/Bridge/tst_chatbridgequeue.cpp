@@ -184,7 +184,7 @@ private Q_SLOTS:
 
         // Then: each once, in the order made; no record left.
         QTRY_VERIFY2_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(),
-            qPrintable(messageCommands(*m_server).join(QLatin1Char(',')) + QStringLiteral(" pending %1").arg(alice.bridge->pendingActions().size())), 20000);
+            qPrintable(messageCommands(*m_server).join(QLatin1Char(',')) + QStringLiteral(" pending %1 %2").arg(alice.bridge->pendingActions().size()).arg(alice.bridge->pendingActions().isEmpty() ? QString() : QString::fromLatin1(alice.bridge->pendingActions().first()->metaObject()->className()))), 20000);
         QCOMPARE(messageCommands(*m_server).join(QLatin1Char(',')),
             QStringLiteral("sendMessage one,editMessage Hello Bob, edited,sendMessage two,sendMessage three,"
                            "sendMessage four"));
