@@ -107,6 +107,9 @@ void ChatManagerBridge::fetchChatInfo(const QList<QString>& names)
             if (data.lastMessage.isValid()) {
                 self->addMessageHelper(data.lastMessage);
             }
+            // A synchroniser of an earlier fetch that never ended (a refused range, a pin that
+            // never came) gives way to the new one, which covers the same history.
+            self->endSyncs(name);
             auto* synchronizer = new MessageSynchronizer(*self->m_manager, item,
                 *self->m_database.messageProvider(name), *self->m_database.syncJournalProvider(), local, data);
             self->trackSync(name, synchronizer);
@@ -131,6 +134,15 @@ void ChatManagerBridge::fetchChatInfo(const QList<QString>& names)
                 self->setSyncStateFlag(SyncStateFlag::Remote);
             }
         });
+}
+
+void ChatManagerBridge::endSyncs(const QString& chatName)
+{
+    const QList<QPointer<QObject>> syncs = m_syncs.values(chatName);
+    m_syncs.remove(chatName);
+    for (const QPointer<QObject>& sync : syncs) {
+        delete sync.data();
+    }
 }
 
 void ChatManagerBridge::upsertChatHelper(const ChatV2::ChatInfo& chat)
