@@ -189,9 +189,8 @@ void MissedSync::compressRanges()
         }
     }
     const SyncRange merged { m_chatName, all.last().start, all.first().end, true };
-    m_journal.remove(all);
     const QPointer<MissedSync> self(this);
-    QtPromise::resolve(m_journal.upsert(merged)).finally([self]() {
+    QtPromise::resolve(m_journal.replace(all, merged)).finally([self]() {
         if (self) {
             Q_EMIT self->finished();
         }

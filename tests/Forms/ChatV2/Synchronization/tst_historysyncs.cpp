@@ -70,7 +70,8 @@ private:
     /// The first run of a chat the client did not know: its whole history arrives.
     void firstRun(const QString& chatName)
     {
-        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), chatName));
+        MessageSynchronizer& synchronizer
+            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), chatName));
         QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
         QVERIFY(finished.wait(30000));
         m_server.clearRequests();
@@ -80,7 +81,8 @@ private:
     QStringList runToEnd(const QString& chatName)
     {
         m_server.clearRequests();
-        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), chatName));
+        MessageSynchronizer& synchronizer
+            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), chatName));
         QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
         [&]() { QVERIFY(finished.wait(30000)); }();
         return historyRequests(m_server);
@@ -130,8 +132,8 @@ private Q_SLOTS:
         // The group has pins: its pinned-message job waits for them
         MessageSynchronizer& team = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), TeamChat));
         QCOMPARE(classNames(team.syncs()),
-            (QStringList { "MissedSync", "HistoryClearSync", "EditedSync", "DeletedSync", "RedactedSync",
-                "PinnedSync" }));
+            (QStringList {
+                "MissedSync", "HistoryClearSync", "EditedSync", "DeletedSync", "RedactedSync", "PinnedSync" }));
         QSignalSpy dialogEnded(&dialog, &MessageSynchronizer::finished);
         QSignalSpy teamEnded(&team, &MessageSynchronizer::finished);
         QVERIFY(dialogEnded.wait(30000));
@@ -196,8 +198,7 @@ private Q_SLOTS:
         const qint64 notShown = bobs.at(3);
         // while alice already holds the fresh copy of one, does not store another, and does
         // not show a third
-        const QList<ChatV2::Message> fresh
-            = waitedResult(m_alice->manager().getHistory(TeamChat, current, -1, 1));
+        const QList<ChatV2::Message> fresh = waitedResult(m_alice->manager().getHistory(TeamChat, current, -1, 1));
         QCOMPARE(fresh.size(), 1);
         QVERIFY(fresh.first().editDate.isValid());
         QVERIFY(waitedResult(m_local->messages(TeamChat).upsert(fresh.first())));
