@@ -316,6 +316,29 @@ private Q_SLOTS:
         QCOMPARE(singleRequests(historyRequests(m_server)), QStringList());
     }
 
+    void aPinnedMessageThatDoesNotComeKeepsItsJobWaiting()
+    {
+        firstRun(TeamChat);
+        // Given bob pins a message that alice has hidden from another device
+        auto device = other(QStringLiteral("alice"), QStringLiteral("-phone"));
+        done(device->manager().deleteMessages(TeamChat, { 8 }, false));
+        auto bob = other(QStringLiteral("bob"));
+        done(bob->manager().pinMessage(TeamChat, 8, true));
+        QTest::ignoreMessage(QtInfoMsg, "Message 8 in chat \"team@example.test\" doesn't exist in local history.");
+
+        MessageSynchronizer& synchronizer
+            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), TeamChat));
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // then the other pins arrive and every other job ends, while the pinned-message job
+        // waits for the message that does not come
+        ChatItem& chat = m_local->chats.chatItem(TeamChat);
+        QTRY_COMPARE_WITH_TIMEOUT(rowIds(*chat.pinnedModel()), QStringLiteral("3,5"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(classNames(synchronizer.syncs()), QStringList { "PinnedSync" }, 30000);
+        QTest::qWait(200); // nothing more happens
+        QCOMPARE(finished.count(), 0);
+    }
+
     void aHistoryClearedElsewhereGoesUpToTheClearPointer()
     {
         firstRun(BobChat);
