@@ -57,7 +57,7 @@ void MissedSync::start()
             }
             // The range below the oldest message covers it: a range holds the ids above its start.
             const qint64 oldest = self->m_chat->info().pointers().oldestId;
-            self->buildRanges(qMax<qint64>(0, oldest - 1), self->m_lastMessageId);
+            self->buildRanges(oldest > 0 ? oldest - 1 : 0, self->m_lastMessageId);
             self->saveRanges(self->ranges());
             self->fetch();
         });
@@ -189,9 +189,8 @@ void MissedSync::compressRanges()
         }
     }
     const SyncRange merged { m_chatName, all.last().start, all.first().end, true };
-    m_journal.remove(all);
     const QPointer<MissedSync> self(this);
-    QtPromise::resolve(m_journal.upsert(merged)).finally([self]() {
+    QtPromise::resolve(m_journal.replace(all, merged)).finally([self]() {
         if (self) {
             Q_EMIT self->finished();
         }

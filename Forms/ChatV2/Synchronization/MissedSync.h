@@ -6,7 +6,8 @@
 // own turn of the event loop); each range's messages are stored, then the range is marked
 // synced in the journal, and the messages are shown in the chat's message model. A run that
 // did not complete goes on at the next connection with the ranges still missing; when every
-// range is synced, the chat's ranges are replaced in the journal by one merged range.
+// range is synced, the chat's ranges are replaced in the journal by one merged range, in one
+// transaction.
 //
 // A range {start, end} asks for at most end - start messages up to and including id end: it
 // covers the ids above start up to end. The span to fetch therefore starts just below the

@@ -47,6 +47,7 @@ void PinnedSync::start()
         }
     }
     if (m_pinnedIds.isEmpty()) {
+        m_ended = true;
         Q_EMIT finished();
         return;
     }
@@ -92,8 +93,10 @@ void PinnedSync::onPinnedMessage(ChatV2::MessageId requested, const QList<ChatV2
 
 void PinnedSync::checkFinished()
 {
-    // A chat gone meanwhile ends the job too (its pins no longer matter).
-    if (m_pinnedIds.isEmpty() || !m_chat) {
+    // A chat gone meanwhile ends the job too (its pins no longer matter). Replies handled
+    // before their checks ran would each find the list empty: the job ends once.
+    if (!m_ended && (m_pinnedIds.isEmpty() || !m_chat)) {
+        m_ended = true;
         Q_EMIT finished();
     }
 }

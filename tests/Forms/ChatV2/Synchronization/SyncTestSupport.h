@@ -37,6 +37,8 @@ namespace SyncTest {
 
 inline const QString BobChat = QStringLiteral("bob@example.test");
 inline const QString CarolChat = QStringLiteral("carol@example.test");
+/// The dialog with bob as bob's core names it.
+inline const QString AliceChat = QStringLiteral("alice@example.test");
 inline const QString TeamChat = QStringLiteral("team@example.test");
 
 /// The dialog with bob holds 250 messages, the dialog with carol @p carolMessages; the group
@@ -45,7 +47,7 @@ inline QByteArray fixture(int carolMessages = 3)
 {
     return QStringLiteral(R"({
         "server": { "domain": "example.test", "messengerTaskName": "messenger",
-                    "chatService": { "version": "v1.0.5", "limits": { "msgEditPeriod": 86400 } } },
+                    "chatService": { "version": "v1.0.5", "limits": { "msgEditPeriod": 1000000000 } } },
         "accounts": [
             { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
             { "login": "bob", "password": "bob-password", "realName": "Bob Example" },
@@ -90,8 +92,9 @@ inline QStringList historyRequests(const XimssTest::XimssTestServer& server)
 /// A signed-in chat core of one user on the loopback server.
 struct Client
 {
-    Client(XimssTest::XimssTestServer& server, const QString& login)
-        : accounts(QStringLiteral("sync-accounts-") + login)
+    /// @p device tells two cores of one user apart.
+    Client(XimssTest::XimssTestServer& server, const QString& login, const QString& device = QString())
+        : accounts(QStringLiteral("sync-accounts-") + login + device)
         , run(server, accounts, login)
     {
     }
@@ -122,7 +125,8 @@ T waitedResult(QFuture<T> future)
 /// Alice's chat data as her bridge keeps it, on a database file of its own.
 struct Local
 {
-    explicit Local(const QTemporaryDir& dir, const QString& peer = QStringLiteral("alice"))
+    /// Without @p database the service has no pool: every database step fails at once.
+    explicit Local(const QTemporaryDir& dir, const QString& peer = QStringLiteral("alice"), bool database = true)
         : connection(ChatDbTest::newConnection(dir, peer))
         , pool(ChatDbTest::newPool())
     {
@@ -131,7 +135,7 @@ struct Local
         session.setPeer(QStringLiteral("alice@example.test"));
         session.setRealName(QStringLiteral("Alice Example"));
         context.setSession(session);
-        service = std::make_unique<DatabaseService>(connection, pool.get());
+        service = std::make_unique<DatabaseService>(connection, database ? pool.get() : nullptr);
     }
     ~Local()
     {
@@ -165,8 +169,8 @@ struct Local
         ChatItem& item = chat(data.chat);
         item.setChat(data.chat);
         service->onChatUpdated(data.chat);
-        synchronizers.push_back(std::make_unique<MessageSynchronizer>(
-            manager, item, messages(name), journal(), before, data));
+        synchronizers.push_back(
+            std::make_unique<MessageSynchronizer>(manager, item, messages(name), journal(), before, data));
         return *synchronizers.back();
     }
 
@@ -202,6 +206,21 @@ struct Local
     std::unique_ptr<DatabaseService> service;
     std::vector<std::unique_ptr<MessageSynchronizer>> synchronizers;
 };
+
+/// The ids of @p user's messages in @p chatName on the server, ascending.
+inline QList<qint64> messagesOf(const XimssTest::XimssTestServer& server, const QString& chatName, const QString& user)
+{
+    QList<qint64> ids;
+    const auto chat = server.chat(QStringLiteral("alice"), chatName);
+    if (chat) {
+        for (const auto& message : chat->messages) {
+            if (message.from.section(QLatin1Char('@'), 0, 0) == user) {
+                ids << message.id;
+            }
+        }
+    }
+    return ids;
+}
 
 /// The ids of the model's rows, ascending, joined by ",".
 inline QString rowIds(const MessageItemModel& model)

@@ -129,7 +129,8 @@ private Q_SLOTS:
         // When bob writes three messages while the client is away (the model already shows
         // one of them), the next run asks for the three only
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(m_server.postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("new")) > 0);
+            QVERIFY(
+                m_server.postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("new")) > 0);
         }
         data = details(m_alice->manager(), BobChat);
         QCOMPARE(data.lastMessage.id, 253);
@@ -156,8 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("merged");
 
-        QTest::newRow("an empty journal") << QString() << qint64(250)
-                                          << QStringList { "250/100", "150/100", "50/50" } << "0-250+";
+        QTest::newRow("an empty journal")
+            << QString() << qint64(250) << QStringList { "250/100", "150/100", "50/50" } << "0-250+";
         QTest::newRow("a span of exactly two hundred")
             << QString() << qint64(200) << QStringList { "200/100", "100/100" } << "0-200+";
         QTest::newRow("a span of two hundred and one")
