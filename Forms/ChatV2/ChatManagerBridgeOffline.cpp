@@ -277,9 +277,7 @@ void ChatManagerBridge::readOfflineActions()
     };
     auto reads = std::make_shared<Reads>();
     QPointer<ChatManagerBridge> self(this);
-    const auto keep = [](auto& target) {
-        return [&target](const auto& records) { target = records; };
-    };
+    const auto keep = [](auto& target) { return [&target](const auto& records) { target = records; }; };
     QList<QtPromise::QPromise<void>> all;
     all << QtPromise::resolve(m_database.fetchOfflineMessages()).then(keep(reads->sends)).fail([]() {});
     all << QtPromise::resolve(m_database.fetchOfflineDeleteMessages()).then(keep(reads->deletions)).fail([]() {});
@@ -310,8 +308,8 @@ void ChatManagerBridge::readOfflineActions()
         }
         // Records of an older database have no sequence (0): they keep the order of the
         // table reads, before the ones that have one.
-        std::stable_sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
+        std::stable_sort(
+            entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
         qint64 fallback = 0;
         for (const Entry& entry : entries) {
             // A restored action's place: its sequence, or for an old record one before all.

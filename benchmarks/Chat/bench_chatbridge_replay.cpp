@@ -96,8 +96,8 @@ double bridgeRound(quint16 port, int round, int sends)
     double elapsed = -1;
     {
         ChatManagerBridge bridge(client.chat, db, &pool, ChatManagerBridge::OfflineFlag {});
-        if (!waitInEventLoop([&]() { return bridge.syncState().testFlag(ChatManagerBridge::SyncStateFlag::Database); },
-                30000)) {
+        if (!waitInEventLoop(
+                [&]() { return bridge.syncState().testFlag(ChatManagerBridge::SyncStateFlag::Database); }, 30000)) {
             return -1;
         }
         for (int i = 0; i < sends; ++i) {
@@ -187,15 +187,16 @@ int main(int argc, char* argv[])
             c = coreRound(port, r, sends);
             b = bridgeRound(port, r, sends);
         }
-        std::printf("round %d: %d queued sends replayed %.0f ms (floor: %d sends through the core %.0f ms)\n", r + 1, sends,
-            b, sends, c);
+        std::printf("round %d: %d queued sends replayed %.0f ms (floor: %d sends through the core %.0f ms)\n", r + 1,
+            sends, b, sends, c);
         std::fflush(stdout);
         bridge.push_back(b);
         core.push_back(c);
     }
     const double b = median(bridge), c = median(core);
     std::printf("median of %d rounds (load %s):\n", rounds, loadAverage().c_str());
-    std::printf("  %d sends queued offline, replayed after the connection: %.0f ms; floor %.0f ms; ratio %.2f (goal 2)\n",
+    std::printf(
+        "  %d sends queued offline, replayed after the connection: %.0f ms; floor %.0f ms; ratio %.2f (goal 2)\n",
         sends, b, c, b / c);
     kill(server, SIGTERM);
     return 0;

@@ -47,11 +47,13 @@ constexpr int Chats = 200;
 QByteArray fixture(int messages)
 {
     QJsonArray chats;
-    chats.append(QJsonObject { { QStringLiteral("users"), QJsonArray { QStringLiteral("load"), QStringLiteral("bob") } },
-        { QStringLiteral("generate"), messages } });
+    chats.append(
+        QJsonObject { { QStringLiteral("users"), QJsonArray { QStringLiteral("load"), QStringLiteral("bob") } },
+            { QStringLiteral("generate"), messages } });
     for (int i = 1; i < Chats; ++i) {
         chats.append(QJsonObject { { QStringLiteral("group"), QStringLiteral("g%1").arg(i) },
-            { QStringLiteral("subject"), QStringLiteral("Group %1").arg(i) }, { QStringLiteral("owner"), QStringLiteral("bob") },
+            { QStringLiteral("subject"), QStringLiteral("Group %1").arg(i) },
+            { QStringLiteral("owner"), QStringLiteral("bob") },
             { QStringLiteral("members"), QJsonObject { { QStringLiteral("load"), QStringLiteral("member") } } },
             { QStringLiteral("messages"),
                 QJsonArray { QJsonObject { { QStringLiteral("from"), QStringLiteral("bob") },
@@ -98,7 +100,8 @@ struct Client
         agent->prepareState();
         return chat
             && waitInEventLoop(
-                [this]() { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }, 60000);
+                [this]() { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; },
+                60000);
     }
 
     QTemporaryDir dir;
@@ -219,7 +222,8 @@ double sqliteRound(const std::vector<ChatV2::Message>& messages)
         "BEGIN;",
         nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO Message VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);", -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT OR REPLACE INTO Message VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);", -1, &insert, nullptr);
     for (const ChatV2::Message& message : messages) {
         const QByteArray chat = message.chatName.toUtf8();
         const QByteArray user = message.sender.userName().toUtf8();
@@ -292,8 +296,9 @@ int main(int argc, char* argv[])
             b = bridgeRound(port, r, &stored);
             peakKiB = std::max(peakKiB, statusKiB("VmHWM:"));
         }
-        std::printf("round %d: bridge %.0f ms (%lld messages stored); floors: core %.0f ms, sqlite %.0f ms (%zu rows)\n",
-            r + 1, b, static_cast<long long>(stored), c, s, messages.size());
+        std::printf(
+            "round %d: bridge %.0f ms (%lld messages stored); floors: core %.0f ms, sqlite %.0f ms (%zu rows)\n", r + 1,
+            b, static_cast<long long>(stored), c, s, messages.size());
         std::fflush(stdout);
         bridge.push_back(b);
         core.push_back(c);

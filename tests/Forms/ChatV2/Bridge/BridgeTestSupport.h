@@ -19,9 +19,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QImage>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -99,9 +99,9 @@ struct Account
 
     void start(bool offline = false)
     {
-        bridge = offline ? std::make_unique<ChatManagerBridge>(
-                     run->manager, db, pool.get(), ChatManagerBridge::OfflineFlag {})
-                         : std::make_unique<ChatManagerBridge>(run->manager, db, pool.get());
+        bridge = offline
+            ? std::make_unique<ChatManagerBridge>(run->manager, db, pool.get(), ChatManagerBridge::OfflineFlag {})
+            : std::make_unique<ChatManagerBridge>(run->manager, db, pool.get());
         states = std::make_unique<QSignalSpy>(bridge.get(), &ChatManagerBridge::syncStateChanged);
     }
     /// The process ends and starts again: a new chat core (not signed in) and a new bridge on

@@ -71,10 +71,13 @@ private Q_SLOTS:
 
         // Then
         QCOMPARE(alice.chatNames(),
-            QStringLiteral("bob@example.test,bobs@example.test,carol@example.test,dave@example.test,invites@example.test,project@example.test"));
-        QCOMPARE(log.matching(QStringLiteral("Removed:")).join(QString()), QStringLiteral("D Removed: (\"ann@example.test\")"));
+            QStringLiteral("bob@example.test,bobs@example.test,carol@example.test,dave@example.test,invites@example."
+                           "test,project@example.test"));
+        QCOMPARE(log.matching(QStringLiteral("Removed:")).join(QString()),
+            QStringLiteral("D Removed: (\"ann@example.test\")"));
         QCOMPARE(log.matching(QStringLiteral("chat list sync finished")).size(), 1);
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'ann@example.test';")), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'ann@example.test';")),
+            QStringLiteral("0"));
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat;")), QStringLiteral("6"));
         // Every chat's last message is listed and stored; every chat is idle again.
         QCOMPARE(alice.bodies(user("dave")), QStringLiteral("Yo"));
@@ -201,7 +204,8 @@ private Q_SLOTS:
         QTRY_COMPARE(messages.size(), 2);
         const qint64 bobsId = messages.at(1).at(0).value<ChatV2::Message>().id;
         QVERIFY(alice.bodies(user("bob")).endsWith(QStringLiteral("own words|from bob")));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT Body FROM Message WHERE Id = %1;").arg(bobsId)), QStringLiteral("from bob"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT Body FROM Message WHERE Id = %1;").arg(bobsId)),
+            QStringLiteral("from bob"));
 
         ChatV2::MessageEdit edit;
         edit.setChat(user("alice"));
@@ -213,7 +217,8 @@ private Q_SLOTS:
             QStringLiteral("from bob, edited"));
 
         QVERIFY(waitFor(bob.run->manager->pinMessage(user("alice"), bobsId, true)));
-        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT IsPinned FROM Message WHERE Id = %1;").arg(bobsId)), QStringLiteral("1"));
+        QTRY_COMPARE(
+            alice.sql(QStringLiteral("SELECT IsPinned FROM Message WHERE Id = %1;").arg(bobsId)), QStringLiteral("1"));
 
         QVERIFY(waitFor(bob.run->manager->deleteMessages(user("alice"), { bobsId }, true)));
         QTRY_COMPARE(alice.sql(QStringLiteral("SELECT IsDeleted, Body FROM Message WHERE Id = %1;").arg(bobsId)),
@@ -232,17 +237,20 @@ private Q_SLOTS:
         QSignalSpy added(alice.bridge.get(), &ChatManagerBridge::chatAddedV2);
         QSignalSpy removed(alice.bridge.get(), &ChatManagerBridge::chatRemoved);
 
-        const QFuture<QString> group = carol.run->manager->createGroup(QStringLiteral("Carol's"), { user("alice") }, std::nullopt);
+        const QFuture<QString> group
+            = carol.run->manager->createGroup(QStringLiteral("Carol's"), { user("alice") }, std::nullopt);
         QVERIFY(waitFor(group));
         const QString name = group.result();
         QTRY_COMPARE(added.size(), 1);
         QVERIFY(alice.chats().hasChatItem(name));
-        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = '%1';").arg(name)), QStringLiteral("1"));
+        QTRY_COMPARE(
+            alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = '%1';").arg(name)), QStringLiteral("1"));
 
         QVERIFY(waitFor(carol.run->manager->deleteChat(name)));
         QTRY_COMPARE(removed.size(), 1);
         QVERIFY(!alice.chats().hasChatItem(name));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = '%1';").arg(name)), QStringLiteral("0"));
+        QCOMPARE(
+            alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = '%1';").arg(name)), QStringLiteral("0"));
         QCOMPARE(alice.bridge->runningSyncs(name), 0);
 
         // A removal of a chat the model does not hold still deletes what is stored of it.
@@ -299,7 +307,8 @@ private Q_SLOTS:
         alice.bridge->deleteLocalChat(user("carol"));
         QCOMPARE(removed.size(), 1);
         QVERIFY(!alice.chats().hasChatItem(user("carol")));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'carol@example.test';")), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'carol@example.test';")),
+            QStringLiteral("0"));
         QVERIFY(sentCommands(*m_server).isEmpty());
     }
 
@@ -322,7 +331,8 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)).green(), 255);
         QCOMPARE(QColor(image.pixel(image.width() - 3, image.height() / 2)).blue(), 255);
         // Stored with the chat record.
-        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT Photo IS NOT NULL FROM Chat WHERE Name = 'project@example.test';")),
+        QTRY_COMPARE(
+            alice.sql(QStringLiteral("SELECT Photo IS NOT NULL FROM Chat WHERE Name = 'project@example.test';")),
             QStringLiteral("1"));
         // The peers have no photo in their vCards: their pictures stay, the fetch says so.
         QTRY_VERIFY(!log.matching(QStringLiteral("Null photo for chat \"bob@example.test\"")).isEmpty());
@@ -347,7 +357,8 @@ private Q_SLOTS:
         QVERIFY(alice.settle());
         QTest::qWait(50);
         QVERIFY(!alice.chats().hasChatItem(user("project")));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'project@example.test';")), QStringLiteral("0"));
+        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'project@example.test';")),
+            QStringLiteral("0"));
     }
 
     void aNewGroupPhotoIsUploadedAndSetOnTheServer()

@@ -52,10 +52,10 @@ QStringList messageCommands(const XimssTest::XimssTestServer& server)
             }
             const QJsonObject body = QJsonDocument::fromJson(element.text().toUtf8()).object();
             commands << event + QLatin1Char(' ')
-                    + (body.contains(QStringLiteral("body")) ? body.value(QStringLiteral("body")).toString()
-                                                             : QString::fromUtf8(QJsonDocument(
-                                                                 body.value(QStringLiteral("msgIDs")).toArray())
-                                                                                    .toJson(QJsonDocument::Compact)));
+                    + (body.contains(QStringLiteral("body"))
+                            ? body.value(QStringLiteral("body")).toString()
+                            : QString::fromUtf8(QJsonDocument(body.value(QStringLiteral("msgIDs")).toArray())
+                                                    .toJson(QJsonDocument::Compact)));
         }
     }
     return commands;
@@ -131,7 +131,9 @@ private Q_SLOTS:
         shown.sort();
         QCOMPARE(shown.join(QLatin1Char(',')), QStringLiteral("few:3,forty:65,huge:100,ten:50"));
         // The newest ones, in id order.
-        QCOMPARE(alice.chat(QStringLiteral("ten")).messageModel()->index(0, 0).data(MessageItemModel::IdRole).toLongLong(), 51);
+        QCOMPARE(
+            alice.chat(QStringLiteral("ten")).messageModel()->index(0, 0).data(MessageItemModel::IdRole).toLongLong(),
+            51);
         QCOMPARE(alice.bodies(QStringLiteral("forty"), true), QStringLiteral("forty #5|forty #7"));
         QCOMPARE(alice.chat(QStringLiteral("ten")).pinnedModel()->rowCount(), 0);
         QCOMPARE(alice.states->size(), 1);
@@ -171,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(alice.bridge->pendingActions().size(), 5);
         // Shown at once.
         QVERIFY(alice.bodies(user("bob")).endsWith(QStringLiteral("one|two|three")));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineMessage; SELECT count() FROM OfflineEditMessage;")),
+        QCOMPARE(
+            alice.sql(QStringLiteral("SELECT count() FROM OfflineMessage; SELECT count() FROM OfflineEditMessage;")),
             QStringLiteral("4\n1"));
 
         // When: the process ends and starts again (still offline), then the server comes.
@@ -184,11 +187,19 @@ private Q_SLOTS:
 
         // Then: each once, in the order made; no record left.
         QTRY_VERIFY2_WITH_TIMEOUT(alice.bridge->pendingActions().isEmpty(),
-            qPrintable(messageCommands(*m_server).join(QLatin1Char(',')) + QStringLiteral(" pending %1 %2").arg(alice.bridge->pendingActions().size()).arg(alice.bridge->pendingActions().isEmpty() ? QString() : QString::fromLatin1(alice.bridge->pendingActions().first()->metaObject()->className()))), 20000);
+            qPrintable(messageCommands(*m_server).join(QLatin1Char(','))
+                + QStringLiteral(" pending %1 %2")
+                      .arg(alice.bridge->pendingActions().size())
+                      .arg(alice.bridge->pendingActions().isEmpty()
+                              ? QString()
+                              : QString::fromLatin1(
+                                  alice.bridge->pendingActions().first()->metaObject()->className()))),
+            20000);
         QCOMPARE(messageCommands(*m_server).join(QLatin1Char(',')),
             QStringLiteral("sendMessage one,editMessage Hello Bob, edited,sendMessage two,sendMessage three,"
                            "sendMessage four"));
-        QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineMessage; SELECT count() FROM OfflineEditMessage;")),
+        QCOMPARE(
+            alice.sql(QStringLiteral("SELECT count() FROM OfflineMessage; SELECT count() FROM OfflineEditMessage;")),
             QStringLiteral("0\n0"));
         const std::optional<XimssTest::Chat> chat = m_server->chat(user("alice"), user("bob"));
         QVERIFY(chat.has_value());
@@ -244,7 +255,9 @@ private Q_SLOTS:
         LogCapture log;
         alice.bridge->sendMessage(SendActionPayload { QString(), QStringLiteral("nowhere"), QStringLiteral("lost") });
         QCOMPARE(log.matching(QStringLiteral("does not exist!")).size(), 1);
-        QCOMPARE(log.matching(QStringLiteral("You should manually create a chat before sending a message to it!")).size(), 1);
+        QCOMPARE(
+            log.matching(QStringLiteral("You should manually create a chat before sending a message to it!")).size(),
+            1);
         alice.bridge->editMessage({ user("bob"), -1, QStringLiteral("x"), {}, {} });
         alice.bridge->editMessage({ QStringLiteral("nowhere"), 1, QStringLiteral("x"), {}, {} });
         alice.bridge->deleteMessages({ user("bob"), {}, false });
@@ -281,8 +294,8 @@ private Q_SLOTS:
         ChatV2::ChatInfo target;
         target.setChatName(QStringLiteral("elsewhere"));
         alice.bridge->database().onChatAdded(target);
-        alice.bridge->database().saveOfflineForwardMessage(ForwardActionPayload { QStringLiteral("fw"),
-            QStringLiteral("elsewhere"), QStringLiteral("Elsewhere"), user("bob"), 1 });
+        alice.bridge->database().saveOfflineForwardMessage(ForwardActionPayload {
+            QStringLiteral("fw"), QStringLiteral("elsewhere"), QStringLiteral("Elsewhere"), user("bob"), 1 });
         alice.restart();
         QTRY_VERIFY(alice.database());
         QVERIFY(alice.chats().hasChatItem(QStringLiteral("elsewhere")));

@@ -41,25 +41,30 @@ QByteArray fixture()
 {
     QJsonArray seeds;
     for (int i = 1; i <= Seeds; ++i) {
-        seeds.append(QJsonObject { { QStringLiteral("from"), QStringLiteral("alice") }, { QStringLiteral("body"), seed(i) },
-            { QStringLiteral("date"), QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate) } });
+        seeds.append(
+            QJsonObject { { QStringLiteral("from"), QStringLiteral("alice") }, { QStringLiteral("body"), seed(i) },
+                { QStringLiteral("date"),
+                    QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(i).toString(Qt::ISODate) } });
     }
     QJsonArray accounts;
     for (const char* login : { "alice", "bob", "carol" }) {
         const QString name = QString::fromLatin1(login);
-        accounts.append(QJsonObject { { QStringLiteral("login"), name },
-            { QStringLiteral("password"), name + QStringLiteral("-password") } });
+        accounts.append(QJsonObject {
+            { QStringLiteral("login"), name }, { QStringLiteral("password"), name + QStringLiteral("-password") } });
     }
     const QJsonObject root {
         { QStringLiteral("server"),
             QJsonObject { { QStringLiteral("domain"), QStringLiteral("example.test") },
                 { QStringLiteral("messengerTaskName"), QStringLiteral("messenger") },
-                { QStringLiteral("chatService"), QJsonObject { { QStringLiteral("version"), QStringLiteral("v1.0.5") } } } } },
+                { QStringLiteral("chatService"),
+                    QJsonObject { { QStringLiteral("version"), QStringLiteral("v1.0.5") } } } } },
         { QStringLiteral("accounts"), accounts },
         { QStringLiteral("chats"),
-            QJsonArray { QJsonObject { { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("bob") } },
+            QJsonArray { QJsonObject {
+                             { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("bob") } },
                              { QStringLiteral("messages"), seeds } },
-                QJsonObject { { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("carol") } },
+                QJsonObject {
+                    { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("carol") } },
                     { QStringLiteral("messages"),
                         QJsonArray { QJsonObject { { QStringLiteral("from"), QStringLiteral("carol") },
                             { QStringLiteral("body"), QStringLiteral("hi alice") } } } } } } },
@@ -184,12 +189,13 @@ class TestChatCrashConsistency : public QObject
         }
         const bool said = QTest::qWaitFor([&run, &line]() { return run->has(line); }, timeoutMs);
         const bool ended = QTest::qWaitFor(
-            [&run]() { return run->process.state() == QProcess::NotRunning && run->has(QStringLiteral("EXITED")); }, 20000);
+            [&run]() { return run->process.state() == QProcess::NotRunning && run->has(QStringLiteral("EXITED")); },
+            20000);
         if (!said || !ended) {
             run->process.kill();
             run->process.waitForFinished();
-            qWarning().noquote() << "driver" << arguments << "did not end with" << line << "; last lines:"
-                                 << run->lines.mid(run->lines.size() - 3);
+            qWarning().noquote() << "driver" << arguments << "did not end with" << line
+                                 << "; last lines:" << run->lines.mid(run->lines.size() - 3);
         }
         return said && ended;
     }
@@ -217,9 +223,11 @@ private Q_SLOTS:
         file.close();
         QVERIFY(runToEnd({ QStringLiteral("--mode"), QStringLiteral("queue"), QStringLiteral("--plan"), planPath },
             QStringLiteral("QUEUED 100")));
-        QCOMPARE(ChatDbTest::sqlite(database(),
-                     QStringLiteral("SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
-                                    " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
+        QCOMPARE(
+            ChatDbTest::sqlite(database(),
+                QStringLiteral(
+                    "SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
+                    " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
             QStringLiteral("100"));
 
         // Replays killed at random moments; the server restarts under the second one.
@@ -232,7 +240,8 @@ private Q_SLOTS:
             const int after = 300 + int(random.bounded(2500));
             QElapsedTimer clock;
             clock.start();
-            QTest::qWaitFor([&]() { return run->has(QStringLiteral("DONE")) || clock.elapsed() > after; }, after + 1000);
+            QTest::qWaitFor(
+                [&]() { return run->has(QStringLiteral("DONE")) || clock.elapsed() > after; }, after + 1000);
             if (round == 1 && !restarted) {
                 // The server goes and comes back on the same port, its state kept.
                 m_server.reset();
@@ -306,9 +315,11 @@ private Q_SLOTS:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
         // The client's store: no record left, no message twice.
-        QCOMPARE(ChatDbTest::sqlite(database(),
-                     QStringLiteral("SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
-                                    " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
+        QCOMPARE(
+            ChatDbTest::sqlite(database(),
+                QStringLiteral(
+                    "SELECT (SELECT count() FROM OfflineMessage) + (SELECT count() FROM OfflineEditMessage)"
+                    " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
             QStringLiteral("0"));
         QCOMPARE(ChatDbTest::sqlite(database(),
                      QStringLiteral("SELECT count() FROM (SELECT ChatName, Body FROM Message WHERE Body LIKE 'm%' "
