@@ -50,7 +50,7 @@ QByteArray fixture()
     for (const char* login : { "alice", "bob", "carol" }) {
         const QString name = QString::fromLatin1(login);
         accounts.append(QJsonObject {
-            { QStringLiteral("login"), name }, { QStringLiteral("password"), name + QStringLiteral("-password") } });
+            { QStringLiteral("login"), name }, { QStringLiteral("password"), QString(name + QStringLiteral("-password")) } });
     }
     const QJsonObject root {
         { QStringLiteral("server"),
