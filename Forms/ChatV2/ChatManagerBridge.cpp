@@ -4,6 +4,7 @@
 #include "ChatV2/ChatManager.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
+#include "Forms/ChatV2/Synchronization/IMessageSync.h"
 
 #include <QDebug>
 
@@ -63,6 +64,11 @@ ChatManagerBridge::~ChatManagerBridge()
     for (const QueuedAction& entry : actions) {
         delete entry.action;
     }
+    // Finished actions whose deferred deletion has not run yet, and jobs made with the bridge
+    // as parent: they still refer to the database and the models, which go before the QObject
+    // base would delete them.
+    qDeleteAll(findChildren<IOfflineAction*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<IMessageSync*>(QString(), Qt::FindDirectChildrenOnly));
     m_chatModel->removeAll();
     m_chatModel->deleteLater();
 }
@@ -113,11 +119,7 @@ void ChatManagerBridge::trackSync(const QString& chatName, QObject* sync)
 
 void ChatManagerBridge::removeChatItem(const QString& chatName)
 {
-    const QList<QPointer<QObject>> syncs = m_syncs.values(chatName);
-    m_syncs.remove(chatName);
-    for (const QPointer<QObject>& sync : syncs) {
-        delete sync.data();
-    }
+    endSyncs(chatName);
     if (m_chatModel->hasChatItem(chatName)) {
         m_chatModel->removeChat(chatName);
     }

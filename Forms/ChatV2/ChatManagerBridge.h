@@ -203,6 +203,8 @@ private:
     /// Deletes the chat's synchronisers and jobs, then the chat item.
     void removeChatItem(const QString& chatName);
     void trackSync(const QString& chatName, QObject* sync);
+    /// Deletes the chat's running synchronisers and jobs (before its database front goes).
+    void endSyncs(const QString& chatName);
 
     // Message events.
     void addMessageHelper(const ChatV2::Message& message);

@@ -153,7 +153,8 @@ void ChatManagerBridge::setChatPhoto(const ChatV2::ChatName& chatName, const QFu
     QtPromise::resolve(photo)
         .then([ratio](const QPixmap& pixmap) {
             const QImage image = pixmap.toImage();
-            return LibCore::RunOnPool(QThreadPool::globalInstance(), [image, ratio]() { return avatarImage(image, ratio); });
+            return LibCore::RunOnPool(
+                QThreadPool::globalInstance(), [image, ratio]() { return avatarImage(image, ratio); });
         })
         .then([self, chatName](const QImage& avatar) {
             if (!self || !self->m_chatModel->hasChatItem(chatName)) {
@@ -207,18 +208,19 @@ void ChatManagerBridge::setChatPhoto(const QString& chatName, const QString& pat
     upload->setLocalPath(path);
     QPointer<ChatManagerBridge> self(this);
     QPointer<UploadManager> guarded(upload);
-    connect(upload, &UploadManager::complete, this, [self, guarded, chatName](const QString& uploadId, const QString& localPath) {
-        const QString type = QMimeDatabase().mimeTypeForFile(localPath).name();
-        QtPromise::resolve(self->m_manager->setChatPhoto(chatName, uploadId, type))
-            .then([]() { qDebug() << "set photo success!"; })
-            .fail([](const ChatV2::ResponseException& error) { qDebug() << error.text(); })
-            .fail([]() {})
-            .finally([guarded]() {
-                if (guarded) {
-                    guarded->deleteLater();
-                }
-            });
-    });
+    connect(upload, &UploadManager::complete, this,
+        [self, guarded, chatName](const QString& uploadId, const QString& localPath) {
+            const QString type = QMimeDatabase().mimeTypeForFile(localPath).name();
+            QtPromise::resolve(self->m_manager->setChatPhoto(chatName, uploadId, type))
+                .then([]() { qDebug() << "set photo success!"; })
+                .fail([](const ChatV2::ResponseException& error) { qDebug() << error.text(); })
+                .fail([]() {})
+                .finally([guarded]() {
+                    if (guarded) {
+                        guarded->deleteLater();
+                    }
+                });
+        });
     // A failed upload ends here too: its object is freed (the completion never comes).
     connect(upload, &UploadManager::exceptionReceived2, upload, &QObject::deleteLater);
     // The upload must not outlive the bridge's account session by much: it goes with the bridge.

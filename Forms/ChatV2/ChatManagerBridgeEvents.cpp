@@ -47,8 +47,8 @@ void ChatManagerBridge::fetchChatList()
             }
             const QStringList server
                 = sortedNames(list, [](const ChatV2::ChatListEvent::Data& data) { return data.chat.chatName(); });
-            const QStringList local = sortedNames(
-                self->m_chatModel->chats(), [](const ChatV2::ChatInfo& info) { return info.chatName(); });
+            const QStringList local
+                = sortedNames(self->m_chatModel->chats(), [](const ChatV2::ChatInfo& info) { return info.chatName(); });
             QStringList removed;
             std::set_difference(
                 local.cbegin(), local.cend(), server.cbegin(), server.cend(), std::back_inserter(removed));
@@ -82,41 +82,46 @@ void ChatManagerBridge::fetchChatInfo(const QList<QString>& names)
             item.setSyncState(ChatItem::Syncing);
             local = item.info();
         }
-        chats << QtPromise::resolve(m_manager->getChat(name)).then([self, name, local](
-                                                                     const ChatV2::ChatInfoEvent::Data& data) {
-            if (!self) {
-                return;
-            }
-            self->upsertChatHelper(data.chat);
-            if (!self->m_chatModel->hasChatItem(name)) {
-                // The reply named another chat than the one asked for.
-                return;
-            }
-            ChatItem& item = self->m_chatModel->chatItem(name);
-            if (data.chat.type() == ChatV2::ChatType::Group) {
-                if (!data.chat.photoHash().isEmpty()) {
-                    if (data.chat.photoHash() != local.photoHash() || local.photo.isNull()) {
-                        self->fetchGroupPhoto(name);
-                    }
-                } else {
-                    self->removePhoto(name);
-                }
-            } else if (!item.isSelf()) {
-                self->fetchUserPhoto(name);
-            }
-            if (data.lastMessage.isValid()) {
-                self->addMessageHelper(data.lastMessage);
-            }
-            auto* synchronizer = new MessageSynchronizer(*self->m_manager, item,
-                *self->m_database.messageProvider(name), *self->m_database.syncJournalProvider(), local, data);
-            self->trackSync(name, synchronizer);
-            QObject::connect(synchronizer, &MessageSynchronizer::finished, self, [self, name]() {
-                if (self && self->m_chatModel->hasChatItem(name)) {
-                    self->m_chatModel->chatItem(name).setSyncState(ChatItem::Idle);
-                }
-            });
-            QObject::connect(synchronizer, &MessageSynchronizer::finished, synchronizer, &QObject::deleteLater);
-        });
+        chats << QtPromise::resolve(m_manager->getChat(name))
+                     .then([self, name, local](const ChatV2::ChatInfoEvent::Data& data) {
+                         if (!self) {
+                             return;
+                         }
+                         self->upsertChatHelper(data.chat);
+                         if (!self->m_chatModel->hasChatItem(name)) {
+                             // The reply named another chat than the one asked for.
+                             return;
+                         }
+                         ChatItem& item = self->m_chatModel->chatItem(name);
+                         if (data.chat.type() == ChatV2::ChatType::Group) {
+                             if (!data.chat.photoHash().isEmpty()) {
+                                 if (data.chat.photoHash() != local.photoHash() || local.photo.isNull()) {
+                                     self->fetchGroupPhoto(name);
+                                 }
+                             } else {
+                                 self->removePhoto(name);
+                             }
+                         } else if (!item.isSelf()) {
+                             self->fetchUserPhoto(name);
+                         }
+                         if (data.lastMessage.isValid()) {
+                             self->addMessageHelper(data.lastMessage);
+                         }
+                         // A synchroniser of an earlier fetch that never ended (a refused range, a pin that
+                         // never came) gives way to the new one, which covers the same history.
+                         self->endSyncs(name);
+                         auto* synchronizer
+                             = new MessageSynchronizer(*self->m_manager, item, *self->m_database.messageProvider(name),
+                                 *self->m_database.syncJournalProvider(), local, data);
+                         self->trackSync(name, synchronizer);
+                         QObject::connect(synchronizer, &MessageSynchronizer::finished, self, [self, name]() {
+                             if (self && self->m_chatModel->hasChatItem(name)) {
+                                 self->m_chatModel->chatItem(name).setSyncState(ChatItem::Idle);
+                             }
+                         });
+                         QObject::connect(
+                             synchronizer, &MessageSynchronizer::finished, synchronizer, &QObject::deleteLater);
+                     });
     }
     QtPromise::all(chats)
         .then([self]() {
@@ -131,6 +136,15 @@ void ChatManagerBridge::fetchChatInfo(const QList<QString>& names)
                 self->setSyncStateFlag(SyncStateFlag::Remote);
             }
         });
+}
+
+void ChatManagerBridge::endSyncs(const QString& chatName)
+{
+    const QList<QPointer<QObject>> syncs = m_syncs.values(chatName);
+    m_syncs.remove(chatName);
+    for (const QPointer<QObject>& sync : syncs) {
+        delete sync.data();
+    }
 }
 
 void ChatManagerBridge::upsertChatHelper(const ChatV2::ChatInfo& chat)

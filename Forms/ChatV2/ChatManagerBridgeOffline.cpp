@@ -59,11 +59,13 @@ void ChatManagerBridge::initOffline()
             }
         })
         .fail([]() {});
+    // A failed read of the chat list leaves the flag unset (the stored actions stay stored); a
+    // failed read of one chat's messages sets it at once, the other reads still land.
     m_database.getChats()
         .then([self](const QList<ChatV2::ChatInfo>& chats) {
             QList<QtPromise::QPromise<void>> reads;
             if (!self) {
-                return QtPromise::all(reads);
+                return;
             }
             for (const ChatV2::ChatInfo& info : chats) {
                 const QString name = info.chatName();
@@ -88,22 +90,14 @@ void ChatManagerBridge::initOffline()
                 reads << QtPromise::resolve(provider->select(item.info().pinnedMessages())).then(fill(true));
                 reads << QtPromise::resolve(provider->selectLast(newestCount(item.unreadCount()))).then(fill(false));
             }
-            return QtPromise::all(reads);
+            const auto stored = [self]() {
+                if (self) {
+                    self->setSyncStateFlag(SyncStateFlag::Database);
+                }
+            };
+            QtPromise::all(reads).then(stored).fail(stored);
         })
-        .then([self]() {
-            if (self) {
-                self->setSyncStateFlag(SyncStateFlag::Database);
-            }
-        })
-        .fail([self](const QtPromise::QPromiseCanceledException&) {
-            // The chat list read failed (or never ran): nothing shown, the flag stays unset.
-        })
-        .fail([self]() {
-            // One chat's messages failed: the flag is set at once, the other reads still land.
-            if (self) {
-                self->setSyncStateFlag(SyncStateFlag::Database);
-            }
-        });
+        .fail([]() {});
 }
 
 void ChatManagerBridge::sendMessage(SendActionPayload payload)
@@ -187,7 +181,10 @@ void ChatManagerBridge::prepareOfflineAction(IOfflineAction* action, std::option
         })
         .fail([](const ChatV2::ResponseException& error) { qDebug() << error.text(); })
         .fail([]() {});
-    if (m_manager && m_manager->isConnected() && m_connection > 0) {
+    if (m_manager && m_manager->isConnected()) {
+        // A bridge made while its account was already connected counts that as its first
+        // connection.
+        m_connection = std::max<quint64>(m_connection, 1);
         startAction(m_pendingActions[uuid]);
     }
 }
@@ -244,6 +241,8 @@ void ChatManagerBridge::removeOfflineAction(QString uuid)
     }
     IOfflineAction* action = found.value().action;
     m_pendingActions.erase(found);
+    // As the bridge's child until then, so that a bridge destroyed first takes it along.
+    action->setParent(this);
     action->deleteLater();
 }
 
@@ -278,9 +277,7 @@ void ChatManagerBridge::readOfflineActions()
     };
     auto reads = std::make_shared<Reads>();
     QPointer<ChatManagerBridge> self(this);
-    const auto keep = [](auto& target) {
-        return [&target](const auto& records) { target = records; };
-    };
+    const auto keep = [](auto& target) { return [&target](const auto& records) { target = records; }; };
     QList<QtPromise::QPromise<void>> all;
     all << QtPromise::resolve(m_database.fetchOfflineMessages()).then(keep(reads->sends)).fail([]() {});
     all << QtPromise::resolve(m_database.fetchOfflineDeleteMessages()).then(keep(reads->deletions)).fail([]() {});
@@ -311,8 +308,8 @@ void ChatManagerBridge::readOfflineActions()
         }
         // Records of an older database have no sequence (0): they keep the order of the
         // table reads, before the ones that have one.
-        std::stable_sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
+        std::stable_sort(
+            entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; });
         qint64 fallback = 0;
         for (const Entry& entry : entries) {
             // A restored action's place: its sequence, or for an old record one before all.

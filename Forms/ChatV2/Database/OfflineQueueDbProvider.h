@@ -21,8 +21,7 @@ protected:
         mapText(QStringLiteral("UID"), &Payload::uid, true, true);
         mapText(QStringLiteral("ChatName"), chatName, true);
         this->mapField(
-            QStringLiteral("Seq"),
-            [this](const QVariant& v) { this->_object.data()->sequence = v.toLongLong(); },
+            QStringLiteral("Seq"), [this](const QVariant& v) { this->_object.data()->sequence = v.toLongLong(); },
             [this] { return QVariant(static_cast<qlonglong>(this->_object.data()->sequence)); });
     }
 

@@ -78,7 +78,8 @@ private:
     {
         const QSqlDatabase database = provider.database();
         QSqlQuery own(database);
-        own.prepare(QStringLiteral("SELECT \"Seq\" FROM %1 WHERE \"UID\" = ?;").arg(provider.composer().escapedTableName()));
+        own.prepare(
+            QStringLiteral("SELECT \"Seq\" FROM %1 WHERE \"UID\" = ?;").arg(provider.composer().escapedTableName()));
         own.addBindValue(uid);
         if (own.exec() && own.next() && own.value(0).toLongLong() > 0) {
             return own.value(0).toLongLong();

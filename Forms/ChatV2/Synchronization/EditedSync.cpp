@@ -63,7 +63,8 @@ void EditedSync::fetchLocal(const QList<ChatV2::Message>& stored)
 
 void EditedSync::fetchRemote()
 {
-    if (m_cursor >= m_staleIds.size()) {
+    // A chat gone meanwhile ends the job: nothing of it is fetched or written any more.
+    if (m_cursor >= m_staleIds.size() || !m_chat) {
         Q_EMIT finished();
         return;
     }
@@ -90,12 +91,13 @@ void EditedSync::fetchRemote()
 
 void EditedSync::saveMessage(const ChatV2::Message& message)
 {
-    if (!message.isValid()) {
+    // A late answer for a chat that is gone writes nothing: its rows were deleted with it.
+    if (!message.isValid() || !m_chat) {
         return;
     }
     // The write is not awaited: the model shows the fresh copy at once.
     m_messageDb.upsert(message);
-    if (m_chat && m_chat->messageModel()) {
+    if (m_chat->messageModel()) {
         m_chat->messageModel()->replaceItem(message.id, message);
     }
 }

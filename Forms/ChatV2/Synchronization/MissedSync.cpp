@@ -47,12 +47,17 @@ void MissedSync::start()
             if (!self) {
                 return;
             }
+            if (!self->m_chat) {
+                // The chat went while the journal was read: its rows are gone, none is written.
+                Q_EMIT self->finished();
+                return;
+            }
             for (const SyncRange& range : qAsConst(*loaded)) {
                 self->m_slots.append(Slot { range, false });
             }
             // The range below the oldest message covers it: a range holds the ids above its start.
-            const qint64 oldest = self->m_chat ? self->m_chat->info().pointers().oldestId : 0;
-            self->buildRanges(qMax<qint64>(0, oldest - 1), self->m_lastMessageId);
+            const qint64 oldest = self->m_chat->info().pointers().oldestId;
+            self->buildRanges(oldest > 0 ? oldest - 1 : 0, self->m_lastMessageId);
             self->saveRanges(self->ranges());
             self->fetch();
         });
@@ -112,6 +117,11 @@ void MissedSync::queueFetch()
 
 void MissedSync::fetch()
 {
+    if (!m_chat) {
+        // The chat is gone: nothing of it is fetched or written any more.
+        Q_EMIT finished();
+        return;
+    }
     if (m_cursor < m_slots.size() && m_slots.at(m_cursor).gap) {
         const int first = m_cursor;
         buildBatch();
@@ -127,11 +137,7 @@ void MissedSync::fetch()
     }
     const int index = m_cursor++;
     const SyncRange range = m_slots.at(index).range;
-    if (range.synced) {
-        queueFetch();
-        return;
-    }
-    if (!m_manager) {
+    if (range.synced || !m_manager) {
         queueFetch();
         return;
     }
@@ -152,13 +158,17 @@ void MissedSync::fetch()
 
 void MissedSync::saveMessages(int index, const QList<ChatV2::Message>& messages)
 {
+    // A late answer for a chat that is gone writes nothing: its rows were deleted with it.
+    if (!m_chat) {
+        return;
+    }
     // Queued on the one worker in this order: a range is never marked synced before its
     // messages were handed over.
     m_messageDb.upsert(messages);
     SyncRange& range = m_slots[index].range;
     range.synced = true;
     m_journal.upsert(range);
-    if (m_chat && m_chat->messageModel()) {
+    if (m_chat->messageModel()) {
         for (const ChatV2::Message& message : messages) {
             m_chat->messageModel()->createItem(message);
         }
@@ -174,14 +184,13 @@ void MissedSync::compressRanges()
     }
     for (const SyncRange& range : all) {
         if (!range.synced) {
-            qDebug() << QStringLiteral("MissedSync [%1]: Compression failed").arg(m_chatName);
+            qDebug().nospace() << "MissedSync [" << m_chatName << "]: Compression failed";
             return;
         }
     }
     const SyncRange merged { m_chatName, all.last().start, all.first().end, true };
-    m_journal.remove(all);
     const QPointer<MissedSync> self(this);
-    QtPromise::resolve(m_journal.upsert(merged)).finally([self]() {
+    QtPromise::resolve(m_journal.replace(all, merged)).finally([self]() {
         if (self) {
             Q_EMIT self->finished();
         }

@@ -6,7 +6,8 @@
 // own turn of the event loop); each range's messages are stored, then the range is marked
 // synced in the journal, and the messages are shown in the chat's message model. A run that
 // did not complete goes on at the next connection with the ranges still missing; when every
-// range is synced, the chat's ranges are replaced in the journal by one merged range.
+// range is synced, the chat's ranges are replaced in the journal by one merged range, in one
+// transaction.
 //
 // A range {start, end} asks for at most end - start messages up to and including id end: it
 // covers the ids above start up to end. The span to fetch therefore starts just below the
@@ -20,7 +21,8 @@
 // history behind.
 //
 // When a range stays unfetched (its request failed), the job keeps the journal's ranges apart
-// and never ends (the next run requests the range again).
+// and never ends (the next run requests the range again). A job whose chat item is gone ends
+// at its next step without fetching or writing anything more.
 
 #include "Forms/ChatV2/Database/SyncRange.h"
 #include "Forms/ChatV2/Synchronization/IMessageSync.h"
@@ -46,7 +48,7 @@ public:
     /// The most ids one range (and so one request) covers.
     static constexpr qint64 RangeSize = 100;
     /// The most ranges built at once.
-    static constexpr int RangesPerBatch = 64;
+    static constexpr int RangesPerBatch = 16;
 
     /// @p lastMessageId is the id of the server's last message of the chat (0 without one).
     MissedSync(ChatV2::ChatManager& manager, ChatItem& chat, AsyncMessageDbProvider& messageDb,

@@ -47,6 +47,7 @@ void PinnedSync::start()
         }
     }
     if (m_pinnedIds.isEmpty()) {
+        m_ended = true;
         Q_EMIT finished();
         return;
     }
@@ -77,16 +78,14 @@ void PinnedSync::onPinnedMessage(ChatV2::MessageId requested, const QList<ChatV2
         return;
     }
     const ChatV2::Message& message = messages.first();
-    if (!message.isValid()) {
+    if (!message.isValid() || !m_chat) {
         return;
     }
-    if (m_chat) {
-        if (m_chat->pinnedModel()) {
-            m_chat->pinnedModel()->createItem(message);
-        }
-        if (m_chat->messageModel()) {
-            m_chat->messageModel()->replaceItem(message.id, message);
-        }
+    if (m_chat->pinnedModel()) {
+        m_chat->pinnedModel()->createItem(message);
+    }
+    if (m_chat->messageModel()) {
+        m_chat->messageModel()->replaceItem(message.id, message);
     }
     m_messageDb.upsert(message);
     m_pinnedIds.removeOne(message.id);
@@ -94,7 +93,10 @@ void PinnedSync::onPinnedMessage(ChatV2::MessageId requested, const QList<ChatV2
 
 void PinnedSync::checkFinished()
 {
-    if (m_pinnedIds.isEmpty()) {
+    // A chat gone meanwhile ends the job too (its pins no longer matter). Replies handled
+    // before their checks ran would each find the list empty: the job ends once.
+    if (!m_ended && (m_pinnedIds.isEmpty() || !m_chat)) {
+        m_ended = true;
         Q_EMIT finished();
     }
 }

@@ -5,8 +5,8 @@
 // pinned mark in the message model and the chat database; every message pinned now is fetched
 // again, all requests at once, and put into the pinned-message model, the message model (when
 // it holds the message) and the chat database. The job ends when every pinned message has
-// arrived (inside start() when none is pinned); a pinned message that does not arrive keeps
-// the job from ending.
+// arrived (inside start() when none is pinned), once; a pinned message that does not arrive
+// keeps the job from ending.
 
 #include "Forms/ChatV2/Synchronization/IMessageSync.h"
 
@@ -46,4 +46,5 @@ private:
     AsyncMessageDbProvider& m_messageDb;
     ChatV2::MessageIds m_pinnedIds;
     ChatV2::MessageIds m_previousPinnedIds;
+    bool m_ended = false;
 };
