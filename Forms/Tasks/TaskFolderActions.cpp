@@ -4,13 +4,13 @@
 #include "Folders/BaseMailboxItemModel.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Models/ProjectModels.h"
-#include "Transactions/FutureThen.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Forms/Tasks/TaskDelegates.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Transactions/FutureThen.h"
 
 #include <LibUi/PopupMenu.h>
 

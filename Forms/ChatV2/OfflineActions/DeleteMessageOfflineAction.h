@@ -1,22 +1,14 @@
 #pragma once
 
 // Deletes messages of one chat, for the user alone (they leave the list) or for everyone (they
-// stay, marked deleted, without files). Shown at once; ends when the server accepts. A refusal
-// ends it for good: the record goes, the messages come back with the error; a failure of the
-// transport is tried again after a growing pause.
+// stay, marked deleted, without files); see MessageChangeAction for its life. A deletion
+// answered "message not found" counts as done: the messages are gone already.
 
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
-#include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
+#include "Forms/ChatV2/OfflineActions/MessageChangeAction.h"
 
-#include <QPointer>
-
-#include <memory>
-
-class IModelUpdater;
-class MessageItemModel;
-
-class DeleteMessageOfflineAction : public IOfflineAction
+class DeleteMessageOfflineAction : public MessageChangeAction
 {
     Q_OBJECT
 
@@ -33,26 +25,15 @@ public:
         ChatManagerBridge* bridge, const DeleteMessageOfflineActionData& record, QObject* parent);
 
     void exec() override;
-    /// Does nothing.
-    void cancel() override;
     void applyViewFirst() override;
     void saveToDatabase() override;
     void removeFromDatabase() override;
 
     const DeleteMessageOfflineActionData& record() const { return m_record; }
-    bool isRefused() const { return m_refused; }
+
+protected:
+    bool isAlreadyDone(const ChatV2::ResponseException& refusal) const override;
 
 private:
-    void onAccepted();
-    void onRefused(const ChatV2::ResponseException& error);
-    /// Whether the change is shown; drops the updater when its chat went.
-    bool isShown();
-
-    std::unique_ptr<IModelUpdater> m_updater;
     DeleteMessageOfflineActionData m_record;
-    /// The message model the updater works on; null once its chat is gone.
-    QPointer<MessageItemModel> m_model;
-    /// Accepted or refused: nothing more is sent.
-    bool m_ended = false;
-    bool m_refused = false;
 };

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -161,7 +160,10 @@ void SendAction::applyViewFirst()
         file.mimeType = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
         m_message.files.append(file);
     }
-    m_message.senderMessageId = QUuid::createUuid().toString();
+    // The record's identifier in braces: the same in every run, so that the service recognises
+    // a send that comes again after a restart (the first may have arrived before the echo could
+    // end the action) and answers it with the first one's echo instead of a second message.
+    m_message.senderMessageId = QLatin1Char('{') + uuid() + QLatin1Char('}');
     if (m_payload.replyTo) {
         m_message.replyId = *m_payload.replyTo;
     }
@@ -231,11 +233,11 @@ void SendAction::exec()
 
 void SendAction::uploadFiles()
 {
-    // Finished transfers and running uploads stay as they are; the others start (again). A
-    // storage file reads "Upload" until it is started, which succeeds at once.
+    // Finished transfers and running uploads stay as they are; the others start (again). A file
+    // reads "Upload" from its start, so the running ones are those started and not yet failed.
     for (AttachmentItem& item : attachmentItems()) {
-        const bool running = item.isLocal() && item.state() == FileState::Value::Upload;
-        if (item.state() != FileState::Value::Success && !running) {
+        if (item.state() != FileState::Value::Success && !m_transfers.contains(item.id())) {
+            m_transfers.insert(item.id());
             item.start(QString());
         }
     }
@@ -263,6 +265,10 @@ void SendAction::checkIfUploadFinished()
 
 void SendAction::handleFileError()
 {
+    if (const auto* failed = qobject_cast<const IAttachment*>(sender())) {
+        // Ended: the next exec() starts it again.
+        m_transfers.remove(failed->id());
+    }
     const QList<AttachmentItem> items = attachmentItems();
     const auto hasError = [&items](auto predicate) { return std::any_of(items.begin(), items.end(), predicate); };
     if (hasError([](const AttachmentItem& item) {
@@ -390,6 +396,7 @@ void SendAction::cancel()
     for (AttachmentItem& item : attachmentItems()) {
         item.stop();
     }
+    m_transfers.clear();
     withdraw();
     removeFromDatabase();
     reportCancelled();

@@ -3,20 +3,22 @@
 // Sends one message with its text, text objects, reply and files. Shown at once as a local item
 // (with a thumbnail for a large local image); local files that live in the temporary folder are
 // moved into the persistent temporary folder so that a restart finds them; executed, it uploads
-// the local files and sends the message under a new braced client-side id; it ends when the
+// the local files and sends the message under its identifier in braces as client-side id (the
+// same across restarts, so that a message sent again is not doubled); it ends when the
 // server reports the message back with that id (the bridge has listed the server's copy by
 // then), or when the user cancels. A refusal marks the local item and keeps the record.
 
 #include "ChatV2/Events.h"
 #include "ChatV2/MessageOut.h"
-#include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/DataClasses/File/FileEnums.h"
+#include "Forms/ChatV2/Database/OfflinePayloads.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -97,6 +99,8 @@ private:
     QString m_senderMessageId;
     /// The one connection to the chat core's message signal, made by the first exec().
     QMetaObject::Connection m_echoConnection;
+    /// The attachments whose transfer this action started and that have not failed since.
+    QSet<QString> m_transfers;
     /// A sendMessage request is on its way (not sent again until it is answered).
     bool m_sending = false;
     /// Done or cancelled: nothing more is sent or shown.

@@ -11,5 +11,6 @@ target_sources(ChatViewModels PRIVATE
     OfflineActions/IOfflineAction.h OfflineActions/IOfflineAction.cpp
     OfflineActions/SendAction.h OfflineActions/SendAction.cpp
     OfflineActions/ForwardAction.h OfflineActions/ForwardAction.cpp
+    OfflineActions/MessageChangeAction.h OfflineActions/MessageChangeAction.cpp
     OfflineActions/EditMessageOfflineAction.h OfflineActions/EditMessageOfflineAction.cpp
     OfflineActions/DeleteMessageOfflineAction.h OfflineActions/DeleteMessageOfflineAction.cpp)
