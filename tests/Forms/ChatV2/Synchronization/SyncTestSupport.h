@@ -6,7 +6,7 @@
 // a chat, and the journal, the stored messages, the model rows and the history requests as text.
 
 #include "../../../Support/ChatClientRun.h"
-#include "../Database/ChatDbTestSupport.h"
+#include "../../../Support/ChatDatabaseFiles.h"
 
 #include "ChatV2/ChatInfo.h"
 #include "ChatV2/ChatManager.h"
@@ -127,8 +127,8 @@ struct Local
 {
     /// Without @p database the service has no pool: every database step fails at once.
     explicit Local(const QTemporaryDir& dir, const QString& peer = QStringLiteral("alice"), bool database = true)
-        : connection(ChatDbTest::newConnection(dir, peer))
-        , pool(ChatDbTest::newPool())
+        : connection(ChatDatabaseFiles::newConnection(dir, peer))
+        , pool(ChatDatabaseFiles::newPool())
     {
         ChatViewModels::registerMetaTypes();
         ChatV2::Session session;
