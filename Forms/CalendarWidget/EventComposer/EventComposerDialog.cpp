@@ -624,12 +624,13 @@ Alarm::Trigger EventComposerDialog::currentTrigger() const
 
 QDateTime EventComposerDialog::fieldsStart() const
 {
-    return QDateTime(ui->dateEditStart->date(), ui->timeEditStart->time(), applicationZone());
+    return AppUtils::Date::ConvertFromWallClock(
+        ui->dateEditStart->date(), ui->timeEditStart->time(), applicationZone());
 }
 
 QDateTime EventComposerDialog::fieldsEnd() const
 {
-    return QDateTime(ui->dateEditEnd->date(), ui->timeEditEnd->time(), applicationZone());
+    return AppUtils::Date::ConvertFromWallClock(ui->dateEditEnd->date(), ui->timeEditEnd->time(), applicationZone());
 }
 
 void EventComposerDialog::onSubjectTextChanged()
@@ -725,8 +726,10 @@ void EventComposerDialog::performEvent(CalendarEvent& event) const
 {
     const bool allDay = ui->checkBoxAllDay->isChecked();
     const QTimeZone zone = applicationZone();
-    const QDateTime start(ui->dateEditStart->date(), allDay ? QTime(0, 0) : ui->timeEditStart->time(), zone);
-    const QDateTime end(ui->dateEditEnd->date(), allDay ? QTime(0, 0) : ui->timeEditEnd->time(), zone);
+    const QDateTime start = AppUtils::Date::ConvertFromWallClock(
+        ui->dateEditStart->date(), allDay ? QTime(0, 0) : ui->timeEditStart->time(), zone);
+    const QDateTime end = AppUtils::Date::ConvertFromWallClock(
+        ui->dateEditEnd->date(), allDay ? QTime(0, 0) : ui->timeEditEnd->time(), zone);
     // The flag first, then the times (an all-day event keeps its end exclusive).
     if (event.isAllDay() != allDay) {
         event.setIsAllDay(allDay);
@@ -781,8 +784,8 @@ bool EventComposerDialog::save()
         StyledMessageBox::warning(this, tr("Event Composer Error"), text, QMessageBox::Ok);
         return false;
     };
-    const QDateTime start(ui->dateEditStart->date(), ui->timeEditStart->time());
-    const QDateTime end(ui->dateEditEnd->date(), ui->timeEditEnd->time());
+    const QDateTime start = fieldsStart();
+    const QDateTime end = fieldsEnd();
     if (end < start) {
         return warn(tr("An error has occured!<br>Event Start datetime must be set before event End datetime."));
     }

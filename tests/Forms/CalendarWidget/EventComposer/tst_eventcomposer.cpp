@@ -30,6 +30,7 @@
 #include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Mail/EMail.h"
+#include "Settings/ApplicationSettings.h"
 
 #include <LibUi/Checkbox.h>
 #include <LibUi/ToolbarButton.h>
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -340,7 +342,9 @@ private Q_SLOTS:
         const Ui_EventComposerDialog& form = composer->form();
         QTest::keyClicks(form.lineEditSubject, QStringLiteral("Checked"));
         form.dateEditStart->setDate(QDate(2030, 3, 10));
+        form.timeEditStart->setTime(QTime(10, 0));
         form.dateEditEnd->setDate(QDate(2030, 3, 12));
+        form.timeEditEnd->setTime(QTime(11, 0));
         auto* endBy = form.recurrencyWidget->findChild<LibUi::Checkbox*>(QStringLiteral("checkEndBy"));
         auto* endByDate = form.recurrencyWidget->findChild<QDateEdit*>(QStringLiteral("dateEditEndBy"));
         switch (broken) {
@@ -366,6 +370,37 @@ private Q_SLOTS:
         QVERIFY(form.lineEditSubject->isEnabled());
         QCOMPARE(form.lineEditSubject->text(), QStringLiteral("Checked"));
         QCOMPARE(published().size(), before);
+    }
+
+    // A start in the hour the clocks skip (02:30 when summer time begins in Berlin) is saved as
+    // iCalendar reads it, 03:30 of the new time; it was an invalid moment before, which no
+    // check caught and which reached the server as no start.
+    void aStartTheClocksSkipIsSavedAsTheHourAfter()
+    {
+        const QVariant zoneBefore = ApplicationSettings::instance()->value(QStringLiteral("TimeZone"));
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("Europe/Berlin"));
+        const auto restore = qScopeGuard(
+            [zoneBefore]() { ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), zoneBefore); });
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        QTest::keyClicks(form.lineEditSubject, QStringLiteral("Spring forward"));
+        form.dateEditStart->setDate(QDate(2030, 3, 31));
+        form.timeEditStart->setTime(QTime(2, 30));
+        form.dateEditEnd->setDate(QDate(2030, 3, 31));
+        form.timeEditEnd->setTime(QTime(4, 0));
+        save(composer);
+        QTRY_VERIFY(!composer);
+        QString stored;
+        QTRY_VERIFY_WITH_TIMEOUT(!(stored = storedEvent(m_server, QStringLiteral("alice"), QStringLiteral("Work"),
+                                       QStringLiteral("Spring forward")))
+                                      .isEmpty(),
+            10000);
+        // 03:30 and 04:00 of summer time (UTC+2).
+        QCOMPARE(element(stored, QStringLiteral("dtstart")), QStringLiteral("20300331T013000Z"));
+        QCOMPARE(element(stored, QStringLiteral("dtend")), QStringLiteral("20300331T020000Z"));
     }
 
     // Edit from the views: the series, its attendees and the update counted one sequence up.

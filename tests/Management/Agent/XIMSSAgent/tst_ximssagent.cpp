@@ -7,6 +7,7 @@
 #include "Transactions/SessionRequests.h"
 #include "Types/Agent/XIMSSAlert.h"
 
+#include <QMutex>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -39,6 +40,35 @@ struct StartedAgent
     XIMSSAgent agent;
     QSignalSpy needX2Auth;
     QSignalSpy authorized;
+};
+
+/// A mail plug-in that records what the agent tells it, in order (messages by name).
+class RecordingPlugin : public QObject, public IBasePlugin
+{
+public:
+    bool processInMessage(QSharedPointer<InMessageBase> message) override
+    {
+        QMutexLocker locker(&m_mutex);
+        m_events << message->name();
+        return false;
+    }
+    void processConnected() override
+    {
+        QMutexLocker locker(&m_mutex);
+        m_events << QStringLiteral("connected");
+    }
+    void processRestored() override { processConnected(); }
+    void processDisconnected() override { }
+    AgentModules::Module module() const override { return AgentModules::Module::Mail; }
+    QStringList events() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_events;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_events;
 };
 
 int queryInt(const XimssTest::RecordedRequest& request, const QString& key)
@@ -148,6 +178,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), info->getLastRespSeq(), 10000);
         QVERIFY(info->getLastRespSeq() >= 3);
+    }
+
+    // A new account knows its modules only once the server's status is read; what the server
+    // sends before that waits and reaches the plug-ins the status makes active, after they were
+    // told of the session.
+    void messagesBeforeTheModulesAreKnownReachThePlugins()
+    {
+        auto info = storedAccount(QStringLiteral("alice"));
+        QVERIFY(info);
+        m_server.server.injectFault(Fault::hold().forTag(QStringLiteral("readStatus")));
+        XIMSSAgent agent(m_db->db, info);
+        auto* plugin = new RecordingPlugin; // the agent's from here
+        agent.attachPlugin(plugin);
+        QSignalSpy authorized(&agent, &XIMSSAgent::authorized);
+        agent.prepareState();
+        QVERIFY(authorized.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.server.requests(Endpoint::Poll).isEmpty(), 10000);
+        const int polls = m_server.server.requests(Endpoint::Poll).size();
+        QVERIFY(m_server.server.queueMessage(info->getSessionId(), QStringLiteral("<currentTime/>")));
+        // The message was taken by a poll (the next one is on its way); for a moment nothing more
+        // happens while the status is held.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.server.requests(Endpoint::Poll).size() >= polls + 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(plugin->events(), QStringList());
+        m_server.server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->events().contains(QStringLiteral("currentTime")), 10000);
+        QCOMPARE(plugin->events().first(), QStringLiteral("connected"));
+        QCOMPARE(plugin->events().count(QStringLiteral("currentTime")), 1);
     }
 
     void theWholeRoadOverHttps()

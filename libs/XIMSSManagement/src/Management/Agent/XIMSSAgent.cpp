@@ -508,6 +508,7 @@ void XIMSSAgent::startServerStrings()
 void XIMSSAgent::onModulesRead()
 {
     if (m_modulesHandler->isError()) {
+        releaseHeldMessages();
         return;
     }
     for (const auto& entry : qAsConst(m_plugins)) {
@@ -520,6 +521,7 @@ void XIMSSAgent::onModulesRead()
         m_info->setOptions(m_modulesHandler->options());
     }
     updateConnectionInfo();
+    releaseHeldMessages();
 }
 
 void XIMSSAgent::updateAvailableModules(AgentModules::Modules updated)
@@ -699,12 +701,43 @@ void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)
     }
     KLOG_INFO(logger(), "Received message: {}", message->printableName());
     const AgentModules::Modules current = m_info ? m_info->modules() : AgentModules::Modules();
+    if (current == AgentModules::Modules() && !m_modulesReleased) {
+        // A new account does not know its modules before the server's status is read, but its
+        // plug-ins may already have opened folders (a task list made at once, say): what the
+        // server reports on them waits here for the plug-ins the status makes active.
+        if (m_heldMessages.size() >= MaxHeldMessages) {
+            KLOG_WARNING(logger(), "Too many messages before the account's modules were read: {} dropped",
+                m_heldMessages.first()->printableName());
+            m_heldMessages.removeFirst();
+        }
+        m_heldMessages.append(message);
+        return;
+    }
+    dispatchToPlugins(message, current);
+}
+
+void XIMSSAgent::dispatchToPlugins(const QSharedPointer<InMessageBase>& message, AgentModules::Modules current)
+{
     for (IBasePlugin* plugin : activePlugins(current)) {
         if (plugin->processInMessage(message)) {
             return;
         }
     }
     onOwnThread(this, [this, message]() { Q_EMIT unprocessedMessage(message); });
+}
+
+void XIMSSAgent::releaseHeldMessages()
+{
+    // On the worker, behind every message that came before: the order stays the server's.
+    m_worker->run([this]() {
+        m_modulesReleased = true;
+        const QVector<QSharedPointer<InMessageBase>> held = std::move(m_heldMessages);
+        m_heldMessages.clear();
+        const AgentModules::Modules current = m_info ? m_info->modules() : AgentModules::Modules();
+        for (const auto& message : held) {
+            dispatchToPlugins(message, current);
+        }
+    });
 }
 
 } // namespace Kestrune::Environment

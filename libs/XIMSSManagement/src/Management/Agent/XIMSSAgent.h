@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QVector>
 #include <functional>
 #include <typeinfo>
 
@@ -194,6 +195,8 @@ private:
     void checkSecondFactor();
     void finishExit();
     void handleMessage(const QSharedPointer<InMessageBase>& message);
+    void dispatchToPlugins(const QSharedPointer<InMessageBase>& message, AgentModules::Modules current);
+    void releaseHeldMessages();
     void writeSession();
     void updateSendTick();
     Kestrune::Logger logger() const;
@@ -201,6 +204,11 @@ private:
     QSharedPointer<XIMSSConnectionInfo> m_info;
     QSqlDatabase m_database;
     BackgroundWorker* m_worker = nullptr;
+    // Messages for the plug-ins that came before the account's modules were first read, and
+    // whether they were handed on (both touched on the worker only).
+    static constexpr int MaxHeldMessages = 10000;
+    QVector<QSharedPointer<InMessageBase>> m_heldMessages;
+    bool m_modulesReleased = false;
     QThread m_managerThread;
     QThread m_listenerThread;
     TransactionManager* m_transactionManager = nullptr;

@@ -324,6 +324,12 @@ QDateTime ConvertFromWallClock(const QDate& date, const QTime& time)
     return wallClockMoment(date, time, applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
+QDateTime ConvertFromWallClock(const QDate& date, const QTime& time, const QTimeZone& zone)
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    return wallClockMoment(date, time, zone);
+}
+
 QTimeZone ConvertFromRuTimeZone(const QByteArray& name)
 {
     QMutexLocker locker(&zoneCreationMutex());

@@ -51,6 +51,8 @@ QDateTime ConvertFromQmlDate(const QDateTime& dt);
 /// ConvertFromQmlDate() does (without making a local-time value on the way, which asks the
 /// system for its zone).
 QDateTime ConvertFromWallClock(const QDate& date, const QTime& time);
+/// The same on the wall clock of @p zone.
+QDateTime ConvertFromWallClock(const QDate& date, const QTime& time, const QTimeZone& zone);
 /// The zone of a server zone name: an offset such as "+0300" or "(+05 30)"
 /// gives the zone "UTC+hh:mm"; a Russian server name maps to its IANA zone;
 /// anything else is taken as a zone identifier; a name the zone database does

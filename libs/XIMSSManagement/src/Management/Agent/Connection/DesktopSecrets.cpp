@@ -11,7 +11,12 @@
 
 #include <QThreadStorage>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -44,6 +49,89 @@ void fail(const char* operation, GError* error)
 void succeed()
 {
     lastErrorText().setLocalData(QString());
+}
+
+// A store that once let a call run past its time (a keyring that never answers, an unlock prompt
+// nobody can see) is not asked again in this run: every later call fails at once, so a sign-in
+// waits for it once at most.
+std::atomic<bool> unanswered { false };
+const char* const UnansweredText = "the secret store did not answer in time";
+
+std::chrono::milliseconds callTimeout()
+{
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("MAERLUNE_SECRET_SERVICE_TIMEOUT_MS", &ok);
+    return std::chrono::milliseconds(ok && configured > 0 ? configured : 10000);
+}
+
+/// The cancellable of one call, cancelled from a watch thread once the call's time is up.
+class Deadline
+{
+public:
+    Deadline()
+        : m_cancellable(g_cancellable_new())
+        , m_watch([this, limit = callTimeout()]() {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_ended.wait_for(lock, limit, [this]() { return m_done; })) {
+                m_expired = true;
+                g_cancellable_cancel(m_cancellable);
+            }
+        })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_watch.join();
+        g_object_unref(m_cancellable);
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+    GCancellable* cancellable() const { return m_cancellable; }
+    /// Whether the call was cancelled for its time; then the store counts as unanswered.
+    bool expired()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_expired) {
+            unanswered = true;
+        }
+        return m_expired;
+    }
+
+private:
+    GCancellable* m_cancellable;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    bool m_expired = false;
+    std::thread m_watch;
+};
+
+/// Fails the call at once when the store did not answer before.
+bool skipUnanswered(const char* operation)
+{
+    if (!unanswered) {
+        return false;
+    }
+    fail(operation, g_error_new_literal(G_IO_ERROR, G_IO_ERROR_TIMED_OUT, UnansweredText));
+    return true;
+}
+
+/// Records the failure of a call; one cancelled for its time says so.
+void failCall(const char* operation, GError* error, Deadline& deadline)
+{
+    if (deadline.expired()) {
+        if (error) {
+            g_error_free(error);
+        }
+        error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_TIMED_OUT, UnansweredText);
+    }
+    fail(operation, error);
 }
 
 bool isNumber(const QVariant& value)
@@ -95,15 +183,19 @@ namespace DesktopSecrets {
 
 bool store(const char* schema, const Attributes& attributes, const QString& label, const QString& secret)
 {
+    if (skipUnanswered("store")) {
+        return false;
+    }
     const Entry entry(schema, attributes);
     const QByteArray labelBytes = label.toUtf8();
     QByteArray secretBytes = secret.toUtf8();
     GError* error = nullptr;
+    Deadline deadline;
     const gboolean stored = secret_password_storev_sync(entry.schema(), entry.values(), SECRET_COLLECTION_DEFAULT,
-        labelBytes.constData(), secretBytes.constData(), nullptr, &error);
+        labelBytes.constData(), secretBytes.constData(), deadline.cancellable(), &error);
     secretBytes.fill('\0');
     if (!stored || error) {
-        fail("store", error);
+        failCall("store", error, deadline);
         return false;
     }
     succeed();
@@ -112,11 +204,18 @@ bool store(const char* schema, const Attributes& attributes, const QString& labe
 
 Reading lookup(const char* schema, const Attributes& attributes)
 {
+    if (skipUnanswered("lookup")) {
+        return { Outcome::Failed, QString() };
+    }
     const Entry entry(schema, attributes);
     GError* error = nullptr;
-    gchar* secret = secret_password_lookupv_sync(entry.schema(), entry.values(), nullptr, &error);
-    if (error) {
-        fail("lookup", error);
+    Deadline deadline;
+    gchar* secret = secret_password_lookupv_sync(entry.schema(), entry.values(), deadline.cancellable(), &error);
+    if (error || deadline.expired()) {
+        failCall("lookup", error, deadline);
+        if (secret) {
+            secret_password_free(secret);
+        }
         return { Outcome::Failed, QString() };
     }
     succeed();
@@ -130,11 +229,15 @@ Reading lookup(const char* schema, const Attributes& attributes)
 
 bool clear(const char* schema, const Attributes& attributes)
 {
+    if (skipUnanswered("clear")) {
+        return false;
+    }
     const Entry entry(schema, attributes);
     GError* error = nullptr;
-    secret_password_clearv_sync(entry.schema(), entry.values(), nullptr, &error);
+    Deadline deadline;
+    secret_password_clearv_sync(entry.schema(), entry.values(), deadline.cancellable(), &error);
     if (error) {
-        fail("clear", error);
+        failCall("clear", error, deadline);
         return false;
     }
     succeed();

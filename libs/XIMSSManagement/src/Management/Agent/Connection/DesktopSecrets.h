@@ -8,7 +8,9 @@
 /// The desktop's secret store (the session's Secret Service), reached through libsecret.
 ///
 /// An entry is found by its schema name and its attributes. Every call talks to the store
-/// synchronously, on any thread. A failure is logged (never with the secret) and returned;
+/// synchronously, on any thread, and gives up after 10 seconds (MAERLUNE_SECRET_SERVICE_TIMEOUT_MS
+/// in milliseconds): a store that let a call run out is not asked again in this run, every later
+/// call fails at once. A failure is logged (never with the secret) and returned;
 /// the same failure again on the same thread is logged once, and its text stays in
 /// lastError(). Without a running store (no session bus, no keyring) every call fails.
 namespace DesktopSecrets {

@@ -8,6 +8,7 @@
 #include "Database/ErrorInfo.h"
 #include "Transactions/FileMessages.h"
 #include "Transactions/OutMessageBase.h"
+#include "Transactions/OwnThread.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Types/Contacts/Profile.h"
 
@@ -104,7 +105,13 @@ void OwnCard::booksConnected()
 
 void OwnCard::onProfileReadFinished(Transaction* transaction)
 {
-    Q_EMIT AgentManager::instance()->ProfileUpdated();
+    // The card is told on the GUI thread, the account's picture made from it first: whoever
+    // hears of the new card finds its picture in the avatar cache already (the pixmap is made
+    // on the GUI thread, the only one that may).
+    onOwnThread(this, [this]() {
+        AvatarStorage::instance()->updateAvatar(m_manager->getProfile());
+        Q_EMIT AgentManager::instance()->ProfileUpdated();
+    });
     if (!transaction || !transaction->isSuccess()) {
         if (transaction) {
             qCritical().noquote() << TransactionErrorInfo(transaction).toQString();
