@@ -8,6 +8,10 @@
 #include "Forms/ChatV2/Synchronization/MissedSync.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
 
 using namespace SyncTest;
 
@@ -194,6 +198,46 @@ private Q_SLOTS:
         QCOMPARE(m_local->journalRows(BobChat), merged);
     }
 
+    void theSpanStartsJustBelowTheOldestMessage_data()
+    {
+        QTest::addColumn<qint64>("oldest");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("merged");
+
+        const qint64 lowest = std::numeric_limits<qint64>::min();
+        const qint64 highest = std::numeric_limits<qint64>::max();
+        const qint64 far = qint64(1) << 62;
+        QTest::newRow("an older part gone from the server")
+            << qint64(101) << qint64(250) << QStringList { "250/100", "150/50" } << "100-250+";
+        QTest::newRow("the oldest id at the lowest 64-bit value")
+            << lowest << qint64(250) << QStringList { "250/100", "150/100", "50/50" } << "0-250+";
+        QTest::newRow("ids near 2^62") << far - 249 << far
+                                       << QStringList { QString::number(far) + "/100",
+                                              QString::number(far - 100) + "/100", QString::number(far - 200) + "/50" }
+                                       << QStringLiteral("%1-%2+").arg(far - 250).arg(far);
+        QTest::newRow("ids up to the highest 64-bit value")
+            << highest - 149 << highest
+            << QStringList { QString::number(highest) + "/100", QString::number(highest - 100) + "/50" }
+            << QStringLiteral("%1-%2+").arg(highest - 150).arg(highest);
+    }
+    void theSpanStartsJustBelowTheOldestMessage()
+    {
+        QFETCH(qint64, oldest);
+        QFETCH(qint64, last);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, merged);
+
+        // Given the server's oldest and last message ids of a chat the client did not know
+        ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        data.chat.setOldestId(oldest);
+        data.lastMessage.id = last;
+
+        // then the whole span is asked for, the oldest message included, and merged
+        QCOMPARE(runToEnd(data), prefixed(BobChat, requests));
+        QCOMPARE(m_local->journalRows(BobChat), merged);
+    }
+
     void aChatWithoutMessagesAsksForNothingAndEnds()
     {
         ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
@@ -233,6 +277,37 @@ private Q_SLOTS:
             QStringList { BobChat + QStringLiteral(" 250/100") });
         QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
         QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+    }
+
+    void aMergeTheDiskRefusesKeepsTheSyncedRangesForTheNextRun()
+    {
+        // Given a run whose merged journal row the disk refuses
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        QCOMPARE(m_local->journalRows(BobChat), QString());
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+        file.setDatabaseName(m_local->connection.databaseName());
+        file.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QVERIFY(file.open());
+        QSqlQuery sql(file);
+        QVERIFY2(sql.exec(QStringLiteral("CREATE TRIGGER RefuseMerge BEFORE INSERT ON SyncJournal "
+                                         "WHEN NEW.Start = 0 AND NEW.End = 250 "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")),
+            qPrintable(sql.lastError().text()));
+
+        // then the job still ends, and the chat keeps its synced ranges: the deletion of the
+        // ranges went back with the refused row
+        runToEnd(data);
+        QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+        QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("150-250+,50-150+,0-50+"));
+
+        // and the next run, the disk mended, asks for nothing again and merges
+        QVERIFY(sql.exec(QStringLiteral("DROP TRIGGER RefuseMerge;")));
+        sql = QSqlQuery();
+        file.close();
+        file = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+        QCOMPARE(runToEnd(details(m_alice->manager(), BobChat)), QStringList());
+        QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
     }
 
     void aGapOverSeveralBatchesArrivesWhole()
