@@ -49,16 +49,11 @@ ChatV2::Message storedMessage(Local& local, const QString& chatName, qint64 id)
 
 } // namespace
 
-class TestHistorySyncs : public QObject
+class TestHistorySyncs : public SyncTestCase
 {
     Q_OBJECT
 
 private:
-    XimssTest::XimssTestServer m_server;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Client> m_alice;
-    std::unique_ptr<Local> m_local;
-
     /// A second chat core of @p login, signed in.
     std::unique_ptr<Client> other(const QString& login, const QString& device = QString())
     {
@@ -80,12 +75,7 @@ private:
     /// A run of the known chat to its end; the history requests it made.
     QStringList runToEnd(const QString& chatName)
     {
-        m_server.clearRequests();
-        MessageSynchronizer& synchronizer
-            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), chatName));
-        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
-        [&]() { QVERIFY(finished.wait(30000)); }();
-        return historyRequests(m_server);
+        return SyncTestCase::runToEnd(details(m_alice->manager(), chatName));
     }
 
     template <typename T>
@@ -95,29 +85,22 @@ private:
         QVERIFY2(!future.isCanceled(), "the command failed");
     }
 
+    /// @p who edits the messages @p ids of @p chatName (as @p who names the chat) to "edited <id>".
+    void edit(Client& who, const QString& chatName, const QList<qint64>& ids)
+    {
+        for (const qint64 id : ids) {
+            ChatV2::MessageEdit edit;
+            edit.setChat(chatName);
+            edit.setId(id);
+            edit.setBody(QStringLiteral("edited %1").arg(id));
+            done(who.manager().editMessage(edit));
+        }
+    }
+
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ChatViewModels::registerMetaTypes();
-        ChatV2::ChatManager::registerPlugin();
-    }
-    void init()
-    {
-        m_server.close();
-        QVERIFY(m_server.loadFixtureJson(fixture()));
-        QVERIFY(m_server.listen());
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_alice = std::make_unique<Client>(m_server, QStringLiteral("alice"));
-        QVERIFY(m_alice->signIn());
-        m_local = std::make_unique<Local>(*m_dir);
-    }
-    void cleanup()
-    {
-        m_local.reset();
-        m_alice.reset();
-        m_server.clearScriptsAndFaults();
-    }
+    void initTestCase() { registerTypes(); }
+    void init() { startServer(); }
+    void cleanup() { stopAll(); }
 
     void aKnownChatGetsEveryJobAndAJobEndedInItsStartLeavesAtOnce()
     {
@@ -186,13 +169,7 @@ private Q_SLOTS:
         QVERIFY(bobs.size() >= 4);
         // Given bob edits four of his messages from his own core
         auto bob = other(QStringLiteral("bob"));
-        for (const qint64 id : bobs.mid(0, 4)) {
-            ChatV2::MessageEdit edit;
-            edit.setChat(TeamChat);
-            edit.setId(id);
-            edit.setBody(QStringLiteral("edited %1").arg(id));
-            done(bob->manager().editMessage(edit));
-        }
+        edit(*bob, TeamChat, bobs.mid(0, 4));
         const qint64 current = bobs.at(1);
         const qint64 notStored = bobs.at(2);
         const qint64 notShown = bobs.at(3);
@@ -232,13 +209,7 @@ private Q_SLOTS:
         firstRun(BobChat);
         const QList<qint64> bobs = messagesOf(m_server, BobChat, QStringLiteral("bob"));
         auto bob = other(QStringLiteral("bob"));
-        for (const qint64 id : bobs.mid(0, 2)) {
-            ChatV2::MessageEdit edit;
-            edit.setChat(AliceChat);
-            edit.setId(id);
-            edit.setBody(QStringLiteral("edited %1").arg(id));
-            done(bob->manager().editMessage(edit));
-        }
+        edit(*bob, AliceChat, bobs.mid(0, 2));
         // Given the server refuses the first request for an edited message (bob's edits bring
         // no new message, so the first chat command after the details is the edited job's)
         const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
@@ -413,12 +384,7 @@ private Q_SLOTS:
         auto device = other(QStringLiteral("alice"), QStringLiteral("-phone"));
         done(device->manager().deleteMessages(TeamChat, { 4 }, false));
         auto bob = other(QStringLiteral("bob"));
-        const qint64 bobs = messagesOf(m_server, TeamChat, QStringLiteral("bob")).first();
-        ChatV2::MessageEdit edit;
-        edit.setChat(TeamChat);
-        edit.setId(bobs);
-        edit.setBody(QStringLiteral("edited"));
-        done(bob->manager().editMessage(edit));
+        edit(*bob, TeamChat, { messagesOf(m_server, TeamChat, QStringLiteral("bob")).first() });
 
         // then a later run of the known chat still ends, with the models changed
         runToEnd(TeamChat);

@@ -46,54 +46,14 @@ QStringList prefixed(const QString& chat, const QStringList& requests)
 
 } // namespace
 
-class TestMissedSync : public QObject
+class TestMissedSync : public SyncTestCase
 {
     Q_OBJECT
 
-private:
-    XimssTest::XimssTestServer m_server;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Client> m_alice;
-    std::unique_ptr<Local> m_local;
-
-    void startServer(int carolMessages = 3)
-    {
-        m_local.reset();
-        m_alice.reset();
-        m_server.close();
-        QVERIFY(m_server.loadFixtureJson(fixture(carolMessages)));
-        QVERIFY(m_server.listen());
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_alice = std::make_unique<Client>(m_server, QStringLiteral("alice"));
-        QVERIFY(m_alice->signIn());
-        m_local = std::make_unique<Local>(*m_dir);
-        m_server.clearRequests();
-    }
-
-    /// Runs one synchroniser of @p chat to its end; the history requests it made.
-    QStringList runToEnd(const ChatV2::ChatInfoEvent::Data& data)
-    {
-        m_server.clearRequests();
-        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
-        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
-        [&]() { QVERIFY(finished.wait(30000)); }();
-        return historyRequests(m_server);
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ChatViewModels::registerMetaTypes();
-        ChatV2::ChatManager::registerPlugin();
-    }
+    void initTestCase() { registerTypes(); }
     void init() { startServer(); }
-    void cleanup()
-    {
-        m_local.reset();
-        m_alice.reset();
-        m_server.clearScriptsAndFaults();
-    }
+    void cleanup() { stopAll(); }
 
     void theWholeHistoryArrivesNewestFirstInRangesOfAHundred()
     {
