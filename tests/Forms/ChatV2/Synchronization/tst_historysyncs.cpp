@@ -12,6 +12,8 @@
 #include <QAbstractItemModelTester>
 #include <QPointer>
 
+#include <limits>
+
 using namespace SyncTest;
 
 namespace {
@@ -329,6 +331,44 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.first().at(1).toInt(), 0);
         QCOMPARE(removed.first().at(2).toInt(), 249);
+    }
+
+    void theClearPointerBoundsWhatGoes_data()
+    {
+        QTest::addColumn<qint64>("clearId");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("removedRows");
+
+        QTest::newRow("never cleared") << qint64(0) << idRange(1, 250) << 0;
+        QTest::newRow("cleared up to 100") << qint64(100) << idRange(101, 250) << 100;
+        QTest::newRow("cleared up to the newest") << qint64(250) << QString() << 250;
+        QTest::newRow("cleared beyond the newest") << qint64(1000) << QString() << 250;
+        QTest::newRow("the highest 64-bit pointer") << std::numeric_limits<qint64>::max() << QString() << 250;
+    }
+    void theClearPointerBoundsWhatGoes()
+    {
+        QFETCH(qint64, clearId);
+        QFETCH(QString, kept);
+        QFETCH(int, removedRows);
+
+        firstRun(BobChat);
+        MessageItemModel& model = *m_local->chats.chatItem(BobChat).messageModel();
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        // Given the chat's details carry the clear pointer
+        ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        data.chat.setClearId(clearId);
+
+        SyncTestCase::runToEnd(data);
+
+        // then the messages up to and including it are gone from the database and the model,
+        // from the model in one row removal
+        QCOMPARE(m_local->storedIds(BobChat), kept);
+        QCOMPARE(rowIds(model), kept);
+        QCOMPARE(removed.count(), removedRows ? 1 : 0);
+        if (removedRows) {
+            QCOMPARE(removed.first().at(1).toInt(), 0);
+            QCOMPARE(removed.first().at(2).toInt(), removedRows - 1);
+        }
     }
 
     void hiddenMessagesGoAndDeletedOnesKeepTheirPlaceEmptied()
