@@ -164,6 +164,34 @@ private Q_SLOTS:
         QCOMPARE(rowIds(*m_local->chats.chatItem(TeamChat).pinnedModel()), QString());
     }
 
+    void aChatRemovedWhileEveryJobRunsEndsThemWithoutAWrite()
+    {
+        // Given a known group with pins, an edit, a hidden and a deleted message waiting
+        firstRun(TeamChat);
+        auto device = other(QStringLiteral("alice"), QStringLiteral("-phone"));
+        done(device->manager().deleteMessages(TeamChat, { 4 }, false));
+        auto bob = other(QStringLiteral("bob"));
+        const QList<qint64> bobs = messagesOf(m_server, TeamChat, QStringLiteral("bob"));
+        edit(*bob, TeamChat, { bobs.first() });
+        done(bob->manager().deleteMessages(TeamChat, { bobs.last() }, true));
+        QVERIFY(m_server.postChatMessage(QStringLiteral("bob"), TeamChat, QStringLiteral("new")) > 0);
+        MessageSynchronizer& synchronizer
+            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), TeamChat));
+        QCOMPARE(synchronizer.syncs().size(), 6);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // When the chat is removed at once (its item deleted, its rows too), the synchroniser left
+        m_local->chats.removeChat(TeamChat);
+        m_local->service->onChatRemoved(TeamChat);
+
+        // then every job ends, and none writes a row of the removed chat
+        QVERIFY(finished.wait(30000));
+        QTest::qWait(200); // nothing more happens
+        QCOMPARE(m_local->storedIds(TeamChat), QString());
+        QCOMPARE(m_local->journalRows(TeamChat), QString());
+        QCOMPARE(finished.count(), 1);
+    }
+
     void bobsEditsReplaceTheStaleStoredCopiesOnly()
     {
         firstRun(TeamChat);
