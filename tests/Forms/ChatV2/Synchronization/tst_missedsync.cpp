@@ -239,6 +239,35 @@ private Q_SLOTS:
         QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
     }
 
+    void aServerRefusingEveryRangeCostsOneBatchAndTheNextRunFetchesAll()
+    {
+        // Given carol's dialog whose history needs more than two batches of ranges, and a
+        // server that refuses every history request
+        const int count = int(MissedSync::RangeSize) * MissedSync::RangesPerBatch * 2 + 50;
+        startServer(count);
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), CarolChat);
+        m_server.clearRequests();
+        m_server.scriptReply(QStringLiteral("taskSendEvent"),
+            XimssTest::ScriptedReply::error(512, QStringLiteral("history unavailable")).always());
+        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // then the job asks for its first batch only, records it unsynced and does not end
+        QTRY_COMPARE_WITH_TIMEOUT(historyRequests(m_server).size(), MissedSync::RangesPerBatch, 30000);
+        QTest::qWait(300); // nothing more happens
+        QCOMPARE(historyRequests(m_server).size(), MissedSync::RangesPerBatch);
+        const QStringList rows = m_local->journalRows(CarolChat).split(QLatin1Char(','));
+        QCOMPARE(rows.size(), MissedSync::RangesPerBatch);
+        QCOMPARE(rows.filter(QStringLiteral("+")), QStringList());
+        QCOMPARE(finished.count(), 0);
+
+        // and the next run, the server answering again, fetches the whole history and merges
+        m_server.clearScriptsAndFaults();
+        QCOMPARE(runToEnd(details(m_alice->manager(), CarolChat)).size(), MissedSync::RangesPerBatch * 2 + 1);
+        QCOMPARE(m_local->storedIds(CarolChat), idRange(1, count));
+        QCOMPARE(m_local->journalRows(CarolChat), QStringLiteral("0-%1+").arg(count));
+    }
+
     void aMergeTheDiskRefusesKeepsTheSyncedRangesForTheNextRun()
     {
         // Given a run whose merged journal row the disk refuses
