@@ -123,6 +123,13 @@ void MissedSync::fetch()
         return;
     }
     if (m_cursor < m_slots.size() && m_slots.at(m_cursor).gap) {
+        if (m_missing) {
+            // A range of this run stayed unfetched: the gap is left for the next run, which
+            // finds it as a hole in the journal. A server that refuses every request therefore
+            // costs one batch of ranges per run, never a walk down a far span.
+            compressRanges();
+            return;
+        }
         const int first = m_cursor;
         buildBatch();
         QList<SyncRange> built;
@@ -138,6 +145,7 @@ void MissedSync::fetch()
     const int index = m_cursor++;
     const SyncRange range = m_slots.at(index).range;
     if (range.synced || !m_manager) {
+        m_missing = m_missing || !range.synced;
         queueFetch();
         return;
     }
@@ -149,8 +157,9 @@ void MissedSync::fetch()
             }
         })
         .fail([](const ChatV2::ResponseException& error) { qDebug() << error.text(); })
-        .finally([self]() {
+        .finally([self, index]() {
             if (self) {
+                self->m_missing = self->m_missing || !self->m_slots.at(index).range.synced;
                 self->queueFetch();
             }
         });

@@ -21,7 +21,8 @@
 // history behind.
 //
 // When a range stays unfetched (its request failed), the job keeps the journal's ranges apart
-// and never ends (the next run requests the range again). A job whose chat item is gone ends
+// and never ends (the next run requests the range again); it finishes the ranges already built
+// but builds no further gap, which the next run finds as a hole. A job whose chat item is gone ends
 // at its next step without fetching or writing anything more.
 
 #include "Forms/ChatV2/Database/SyncRange.h"
@@ -89,4 +90,6 @@ private:
     QList<Slot> m_slots;
     /// The position of the next range to handle.
     int m_cursor = 0;
+    /// A range of this run stayed unfetched: no further gap is built.
+    bool m_missing = false;
 };

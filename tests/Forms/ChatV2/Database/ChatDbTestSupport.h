@@ -4,6 +4,8 @@
 // worker pool as the chat module page makes it (one thread that never expires), the result of a
 // future, and the rows of a table as Debian's sqlite3 shows them.
 
+#include "../../../Support/ChatDatabaseFiles.h"
+
 #include <QFuture>
 #include <QMutex>
 #include <QMutexLocker>
@@ -18,23 +20,8 @@
 
 namespace ChatDbTest {
 
-/// A new file "<peer>_messenger_v2.db" and an unopened connection on it, as the account layer
-/// makes it.
-inline QSqlDatabase newConnection(const QTemporaryDir& dir, const QString& peer)
-{
-    const QString name = QStringLiteral("%1_messenger_v2").arg(peer);
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("SQLITECIPHER"), name);
-    database.setDatabaseName(dir.filePath(name + QStringLiteral(".db")));
-    return database;
-}
-
-inline std::unique_ptr<QThreadPool> newPool()
-{
-    auto pool = std::make_unique<QThreadPool>();
-    pool->setMaxThreadCount(1);
-    pool->setExpiryTimeout(-1);
-    return pool;
-}
+using ChatDatabaseFiles::newConnection;
+using ChatDatabaseFiles::newPool;
 
 template <typename T>
 T resultOf(QFuture<T> future)

@@ -6,7 +6,7 @@
 // a chat, and the journal, the stored messages, the model rows and the history requests as text.
 
 #include "../../../Support/ChatClientRun.h"
-#include "../Database/ChatDbTestSupport.h"
+#include "../../../Support/ChatDatabaseFiles.h"
 
 #include "ChatV2/ChatInfo.h"
 #include "ChatV2/ChatManager.h"
@@ -127,8 +127,8 @@ struct Local
 {
     /// Without @p database the service has no pool: every database step fails at once.
     explicit Local(const QTemporaryDir& dir, const QString& peer = QStringLiteral("alice"), bool database = true)
-        : connection(ChatDbTest::newConnection(dir, peer))
-        , pool(ChatDbTest::newPool())
+        : connection(ChatDatabaseFiles::newConnection(dir, peer))
+        , pool(ChatDatabaseFiles::newPool())
     {
         ChatViewModels::registerMetaTypes();
         ChatV2::Session session;
@@ -205,6 +205,57 @@ struct Local
     ChatItemModel chats { context };
     std::unique_ptr<DatabaseService> service;
     std::vector<std::unique_ptr<MessageSynchronizer>> synchronizers;
+};
+
+/// What each history synchroniser test holds: the loopback server, alice's signed-in chat core
+/// and her chat data, made new for every test function.
+class SyncTestCase : public QObject
+{
+protected:
+    XimssTest::XimssTestServer m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Client> m_alice;
+    std::unique_ptr<Local> m_local;
+
+    static void registerTypes()
+    {
+        ChatViewModels::registerMetaTypes();
+        ChatV2::ChatManager::registerPlugin();
+    }
+
+    /// The server from the fixture (carol's dialog holding @p carolMessages), alice signed in
+    /// and her chat data new, no request recorded yet.
+    void startServer(int carolMessages = 3)
+    {
+        m_local.reset();
+        m_alice.reset();
+        m_server.close();
+        QVERIFY(m_server.loadFixtureJson(fixture(carolMessages)));
+        QVERIFY(m_server.listen());
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+        m_alice = std::make_unique<Client>(m_server, QStringLiteral("alice"));
+        QVERIFY(m_alice->signIn());
+        m_local = std::make_unique<Local>(*m_dir);
+        m_server.clearRequests();
+    }
+
+    void stopAll()
+    {
+        m_local.reset();
+        m_alice.reset();
+        m_server.clearScriptsAndFaults();
+    }
+
+    /// Runs one synchroniser of the chat of @p data to its end; the history requests it made.
+    QStringList runToEnd(const ChatV2::ChatInfoEvent::Data& data)
+    {
+        m_server.clearRequests();
+        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+        [&]() { QVERIFY(finished.wait(30000)); }();
+        return historyRequests(m_server);
+    }
 };
 
 /// The ids of @p user's messages in @p chatName on the server, ascending.

@@ -12,6 +12,8 @@
 #include <QAbstractItemModelTester>
 #include <QPointer>
 
+#include <limits>
+
 using namespace SyncTest;
 
 namespace {
@@ -49,16 +51,11 @@ ChatV2::Message storedMessage(Local& local, const QString& chatName, qint64 id)
 
 } // namespace
 
-class TestHistorySyncs : public QObject
+class TestHistorySyncs : public SyncTestCase
 {
     Q_OBJECT
 
 private:
-    XimssTest::XimssTestServer m_server;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Client> m_alice;
-    std::unique_ptr<Local> m_local;
-
     /// A second chat core of @p login, signed in.
     std::unique_ptr<Client> other(const QString& login, const QString& device = QString())
     {
@@ -80,12 +77,7 @@ private:
     /// A run of the known chat to its end; the history requests it made.
     QStringList runToEnd(const QString& chatName)
     {
-        m_server.clearRequests();
-        MessageSynchronizer& synchronizer
-            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), chatName));
-        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
-        [&]() { QVERIFY(finished.wait(30000)); }();
-        return historyRequests(m_server);
+        return SyncTestCase::runToEnd(details(m_alice->manager(), chatName));
     }
 
     template <typename T>
@@ -95,29 +87,22 @@ private:
         QVERIFY2(!future.isCanceled(), "the command failed");
     }
 
+    /// @p who edits the messages @p ids of @p chatName (as @p who names the chat) to "edited <id>".
+    void edit(Client& who, const QString& chatName, const QList<qint64>& ids)
+    {
+        for (const qint64 id : ids) {
+            ChatV2::MessageEdit edit;
+            edit.setChat(chatName);
+            edit.setId(id);
+            edit.setBody(QStringLiteral("edited %1").arg(id));
+            done(who.manager().editMessage(edit));
+        }
+    }
+
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ChatViewModels::registerMetaTypes();
-        ChatV2::ChatManager::registerPlugin();
-    }
-    void init()
-    {
-        m_server.close();
-        QVERIFY(m_server.loadFixtureJson(fixture()));
-        QVERIFY(m_server.listen());
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_alice = std::make_unique<Client>(m_server, QStringLiteral("alice"));
-        QVERIFY(m_alice->signIn());
-        m_local = std::make_unique<Local>(*m_dir);
-    }
-    void cleanup()
-    {
-        m_local.reset();
-        m_alice.reset();
-        m_server.clearScriptsAndFaults();
-    }
+    void initTestCase() { registerTypes(); }
+    void init() { startServer(); }
+    void cleanup() { stopAll(); }
 
     void aKnownChatGetsEveryJobAndAJobEndedInItsStartLeavesAtOnce()
     {
@@ -179,6 +164,34 @@ private Q_SLOTS:
         QCOMPARE(rowIds(*m_local->chats.chatItem(TeamChat).pinnedModel()), QString());
     }
 
+    void aChatRemovedWhileEveryJobRunsEndsThemWithoutAWrite()
+    {
+        // Given a known group with pins, an edit, a hidden and a deleted message waiting
+        firstRun(TeamChat);
+        auto device = other(QStringLiteral("alice"), QStringLiteral("-phone"));
+        done(device->manager().deleteMessages(TeamChat, { 4 }, false));
+        auto bob = other(QStringLiteral("bob"));
+        const QList<qint64> bobs = messagesOf(m_server, TeamChat, QStringLiteral("bob"));
+        edit(*bob, TeamChat, { bobs.first() });
+        done(bob->manager().deleteMessages(TeamChat, { bobs.last() }, true));
+        QVERIFY(m_server.postChatMessage(QStringLiteral("bob"), TeamChat, QStringLiteral("new")) > 0);
+        MessageSynchronizer& synchronizer
+            = m_local->synchronize(m_alice->manager(), details(m_alice->manager(), TeamChat));
+        QCOMPARE(synchronizer.syncs().size(), 6);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // When the chat is removed at once (its item deleted, its rows too), the synchroniser left
+        m_local->chats.removeChat(TeamChat);
+        m_local->service->onChatRemoved(TeamChat);
+
+        // then every job ends, and none writes a row of the removed chat
+        QVERIFY(finished.wait(30000));
+        QTest::qWait(200); // nothing more happens
+        QCOMPARE(m_local->storedIds(TeamChat), QString());
+        QCOMPARE(m_local->journalRows(TeamChat), QString());
+        QCOMPARE(finished.count(), 1);
+    }
+
     void bobsEditsReplaceTheStaleStoredCopiesOnly()
     {
         firstRun(TeamChat);
@@ -186,13 +199,7 @@ private Q_SLOTS:
         QVERIFY(bobs.size() >= 4);
         // Given bob edits four of his messages from his own core
         auto bob = other(QStringLiteral("bob"));
-        for (const qint64 id : bobs.mid(0, 4)) {
-            ChatV2::MessageEdit edit;
-            edit.setChat(TeamChat);
-            edit.setId(id);
-            edit.setBody(QStringLiteral("edited %1").arg(id));
-            done(bob->manager().editMessage(edit));
-        }
+        edit(*bob, TeamChat, bobs.mid(0, 4));
         const qint64 current = bobs.at(1);
         const qint64 notStored = bobs.at(2);
         const qint64 notShown = bobs.at(3);
@@ -232,13 +239,7 @@ private Q_SLOTS:
         firstRun(BobChat);
         const QList<qint64> bobs = messagesOf(m_server, BobChat, QStringLiteral("bob"));
         auto bob = other(QStringLiteral("bob"));
-        for (const qint64 id : bobs.mid(0, 2)) {
-            ChatV2::MessageEdit edit;
-            edit.setChat(AliceChat);
-            edit.setId(id);
-            edit.setBody(QStringLiteral("edited %1").arg(id));
-            done(bob->manager().editMessage(edit));
-        }
+        edit(*bob, AliceChat, bobs.mid(0, 2));
         // Given the server refuses the first request for an edited message (bob's edits bring
         // no new message, so the first chat command after the details is the edited job's)
         const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
@@ -360,6 +361,44 @@ private Q_SLOTS:
         QCOMPARE(removed.first().at(2).toInt(), 249);
     }
 
+    void theClearPointerBoundsWhatGoes_data()
+    {
+        QTest::addColumn<qint64>("clearId");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("removedRows");
+
+        QTest::newRow("never cleared") << qint64(0) << idRange(1, 250) << 0;
+        QTest::newRow("cleared up to 100") << qint64(100) << idRange(101, 250) << 100;
+        QTest::newRow("cleared up to the newest") << qint64(250) << QString() << 250;
+        QTest::newRow("cleared beyond the newest") << qint64(1000) << QString() << 250;
+        QTest::newRow("the highest 64-bit pointer") << std::numeric_limits<qint64>::max() << QString() << 250;
+    }
+    void theClearPointerBoundsWhatGoes()
+    {
+        QFETCH(qint64, clearId);
+        QFETCH(QString, kept);
+        QFETCH(int, removedRows);
+
+        firstRun(BobChat);
+        MessageItemModel& model = *m_local->chats.chatItem(BobChat).messageModel();
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        // Given the chat's details carry the clear pointer
+        ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        data.chat.setClearId(clearId);
+
+        SyncTestCase::runToEnd(data);
+
+        // then the messages up to and including it are gone from the database and the model,
+        // from the model in one row removal
+        QCOMPARE(m_local->storedIds(BobChat), kept);
+        QCOMPARE(rowIds(model), kept);
+        QCOMPARE(removed.count(), removedRows ? 1 : 0);
+        if (removedRows) {
+            QCOMPARE(removed.first().at(1).toInt(), 0);
+            QCOMPARE(removed.first().at(2).toInt(), removedRows - 1);
+        }
+    }
+
     void hiddenMessagesGoAndDeletedOnesKeepTheirPlaceEmptied()
     {
         firstRun(BobChat);
@@ -413,12 +452,7 @@ private Q_SLOTS:
         auto device = other(QStringLiteral("alice"), QStringLiteral("-phone"));
         done(device->manager().deleteMessages(TeamChat, { 4 }, false));
         auto bob = other(QStringLiteral("bob"));
-        const qint64 bobs = messagesOf(m_server, TeamChat, QStringLiteral("bob")).first();
-        ChatV2::MessageEdit edit;
-        edit.setChat(TeamChat);
-        edit.setId(bobs);
-        edit.setBody(QStringLiteral("edited"));
-        done(bob->manager().editMessage(edit));
+        edit(*bob, TeamChat, { messagesOf(m_server, TeamChat, QStringLiteral("bob")).first() });
 
         // then a later run of the known chat still ends, with the models changed
         runToEnd(TeamChat);

@@ -8,6 +8,10 @@
 #include "Forms/ChatV2/Synchronization/MissedSync.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
 
 using namespace SyncTest;
 
@@ -42,54 +46,14 @@ QStringList prefixed(const QString& chat, const QStringList& requests)
 
 } // namespace
 
-class TestMissedSync : public QObject
+class TestMissedSync : public SyncTestCase
 {
     Q_OBJECT
 
-private:
-    XimssTest::XimssTestServer m_server;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Client> m_alice;
-    std::unique_ptr<Local> m_local;
-
-    void startServer(int carolMessages = 3)
-    {
-        m_local.reset();
-        m_alice.reset();
-        m_server.close();
-        QVERIFY(m_server.loadFixtureJson(fixture(carolMessages)));
-        QVERIFY(m_server.listen());
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
-        m_alice = std::make_unique<Client>(m_server, QStringLiteral("alice"));
-        QVERIFY(m_alice->signIn());
-        m_local = std::make_unique<Local>(*m_dir);
-        m_server.clearRequests();
-    }
-
-    /// Runs one synchroniser of @p chat to its end; the history requests it made.
-    QStringList runToEnd(const ChatV2::ChatInfoEvent::Data& data)
-    {
-        m_server.clearRequests();
-        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
-        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
-        [&]() { QVERIFY(finished.wait(30000)); }();
-        return historyRequests(m_server);
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ChatViewModels::registerMetaTypes();
-        ChatV2::ChatManager::registerPlugin();
-    }
+    void initTestCase() { registerTypes(); }
     void init() { startServer(); }
-    void cleanup()
-    {
-        m_local.reset();
-        m_alice.reset();
-        m_server.clearScriptsAndFaults();
-    }
+    void cleanup() { stopAll(); }
 
     void theWholeHistoryArrivesNewestFirstInRangesOfAHundred()
     {
@@ -194,6 +158,46 @@ private Q_SLOTS:
         QCOMPARE(m_local->journalRows(BobChat), merged);
     }
 
+    void theSpanStartsJustBelowTheOldestMessage_data()
+    {
+        QTest::addColumn<qint64>("oldest");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("merged");
+
+        const qint64 lowest = std::numeric_limits<qint64>::min();
+        const qint64 highest = std::numeric_limits<qint64>::max();
+        const qint64 far = qint64(1) << 62;
+        QTest::newRow("an older part gone from the server")
+            << qint64(101) << qint64(250) << QStringList { "250/100", "150/50" } << "100-250+";
+        QTest::newRow("the oldest id at the lowest 64-bit value")
+            << lowest << qint64(250) << QStringList { "250/100", "150/100", "50/50" } << "0-250+";
+        QTest::newRow("ids near 2^62") << far - 249 << far
+                                       << QStringList { QString::number(far) + "/100",
+                                              QString::number(far - 100) + "/100", QString::number(far - 200) + "/50" }
+                                       << QStringLiteral("%1-%2+").arg(far - 250).arg(far);
+        QTest::newRow("ids up to the highest 64-bit value")
+            << highest - 149 << highest
+            << QStringList { QString::number(highest) + "/100", QString::number(highest - 100) + "/50" }
+            << QStringLiteral("%1-%2+").arg(highest - 150).arg(highest);
+    }
+    void theSpanStartsJustBelowTheOldestMessage()
+    {
+        QFETCH(qint64, oldest);
+        QFETCH(qint64, last);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, merged);
+
+        // Given the server's oldest and last message ids of a chat the client did not know
+        ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        data.chat.setOldestId(oldest);
+        data.lastMessage.id = last;
+
+        // then the whole span is asked for, the oldest message included, and merged
+        QCOMPARE(runToEnd(data), prefixed(BobChat, requests));
+        QCOMPARE(m_local->journalRows(BobChat), merged);
+    }
+
     void aChatWithoutMessagesAsksForNothingAndEnds()
     {
         ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
@@ -233,6 +237,66 @@ private Q_SLOTS:
             QStringList { BobChat + QStringLiteral(" 250/100") });
         QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
         QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+    }
+
+    void aServerRefusingEveryRangeCostsOneBatchAndTheNextRunFetchesAll()
+    {
+        // Given carol's dialog whose history needs more than two batches of ranges, and a
+        // server that refuses every history request
+        const int count = int(MissedSync::RangeSize) * MissedSync::RangesPerBatch * 2 + 50;
+        startServer(count);
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), CarolChat);
+        m_server.clearRequests();
+        m_server.scriptReply(QStringLiteral("taskSendEvent"),
+            XimssTest::ScriptedReply::error(512, QStringLiteral("history unavailable")).always());
+        MessageSynchronizer& synchronizer = m_local->synchronize(m_alice->manager(), data);
+        QSignalSpy finished(&synchronizer, &MessageSynchronizer::finished);
+
+        // then the job asks for its first batch only, records it unsynced and does not end
+        QTRY_COMPARE_WITH_TIMEOUT(historyRequests(m_server).size(), MissedSync::RangesPerBatch, 30000);
+        QTest::qWait(300); // nothing more happens
+        QCOMPARE(historyRequests(m_server).size(), MissedSync::RangesPerBatch);
+        const QStringList rows = m_local->journalRows(CarolChat).split(QLatin1Char(','));
+        QCOMPARE(rows.size(), MissedSync::RangesPerBatch);
+        QCOMPARE(rows.filter(QStringLiteral("+")), QStringList());
+        QCOMPARE(finished.count(), 0);
+
+        // and the next run, the server answering again, fetches the whole history and merges
+        m_server.clearScriptsAndFaults();
+        QCOMPARE(runToEnd(details(m_alice->manager(), CarolChat)).size(), MissedSync::RangesPerBatch * 2 + 1);
+        QCOMPARE(m_local->storedIds(CarolChat), idRange(1, count));
+        QCOMPARE(m_local->journalRows(CarolChat), QStringLiteral("0-%1+").arg(count));
+    }
+
+    void aMergeTheDiskRefusesKeepsTheSyncedRangesForTheNextRun()
+    {
+        // Given a run whose merged journal row the disk refuses
+        const ChatV2::ChatInfoEvent::Data data = details(m_alice->manager(), BobChat);
+        QCOMPARE(m_local->journalRows(BobChat), QString());
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+        file.setDatabaseName(m_local->connection.databaseName());
+        file.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QVERIFY(file.open());
+        QSqlQuery sql(file);
+        QVERIFY2(sql.exec(QStringLiteral("CREATE TRIGGER RefuseMerge BEFORE INSERT ON SyncJournal "
+                                         "WHEN NEW.Start = 0 AND NEW.End = 250 "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")),
+            qPrintable(sql.lastError().text()));
+
+        // then the job still ends, and the chat keeps its synced ranges: the deletion of the
+        // ranges went back with the refused row
+        runToEnd(data);
+        QCOMPARE(m_local->storedIds(BobChat), idRange(1, 250));
+        QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("150-250+,50-150+,0-50+"));
+
+        // and the next run, the disk mended, asks for nothing again and merges
+        QVERIFY(sql.exec(QStringLiteral("DROP TRIGGER RefuseMerge;")));
+        sql = QSqlQuery();
+        file.close();
+        file = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+        QCOMPARE(runToEnd(details(m_alice->manager(), BobChat)), QStringList());
+        QCOMPARE(m_local->journalRows(BobChat), QStringLiteral("0-250+"));
     }
 
     void aGapOverSeveralBatchesArrivesWhole()
