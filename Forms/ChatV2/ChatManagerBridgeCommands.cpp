@@ -204,7 +204,8 @@ void ChatManagerBridge::setChatPhoto(const QString& chatName, const QString& pat
         qWarning() << "File" << path << "is not an image or it has been corrupted!";
         return;
     }
-    auto* upload = new UploadManager(m_context.ximssSessionPtr());
+    // The bridge's child: it goes with the bridge at the latest.
+    auto* upload = new UploadManager(m_context.ximssSessionPtr(), this);
     upload->setLocalPath(path);
     QPointer<ChatManagerBridge> self(this);
     QPointer<UploadManager> guarded(upload);
@@ -221,10 +222,10 @@ void ChatManagerBridge::setChatPhoto(const QString& chatName, const QString& pat
                     }
                 });
         });
-    // A failed upload ends here too: its object is freed (the completion never comes).
-    connect(upload, &UploadManager::exceptionReceived2, upload, &QObject::deleteLater);
-    // The upload must not outlive the bridge's account session by much: it goes with the bridge.
-    connect(this, &QObject::destroyed, upload, &QObject::deleteLater);
+    // A failed or stopped upload ends here too: its object is freed (the completion never
+    // comes). Every failure says exceptionReceived; only some say exceptionReceived2 as well.
+    connect(upload, &UploadManager::exceptionReceived, upload, &QObject::deleteLater);
+    connect(upload, &UploadManager::stopped, upload, &QObject::deleteLater);
     if (!upload->start()) {
         qDebug() << QStringLiteral("Failed to start upload for '%1'.").arg(path);
         delete upload;

@@ -5,6 +5,7 @@
 
 #include "BridgeTestSupport.h"
 
+#include "Agent/Modules/Storage/UploadManager.h"
 #include "ChatV2/MessageOut.h"
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Utils/Gui/ImageUtils.h"
@@ -386,7 +387,18 @@ private Q_SLOTS:
         alice.bridge->setChatPhoto(user("project"), picture);
         QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("set photo success!")).size(), 1, 15000);
         QCOMPARE(sentCommands(*m_server).join(QLatin1Char(',')), QStringLiteral("setChatPhoto"));
-        QTRY_COMPARE(alice.bridge->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+        QTRY_VERIFY(alice.bridge->findChildren<UploadManager*>().isEmpty());
+
+        // An upload that fails: nothing is set, and its object is freed all the same.
+        m_server->clearRequests();
+        UploadManager::setSimulatedFailure(QStringLiteral("connection lost"));
+        alice.bridge->setChatPhoto(user("project"), picture);
+        QCOMPARE(alice.bridge->findChildren<UploadManager*>().size(), 1);
+        QTRY_VERIFY(alice.bridge->findChildren<UploadManager*>().isEmpty());
+        UploadManager::setSimulatedFailure(QString());
+        QVERIFY(m_server->waitSettled());
+        QVERIFY(sentCommands(*m_server).isEmpty());
+        QCOMPARE(log.matching(QStringLiteral("set photo success!")).size(), 1);
     }
 
     void theBridgeEndsSafelyWhileItsSynchronisationRuns()
