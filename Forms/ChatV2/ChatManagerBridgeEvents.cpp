@@ -335,61 +335,55 @@ void ChatManagerBridge::redoMessageEvents()
     m_pendingMessageEvents.clear();
 }
 
-void ChatManagerBridge::onMessageUpdate(const ChatV2::MessageUpdatedEvent& event)
+namespace {
+
+/// Applies a message event to its chat's item when the chat is listed; the chat's stored
+/// messages, to be changed as well (null for an event without chat name).
+template <typename Event>
+AsyncMessageDbProvider* applyToChat(ChatItemModel& chats, DatabaseService& database, const Event& event)
 {
     const QString name = event.chatName();
-    if (m_chatModel->hasChatItem(name)) {
-        ChatItem& item = m_chatModel->chatItem(name);
+    if (chats.hasChatItem(name)) {
+        ChatItem& item = chats.chatItem(name);
         item.processEvent(event);
-        m_chatModel->updateChat(item);
+        chats.updateChat(item);
     }
-    if (!name.isEmpty()) {
-        m_database.messageProvider(name)->update(
-            event.messageId(), event.body(), event.objects(), event.attachments(), event.editDate());
+    return name.isEmpty() ? nullptr : database.messageProvider(name);
+}
+
+} // namespace
+
+void ChatManagerBridge::onMessageUpdate(const ChatV2::MessageUpdatedEvent& event)
+{
+    if (AsyncMessageDbProvider* stored = applyToChat(*m_chatModel, m_database, event)) {
+        stored->update(event.messageId(), event.body(), event.objects(), event.attachments(), event.editDate());
     }
 }
 
 void ChatManagerBridge::onMessageRedact(const ChatV2::MessageRedactedEvent& event)
 {
-    const QString name = event.chatName();
-    if (m_chatModel->hasChatItem(name)) {
-        ChatItem& item = m_chatModel->chatItem(name);
-        item.processEvent(event);
-        m_chatModel->updateChat(item);
-    }
-    if (!name.isEmpty()) {
-        m_database.messageProvider(name)->redact(event.messageIds());
+    if (AsyncMessageDbProvider* stored = applyToChat(*m_chatModel, m_database, event)) {
+        stored->redact(event.messageIds());
     }
 }
 
 void ChatManagerBridge::onMessagePin(const ChatV2::MessagePinnedEvent& event)
 {
-    const QString name = event.chatName();
-    if (m_chatModel->hasChatItem(name)) {
-        ChatItem& item = m_chatModel->chatItem(name);
-        item.processEvent(event);
-        m_chatModel->updateChat(item);
-    }
-    if (!name.isEmpty()) {
-        m_database.messageProvider(name)->pin(event.messageId(), event.pinned());
+    if (AsyncMessageDbProvider* stored = applyToChat(*m_chatModel, m_database, event)) {
+        stored->pin(event.messageId(), event.pinned());
     }
 }
 
 void ChatManagerBridge::onMessageRemove(const ChatV2::MessageRemovedEvent& event)
 {
-    const QString name = event.chatName();
-    if (m_chatModel->hasChatItem(name)) {
-        ChatItem& item = m_chatModel->chatItem(name);
-        item.processEvent(event);
-        m_chatModel->updateChat(item);
-    }
-    if (name.isEmpty()) {
+    AsyncMessageDbProvider* stored = applyToChat(*m_chatModel, m_database, event);
+    if (!stored) {
         return;
     }
     if (event.isRemoveAll()) {
-        m_database.messageProvider(name)->removeAll();
+        stored->removeAll();
     } else {
-        m_database.messageProvider(name)->remove(event.messageIds());
+        stored->remove(event.messageIds());
     }
 }
 

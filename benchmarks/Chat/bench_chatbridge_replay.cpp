@@ -7,6 +7,7 @@
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
+#include "ChatBenchAccount.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -45,34 +46,8 @@ const QByteArray Fixture = R"({
 
 const QString Bob = QStringLiteral("bob@example.test");
 
-double ms(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
-struct Client
-{
-    Client(quint16 port, const QString& name)
-    {
-        accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        accounts.setDatabaseName(dir.filePath(QStringLiteral("accounts.db")));
-        accounts.open();
-        AgentConnectionDbProvider(accounts).prepare();
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-        info->setUserName(QStringLiteral("load@example.test"));
-        info->setSSL(false);
-        agent = std::make_unique<XIMSSAgent>(accounts, info);
-        agent->initializeAccountData(info);
-        chat = agent->getPlugin<ChatV2::ChatManager>();
-    }
-    bool online() const { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }
-
-    QTemporaryDir dir;
-    QSqlDatabase accounts;
-    std::unique_ptr<XIMSSAgent> agent;
-    ChatV2::ChatManager* chat = nullptr;
-};
+using ChatBench::ms;
+using Client = ChatBench::Account;
 
 double bridgeRound(quint16 port, int round, int sends)
 {

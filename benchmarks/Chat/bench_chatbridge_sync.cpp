@@ -10,6 +10,7 @@
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
+#include "ChatBenchAccount.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -73,42 +74,8 @@ QByteArray fixture(int messages)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-double ms(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
-/// A signed-in account of its own (its own accounts database and chat session).
-struct Client
-{
-    Client(quint16 port, const QString& name)
-    {
-        accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        accounts.setDatabaseName(dir.filePath(QStringLiteral("accounts.db")));
-        accounts.open();
-        AgentConnectionDbProvider(accounts).prepare();
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-        info->setUserName(QStringLiteral("load@example.test"));
-        info->setSSL(false);
-        agent = std::make_unique<XIMSSAgent>(accounts, info);
-        agent->initializeAccountData(info);
-        chat = agent->getPlugin<ChatV2::ChatManager>();
-    }
-    bool signIn()
-    {
-        agent->prepareState();
-        return chat
-            && waitInEventLoop(
-                [this]() { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; },
-                60000);
-    }
-
-    QTemporaryDir dir;
-    QSqlDatabase accounts;
-    std::unique_ptr<XIMSSAgent> agent;
-    ChatV2::ChatManager* chat = nullptr;
-};
+using ChatBench::ms;
+using Client = ChatBench::Account;
 
 /// The bridge's first connection into a new database: from the sign-in until Remote and every
 /// synchroniser ended. The number of messages stored is checked by the caller.

@@ -5,6 +5,7 @@
 // database file of its own, and the flattening of models and tables into text.
 
 #include "../../../Support/ChatClientRun.h"
+#include "../../../Support/LogCapture.h"
 #include "../Database/ChatDbTestSupport.h"
 
 #include "ChatV2/ChatManager.h"
@@ -20,8 +21,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -187,47 +186,6 @@ struct Account
     std::unique_ptr<QSignalSpy> states;
 };
 
-/// Every message logged while it lives, from any thread, as "<type> <text>" (type: D, I, W, C).
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        QMutexLocker lock(&mutex());
-        texts().clear();
-        m_previous = qInstallMessageHandler(&record);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&mutex());
-        return texts();
-    }
-    /// The lines that hold @p text.
-    QStringList matching(const QString& text) const { return lines().filter(text); }
-
-private:
-    static QMutex& mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static QStringList& texts()
-    {
-        static QStringList t;
-        return t;
-    }
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        static const char* const letters[] = { "D", "W", "C", "F", "I" };
-        QMutexLocker lock(&mutex());
-        texts() << QString::fromLatin1(letters[type]) + QLatin1Char(' ') + text;
-    }
-
-    QtMessageHandler m_previous = nullptr;
-};
+using TestLog::LogCapture;
 
 } // namespace BridgeTest

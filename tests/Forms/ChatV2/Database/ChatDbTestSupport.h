@@ -5,10 +5,9 @@
 // future, and the rows of a table as Debian's sqlite3 shows them.
 
 #include "../../../Support/ChatDatabaseFiles.h"
+#include "../../../Support/LogCapture.h"
 
 #include <QFuture>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
@@ -41,47 +40,7 @@ inline QString sqlite(const QString& file, const QString& sql)
 }
 
 /// The warnings written, from any thread, while it lives.
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        QMutexLocker lock(&mutex());
-        texts().clear();
-        m_previous = qInstallMessageHandler(&record);
-    }
-    ~WarningCapture() { qInstallMessageHandler(m_previous); }
-
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-    QStringList warnings() const
-    {
-        QMutexLocker lock(&mutex());
-        return texts();
-    }
-
-private:
-    static QMutex& mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static QStringList& texts()
-    {
-        static QStringList t;
-        return t;
-    }
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg) {
-            QMutexLocker lock(&mutex());
-            texts() << text;
-        }
-    }
-
-    QtMessageHandler m_previous = nullptr;
-};
+using WarningCapture = TestLog::LogCapture;
 
 /// A database file of its own per test function and the worker pool, both new in init() and
 /// gone in cleanup(), so that no clone of an earlier test's file is met.
