@@ -312,23 +312,42 @@ private Q_SLOTS:
         QCOMPARE(alice.account->sends().size(), 1);
     }
 
+    void aRefusedSendIsMarkedAndKeepsItsRecord_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<MessageError::Value>("mark");
+        // The server's own refusal of a reply to a message it does not have
+        QTest::newRow("a reply to a missing message") << QString() << MessageError::Value::UnknownError;
+        QTest::newRow("operation prohibited") << "operation prohibited" << MessageError::Value::OperationProhibited;
+        QTest::newRow("file is not found") << "file is not found" << MessageError::Value::FileDoesNotExists;
+        QTest::newRow("message text is too large")
+            << "message text is too large" << MessageError::Value::CharacterLimit;
+        QTest::newRow("any other text") << "Operation Prohibited" << MessageError::Value::UnknownError;
+    }
     void aRefusedSendIsMarkedAndKeepsItsRecord()
     {
-        // Given a text the server refuses
+        // Given a send the server refuses
+        QFETCH(QString, refusal);
+        QFETCH(MessageError::Value, mark);
         Alice alice(server());
         QVERIFY(alice.signIn());
         SendActionPayload payload;
         payload.chatName = Bob;
         payload.text = QStringLiteral("refused");
-        payload.replyTo = 9999;
+        if (refusal.isEmpty()) {
+            payload.replyTo = 9999;
+        } else {
+            server().refuseChatCommand(QStringLiteral("sendMessage"), refusal);
+        }
         SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
 
         send->exec();
 
         // Then the message shows the error, the record stays, and the future carries the text
         QTRY_VERIFY_WITH_TIMEOUT(send->future().isFinished(), 15000);
-        QCOMPARE(outcome(send->future()), QStringLiteral("message not found"));
-        QCOMPARE(alice.messages(Bob).messageItem(send->messageId()).error(), MessageError::Value::UnknownError);
+        QCOMPARE(outcome(send->future()), refusal.isEmpty() ? QStringLiteral("message not found") : refusal);
+        QCOMPARE(alice.messages(Bob).messageItem(send->messageId()).error(), mark);
+        QVERIFY(alice.messages(Bob).messageItem(send->messageId()).isLocal());
         QCOMPARE(alice.account->sends().size(), 1);
     }
 
