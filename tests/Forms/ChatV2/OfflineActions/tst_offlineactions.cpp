@@ -451,6 +451,32 @@ private Q_SLOTS:
         QVERIFY(cancelled);
     }
 
+    void aMoveNeverTakesOverAnotherSendsFile()
+    {
+        // Given a file of the same name that another send moved into the persistent folder
+        Bridge account;
+        account.add(Bob);
+        const QString name = QStringLiteral("pasted-twice-%1.txt").arg(QCoreApplication::applicationPid());
+        const QString temporary = AppUtils::FileSystem::getTemporaryDirectory() + QLatin1Char('/') + name;
+        const QString theOther = AppUtils::FileSystem::getPersistentTemporaryDirectory() + QLatin1Char('/') + name;
+        QVERIFY(writeText(temporary, "mine"));
+        QVERIFY(writeText(theOther, "the other send's"));
+        SendActionPayload payload = textTo(Bob);
+        payload.filePaths = QStringList { temporary };
+
+        // When this send is made and cancelled
+        SendAction* action = SendAction::CreateAndSaveToDatabase(account.bridge.get(), payload);
+        QCOMPARE(action->payload().filePaths, QStringList { temporary });
+        action->cancel();
+
+        // Then the other send's file is still there as it was
+        QFile other(theOther);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("the other send's"));
+        QFile::remove(theOther);
+        QFile::remove(temporary);
+    }
+
     // --- Futures and lifetimes ------------------------------------------------------------
 
     void destroyingAnUnfinishedActionCancelsItsFuture()
