@@ -30,6 +30,7 @@ public:
     void cancel() override;
     /// Refused for good: exec() sends nothing more.
     bool isRefused() const { return m_refused; }
+    bool isOver() const override { return m_ended; }
 
 protected:
     using IOfflineAction::IOfflineAction;

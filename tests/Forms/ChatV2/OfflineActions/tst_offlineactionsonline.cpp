@@ -349,6 +349,8 @@ private Q_SLOTS:
         QCOMPARE(alice.messages(Bob).messageItem(send->messageId()).error(), mark);
         QVERIFY(alice.messages(Bob).messageItem(send->messageId()).isLocal());
         QCOMPARE(alice.account->sends().size(), 1);
+        // Not over: a later exec() sends it again
+        QVERIFY(!send->isOver());
     }
 
     void aForwardGoesUnderTheActionsIdentifierAndEndsOnItsEcho()
@@ -449,6 +451,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(edit->future().isFinished(), 15000);
         QCOMPARE(outcome(edit->future()), QStringLiteral("not permitted"));
         QVERIFY(edit->isRefused());
+        QVERIFY(edit->isOver());
         QCOMPARE(alice.messages(Bob).messageItem(499).text(), QStringLiteral("m499"));
         QCOMPARE(alice.messages(Bob).messageItem(499).error(), MessageError::Value::UnknownError);
         QTRY_VERIFY(alice.account->edits().isEmpty());
