@@ -293,6 +293,34 @@ private Q_SLOTS:
         QCOMPARE(stored.files.at(0).toObject().value("size").toInt(), 9);
     }
 
+    void cancellingWhileUploadingStopsTheUploadAndSendsNothing()
+    {
+        // Given a send whose picture is being uploaded
+        Alice alice(server());
+        QVERIFY(alice.signIn());
+        const QString picture = alice.home.filePath(QStringLiteral("big.png"));
+        QVERIFY(writePicture(picture, 3000, 2000, 4 * 1048576));
+        SendActionPayload payload;
+        payload.chatName = Bob;
+        payload.text = QStringLiteral("never mind");
+        payload.filePaths = QStringList { picture };
+        SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
+        const qint64 local = send->messageId();
+        send->exec();
+        QCOMPARE(alice.messages(Bob).messageItem(local).files().value(0).state(), FileState::Value::Upload);
+
+        // When the user cancels it
+        send->cancel();
+
+        // Then the local item and the record go, the future says cancelled, and nothing is sent
+        QCOMPARE(outcome(send->future()), QStringLiteral("cancelled"));
+        QVERIFY(!alice.messages(Bob).hasMessageItem(local));
+        QTRY_VERIFY(alice.account->sends().isEmpty());
+        QTest::qWait(500);
+        QVERIFY(commands(server(), QStringLiteral("sendMessage")).isEmpty());
+        QCOMPARE(server().chat(QStringLiteral("alice"), Bob)->lastId(), qint64(500));
+    }
+
     void aMissingLocalFileMarksTheMessageAndSendsNothing()
     {
         Alice alice(server());
