@@ -164,6 +164,8 @@ void ChatManagerBridge::initDatabaseConnections()
 void ChatManagerBridge::onConnected()
 {
     ++m_connection;
+    // What the queue waited for in the last connection starts again in this one, in its place.
+    m_waitingFor.clear();
     fetchChatList();
 }
 

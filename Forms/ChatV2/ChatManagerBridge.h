@@ -219,6 +219,12 @@ private:
     void execOfflineCommands();
     void removeOfflineAction(QString uuid);
     void startAction(QueuedAction& entry);
+    /// Starts, in the user's order, the actions not yet started in this connection, up to
+    /// the first one that hands its request to the chat core only later (a forward, a send
+    /// that uploads first): the rest wait until that one has ended.
+    void runQueue();
+    /// The action the queue waits for has ended (or gone): the queue goes on.
+    void actionEnded(const QString& uuid);
     QList<QString> orderedActionIds() const;
 
     ChatV2::ChatManager* m_manager;
@@ -235,6 +241,8 @@ private:
     quint64 m_connection = 0;
     qint64 m_nextOrder = 1;
     bool m_offlineActionsRead = false;
+    /// The started action that the rest of the queue waits for in this connection; empty for none.
+    QString m_waitingFor;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ChatManagerBridge::SyncState)

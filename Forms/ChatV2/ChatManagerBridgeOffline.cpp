@@ -4,7 +4,10 @@
 // database first, in their stored creation sequence (across the four kinds), then the ones made
 // in this run, in the order they were made. An action runs at most once per messenger
 // connection: at its creation when the session is up, else when the chat list synchronisation
-// of the next connection ends.
+// of the next connection ends. The chat core sends its commands in the order it is given them;
+// an action that gives its command only later (a forward reads its source message first, a
+// send with files uploads them first) holds the actions after it back until it has ended, so
+// that none of them overtakes it.
 
 #include "Forms/ChatV2/ChatManagerBridge.h"
 
@@ -19,6 +22,7 @@
 #include "Forms/ChatV2/OfflineActions/EditMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/ForwardAction.h"
 #include "Forms/ChatV2/OfflineActions/IOfflineAction.h"
+#include "Forms/ChatV2/OfflineActions/MessageChangeAction.h"
 #include "Forms/ChatV2/OfflineActions/SendAction.h"
 #include "LibAssertion/Assert.h"
 #include "Transactions/QtPromise/QPromise.h"
@@ -179,13 +183,29 @@ void ChatManagerBridge::prepareOfflineAction(IOfflineAction* action, std::option
                 self->removeOfflineAction(uuid);
             }
         })
-        .fail([](const ChatV2::ResponseException& error) { qDebug() << error.text(); })
-        .fail([]() {});
+        .fail([self, uuid](const ChatV2::ResponseException& error) {
+            qDebug() << error.text();
+            // A change the server refused for good has taken its record back and sends
+            // nothing more: kept, it would stay queued for the bridge's whole life.
+            if (self) {
+                const auto* change
+                    = qobject_cast<const MessageChangeAction*>(self->m_pendingActions.value(uuid).action);
+                if (change && change->isRefused()) {
+                    self->removeOfflineAction(uuid);
+                }
+            }
+        })
+        .fail([]() {})
+        .finally([self, uuid]() {
+            if (self) {
+                self->actionEnded(uuid);
+            }
+        });
     if (m_manager && m_manager->isConnected()) {
         // A bridge made while its account was already connected counts that as its first
         // connection.
         m_connection = std::max<quint64>(m_connection, 1);
-        startAction(m_pendingActions[uuid]);
+        runQueue();
     }
 }
 
@@ -223,13 +243,48 @@ void ChatManagerBridge::startAction(QueuedAction& entry)
 
 void ChatManagerBridge::execOfflineCommands()
 {
+    runQueue();
+}
+
+namespace {
+
+/// Whether @p action hands its request to the chat core within exec(): a change of messages
+/// and a send without local files do; a forward and a send that uploads first do it later.
+bool requestsAtOnce(IOfflineAction* action)
+{
+    if (qobject_cast<MessageChangeAction*>(action)) {
+        return true;
+    }
+    const auto* send = qobject_cast<SendAction*>(action);
+    return send && send->payload().filePaths.isEmpty();
+}
+
+} // namespace
+
+void ChatManagerBridge::runQueue()
+{
     // exec() never settles a future synchronously, so no entry leaves the map during the walk;
     // the entries are looked up again all the same.
     for (const QString& uuid : orderedActionIds()) {
-        auto found = m_pendingActions.find(uuid);
-        if (found != m_pendingActions.end()) {
-            startAction(found.value());
+        if (!m_waitingFor.isEmpty()) {
+            return;
         }
+        auto found = m_pendingActions.find(uuid);
+        if (found == m_pendingActions.end() || found.value().startedIn == m_connection) {
+            continue;
+        }
+        startAction(found.value());
+        if (!requestsAtOnce(found.value().action) && !found.value().action->future().isFinished()) {
+            m_waitingFor = uuid;
+        }
+    }
+}
+
+void ChatManagerBridge::actionEnded(const QString& uuid)
+{
+    if (!uuid.isEmpty() && m_waitingFor == uuid) {
+        m_waitingFor.clear();
+        runQueue();
     }
 }
 
@@ -244,6 +299,7 @@ void ChatManagerBridge::removeOfflineAction(QString uuid)
     // As the bridge's child until then, so that a bridge destroyed first takes it along.
     action->setParent(this);
     action->deleteLater();
+    actionEnded(uuid);
 }
 
 void ChatManagerBridge::deleteLocalMessage(const QString& chatName, qint64 messageId)

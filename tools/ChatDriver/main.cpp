@@ -15,8 +15,8 @@
 //       each to be confirmed; "done" as for replay
 //
 // Lines on standard output (or appended to the file of --report): "STATE <flags> PENDING <n>
-// RECORDS <n>" every 100 ms, "DONE" when done, "EXITED" when the program has ended (a run
-// without it hung).
+// RECORDS <n>" every 100 ms, "PENDING <n>" whenever the number of queued actions changes,
+// "DONE" when done, "EXITED" when the program has ended (a run without it hung).
 
 #include "ChatPlan.h"
 
@@ -36,6 +36,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -151,6 +152,17 @@ public:
         auto* tick = new QTimer(this);
         connect(tick, &QTimer::timeout, this, [this]() { check(); });
         tick->start(100);
+        // The queue's length as it changes, so that a harness can stop the program at a chosen
+        // point of a replay.
+        auto* watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, [this]() {
+            const int pending = m_bridge->pendingActions().size();
+            if (pending != m_lastPending && !m_finished) {
+                m_lastPending = pending;
+                say(QStringLiteral("PENDING %1").arg(pending));
+            }
+        });
+        watch->start(2);
         return true;
     }
 
@@ -315,13 +327,19 @@ private:
     bool m_counting = false;
     int m_idleTicks = 0;
     bool m_finished = false;
+    int m_lastPending = -1;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The chat records carry pictures (the chat database builds them on its worker): a GUI
+    // application without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ChatDriver"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Headless chat client of the chat tests."));

@@ -121,6 +121,16 @@ struct Account
         return run->signInToChat() && QTest::qWaitFor([this]() { return remote(); }, timeoutMs);
     }
     bool remote() const { return bridge->syncState().testFlag(ChatManagerBridge::SyncStateFlag::Remote); }
+    /// The server ends the chat session; the next command makes the core open a new one, and
+    /// with it comes a new connection of the bridge.
+    bool endChatSession()
+    {
+        if (!server.endChatSession(run->ximssSessionId())) {
+            return false;
+        }
+        run->manager->listChats();
+        return true;
+    }
     /// Waits until every synchroniser of every chat has ended and the database is idle.
     bool settle(int timeoutMs = 20000)
     {

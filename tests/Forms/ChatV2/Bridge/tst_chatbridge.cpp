@@ -44,12 +44,6 @@ class TestChatBridge : public QObject
 
     /// The service ends alice's chat session; her next command finds it gone and she opens a
     /// new one.
-    void endChatSession(Account& alice)
-    {
-        QVERIFY(m_server->endChatSession(alice.run->ximssSessionId()));
-        alice.run->manager->listChats();
-    }
-
 private Q_SLOTS:
     void init() { freshServer(); }
     void cleanup() { m_server.reset(); }
@@ -103,7 +97,7 @@ private Q_SLOTS:
         ChatItem* before = &alice.chat(user("bob"));
         alice.states->clear();
         // When: the chat session ends on the server and the client opens a new one.
-        endChatSession(alice);
+        QVERIFY(alice.endChatSession());
         QTRY_COMPARE_WITH_TIMEOUT(alice.states->size(), 1, 20000);
         QVERIFY(alice.settle());
         // Then: the same items, updated, no chat twice.
@@ -168,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(log.matching(QStringLiteral("nobody@example.test\" for this message is not found!")).size(), 2);
         QVERIFY(!alice.chats().hasChatItem(user("nobody")));
         // A later sync does not bring the dropped one back.
-        endChatSession(alice);
+        QVERIFY(alice.endChatSession());
         QTRY_VERIFY_WITH_TIMEOUT(alice.states->size() >= 2, 20000);
         QCOMPARE(log.matching(QStringLiteral("nobody@example.test\" for this message is not found!")).size(), 2);
     }

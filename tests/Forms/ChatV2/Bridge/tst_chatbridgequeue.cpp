@@ -164,13 +164,16 @@ private Q_SLOTS:
         synchronisedThenOffline(alice);
         const qint64 hello = idOf(alice, user("bob"), QStringLiteral("Hello Bob"));
         QVERIFY(hello > 0);
-        // Given: five actions of three kinds made offline.
+        // Given: six actions of four kinds made offline; the forward reaches the core only after
+        // reading its source, and the send after it must not overtake it.
         alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("one") });
         alice.bridge->editMessage({ user("bob"), hello, QStringLiteral("Hello Bob, edited"), {}, {} });
         alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("two") });
         alice.bridge->sendMessage(SendActionPayload { QString(), user("bob"), QStringLiteral("three") });
+        alice.bridge->forwardMessages(
+            ForwardActionPayload { QString(), user("carol"), QStringLiteral("Carol Example"), user("bob"), hello });
         alice.bridge->sendMessage(SendActionPayload { QString(), user("carol"), QStringLiteral("four") });
-        QCOMPARE(alice.bridge->pendingActions().size(), 5);
+        QCOMPARE(alice.bridge->pendingActions().size(), 6);
         // Shown at once.
         QVERIFY(alice.bodies(user("bob")).endsWith(QStringLiteral("one|two|three")));
         QCOMPARE(
@@ -180,7 +183,7 @@ private Q_SLOTS:
         // When: the process ends and starts again (still offline), then the server comes.
         alice.restart();
         QTRY_VERIFY(alice.database());
-        QTRY_COMPARE(alice.bridge->pendingActions().size(), 5);
+        QTRY_COMPARE(alice.bridge->pendingActions().size(), 6);
         QVERIFY(alice.bodies(user("bob")).endsWith(QStringLiteral("one|two|three")));
         m_server->clearRequests();
         QVERIFY(alice.signIn());
@@ -197,7 +200,8 @@ private Q_SLOTS:
             20000);
         QCOMPARE(messageCommands(*m_server).join(QLatin1Char(',')),
             QStringLiteral("sendMessage one,editMessage Hello Bob, edited,sendMessage two,sendMessage three,"
-                           "sendMessage four"));
+                           "forwardMessages [%1],sendMessage four")
+                .arg(hello));
         QCOMPARE(
             alice.sql(QStringLiteral("SELECT count() FROM OfflineMessage; SELECT count() FROM OfflineEditMessage;")),
             QStringLiteral("0\n0"));
@@ -208,6 +212,13 @@ private Q_SLOTS:
             bodies << message.body;
         }
         QCOMPARE(bodies.join(QLatin1Char('|')), QStringLiteral("Hello Bob, edited|Hello Alice|one|two|three"));
+        const std::optional<XimssTest::Chat> withCarol = m_server->chat(user("alice"), user("carol"));
+        QVERIFY(withCarol.has_value());
+        QStringList carols;
+        for (const auto& message : withCarol->messages) {
+            carols << message.body;
+        }
+        QCOMPARE(carols.join(QLatin1Char('|')), QStringLiteral("Hi|Hello Bob, edited|four"));
     }
 
     void anActionStartsOncePerConnection()
@@ -217,13 +228,39 @@ private Q_SLOTS:
         QVERIFY(alice.signIn());
         QVERIFY(alice.settle());
         m_server->clearRequests();
-        // An edit the server refuses (bob's message): it stays queued.
-        const qint64 bobs = idOf(alice, user("bob"), QStringLiteral("Hello Alice"));
-        alice.bridge->editMessage({ user("bob"), bobs, QStringLiteral("not mine"), {}, {} });
+        // A send the server refuses (a reply to a message it does not have): it stays queued,
+        // its record kept, to be tried at the next connection.
+        SendActionPayload refused { QString(), user("bob"), QStringLiteral("a reply to nothing") };
+        refused.replyTo = 9999;
+        alice.bridge->sendMessage(refused);
         QTRY_COMPARE(messageCommands(*m_server).size(), 1);
         QTRY_VERIFY(alice.bridge->pendingActions().first()->future().isFinished());
         // The end of a synchronisation within the same connection starts it no second time.
         alice.bridge->setSyncStateFlag(ChatManagerBridge::SyncStateFlag::Remote);
+        QVERIFY(m_server->waitSettled());
+        QCOMPARE(messageCommands(*m_server).size(), 1);
+        QCOMPARE(alice.bridge->pendingActions().size(), 1);
+    }
+
+    void anEditRefusedForGoodLeavesTheQueue()
+    {
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        m_server->clearRequests();
+        // Bob's message is not alice's to edit: the refusal is final, the record goes, and so
+        // does the action.
+        const qint64 bobs = idOf(alice, user("bob"), QStringLiteral("Hello Alice"));
+        alice.bridge->editMessage({ user("bob"), bobs, QStringLiteral("not mine"), {}, {} });
+        QTRY_COMPARE(messageCommands(*m_server).size(), 1);
+        QTRY_VERIFY(alice.bridge->pendingActions().isEmpty());
+        QTRY_COMPARE(alice.sql(QStringLiteral("SELECT count() FROM OfflineEditMessage;")), QStringLiteral("0"));
+        QVERIFY(alice.bodies(user("bob")).contains(QStringLiteral("Hello Alice")));
+        // A later connection sends nothing again.
+        const int synchronised = alice.states->size();
+        QVERIFY(alice.endChatSession());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.states->size() > synchronised, 20000);
         QVERIFY(m_server->waitSettled());
         QCOMPARE(messageCommands(*m_server).size(), 1);
     }

@@ -49,15 +49,19 @@ QByteArray fixture()
     QJsonArray accounts;
     for (const char* login : { "alice", "bob", "carol" }) {
         const QString name = QString::fromLatin1(login);
-        accounts.append(QJsonObject {
-            { QStringLiteral("login"), name }, { QStringLiteral("password"), QString(name + QStringLiteral("-password")) } });
+        accounts.append(QJsonObject { { QStringLiteral("login"), name },
+            { QStringLiteral("password"), QString(name + QStringLiteral("-password")) } });
     }
     const QJsonObject root {
         { QStringLiteral("server"),
             QJsonObject { { QStringLiteral("domain"), QStringLiteral("example.test") },
                 { QStringLiteral("messengerTaskName"), QStringLiteral("messenger") },
                 { QStringLiteral("chatService"),
-                    QJsonObject { { QStringLiteral("version"), QStringLiteral("v1.0.5") } } } } },
+                    // The seeds' dates are fixed: the edit period spans years, so that their
+                    // edits stay allowed whenever the test runs.
+                    QJsonObject { { QStringLiteral("version"), QStringLiteral("v1.0.5") },
+                        { QStringLiteral("limits"),
+                            QJsonObject { { QStringLiteral("msgEditPeriod"), 315360000 } } } } } } },
         { QStringLiteral("accounts"), accounts },
         { QStringLiteral("chats"),
             QJsonArray { QJsonObject {
@@ -116,7 +120,7 @@ struct DriverRun
 {
     QProcess process;
     QFile report;
-    QByteArray pending;
+    QByteArray unread;
     QStringList lines;
 
     bool has(const QString& prefix)
@@ -129,13 +133,24 @@ struct DriverRun
         }
         return false;
     }
+    /// The last queue length the driver reported; -1 before any.
+    int pending()
+    {
+        read();
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines[i].startsWith(QLatin1String("PENDING "))) {
+                return lines[i].mid(8).toInt();
+            }
+        }
+        return -1;
+    }
     void read()
     {
-        pending += report.readAll();
+        unread += report.readAll();
         int end = 0;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            lines << QString::fromUtf8(pending.left(end));
-            pending.remove(0, end + 1);
+        while ((end = unread.indexOf('\n')) >= 0) {
+            lines << QString::fromUtf8(unread.left(end));
+            unread.remove(0, end + 1);
         }
     }
 };
@@ -230,24 +245,40 @@ private Q_SLOTS:
                     " + (SELECT count() FROM OfflineDeleteMessage) + (SELECT count() FROM OfflineForwardMessage);")),
             QStringLiteral("100"));
 
-        // Replays killed at random moments; the server restarts under the second one.
+        // Replays killed at random points: each run is stopped once its queue has shrunk to a
+        // length drawn at random; the server restarts under the second run at such a point and
+        // that run is killed at a further one.
         QRandomGenerator random(7);
         int kills = 0;
         bool restarted = false;
-        for (int round = 0; round < 4; ++round) {
+        const auto shrinksTo = [&random](DriverRun& run, int& restored) {
+            // The restored actions are queued first (the length jumps up), then the replay
+            // takes them off one by one.
+            if (!QTest::qWaitFor([&run]() { return run.pending() > 0 || run.has(QStringLiteral("DONE")); }, 30000)
+                || run.has(QStringLiteral("DONE"))) {
+                return;
+            }
+            restored = std::max(restored, run.pending());
+            const int target = restored > 1 ? 1 + int(random.bounded(quint32(restored - 1))) : 0;
+            (void)QTest::qWaitFor(
+                [&run, target]() {
+                    const int now = run.pending();
+                    return (now >= 0 && now <= target) || run.has(QStringLiteral("DONE"));
+                },
+                60000);
+        };
+        for (int round = 0; round < 6; ++round) {
             const std::unique_ptr<DriverRun> run = start({ QStringLiteral("--mode"), QStringLiteral("replay") });
             QVERIFY(run);
-            const int after = 300 + int(random.bounded(2500));
-            QElapsedTimer clock;
-            clock.start();
-            QTest::qWaitFor(
-                [&]() { return run->has(QStringLiteral("DONE")) || clock.elapsed() > after; }, after + 1000);
-            if (round == 1 && !restarted) {
+            int restored = 0;
+            shrinksTo(*run, restored);
+            if (round == 1 && !run->has(QStringLiteral("DONE"))) {
                 // The server goes and comes back on the same port, its state kept.
                 m_server.reset();
                 QVERIFY(startServer(false));
                 restarted = true;
-                QTest::qWaitFor([&]() { return run->has(QStringLiteral("DONE")); }, 500 + int(random.bounded(1500)));
+                restored = run->pending();
+                shrinksTo(*run, restored);
             }
             if (run->has(QStringLiteral("DONE"))) {
                 run->process.waitForFinished(20000);
@@ -267,28 +298,32 @@ private Q_SLOTS:
         const std::optional<XimssTest::Chat> carol = m_server->chat(Alice, Carol);
         QVERIFY(bob && carol);
         QStringList problems;
-        QMap<QString, QList<qint64>> seen;
-        for (const auto* chat : { &*bob, &*carol }) {
+        // Per chat, the ids of the messages of each body; a body's id tells where it landed.
+        QMap<QString, QMap<QString, QList<qint64>>> seen;
+        for (const XimssTest::Chat* chat : { &*bob, &*carol }) {
             for (const XimssTest::ChatMessage& message : chat->messages) {
-                seen[message.body] << message.id;
+                seen[chat == &*bob ? Bob : Carol][message.body] << message.id;
             }
         }
-        qint64 lastSend = 0;
+        // What lands in a chat (sends, forwarded copies) lands there in the plan's order.
+        QMap<QString, qint64> lastLanded;
+        const auto landed = [&](const QString& chat, const QString& body, const QString& what) {
+            const QList<qint64> ids = seen[chat].value(body);
+            if (ids.size() != 1) {
+                problems << QStringLiteral("%1 %2 %3 times").arg(body, what).arg(ids.size());
+            } else if (ids.first() < lastLanded.value(chat)) {
+                problems << QStringLiteral("%1 %2 out of order").arg(body, what);
+            } else {
+                lastLanded[chat] = ids.first();
+            }
+        };
         for (const ChatPlan::Action& action : actions.actions) {
             switch (action.kind) {
-            case ChatPlan::Kind::Send: {
-                const QList<qint64> ids = seen.value(action.text);
-                if (ids.size() != 1) {
-                    problems << QStringLiteral("%1 sent %2 times").arg(action.text).arg(ids.size());
-                } else if (ids.first() < lastSend) {
-                    problems << QStringLiteral("%1 out of order").arg(action.text);
-                } else {
-                    lastSend = ids.first();
-                }
+            case ChatPlan::Kind::Send:
+                landed(action.chat, action.text, QStringLiteral("sent"));
                 break;
-            }
             case ChatPlan::Kind::Edit:
-                if (seen.value(action.argument).size() != 1 || seen.contains(action.text)) {
+                if (seen[Bob].value(action.argument).size() != 1 || seen[Bob].contains(action.text)) {
                     problems << QStringLiteral("%1 not edited once").arg(action.text);
                 }
                 break;
@@ -299,19 +334,26 @@ private Q_SLOTS:
                     }
                 }
                 break;
-            case ChatPlan::Kind::Forward: {
-                int copies = 0;
-                for (const XimssTest::ChatMessage& message : carol->messages) {
-                    copies += message.body == action.text ? 1 : 0;
-                }
-                if (copies != 1) {
-                    problems << QStringLiteral("%1 forwarded %2 times").arg(action.text).arg(copies);
-                }
+            case ChatPlan::Kind::Forward:
+                landed(Carol, action.text, QStringLiteral("forwarded"));
                 break;
-            }
             case ChatPlan::Kind::Type:
                 break;
             }
+        }
+        if (!problems.isEmpty()) {
+            QStringList order;
+            for (const XimssTest::ChatMessage& message : carol->messages) {
+                order << QStringLiteral("%1:%2").arg(message.id).arg(message.body);
+            }
+            QStringList planned;
+            for (const ChatPlan::Action& action : actions.actions) {
+                if (action.chat == Carol || action.kind == ChatPlan::Kind::Forward) {
+                    planned << action.text;
+                }
+            }
+            qWarning().noquote() << "carol:" << order.join(QLatin1Char(' '))
+                                 << "\nplan:" << planned.join(QLatin1Char(' '));
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
         // The client's store: no record left, no message twice.
