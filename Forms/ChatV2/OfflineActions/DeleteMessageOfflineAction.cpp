@@ -8,6 +8,7 @@ DeleteMessageOfflineAction::DeleteMessageOfflineAction(
     ChatManagerBridge* bridge, const ChatManagerBridge::DeleteMessagesPayload& payload, QObject* parent)
     : MessageChangeAction(GenerateUuid {}, parent)
     , m_record { uuid(), payload.chatName, payload.ids, payload.globally }
+    , m_remaining(m_record.ids)
 {
     setBridge(bridge);
 }
@@ -16,6 +17,7 @@ DeleteMessageOfflineAction::DeleteMessageOfflineAction(
     ChatManagerBridge* bridge, const DeleteMessageOfflineActionData& record, QObject* parent)
     : MessageChangeAction(record.uid, parent)
     , m_record(record)
+    , m_remaining(m_record.ids)
 {
     setBridge(bridge);
 }
@@ -49,16 +51,54 @@ void DeleteMessageOfflineAction::applyViewFirst()
     });
 }
 
+QList<qint64> DeleteMessageOfflineAction::requestIds() const
+{
+    return m_oneAtATime ? m_remaining.mid(0, 1) : m_remaining;
+}
+
 void DeleteMessageOfflineAction::exec()
 {
-    send(m_record.chatName, m_record.ids,
-        [this]() { return bridge()->manager()->deleteMessages(m_record.chatName, m_record.ids, m_record.globally); });
+    const QList<qint64> ids = requestIds();
+    send(m_record.chatName, ids,
+        [this, ids]() { return bridge()->manager()->deleteMessages(m_record.chatName, ids, m_record.globally); });
 }
+
+namespace {
+
+bool isNotFound(const ChatV2::ResponseException& refusal)
+{
+    return refusal.text() == QLatin1String("message not found");
+}
+
+} // namespace
 
 bool DeleteMessageOfflineAction::isAlreadyDone(const ChatV2::ResponseException& refusal) const
 {
-    // An earlier run's request may have gone through before its answer came.
-    return refusal.text() == QLatin1String("message not found");
+    // An earlier run's request may have gone through before its answer came, or someone else
+    // deleted the message meanwhile.
+    return isNotFound(refusal) && requestIds().size() == 1;
+}
+
+bool DeleteMessageOfflineAction::askAgainInSteps(const ChatV2::ResponseException& refusal)
+{
+    if (!isNotFound(refusal) || m_oneAtATime || m_remaining.size() < 2) {
+        return false;
+    }
+    m_oneAtATime = true;
+    exec();
+    return true;
+}
+
+void DeleteMessageOfflineAction::requestAccepted()
+{
+    if (m_oneAtATime) {
+        m_remaining.removeFirst();
+        if (!m_remaining.isEmpty()) {
+            exec();
+            return;
+        }
+    }
+    accepted();
 }
 
 void DeleteMessageOfflineAction::saveToDatabase()

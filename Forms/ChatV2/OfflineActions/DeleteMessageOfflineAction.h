@@ -1,8 +1,10 @@
 #pragma once
 
 // Deletes messages of one chat, for the user alone (they leave the list) or for everyone (they
-// stay, marked deleted, without files); see MessageChangeAction for its life. A deletion
-// answered "message not found" counts as done: the messages are gone already.
+// stay, marked deleted, without files); see MessageChangeAction for its life. A deletion of one
+// message answered "message not found" counts as done: the message is gone already. The service
+// refuses a deletion of several messages as a whole when one of them is gone (and deletes none):
+// the action then asks again for one message at a time, so that those still there go too.
 
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Database/OfflinePayloads.h"
@@ -33,7 +35,15 @@ public:
 
 protected:
     bool isAlreadyDone(const ChatV2::ResponseException& refusal) const override;
+    bool askAgainInSteps(const ChatV2::ResponseException& refusal) override;
+    void requestAccepted() override;
 
 private:
+    /// The ids the next request names: all those left, or the first of them one at a time.
+    QList<qint64> requestIds() const;
+
     DeleteMessageOfflineActionData m_record;
+    /// The ids not yet deleted in this run (all of the record's at its start).
+    QList<qint64> m_remaining;
+    bool m_oneAtATime = false;
 };

@@ -40,6 +40,7 @@ public:
     void applyViewFirst() override;
     void saveToDatabase() override;
     void removeFromDatabase() override;
+    bool isOver() const override { return m_ended; }
 
     const ForwardActionPayload& payload() const { return m_payload; }
     QString senderMessageId() const { return m_senderMessageId; }

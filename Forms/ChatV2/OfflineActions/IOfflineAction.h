@@ -67,6 +67,10 @@ public:
     QFuture<void> future() const;
     /// The future has ended (any way).
     bool isFinished() const { return m_promise.isFinished(); }
+    /// Nothing more will be sent or shown: done, cancelled, or refused for good (an edit or a
+    /// deletion, whose record is gone). A queue may forget such an action whatever its future
+    /// says; a refused send or forward is not over (a later exec() tries again).
+    virtual bool isOver() const = 0;
 
     /// Issues the server work; returns at once. May be called many times.
     virtual void exec() = 0;

@@ -54,7 +54,7 @@ void MessageChangeAction::send(
     }
     applyViewFirst();
     watchRepeatableRequest(
-        request(), [this]() { accepted(); },
+        request(), [this]() { requestAccepted(); },
         [this, chatName, messageIds](const ChatV2::ResponseException& error) { refused(chatName, messageIds, error); });
 }
 
@@ -68,7 +68,17 @@ void MessageChangeAction::accepted()
     reportSuccess();
 }
 
+void MessageChangeAction::requestAccepted()
+{
+    accepted();
+}
+
 bool MessageChangeAction::isAlreadyDone(const ChatV2::ResponseException&) const
+{
+    return false;
+}
+
+bool MessageChangeAction::askAgainInSteps(const ChatV2::ResponseException&)
 {
     return false;
 }
@@ -80,7 +90,10 @@ void MessageChangeAction::refused(
         return;
     }
     if (isAlreadyDone(error)) {
-        accepted();
+        requestAccepted();
+        return;
+    }
+    if (askAgainInSteps(error)) {
         return;
     }
     qDebug() << "Change of" << messageIds.size() << "messages in chat" << chatName << "refused:" << error.text();

@@ -30,6 +30,7 @@ public:
     void cancel() override;
     /// Refused for good: exec() sends nothing more.
     bool isRefused() const { return m_refused; }
+    bool isOver() const override { return m_ended; }
 
 protected:
     using IOfflineAction::IOfflineAction;
@@ -37,7 +38,8 @@ protected:
     /// Shows the change in @p chatName through the updater that @p makeUpdater builds over the
     /// chat's message model, then refreshes the chat's row; nothing when it is shown already,
     /// when the action has ended, or when the chat is not listed.
-    void show(const QString& chatName, const std::function<std::unique_ptr<IModelUpdater>(MessageItemModel&)>& makeUpdater);
+    void show(
+        const QString& chatName, const std::function<std::unique_ptr<IModelUpdater>(MessageItemModel&)>& makeUpdater);
     /// Sends the request that @p request makes (shown first when it can be now), unless the
     /// action has ended or a request is on its way. @p messageIds are marked on a refusal.
     void send(const QString& chatName, const QList<qint64>& messageIds, const std::function<QFuture<void>()>& request);
@@ -46,6 +48,12 @@ protected:
     /// Accepted (or already done): the record goes, the future ends. The view stays: the
     /// server's own events confirm it.
     void accepted();
+    /// The request sent last was accepted (or found done already); by default the whole change
+    /// is, and accepted() ends the action.
+    virtual void requestAccepted();
+    /// Whether the action, given @p refusal, asks again in smaller steps instead of ending
+    /// refused; it then sends its next request itself.
+    virtual bool askAgainInSteps(const ChatV2::ResponseException& refusal);
     /// Refused for good.
     void refused(const QString& chatName, const QList<qint64>& messageIds, const ChatV2::ResponseException& error);
     bool hasEnded() const { return m_ended; }

@@ -43,10 +43,13 @@ SendAction::SendAction(ChatManagerBridge* bridge, SendActionPayload payload)
         if (moved.isEmpty()) {
             continue;
         }
-        // A failed rename leaves the file where it was; its upload then reports it missing.
+        // A rename never overwrites: when it fails (a file of that name is there already, maybe
+        // another send's), the path stays, so that this send neither sends nor later deletes a
+        // file that is not its own.
         QDir().mkpath(QFileInfo(moved).absolutePath());
-        QFile::rename(path, moved);
-        path = moved;
+        if (QFile::rename(path, moved)) {
+            path = moved;
+        }
     }
 }
 

@@ -48,6 +48,7 @@ public:
     void applyViewFirst() override;
     void saveToDatabase() override;
     void removeFromDatabase() override;
+    bool isOver() const override { return m_ended; }
 
     /// The local item's id (0 before it is shown).
     qint64 messageId() const { return m_localMessageId; }

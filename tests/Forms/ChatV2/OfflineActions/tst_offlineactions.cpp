@@ -45,7 +45,10 @@ class tst_OfflineActions : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { IOfflineAction::setRetryDelays(std::chrono::milliseconds(20), std::chrono::milliseconds(80)); }
+    void initTestCase()
+    {
+        IOfflineAction::setRetryDelays(std::chrono::milliseconds(20), std::chrono::milliseconds(80));
+    }
 
     // --- What is stored -------------------------------------------------------------------
 
@@ -163,6 +166,57 @@ private Q_SLOTS:
         QVERIFY(!empty.messageModel() || empty.messageModel()->rowCount() == 0);
         QCOMPARE(account.chats().rowCount(), 1);
         QCOMPARE(account.ids(Bob), QStringLiteral("1"));
+    }
+
+    void restoredChangesOfAnUnlistedChatWaitUntilItIsListed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an edit") << "edit"
+                                 << "1,2 edited false";
+        QTest::newRow("a deletion for the user") << "deletion"
+                                                 << "2 message 2 false";
+        QTest::newRow("a deletion for everyone") << "wipe"
+                                                 << "1,2 message 1 true";
+    }
+    void restoredChangesOfAnUnlistedChatWaitUntilItIsListed()
+    {
+        // Given a record of a change to a chat that the list no longer holds
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        const QString gone = QStringLiteral("gone@example.test");
+        Bridge account;
+        account.add(Bob, { 1, 2 });
+        ChatManagerBridge* bridge = account.bridge.get();
+        const auto restore = [&]() -> IOfflineAction* {
+            if (kind == QLatin1String("edit")) {
+                return EditMessageOfflineAction::Create(bridge,
+                    EditMessageOfflineActionData {
+                        QStringLiteral("edit-record"), gone, 1, QStringLiteral("edited"), {}, {} },
+                    bridge);
+            }
+            return DeleteMessageOfflineAction::Create(bridge,
+                DeleteMessageOfflineActionData {
+                    QStringLiteral("deletion-record"), gone, { 1 }, kind == QLatin1String("wipe") },
+                bridge);
+        };
+
+        // When it is rebuilt, it shows nothing: neither in another chat nor in the shared empty item
+        IOfflineAction* action = restore();
+        QCOMPARE(account.chats().rowCount(), 1);
+        QCOMPARE(account.ids(Bob), QStringLiteral("1,2"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Assertion Failed!")));
+        ChatItem& empty = account.chats().chatItem(gone);
+        QVERIFY(!empty.messageModel() || empty.messageModel()->rowCount() == 0);
+
+        // Then once the chat is listed again, the change shows there
+        account.add(gone, { 1, 2 });
+        action->applyViewFirst();
+        MessageItemModel& messages = account.messages(gone);
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(account.ids(gone), messages.messageItem(messages.hasMessageItem(1) ? 1 : 2).text())
+                     .arg(messages.messageItem(1).isDeleted() ? "true" : "false"),
+            shown);
     }
 
     void anEditAndADeletionShowTheSameChangeWhenRebuilt()
@@ -315,7 +369,8 @@ private Q_SLOTS:
         QVERIFY(file.uploadId.isEmpty());
         QCOMPARE(file.mimeType, QStringLiteral("application/pdf"));
         // This account has no file storage: the file is missing from the start
-        QCOMPARE(account.messages(Bob).messageItem(action->messageId()).error(), MessageError::Value::FileDoesNotExists);
+        QCOMPARE(
+            account.messages(Bob).messageItem(action->messageId()).error(), MessageError::Value::FileDoesNotExists);
     }
 
     void movingIntoThePersistentFolderComparesCleanedFolders_data()
@@ -337,8 +392,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, moved);
-        QCOMPARE(SendAction::movedIntoPersistent(
-                     path, QStringLiteral("/tmp/MaerluneStorage-1000/"), QStringLiteral("/var/keep/MaerlunePersistent")),
+        QCOMPARE(SendAction::movedIntoPersistent(path, QStringLiteral("/tmp/MaerluneStorage-1000/"),
+                     QStringLiteral("/var/keep/MaerlunePersistent")),
             moved);
     }
 
@@ -394,6 +449,32 @@ private Q_SLOTS:
             cancelled = true;
         }
         QVERIFY(cancelled);
+    }
+
+    void aMoveNeverTakesOverAnotherSendsFile()
+    {
+        // Given a file of the same name that another send moved into the persistent folder
+        Bridge account;
+        account.add(Bob);
+        const QString name = QStringLiteral("pasted-twice-%1.txt").arg(QCoreApplication::applicationPid());
+        const QString temporary = AppUtils::FileSystem::getTemporaryDirectory() + QLatin1Char('/') + name;
+        const QString theOther = AppUtils::FileSystem::getPersistentTemporaryDirectory() + QLatin1Char('/') + name;
+        QVERIFY(writeText(temporary, "mine"));
+        QVERIFY(writeText(theOther, "the other send's"));
+        SendActionPayload payload = textTo(Bob);
+        payload.filePaths = QStringList { temporary };
+
+        // When this send is made and cancelled
+        SendAction* action = SendAction::CreateAndSaveToDatabase(account.bridge.get(), payload);
+        QCOMPARE(action->payload().filePaths, QStringList { temporary });
+        action->cancel();
+
+        // Then the other send's file is still there as it was
+        QFile other(theOther);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("the other send's"));
+        QFile::remove(theOther);
+        QFile::remove(temporary);
     }
 
     // --- Futures and lifetimes ------------------------------------------------------------

@@ -9,11 +9,11 @@
 
 #include "../../../Support/ChatClientRun.h"
 
+#include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
 #include "Forms/ChatV2/OfflineActions/DeleteMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/EditMessageOfflineAction.h"
 #include "Forms/ChatV2/OfflineActions/ForwardAction.h"
 #include "Forms/ChatV2/OfflineActions/SendAction.h"
-#include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
 
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QtTest/QtTest>
 
 using namespace OfflineActionsTest;
@@ -46,7 +47,8 @@ QByteArray fixture()
     const QJsonObject fixture {
         { "server", QJsonObject { { "domain", "example.test" }, { "messengerTaskName", "messenger" } } },
         { "accounts",
-            QJsonArray { QJsonObject { { "login", "alice" }, { "password", "alice-password" }, { "realName", "Alice Example" } },
+            QJsonArray {
+                QJsonObject { { "login", "alice" }, { "password", "alice-password" }, { "realName", "Alice Example" } },
                 QJsonObject { { "login", "bob" }, { "password", "bob-password" }, { "realName", "Bob Example" } } } },
         { "chats",
             QJsonArray { QJsonObject { { "users", QJsonArray { "alice", "bob" } }, { "messages", messages } },
@@ -83,6 +85,18 @@ QString outcome(QFuture<void> future)
     }
     return future.isCanceled() ? QStringLiteral("cancelled") : QString();
 }
+
+/// How many connections the chat core's message signal has (QObject::receivers is protected;
+/// a pointer to it, named through a derived class, may be called on any object).
+struct EchoListeners : QObject
+{
+    static int of(const ChatV2::ChatManager* manager)
+    {
+        const QByteArray signal = QByteArray::number(QSIGNAL_CODE)
+            + QMetaMethod::fromSignal(&ChatV2::ChatManager::message).methodSignature();
+        return (manager->*(&EchoListeners::receivers))(signal.constData());
+    }
+};
 
 /// Alice's client: her agent and chat core on the loopback server, her bridge on a database file.
 struct Alice
@@ -190,12 +204,16 @@ private Q_SLOTS:
         payload.chatName = Bob;
         payload.text = QStringLiteral("once");
         SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
-        QSignalSpy finished(send, &QObject::destroyed);
+        const int listeners = EchoListeners::of(alice.run->manager);
 
         send->exec();
         send->exec();
+        QCOMPARE(EchoListeners::of(alice.run->manager), listeners + 1);
         QTRY_VERIFY_WITH_TIMEOUT(send->future().isFinished(), 15000);
         send->exec();
+
+        // Ended, it no longer listens
+        QCOMPARE(EchoListeners::of(alice.run->manager), listeners);
 
         QCOMPARE(commands(server(), QStringLiteral("sendMessage")).size(), 1);
         QCOMPARE(server().chat(QStringLiteral("alice"), Bob)->lastId(), qint64(501));
@@ -275,6 +293,34 @@ private Q_SLOTS:
         QCOMPARE(stored.files.at(0).toObject().value("size").toInt(), 9);
     }
 
+    void cancellingWhileUploadingStopsTheUploadAndSendsNothing()
+    {
+        // Given a send whose picture is being uploaded
+        Alice alice(server());
+        QVERIFY(alice.signIn());
+        const QString picture = alice.home.filePath(QStringLiteral("big.png"));
+        QVERIFY(writePicture(picture, 3000, 2000, 4 * 1048576));
+        SendActionPayload payload;
+        payload.chatName = Bob;
+        payload.text = QStringLiteral("never mind");
+        payload.filePaths = QStringList { picture };
+        SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
+        const qint64 local = send->messageId();
+        send->exec();
+        QCOMPARE(alice.messages(Bob).messageItem(local).files().value(0).state(), FileState::Value::Upload);
+
+        // When the user cancels it
+        send->cancel();
+
+        // Then the local item and the record go, the future says cancelled, and nothing is sent
+        QCOMPARE(outcome(send->future()), QStringLiteral("cancelled"));
+        QVERIFY(!alice.messages(Bob).hasMessageItem(local));
+        QTRY_VERIFY(alice.account->sends().isEmpty());
+        QTest::qWait(500);
+        QVERIFY(commands(server(), QStringLiteral("sendMessage")).isEmpty());
+        QCOMPARE(server().chat(QStringLiteral("alice"), Bob)->lastId(), qint64(500));
+    }
+
     void aMissingLocalFileMarksTheMessageAndSendsNothing()
     {
         Alice alice(server());
@@ -287,30 +333,52 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("doesn't exist")));
         send->exec();
 
-        QTRY_COMPARE(alice.messages(Bob).messageItem(send->messageId()).error(), MessageError::Value::FileDoesNotExists);
+        QTRY_COMPARE(
+            alice.messages(Bob).messageItem(send->messageId()).error(), MessageError::Value::FileDoesNotExists);
         QVERIFY(!send->future().isFinished());
         QVERIFY(commands(server(), QStringLiteral("sendMessage")).isEmpty());
         QCOMPARE(alice.account->sends().size(), 1);
     }
 
+    void aRefusedSendIsMarkedAndKeepsItsRecord_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<MessageError::Value>("mark");
+        // The server's own refusal of a reply to a message it does not have
+        QTest::newRow("a reply to a missing message") << QString() << MessageError::Value::UnknownError;
+        QTest::newRow("operation prohibited") << "operation prohibited" << MessageError::Value::OperationProhibited;
+        QTest::newRow("file is not found") << "file is not found" << MessageError::Value::FileDoesNotExists;
+        QTest::newRow("message text is too large")
+            << "message text is too large" << MessageError::Value::CharacterLimit;
+        QTest::newRow("any other text") << "Operation Prohibited" << MessageError::Value::UnknownError;
+    }
     void aRefusedSendIsMarkedAndKeepsItsRecord()
     {
-        // Given a text the server refuses
+        // Given a send the server refuses
+        QFETCH(QString, refusal);
+        QFETCH(MessageError::Value, mark);
         Alice alice(server());
         QVERIFY(alice.signIn());
         SendActionPayload payload;
         payload.chatName = Bob;
         payload.text = QStringLiteral("refused");
-        payload.replyTo = 9999;
+        if (refusal.isEmpty()) {
+            payload.replyTo = 9999;
+        } else {
+            server().refuseChatCommand(QStringLiteral("sendMessage"), refusal);
+        }
         SendAction* send = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
 
         send->exec();
 
         // Then the message shows the error, the record stays, and the future carries the text
         QTRY_VERIFY_WITH_TIMEOUT(send->future().isFinished(), 15000);
-        QCOMPARE(outcome(send->future()), QStringLiteral("message not found"));
-        QCOMPARE(alice.messages(Bob).messageItem(send->messageId()).error(), MessageError::Value::UnknownError);
+        QCOMPARE(outcome(send->future()), refusal.isEmpty() ? QStringLiteral("message not found") : refusal);
+        QCOMPARE(alice.messages(Bob).messageItem(send->messageId()).error(), mark);
+        QVERIFY(alice.messages(Bob).messageItem(send->messageId()).isLocal());
         QCOMPARE(alice.account->sends().size(), 1);
+        // Not over: a later exec() sends it again
+        QVERIFY(!send->isOver());
     }
 
     void aForwardGoesUnderTheActionsIdentifierAndEndsOnItsEcho()
@@ -336,6 +404,46 @@ private Q_SLOTS:
         QTRY_VERIFY(alice.messages(Plain).hasMessageItem(1));
         QVERIFY(!alice.messages(Plain).messageItem(1).isLocal());
         QVERIFY(!alice.messages(Plain).hasMessageItem(499 + 1078));
+    }
+
+    void aRepeatedExecListensForItsEchoOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a send") << "sendMessage";
+        QTest::newRow("a forward") << "forwardMessages";
+    }
+    void aRepeatedExecListensForItsEchoOnce()
+    {
+        // Given a send or a forward that the server refuses, so that it waits for its echo
+        QFETCH(QString, command);
+        Alice alice(server());
+        QVERIFY(alice.signIn());
+        QTRY_VERIFY(alice.chats().hasChatItem(Plain));
+        server().refuseChatCommand(command, QStringLiteral("operation prohibited"), -1);
+        const int before = EchoListeners::of(alice.run->manager);
+        IOfflineAction* action = nullptr;
+        if (command == QLatin1String("sendMessage")) {
+            SendActionPayload payload;
+            payload.chatName = Bob;
+            payload.text = QStringLiteral("refused every time");
+            action = SendAction::CreateAndSaveToDatabase(alice.bridge(), payload);
+        } else {
+            alice.bridge()->database().onMessageAdded(ChatModelsTest::message(Bob, 499, Bob, QStringLiteral("m499")));
+            action = ForwardAction::CreateAndSaveToDatabase(
+                alice.bridge(), ForwardActionPayload { {}, Plain, QStringLiteral("Plain"), Bob, 499 });
+        }
+
+        // When it is executed again and again (as after every synchronisation), each time asking
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                action->exec();
+                return commands(server(), command).size() >= 3;
+            }(),
+            15000);
+
+        // Then it listens for its echo through one connection only
+        QCOMPARE(outcome(action->future()), QStringLiteral("operation prohibited"));
+        QCOMPARE(EchoListeners::of(alice.run->manager), before + 1);
     }
 
     void anAcceptedEditEndsAndTakesItsRecord()
@@ -371,6 +479,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(edit->future().isFinished(), 15000);
         QCOMPARE(outcome(edit->future()), QStringLiteral("not permitted"));
         QVERIFY(edit->isRefused());
+        QVERIFY(edit->isOver());
         QCOMPARE(alice.messages(Bob).messageItem(499).text(), QStringLiteral("m499"));
         QCOMPARE(alice.messages(Bob).messageItem(499).error(), MessageError::Value::UnknownError);
         QTRY_VERIFY(alice.account->edits().isEmpty());
@@ -400,17 +509,44 @@ private Q_SLOTS:
         QVERIFY(!server().chat(QStringLiteral("alice"), Bob)->messages.at(498).deleted);
     }
 
+    void aDeletionOfMessagesAlreadyGoneEndsAsDone_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QString>("requests");
+        QTest::newRow("the one message gone") << QList<qint64> { 7777 } << "7777";
+        // The service deletes none of them when one is gone: asked one at a time, the rest go
+        QTest::newRow("one of three gone") << QList<qint64> { 498, 7777, 499 } << "498,7777,499 498 7777 499";
+    }
     void aDeletionOfMessagesAlreadyGoneEndsAsDone()
     {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, requests);
         Alice alice(server());
         QVERIFY(alice.signIn());
         auto* deletion = DeleteMessageOfflineAction::Create(
-            alice.bridge(), ChatManagerBridge::DeleteMessagesPayload { Bob, { 7777 }, false }, alice.bridge());
+            alice.bridge(), ChatManagerBridge::DeleteMessagesPayload { Bob, ids, false }, alice.bridge());
         deletion->exec();
         QTRY_VERIFY_WITH_TIMEOUT(deletion->future().isFinished(), 15000);
         QCOMPARE(outcome(deletion->future()), QString());
         QVERIFY(!deletion->isRefused());
         QTRY_VERIFY(alice.account->deletions().isEmpty());
+
+        QStringList asked;
+        for (const QJsonObject& command : commands(server(), QStringLiteral("deleteMessages"))) {
+            QStringList named;
+            for (const QJsonValue& id : command.value("msgIDs").toArray()) {
+                named << QString::number(qint64(id.toDouble()));
+            }
+            asked << named.join(',');
+        }
+        QCOMPARE(asked.join(' '), requests);
+        XimssTest::Chat stored = *server().chat(QStringLiteral("alice"), Bob);
+        for (const qint64 id : ids) {
+            if (const XimssTest::ChatMessage* message = stored.message(id)) {
+                QVERIFY2(
+                    message->hiddenFor.contains(QStringLiteral("alice@example.test")), qPrintable(QString::number(id)));
+            }
+        }
     }
 
     void anEditWhoseTransportFailedIsTriedAgainAfterAPause()
