@@ -185,12 +185,11 @@ void ChatManagerBridge::prepareOfflineAction(IOfflineAction* action, std::option
         })
         .fail([self, uuid](const ChatV2::ResponseException& error) {
             qDebug() << error.text();
-            // A change the server refused for good has taken its record back and sends
-            // nothing more: kept, it would stay queued for the bridge's whole life.
+            // An action the server refused for good (an edit, a deletion) has taken its record
+            // back and sends nothing more: kept, it would stay queued for the bridge's whole life.
             if (self) {
-                const auto* change
-                    = qobject_cast<const MessageChangeAction*>(self->m_pendingActions.value(uuid).action);
-                if (change && change->isRefused()) {
+                const IOfflineAction* action = self->m_pendingActions.value(uuid).action;
+                if (action && action->isOver()) {
                     self->removeOfflineAction(uuid);
                 }
             }

@@ -41,10 +41,7 @@ struct Account
         agent->initializeAccountData(info);
         chat = agent->getPlugin<ChatV2::ChatManager>();
     }
-    bool online() const
-    {
-        return chat && chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online;
-    }
+    bool online() const { return chat && chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }
     /// Signs in and waits until the chat session is up.
     bool signIn()
     {
