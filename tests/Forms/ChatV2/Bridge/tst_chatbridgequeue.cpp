@@ -338,6 +338,13 @@ private Q_SLOTS:
         QVERIFY(alice.chats().hasChatItem(QStringLiteral("elsewhere")));
         QVERIFY(alice.signIn());
         QVERIFY(alice.chats().hasChatItem(QStringLiteral("elsewhere")));
+        // The next connection's synchronisation no longer spares it: the server does not list
+        // it. (The forward, refused and still queued, shows itself there again afterwards.)
+        LogCapture log;
+        const int synchronised = alice.states->size();
+        QVERIFY(alice.endChatSession());
+        QTRY_VERIFY_WITH_TIMEOUT(alice.states->size() > synchronised, 20000);
+        QCOMPARE(log.matching(QStringLiteral("Removed: (\"elsewhere\")")).size(), 1);
     }
 };
 
