@@ -260,12 +260,15 @@ private Q_SLOTS:
             }
             restored = std::max(restored, run.pending());
             const int target = restored > 1 ? 1 + int(random.bounded(quint32(restored - 1))) : 0;
-            (void)QTest::qWaitFor(
-                [&run, target]() {
-                    const int now = run.pending();
-                    return (now >= 0 && now <= target) || run.has(QStringLiteral("DONE"));
-                },
-                60000);
+            if (!QTest::qWaitFor(
+                    [&run, target]() {
+                        const int now = run.pending();
+                        return (now >= 0 && now <= target) || run.has(QStringLiteral("DONE"));
+                    },
+                    60000)) {
+                qWarning().noquote() << "the queue did not shrink to" << target
+                                     << "in a minute; last lines:" << run.lines.mid(run.lines.size() - 4);
+            }
         };
         for (int round = 0; round < 6; ++round) {
             const std::unique_ptr<DriverRun> run = start({ QStringLiteral("--mode"), QStringLiteral("replay") });
