@@ -275,6 +275,7 @@ void ChatManagerBridge::runQueue()
         startAction(found.value());
         if (!requestsAtOnce(found.value().action) && !found.value().action->future().isFinished()) {
             m_waitingFor = uuid;
+            qDebug() << "Offline queue waits for" << found.value().action->metaObject()->className() << uuid;
         }
     }
 }

@@ -41,6 +41,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -340,6 +341,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    // Killed at any moment: what it logged so far is in its log, not in a buffer.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QCoreApplication::setApplicationName(QStringLiteral("ChatDriver"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Headless chat client of the chat tests."));
