@@ -392,6 +392,14 @@ void LibicalWrapper::vEventPropertiesProcess(icalcomponent* component, Fields& f
                 removedMoments.append(dateTime(m_root, property, day));
             }
             break;
+        case ICAL_TRANSP_PROPERTY:
+            if (!fields.busyStatusGiven) {
+                fields.busyStatus = icalproperty_get_transp(property) == ICAL_TRANSP_TRANSPARENT
+                        || icalproperty_get_transp(property) == ICAL_TRANSP_TRANSPARENTNOCONFLICT
+                    ? BusyStatus::FREE
+                    : BusyStatus::BUSY;
+            }
+            break;
         case ICAL_CREATED_PROPERTY:
         case ICAL_SEQUENCE_PROPERTY:
             break;
@@ -410,6 +418,7 @@ void LibicalWrapper::vEventPropertiesProcess(icalcomponent* component, Fields& f
         case ICAL_X_PROPERTY:
             if (qstrcmp(icalproperty_get_x_name(property), "X-MICROSOFT-CDO-BUSYSTATUS") == 0) {
                 fields.busyStatus = BusyStatus::fromString(text(icalproperty_get_value_as_string(property)));
+                fields.busyStatusGiven = true;
             } else {
                 qDebug().noquote() << "Unknown X property:" << propertyName(property);
             }

@@ -73,7 +73,10 @@ public:
         QString zoneId;
         Kestrune::Calendars::AttendeeCollection attendees;
         Kestrune::Calendars::Alarm alarm { QString(), QString(), -1 };
-        Kestrune::Calendars::BusyStatus::Type busyStatus = Kestrune::Calendars::BusyStatus::FREE;
+        /// Busy unless TRANSP says TRANSPARENT (RFC 5545's default is OPAQUE); the
+        /// X-MICROSOFT-CDO-BUSYSTATUS value, when given, is the more precise one and wins.
+        Kestrune::Calendars::BusyStatus::Type busyStatus = Kestrune::Calendars::BusyStatus::BUSY;
+        bool busyStatusGiven = false;
         Kestrune::Calendars::RecurrencyRule rule;
         QVector<QDate> removedDates;
         Kestrune::Mail::Address organizer;

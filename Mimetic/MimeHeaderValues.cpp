@@ -284,9 +284,8 @@ Address readAddress(const QString& item)
     if (display == name.simplified()) {
         display = repairCp1251Name(display);
     }
-    if (display.isEmpty()) {
-        display = address;
-    }
+    // A bare address has no display name: the address is never made its own name (a message
+    // stored again would carry "addr" <addr>).
     return Address(address, display);
 }
 

@@ -30,8 +30,8 @@ struct ParameterizedValue
 
 /// Reads an address list ("a@b, "Doe, John" <j@d>, group: x@y;"). Items are split at the
 /// commas outside quoted strings, comments and angle brackets; display names are unquoted
-/// and their encoded words decoded afterwards. An item without a display name takes its
-/// address as its name. Empty items are dropped.
+/// and their encoded words decoded afterwards. An item without a display name has none (its
+/// real name stays empty). Empty items are dropped.
 [[nodiscard]] Kestrune::Mail::AddressCollection parseAddressList(const QString& field);
 /// The first address of the list; an empty address when there is none.
 [[nodiscard]] Kestrune::Mail::Address parseAddress(const QString& field);

@@ -3,6 +3,7 @@
 // What the benchmarks against the loopback test server share: the process's memory figures
 // and the server in a child process of its own (so that its data is not counted).
 
+#include "BenchMemory.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>
@@ -12,29 +13,6 @@
 
 #include <functional>
 #include <unistd.h>
-
-/// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-inline long statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
-}
-
-/// Starts the peak (VmHWM) afresh from the present resident size; false when the kernel
-/// does not allow it.
-inline bool resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
 
 /// The server in a child process: @p setup fills it there, then it listens and reports its
 /// port in @p port. The child's id, or -1 when the server did not start.

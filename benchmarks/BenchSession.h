@@ -1,15 +1,59 @@
 #pragma once
 
-// A raw session on the test server for a benchmark's floors: the sign-in of its "load"
-// account and the requests of the session, through Qt's network stack, blocking.
+// Sessions on the test server for a benchmark: the client's side (the accounts database and
+// an agent of the "load" account) and the floors' raw session (the sign-in and the requests,
+// through Qt's network stack, blocking).
+
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSharedPointer>
+#include <QSqlDatabase>
 #include <QString>
 #include <QUrl>
+
+#include <cstdio>
+#include <memory>
+
+/// The accounts database "accounts.db" in @p home on the connection @p connection, with its
+/// tables made; invalid (and a line on standard error) when it cannot be opened.
+inline QSqlDatabase benchOpenAccounts(const QString& home, const QString& connection)
+{
+    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    accounts.setDatabaseName(QDir(home).filePath(QStringLiteral("accounts.db")));
+    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
+        std::fprintf(stderr, "cannot open the accounts database\n");
+        return QSqlDatabase();
+    }
+    return accounts;
+}
+
+/// The test server's "load" account ("load@example.test") at @p port, over plain HTTP.
+inline QSharedPointer<XIMSSConnectionInfo> benchLoadAccount(quint16 port)
+{
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
+    info->setUserName(QStringLiteral("load@example.test"));
+    info->setSSL(false);
+    return info;
+}
+
+/// An agent of the "load" account at @p port on @p accounts, its account data read and its
+/// modules made; not signed in yet (prepareState() does that).
+inline std::unique_ptr<Kestrune::Environment::XIMSSAgent> benchLoadAgent(const QSqlDatabase& accounts, quint16 port)
+{
+    const QSharedPointer<XIMSSConnectionInfo> info = benchLoadAccount(port);
+    auto agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(accounts, info);
+    agent->initializeAccountData(info);
+    return agent;
+}
 
 /// The answer's body of one GET (no @p body) or POST of @p body.
 inline QByteArray benchSend(QNetworkAccessManager& manager, const QNetworkRequest& request, const QByteArray* body)

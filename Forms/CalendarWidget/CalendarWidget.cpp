@@ -12,6 +12,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
@@ -175,6 +176,18 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     for (const auto& error : m_quick->errors()) {
         qWarning() << "Calendar view:" << error.toString();
     }
+    // The last view, the folded column and the side pane come back as they were left.
+    m_stateObjects = { this, m_collapseButton };
+    for (LibUi::AbstractButton* button : m_viewGroup->buttons()) {
+        m_stateObjects << button;
+    }
+    m_stateObjects << m_contextButton;
+    // The month view until the user has chosen another one.
+    setCurrentView(m_currentView);
+    GuiApplicationSettings::instance()->loadSettings(m_stateObjects, QStringLiteral("CalendarWidget"), false);
+    if (m_viewGroup->checkedId() >= 0) {
+        m_currentView = m_viewGroup->checkedId();
+    }
     setCurrentView(m_currentView);
     updateCalendarSettings();
     m_picker->setSelectedDate(QDate::currentDate());
@@ -183,6 +196,7 @@ CalendarWidget::CalendarWidget(QWidget* parent)
 
 CalendarWidget::~CalendarWidget()
 {
+    GuiApplicationSettings::instance()->saveSettings(m_stateObjects, false);
     // The views hold proxies of the aggregate model: they go first.
     delete m_quick;
     m_quick = nullptr;
@@ -200,6 +214,20 @@ void CalendarWidget::buildUi()
     auto* toolbarLayout = new QHBoxLayout(toolbar);
     toolbarLayout->setContentsMargins(8, 0, 8, 0);
     toolbarLayout->setSpacing(8);
+    // Folds the left column (month picker and calendar tree) away; the checked button keeps
+    // the normal text colour.
+    m_collapseButton = new LibUi::ToolbarButton(toolbar);
+    m_collapseButton->setObjectName(QStringLiteral("btnCollapseView"));
+    LibUi::ToolbarButton::Style collapse = m_collapseButton->style();
+    collapse.foregroundChecked = collapse.foregroundNormal;
+    collapse.useSolidStyleOnChecked = false;
+    m_collapseButton->setStyle(collapse);
+    m_collapseButton->setCheckable(true);
+    // The design's glyphs (U+F33A/U+F33B) are not in the free icon font: the mail page's
+    // stand-ins are used here too.
+    m_collapseButton->setFontAwesomeIcon(glyph(0xF100), glyph(0xF101));
+    m_collapseButton->setToolTip(tr("Hide or show the calendars"));
+    toolbarLayout->addWidget(m_collapseButton);
     m_search = new CalendarSearchWidget(toolbar);
     m_search->setObjectName(QStringLiteral("searchWidget"));
     m_search->setPlaceholderText(tr("Search Events"));
@@ -314,6 +342,8 @@ void CalendarWidget::buildUi()
     connect(subscribe, &QAbstractButton::clicked, m_folderActions, &CalendarFolderActions::subscribeCalendar);
     leftLayout->addWidget(folderToolbar);
     body->addWidget(left);
+    connect(
+        m_collapseButton, &LibUi::AbstractButton::toggled, left, [left](bool folded) { left->setVisible(!folded); });
 
     m_quick = new QQuickWidget(this);
     m_quick->setObjectName(QStringLiteral("quickWidgetMain"));
@@ -328,18 +358,26 @@ void CalendarWidget::buildUi()
     m_sidePane->hide();
     body->addWidget(m_sidePane);
     connect(m_contextButton, &LibUi::AbstractButton::toggled, this, [this](bool on) {
-        if (on && !m_sidePane->hasCurrentModule()) {
-            for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers()) {
-                if (provider->module() != EmbeddedModule::Calendar) {
-                    m_sidePane->setCurrentModule(provider->module());
-                    break;
-                }
-            }
-        }
-        m_sidePane->setVisible(on && m_sidePane->hasCurrentModule());
+        updateSidePane();
         Q_EMIT toggleSidebar(on);
     });
+    // "Context" restored as on at a start may come before the other modules offer their panes.
+    connect(EmbeddedModuleRegistry::Instance(), &EmbeddedModuleRegistry::added, this, &CalendarWidget::updateSidePane);
     layout->addLayout(body, 1);
+}
+
+void CalendarWidget::updateSidePane()
+{
+    const bool on = m_contextButton->isChecked();
+    if (on && !m_sidePane->hasCurrentModule()) {
+        for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers()) {
+            if (provider->module() != EmbeddedModule::Calendar) {
+                m_sidePane->setCurrentModule(provider->module());
+                break;
+            }
+        }
+    }
+    m_sidePane->setVisible(on && m_sidePane->hasCurrentModule());
 }
 
 void CalendarWidget::setCurrentView(int view)

@@ -111,6 +111,8 @@ private:
     void buildUi();
     void onAgentChanged();
     void updateVisibleCalendars();
+    /// Shows the side pane with the first other module while "Context" is on, else hides it.
+    void updateSidePane();
     void updatePalette();
     void initShortcuts();
     void applyFilterFromGui();
@@ -120,6 +122,7 @@ private:
     QQuickWidget* m_quick = nullptr;
     QLabel* m_calendarsLabel = nullptr;
     LibUi::ButtonGroup* m_viewGroup = nullptr;
+    LibUi::ToolbarButton* m_collapseButton = nullptr;
     LibUi::ToolbarButton* m_createButton = nullptr;
     LibUi::ToolbarButton* m_undockButton = nullptr;
     LibUi::ToolbarButton* m_contextButton = nullptr;
@@ -134,6 +137,9 @@ private:
     CalendarFolderActions* m_folderActions = nullptr;
     CalendarEventMenu* m_eventMenu = nullptr;
     QVector<QMetaObject::Connection> m_agentConnections;
+    /// What GuiApplicationSettings keeps under "CalendarWidget": the page, the fold button,
+    /// the four view buttons and "Context".
+    QList<QObject*> m_stateObjects;
     QVariantMap m_palette;
     int m_currentView = Month;
 };

@@ -203,15 +203,12 @@ void CommonEventActions::updateEventDate(
     if (!REQUIRED(m_agent != nullptr) || !REQUIRED(item != nullptr) || !isValidItem(item)) {
         return;
     }
-    if (item->parentEvent()) {
-        // An occurrence is a copy of its series: publishing it would replace the series.
-        qWarning() << "An occurrence of a recurring event is not moved on its own";
-        return;
-    }
     CalendarsManager* calendars = manager();
     if (!calendars) {
         return;
     }
+    // For an occurrence of a series this is the occurrence (it carries its recurrence id): the
+    // server keeps it beside the series, whose other occurrences stay where they are.
     const auto event = item->event();
     const bool withAttendees = !event->attendees().isEmpty();
     if (withAttendees

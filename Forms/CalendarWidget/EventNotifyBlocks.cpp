@@ -370,7 +370,23 @@ EventNotifyBlockFactory::CounterHandler& counterHandlerSlot()
     return handler;
 }
 
+EventNotifyBlockFactory::NoticeHandler& noticeHandlerSlot()
+{
+    static EventNotifyBlockFactory::NoticeHandler handler;
+    return handler;
+}
+
 } // namespace
+
+void EventNotifyBlockFactory::setNoticeHandler(NoticeHandler handler)
+{
+    noticeHandlerSlot() = std::move(handler);
+}
+
+const EventNotifyBlockFactory::NoticeHandler& EventNotifyBlockFactory::noticeHandler()
+{
+    return noticeHandlerSlot();
+}
 
 void EventNotifyBlockFactory::setCounterHandler(CounterHandler handler)
 {
@@ -429,6 +445,9 @@ void CalendarCounterNotifyBlock::onDeclineClicked()
     }
     if (auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventCounterDeclineCommand>(
             m_event, false, QString())) {
+        if (const auto& notice = EventNotifyBlockFactory::noticeHandler()) {
+            notice(m_agent, m_event->summary(), tr("You declined a new time proposal"));
+        }
         command->exec();
     }
     Q_EMIT notifyFinished();

@@ -44,6 +44,13 @@ public:
         const QSharedPointer<Kestrune::Calendars::CalendarEvent>&, const QDateTime&, const QDateTime&)>;
     static void setCounterHandler(CounterHandler handler);
     static const CounterHandler& counterHandler();
+
+    /// How a block tells the user what it did (the main window's pop-up notices): title and
+    /// text for an account. Without one nothing is shown.
+    using NoticeHandler
+        = std::function<void(Kestrune::Environment::XIMSSAgent*, const QString& title, const QString& text)>;
+    static void setNoticeHandler(NoticeHandler handler);
+    static const NoticeHandler& noticeHandler();
 };
 
 /// An attendee's counter proposal of a new time: Accept opens the event at that time in the

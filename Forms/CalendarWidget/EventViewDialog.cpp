@@ -1,18 +1,26 @@
 #include "Forms/CalendarWidget/EventViewDialog.h"
 
+#include "Agent/AgentSettings.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Alarm.h"
 #include "Calendar/BusyStatus.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Utils/DateUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ButtonPrimary.h>
+#include <LibUi/PopupWidgetForT.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <QComboBox>
@@ -104,6 +112,17 @@ EventViewDialog::EventViewDialog(
     m_tentative = makeButton("btnTentative", tr("Tentative"), 0xF059);
     m_decline = makeButton("btnDecline", tr("Decline"), 0xF00D);
     layout->addWidget(toolbar);
+    // The server's errors of a queued change of the event that failed, and the banner about
+    // attendees outside the trusted addresses.
+    m_errors = new ErrorMessageWidget(this);
+    m_errors->setObjectName(QStringLiteral("errorWidget"));
+    m_errors->hide();
+    layout->addWidget(m_errors);
+    m_foreignDomain = new WarningOutsideAddressDomainWidget(this);
+    m_foreignDomain->setObjectName(QStringLiteral("warningWidget"));
+    m_foreignDomain->hide();
+    connect(m_foreignDomain, &WarningOutsideAddressDomainWidget::closed, m_foreignDomain, &QWidget::hide);
+    layout->addWidget(m_foreignDomain);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollArea"));
@@ -144,13 +163,25 @@ EventViewDialog::EventViewDialog(
     m_location->setObjectName(QStringLiteral("lblLocation"));
     m_locationCaption = caption(tr("Location"), contents);
     addRow(m_locationCaption, m_location);
-    m_organizer = valueLabel(contents, Qt::PlainText);
+    // The people open their cards.
+    m_organizer = new ParticipantButtonDefault(contents);
     m_organizer->setObjectName(QStringLiteral("organizer"));
-    addRow(caption(tr("Organizer"), contents), m_organizer);
-    m_attendees = valueLabel(contents, Qt::PlainText);
-    m_attendees->setObjectName(QStringLiteral("attendees"));
+    connect(m_organizer, &ParticipantButtonBase::leftClicked, this, [this] { showContactPreview(m_organizer); });
+    auto* organizerRow = new QWidget(contents);
+    auto* organizerLayout = new QHBoxLayout(organizerRow);
+    organizerLayout->setContentsMargins(0, 0, 0, 0);
+    organizerLayout->addWidget(m_organizer);
+    organizerLayout->addStretch(1);
+    addRow(caption(tr("Organizer"), contents), organizerRow);
+    auto* attendeesBox = new QWidget(contents);
+    attendeesBox->setObjectName(QStringLiteral("attendees"));
+    m_attendees = new QVBoxLayout(attendeesBox);
+    m_attendees->setObjectName(QStringLiteral("layoutAttendees"));
+    m_attendees->setContentsMargins(0, 0, 0, 0);
+    m_attendees->setSpacing(4);
+    m_attendees->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_attendeesCaption = caption(tr("Attendees"), contents);
-    addRow(m_attendeesCaption, m_attendees);
+    addRow(m_attendeesCaption, attendeesBox);
     m_description = valueLabel(contents, Qt::RichText);
     m_description->setObjectName(QStringLiteral("lblDescription"));
     m_descriptionCaption = caption(tr("Description"), contents);
@@ -175,6 +206,11 @@ EventViewDialog::EventViewDialog(
     grid->setRowStretch(row, 1);
     scroll->setWidget(contents);
     layout->addWidget(scroll, 1);
+    m_attachments = new AttachmentsContainerWidget(this);
+    m_attachments->setObjectName(QStringLiteral("attachmentsWidget"));
+    m_attachments->setBorderPosition(AttachmentsContainerWidget::Top);
+    m_attachments->hide();
+    layout->addWidget(m_attachments);
 
     // Links of the event open only for the ordinary schemes.
     for (QLabel* label : { m_location, m_description }) {
@@ -198,9 +234,41 @@ EventViewDialog::EventViewDialog(
 
     fillHeader();
     fillContents();
+    showQueuedErrors();
+    showForeignDomainBannerIfNeeded();
 }
 
 EventViewDialog::~EventViewDialog() = default;
+
+void EventViewDialog::showQueuedErrors()
+{
+    m_errors->hide();
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    auto* calendars = m_agent ? m_agent->getPlugin<CalendarsManager>() : nullptr;
+    if (!event || !calendars || event->getObjectState() != Kestrune::Environment::osError) {
+        return;
+    }
+    const QVector<TransactionErrorInfo> errors
+        = CalendarEventOffilneDbProvider(calendars->getDbEngine()).selectTransactionErrorInfo(event->iid());
+    if (!errors.isEmpty()) {
+        m_errors->setErrorText(errors);
+        m_errors->show();
+    }
+}
+
+void EventViewDialog::showForeignDomainBannerIfNeeded()
+{
+    const auto event = m_eventItem ? m_eventItem->event() : nullptr;
+    const auto settings = m_agent ? m_agent->settings() : nullptr;
+    if (!event || !settings) {
+        return;
+    }
+    bool foreign = false;
+    for (const auto& attendee : event->attendees()) {
+        foreign = foreign || !settings->trustedAddresses().hasMatch(attendee.getAddress().getPeer());
+    }
+    m_foreignDomain->setVisible(foreign);
+}
 
 QString EventViewDialog::displayableText(const QString& text)
 {
@@ -248,27 +316,28 @@ void EventViewDialog::fillContents()
     m_location->setText(location);
     m_location->setVisible(!location.isEmpty());
     m_locationCaption->setVisible(!location.isEmpty());
-    const auto organizer = event->organizer();
-    m_organizer->setText(organizer.getRealName().isEmpty()
-            ? organizer.getPeer()
-            : QStringLiteral("%1 <%2>").arg(organizer.getRealName(), organizer.getPeer()));
-    QStringList attendees;
+    m_organizer->setAddress(event->organizer());
+    int attendees = 0;
     for (const auto& attendee : event->attendees()) {
-        const auto address = attendee.getAddress();
-        const QString who = address.getRealName().isEmpty()
-            ? address.getPeer()
-            : QStringLiteral("%1 <%2>").arg(address.getRealName(), address.getPeer());
-        attendees << QStringLiteral("%1 (%2)").arg(
-            who, Kestrune::Calendars::PartstatToString(attendee.getPartstat()).toLower());
+        auto* button = new AttendeeButtonDefault(attendee, m_attendees->parentWidget());
+        connect(button, &ParticipantButtonBase::leftClicked, this, [this, button] { showContactPreview(button); });
+        m_attendees->addWidget(button);
+        ++attendees;
     }
-    m_attendees->setText(attendees.join(QLatin1Char('\n')));
-    m_attendees->setVisible(!attendees.isEmpty());
-    m_attendeesCaption->setVisible(!attendees.isEmpty());
+    m_attendees->parentWidget()->setVisible(attendees > 0);
+    m_attendeesCaption->setVisible(attendees > 0);
     const QString description = displayableText(event->description());
     m_description->setText(description);
     m_description->setVisible(!description.isEmpty());
     m_descriptionCaption->setVisible(!description.isEmpty());
     m_status->setText(Kestrune::Calendars::BusyStatus::toLocaleString(event->busyStatus()));
+    // The files open and download from the event's message in its calendar.
+    const Kestrune::Mail::MimeCollection files = event->mimes();
+    if (m_agent && !files.isEmpty()) {
+        m_attachments->init(m_agent, event);
+        m_attachments->setMimeAttachments(files);
+        m_attachments->show();
+    }
 
     {
         const QSignalBlocker blocker(m_alarm);
@@ -292,8 +361,7 @@ void EventViewDialog::fillContents()
         linkPalette.setColor(QPalette::Link, theme->color(ColorName::Link));
         label->setPalette(linkPalette);
     }
-    for (QLabel* label :
-        { m_subject, m_calendarName, m_start, m_end, m_location, m_organizer, m_attendees, m_description, m_status }) {
+    for (QLabel* label : { m_subject, m_calendarName, m_start, m_end, m_location, m_description, m_status }) {
         label->setStyleSheet(QStringLiteral("color: %1").arg(textColour));
     }
 }
@@ -306,6 +374,25 @@ void EventViewDialog::updateAlarmButton()
     }
     const auto series = m_eventItem->parentEvent() ? m_eventItem->parentEvent() : event;
     m_saveAlarm->setEnabled(m_alarm->currentData().toInt() != int(series->alarm().triggerEnum()));
+}
+
+void EventViewDialog::showContactPreview(QWidget* source)
+{
+    Kestrune::Mail::Address address;
+    if (const auto* attendee = qobject_cast<AttendeeButtonBase*>(source)) {
+        address = attendee->attendee().getAddress();
+    } else if (const auto* person = qobject_cast<AddressButtonBase*>(source)) {
+        address = person->address();
+    }
+    if (!m_agent || address.getPeer().isEmpty()) {
+        return;
+    }
+    auto* popup = new LibUi::PopupWidgetForT<ContactPreviewWidget>(this, m_agent, address);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    // Trusting the address or its domain from the card may end the outside-domain warning.
+    connect(popup->getWidget(), &ContactPreviewWidget::trustedDomainAdded, this,
+        &EventViewDialog::showForeignDomainBannerIfNeeded);
+    popup->popup(source->mapToGlobal(source->rect().bottomLeft()) + QPoint(0, 4));
 }
 
 void EventViewDialog::reply(ReplyType type, LibUi::ToolbarButton* button)

@@ -6,10 +6,15 @@
 
 #include <memory>
 
+class AttachmentsContainerWidget;
 class CalendarEventItem;
 class CalendarItem;
+class ErrorMessageWidget;
+class ParticipantButtonDefault;
+class WarningOutsideAddressDomainWidget;
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 
 namespace LibUi {
 class ToolbarButton;
@@ -19,7 +24,8 @@ class XIMSSAgent;
 }
 
 /// Shows the event of @p eventItem: summary, calendar, times, location, organiser,
-/// attendees, description, busy status and alarm. An invitation (an event the user does not
+/// attendees, description, busy status, alarm and attached files. A click on the organiser
+/// or an attendee opens that person's card. An invitation (an event the user does not
 /// organise, in one of the user's own calendars) can be accepted, accepted tentatively or
 /// declined, and its alarm changed; both act on the whole series of an occurrence.
 ///
@@ -54,10 +60,16 @@ Q_SIGNALS:
 private:
     void fillHeader();
     void fillContents();
+    /// The stored server errors of the event's failed queued changes, in the error strip.
+    void showQueuedErrors();
+    /// The banner when an attendee's address is not among the account's trusted addresses.
+    void showForeignDomainBannerIfNeeded();
     void reply(ReplyType type, LibUi::ToolbarButton* button);
     void sendReply(ReplyType type, int option, const QString& comment, const QDateTime& proposedStart);
     void saveAlarm();
     void updateAlarmButton();
+    /// The card of the person whose button @p source is, below the pointer.
+    void showContactPreview(QWidget* source);
 
     // Copies: the views' items may go while the dialog is open.
     QString m_calendarDisplayName;
@@ -72,12 +84,15 @@ private:
     QLabel* m_end = nullptr;
     QLabel* m_locationCaption = nullptr;
     QLabel* m_location = nullptr;
-    QLabel* m_organizer = nullptr;
+    ParticipantButtonDefault* m_organizer = nullptr;
     QLabel* m_attendeesCaption = nullptr;
-    QLabel* m_attendees = nullptr;
+    QVBoxLayout* m_attendees = nullptr;
     QLabel* m_descriptionCaption = nullptr;
     QLabel* m_description = nullptr;
     QLabel* m_status = nullptr;
     QComboBox* m_alarm = nullptr;
     QWidget* m_saveAlarm = nullptr;
+    ErrorMessageWidget* m_errors = nullptr;
+    WarningOutsideAddressDomainWidget* m_foreignDomain = nullptr;
+    AttachmentsContainerWidget* m_attachments = nullptr;
 };

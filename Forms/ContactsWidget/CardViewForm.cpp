@@ -1,6 +1,9 @@
 #include "Forms/ContactsWidget/CardViewForm.h"
 
 #include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+
+#include "ComposeSdk.h"
 
 #include "Utils/Gui/ThemeManager.h"
 
@@ -132,6 +135,31 @@ void CardViewForm::addLinkField(const QString& label, const QString& markup)
     m_fields->addRow(name, value);
 }
 
+void CardViewForm::addEmailField(const QString& label, const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    auto* value = new QLabelClickable(this);
+    value->setObjectName(QStringLiteral("emailValue"));
+    value->setTextFormat(Qt::PlainText);
+    value->setText(address.trimmed());
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setCursor(Qt::PointingHandCursor);
+    value->setStyleSheet(QStringLiteral("color: %1").arg(ThemeManager::instance()->colorString(ColorName::Link)));
+    connect(value, &QLabelClickable::clicked, this, &CardViewForm::onEmailClicked);
+    QLabel* name = plainLabel(label, this);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_fields->addRow(name, value);
+}
+
+void CardViewForm::onEmailClicked(const QString& address)
+{
+    EmailComposePayload payload;
+    payload.addresses << Kestrune::Mail::Address::create(address, m_peer ? m_peer->getDisplayName() : QString());
+    EmailComposeSdk::Compose(payload);
+}
+
 void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
 {
     m_peer = peer;
@@ -140,7 +168,8 @@ void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
     reset(*peer);
     m_avatar->setPixmap(ContactAvatar::pixmap(*peer, m_avatar->size()));
     for (const ExtendedEMail& email : peer->getEmailsList())
-        addField(ExtendedEMail::typeLocaleString(email.getType()) + QLatin1Char(' ') + tr("Email"), email.getValue());
+        addEmailField(
+            ExtendedEMail::typeLocaleString(email.getType()) + QLatin1Char(' ') + tr("Email"), email.getValue());
     for (const ExtendedPhone& phone : peer->getPhoneList())
         addField(ExtendedPhone::typeLocaleString(phone.getType()) + QLatin1Char(' ') + tr("Phone"), phone.getValue());
     QStringList organization { peer->getOrganization(), peer->getUnit() };

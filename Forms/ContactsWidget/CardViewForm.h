@@ -2,7 +2,8 @@
 
 // The read-only card of one contact: photo, name and the contact's fields, with the buttons
 // that add or remove it as a friend or a contact. Everything a record holds is shown as text;
-// only a web site of http or https becomes a link.
+// only a web site of http or https becomes a link, and a click on an e-mail address opens a
+// new message to it.
 
 #include "Types/Contacts/DirectoryPeer.h"
 #include "Types/Contacts/ExtendedPeer.h"
@@ -40,6 +41,11 @@ Q_SIGNALS:
     void contactAdd();
     void contactRemove();
 
+public Q_SLOTS:
+    /// Opens the mail module's composer with a new message to @p address (the contact's name
+    /// beside it); nothing opens while no mail module is registered.
+    void onEmailClicked(const QString& address);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -47,6 +53,7 @@ private:
     void reset(const Peer& peer);
     void addField(const QString& label, const QString& value);
     void addLinkField(const QString& label, const QString& markup);
+    void addEmailField(const QString& label, const QString& address);
 
     QSharedPointer<Peer> m_peer;
     QLabel* m_avatar = nullptr;

@@ -6,6 +6,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPixmapCache>
 
 namespace ContactAvatar {
 
@@ -37,6 +38,17 @@ QPixmap placeholder(const QString& address, const QString& name, const QSize& si
 QPixmap pixmap(const Peer& peer, const QSize& size)
 {
     if (const auto* card = dynamic_cast<const ExtendedPeer*>(&peer); card && card->hasAvatar()) {
+        // Lists paint every visible card at each repaint: a photo is decoded and rounded once
+        // per size, and found again by its content.
+        const QString key = QStringLiteral("contact-avatar:%1:%2x%3")
+                                .arg(QString::fromLatin1(
+                                    QCryptographicHash::hash(card->getAvatar(), QCryptographicHash::Sha256).toHex()))
+                                .arg(size.width())
+                                .arg(size.height());
+        QPixmap cached;
+        if (QPixmapCache::find(key, &cached)) {
+            return cached;
+        }
         const QImage picture = AppUtils::Image::readBoundedImage(QByteArray::fromBase64(card->getAvatar()));
         if (!picture.isNull()) {
             const QPixmap photo = QPixmap::fromImage(picture);
@@ -49,6 +61,8 @@ QPixmap pixmap(const Peer& peer, const QSize& size)
             clip.addEllipse(QRectF(QPointF(0, 0), size));
             painter.setClipPath(clip);
             painter.drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+            painter.end();
+            QPixmapCache::insert(key, round);
             return round;
         }
     }

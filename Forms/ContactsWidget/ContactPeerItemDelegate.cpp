@@ -1,10 +1,13 @@
 #include "Forms/ContactsWidget/ContactPeerItemDelegate.h"
 
 #include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/UtilityClasses/ObjectStateGlyph.h"
 
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Utils/Gui/ImageUtils.h"
+
+#include <LibFontAwesome/FontAwesome.h>
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -12,7 +15,17 @@
 namespace {
 constexpr int rowHeight = 52;
 constexpr int avatarSide = 36;
+constexpr int stateSide = 16;
 } // namespace
+
+std::optional<LibFontAwesome::Glyph> ContactPeerItemDelegate::stateGlyph(const Peer* peer)
+{
+    const auto* record = dynamic_cast<const UniquePeer*>(peer);
+    if (!record || dynamic_cast<const RosterPeer*>(peer)) {
+        return std::nullopt;
+    }
+    return ObjectStateGlyph(int(record->objectState()));
+}
 
 void ContactPeerItemDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -50,13 +63,22 @@ void ContactPeerItemDelegate::paint(
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
     const QRect text = rect.adjusted(avatarSide + 12, 8, 0, -8);
+    QRect nameRect(text.left(), text.top(), text.width(), text.height() / 2);
+    if (const auto state = stateGlyph(peer.data())) {
+        // The record's state at the right of the first line, in the text's colour.
+        const QRect mark(nameRect.right() - stateSide + 1, nameRect.center().y() - stateSide / 2, stateSide, stateSide);
+        painter->drawPixmap(mark,
+            LibFontAwesome::RasterizeLight(*state, option.palette.color(option.palette.currentColorGroup(), textRole),
+                mark.size() * painter->device()->devicePixelRatioF()));
+        nameRect.setRight(mark.left() - 6);
+    }
     QFont bold = option.font;
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(option.palette.color(textRole));
     const QFontMetrics boldMetrics(bold);
-    painter->drawText(QRect(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-        boldMetrics.elidedText(name, Qt::ElideRight, text.width()));
+    painter->drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter, boldMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
     painter->setFont(option.font);
     QColor dim = option.palette.color(textRole);
     dim.setAlphaF(0.65);

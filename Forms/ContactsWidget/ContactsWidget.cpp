@@ -17,6 +17,7 @@
 #include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 #include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
+#include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
@@ -44,6 +45,8 @@
 #include "Types/Contacts/DomainPeer.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Utils/Gui/ThemeManager.h"
+
+#include <LibUi/ToolbarButton.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
@@ -161,12 +164,23 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     auto* contactsLayout = new QVBoxLayout(m_contactsFrame);
     contactsLayout->setSpacing(0);
     contactsLayout->setContentsMargins(0, 0, 0, 0);
-    m_status = new QLabel(m_contactsFrame);
+    // The list's status line: a busy indicator while a query runs, and what is shown.
+    auto* statusFrame = new QFrame(m_contactsFrame);
+    statusFrame->setObjectName(QStringLiteral("frameListStatus"));
+    statusFrame->setMinimumHeight(32);
+    auto* statusLayout = new QHBoxLayout(statusFrame);
+    statusLayout->setSpacing(8);
+    statusLayout->setContentsMargins(12, 4, 12, 4);
+    m_loading = new LoadingWidget(statusFrame);
+    m_loading->setObjectName(QStringLiteral("widgetLoadingAnimation"));
+    m_loading->setSize(16);
+    m_loading->hide();
+    statusLayout->addWidget(m_loading);
+    m_status = new QLabel(statusFrame);
     m_status->setObjectName(QStringLiteral("labelLoadedContacts"));
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setMinimumHeight(32);
-    m_status->setContentsMargins(12, 4, 12, 4);
-    contactsLayout->addWidget(m_status);
+    statusLayout->addWidget(m_status, 1);
+    contactsLayout->addWidget(statusFrame);
     m_list = new QListView(m_contactsFrame);
     m_list->setObjectName(QStringLiteral("listViewContacts"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -378,9 +392,15 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     import->setObjectName(QStringLiteral("actionImport"));
     contactAdd->setMenu(contactMenu);
     contactAdd->setPopupMode(QToolButton::MenuButtonPopup);
-    for (QWidget* widget : std::initializer_list<QWidget*> { email, separator(defaults), edit, separator(defaults),
-             friendAdd, contactAdd, group, separator(defaults), columns, table, separator(defaults), refresh })
+    // Detaches the page into a window of its own (the main window moves it).
+    auto* undock = new LibUi::ToolbarButton(defaults);
+    undock->setObjectName(QStringLiteral("btnUndock"));
+    undock->setText(tr("Undock"));
+    for (QWidget* widget :
+        std::initializer_list<QWidget*> { email, separator(defaults), edit, separator(defaults), friendAdd, contactAdd,
+            group, separator(defaults), columns, table, separator(defaults), refresh, separator(defaults), undock })
         row->addWidget(widget);
+    setUndockButton(undock);
     m_toolbarPages->addWidget(defaults);
 
     auto* editing = new QWidget(m_toolbarPages);
@@ -697,6 +717,7 @@ void ContactsWidget::onEmailClicked()
 
 void ContactsWidget::updateFolderStatusBar()
 {
+    m_loading->setVisible(m_contactModel && m_contactModel->isSelected());
     if (!m_contactModel) {
         m_status->clear();
         return;

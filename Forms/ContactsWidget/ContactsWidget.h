@@ -33,6 +33,7 @@ class GroupEditForm;
 class GroupViewForm;
 class QItemSelection;
 class QItemSelectionModel;
+class LoadingWidget;
 class QLabel;
 class QListView;
 class QMenu;
@@ -145,6 +146,7 @@ private:
     QTreeView* m_folders = nullptr;
     QStackedWidget* m_searchPages = nullptr;
     QWidget* m_contactsFrame = nullptr;
+    LoadingWidget* m_loading = nullptr;
     QLabel* m_status = nullptr;
     QListView* m_list = nullptr;
     QTableView* m_table = nullptr;

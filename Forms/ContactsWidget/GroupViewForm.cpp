@@ -1,6 +1,12 @@
 #include "Forms/ContactsWidget/GroupViewForm.h"
 
 #include "Forms/ContactsWidget/ContactAvatar.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+
+#include "ComposeSdk.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/Glyph.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
@@ -96,6 +102,24 @@ void GroupViewForm::addPeers(QSharedPointer<AddressGroupPeer> group)
         auto* name = new QStandardItem(member->getDisplayOrPeerName());
         auto* address = new QStandardItem(member->getPeer());
         m_model->appendRow({ avatar, name, address, new QStandardItem });
+        if (member->getPeer().isEmpty())
+            continue;
+        // A new message to the member, from its row.
+        auto* mail = new QFontIconButton(m_table);
+        mail->setObjectName(QStringLiteral("memberMail"));
+        mail->setToolTip(tr("Send email"));
+        mail->setIcon(LibFontAwesome::Glyph(0xF0E0));
+        mail->setIconSize(QSize(28, 28));
+        mail->setMaximumWidth(36);
+        mail->setAutoRaise(true);
+        mail->setIconColor(ThemeManager::instance()->color(ColorName::TxtMain));
+        const auto recipient = Kestrune::Mail::Address::create(member->getPeer(), member->getDisplayName());
+        connect(mail, &QAbstractButton::clicked, this, [recipient] {
+            EmailComposePayload payload;
+            payload.addresses << recipient;
+            EmailComposeSdk::Compose(payload);
+        });
+        m_table->setIndexWidget(m_model->index(m_model->rowCount() - 1, 3), mail);
     }
     if (m_model->rowCount() > 0) {
         m_table->resizeColumnsToContents();

@@ -10,7 +10,7 @@
 #include <tuple>
 
 /// A message split into what the task composer takes: folder name, UID, subject, body as
-/// plain text (from its HTML part; empty without one), participants (sender, then To, Cc
+/// plain text (from its HTML part, else its plain-text part; empty without either), participants (sender, then To, Cc
 /// and Bcc, duplicates kept) and attachment parts.
 std::tuple<QString, int, QString, QString, QVector<Kestrune::Mail::Address>, QVector<Kestrune::Mail::MIME>>
 DecomposeEmail(const Kestrune::Mail::EMail& email);

@@ -27,17 +27,24 @@ using Kestrune::Mail::MIME;
 
 std::tuple<QString, int, QString, QString, QVector<Address>, QVector<MIME>> DecomposeEmail(const EMail& email)
 {
-    QString body;
-    const auto html = email.getMIME().get(MimeType::Text, MimeSubtype::Html);
-    if (!html.isEmpty()) {
-        QByteArray bytes = html.first().value();
+    // A part's text up to its first zero byte.
+    const auto textOf = [](const MIME& part) {
+        QByteArray bytes = part.value();
         const int zero = bytes.indexOf('\0');
         if (zero >= 0) {
             bytes.truncate(zero);
         }
+        return QString::fromUtf8(bytes);
+    };
+    QString body;
+    const auto html = email.getMIME().get(MimeType::Text, MimeSubtype::Html);
+    if (!html.isEmpty()) {
         QTextDocument document;
-        document.setHtml(QString::fromUtf8(bytes));
+        document.setHtml(textOf(html.first()));
         body = document.toPlainText().trimmed();
+    } else if (const auto plain = email.getMIME().get(MimeType::Text, MimeSubtype::Plain); !plain.isEmpty()) {
+        // A message of plain text only gives its text as it is.
+        body = textOf(plain.first()).trimmed();
     }
     QVector<Address> participants { email.getFrom() };
     participants << email.getTo() << email.getCc() << email.getBcc();

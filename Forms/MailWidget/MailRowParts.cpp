@@ -109,7 +109,7 @@ void showTexts(const RowTexts& texts, const QSharedPointer<EMail>& mail, bool se
 {
     ThemeManager* theme = ThemeManager::instance();
     const QString name = showSender ? mail->getFrom().realNameOrPeer() : mail->getTo().toRealNameOrPeer();
-    const QString placeholder = showSender ? tr("No Sender specified") : tr("No Recipient specifed");
+    const QString placeholder = showSender ? tr("No Sender specified") : tr("No Recipient specified");
     texts.sender->setText(name.isEmpty() ? placeholder : name);
     texts.sender->setStyleSheet(MailRowLook::textStyleSheet(mail, selected, name.isEmpty()));
 

@@ -5,6 +5,7 @@
 
 #include "Forms/MailWidget/FileAttachmentLabel.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/ObjectStateGlyph.h"
 #include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Mail/EMail.h"
 #include "Mail/MIME.h"
@@ -303,23 +304,11 @@ void MailsListItemDelegateForm::setEmail(
 
     const QColor stateColor = option.palette.color(
         option.palette.currentColorGroup(), selected ? QPalette::HighlightedText : QPalette::Text);
-    switch (int(mail->getObjectState())) {
-    case 0:
-    case 8:
-        ui->labelState->setPixmap(LibFontAwesome::RasterizeRegular(Glyph(0xF071), stateColor, FlagDefaultSize));
+    if (const auto state = ObjectStateGlyph(int(mail->getObjectState()))) {
+        ui->labelState->setPixmap(LibFontAwesome::RasterizeRegular(*state, stateColor, FlagDefaultSize));
         ui->labelState->show();
-        break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-        ui->labelState->setPixmap(LibFontAwesome::RasterizeRegular(Glyph(0xF2F1), stateColor, FlagDefaultSize));
-        ui->labelState->show();
-        break;
-    default:
+    } else {
         ui->labelState->hide();
-        break;
     }
 
     using MailRowParts::showIndicator;

@@ -13,6 +13,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "CustomPluginSystem.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
+#include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
 #include "Forms/HomeWidget/HomeWidget.h"
 #include "Forms/MailWidget/MailWidget.h"
@@ -137,6 +138,14 @@ CoreForm::CoreForm(QWidget* parent)
 
     m_notificationManager = new NotificationManager(nullptr);
     NotificationHost::setInstance(this);
+    // The calendar blocks of the mail reader tell what they did through the pop-up notices.
+    EventNotifyBlockFactory::setNoticeHandler(
+        [notices = QPointer<NotificationManager>(m_notificationManager)](
+            Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& text) {
+            if (notices)
+                notices->showNotice(agent, title, text);
+        });
+    connect(this, &QObject::destroyed, [] { EventNotifyBlockFactory::setNoticeHandler({}); });
 
     // Made before any composer window exists, so that its question at exit comes before the
     // windows' own.

@@ -105,6 +105,9 @@ CreateStorageDirWidget::CreateStorageDirWidget(QWidget* parent)
     connect(_ui->btnCancel, &MainButton::clicked, this, &QDialog::reject);
     connect(_ui->lineEditFolderName, &QLineEdit::textChanged, this, &CreateStorageDirWidget::onTextChanged);
     connect(_ui->cbParentFolder, &QComboBox::currentTextChanged, this, &CreateStorageDirWidget::onTextChanged);
+    // OK is a tool button, never a dialog's default: Return in the name presses it (while the
+    // name is usable: a disabled button ignores the click).
+    connect(_ui->lineEditFolderName, &QLineEdit::returnPressed, _ui->btnOk, &QAbstractButton::click);
     _ui->btnOk->setEnabled(false);
     LibUi::WrapAsPopupMenu(*_ui->lineEditFolderName);
 }

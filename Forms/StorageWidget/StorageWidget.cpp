@@ -184,8 +184,11 @@ void Ui_StorageWidget::setupUi(QWidget* page)
     lblFreeSpace->setObjectName(QStringLiteral("lblFreeSpace"));
     lblFreeSpace->setMinimumHeight(24);
     lblFreeSpace->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    folderLayout->addWidget(lblFreeSpace);
-    folderLayout->addStretch(1);
+    // The quota line wraps within the pane instead of widening it: its one-line width made the
+    // tree pane 440 pixels wide and left the table a few letters per name.
+    lblFreeSpace->setWordWrap(true);
+    lblFreeSpace->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    folderLayout->addWidget(lblFreeSpace, 1);
     btnFolderCreate = new QFontIconButton(frameFolderToolbar);
     btnFolderCreate->setObjectName(QStringLiteral("btnFolderCreate"));
     btnFolderCreate->setMaximumWidth(80);
@@ -385,6 +388,10 @@ StorageWidget::StorageWidget(QWidget* parent)
     tableViewActivated();
     ui->splitterStorageView->setStretchFactor(0, 0);
     ui->splitterStorageView->setStretchFactor(1, 100);
+    // Until the user moves the handle the tree keeps to its narrow width: by the panes' own
+    // widths it took 300 pixels and more, and on a page of a 1024-pixel window the table beside
+    // the information panel kept a few letters per name.
+    ui->splitterStorageView->setSizes({ ui->frameTreeView->minimumWidth(), QWIDGETSIZE_MAX });
 
     // 7. The remembered state.
     _widgetsForState = { this, ui->splitterStorageView, _viewButtons, ui->tableView, ui->treeView, ui->btnTileView };
@@ -516,19 +523,25 @@ void StorageWidget::connectAgent()
             ui->treeView->setCurrentIndex(first);
             ui->treeView->expand(first);
         }
-        // The panel describes the selected entry as it is now (a listing adds its content): the
-        // table's selection, or the tree's folder when nothing in the table is selected.
-        QModelIndexList selected = getSelectedIndexes();
-        if (selected.isEmpty() && ui->treeView->selectionModel()) {
-            selected = ui->treeView->selectionModel()->selectedRows();
-        }
-        if (ui->fileInfoWidget->isVisibleTo(this) && !selected.isEmpty()) {
-            if (StorageFileDirItem* item = getItemFrom(selected.first())) {
-                ui->fileInfoWidget->setStorageItem(item);
-            }
-        }
+        redescribeSelection();
     });
+    // A changed entry (its access list written, its password set) is described anew.
+    _agentConnections << connect(_model, &QAbstractItemModel::dataChanged, this, &StorageWidget::redescribeSelection);
     updateRefreshState();
+}
+
+void StorageWidget::redescribeSelection()
+{
+    // The table's selection, or the tree's folder when nothing in the table is selected.
+    QModelIndexList selected = getSelectedIndexes();
+    if (selected.isEmpty() && ui->treeView->selectionModel()) {
+        selected = ui->treeView->selectionModel()->selectedRows();
+    }
+    if (ui->fileInfoWidget->isVisibleTo(this) && !selected.isEmpty()) {
+        if (StorageFileDirItem* item = getItemFrom(selected.first())) {
+            ui->fileInfoWidget->setStorageItem(item);
+        }
+    }
 }
 
 void StorageWidget::updateRefreshState()

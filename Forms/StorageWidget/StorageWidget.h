@@ -204,6 +204,9 @@ private:
     void connectAgent();
     void disconnectAgent();
     void updateRefreshState();
+    /// The information panel describes the selected entry as it is now (a listing added its
+    /// content, a command changed it).
+    void redescribeSelection();
     void setContextView(QAbstractItemView* view);
     void showFilesBesideFolders(int viewMode, QAbstractItemView* view);
     void showContextMenu(const QModelIndexList& indexes, const QPoint& globalPos);

@@ -488,15 +488,14 @@ void TaskWidget::buildForm()
                        " #taskViewer, #taskViewer QScrollArea, #taskViewer QScrollArea > QWidget > QWidget"
                        " { background-color: %2; }"
                        "QTreeView, QTableView, QListView { color: %1; background-color: %2; border: none; }"
-                       "QHeaderView::section { font-size: 12px; color: %5; background-color: %2; border: none;"
-                       " border-bottom: 1px solid %6; padding-left: 8px; }"
+                       "QHeaderView::section { font-size: 12px; color: %3; background-color: %2; border: none;"
+                       " border-bottom: 1px solid %4; padding-left: 8px; }"
                        "#frameFilters, #frameSmartFilters, #frameFolderToolbar { background-color: %2; }"
                        "#taskViewStatusBar { background-color: %2; }"
                        "#lblStatus, #taskViewerPlaceholderText, #taskViewer QLabel { color: %1; }"
-                       "#splitter::handle { background-color: %6; width: 1px; }"
-                       "QFontIconButton { color: %5; border: none; background: transparent; }")
+                       "#splitter::handle { background-color: %4; width: 1px; }"
+                       "QFontIconButton { color: %3; border: none; background: transparent; }")
             .arg(theme->colorString(ColorName::TxtMain), theme->colorString(ColorName::BgLight),
-                theme->colorString(ColorName::Accent), theme->colorString(ColorName::FgSelected),
                 theme->colorString(ColorName::TxtAlt), theme->colorString(ColorName::FgLine)));
 }
 

@@ -75,6 +75,9 @@ void QCalendarWidgetExt::readWorkDays(PrefSettingsManager* manager)
         return;
     const QString text
         = manager->isDefault(WorkDaysKey) ? manager->defaultValue(WorkDaysKey) : manager->value(WorkDaysKey);
+    // No value (the server gave none, or not yet): the days stay, and nothing was unreadable.
+    if (text.trimmed().isEmpty())
+        return;
     QDomDocument document;
     QString error;
     int line = 0;

@@ -198,8 +198,21 @@ void SubscribeWidget::onUserClicked(const QModelIndex& index)
     fetchFoldersFor(peer->getPeer());
 }
 
-void SubscribeWidget::fetchFoldersFor(const QString& user)
+QString SubscribeWidget::sharingName(const QString& user) const
 {
+    const QString own = m_agent ? m_agent->peer() : QString();
+    const int ownAt = own.lastIndexOf(QLatin1Char('@'));
+    const int at = user.lastIndexOf(QLatin1Char('@'));
+    if (ownAt < 0 || at <= 0) {
+        return user;
+    }
+    // Domain names are compared without letter case; the login name is kept as given.
+    return user.midRef(at + 1).compare(own.midRef(ownAt + 1), Qt::CaseInsensitive) == 0 ? user.left(at) : user;
+}
+
+void SubscribeWidget::fetchFoldersFor(const QString& typed)
+{
+    const QString user = sharingName(typed.trimmed());
     if (user.isEmpty())
         return;
     ui->searchWidget->getLineEdit()->setText(user);
@@ -312,7 +325,9 @@ SubscribeWidget* SubscribeWidgetFactory::makePanel(
         return nullptr;
     }
     ContactsManager* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
-    return new SubscribeWidget(manager, contacts ? contacts->getDbEngine() : QSqlDatabase(), parent);
+    auto* panel = new SubscribeWidget(manager, contacts ? contacts->getDbEngine() : QSqlDatabase(), parent);
+    panel->m_agent = agent;
+    return panel;
 }
 
 bool SubscribeWidgetFactory::checkFullName(const QString& fullName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtSql/QSqlDatabase>
 #include <QtWidgets/QWidget>
 #include <memory>
@@ -59,7 +60,13 @@ public:
         Kestrune::Environment::ISubscriptionManager* manager, const QSqlDatabase& database, QWidget* parent = nullptr);
     ~SubscribeWidget() override;
 
+    /// Asks for the folders that @p user shares with the account. An address in the account's
+    /// own domain is asked for by its login name alone (sharingName()), the name under which
+    /// the account's subscriptions to that user are kept.
     void fetchFoldersFor(const QString& user);
+    /// The name under which @p user's folders are shared with the account: "bob@example.test"
+    /// is "bob" for an account of example.test; other names are kept as they are.
+    QString sharingName(const QString& user) const;
     void clear();
     QString defaultPlaceholder() const;
     const Ui_SubscribeWidget& form() const { return *ui; }
@@ -88,6 +95,7 @@ private:
     Kestrune::Environment::ISubscriptionManager* m_manager;
     QSqlDatabase m_database;
     ContactsPeerModelCompleter* m_contactsModel = nullptr;
+    QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QMap<QString, QTreeWidgetItem*> m_items;
 };
 

@@ -10,6 +10,8 @@ list(APPEND UTILITY_CLASSES_SOURCES
     WidgetPage.h WidgetPage_p.h WidgetPage.cpp
     WidgetPair.h WidgetPair.cpp
     WidgetUtils.h WidgetUtils.cpp
+    # The state mark of list rows
+    ObjectStateGlyph.h
     # Page controllers
     BasePageController.h BasePageController.cpp
     PageController.h PageController.cpp

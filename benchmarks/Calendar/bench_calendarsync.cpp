@@ -49,7 +49,6 @@
 #include "../BenchTableCopy.h"
 #include "../PlainHttpClient.h"
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
@@ -112,12 +111,7 @@ struct Client
     Client(quint16 port, const QSqlDatabase& accounts, const QString& folder)
     {
         AgentManager::instance()->init(folder, false);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-        info->setUserName(QStringLiteral("load@example.test"));
-        info->setSSL(false);
-        agent = std::make_unique<XIMSSAgent>(accounts, info);
-        agent->initializeAccountData(info);
+        agent = benchLoadAgent(accounts, port);
         manager = agent->getPlugin<CalendarsManager>();
         if (manager) {
             manager->initialize();
@@ -331,10 +325,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     SqliteCipherDriver::registerDriver();
     CalendarsManager::registerPlugin();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("bench-accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
 

@@ -5,7 +5,9 @@
 // - "events": ExpandOccurrences(), the occurrence events the views get;
 // - "days": the rule's walk alone (RecurrenceIterator), the dates those events stand on;
 // - "libical": icalrecur_iterator over the same rules from the same starts, keeping the
-//   occurrences in the period (the floor).
+//   occurrences in the period (the floor). A rule without a count jumps to the period's
+//   first day with icalrecur_iterator_set_start, as a plain program would; a rule with a
+//   count (which libical cannot jump) walks from its start.
 //
 // It prints the median and the best of each and the ratios to libical of the medians (the
 // figures to compare; the goal for "events" is at most 1.5) and of the bests.
@@ -137,6 +139,15 @@ long walkLibical(const std::vector<Series>& all, const QDate& from, const QDate&
         icaltimetype start = icaltime_from_string(series.start.c_str());
         start = icaltime_set_timezone(&start, zone);
         icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, start);
+        if (recurrence.count == 0 && icaltime_compare_date_only(start, first) < 0) {
+            // The period's first day at the series' time of day; a rule whose end comes before
+            // it refuses the jump and walks from its start (finding nothing in the period).
+            icaltimetype jump = start;
+            jump.year = first.year;
+            jump.month = first.month;
+            jump.day = first.day;
+            icalrecur_iterator_set_start(iterator, jump);
+        }
         for (icaltimetype t = icalrecur_iterator_next(iterator); !icaltime_is_null_time(t);
              t = icalrecur_iterator_next(iterator)) {
             if (icaltime_compare_date_only(t, last) > 0) {

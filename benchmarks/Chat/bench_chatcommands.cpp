@@ -12,7 +12,6 @@
 #include "../BenchStats.h"
 #include "../PlainHttpClient.h"
 
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "ChatV2/ChatManager.h"
 #include "ChatV2/MetaTypes.h"
@@ -202,18 +201,11 @@ int main(int argc, char* argv[])
     SqliteCipherDriver::registerDriver();
     ChatV2::registerMetaTypes();
     ChatV2::ChatManager::registerPlugin();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-    info->setUserName(QStringLiteral("load@example.test"));
-    info->setSSL(false);
-    auto agent = std::make_unique<XIMSSAgent>(accounts, info);
-    agent->initializeAccountData(info);
+    auto agent = benchLoadAgent(accounts, port);
     agent->prepareState();
     auto* chat = agent->getPlugin<ChatV2::ChatManager>();
     if (!chat

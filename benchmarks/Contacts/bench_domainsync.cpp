@@ -2,21 +2,24 @@
 // client path: a signed-in account agent with its contacts plug-in, whose domain directory
 // lists the folder from the loopback test server in pages of 2000 chained by the paging cookie
 // and writes each page in one insert-or-update. Beside it, in the same run and in interleaved
-// rounds, the two floors of that work:
+// rounds (the fetch floor before the sync in odd rounds, after it in even ones), the three
+// floors of that work:
 //
-//   parse floor:  the same directory pages (fetched from the server on a session of their
-//                 own) parsed with QXmlStreamReader, each record's fields read out;
+//   fetch floor:  the same directory pages asked for one after the other on a session of their
+//                 own, through Qt's network stack, as plain keep-alive posts;
+//   parse floor:  those pages parsed with QXmlStreamReader, each record's fields read out;
 //   insert floor: the rows the sync stored, read back and inserted with the SQLite C API into
 //                 an empty "DomainBook" table of the client's own definition (indexes
 //                 included), one transaction per page (BenchTableCopy.h).
 //
-// It prints per round and as the best of the rounds the wall time, entries per second, the
+// It prints per round and as the median of the rounds the wall time, entries per second, the
 // peak memory of the client process during the sync (the server runs in a child process, so
-// its directory is not counted), and the ratio
+// its directory is not counted), and the ratios
 //
-//     best sync wall time / (best parse floor + best insert floor)
+//     median sync wall time / (median fetch + median parse + median insert floor)
+//     median sync wall time / (median parse + median insert floor)
 //
-// whose goal is 3 or less, with the peak under 250 MB. Run it from an optimised build:
+// the second's goal being 3 or less, with the peak under 250 MB. Run it from an optimised build:
 //
 //     bench_domainsync [entries] [rounds]
 
@@ -25,7 +28,6 @@
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/DomainBook.h"
@@ -33,6 +35,7 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/DomainPeerDbProvider.h"
 #include "Database/SqliteCipherDriver.h"
+#include "Logging/LoggerRegistry.h"
 #include "XimssTestServer/XimssTestServer.h"
 
 #include <QCoreApplication>
@@ -158,13 +161,9 @@ Sync syncOnce(quint16 port, const QSqlDatabase& accounts, const QString& folder)
     if (!AgentManager::instance()->init(folder, false)) {
         return result;
     }
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-    info->setSSL(false);
-    info->setUserName(QStringLiteral("load@example.test"));
     resetPeak();
-    XIMSSAgent agent(accounts, info);
-    agent.initializeAccountData(info);
+    const auto owned = benchLoadAgent(accounts, port);
+    XIMSSAgent& agent = *owned;
     auto* contacts = agent.getPlugin<ContactsManager>();
     auto* book = contacts ? qobject_cast<DomainBook*>(contacts->getDomainBook()) : nullptr;
     if (!book) {
@@ -213,21 +212,36 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     SqliteCipherDriver::registerDriver();
+    // The client's lines at info level would go to standard output, between the figures.
+    Kestrune::LoggerRegistry::instance()->setLevel(Kestrune::LoggerLevel::warning);
     ContactsDatabase::registerAccountPreparation();
     DomainBook::registerBook();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("bench-accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
-    const QVector<QByteArray> pages = capturePages(port);
+    QVector<QByteArray> pages = capturePages(port);
     std::printf("directory of %d entries, %d pages, %d round(s), load %s\n", count, int(pages.size()), rounds,
         loadAverage().c_str());
 
-    std::vector<double> syncs, parses, inserts;
+    std::vector<double> syncs, fetches, parses, inserts;
     long worstPeak = 0;
+    const auto fetchFloor = [&]() {
+        QElapsedTimer fetchTimer;
+        fetchTimer.start();
+        pages = capturePages(port);
+        fetches.push_back(ms(fetchTimer));
+    };
     for (int round = 0; round < rounds; ++round) {
+        const QString folder = home.filePath(QStringLiteral("round%1").arg(round));
+        Sync sync;
+        if (round % 2 == 0) {
+            fetchFloor();
+            sync = syncOnce(port, accounts, folder);
+        } else {
+            sync = syncOnce(port, accounts, folder);
+            fetchFloor();
+        }
         QElapsedTimer parseTimer;
         parseTimer.start();
         const QVector<Row> rows = parse(pages);
@@ -236,8 +250,6 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "the parse floor read %d of %d records\n", int(rows.size()), count);
             return 1;
         }
-        const QString folder = home.filePath(QStringLiteral("round%1").arg(round));
-        const Sync sync = syncOnce(port, accounts, folder);
         // The insert floor: the rows this sync stored, copied into an empty table of the
         // client's own definition (its indexes included), one transaction per page.
         const QString floorPath = home.filePath(QStringLiteral("floor%1.db").arg(round));
@@ -255,16 +267,19 @@ int main(int argc, char* argv[])
         inserts.push_back(insert);
         syncs.push_back(sync.ms);
         worstPeak = std::max(worstPeak, sync.peakKiB);
-        std::printf("round %d: sync %8.0f ms (%7.0f entries/s, %lld rows, peak %4ld MB) | parse %6.0f ms | "
-                    "insert %6.0f ms\n",
+        std::printf("round %d: sync %8.0f ms (%7.0f entries/s, %lld rows, peak %4ld MB) | fetch %6.0f ms | "
+                    "parse %6.0f ms | insert %6.0f ms\n",
             round + 1, sync.ms, sync.ms > 0 ? sync.rows * 1000.0 / sync.ms : 0.0, static_cast<long long>(sync.rows),
-            sync.peakKiB / 1024, parses.back(), inserts.back());
+            sync.peakKiB / 1024, fetches.back(), parses.back(), inserts.back());
     }
-    const double bestSync = *std::min_element(syncs.begin(), syncs.end());
-    const double floor
-        = *std::min_element(parses.begin(), parses.end()) + *std::min_element(inserts.begin(), inserts.end());
-    std::printf("best: sync %.0f ms, floors %.0f ms; ratio %.2f (goal 3 or less); peak %ld MB (goal under 250 MB)\n",
-        bestSync, floor, floor > 0 ? bestSync / floor : -1.0, worstPeak / 1024);
+    const double syncMs = median(syncs);
+    const double fetch = median(fetches), parsed = median(parses), insert = median(inserts);
+    const double all = fetch + parsed + insert;
+    std::printf("median of %d rounds (load %s): sync %.0f ms; floors fetch %.0f + parse %.0f + insert %.0f ms\n",
+        rounds, loadAverage().c_str(), syncMs, fetch, parsed, insert);
+    std::printf("ratio reported: median sync / (fetch + parse + insert floors) = %.2f; to the parse and insert "
+                "floors alone %.2f (goal 3 or less); peak %ld MB (goal under 250 MB)\n",
+        all > 0 ? syncMs / all : -1.0, parsed + insert > 0 ? syncMs / (parsed + insert) : -1.0, worstPeak / 1024);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     return 0;

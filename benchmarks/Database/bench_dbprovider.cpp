@@ -1,6 +1,8 @@
 // Inserts and reads back 100,000 mail-header rows through the table template, and
 // the same through the plain SQLite C API (one transaction, one prepared
-// statement: the floor), in several interleaved rounds on fresh files, and prints
+// statement: the floor, which binds text as the layer does, UTF-16 without a copy, and
+// writes dates with the layer's own formatter, so that only the layer's own work is
+// compared), in several interleaved rounds on fresh files, and prints
 // the best and the median of each side and the ratios layer/plain of the medians
 // (the figure to compare) and of the bests. A single noisy round moves neither.
 //
@@ -8,6 +10,7 @@
 
 #include "Database/DatabaseUtils.h"
 #include "Database/DbProvider.h"
+#include "Database/NativeWrite.h"
 #include "Database/SqliteCipherDriver.h"
 
 #include <QCoreApplication>
@@ -151,10 +154,10 @@ QString columnText(sqlite3_stmt* statement, int column)
         reinterpret_cast<const char*>(sqlite3_column_text(statement, column)), sqlite3_column_bytes(statement, column));
 }
 
+/// @p text stays alive until the statement has run: bound without a copy.
 void bindText(sqlite3_stmt* statement, int index, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(statement, index, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_STATIC);
 }
 
 Timing runPlain(const QString& path, const QVector<QSharedPointer<Header>>& headers)
@@ -182,15 +185,20 @@ Timing runPlain(const QString& path, const QVector<QSharedPointer<Header>>& head
         "(?,?,?,?,?,?,?,?,?)",
         -1, &insert, nullptr);
     for (const auto& header : headers) {
+        const QString mailbox = header->mailbox();
+        const QString subject = header->subject();
+        const QString from = header->from();
+        const QString preview = header->preview();
+        const QByteArray date = NativeWrite::isoDateWithMs(header->date());
         sqlite3_bind_int64(insert, 1, header->uid());
-        bindText(insert, 2, header->mailbox());
-        bindText(insert, 3, header->subject());
-        bindText(insert, 4, header->from());
-        bindText(insert, 5, header->date().toString(Qt::ISODateWithMs));
+        bindText(insert, 2, mailbox);
+        bindText(insert, 3, subject);
+        bindText(insert, 4, from);
+        sqlite3_bind_text(insert, 5, date.constData(), date.size(), SQLITE_STATIC);
         sqlite3_bind_int(insert, 6, header->size());
         sqlite3_bind_int(insert, 7, header->flags());
         sqlite3_bind_int(insert, 8, header->seen() ? 1 : 0);
-        bindText(insert, 9, header->preview());
+        bindText(insert, 9, preview);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             std::fprintf(stderr, "plain insert failed: %s\n", sqlite3_errmsg(db));
         }

@@ -1,16 +1,18 @@
 // How often the signed-in client wakes up at rest, beside a floor: a bare Qt widgets program
 // showing one window at rest. Maerlune starts on a stored account against the loopback test
-// server, signs in and synchronises a small mailbox; once it long-polls, it is left alone for a
+// server, signs in and synchronises an inbox of 10,000 messages; once it long-polls, it is left alone for a
 // while, then its threads' context switches (voluntary and not: each is a wake-up) are counted
 // over the measured seconds. The long poll's own answers in that time are counted too, since
 // every answer wakes the client by design. Rounds alternate which program goes first. Printed:
 // wake-ups a second of each (medians over the rounds), long-poll answers a second, and the
 // figure to compare with the goal, the client's wake-ups a second above the floor's and its
-// long poll's: goal under 1. The busiest threads of the last round are listed by name.
+// long poll's: goal under 1. The busiest threads of the last round are listed by name. Beside
+// them, each program's memory at rest (resident, and its peak), medians over the rounds.
 //
-// Usage: bench_idlewakeups [rounds] [seconds]   (default 3 rounds of 20 s; runs offscreen
-// without a display)
+// Usage: bench_idlewakeups [rounds] [seconds] [messages]   (default 3 rounds of 20 s, 10,000
+// messages; runs offscreen without a display)
 
+#include "../BenchMemory.h"
 #include "StoredTestAccount.h"
 
 #include <XimssTestServer/XimssTestServer.h>
@@ -30,10 +32,15 @@
 
 namespace {
 
-const QByteArray Fixture = R"({ "server": { "domain": "example.test" },
+QByteArray fixture(int messages)
+{
+    return QStringLiteral(R"({ "server": { "domain": "example.test" },
     "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
-                    "mailboxes": [ { "name": "INBOX", "generate": { "count": 200, "seed": 1 } }, { "name": "Sent" },
-                                   { "name": "Drafts" }, { "name": "Trash" } ] } ] })";
+                    "mailboxes": [ { "name": "INBOX", "generate": { "count": %1, "seed": 1 } }, { "name": "Sent" },
+                                   { "name": "Drafts" }, { "name": "Trash" } ] } ] })")
+        .arg(messages)
+        .toUtf8();
+}
 
 /// Context switches of each thread of @p pid, by "tid name".
 QMap<QString, qint64> switchesByThread(qint64 pid)
@@ -80,6 +87,8 @@ struct Measurement
 {
     double wakeupsPerSecond = -1;
     double pollsPerSecond = 0;
+    long restKiB = -1;
+    long peakKiB = -1;
     QMap<QString, qint64> perThread;
 };
 
@@ -118,6 +127,8 @@ Measurement measure(const QString& program, const QProcessEnvironment& environme
         }
         result.wakeupsPerSecond = total(result.perThread) / elapsed;
         result.pollsPerSecond = (server.requests(XimssTest::Endpoint::Poll).size() - pollsBefore) / elapsed;
+        result.restKiB = statusKiB("VmRSS:", process.processId());
+        result.peakKiB = statusKiB("VmHWM:", process.processId());
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     }
     if (!process.waitForFinished(30000)) {
@@ -144,9 +155,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
     const int seconds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
+    const int messages = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 10000;
 
     XimssTest::XimssTestServer server;
-    if (!server.loadFixtureJson(Fixture) || !server.listen()) {
+    if (!server.loadFixtureJson(fixture(messages)) || !server.listen()) {
         std::fprintf(stderr, "the test server did not start\n");
         return 1;
     }
@@ -158,14 +170,14 @@ int main(int argc, char** argv)
     }
     QProcessEnvironment environment = programEnvironment(home.path());
     environment.insert(QStringLiteral("MAERLUNE_FLOOR_STAY"), QStringLiteral("1"));
-    std::printf("platform: %s; %d rounds of %d s at rest\n",
+    std::printf("platform: %s; %d rounds of %d s at rest; an inbox of %d messages\n",
         qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
             QStringLiteral("xcb on ") + environment.value(QStringLiteral("DISPLAY")))),
-        rounds, seconds);
+        rounds, seconds, messages);
 
     const QString maerlune = QStringLiteral(MAERLUNE_PROGRAM);
     const QString floor = QStringLiteral(FLOOR_PROGRAM);
-    QVector<double> client, clientPolls, bare, aboveFloor;
+    QVector<double> client, clientPolls, bare, aboveFloor, clientRest, clientPeak, bareRest, barePeak;
     QMap<QString, qint64> lastThreads;
     for (int round = 0; round < rounds; ++round) {
         Measurement program;
@@ -191,6 +203,10 @@ int main(int argc, char** argv)
         bare << base.wakeupsPerSecond;
         aboveFloor << program.wakeupsPerSecond - base.wakeupsPerSecond - program.pollsPerSecond;
         lastThreads = program.perThread;
+        clientRest << program.restKiB / 1024.0;
+        clientPeak << program.peakKiB / 1024.0;
+        bareRest << base.restKiB / 1024.0;
+        barePeak << base.peakKiB / 1024.0;
         std::printf("round %d: Maerlune %.2f/s (long-poll answers %.2f/s), floor %.2f/s\n", round + 1,
             program.wakeupsPerSecond, program.pollsPerSecond, base.wakeupsPerSecond);
     }
@@ -203,6 +219,9 @@ int main(int argc, char** argv)
     const double above = median(aboveFloor);
     std::printf("  figure to compare: Maerlune - floor - long-poll answers = %.2f/s; goal under 1: %s\n", above,
         above < 1 ? "met" : "missed");
+    std::printf("memory at rest, medians of %d rounds: Maerlune %.0f MiB resident (peak %.0f MiB), floor %.0f MiB "
+                "(peak %.0f MiB)\n",
+        int(client.size()), median(clientRest), median(clientPeak), median(bareRest), median(barePeak));
     QVector<QPair<qint64, QString>> busiest;
     for (auto it = lastThreads.begin(); it != lastThreads.end(); ++it) {
         busiest.append({ it.value(), it.key() });

@@ -1,15 +1,18 @@
 // Parsing .eml files: the client's MIME parser (MimeticWrapper: header fields, addresses,
-// date, the MIME tree with every body decoded) beside Python's email parser with
-// policy.default reading the same files in the same run (BytesParser, then the same
-// fields read and every leaf's payload decoded), rounds interleaved. The floor is reading
-// the files' bytes alone. The corpus is written first: files of the shapes real mail has
+// date, the MIME tree with every body decoded) beside a compiled parser doing the same work on
+// the same bytes in the same run: Debian's mimetic alone (each file parsed whole into its
+// entity tree, the sender, recipients, subject and date fields read, every leaf's transfer
+// encoding undone and its text turned into Unicode by its charset), rounds interleaved.
+// Python's email parser with policy.default is run as well, for reference only. Reading the
+// files' bytes alone is printed too. The corpus is written first: files of the shapes real mail has
 // (plain and HTML text, alternatives, related images, attachments of several sizes,
 // forwarded messages, RFC 2047 and 2231 names, 8-bit and CP1251 text), made from the
 // parser test's fixtures and varied per file.
 //
 //     bench_emlparse [files=10000] [rounds=5]
 //
-// Reported: the median of the rounds for each, and the ratio parser / Python (goal: under 1).
+// Reported: the median of the rounds for each, and the ratio parser / mimetic (the compiled
+// floor) beside the ratio parser / Python (goal: under 1).
 
 #include "../BenchStats.h"
 #include "Mimetic/MimeticWrapper.h"
@@ -18,11 +21,16 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>
 
+#include <mimetic/mimetic.h>
+
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +142,51 @@ for raw in data:
 print(time.perf_counter() - start, parts)
 )";
 
+/// The compiled floor's walk of one entity: its fields read, a leaf's body decoded and its
+/// text made Unicode. Returns the leaves.
+int walkMimetic(const mimetic::MimeEntity& entity, QHash<QByteArray, QTextCodec*>& codecs)
+{
+    const mimetic::Header& header = entity.header();
+    volatile std::size_t seen
+        = header.from().size() + header.to().size() + header.subject().size() + header.field("Date").value().size();
+    (void)seen;
+    const mimetic::MimeEntityList& children = entity.body().parts();
+    if (!children.empty()) {
+        int leaves = 0;
+        for (const mimetic::MimeEntity* child : children) {
+            leaves += walkMimetic(*child, codecs);
+        }
+        return leaves;
+    }
+    const mimetic::Body& body = entity.body();
+    const std::string mechanism = header.contentTransferEncoding().mechanism();
+    std::string decoded;
+    if (mechanism == "base64") {
+        mimetic::Base64::Decoder decoder;
+        mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
+    } else if (mechanism == "quoted-printable") {
+        mimetic::QP::Decoder decoder;
+        mimetic::decode(body.begin(), body.end(), decoder, std::back_inserter(decoded));
+    } else {
+        decoded.assign(body.begin(), body.end());
+    }
+    const mimetic::ContentType& type = header.contentType();
+    volatile std::size_t name = header.contentDisposition().param("filename").size() + type.param("name").size();
+    (void)name;
+    if (type.type() == "text") {
+        const QByteArray charset = QByteArray::fromStdString(type.param("charset")).toLower();
+        auto found = codecs.find(charset);
+        if (found == codecs.end()) {
+            found = codecs.insert(charset, QTextCodec::codecForName(charset.isEmpty() ? "us-ascii" : charset));
+        }
+        const QString text = *found ? (*found)->toUnicode(decoded.data(), int(decoded.size()))
+                                    : QString::fromUtf8(decoded.data(), int(decoded.size()));
+        volatile int size = text.size();
+        (void)size;
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,8 +206,10 @@ int main(int argc, char** argv)
     const QStringList names = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
 
     std::vector<double> ours;
+    std::vector<double> compiled;
     std::vector<double> python;
     std::vector<double> floor;
+    QHash<QByteArray, QTextCodec*> codecs;
     for (int round = 0; round < rounds; ++round) {
         // Reading the bytes: the floor, and the parser's input.
         QElapsedTimer timer;
@@ -168,13 +223,35 @@ int main(int argc, char** argv)
         }
         floor.push_back(timer.nsecsElapsed() / 1e6);
 
-        timer.restart();
+        const auto runOurs = [&]() {
+            timer.restart();
+            int parts = 0;
+            for (const QByteArray& bytes : files) {
+                const MimeticWrapper parsed(bytes);
+                parts += parsed.mime().size();
+            }
+            ours.push_back(timer.nsecsElapsed() / 1e6);
+            return parts;
+        };
+        const auto runCompiled = [&]() {
+            timer.restart();
+            int leaves = 0;
+            for (const QByteArray& bytes : files) {
+                const mimetic::MimeEntity entity(bytes.constData(), bytes.constData() + bytes.size());
+                leaves += walkMimetic(entity, codecs);
+            }
+            compiled.push_back(timer.nsecsElapsed() / 1e6);
+            return leaves;
+        };
         int parts = 0;
-        for (const QByteArray& bytes : files) {
-            const MimeticWrapper parsed(bytes);
-            parts += parsed.mime().size();
+        int leaves = 0;
+        if (round % 2 == 0) {
+            parts = runOurs();
+            leaves = runCompiled();
+        } else {
+            leaves = runCompiled();
+            parts = runOurs();
         }
-        ours.push_back(timer.nsecsElapsed() / 1e6);
 
         QProcess process;
         process.start(
@@ -184,15 +261,19 @@ int main(int argc, char** argv)
             return 1;
         }
         python.push_back(process.readAllStandardOutput().split(' ').value(0).toDouble() * 1000);
-        std::printf("round %d: parser %.1f ms, python %.1f ms, floor %.1f ms (%d messages)\n", round + 1, ours.back(),
-            python.back(), floor.back(), parts);
+        std::printf(
+            "round %d: parser %.1f ms (%d parts), mimetic %.1f ms (%d leaves), python %.1f ms, reading %.1f ms\n",
+            round + 1, ours.back(), parts, compiled.back(), leaves, python.back(), floor.back());
     }
     const double parser = median(ours);
+    const double floorParser = median(compiled);
     const double reference = median(python);
-    std::printf("%d files, %d rounds, load %s\n", count, rounds, loadAverage().c_str());
+    std::printf("%d files, medians of %d interleaved rounds, load %s\n", count, rounds, loadAverage().c_str());
     std::printf("parser (MimeticWrapper): %.1f ms\n", parser);
-    std::printf("python email, policy.default: %.1f ms\n", reference);
-    std::printf("floor (reading the files): %.1f ms\n", median(floor));
-    std::printf("ratio parser / python: %.2f (goal: under 1)\n", parser / reference);
+    std::printf("floor, compiled (mimetic alone, same fields and decoding): %.1f ms\n", floorParser);
+    std::printf("python email, policy.default (reference): %.1f ms\n", reference);
+    std::printf("reading the files: %.1f ms\n", median(floor));
+    std::printf("ratio parser / mimetic floor: %.2f; parser / python: %.2f (goal: under 1)\n", parser / floorParser,
+        parser / reference);
     return 0;
 }

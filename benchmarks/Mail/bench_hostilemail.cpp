@@ -5,7 +5,9 @@
 // and the floor are interleaved. "show" runs from presenting the message until its body is
 // set into the view (a large body is prepared on a worker meanwhile, and the GUI thread is
 // free). Reported: the median of each case's rounds, the floor's, and the ratio
-// case / floor.
+// case / floor; and for "show" the longest block of the GUI thread (the longest gap between
+// two ticks of a 1 ms timer on it while the message is presented; goal: under 100 ms), the
+// worst of the rounds, beside the floor's.
 //
 //     bench_hostilemail [rounds]
 
@@ -118,6 +120,8 @@ int main(int argc, char** argv)
         std::vector<double> parseFloor;
         std::vector<double> show;
         std::vector<double> showFloor;
+        double longestBlock = 0;
+        double longestBlockFloor = 0;
     };
     Case cases[] = { { "80 nested forwards", nestedForwards(80, 9000), {}, {}, {}, {}, {} },
         { "10,000 parts", manyParts(10000), {}, {}, {}, {}, {} } };
@@ -127,8 +131,22 @@ int main(int argc, char** argv)
     MailViewForm view;
     view.resize(1000, 800);
     view.show();
+    // The GUI thread's longest block while a message is presented: the longest gap between
+    // two ticks of a timer that asks to run every millisecond.
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&]() {
+        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
     // Presents @p email and waits until its body is in the view.
-    const auto present = [&view](const QSharedPointer<EMail>& email) {
+    const auto present = [&](const QSharedPointer<EMail>& email) {
+        longestGap = 0;
+        sinceTick.start();
+        ticks.start();
         bool shown = false;
         QEventLoop loop;
         const auto connection = QObject::connect(&view, &MailViewForm::bodyShown, &loop, [&]() {
@@ -141,6 +159,8 @@ int main(int argc, char** argv)
             loop.exec();
         }
         QObject::disconnect(connection);
+        ticks.stop();
+        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
     };
     for (int round = 0; round < rounds; ++round) {
         for (Case& c : cases) {
@@ -149,8 +169,10 @@ int main(int argc, char** argv)
             c.parse.push_back(milliseconds([&] { hostile = parsed(c.xml); }));
             c.parseFloor.push_back(milliseconds([&] { plain = parsed(c.floor); }));
             c.show.push_back(milliseconds([&] { present(hostile); }));
+            c.longestBlock = std::max(c.longestBlock, longestGap);
             QCoreApplication::processEvents();
             c.showFloor.push_back(milliseconds([&] { present(plain); }));
+            c.longestBlockFloor = std::max(c.longestBlockFloor, longestGap);
             QCoreApplication::processEvents();
         }
     }
@@ -162,6 +184,9 @@ int main(int argc, char** argv)
                     "ratio %5.1f)\n",
             c.name, median(c.parse), median(c.parseFloor), median(c.parse) / median(c.parseFloor), median(c.show),
             median(c.showFloor), median(c.show) / median(c.showFloor));
+        std::printf("%-20s longest GUI block while shown %.1f ms (floor %.1f ms; goal under 100 ms), worst of %d "
+                    "rounds\n",
+            c.name, c.longestBlock, c.longestBlockFloor, rounds);
     }
     return 0;
 }

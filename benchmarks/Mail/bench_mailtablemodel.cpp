@@ -4,17 +4,19 @@
 // page by page as a view reads it (the longest wait for one page), and a search;
 // then the same queries straight through the SQLite C API as the floor, and the
 // process's peak memory. The search and the sort by date also run beside their plain
-// queries in interleaved rounds, with the medians and the ratio model / plain query. Last, a
+// queries in interleaved rounds, with the medians and the ratio model / plain query (the plain
+// queries are the model's two for a selection: its first page, then its count). Last, a
 // sync-like burst: new messages stored and announced one
 // by one to the open list, until the list has placed them all and shows the first.
 //
 //     bench_mailtablemodel [messages] [added messages]
 
+#include "../BenchFreshStore.h"
+#include "../BenchMemory.h"
 #include "../BenchStats.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
-#include "Database/UpdateDbProvider.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
@@ -116,16 +118,7 @@ double sqliteFloor(sqlite3* db, const char* sql, int* rows = nullptr)
 
 long peakMemoryKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    return -1;
+    return statusKiB("VmHWM:");
 }
 
 } // namespace
@@ -150,10 +143,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
     }
-    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
-    // The store is made as the program makes a new one: its version first (so that the mail
-    // manager finds it current and runs no update script), then the tables.
-    if (!UpdateDbProvider(db).checkUpdate(QStringLiteral("mail"))) {
+    if (!makeFreshStore(db, QStringLiteral("mail"))) {
         std::fprintf(stderr, "cannot record the store's version\n");
         return 1;
     }
@@ -185,9 +175,8 @@ int main(int argc, char* argv[])
         malloc_trim(0);
     }
 #endif
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-    clearRefs.close();
+    const bool peakReset = resetPeak();
+    const long residentAtStart = statusKiB("VmRSS:");
 
     Kestrune::Environment::XIMSSAgent agent(QSharedPointer<XIMSSConnectionInfo>::create());
     agent.attachPlugin(new MailManager(&agent));
@@ -232,6 +221,7 @@ int main(int argc, char* argv[])
         ++pages;
     }
     const double scrollTotal = milliseconds(scrolling);
+    const long residentAfterScroll = statusKiB("VmRSS:");
     // Jumping to the end, as dragging the scroll bar does.
     model->select();
     QSignalSpy jumped(model, &MailTableModel::selectFinished);
@@ -253,7 +243,8 @@ int main(int argc, char* argv[])
     {
         const char* name;
         std::function<double()> model;
-        const char* floorSql;
+        /// The statements the model runs for it: its first page, then its count.
+        std::vector<const char*> floorSql;
         std::vector<double> modelRounds;
         std::vector<double> floorRounds;
     };
@@ -267,22 +258,34 @@ int main(int argc, char* argv[])
                 model->setFindString(QString(), {});
                 return time;
             },
-            "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';", {}, {} },
+            { "SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%' ORDER BY Date DESC, IID "
+              "LIMIT 100;",
+                "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';" },
+            {}, {} },
         { "sort by date",
             [&]() {
                 model->setSort(MailTableModel::Date, Qt::DescendingOrder);
                 return selectAndFirstPage(*model);
             },
-            "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;", {}, {} },
+            { "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;",
+                "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';" },
+            {}, {} },
+    };
+    const auto floorOf = [raw](const Pair& pair) {
+        double time = 0;
+        for (const char* sql : pair.floorSql) {
+            time += sqliteFloor(raw, sql);
+        }
+        return time;
     };
     const int pairRounds = 7;
     for (int round = 0; round < pairRounds; ++round) {
         for (Pair& pair : pairs) {
             if (round % 2 == 0) {
                 pair.modelRounds.push_back(pair.model());
-                pair.floorRounds.push_back(sqliteFloor(raw, pair.floorSql));
+                pair.floorRounds.push_back(floorOf(pair));
             } else {
-                pair.floorRounds.push_back(sqliteFloor(raw, pair.floorSql));
+                pair.floorRounds.push_back(floorOf(pair));
                 pair.modelRounds.push_back(pair.model());
             }
         }
@@ -308,11 +311,13 @@ int main(int argc, char* argv[])
     const int listed = model->rowCount();
     QElapsedTimer adding;
     adding.start();
+    double announced = 0;
     {
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         for (const QSharedPointer<EMail>& email : qAsConst(added)) {
             Q_EMIT agent.getPlugin<MailManager>()->emailAdded(email);
         }
+        announced = milliseconds(adding);
         while (model->rowCount() < listed + addedCount && inserted.wait(60000)) { }
     }
     const double placed = milliseconds(adding);
@@ -324,6 +329,34 @@ int main(int argc, char* argv[])
     const QSharedPointer<EMail> top = model->fetchEmail(model->index(0, 0));
     const bool newestFirst = top && top->uid() == count + addedCount;
 
+    // The same burst into a list sorted oldest first: the new messages go to its end, the
+    // farthest place from the top.
+    model->setSort(MailTableModel::Date, Qt::AscendingOrder);
+    selectAndFirstPage(*model);
+    MailDbProvider::Mails appended;
+    {
+        QRandomGenerator random(29);
+        for (int number = count + addedCount + 1; number <= count + 2 * addedCount; ++number) {
+            appended << realisticMessage(number, random);
+        }
+        MailDbProvider table(db);
+        if (!table.insert(appended)) {
+            std::fprintf(stderr, "insert failed\n");
+            return 1;
+        }
+    }
+    const int listedBefore = model->rowCount();
+    QElapsedTimer appending;
+    appending.start();
+    {
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        for (const QSharedPointer<EMail>& email : qAsConst(appended)) {
+            Q_EMIT agent.getPlugin<MailManager>()->emailAdded(email);
+        }
+        while (model->rowCount() < listedBefore + addedCount && inserted.wait(60000)) { }
+    }
+    const double placedAtEnd = milliseconds(appending);
+
     std::printf("message list model, %d messages:\n", count);
     std::printf("  first 100 rows after opening:   %8.1f ms\n", firstRows);
     std::printf("  sort by date, first rows:       %8.1f ms\n", byDate);
@@ -332,16 +365,18 @@ int main(int argc, char* argv[])
         "  scroll to end: %d pages, %.0f ms in all, longest page wait %.1f ms\n", pages, scrollTotal, longestWait);
     std::printf("  jump to the last row:           %8.1f ms\n", jumpToEnd);
     std::printf("  search subject (%d found):      %8.1f ms\n", found, search);
-    std::printf("interleaved with the plain query, medians of %d rounds (load average %s):\n", pairRounds,
-        loadAverage().c_str());
+    std::printf("interleaved with the plain queries (first page + count), medians of %d rounds (load average %s):\n",
+        pairRounds, loadAverage().c_str());
     for (const Pair& pair : pairs) {
         const double modelTime = median(pair.modelRounds);
         const double floorTime = median(pair.floorRounds);
         std::printf("  %-16s model %8.1f ms, plain query (floor) %8.1f ms, ratio model / floor %.2f\n", pair.name,
             modelTime, floorTime, modelTime / floorTime);
     }
-    std::printf("  sync adds %d messages one by one: all placed %.1f ms, first row shown %.1f ms%s\n", addedCount,
-        placed, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
+    std::printf("  sync adds %d messages one by one: all placed %.1f ms (%.1f ms of it announcing them), first row "
+                "shown %.1f ms%s (goal: placed under 100 ms)\n",
+        addedCount, placed, announced, shown, newestFirst ? "" : " (WRONG ROW ON TOP)");
+    std::printf("  the same into the list oldest first (placed at its end): all placed %.1f ms\n", placedAtEnd);
 
     const double floorCount = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';");
     const double floorFirst
@@ -366,6 +401,9 @@ int main(int argc, char* argv[])
         floorCount, floorFirst, floorDate, floorSender, floorLast, floorLastByOffset, floorSearch);
     std::printf("peak memory: %ld MiB while filling, %ld MiB %s\n", fillPeak / 1024, peakMemoryKiB() / 1024,
         peakReset ? "from the model on" : "in all (the peak could not be reset)");
+    std::printf("resident: %ld MiB when the model was made, %ld MiB after the scroll to the end: the list's rows "
+                "%+ld MiB (goal: flat in the folder's size)\n",
+        residentAtStart / 1024, residentAfterScroll / 1024, (residentAfterScroll - residentAtStart) / 1024);
     delete model;
     return 0;
 }

@@ -26,16 +26,20 @@
 // row of the list (a message, not a placeholder), and the ratio first row / first window.
 // The goal is the first real row within 1 s of the page opening, whatever the folder size.
 //
+// Each round also runs the same sync with the page closed (before the open one in odd rounds,
+// after it in even ones) and prints the ratio of the medians, page open / page closed (goal:
+// 1.2 or less): what the open list costs the sync.
+//
 // Run it from an optimised build:
 //
 //     bench_mailsync [messages] [rounds]
 
+#include "../BenchFreshStore.h"
 #include "../BenchProcess.h"
 #include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "../PlainHttpClient.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
@@ -181,13 +185,14 @@ long long parseFloor(const QVector<QByteArray>& replies)
     return reports;
 }
 
-/// A fresh mail database with the client's schema, empty.
+/// A fresh mail database as the program makes a new one (its version recorded: the mail
+/// manager ran the 3.8.0 update script over it, which failed with "no such column: Anno").
 QSqlDatabase freshMailDb(const QString& path, const QString& connection)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), connection);
     db.setDatabaseName(path);
-    if (db.open()) {
-        AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), db);
+    if (db.open() && !makeFreshStore(db, QStringLiteral("mail"))) {
+        std::fprintf(stderr, "cannot record the store's version\n");
     }
     return db;
 }
@@ -204,37 +209,38 @@ struct SyncResult
 };
 
 /// One real sync: a signed-in agent, its mail manager on a fresh database, until the folder
-/// is loaded with every message stored.
-SyncResult realSync(quint16 port, const QSqlDatabase& accounts, const QString& mailPath, int count, int round)
+/// is loaded with every message stored; with the mail page open on the folder when @p pageOpen.
+SyncResult realSync(
+    quint16 port, const QSqlDatabase& accounts, const QString& mailPath, int count, int round, bool pageOpen = true)
 {
     SyncResult result;
     const QString connection = QStringLiteral("bench-mail-%1").arg(round);
     {
         QSqlDatabase mail = freshMailDb(mailPath, connection);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-        info->setUserName(QStringLiteral("load@example.test"));
-        info->setSSL(false);
-        auto agent = std::make_unique<XIMSSAgent>(accounts, info);
-        agent->initializeAccountData(info);
+        auto agent = benchLoadAgent(accounts, port);
         MailManager* manager = agent->getPlugin<MailManager>();
         manager->setDbEngine(mail);
         resetPeak();
         result.startKiB = statusKiB("VmRSS:");
         QElapsedTimer timer;
         // The mail page, open on the folder from the start.
-        std::unique_ptr<MailTableModel> page(MailTableModel::createMailTableModel(agent.get(), nullptr));
-        page->setMailboxFilter(Folder);
-        page->setSort(MailTableModel::Date, Qt::DescendingOrder);
-        page->select();
+        std::unique_ptr<MailTableModel> page(
+            pageOpen ? MailTableModel::createMailTableModel(agent.get(), nullptr) : nullptr);
+        if (page) {
+            page->setMailboxFilter(Folder);
+            page->setSort(MailTableModel::Date, Qt::DescendingOrder);
+            page->select();
+        }
         const auto noteFirstRow = [&]() {
             // What a view does for its top row; a row not read yet asks for its page.
-            if (result.firstRowMs < 0 && page->rowCount() > 0 && page->fetchEmail(page->index(0, 0))) {
+            if (page && result.firstRowMs < 0 && page->rowCount() > 0 && page->fetchEmail(page->index(0, 0))) {
                 result.firstRowMs = ms(timer);
             }
         };
-        QObject::connect(page.get(), &QAbstractItemModel::rowsInserted, noteFirstRow);
-        QObject::connect(page.get(), &QAbstractItemModel::dataChanged, noteFirstRow);
+        if (page) {
+            QObject::connect(page.get(), &QAbstractItemModel::rowsInserted, noteFirstRow);
+            QObject::connect(page.get(), &QAbstractItemModel::dataChanged, noteFirstRow);
+        }
         QObject::connect(
             manager, &MailManager::emailListAdded, [&](const QVector<QSharedPointer<Kestrune::Mail::EMail>>& list) {
                 if (result.firstWindowMs < 0 && !list.isEmpty() && list.first()->getMailboxName() == Folder) {
@@ -279,10 +285,8 @@ int main(int argc, char* argv[])
     SqliteCipherDriver::registerDriver();
     StorageManager::registerPlugin();
     MailManager::registerPlugin();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
 
@@ -291,6 +295,7 @@ int main(int argc, char* argv[])
     std::vector<double> firstRows;
     std::vector<double> firstWindows;
     std::vector<double> syncs;
+    std::vector<double> closedSyncs;
     std::vector<double> fetches;
     std::vector<double> parses;
     std::vector<double> inserts;
@@ -299,12 +304,26 @@ int main(int argc, char* argv[])
     bool ok = true;
     for (int round = 1; round <= rounds && ok; ++round) {
         const QString mailPath = home.filePath(QStringLiteral("mail-%1.db").arg(round));
+        const QString closedPath = home.filePath(QStringLiteral("closed-%1.db").arg(round));
+        const auto closedSync = [&]() {
+            const SyncResult closed = realSync(port, accounts, closedPath, count, rounds + round, false);
+            QFile::remove(closedPath);
+            return closed;
+        };
+        SyncResult closed;
+        if (round % 2 == 1) {
+            closed = closedSync();
+        }
         const SyncResult sync = realSync(port, accounts, mailPath, count, round);
-        if (sync.wallMs < 0 || sync.rows < count) {
-            std::fprintf(stderr, "round %d: the sync did not finish (%d rows)\n", round, sync.rows);
+        if (round % 2 == 0) {
+            closed = closedSync();
+        }
+        if (sync.wallMs < 0 || sync.rows < count || closed.wallMs < 0 || closed.rows < count) {
+            std::fprintf(stderr, "round %d: a sync did not finish (%d and %d rows)\n", round, sync.rows, closed.rows);
             ok = false;
             break;
         }
+        closedSyncs.push_back(closed.wallMs);
         double fetch = -1;
         const QVector<QByteArray> replies = fetchReplies(port, count, &fetch);
         QElapsedTimer timer;
@@ -332,10 +351,10 @@ int main(int argc, char* argv[])
             ok = false;
             break;
         }
-        std::printf("round %d: sync %8.0f ms (%6.0f msg/s, peak %4ld MB, %ld MB at its start) | "
+        std::printf("round %d: sync %8.0f ms (%6.0f msg/s, peak %4ld MB, %ld MB at its start; page closed %6.0f ms) | "
                     "fetch floor %6.0f ms | parse floor %6.0f ms | insert floor %6.0f ms\n",
-            round, sync.wallMs, count / (sync.wallMs / 1000), sync.peakKiB / 1024, sync.startKiB / 1024, fetch, parse,
-            insert);
+            round, sync.wallMs, count / (sync.wallMs / 1000), sync.peakKiB / 1024, sync.startKiB / 1024, closed.wallMs,
+            fetch, parse, insert);
         std::printf("round %d: first window stored %6.0f ms (floor) | first real row %6.0f ms | ratio %.2f | "
                     "first row %6.0f ms after the first window | load average %s\n",
             round, sync.firstWindowMs, sync.firstRowMs, sync.firstRowMs / sync.firstWindowMs,
@@ -368,6 +387,8 @@ int main(int argc, char* argv[])
     std::printf("ratio reported: median sync wall time / median of (fetch + parse + insert floors) = %.2f (goal <= 3); "
                 "to the parse and insert floors alone %.2f\n",
         syncMs / floorMs, syncMs / (median(parses) + median(inserts)));
+    std::printf("page open / page closed, medians: %.0f / %.0f ms = %.2f (goal <= 1.2)\n", syncMs, median(closedSyncs),
+        syncMs / median(closedSyncs));
     std::printf("peak memory of the client during a sync: %ld MB (goal < 300)\n", worstPeak / 1024);
     const double firstRow = median(firstRows);
     const double firstWindow = median(firstWindows);

@@ -1,10 +1,11 @@
 // Importing a PST archive: the sample archive of public mail (the npm package pst-extractor's
 // example/testdata/enron.pst, kept in ~/.cache/maerlune-testdata/) converted and stored in the
 // local mail archive by the import worker, beside Debian's readpst converting the same file to
-// mbox folders, which is the floor. Rounds alternate between the two, each into fresh folders;
-// the figure reported is the ratio of the medians, import over readpst (goal: at most 2). The
-// import's time runs until the archive's write-ahead log has been copied into its file and
-// flushed to disk (readpst leaves its files to the page cache). Both sides' message counts
+// mbox folders, which is the floor. Rounds alternate which of the two goes first, each into
+// fresh folders; the figure reported is the ratio of the medians, import over readpst (goal:
+// at most 2). The import's time runs until the archive's write-ahead log has been copied into
+// its file and flushed to disk; the floor's likewise runs until every file readpst wrote, and
+// its folders, are flushed to disk (fsync), as the import's are. Both sides' message counts
 // are printed so that a round that read less is seen.
 //
 // Usage: bench_pstimport [rounds] [pst file]     (defaults: 7 and the cached sample)
@@ -25,9 +26,32 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace {
+
+/// Flushes every file under @p folder, and the folders themselves, to disk; false when one
+/// could not be.
+bool flushTree(const QString& folder)
+{
+    bool flushed = true;
+    const auto flush = [&flushed](const QString& path) {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        flushed = descriptor >= 0 && ::fsync(descriptor) == 0 && flushed;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    };
+    QDirIterator entries(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        flush(entries.next());
+    }
+    flush(folder);
+    return flushed;
+}
 
 int mboxMessages(const QString& folder)
 {
@@ -73,7 +97,24 @@ int main(int argc, char* argv[])
     for (int round = 0; round < rounds; ++round) {
         const QString name = QStringLiteral("bench-%1").arg(round);
         QElapsedTimer timer;
-        timer.start();
+        QTemporaryDir output;
+        const auto runReadpst = [&]() {
+            timer.restart();
+            const int exit = QProcess::execute(QStringLiteral("readpst"),
+                { QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-o"), output.path(), sample });
+            const bool flushed = exit == 0 && flushTree(output.path());
+            floor.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (exit != 0) {
+                std::printf("readpst failed (%d): install pst-utils (scripts/install-deps.sh)\n", exit);
+            } else if (!flushed) {
+                std::printf("readpst's files could not be flushed\n");
+            }
+            return exit == 0 && flushed;
+        };
+        if (round % 2 == 1 && !runReadpst()) {
+            return 1;
+        }
+        timer.restart();
         PstConverterWorker worker;
         Pst::State last = Pst::Initial;
         QObject::connect(&worker, &PstConverterWorker::state, [&last](Pst::State state) { last = state; });
@@ -97,20 +138,15 @@ int main(int argc, char* argv[])
         bare.convert();
         conversion.push_back(double(timer.nsecsElapsed()) / 1e6);
 
-        QTemporaryDir output;
-        timer.restart();
-        const int exit = QProcess::execute(QStringLiteral("readpst"),
-            { QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-o"), output.path(), sample });
-        floor.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (exit != 0) {
-            std::printf("readpst failed (%d): install pst-utils (scripts/install-deps.sh)\n", exit);
+        if (round % 2 == 0 && !runReadpst()) {
             return 1;
         }
         std::printf("round %d: import %.0f ms (%d messages stored; converting and parsing alone %.0f ms), readpst "
                     "%.0f ms (%d messages)\n",
             round + 1, ours.back(), stored, conversion.back(), floor.back(), mboxMessages(output.path()));
     }
-    std::printf("import median %.0f ms (converting and parsing alone %.0f ms); floor: readpst to mbox median %.0f ms\n",
+    std::printf("import median %.0f ms (converting and parsing alone %.0f ms); floor: readpst to mbox, flushed, "
+                "median %.0f ms\n",
         median(ours), median(conversion), median(floor));
     std::printf("ratio import / readpst (medians): %.2f (goal at most 2.00)\n", median(ours) / median(floor));
     return 0;

@@ -40,7 +40,6 @@
 #include "../BenchStats.h"
 #include "../PlainHttpClient.h"
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
@@ -388,12 +387,7 @@ struct Client
     Client(quint16 port, const QSqlDatabase& accounts, const QString& folder)
     {
         AgentManager::instance()->init(folder, false);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-        info->setUserName(UserName);
-        info->setSSL(false);
-        agent = std::make_unique<XIMSSAgent>(accounts, info);
-        agent->initializeAccountData(info);
+        agent = benchLoadAgent(accounts, port);
         mail = agent->getPlugin<MailManager>();
         calendars = agent->getPlugin<CalendarsManager>();
         contacts = agent->getPlugin<ContactsManager>();
@@ -665,10 +659,8 @@ int main(int argc, char* argv[])
     CalendarsManager::registerPlugin();
     ContactsDatabase::registerAccountPreparation();
     AddressBook::registerBooks();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("bench-accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
     std::printf("%d changes queued offline (%d mail: flags and moves, %d calendar: event updates, %d contacts: "

@@ -27,7 +27,6 @@
 #include "../BenchStats.h"
 #include "../BenchTableCopy.h"
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Logging/LoggerRegistry.h"
 #include "Storage/FileListTransaction.h"
@@ -150,13 +149,9 @@ Sync syncOnce(quint16 port, const QSqlDatabase& accounts, const QString& folder)
     if (!AgentManager::instance()->init(folder, false)) {
         return result;
     }
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-    info->setSSL(false);
-    info->setUserName(QStringLiteral("load@example.test"));
     resetPeak();
-    XIMSSAgent agent(accounts, info);
-    agent.initializeAccountData(info);
+    const auto owned = benchLoadAgent(accounts, port);
+    XIMSSAgent& agent = *owned;
     StorageManager* storage = StorageManager::of(&agent);
     if (!storage) {
         return result;
@@ -231,10 +226,8 @@ int main(int argc, char* argv[])
     Kestrune::LoggerRegistry::instance()->setLevel(
         quiet ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::info);
     StorageManager::registerPlugin();
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("bench-accounts"));
+    if (!accounts.isValid()) {
         return 1;
     }
     QElapsedTimer captureTimer;

@@ -19,9 +19,9 @@
 //     bench_storagetransfer [megabytes] [rounds]   (9 rounds unless told)
 
 #include "../BenchProcess.h"
+#include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Agent/XIMSSAgent.h"
@@ -195,11 +195,9 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     Kestrune::LoggerRegistry::instance()->setLevel(Kestrune::LoggerLevel::warning);
-    QSqlDatabase accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-accounts"));
-    accounts.setDatabaseName(home.filePath(QStringLiteral("accounts.db")));
-    if (!accounts.open() || !AgentConnectionDbProvider(accounts).prepare()
-        || !AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false)) {
-        std::fprintf(stderr, "cannot open the accounts database\n");
+    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("bench-accounts"));
+    if (!accounts.isValid() || !AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false)) {
+        std::fprintf(stderr, "cannot open the account's databases\n");
         return 1;
     }
     const QString local = home.filePath(QStringLiteral("local.bin"));
@@ -208,12 +206,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QByteArray localHash = sha256Of(local);
-    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
-    info->setSSL(false);
-    info->setUserName(QStringLiteral("load@example.test"));
-    XIMSSAgent agent(accounts, info);
-    agent.initializeAccountData(info);
+    const auto owned = benchLoadAgent(accounts, port);
+    XIMSSAgent& agent = *owned;
+    const QSharedPointer<XIMSSConnectionInfo> info = agent.getConnectionInfo();
     {
         QEventLoop loop;
         QObject::connect(&agent, &XIMSSAgent::authorized, &loop, &QEventLoop::quit);

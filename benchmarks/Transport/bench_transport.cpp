@@ -22,7 +22,8 @@
 //
 // Throughput: N "noop" requests (10,000 by default) started at once through the manager,
 // against the floor posting the same requests in packages of 15 one after the other on one
-// kept-alive connection. Wall time and client CPU per request; the ratios reported are
+// kept-alive connection and parsing each answer with pugixml (every response's id read, as
+// the engine must to hand each answer to its request). Wall time and client CPU per request; the ratios reported are
 // engine/floor of the median wall time and of the median CPU.
 //
 // The sides take turns within each round, and every figure comes from the same run.
@@ -56,6 +57,8 @@
 #include <QTimer>
 
 #include <QDir>
+
+#include <pugixml.hpp>
 
 #include <sys/resource.h>
 
@@ -436,12 +439,23 @@ Measure plainThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int req
     const double cpu = cpuSeconds();
     wall.start();
     int failed = 0;
+    long answered = 0;
+    QByteArray answer;
     for (const QByteArray& package : qAsConst(bodies)) {
-        failed += plain.post(package) < 0;
+        failed += plain.post(package, &answer) < 0;
+        pugi::xml_document document;
+        if (document.load_buffer(answer.constData(), size_t(answer.size()))) {
+            for (const pugi::xml_node response : document.child("XIMSS").children("response")) {
+                answered += response.attribute("id").as_llong() > 0;
+            }
+        }
     }
     const Measure measure { wall.nsecsElapsed() / 1e9, cpuSeconds() - cpu };
     if (failed > 0) {
         std::fprintf(stderr, "%d plain post(s) failed\n", failed);
+    }
+    if (answered < requests) {
+        std::fprintf(stderr, "the floor read %ld of %d answers\n", answered, requests);
     }
     return measure;
 }
@@ -462,7 +476,7 @@ void runThroughput(const QSharedPointer<XIMSSConnectionInfo>& info, int requests
         "engine (transaction manager)", median(engineWall), *std::min_element(engineWall.begin(), engineWall.end()),
         perRequest(median(engineCpu)), perRequest(*std::min_element(engineCpu.begin(), engineCpu.end())));
     std::printf("  %-28s wall median %6.3f s (best %6.3f)   CPU median %6.1f us/request (best %6.1f)\n",
-        "floor (plain posts of 15)", median(plainWall), *std::min_element(plainWall.begin(), plainWall.end()),
+        "floor (posts of 15, parsed)", median(plainWall), *std::min_element(plainWall.begin(), plainWall.end()),
         perRequest(median(plainCpu)), perRequest(*std::min_element(plainCpu.begin(), plainCpu.end())));
     std::printf("  ratios engine/floor of the medians: wall %.2f (goal <= 2), CPU %.2f (goal <= 2)\n",
         median(engineWall) / std::max(median(plainWall), 1e-9), median(engineCpu) / std::max(median(plainCpu), 1e-9));

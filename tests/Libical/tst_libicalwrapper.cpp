@@ -185,8 +185,19 @@ private Q_SLOTS:
             vevent("DTSTART;VALUE=DATE:20240329\n")) << 1 << QStringList { "allDay=no", "start=2024-03-29T00:00:00Z" };
         QTest::newRow("a duration gives the end") << calendar(vevent("DTSTART:20240601T080000Z\nDURATION:PT1H30M\n"))
                                                   << 1 << QStringList { "endReal=2024-06-01T09:30:00Z" };
-        QTest::newRow("no busy status is free")
-            << calendar(vevent("DTSTART:20240601T080000Z\n")) << 1 << QStringList { "busy=1" };
+        // RFC 5545: an event without TRANSP is OPAQUE, it makes its time busy.
+        QTest::newRow("no busy status is busy")
+            << calendar(vevent("DTSTART:20240601T080000Z\n")) << 1 << QStringList { "busy=0" };
+        QTest::newRow("transparent is free")
+            << calendar(vevent("DTSTART:20240601T080000Z\nTRANSP:TRANSPARENT\n")) << 1 << QStringList { "busy=1" };
+        QTest::newRow("opaque is busy") << calendar(vevent("DTSTART:20240601T080000Z\nTRANSP:OPAQUE\n")) << 1
+                                        << QStringList { "busy=0" };
+        QTest::newRow("the busy status wins over transparent, before or after it") << calendar(
+            vevent("DTSTART:20240601T080000Z\nX-MICROSOFT-CDO-BUSYSTATUS:TENTATIVE\n"
+                   "TRANSP:TRANSPARENT\n")) << 1 << QStringList { "busy=2" };
+        QTest::newRow("free by the busy status though opaque")
+            << calendar(vevent("DTSTART:20240601T080000Z\nTRANSP:OPAQUE\nX-MICROSOFT-CDO-BUSYSTATUS:FREE\n")) << 1
+            << QStringList { "busy=1" };
         QTest::newRow("busy status out of office")
             << calendar(vevent("DTSTART:20240601T080000Z\nX-MICROSOFT-CDO-BUSYSTATUS:OOF\n")) << 1
             << QStringList { "busy=4" };

@@ -138,21 +138,21 @@ private Q_SLOTS:
             << "boss@bank.test <boss@bank.test> <mallory@evil.test>";
         QTest::newRow("encoded comma in a display name does not split the recipient")
             << QByteArray("To: =?utf-8?q?Doe=2C_John?= <john@d.test>, ann@x.test\n\n") << "to"
-            << "Doe, John <john@d.test> | ann@x.test <ann@x.test>";
+            << "Doe, John <john@d.test> |  <ann@x.test>";
         QTest::newRow("quoted comma in a display name does not split the recipient")
             << QByteArray("To: \"Doe, John\" <john@d.test>\n\n") << "to"
             << "Doe, John <john@d.test>";
         QTest::newRow("quoted pair inside a display name")
             << QByteArray("To: \"Ann \\\"the boss\\\" Lee\" <ann@x.test>\n\n") << "to"
             << "Ann \"the boss\" Lee <ann@x.test>";
-        QTest::newRow("bare address is its own name") << QByteArray("From: ann@x.test\n\n") << "from"
-                                                      << "ann@x.test <ann@x.test>";
+        QTest::newRow("bare address has no name") << QByteArray("From: ann@x.test\n\n") << "from"
+                                                  << " <ann@x.test>";
         QTest::newRow("comment names a bare address") << QByteArray("From: ann@x.test (Ann Lee)\n\n") << "from"
                                                       << "Ann Lee <ann@x.test>";
         QTest::newRow("group with its members") << QByteArray("To: Team: a@x.test, b@x.test;, c@x.test\n\n") << "to"
-                                                << "a@x.test <a@x.test> | b@x.test <b@x.test> | c@x.test <c@x.test>";
+                                                << " <a@x.test> |  <b@x.test> |  <c@x.test>";
         QTest::newRow("two To headers: the last counts") << QByteArray("To: a@x.test\nTo: b@x.test\n\n") << "to"
-                                                         << "b@x.test <b@x.test>";
+                                                         << " <b@x.test>";
         QTest::newRow("folded display name") << QByteArray("To: \"Ann\n Lee\" <ann@x.test>\n\n") << "to"
                                              << "Ann Lee <ann@x.test>";
         QTest::newRow("raw UTF-8 Jürgen stays")

@@ -4,6 +4,7 @@
 // the non-aborting assertion reports ("Assertion Failed!" on the default logging category),
 // or every message (QML script errors among them).
 
+#include <QtCore/QMutex>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
@@ -33,18 +34,26 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-/// Records every message written while it lives; the messages go on to the handler before.
+/// Records every message written while it lives, from any thread; the messages go on to the
+/// handler before.
 class MessageRecorder
 {
 public:
     MessageRecorder()
     {
-        seen().clear();
+        {
+            const QMutexLocker locker(&s_lock);
+            seen().clear();
+        }
         s_previous = qInstallMessageHandler(&MessageRecorder::handle);
     }
     ~MessageRecorder() { qInstallMessageHandler(s_previous); }
     /// The messages recorded so far that contain @p text.
-    static QStringList matching(const QString& text) { return seen().filter(text); }
+    static QStringList matching(const QString& text)
+    {
+        const QMutexLocker locker(&s_lock);
+        return seen().filter(text);
+    }
 
 private:
     static QStringList& seen()
@@ -54,11 +63,15 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        seen() << message;
+        {
+            const QMutexLocker locker(&s_lock);
+            seen() << message;
+        }
         if (s_previous)
             s_previous(type, context, message);
     }
     static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_lock;
 };
 
 } // namespace TestSupport

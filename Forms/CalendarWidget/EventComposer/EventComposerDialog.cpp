@@ -364,6 +364,17 @@ void EventComposerDialog::setup()
     for (const Alarm::Trigger trigger : Alarm::allTriggers()) {
         ui->comboBoxAlarm->addItem(Alarm::toLocaleString(trigger), int(trigger));
     }
+    // A chosen reminder fires only through the program's own reminders ("via Maerlune").
+    const auto updateAlarmHint = [this] {
+        CalendarsManager* calendars = manager();
+        const auto settings = calendars ? calendars->calendarSettings() : nullptr;
+        ui->labelAlarmHint->setVisible(settings && currentTrigger() != Alarm::Disabled && !settings->alarmMaerlune());
+    };
+    connect(ui->comboBoxAlarm, QOverload<int>::of(&QComboBox::currentIndexChanged), this, updateAlarmHint);
+    if (CalendarsManager* calendars = manager(); calendars && calendars->calendarSettings()) {
+        connect(calendars->calendarSettings().data(), &Kestrune::Calendars::CalendarSettings::settingsUpdated, this,
+            updateAlarmHint);
+    }
 
     for (QAbstractSpinBox* field : std::initializer_list<QAbstractSpinBox*> {
              ui->dateEditStart, ui->timeEditStart, ui->dateEditEnd, ui->timeEditEnd }) {

@@ -275,6 +275,12 @@ void Ui_EventComposerDialog::setupUi(QDialog* dialog)
     comboBoxAlarm = combo("comboBoxAlarm");
     gridLayout_2->addWidget(labelAlarm, 11, 0);
     gridLayout_2->addWidget(comboBoxAlarm, 11, 1);
+    // Beside the alarm: why a chosen reminder would not fire here.
+    labelAlarmHint = named(new QLabel(form), "labelAlarmHint");
+    labelAlarmHint->setTextFormat(Qt::PlainText);
+    labelAlarmHint->setWordWrap(true);
+    labelAlarmHint->hide();
+    gridLayout_2->addWidget(labelAlarmHint, 11, 2, 1, 3);
     // The 22 alarm choices; set-up fills them from the alarm triggers, retranslateUi() names them.
     for (int i = 0; i < 22; ++i) {
         comboBoxAlarm->addItem(QString());
@@ -308,6 +314,8 @@ void Ui_EventComposerDialog::retranslateUi(QDialog* dialog)
     labelStatus->setText(tr("Status"));
     checkBoxPrivate->setText(tr("Private"));
     labelAlarm->setText(tr("Alarm"));
+    labelAlarmHint->setText(
+        tr("Reminders of this program are off: turn on \u201cvia Maerlune\u201d in Settings, Calendar."));
     static const char* const alarms[] = { QT_TRANSLATE_NOOP("EventComposerDialog", "Disabled"),
         QT_TRANSLATE_NOOP("EventComposerDialog", "0 min"), QT_TRANSLATE_NOOP("EventComposerDialog", "5 min"),
         QT_TRANSLATE_NOOP("EventComposerDialog", "10 min"), QT_TRANSLATE_NOOP("EventComposerDialog", "15 min"),

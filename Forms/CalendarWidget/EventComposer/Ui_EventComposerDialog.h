@@ -91,6 +91,8 @@ public:
     LibUi::Checkbox* checkBoxPrivate = nullptr;
     QLabel* labelAlarm = nullptr;
     QComboBox* comboBoxAlarm = nullptr;
+    /// Shown while an alarm is chosen and the program's own reminders are off.
+    QLabel* labelAlarmHint = nullptr;
 
     void setupUi(QDialog* dialog);
     /// The form's own texts again (after a language change).

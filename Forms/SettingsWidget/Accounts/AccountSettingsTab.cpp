@@ -5,6 +5,7 @@
 #include "Forms/SettingsWidget/Accounts/ChangePasswordWidget.h"
 #include "Forms/SettingsWidget/Accounts/RecoveryPasswordEmailDialog.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/WidgetPair.h"
 
 #include "Agent/AgentManager.h"
@@ -175,7 +176,17 @@ void AccountSettingsTab::onAccountAddClicked()
 void AccountSettingsTab::onAccountRemoveClicked()
 {
     const QString key = m_model.getPeer(m_list->currentIndex());
-    if (!key.isEmpty())
+    if (key.isEmpty())
+        return;
+    // The removal signs out and deletes what the account keeps on this computer, changes not yet
+    // sent among them: it is asked for, Cancel being the default.
+    const int answer = StyledMessageBox::question(this, tr("Remove Account"),
+        tr("Remove the account %1 from this computer?\n\nYou are signed out, and its mail, calendars and "
+           "contacts kept here are deleted with the changes not yet sent to the server. The account itself "
+           "stays on the server.")
+            .arg(key),
+        tr("Remove"), tr("Cancel"), QString(), 1, 1);
+    if (answer == 0)
         AgentManager::instance()->removeAgent(key);
 }
 

@@ -287,7 +287,28 @@ QString CalendarSettingsTab::shown(const QString& name, bool own) const
 {
     if (!m_prefs)
         return QString();
-    return own ? m_prefs->value(name) : m_prefs->defaultValue(name);
+    const QString value = own ? m_prefs->value(name) : m_prefs->defaultValue(name);
+    return value.isEmpty() ? viewsValue(name) : value;
+}
+
+QString CalendarSettingsTab::viewsValue(const QString& name) const
+{
+    // A server that gives no value for the week's layout leaves the calendar's own defaults in
+    // force (Monday first, Monday to Friday, 10:00 to 18:00): the tab shows what the views use.
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    auto* manager = agent ? agent->getPlugin<CalendarsManager>() : nullptr;
+    const auto settings = manager ? manager->calendarSettings() : nullptr;
+    if (!settings)
+        return QString();
+    if (name == WeekStart)
+        return settings->weekStartString();
+    if (name == WorkDays)
+        return settings->serializeWorkDays();
+    if (name == WorkDayStart)
+        return QString::number(settings->workDayStart());
+    if (name == WorkDayEnd)
+        return QString::number(settings->workDayEnd());
+    return QString();
 }
 
 void CalendarSettingsTab::showSwitch(Switcher* editor, const QString& name, bool own)

@@ -112,8 +112,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    /// The stored value of @p name when @p own, else its default; empty without a store.
+    /// The stored value of @p name when @p own, else its default; where the store holds
+    /// neither, what the calendar views use (viewsValue); empty without a store.
     QString shown(const QString& name, bool own) const;
+    /// The calendar settings' value of a week-layout preference ("WeekStart", "WorkDays",
+    /// "WorkDayStart", "WorkDayEnd"); empty for any other name.
+    QString viewsValue(const QString& name) const;
     void showSwitch(Switcher* editor, const QString& name, bool own);
     /// Writes @p value as the own value when @p button is checked, else resets @p name.
     void write(QFontIconButton* button, const QString& name, const QString& value);

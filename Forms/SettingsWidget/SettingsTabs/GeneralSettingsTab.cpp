@@ -337,7 +337,7 @@ void GeneralSettingsTab::sendLogs()
     QStringList line = CrashReport::command(info, CommandLineOptions::instance()->isSet(CommandLineOptions::flatpak),
         LanguageManager::instance().currentLanguage(), DATABASE_DIR, programFolder, Kestrune::ReportType::Feedback);
     const QString program = line.takeFirst();
-    KLOG_INFO(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Staring Feedback Report at path '{}'...",
+    KLOG_INFO(Kestrune::LoggerRegistry::instance()->defaultLogger(), "Starting Feedback Report at path '{}'...",
         programFolder.toStdString());
     // A tool that cannot start shows nothing: the line above is already in the log.
     if (m_launcher)

@@ -1,6 +1,8 @@
 #include "Forms/Tasks/Embeds/TaskBanners.h"
 
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/ButtonAcceptance.h>
@@ -33,13 +35,13 @@ Button* makeButton(QWidget* parent, const QString& name, const QString& text, st
 
 /// Calls @p next with the read task on @p context's thread while @p context lives; a failed
 /// read calls nothing.
-template <typename Next>
-void whenRead(const QFuture<Tasks::Task>& read, QObject* context, Next next)
+template <typename Value, typename Next>
+void whenRead(const QFuture<Value>& read, QObject* context, Next next)
 {
-    auto* watcher = new QFutureWatcher<Tasks::Task>(context);
+    auto* watcher = new QFutureWatcher<Value>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, next = std::move(next)]() {
         watcher->deleteLater();
-        const QFuture<Tasks::Task> done = watcher->future();
+        const QFuture<Value> done = watcher->future();
         try {
             if (done.resultCount() > 0) {
                 next(done.result());
@@ -111,9 +113,22 @@ RequestBannerWidget::RequestBannerWidget(TaskManagerBridge* bridge, Tasks::Task 
     addButton(accept);
     addButton(tentative);
     addButton(decline);
-    connect(accept, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Accept); });
-    connect(tentative, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Tentative); });
-    connect(decline, &LibUi::AbstractButton::clicked, this, [this]() { sendResponse(Decline); });
+    const std::pair<LibUi::AbstractButton*, Response> answers[]
+        = { { accept, Accept }, { tentative, Tentative }, { decline, Decline } };
+    for (const auto& [button, response] : answers) {
+        // Each answer's own menu: send it now, or with a comment typed there.
+        auto* menu = new EventReplyWidget(button);
+        menu->setObjectName(QStringLiteral("replyMenu") + button->objectName().mid(int(qstrlen("button"))));
+        menu->setOptionsHidden({ EventReplyWidget::DoNotSend, EventReplyWidget::ProposeNewTime });
+        button->setMenu(menu);
+        connect(menu, &EventReplyWidget::sendClicked, this, [this, menu, response = response]() {
+            const QString comment = menu->comment();
+            menu->close();
+            sendResponse(response, comment);
+        });
+        connect(
+            button, &LibUi::AbstractButton::clicked, this, [this, response = response]() { sendResponse(response); });
+    }
 }
 
 void RequestBannerWidget::sendResponse(Response response, const QString& comment)
@@ -166,9 +181,26 @@ CounterBannerWidget::CounterBannerWidget(
         ? QLocale::system().toString(m_task.endAt.toLocalTime(), QLocale::LongFormat)
         : QString();
     setText(tr("New time proposed: %1").arg(due), m_task.subject);
+    auto* review = makeButton<LibUi::ButtonAcceptance>(this, QStringLiteral("buttonReview"), tr("Review Changes"), {});
     auto* decline = makeButton<LibUi::ButtonRejection>(this, QStringLiteral("buttonDecline"), tr("Decline"), {});
+    addButton(review);
     addButton(decline);
+    connect(review, &LibUi::AbstractButton::clicked, this, &CounterBannerWidget::onAcceptClicked);
     connect(decline, &LibUi::AbstractButton::clicked, this, &CounterBannerWidget::onDeclineClicked);
+}
+
+void CounterBannerWidget::onAcceptClicked()
+{
+    if (!m_bridge) {
+        return;
+    }
+    // The user's stored copy opens in the editor; the proposed time is the banner's title.
+    // The banner stays: the proposal can be reviewed again.
+    whenRead(m_bridge->fetchTaskItemByObjectUid(m_task.taskUid), this, [this](const TaskItem& item) {
+        if (m_bridge) {
+            CreateTaskWidget::ConstructForEdit(m_bridge, item.task(), nullptr)->show();
+        }
+    });
 }
 
 void CounterBannerWidget::onDeclineClicked()

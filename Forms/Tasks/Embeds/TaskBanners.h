@@ -74,6 +74,8 @@ public:
         TaskManagerBridge* bridge, Tasks::Task task, Kestrune::Mail::Address sender, QWidget* parent = nullptr);
 
 private Q_SLOTS:
+    /// "Review Changes": the stored task in the task editor.
+    void onAcceptClicked();
     void onDeclineClicked();
 
 private:

@@ -1,5 +1,7 @@
 #include "Forms/UtilityClasses/FolderRows/CalendarItemDelegate.h"
 
+#include "Forms/UtilityClasses/FolderRows/FolderDelegate.h"
+
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -48,13 +50,17 @@ void CalendarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionViewItem textOption = option;
-    textOption.rect.setLeft(option.rect.left() + IconCellWidth);
+    // The row paints its own selection and text as the other folder trees do: the style's
+    // item panel, under the page's style sheet, left a chosen calendar's name white on white.
+    FolderPaintingPrimitives primitives;
+    primitives.init(option);
+    primitives.paintBackground(*painter, option.rect);
+    QRect textRect = option.rect.adjusted(IconCellWidth, 0, -4, 0);
     const bool shared = index.data(BaseMailboxItemModel::SharedOrSubscribedRole).toBool();
     if (shared) {
-        textOption.rect.setRight(option.rect.right() - 24);
+        textRect.setRight(option.rect.right() - 24);
     }
-    QStyledItemDelegate::paint(painter, textOption, index);
+    primitives.paintItemText(*painter, textRect, index.data(Qt::DisplayRole).toString());
 
     const QColor colour = colourData.value<QColor>();
     ThemeManager* theme = ThemeManager::instance();

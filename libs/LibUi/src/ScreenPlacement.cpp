@@ -9,13 +9,38 @@
 
 namespace LibUi {
 
+namespace {
+
+/// The screen whose geometry lies nearest to @p position; the primary screen without any.
+QScreen* nearestScreen(QPoint position)
+{
+    QScreen* nearest = QGuiApplication::primaryScreen();
+    qint64 best = -1;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        const qint64 dx
+            = std::max({ qint64(area.left()) - position.x(), qint64(0), qint64(position.x()) - area.right() });
+        const qint64 dy
+            = std::max({ qint64(area.top()) - position.y(), qint64(0), qint64(position.y()) - area.bottom() });
+        const qint64 distance = dx * dx + dy * dy;
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = screen;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
 void EnsureInsideScreen(QWidget& widget, QPoint position)
 {
     QScreen* screen = QGuiApplication::screenAt(position);
     if (!screen) {
+        // A point just off a screen's edge (a popup centred under an anchor near the edge) is
+        // pushed into the nearest screen where it is, not moved to a corner far from its anchor.
         qWarning() << "Failed to find a screen at position =" << position;
-        screen = QGuiApplication::primaryScreen();
-        position = QPoint(0, 0);
+        screen = nearestScreen(position);
     }
     if (!screen) {
         widget.move(position);

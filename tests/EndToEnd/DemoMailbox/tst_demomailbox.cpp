@@ -24,6 +24,7 @@
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
 #include "Mail/MailboxItemModel.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
@@ -37,6 +38,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
+#include <QtXml/QDomDocument>
 
 namespace {
 
@@ -128,6 +130,33 @@ private Q_SLOTS:
         mail->getSettings()->removeCustomMessageTags(mail->getSettings()->customMessageTags());
         QTRY_COMPARE_WITH_TIMEOUT(
             agent->settings()->mailPasswordRecovery(), QStringLiteral("alice@recovery.example"), Patience);
+        // Its calendar defaults too: the Calendar tab shows the working week from 9:00 to 18:00
+        // (without them it showed no day and 00:00 to 00:00, and each read of the days failed).
+        auto* prefs = agent->getPlugin<PrefSettingsManager>();
+        QVERIFY(prefs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            prefs->defaultValue(QStringLiteral("WorkDayStart")), QStringLiteral("32400"), Patience);
+        QCOMPARE(prefs->defaultValue(QStringLiteral("WorkDayEnd")), QStringLiteral("64800"));
+        QDomDocument days;
+        QVERIFY(days.setContent(prefs->defaultValue(QStringLiteral("WorkDays"))));
+        QCOMPARE(days.documentElement().childNodes().count(), 5);
+    }
+
+    // A reminder picked in the demo fires: the program's own reminders are on for its
+    // accounts, and both have a task list to assign tasks in.
+    void theDemoAccountsHaveRemindersOnAndATaskList()
+    {
+        Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+        QVERIFY(agent);
+        auto* prefs = agent->getPlugin<PrefSettingsManager>();
+        QVERIFY(prefs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            prefs->value(QStringLiteral("CalendarAlarmMaerlune")), QStringLiteral("YES"), Patience);
+        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+            const auto tasks = m_server.mailbox(login, QStringLiteral("Tasks"));
+            QVERIFY2(tasks, qPrintable(login));
+        }
+        QVERIFY(!m_server.mailbox(QStringLiteral("alice"), QStringLiteral("Tasks"))->messages.isEmpty());
     }
 
     // The demo's plain, HTML and outside-domain messages, after a window of either size.

@@ -21,6 +21,7 @@
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Forms/CalendarWidget/EventViewDialog.h"
 #include "Forms/MailWidget/MailWidget.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
 #include "NotifyBlockFactory.h"
@@ -256,8 +257,12 @@ private Q_SLOTS:
             }
             return static_cast<EventViewDialog*>(nullptr);
         }()));
-        QVERIFY2(dialog->findChild<QLabel*>(QStringLiteral("attendees"))->text().contains(QStringLiteral("(accepted)")),
-            qPrintable(dialog->findChild<QLabel*>(QStringLiteral("attendees"))->text()));
+        QStringList shown;
+        for (AttendeeButtonBase* button : dialog->findChildren<AttendeeButtonBase*>()) {
+            shown << QStringLiteral("%1 %2").arg(button->attendee().getAddress().getPeer(),
+                Kestrune::Calendars::PartstatToString(button->attendee().getPartstat()));
+        }
+        QVERIFY2(shown.contains(QStringLiteral("bob@example.test ACCEPTED")), qPrintable(shown.join(QLatin1Char(','))));
         dialog->close();
     }
 };

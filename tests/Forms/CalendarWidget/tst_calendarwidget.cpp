@@ -6,8 +6,10 @@
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/AgentSettings.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Shell/ApplicationCustomStyle.h"
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarSettings.h"
@@ -16,13 +18,22 @@
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/CalendarItemModel.h"
 #include "Calendar/Models/EventModel.h"
+#include "Database/OfflineChange.h"
 #include "EmbeddedModuleMainWidget.h"
+#include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventViewDialog.h"
 #include "Forms/CalendarWidget/MaerluneSdk/EmbeddedModuleCalendarWidget.h"
 #include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 #include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Forms/UtilityClasses/ErrorMessageWidget.h"
+#include "Forms/UtilityClasses/ParticipantButton.h"
+#include "Forms/UtilityClasses/QCalendarWidgetExt.h"
+#include "Forms/UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -38,14 +49,18 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include <LibUi/ButtonMain.h>
 #include <LibUi/ToolbarButton.h>
 
 using namespace CalendarPageTest;
@@ -79,6 +94,10 @@ QString fixture()
         vevent(QStringLiteral("night@example.test"), QStringLiteral("Night"),
             QStringLiteral("<dtstart>20240612T190000Z</dtstart><dtend>20240613T000000Z</dtend>")),
     };
+    // A weekly series in September (13:00 to 14:00 in Moscow) whose occurrences are dragged.
+    const QString weekly = vevent(QStringLiteral("weekly@example.test"), QStringLiteral("Weekly sync"),
+        QStringLiteral("<dtstart>20240910T100000Z</dtstart><dtend>20240910T110000Z</dtend>"
+                       "<xrule freq=\\\"WEEKLY\\\" until=\\\"20241001\\\"><BYDAY>TU</BYDAY></xrule>"));
     // A day of 40 short meetings: its printed month row is taller than a page.
     QStringList busy;
     const QDateTime firstBusy(QDate(2024, 7, 10), QTime(5, 0), Qt::UTC);
@@ -88,7 +107,7 @@ QString fixture()
             QStringLiteral("<dtstart>%1</dtstart><dtend>%2</dtend>")
                 .arg(text(firstBusy.addSecs(i * 900)), text(firstBusy.addSecs(i * 900 + 900))));
     }
-    const QString main = (mainEvents + busy).join(QStringLiteral("\", \""));
+    const QString main = (mainEvents + busy + QStringList { weekly }).join(QStringLiteral("\", \""));
     const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
         QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
     // A realistic calendar for the pictures, in the first days of 2024.
@@ -96,7 +115,8 @@ QString fixture()
         QStringLiteral("<dtstart>20231204T063000Z</dtstart><dtend>20231204T064500Z</dtend>"
                        "<xrule freq=\\\"WEEKLY\\\" until=\\\"20240131\\\"><BYDAY>MO</BYDAY><BYDAY>WE</BYDAY>"
                        "<BYDAY>FR</BYDAY></xrule>"));
-    return QStringLiteral(R"({ "server": { "domain": "example.test" },
+    return QStringLiteral(R"({ "server": { "domain": "example.test",
+            "defaultPrefs": { "CanChangeTrustedAddresses": "YES" } },
         "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
             "mailboxes": [ { "name": "INBOX" },
                 { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1" ] },
@@ -104,6 +124,38 @@ QString fixture()
                 { "name": "Team", "class": "IPF.Appointment", "events": [ "%3" ],
                   "generate": { "count": 40, "seed": 5 } } ] } ] })")
         .arg(main, work, team);
+}
+
+/// The time-grid block of the event called @p summary on @p day ("yyyy-MM-dd"); null when none.
+QQuickItem* blockNamed(CalendarWidget& page, const QString& day, const QString& summary)
+{
+    for (QQuickItem* item : itemsNamed(qmlItem(page, QStringLiteral("period_") + day), QStringLiteral("eventBlock"))) {
+        if (item->property("summary").toString() == summary) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+/// The page's first item of the event @p uid; null when none.
+CalendarEventItem* eventItem(CalendarWidget& page, const QString& uid)
+{
+    for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+        if (item->event()->eventUid() == uid) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+/// Presses at @p at in @p view, moves @p pixels down in @p steps steps and releases there.
+void dragDown(QWidget* view, const QPoint& at, int pixels, int steps)
+{
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int step = 1; step <= steps; ++step) {
+        sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / steps), Qt::LeftButton);
+    }
+    sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, pixels), Qt::NoButton);
 }
 
 } // namespace
@@ -225,6 +277,9 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             page.setCurrentDate(QDate(2024, 1, 2));
             QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 40, true, 15000);
+            // A chosen calendar in the tree, as after a click on its name.
+            QTRY_COMPARE(page.calendarTree()->model()->rowCount(), 3);
+            page.calendarTree()->setCurrentIndex(page.calendarTree()->model()->index(2, 0));
             const struct
             {
                 CalendarWidget::CalendarView view;
@@ -245,17 +300,24 @@ private Q_SLOTS:
                         .arg(folder, QLatin1String(shot.name),
                             theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
             }
+            // The tip of a meeting in the day view.
+            page.setCurrentDate(QDate(2024, 6, 12));
+            page.setCurrentView(CalendarWidget::Day);
+            QQuickItem* meeting = nullptr;
+            QTRY_VERIFY((meeting = blockNamed(page, QStringLiteral("2024-06-12"), QStringLiteral("First"))));
+            QTRY_VERIFY(meeting->width() > 0);
+            const QPoint over = meeting->mapToScene(QPointF(meeting->width() / 2, meeting->height() / 2)).toPoint();
+            sendMouse(page.quickWidget(), QEvent::MouseMove, over + QPoint(1, 0), Qt::NoButton);
+            sendMouse(page.quickWidget(), QEvent::MouseMove, over, Qt::NoButton);
+            QTRY_VERIFY(meeting->findChild<QObject*>(QStringLiteral("eventToolTip"))->property("opened").toBool());
+            QVERIFY(page.grab().save(
+                QStringLiteral("%1/calendar-tip-%2.png")
+                    .arg(folder, theme == QLatin1String("Light") ? QStringLiteral("light") : QStringLiteral("dark"))));
+            sendMouse(page.quickWidget(), QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
             // The event view dialog of bob's invitation.
             page.setCurrentDate(QDate(2024, 5, 20));
             CalendarEventItem* party = nullptr;
-            QTRY_VERIFY((party = [&page]() -> CalendarEventItem* {
-                for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
-                    if (item->event()->eventUid() == QLatin1String("party@example.test")) {
-                        return item;
-                    }
-                }
-                return nullptr;
-            }()));
+            QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
             EventViewDialog dialog(nullptr, party, m_agent);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -327,6 +389,128 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(EventViewDialog::displayableText(text), shown);
+    }
+
+    // The event's window warns of attendees outside the trusted addresses (closing the banner
+    // hides it) and shows the server's errors of a queued change that failed.
+    void theEventWindowWarnsOfOutsideAttendeesAndShowsFailedChanges()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
+        CalendarEventItem* party = nullptr;
+        QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
+        m_agent->settings()->trustedAddresses().setPatterns({ QStringLiteral("*@example.test") });
+        {
+            EventViewDialog dialog(nullptr, party, m_agent);
+            QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("warningWidget"))->isHidden());
+            QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("errorWidget"))->isHidden());
+        }
+        auto outside = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        outside->addAttendee(
+            Kestrune::Mail::Address::create(QStringLiteral("eve@elsewhere.example")), Kestrune::Calendars::NeedsAction);
+        CalendarEventItem item(m_agent, outside);
+        EventViewDialog dialog(nullptr, &item, m_agent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* banner = dialog.findChild<WarningOutsideAddressDomainWidget*>(QStringLiteral("warningWidget"));
+        QVERIFY(banner && banner->isVisible());
+        Q_EMIT banner->closed();
+        QVERIFY(!banner->isVisible());
+
+        // A change of the event that the server refused while it waited in the journal.
+        const int iid = 987654;
+        CalendarEventOffilneDbProvider journal(manager()->getDbEngine());
+        auto refused = QSharedPointer<OfflineChange>::create();
+        refused->setIid(iid);
+        refused->setCommand(QStringLiteral("update-for-the-window-test"));
+        QVERIFY(journal.insert(QVector<QSharedPointer<OfflineChange>> { refused }));
+        refused->setErrorInfo(
+            TransactionErrorInfo(512, QStringLiteral("Calendar is full"), QStringLiteral("calendarUpdate")));
+        QVERIFY(journal.update(refused));
+        auto failed = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        failed->setIid(iid);
+        failed->setObjectState(Kestrune::Environment::osError);
+        CalendarEventItem failedItem(m_agent, failed);
+        EventViewDialog failedDialog(nullptr, &failedItem, m_agent);
+        auto* errors = failedDialog.findChild<ErrorMessageWidget*>(QStringLiteral("errorWidget"));
+        QVERIFY(errors && !errors->isHidden());
+        QVERIFY2(errors->errorText().contains(QLatin1String("Calendar is full")), qPrintable(errors->errorText()));
+        QVERIFY(journal.remove(qMakePair(QStringLiteral("IID"), QVariant(iid))));
+    }
+
+    // The people of an event are buttons that open their cards (trusting one from the card
+    // ends the outside-address warning at once), and its attached files are tiles below.
+    void theEventWindowOpensPeoplesCardsAndShowsTheFiles()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 20), CalendarWidget::List));
+        CalendarEventItem* party = nullptr;
+        QTRY_VERIFY((party = eventItem(page, QStringLiteral("party@example.test"))));
+        QTRY_VERIFY(m_agent->settings()->trustedAddresses().canChange());
+        const QStringList trusted = m_agent->settings()->trustedAddresses().patterns();
+        const auto restore = qScopeGuard([&] { m_agent->settings()->trustedAddresses().setPatterns(trusted); });
+        m_agent->settings()->trustedAddresses().setPatterns({ QStringLiteral("*@example.test") });
+        auto event = QSharedPointer<Kestrune::Calendars::CalendarEvent>::create(*party->event());
+        event->addAttendee(Kestrune::Mail::Address(QStringLiteral("carol@elsewhere.example"), QStringLiteral("Carol")),
+            Kestrune::Calendars::Accepted);
+        Kestrune::Mail::MIME file(MimeType::Application, MimeSubtype::Data, QByteArray(), QString());
+        file.setPartID(QStringLiteral("2"));
+        file.setDispositionName(QStringLiteral("agenda.pdf"));
+        file.setDisposition(QStringLiteral("attachment"));
+        file.setEstimatedSize(2048);
+        event->setMimes(Kestrune::Mail::MimeCollection { file });
+        CalendarEventItem item(m_agent, event);
+        EventViewDialog dialog(nullptr, &item, m_agent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        auto* organizer = dialog.findChild<AddressButtonBase*>(QStringLiteral("organizer"));
+        QVERIFY(organizer && organizer->isVisible());
+        QCOMPARE(organizer->address().getPeer(), QStringLiteral("bob@example.test"));
+        QStringList people;
+        AttendeeButtonBase* carol = nullptr;
+        for (AttendeeButtonBase* button : dialog.findChildren<AttendeeButtonBase*>()) {
+            people << QStringLiteral("%1 %2").arg(button->attendee().getAddress().getPeer(),
+                Kestrune::Calendars::PartstatToString(button->attendee().getPartstat()));
+            if (button->attendee().getAddress().getPeer().startsWith(QLatin1String("carol"))) {
+                carol = button;
+            }
+        }
+        QCOMPARE(people, (QStringList { "alice@example.test NEEDS-ACTION", "carol@elsewhere.example ACCEPTED" }));
+        auto* banner = dialog.findChild<WarningOutsideAddressDomainWidget*>(QStringLiteral("warningWidget"));
+        QVERIFY(banner && banner->isVisible());
+
+        const auto card = [&dialog] {
+            const auto cards = dialog.findChildren<ContactPreviewWidget*>();
+            return cards.isEmpty() ? nullptr : cards.last();
+        };
+        QTest::mouseClick(organizer, Qt::LeftButton);
+        QTRY_VERIFY(card() && card()->isVisible());
+        QCOMPARE(card()->peer(), QStringLiteral("bob@example.test"));
+        card()->window()->close();
+        QTRY_VERIFY(!card());
+        QTest::mouseClick(carol, Qt::LeftButton);
+        QTRY_VERIFY(card() && card()->isVisible());
+        QCOMPARE(card()->peer(), QStringLiteral("carol@elsewhere.example"));
+        // Trusting carol's domain from her card.
+        QVERIFY(card()->form().btnTrustDomain->isVisible());
+        QTest::mouseClick(card()->form().btnTrustDomain, Qt::LeftButton);
+        QVERIFY(m_agent->settings()->trustedAddresses().hasMatch(QStringLiteral("carol@elsewhere.example")));
+        QVERIFY(!banner->isVisible());
+        card()->window()->close();
+
+        auto* files = dialog.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        QVERIFY(files && files->isVisible());
+        QStringList names;
+        for (TallAttachmentWidget* tile : files->tiles()) {
+            names << tile->title();
+        }
+        QCOMPARE(names, QStringList { "agenda.pdf" });
+        // An event without files has no strip.
+        EventViewDialog plain(nullptr, party, m_agent);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(!plain.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"))->isVisible());
     }
 
     void anInvitationOpensInTheDialogAndItsAnswerIsSent()
@@ -557,13 +741,7 @@ private Q_SLOTS:
         grid->setProperty("contentY", 9 * 72);
         QTRY_COMPARE(grid->property("contentY").toInt(), 9 * 72);
         const QPointF centre = block->mapToScene(QPointF(block->width() / 2, block->height() / 2));
-        QPoint at = centre.toPoint();
-        QWidget* view = page.quickWidget();
-        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        for (int step = 1; step <= 12; ++step) {
-            sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * 6), Qt::LeftButton);
-        }
-        sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, 72), Qt::NoButton);
+        dragDown(page.quickWidget(), centre.toPoint(), 72, 12);
 
         CalendarEventDbProvider events(manager()->getDbEngine());
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -633,20 +811,293 @@ private Q_SLOTS:
         QCOMPARE(TestSupport::MessageRecorder::matching(QStringLiteral("TypeError")), QStringList());
     }
 
+    // Under the application's style sheet a chosen calendar's row keeps its name readable:
+    // the row's text area holds the name's pixels apart from its background.
+    void aChosenCalendarsNameStaysReadable()
+    {
+        ThemeManager* themes = ThemeManager::instance();
+        // The program's own style, which leaves the rows of trees to their delegates.
+        const QString plainStyle = QApplication::style()->objectName();
+        QApplication::setStyle(new ApplicationCustomStyle(themes));
+        qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        const QModelIndex work = tree->model()->index(2, 0);
+        tree->setCurrentIndex(work);
+        QVERIFY(tree->selectionModel()->isSelected(work));
+        // The name's part of the row: right of the check mark.
+        const QRect row = tree->visualRect(work);
+        const QImage picture = tree->viewport()->grab(QRect(row.left() + 34, row.top(), 60, row.height())).toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                colours << picture.pixel(x, y);
+            }
+        }
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(QStyleFactory::create(plainStyle));
+        QVERIFY2(colours.size() > 2, qPrintable(QString::number(colours.size())));
+    }
+
+    // The page is made again at every start: it comes back on the view it was left on,
+    // with the left column folded as it was, and unfolds it again.
+    void theLastViewAndTheFoldedColumnAreKeptAcrossARestart()
+    {
+        {
+            CalendarWidget page;
+            QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Week));
+            page.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonMonthView"))->click();
+            QCOMPARE(page.currentView(), int(CalendarWidget::Month));
+            auto* fold = page.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnCollapseView"));
+            QVERIFY(fold);
+            QVERIFY(page.monthPicker()->isVisible());
+            fold->click();
+            QVERIFY(!page.monthPicker()->isVisible());
+            QVERIFY(!page.calendarTree()->isVisible());
+            page.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"))->click();
+        }
+        CalendarWidget again;
+        again.resize(1400, 900);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.currentView(), int(CalendarWidget::Month));
+        QCOMPARE(again.quickWidget()->rootObject()->property("currentView").toInt(), int(CalendarWidget::Month));
+        QVERIFY(again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonMonthView"))->isChecked());
+        QVERIFY(!again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonListView"))->isChecked());
+        QVERIFY(!again.calendarTree()->isVisible());
+        auto* fold = again.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnCollapseView"));
+        QVERIFY(fold->isChecked());
+        // "Context" came back on: the pane opens as soon as another module offers one.
+        QVERIFY(again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"))->isChecked());
+        struct TasksPane : EmbeddedModuleProvider
+        {
+            QString name() override { return QStringLiteral("Tasks"); }
+            QString localizedName() override { return QStringLiteral("Tasks"); }
+            QWidget* widget() override { return new QLabel(QStringLiteral("tasks")); }
+            EmbeddedModule module() const override { return EmbeddedModule::Tasks; }
+            LibFontAwesome::Glyph glyph() const override { return LibFontAwesome::Glyph(0xF0AE); }
+        };
+        const auto tasks = QSharedPointer<TasksPane>::create();
+        EmbeddedModuleRegistry::Instance()->add(tasks);
+        QTRY_VERIFY(again.sidePane()->isVisible());
+        again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonContext"))->click();
+        QVERIFY(!again.sidePane()->isVisible());
+        EmbeddedModuleRegistry::Instance()->remove(tasks);
+        fold->click();
+        QVERIFY(again.calendarTree()->isVisible());
+        again.findChild<LibUi::ToolbarButton*>(QStringLiteral("toolButtonListView"))->click();
+        QCOMPARE(again.currentView(), int(CalendarWidget::List));
+    }
+
+    // The agenda names the loaded months and loads one more before or after them from its
+    // buttons: events out of the first range come into the list.
+    void theAgendaLoadsEarlierAndUpcomingMonthsFromItsButtons()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::List));
+        QQuickItem* agenda = nullptr;
+        QTRY_VERIFY((agenda = qmlItem(page, QStringLiteral("agendaList"))));
+        QQuickItem* range = nullptr;
+        QTRY_VERIFY((range = qmlItem(page, QStringLiteral("agendaRange"))));
+        // The model's months, joined by a dash.
+        const auto shownRange
+            = [&] { return page.aggregateModel()->viewRange().replace(" - ", QStringLiteral(" \u2014 ")); };
+        QTRY_COMPARE(range->property("text").toString(), QStringLiteral("March 2024 \u2014 July 2024"));
+        const auto lines = [&] {
+            QStringList texts;
+            for (int row = 0; row < page.aggregateModel()->listView()->count(); ++row) {
+                texts << page.aggregateModel()->listView()->get(row).value(QStringLiteral("name")).toString();
+            }
+            return texts;
+        };
+        // July's busy day lies after the first range.
+        QVERIFY(!lines().contains(QStringLiteral("Busy 0")));
+        const auto click = [&](const QString& name) {
+            QQuickItem* button = qmlItem(page, name);
+            QVERIFY(button);
+            const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            QTest::mouseClick(page.quickWidget(), Qt::LeftButton, {}, at);
+        };
+        const QDate begin = page.aggregateModel()->viewRangeBegin();
+        const QDate end = page.aggregateModel()->viewRangeEnd();
+        click(QStringLiteral("showEarlierEvents"));
+        QTRY_VERIFY(page.aggregateModel()->viewRangeBegin() < begin);
+        QCOMPARE(page.aggregateModel()->viewRangeEnd(), end);
+        // A month more, from the first week of its grid (the first of February is a Thursday).
+        QTRY_COMPARE(range->property("text").toString(), QStringLiteral("January 2024 \u2014 July 2024"));
+        QCOMPARE(range->property("text").toString(), shownRange());
+        // The footer is at the end of the list: the list is scrolled there first.
+        agenda->setProperty("contentY", agenda->property("contentHeight").toReal());
+        QMetaObject::invokeMethod(agenda, "positionViewAtEnd");
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("showUpcomingEvents")));
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("showUpcomingEvents"))->isVisible());
+        const QDate later = page.aggregateModel()->viewRangeEnd();
+        click(QStringLiteral("showUpcomingEvents"));
+        QTRY_VERIFY(page.aggregateModel()->viewRangeEnd() > later);
+        QTRY_VERIFY(lines().contains(QStringLiteral("Busy 0")));
+    }
+
+    // An event that went into a hidden calendar brings a hint with a button that shows the
+    // calendar; a second event into it refreshes the one hint.
+    void aHiddenCalendarsHintSwitchesTheCalendarOn()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        const QModelIndex work = tree->model()->index(2, 0);
+        QCOMPARE(work.data().toString(), QStringLiteral("Work"));
+        QVERIFY(tree->model()->setData(work, Qt::Unchecked, Qt::CheckStateRole));
+        QTRY_VERIFY(!manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")));
+        Q_EMIT manager()->showNotificationTurnOnCalendar(QStringLiteral("Work"));
+        Q_EMIT manager()->showNotificationTurnOnCalendar(QStringLiteral("Work"));
+        QQuickItem* root = page.quickWidget()->rootObject();
+        QTRY_COMPARE(itemsNamed(root, QStringLiteral("hiddenCalendarHint")).size(), 1);
+        QQuickItem* hint = itemsNamed(root, QStringLiteral("hiddenCalendarHint")).first();
+        QCOMPARE(itemsNamed(hint, QStringLiteral("hintText")).value(0)->property("text").toString(),
+            QStringLiteral("You have added the event to the hidden calendar Work"));
+        QQuickItem* button = itemsNamed(hint, QStringLiteral("hintSwitchOn")).value(0);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible() && button->width() > 0);
+        const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(page.quickWidget(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(manager()->calendarSettings()->calendarSelection(QStringLiteral("Work")));
+        QTRY_COMPARE(itemsNamed(root, QStringLiteral("hiddenCalendarHint")).size(), 0);
+        QTRY_COMPARE(work.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    // Resting the pointer on an event shows its tip: the times before the title of a timed
+    // event (in the application's zone), the title alone of an all-day one.
+    void aShapeShowsItsTipWhileThePointerRestsOnIt_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("timed block") << int(CalendarWidget::Day) << "2024-06-12"
+                                     << "First" << QStringLiteral("10:00\u201311:00 First");
+        QTest::newRow("all-day bar") << int(CalendarWidget::Month) << "2024-05-15"
+                                     << "Trip"
+                                     << "Trip";
+        QTest::newRow("list line") << int(CalendarWidget::List) << "2024-06-12"
+                                   << "Second" << QStringLiteral("10:30\u201311:30 Second");
+    }
+    void aShapeShowsItsTipWhileThePointerRestsOnIt()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, day);
+        QFETCH(QString, summary);
+        QFETCH(QString, tip);
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate::fromString(day, Qt::ISODate), CalendarWidget::CalendarView(view)));
+        const auto shape = [&]() -> QQuickItem* {
+            if (view == CalendarWidget::Day) {
+                return blockNamed(page, day, summary);
+            }
+            if (view == CalendarWidget::List) {
+                for (QQuickItem* line :
+                    itemsNamed(qmlItem(page, QStringLiteral("agendaList")), QStringLiteral("agendaLine"))) {
+                    if (line->isVisible() && line->property("lineText").toString().endsWith(summary)) {
+                        return line;
+                    }
+                }
+                return nullptr;
+            }
+            for (QQuickItem* label :
+                itemsNamed(qmlItem(page, QStringLiteral("monthCell_") + day), QStringLiteral("eventLabel"))) {
+                if (label->isVisible() && label->property("text").toString().endsWith(summary)) {
+                    return label->parentItem();
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = shape()));
+        QTRY_VERIFY(item->width() > 0 && item->isVisible());
+        QObject* toolTip = item->findChild<QObject*>(QStringLiteral("eventToolTip"));
+        QVERIFY(toolTip);
+        QVERIFY(!toolTip->property("opened").toBool());
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at + QPoint(1, 0), Qt::NoButton);
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
+        QTRY_VERIFY(toolTip->property("opened").toBool());
+        QCOMPARE(toolTip->property("text").toString(), tip);
+        // Drawn above the views, inside the scene's right edge.
+        auto* tipItem = qobject_cast<QQuickItem*>(toolTip);
+        QQuickItem* root = page.quickWidget()->rootObject();
+        QVERIFY(tipItem->parentItem() && !tipItem->parentItem()->parentItem());
+        QVERIFY(tipItem->x() >= 0 && tipItem->x() + tipItem->width() <= root->width() - 6);
+        // Away from the shape the tip goes.
+        sendMouse(page.quickWidget(), QEvent::MouseMove, QPoint(2, 2), Qt::NoButton);
+        QTRY_VERIFY(!toolTip->property("opened").toBool());
+
+        // Another view while a tip is open: its shape leaves the scene without a QML warning.
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
+        QTRY_VERIFY(toolTip->property("opened").toBool());
+        const TestSupport::MessageRecorder messages;
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY(qmlItem(page, QStringLiteral("period_") + day));
+        QTest::qWait(50); // only lets the old view's items go
+        QCOMPARE(messages.matching(QStringLiteral("qrc:/")).join(QLatin1Char('\n')), QString());
+    }
+
+    // An occurrence of a series is dragged like any event: that occurrence moves one hour
+    // later, kept by the server beside its series, and the other occurrences stay.
+    void aDraggedOccurrenceMovesAloneAndTheSeriesStays()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 9, 17), CalendarWidget::Day));
+        const auto occurrence
+            = [&] { return blockNamed(page, QStringLiteral("2024-09-17"), QStringLiteral("Weekly sync")); };
+        QTRY_VERIFY_WITH_TIMEOUT(occurrence(), 10000);
+        QCOMPARE(occurrence()->y(), 13.0 * 72);
+        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
+        grid->setProperty("contentY", 12 * 72);
+        QTRY_COMPARE(grid->property("contentY").toInt(), 12 * 72);
+        QQuickItem* block = occurrence();
+        dragDown(
+            page.quickWidget(), block->mapToScene(QPointF(block->width() / 2, block->height() / 2)).toPoint(), 72, 12);
+
+        // The server: the series with its rule, and beside it the one changed occurrence.
+        const auto stored = [this] {
+            if (const auto mailbox = m_server.mailbox(QStringLiteral("alice"), QStringLiteral("Calendar"))) {
+                for (const auto& message : mailbox->messages) {
+                    const QString text = QString::fromUtf8(message.raw);
+                    if (text.contains(QLatin1String("weekly@example.test"))) {
+                        return text;
+                    }
+                }
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored().contains(QLatin1String("recurrenceId")), 10000);
+        QVERIFY(stored().contains(QLatin1String("<xrule")));
+        // The views: the 17th one hour later, the 10th and 24th where they were.
+        const auto starts = [&] {
+            QMap<QString, QString> found;
+            for (CalendarEventItem* item : page.aggregateModel()->sourceModel()->events()) {
+                if (item->parentEvent() && item->event()->eventUid() == QLatin1String("weekly@example.test")) {
+                    found.insert(item->event()->recurrenceId().toUTC().date().toString(Qt::ISODate),
+                        CalendarTestSupport::utcText(item->event()->dateStart()));
+                }
+            }
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            starts().value(QStringLiteral("2024-09-17")), QStringLiteral("2024-09-17T11:00:00Z"), 10000);
+        QCOMPARE(starts().value(QStringLiteral("2024-09-10")), QStringLiteral("2024-09-10T10:00:00Z"));
+        QCOMPARE(starts().value(QStringLiteral("2024-09-24")), QStringLiteral("2024-09-24T10:00:00Z"));
+    }
+
     void resizingAnEventsEdgesChangesItsStoredTimes()
     {
         CalendarWidget page;
         QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
         // Work's launch: 14:00 to 15:00 in the application's zone (11:00 to 12:00 UTC).
-        const auto launch = [&]() -> QQuickItem* {
-            for (QQuickItem* item :
-                itemsNamed(qmlItem(page, QStringLiteral("period_2024-05-15")), QStringLiteral("eventBlock"))) {
-                if (item->property("summary").toString() == QLatin1String("<b>Launch</b>")) {
-                    return item;
-                }
-            }
-            return nullptr;
-        };
+        const auto launch
+            = [&] { return blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("<b>Launch</b>")); };
         QTRY_VERIFY(launch());
         QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
         grid->setProperty("contentY", 13 * 72);
@@ -660,11 +1111,7 @@ private Q_SLOTS:
             const bool bottom = strip == QLatin1String("bottomResizeArea");
             const QPoint at
                 = block->mapToScene(QPointF(block->width() / 2, bottom ? block->height() - 9 : 9)).toPoint();
-            sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-            for (int step = 1; step <= 6; ++step) {
-                sendMouse(view, QEvent::MouseMove, at + QPoint(0, step * pixels / 6), Qt::LeftButton);
-            }
-            sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(0, pixels), Qt::NoButton);
+            dragDown(view, at, pixels, 6);
         };
         CalendarEventDbProvider events(manager()->getDbEngine());
         const QString uid = QStringLiteral("launch@example.test");

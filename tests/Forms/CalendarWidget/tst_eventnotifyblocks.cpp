@@ -293,12 +293,20 @@ private Q_SLOTS:
         QCOMPARE(CalendarTestSupport::utcText(openedStart), QStringLiteral("2024-05-23T15:00:00Z"));
         EventNotifyBlockFactory::setCounterHandler({});
 
+        // Declining tells the user so, with the event's title.
+        QStringList notices;
+        EventNotifyBlockFactory::setNoticeHandler(
+            [&notices](Kestrune::Environment::XIMSSAgent*, const QString& title, const QString& text) {
+                notices << title + QStringLiteral(": ") + text;
+            });
         auto again = open(QStringLiteral("bob@example.test"), QStringLiteral("COUNTER"), proposal);
         QVERIFY(again);
         m_server.clearRequests();
         QSignalSpy declined(again.data(), &BaseEmailNotifyBlock::notifyFinished);
         Q_EMIT again->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonDecline"))->clicked();
         QCOMPARE(declined.size(), 1);
+        EventNotifyBlockFactory::setNoticeHandler({});
+        QCOMPARE(notices, QStringList { QStringLiteral("Plan: You declined a new time proposal") });
         QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarDecline")).size(), 1, 10000);
     }
 

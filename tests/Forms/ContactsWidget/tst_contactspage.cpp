@@ -6,6 +6,9 @@
 #include "../UtilityClasses/ContactsTestSupport.h"
 
 #include "ComposeSdk.h"
+
+#include <LibUi/ToolbarButton.h>
+
 #include "Contacts/Books/AddressBook.h"
 #include "ContactsPageTestSupport.h"
 #include "FolderDialog/MailboxCreateRenameDialog.h"
@@ -27,6 +30,7 @@
 #include "Forms/UtilityClasses/ContactsModelCompleter.h"
 #include "Transactions/PeerStatus.h"
 #include "Types/Contacts/RosterPeer.h"
+#include <QtWidgets/QAbstractButton>
 
 #include "Contacts/Models/ConcatenateContactsPeerModel.h"
 #include "Contacts/Models/ContactsFolderModel.h"
@@ -61,6 +65,26 @@
 using namespace ContactsPageSupport;
 
 namespace {
+
+/// One contact row of @p record, 320 by 52 pixels, painted by the list's delegate.
+QImage paintedRow(const QSharedPointer<Peer>& record)
+{
+    QStandardItemModel model;
+    auto* item = new QStandardItem(QStringLiteral("Bo"));
+    item->setData(QVariant::fromValue(record), Qt::UserRole + 2);
+    model.appendRow(item);
+    QListView view;
+    ContactPeerItemDelegate delegate;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = QRect(0, 0, 320, 52);
+    option.widget = &view;
+    QImage image(320, 52, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    return image;
+}
 
 /// A work address in three of its seven parts.
 ExtendedAddress officeAddress()
@@ -116,6 +140,13 @@ QPixmap photo(int width, int height)
     return picture;
 }
 
+/// The mail module's composer as it registers itself: what it was asked to open.
+struct MailComposer : EmailComposeSdk::Factory
+{
+    QList<EmailComposePayload> received;
+    void compose(EmailComposePayload payload) override { received << std::move(payload); }
+};
+
 } // namespace
 
 class ContactsPageTest : public QObject
@@ -156,6 +187,7 @@ private Q_SLOTS:
     void theCardShowsEverythingAContactHoldsAsText();
     void onlyWebAddressesBecomeLinks_data();
     void onlyWebAddressesBecomeLinks();
+    void aClickOnACardsEmailOpensANewMessageToIt();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt_data();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt();
     void theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared();
@@ -169,6 +201,7 @@ private Q_SLOTS:
     void groupNamesAreCheckedBeforeTheGroupIsWritten();
     void savingAGroupKeepsTheMembersWithAnAddress();
     void theGroupViewShowsNameNoteAndMembersAsText();
+    void aGroupMembersMailButtonOpensANewMessageToTheMember();
     void aSelectedGroupIsShownAndEditedInPlace();
     void theAttachPickerKeepsPicksAcrossFoldersAndSearches();
     void attachingWritesOneFilePerPickedContactInsideOneFolder();
@@ -179,6 +212,7 @@ private Q_SLOTS:
     void theOwnCardEditedOfflineIsNotTakenForSaved();
     void thePageKeepsItsPanesViewAndFolderAcrossARestart();
     void aFriendsRowShowsItsPresenceAndRosterGroup();
+    void aRowMarksARecordByItsSynchronisationState();
     void emailToAGroupIsAddressedToItsMembers();
     void postalAddressesAreEditedInRowsOfSevenParts();
     void theContactMenuFollowsTheSelection_data();
@@ -208,7 +242,21 @@ void ContactsPageTest::thePageShowsTheAccountsFoldersInTheTreeAndTheirContactsIn
     QCOMPARE(
         names, (QStringList { QStringLiteral("Bo Berg"), QStringLiteral("Team"), QStringLiteral("cy@example.test") }));
     QTRY_COMPARE(page.statusLabel()->text(), QStringLiteral("Displaying 3 peers"));
+    // The busy indicator beside the status went with the query.
+    auto* loading = page.findChild<QWidget*>(QStringLiteral("widgetLoadingAnimation"));
+    QVERIFY(loading);
+    QVERIFY(loading->isHidden());
     QVERIFY(page.button(QStringLiteral("btnContactAdd"))->isEnabled());
+    // "Undock" is the page's undock button: it asks the main window to detach the page.
+    auto* undock = page.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnUndock"));
+    QVERIFY(undock);
+    QCOMPARE(page.undockButton(), undock);
+    QSignalSpy undocked(&page, &UndockWidget::undocked);
+    undock->click();
+    QCOMPARE(undocked.size(), 1);
+    QCOMPARE(undocked.first().first().toBool(), true);
+    undock->click();
+    QCOMPARE(undocked.last().first().toBool(), false);
 
     // The table shows the same rows.
     QVERIFY(page.contactList()->isVisible());
@@ -290,6 +338,11 @@ void ContactsPageTest::inlineEditingSavesIntoTheCardAndLeavesTheEditor()
     QCOMPARE(bo->getJobTitle(), QStringLiteral("Captain"));
     // The save of the edited record waits in the book's journal for the server.
     QTRY_COMPARE(fixture.book.journalledChanges(), saves + 1);
+    // Its row marks it as waiting for the server.
+    QTRY_COMPARE(
+        ContactPeerItemDelegate::stateGlyph(
+            rowOf(page, QStringLiteral("Bo Berg")).data(Qt::UserRole + 2).value<QSharedPointer<Peer>>().data()),
+        std::optional<LibFontAwesome::Glyph>(LibFontAwesome::Glyph(0xF2F1)));
     QCOMPARE(page.viewport()->currentWidget(), static_cast<QWidget*>(page.cardView()));
     QVERIFY(page.cardView()->shownFields().contains(QStringLiteral("Job Title: Captain")));
 
@@ -327,6 +380,30 @@ void ContactsPageTest::theCardShowsEverythingAContactHoldsAsText()
     QVERIFY(view.shownFields().contains(QStringLiteral("Note: ") + text));
     QVERIFY(view.shownFields().contains(QStringLiteral("Organization: ") + text));
     QCOMPARE(view.findChild<QLabel*>(QStringLiteral("title"))->text(), text);
+}
+
+void ContactsPageTest::aClickOnACardsEmailOpensANewMessageToIt()
+{
+    const auto composer = QSharedPointer<MailComposer>::create();
+    EmailComposeSdk::Register(composer);
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo Example"));
+    card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bo@work.test")));
+    CardViewForm view;
+    view.setPeer(card, 2);
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* address = view.findChild<QLabel*>(QStringLiteral("emailValue"));
+    QVERIFY(address);
+    QCOMPARE(address->text(), QStringLiteral("bo@work.test"));
+    QCOMPARE(address->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(view.shownFields().contains(QStringLiteral("Work Email: bo@work.test")));
+    QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(4, address->height() / 2));
+    EmailComposeSdk::Remove(composer);
+    QCOMPARE(composer->received.size(), 1);
+    QCOMPARE(composer->received.first().addresses.size(), 1);
+    QCOMPARE(composer->received.first().addresses.first().getPeer(), QStringLiteral("bo@work.test"));
+    QCOMPARE(composer->received.first().addresses.first().getRealName(), QStringLiteral("Bo Example"));
 }
 
 void ContactsPageTest::onlyWebAddressesBecomeLinks_data()
@@ -598,6 +675,29 @@ void ContactsPageTest::theGroupViewShowsNameNoteAndMembersAsText()
     QCOMPARE(name->text(), QStringLiteral("<i>Friends</i>"));
     QCOMPARE(view.members()->rowCount(), 1);
     QCOMPARE(view.members()->item(0, 1)->text(), QStringLiteral("<b>A</b>"));
+}
+
+void ContactsPageTest::aGroupMembersMailButtonOpensANewMessageToTheMember()
+{
+    const auto composer = QSharedPointer<MailComposer>::create();
+    EmailComposeSdk::Register(composer);
+    auto group = QSharedPointer<AddressGroupPeer>::create(QStringLiteral("g@groups.test"), QStringLiteral("Team"));
+    // A member without an address gets no button.
+    group->setMembers({ QSharedPointer<Peer>::create(QStringLiteral("a@example.test"), QStringLiteral("Ann")),
+        QSharedPointer<Peer>::create(QString(), QStringLiteral("Nobody")) });
+    GroupViewForm view;
+    view.setGroup(group);
+    view.resize(700, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto buttons = view.findChildren<QAbstractButton*>(QStringLiteral("memberMail"));
+    QCOMPARE(buttons.size(), 1);
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    EmailComposeSdk::Remove(composer);
+    QCOMPARE(composer->received.size(), 1);
+    QCOMPARE(composer->received.first().addresses.size(), 1);
+    QCOMPARE(composer->received.first().addresses.first().getPeer(), QStringLiteral("a@example.test"));
+    QCOMPARE(composer->received.first().addresses.first().getRealName(), QStringLiteral("Ann"));
 }
 
 void ContactsPageTest::aSelectedGroupIsShownAndEditedInPlace()
@@ -951,21 +1051,7 @@ void ContactsPageTest::aFriendsRowShowsItsPresenceAndRosterGroup()
             = QSharedPointer<RosterPeer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
         friendEntry->setGroup(group);
         friendEntry->setStatus(XIMSS::PeerStatus(status));
-        QStandardItemModel model;
-        auto* item = new QStandardItem(QStringLiteral("Bob"));
-        item->setData(QVariant::fromValue(friendEntry.staticCast<Peer>()), Qt::UserRole + 2);
-        model.appendRow(item);
-        QListView view;
-        ContactPeerItemDelegate delegate;
-        QStyleOptionViewItem option;
-        option.initFrom(&view);
-        option.rect = QRect(0, 0, 320, 52);
-        option.widget = &view;
-        QImage image(320, 52, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        delegate.paint(&painter, option, model.index(0, 0));
-        return image;
+        return paintedRow(friendEntry.staticCast<Peer>());
     };
     const QImage offline = paint(0, QString());
     const QImage online = paint(8, QString());
@@ -984,6 +1070,36 @@ void ContactsPageTest::aFriendsRowShowsItsPresenceAndRosterGroup()
     QVERIFY(!differs(offline, online, right));
     QVERIFY(differs(offline, inGroup, right));
     QVERIFY(!differs(offline, inGroup, avatar));
+}
+
+void ContactsPageTest::aRowMarksARecordByItsSynchronisationState()
+{
+    LibFontAwesome::InitializeResources(); // the glyphs as the program draws them
+    // The right end of the first line, painted for a record of each state.
+    const auto paint
+        = [](const QSharedPointer<Peer>& record) { return paintedRow(record).copy(QRect(280, 0, 40, 26)); };
+    const auto contact = [](Kestrune::Environment::ObjectState state) {
+        auto record = QSharedPointer<AddressPeer>::create(QStringLiteral("bo@home.test"), QStringLiteral("Bo"));
+        record->setObjectState(state);
+        return record.staticCast<Peer>();
+    };
+    using namespace Kestrune::Environment;
+    const QImage plain = paint(contact(osSynced));
+    const QImage refused = paint(contact(osError));
+    const QImage waiting = paint(contact(osChanged));
+    QVERIFY(refused != plain);
+    QVERIFY(waiting != plain);
+    QVERIFY(waiting != refused);
+    QCOMPARE(paint(contact(osIgnoreSync)), plain);
+    QCOMPARE(paint(contact(osNone)), refused);
+    for (const ObjectState pending : { osNew, osRemoved, osWaitServer, osNeedSyncServer }) {
+        QCOMPARE(paint(contact(pending)), waiting);
+    }
+    // A friend's row has no mark (the roster keeps no state), nor has a plain address.
+    const auto friendEntry = QSharedPointer<RosterPeer>::create(QStringLiteral("bo@home.test"), QStringLiteral("Bo"));
+    QCOMPARE(friendEntry->objectState(), osNone);
+    QCOMPARE(paint(friendEntry.staticCast<Peer>()), plain);
+    QCOMPARE(paint(QSharedPointer<Peer>::create(QStringLiteral("bo@home.test"), QStringLiteral("Bo"))), plain);
 }
 
 void ContactsPageTest::emailToAGroupIsAddressedToItsMembers()

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void photoReferencesAreNeverFollowed();
     void photosAnnouncingHugeSizesAreRefusedUndecoded_data();
     void photosAnnouncingHugeSizesAreRefusedUndecoded();
+    void aPhotoIsDecodedOncePerSizeAndFollowsItsContent();
     void writesVersionTwoOneAsTheFormatGivesIt();
     void writesAnEmptyCardWithNameAndAddressOnly();
     void exportedCardsReadBackTheirFields();
@@ -224,6 +225,34 @@ void VCardTest::photosAnnouncingHugeSizesAreRefusedUndecoded()
     const QImage placeholder
         = ContactAvatar::placeholder(peer.getPeer(), peer.getDisplayOrPeerName(), QSize(40, 40)).toImage();
     QCOMPARE(drawn == placeholder, !kept);
+}
+
+void VCardTest::aPhotoIsDecodedOncePerSizeAndFollowsItsContent()
+{
+    ExtendedPeer peer;
+    peer.setPeer(QStringLiteral("ann@example.test"));
+    peer.setAvatar(TestSupport::hugePng(300, 200).toBase64());
+    const QPixmap first = ContactAvatar::pixmap(peer, QSize(40, 40));
+    // A list paints the same card again: the picture made the first time is given back.
+    QCOMPARE(ContactAvatar::pixmap(peer, QSize(40, 40)).cacheKey(), first.cacheKey());
+    ExtendedPeer sameCopy(peer);
+    QCOMPARE(ContactAvatar::pixmap(sameCopy, QSize(40, 40)).cacheKey(), first.cacheKey());
+
+    const QPixmap larger = ContactAvatar::pixmap(peer, QSize(80, 80));
+    QCOMPARE(larger.size(), QSize(80, 80));
+    QVERIFY(larger.cacheKey() != first.cacheKey());
+
+    // A new photo of the card is drawn, not the one painted before.
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(red.save(&buffer, "PNG"));
+    peer.setAvatar(encoded.toBase64());
+    const QImage redDrawn = ContactAvatar::pixmap(peer, QSize(40, 40)).toImage();
+    QVERIFY(redDrawn != first.toImage());
+    QCOMPARE(QColor(redDrawn.pixel(20, 20)), QColor(Qt::red));
 }
 
 void VCardTest::writesVersionTwoOneAsTheFormatGivesIt()

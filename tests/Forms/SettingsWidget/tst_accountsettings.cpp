@@ -26,6 +26,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -189,8 +190,26 @@ private Q_SLOTS:
         QVERIFY(!tab->factsFrame()->findChild<QLabelClickable*>(QStringLiteral("linkChangePassword")));
         QVERIFY(!tab->factsFrame()->findChild<QLabelClickable*>(QStringLiteral("linkRecoveryEmail")));
 
-        // Removing the selected account asks nothing and selects the account now current.
-        QTest::mouseClick(tab->removeButton(), Qt::LeftButton);
+        // Removing the selected account asks first: Cancel (the default) keeps it; Remove removes
+        // it and selects the account now current.
+        QString question;
+        whileModal<QMessageBox>([&] { QTest::mouseClick(tab->removeButton(), Qt::LeftButton); },
+            [&](QMessageBox* box) {
+                question = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        QVERIFY2(question.contains(QStringLiteral("bob@example.test")), qPrintable(question));
+        QCOMPARE(tab->model()->getPeers().size(), 2);
+        QCOMPARE(AgentManager::instance()->getCurrentAgent(), bob);
+        whileModal<QMessageBox>([&] { QTest::mouseClick(tab->removeButton(), Qt::LeftButton); },
+            [&](QMessageBox* box) {
+                const auto buttons = box->buttons();
+                for (QAbstractButton* button : buttons) {
+                    if (button->text() == QStringLiteral("Remove")) {
+                        button->click();
+                    }
+                }
+            });
         QTRY_COMPARE(tab->model()->getPeers(), QStringList { QStringLiteral("alice@example.test") });
         QTRY_COMPARE(AgentManager::instance()->getCurrentAgent(), alice);
         QTRY_COMPARE(tab->selectedAccountAgent(), alice);

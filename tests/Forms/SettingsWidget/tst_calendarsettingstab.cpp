@@ -173,6 +173,37 @@ private Q_SLOTS:
         QCOMPARE(prefWrites(m_live, CalendarPrefs), QStringList());
     }
 
+    // A server that gives neither own values nor defaults for the week's layout: the tab shows
+    // what the calendar views use, not Sunday, no working day and 00:00 to 00:00.
+    void withoutServerValuesTheTabShowsTheViewsWeek()
+    {
+        LiveServer bare;
+        QVERIFY(bare.start(R"({ "server": { "domain": "example.test" },
+            "accounts": [ { "login": "erin", "password": "erin-password", "realName": "Erin Example",
+                "mailboxes": [ { "name": "INBOX" }, { "name": "Calendar", "class": "IPF.Appointment" } ] } ] })"));
+        XIMSSAgent* erin = bare.signIn(QStringLiteral("erin"));
+        QVERIFY(erin);
+        auto* erinPrefs = erin->getPlugin<PrefSettingsManager>();
+        QTRY_VERIFY_WITH_TIMEOUT(erinPrefs->getIsFinishedReadPrefs(), 10000);
+        QVERIFY(erinPrefs->value(QStringLiteral("WeekStart")).isEmpty());
+        AgentManager::instance()->setCurrentAgentPeer(erin->peer());
+        {
+            Window w(SettingsTabType::Calendar);
+            const Ui_CalendarSettingsTab& form = w.tab->form();
+            QVERIFY(!form.widgetDefaultFirstWeekDay->isChecked());
+            QCOMPARE(form.comboBoxWeekStart->currentIndex(), 1);
+            QCOMPARE(checkedDays(w.tab), QStringLiteral("Mon Tue Wed Thu Fri"));
+            QCOMPARE(form.timeEditWorkingHoursStart->time(), QTime(10, 0));
+            QCOMPARE(form.timeEditWorkingHoursEnd->time(), QTime(18, 0));
+            // Taking the values as own ones keeps them.
+            QTest::mouseClick(form.widgetDefaultWorkingHours, Qt::LeftButton);
+            QCOMPARE(form.timeEditWorkingHoursStart->time(), QTime(10, 0));
+        }
+        AgentManager::instance()->setCurrentAgentPeer(m_alice->peer());
+        AgentManager::instance()->removeAgent(erin->peer());
+        QTRY_VERIFY_WITH_TIMEOUT(!AgentManager::instance()->getAgent(QStringLiteral("erin@example.test")), 10000);
+    }
+
     void savingAnUnchangedTabWritesOnlyTheValuesItSpellsDifferently()
     {
         Window w(SettingsTabType::Calendar);

@@ -338,7 +338,7 @@ private Q_SLOTS:
             QTest::mouseClick(w.tab->downloadButton(), Qt::LeftButton);
             QCOMPARE(driver.handled, 2);
         }
-        QCOMPARE(message, QStringLiteral("Certificates has been downloaded."));
+        QCOMPARE(message, QStringLiteral("Certificates have been downloaded."));
         // The account's network log tells of the unlock, never with the password.
         QTRY_VERIFY_WITH_TIMEOUT(network.contains(QStringLiteral("SMIMELock")), 10000);
         QVERIFY(network.contains(QStringLiteral("SMIMEUnlock")));
@@ -427,7 +427,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(driver.handled, 2, 20000);
             QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 20000);
         }
-        QCOMPARE(message, QStringLiteral("Certificates has been downloaded."));
+        QCOMPARE(message, QStringLiteral("Certificates have been downloaded."));
         QCOMPARE(keyTraffic(),
             (QStringList { QStringLiteral("SMIMESet"), QStringLiteral("SMIMEUnlock"),
                 QStringLiteral("GET CertAndKey.pfx"), QStringLiteral("SMIMELock") }));

@@ -7,6 +7,7 @@
 #include "StoragePageTestSupport.h"
 
 #include "AccessRights/ACLDialog.h"
+#include "Forms/StorageWidget/FileInfoForm.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -16,6 +17,8 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLineEdit>
@@ -76,6 +79,18 @@ bool selectUserRoot(QTreeView* tree, const QString& user)
 QString clipboardText()
 {
     return QGuiApplication::clipboard()->text();
+}
+
+/// The status and body of a GET of @p link, as a browser given the link would ask.
+QPair<int, QByteArray> fetch(const QString& link)
+{
+    QNetworkAccessManager network;
+    QScopedPointer<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(link))));
+    QSignalSpy finished(reply.data(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000)) {
+        return { -1, QByteArray() };
+    }
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll() };
 }
 
 } // namespace
@@ -151,6 +166,9 @@ private Q_SLOTS:
         QCOMPARE(entry->accessPwd().size(), 10);
         QCOMPARE(serverPassword(QStringLiteral("top.txt")), entry->accessPwd());
         QCOMPARE(clipboardText(), m_env.manager()->composeSharedLink(entry));
+        // The link opens the file.
+        const QString link = clipboardText();
+        QCOMPARE(fetch(link), qMakePair(200, QByteArray("top")));
 
         // Shared now: the entry copies its link at once, without a request.
         const int writes = m_env.session.requests(QStringLiteral("fileAttrWrite")).size();
@@ -167,6 +185,7 @@ private Q_SLOTS:
         page->menuAction(StorageWidget::RevokeLink)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(entry->accessPwd().isEmpty(), 10000);
         QVERIFY(serverPassword(QStringLiteral("top.txt")).isEmpty());
+        QCOMPARE(fetch(link).first, 404);
         QVERIFY(select(*page, QStringLiteral("top.txt")));
         QCOMPARE(page->menuAction(StorageWidget::ShareLink)->text(), QStringLiteral("Share link"));
     }
@@ -177,6 +196,10 @@ private Q_SLOTS:
         QTRY_VERIFY(tableRow(*page, QStringLiteral("docs")).isValid());
         QVERIFY(select(*page, QStringLiteral("docs")));
         QVERIFY(shown(*page, StorageWidget::ShareToUser));
+        const Ui_FileInfoForm& panel = page->form().fileInfoWidget->form();
+        QVERIFY(page->form().fileInfoWidget->isVisible());
+        QCOMPARE(panel.btnViewAcl->text(), QStringLiteral("Available only to me"));
+        const int listings = m_env.session.requests(QStringLiteral("fileList")).size();
         QString objectName;
         whenModal([&objectName](QWidget* modal) {
             auto* dialog = qobject_cast<ACLDialog*>(modal);
@@ -196,6 +219,9 @@ private Q_SLOTS:
         QVERIFY(serverAcl(QStringLiteral("docs/a.txt")).isEmpty()); // files below keep theirs
         QTRY_VERIFY(
             m_env.manager()->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("bob")));
+        // The panel tells the new list at once, without a listing in between.
+        QTRY_COMPARE(panel.btnViewAcl->text(), QStringLiteral("Available to 1 user(s)"));
+        QCOMPARE(m_env.session.requests(QStringLiteral("fileList")).size(), listings);
     }
 
     // The access dialog runs the event loop: while it is open the tree may be read again (the

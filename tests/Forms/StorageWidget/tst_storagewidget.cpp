@@ -290,6 +290,34 @@ private Q_SLOTS:
         m_env.settings->sync();
     }
 
+    // In a 1024-pixel window the page is about 940 wide: the tree keeps to its narrow width and
+    // the table, beside the information panel, shows whole names and the Date column.
+    void theTableStaysReadableOnANarrowPage()
+    {
+        StorageWidget page;
+        page.resize(940, 700);
+        page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("top.txt")));
+        selectInTable(page, { QStringLiteral("top.txt") });
+        QVERIFY(page.form().fileInfoWidget->isVisible());
+        QTRY_VERIFY(page.form().lblFreeSpace->text() != QStringLiteral("Calculating available storage space..."));
+        QCoreApplication::processEvents();
+
+        QVERIFY2(
+            page.form().frameTreeView->width() <= 240, qPrintable(QString::number(page.form().frameTreeView->width())));
+        const QHeaderView* header = page.form().tableView->horizontalHeader();
+        const int viewport = page.form().tableView->viewport()->width();
+        QVERIFY2(header->sectionSize(StorageFileDirsModel::Name) >= 100,
+            qPrintable(QString::number(header->sectionSize(StorageFileDirsModel::Name))));
+        QVERIFY2(header->sectionViewportPosition(StorageFileDirsModel::Date)
+                    + header->sectionSize(StorageFileDirsModel::Date)
+                <= viewport,
+            qPrintable(QString::number(viewport)));
+        // Nothing of the tree's foot is cut: the quota line wraps within the pane.
+        const QLabel* quota = page.form().lblFreeSpace;
+        QVERIFY(quota->geometry().right() < page.form().btnFolderCreate->geometry().left());
+    }
+
     void browsesByViewsDoubleClickAndPathRow()
     {
         StorageWidget page;
@@ -793,18 +821,26 @@ private Q_SLOTS:
         // ... and counts what the listing added to it.
         QTRY_COMPARE(page.form().fileInfoWidget->form().lblDirsCount->text().toInt(), foldersBefore + 1);
 
-        // Rename a file.
+        // Rename a file, typed and confirmed with Return; Return on a taken name does nothing.
         selectInTable(page, { QStringLiteral("top.txt") });
-        whenModal([](QWidget* modal) {
+        bool takenKeptOpen = false;
+        whenModal([&takenKeptOpen](QWidget* modal) {
             auto* dialog = qobject_cast<CreateStorageDirWidget*>(modal);
             if (!dialog) {
                 modal->close();
                 return;
             }
-            dialog->findChild<QLineEdit*>(QStringLiteral("boxedInput"))->setText(QStringLiteral("renamed.txt"));
-            dialog->form().btnOk->click();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("boxedInput"));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("docs"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            takenKeptOpen = dialog->isVisible();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("renamed.txt"));
+            QTest::keyClick(edit, Qt::Key_Return);
         });
         page.menuAction(StorageWidget::Rename)->trigger();
+        QVERIFY(takenKeptOpen);
         QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("renamed.txt")), 10000);
         QVERIFY(!serverFiles().contains(QStringLiteral("top.txt")));
 
@@ -885,7 +921,7 @@ private Q_SLOTS:
             QTRY_VERIFY(tableNames(page).contains(QStringLiteral("Projects")));
             QSignalSpy quota(m_env.manager(), &StorageManager::quotaUpdated);
             m_env.manager()->freeSpaceRequest();
-            QTRY_COMPARE(quota.size(), 1);
+            QTRY_VERIFY(!quota.isEmpty()); // (the page asks once more while it starts)
             openInTable(page, QStringLiteral("Projects"));
             openInTable(page, QStringLiteral("Maerlune"));
             m_env.session.server.injectFault(
@@ -914,6 +950,13 @@ private Q_SLOTS:
                             theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
             }
             page.form().btnTableView->click();
+            // The page of a 1024-pixel window.
+            page.resize(940, 700);
+            QTest::qWait(200); // only lets the view settle before the picture
+            QVERIFY(page.grab().save(
+                QStringLiteral("%1/storage-table-narrow-%2.png")
+                    .arg(folder, theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light"))));
+            page.resize(1280, 760);
             // A whole folder uploading, its files on the strip.
             const QDir assets(m_env.filePath(QStringLiteral("Design assets")));
             assets.mkpath(QStringLiteral("Icons"));

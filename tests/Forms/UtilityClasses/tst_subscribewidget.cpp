@@ -221,6 +221,50 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(p.page(), p.widget->form().frameFolders, 10000);
     }
 
+    // The demo's contact of bob is "bob@example.test", while alice's subscriptions name him
+    // "~bob": his folder she is subscribed to is ticked, and a new one joins "~bob" (no second
+    // root "~bob@example.test").
+    void anAddressOfTheOwnDomainAsksForTheSubscribedUser()
+    {
+        subscribe({ QStringLiteral("~bob/Old") });
+        Panel p(m_storage);
+        p.ask(QStringLiteral("bob@Example.TEST"));
+        QCOMPARE(p.edit()->text(), QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(p.page(), p.widget->form().frameFolders, 10000);
+        QCOMPARE(p.item("Old")->checkState(0), Qt::Checked);
+        p.item("A")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(p.widget->form().btnSubscribe, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(subscriptions().contains(QStringLiteral("~bob/A")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_storage->findStorageFromRoot(QStringLiteral("~bob/A")), 10000);
+        QCOMPARE(subscriptions().filter(QStringLiteral("@")), QStringList());
+        QVERIFY(!m_storage->findStorageFromRoot(QStringLiteral("~bob@example.test")));
+    }
+
+    void sharingNameDropsOnlyTheOwnDomain_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("own domain") << "bob@example.test"
+                                    << "bob";
+        QTest::newRow("own domain, other case") << "Bob@EXAMPLE.test"
+                                                << "Bob";
+        QTest::newRow("other domain") << "carol@other.test"
+                                      << "carol@other.test";
+        QTest::newRow("sub-domain") << "dan@mail.example.test"
+                                    << "dan@mail.example.test";
+        QTest::newRow("login name") << "bob"
+                                    << "bob";
+        QTest::newRow("domain alone") << "@example.test"
+                                      << "@example.test";
+    }
+    void sharingNameDropsOnlyTheOwnDomain()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, name);
+        Panel p(m_storage);
+        QCOMPARE(p.widget->sharingName(user), name);
+    }
+
     void noManagerNoPanel()
     {
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("manager")));

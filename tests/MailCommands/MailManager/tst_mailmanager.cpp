@@ -2,6 +2,7 @@
 // commands queued while offline, against the loopback server with a real SQLite mail
 // database that outlives each run of the client (so a restart can be shown).
 
+#include "../../Support/AssertionRecorder.h"
 #include "../../Support/FailingJournal.h"
 #include "../../Support/MailTestSupport.h"
 
@@ -488,6 +489,7 @@ private Q_SLOTS:
     void bodiesAreReadOnceWithTheSizeLimit()
     {
         deliver(QStringLiteral("INBOX"), QStringLiteral("Body"));
+        const TestSupport::MessageRecorder messages;
         auto client = run();
         QVERIFY(client->signIn());
         QTRY_VERIFY(stored(QStringLiteral("INBOX"), QStringLiteral("Body")));
@@ -498,6 +500,10 @@ private Q_SLOTS:
             rows(
                 QStringLiteral("SELECT PlainText <> '', Details <> '' FROM Mails WHERE IID = %1").arg(email->getIID())),
             QStringList { "1|1" });
+        // A sign-in and a read that succeeded are no failure of the log (every successful
+        // request, each message's body among them, wrote a warning about its empty error text:
+        // thousands a second after a first sign-in).
+        QCOMPARE(messages.matching(QStringLiteral("Response text for transaction is empty")), QStringList());
         // However often it was asked for (views, the download after opening), one request
         // went out, with the size limit taken from the message's size.
         const QString expected = QStringLiteral("folderRead folder=%1 UID=%2 totalSizeLimit=%3")

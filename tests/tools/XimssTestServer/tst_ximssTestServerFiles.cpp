@@ -669,6 +669,63 @@ private Q_SLOTS:
         QVERIFY(fileInfoSummary(root).isEmpty());
     }
 
+    // The links that "Share link" hands out open without a session while the entry (or a folder
+    // above it) has an access password; the private area only with that password in the link.
+    void sharedLinksOpenWhatWasShared_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body"); // what the body holds
+        QTest::newRow("shared file") << QByteArray("/~alice/docs/a%20b.txt") << 200 << QByteArray("plain");
+        QTest::newRow("by the user name")
+            << QByteArray("/~alice@example.test/docs/a%20b.txt") << 200 << QByteArray("plain");
+        QTest::newRow("file of a shared folder") << QByteArray("/~alice/Shared/x.txt") << 200 << QByteArray("x");
+        QTest::newRow("file never shared") << QByteArray("/~alice/docs/other.txt") << 404 << QByteArray();
+        QTest::newRow("protected file") << QByteArray("/~alice/protected/pwd/pw3/top.txt") << 200 << QByteArray("top");
+        QTest::newRow("protected file of a shared folder")
+            << QByteArray("/~alice/protected/docs/pwd/pw2/secret.txt") << 200 << QByteArray("secret");
+        QTest::newRow("wrong password") << QByteArray("/~alice/protected/pwd/pw2/top.txt") << 404 << QByteArray();
+        QTest::newRow("private file without its password")
+            << QByteArray("/~alice/private/top.txt") << 404 << QByteArray();
+        QTest::newRow("unknown account") << QByteArray("/~nobody/docs/a%20b.txt") << 404 << QByteArray();
+        QTest::newRow("shared folder") << QByteArray("/filebrowser.wtlx?subDir=~alice/Shared") << 200
+                                       << QByteArray("<a href=\"/~alice/Shared/x.txt\">x.txt</a>");
+        QTest::newRow("protected folder")
+            << QByteArray("/filebrowser.wtlx?subDir=~alice/protected/pwd/pw2/docs") << 200
+            << QByteArray("<a href=\"/~alice/protected/docs/pwd/pw2/secret.txt\">secret.txt</a>");
+        QTest::newRow("folder never shared")
+            << QByteArray("/filebrowser.wtlx?subDir=~alice/docs") << 404 << QByteArray();
+        QTest::newRow("a file as a folder")
+            << QByteArray("/filebrowser.wtlx?subDir=~alice/Shared/x.txt") << 404 << QByteArray();
+    }
+    void sharedLinksOpenWhatWasShared()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_server->withState([](ServerState& state) {
+            Account* alice = state.findAccount(Alice);
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            alice->files.insert(QStringLiteral("docs/a b.txt"), { "plain", now });
+            alice->files.insert(QStringLiteral("docs/other.txt"), { "other", now });
+            alice->files.insert(QStringLiteral("Shared/x.txt"), { "x", now });
+            alice->files.insert(QStringLiteral("private/top.txt"), { "top", now });
+            alice->files.insert(QStringLiteral("private/docs/secret.txt"), { "secret", now });
+            alice->fileAccessPasswords.insert(QStringLiteral("docs/a b.txt"), QStringLiteral("pw1"));
+            alice->fileAccessPasswords.insert(QStringLiteral("Shared"), QStringLiteral("pw4"));
+            alice->fileAccessPasswords.insert(QStringLiteral("private/top.txt"), QStringLiteral("pw3"));
+            alice->fileAccessPasswords.insert(QStringLiteral("private/docs"), QStringLiteral("pw2"));
+        });
+        const HttpResult result = m_client->get(m_base.resolved(QUrl::fromEncoded(target, QUrl::StrictMode)));
+        QCOMPARE(result.status, status);
+        if (status == 200) {
+            QVERIFY2(result.body.contains(body), result.body.constData());
+        }
+        // Nothing leaves the shared folder, and a link is only read.
+        QCOMPARE(rawStatus(m_server->port(), "GET", "/~alice/Shared/../private/top.txt"), 404);
+        QCOMPARE(rawStatus(m_server->port(), "PUT", "/~alice/Shared/x.txt"), 405);
+    }
+
     void chatHelperPage_data()
     {
         QTest::addColumn<bool>("chatService");

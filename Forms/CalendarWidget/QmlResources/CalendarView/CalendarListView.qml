@@ -1,8 +1,10 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
+import "Events" as Events
 
 // The agenda: every shown event of the loaded months in start order, grouped by day; it
-// opens at the current date and loads further months at either end.
+// opens at the current date, and its header and footer buttons load a further month before
+// or after the loaded ones.
 Item {
     id: agenda
 
@@ -16,6 +18,48 @@ Item {
         clip: true
         model: (agenda.root.modelRevision, calendarModel.listView())
         boundsBehavior: Flickable.StopAtBounds
+        headerPositioning: ListView.OverlayHeader
+
+        // The loaded months, and a button that loads the month before them.
+        header: Rectangle {
+            z: 2
+            width: list.width
+            height: 40
+            color: agenda.colors.background
+            RangeButton {
+                id: earlier
+                objectName: "showEarlierEvents"
+                anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 4 }
+                colors: agenda.colors
+                text: qsTr("Show Earlier Events")
+                onClicked: calendarModel.updateViewRange(true)
+            }
+            Text {
+                id: rangeText
+                objectName: "agendaRange"
+                anchors { left: earlier.right; right: parent.right; leftMargin: 8; rightMargin: earlier.width + 24 }
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                font.pixelSize: 18
+                font.weight: Font.Medium
+                color: agenda.colors.text
+                text: (agenda.root.modelRevision, agenda.rangeText())
+            }
+        }
+        // A button that loads the month after the loaded ones.
+        footer: Item {
+            width: list.width
+            height: 40
+            RangeButton {
+                objectName: "showUpcomingEvents"
+                anchors { left: parent.left; leftMargin: 16; bottom: parent.bottom; bottomMargin: 4 }
+                colors: agenda.colors
+                text: qsTr("Show Upcoming Events")
+                onClicked: calendarModel.updateViewRange(false)
+            }
+        }
 
         Component.onCompleted: positionAtCurrentDate()
         onCountChanged: positionAtCurrentDate()
@@ -101,6 +145,18 @@ Item {
                 id: hover
                 anchors.fill: parent
                 hoverEnabled: true
+
+                // An event over more than one day counts as all-day here.
+                Events.EventToolTip {
+                    colors: agenda.colors
+                    summary: model.name
+                    timed: !model.allDay && model.duration <= 1
+                    beginMinute: model.beginMinute
+                    endMinute: model.endMinute
+                    pointerX: hover.mouseX
+                    shape: line
+                    shown: hover.containsMouse && !hover.pressed
+                }
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {
                     agenda.root.selectedPointer = model.pointer
@@ -110,8 +166,15 @@ Item {
                 onDoubleClicked: calendarModel.receiveFromQmlList(index)
             }
         }
+    }
 
-        onAtYEndChanged: if (atYEnd && count > 0) calendarModel.updateViewRange(false)
+    // The loaded months as the model names them ("May 2024 - July 2024"), first letters
+    // upper-cased, joined by a dash.
+    function rangeText() {
+        var parts = calendarModel.viewRange().split(" - ")
+        for (var i = 0; i < parts.length; ++i)
+            parts[i] = parts[i].charAt(0).toUpperCase() + parts[i].slice(1)
+        return parts.join(" \u2014 ")
     }
 
     Text {

@@ -33,6 +33,7 @@ Rectangle {
         target: (typeof calendarWidget !== "undefined") ? calendarWidget : null
         ignoreUnknownSignals: true
         function onAgentChanged() { mainWidget.modelRevision++ }
+        function onShowNotificationTurnOnCalendar(calendarName) { mainWidget.showHiddenCalendarHint(calendarName) }
     }
     Connections {
         target: calendarModel
@@ -83,6 +84,54 @@ Rectangle {
         sourceComponent: mainWidget.currentView === 3 ? monthView
                        : mainWidget.currentView === 2 ? weekView
                        : mainWidget.currentView === 1 ? dayView : listView
+    }
+
+    // The hints about events that went into hidden calendars, one per calendar.
+    ListModel { id: hiddenCalendarHints }
+
+    function hintIndex(calendarName) {
+        for (var i = 0; i < hiddenCalendarHints.count; ++i) {
+            if (hiddenCalendarHints.get(i).calendarName === calendarName)
+                return i
+        }
+        return -1
+    }
+    function showHiddenCalendarHint(calendarName) {
+        var at = hintIndex(calendarName)
+        if (at < 0)
+            hiddenCalendarHints.append({ "calendarName": calendarName })
+        else
+            hintRepeater.itemAt(at).refresh()
+    }
+    function removeHiddenCalendarHint(calendarName) {
+        var at = hintIndex(calendarName)
+        if (at >= 0)
+            hiddenCalendarHints.remove(at)
+    }
+
+    Column {
+        id: hintColumn
+        objectName: "hiddenCalendarHints"
+        z: 10
+        width: parent.width * 3 / 4
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 8 }
+        spacing: 8
+        Repeater {
+            id: hintRepeater
+            model: hiddenCalendarHints
+            delegate: CalendarNotificationHint {
+                objectName: "hiddenCalendarHint"
+                width: hintColumn.width
+                calendarName: model.calendarName
+                accent: mainWidget.colors.accent
+                onSwitchOn: {
+                    if (typeof calendarWidget !== "undefined" && calendarWidget)
+                        calendarWidget.onSetCalendarChecked(calendarName)
+                    mainWidget.removeHiddenCalendarHint(calendarName)
+                }
+                onExpired: mainWidget.removeHiddenCalendarHint(calendarName)
+            }
+        }
     }
 
     Component {

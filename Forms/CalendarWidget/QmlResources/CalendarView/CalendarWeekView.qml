@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
 import "DayLayout.js" as DayLayout
+import "Events" as Events
 
 // The day (countDays 1) and week (7) views: a date header, the all-day strip (all-day events
 // and timed ones across days) and the time grid, 72 px an hour, where overlapping events sit
@@ -78,6 +79,7 @@ Item {
                             begin: model.dBegin
                             end: model.dEnd
                             beginMinute: model.beginMinute
+                            endMinute: model.endMinute
                             allDay: model.allDay
                             duration: model.duration
                             selected: week.root.selectedPointer === model.pointer
@@ -208,7 +210,11 @@ Item {
                             property int sourceRow: index
                             property bool allDay: false
                             readonly property bool selected: week.root.selectedPointer === model.pointer
-                            readonly property bool draggable: model.accessEdit && !model.isRecurrent
+                            // An occurrence of a series moves alone, as the composer's "This
+                            // instance only" changes it.
+                            readonly property bool draggable: model.accessEdit
+                            // The resize strips; a short block keeps room to be grabbed between them.
+                            readonly property real edge: Math.min(10, Math.floor(height / 4))
                             readonly property real restY: beginMinute * week.minuteHeight
                             property real extraHeight: 0
                             // How far the top edge is being dragged by the upper resize strip.
@@ -262,12 +268,24 @@ Item {
                                 }
                             }
 
+                            Events.EventToolTip {
+                                colors: week.colors
+                                summary: block.summary
+                                timed: true
+                                beginMinute: block.beginMinute
+                                endMinute: block.endMinute
+                                pointerX: dragArea.mouseX
+                                shape: block
+                                shown: dragArea.containsMouse && !dragArea.pressed
+                            }
+
                             MouseArea {
                                 id: dragArea
                                 property real grabOffset: 0
+                                hoverEnabled: true
                                 anchors.fill: parent
-                                anchors.bottomMargin: 10
-                                anchors.topMargin: 10
+                                anchors.bottomMargin: block.edge
+                                anchors.topMargin: block.edge
                                 drag.target: block.draggable ? block : null
                                 drag.axis: Drag.XAndYAxis
                                 drag.threshold: 6
@@ -292,7 +310,7 @@ Item {
                                 id: topResizeArea
                                 objectName: "topResizeArea"
                                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                                height: 10
+                                height: block.edge
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
                                 // In the column's coordinates: the strip moves with the edge it drags.
@@ -313,7 +331,7 @@ Item {
                                 id: resizeArea
                                 objectName: "bottomResizeArea"
                                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                                height: 10
+                                height: block.edge
                                 enabled: block.draggable
                                 cursorShape: Qt.SizeVerCursor
                                 // In the column's coordinates: the strip moves with the edge it drags.

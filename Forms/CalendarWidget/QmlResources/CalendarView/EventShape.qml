@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
+import "Events" as Events
 
 // One event in a month cell, an all-day strip or the list: a bar in its calendar's colour
 // for all-day and multi-day events, a dot and its time for timed ones. Texts from events are
@@ -15,6 +16,7 @@ Rectangle {
     property var end
     // The wall-clock minute of the start in the application's zone.
     property int beginMinute
+    property int endMinute
     property bool allDay
     property int duration: 1
     property bool selected: false
@@ -60,7 +62,20 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: 12
         color: shape.colors.text
-        text: (!shape.asBar && shape.showTime ? DateHelpers.minuteText(shape.beginMinute) + "  " : "") + shape.summary
+        // A narrow cell has room for the title only: the time would take all of it.
+        text: (!shape.asBar && shape.showTime && shape.width > 120 ? DateHelpers.minuteText(shape.beginMinute) + "  " : "")
+              + shape.summary
+    }
+
+    Events.EventToolTip {
+        colors: shape.colors
+        summary: shape.summary
+        timed: !shape.allDay
+        beginMinute: shape.beginMinute
+        endMinute: shape.endMinute
+        pointerX: area.mouseX
+        shape: area.parent
+        shown: area.containsMouse && !area.pressed
     }
 
     MouseArea {

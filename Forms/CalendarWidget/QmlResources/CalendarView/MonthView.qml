@@ -95,9 +95,10 @@ Item {
                             begin: model.dBegin
                             end: model.dEnd
                             beginMinute: model.beginMinute
+                            endMinute: model.endMinute
                             allDay: model.allDay
                             duration: model.duration
-                            draggable: model.accessEdit && !model.isRecurrent
+                            draggable: model.accessEdit
                             sourceDate: cell.cellDate
                             sourceRow: index
                             selected: month.root.selectedPointer === model.pointer

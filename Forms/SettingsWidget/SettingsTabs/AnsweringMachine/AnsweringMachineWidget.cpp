@@ -211,9 +211,13 @@ void AnsweringMachineWidget::onSwitcherToggled(bool on)
     const int priority = switcher->property("switcherPriority").toInt(&ok);
     switch (ok ? priority : Main) {
     case Main:
+        // Switched on, the reply starts now and runs until it is switched off: the dates are
+        // offered, not turned on (turned on with their pickers' tomorrow, the rule asked for a day
+        // after today and before tomorrow, and never replied). Switched off, it keeps no dates.
         for (Switcher* date : { m_ui.horizontalSliderStart, m_ui.horizontalSliderEnd }) {
             date->setEnabled(on);
-            date->setChecked(on);
+            if (!on)
+                date->setChecked(false);
         }
         m_ui.dateEditStart->setEnabled(m_ui.horizontalSliderStart->isChecked() && m_ui.horizontalSliderAM->isChecked());
         m_ui.dateEditEnd->setEnabled(m_ui.horizontalSliderEnd->isChecked() && m_ui.horizontalSliderAM->isChecked());

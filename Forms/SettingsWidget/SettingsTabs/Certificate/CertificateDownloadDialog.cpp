@@ -65,7 +65,7 @@ void CertificateDownloadDialog::start(const QString& password)
 void CertificateDownloadDialog::onFinished(const QByteArray& data)
 {
     m_animation->hide();
-    m_message->setText(tr("Certificates has been downloaded."));
+    m_message->setText(tr("Certificates have been downloaded."));
     m_button->setText(tr("Close"));
     if (m_crypto)
         m_crypto->addOwnCertificate(data, m_password);

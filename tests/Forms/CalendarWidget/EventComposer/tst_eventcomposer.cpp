@@ -18,6 +18,7 @@
 #include "Calendar/Alarm.h"
 #include "Calendar/CalendarEvent.h"
 #include "Calendar/CalendarEventItem.h"
+#include "Calendar/CalendarSettings.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventModel.h"
 #include "Folders/BaseMailboxItemModel.h"
@@ -31,6 +32,7 @@
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "Mail/EMail.h"
 #include "Settings/ApplicationSettings.h"
+#include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <LibUi/Checkbox.h>
 #include <LibUi/ToolbarButton.h>
@@ -284,6 +286,37 @@ private Q_SLOTS:
         QTest::newRow("1 day") << int(Alarm::Hours24) << QStringLiteral("-PT24H");
         QTest::newRow("3 weeks") << int(Alarm::Days21) << QStringLiteral("-P21D");
     }
+    // A chosen reminder fires only through the program's own reminders: while they are off the
+    // composer says so beside the alarm, and the hint goes once they are turned on.
+    void aChosenAlarmTellsWhenTheProgramsRemindersAreOff()
+    {
+        auto* prefs = m_agent->getPlugin<PrefSettingsManager>();
+        QVERIFY(prefs);
+        const QString kept = prefs->value(QStringLiteral("CalendarAlarmMaerlune"));
+        prefs->setValue(QStringLiteral("CalendarAlarmMaerlune"), QStringLiteral("NO"), false);
+        QTRY_VERIFY(!m_agent->getPlugin<CalendarsManager>()->calendarSettings()->alarmMaerlune());
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        const Ui_EventComposerDialog& form = composer->form();
+        QVERIFY(form.labelAlarmHint->isHidden());
+        form.comboBoxAlarm->setCurrentIndex(form.comboBoxAlarm->findData(int(Kestrune::Calendars::Alarm::Minutes15)));
+        QVERIFY(!form.labelAlarmHint->isHidden());
+        QCOMPARE(form.labelAlarmHint->text(),
+            QStringLiteral(
+                "Reminders of this program are off: turn on \u201cvia Maerlune\u201d in Settings, Calendar."));
+        prefs->setValue(QStringLiteral("CalendarAlarmMaerlune"), QStringLiteral("YES"), false);
+        QTRY_VERIFY(form.labelAlarmHint->isHidden());
+        prefs->setValue(QStringLiteral("CalendarAlarmMaerlune"), QStringLiteral("NO"), false);
+        QTRY_VERIFY(!form.labelAlarmHint->isHidden());
+        form.comboBoxAlarm->setCurrentIndex(form.comboBoxAlarm->findData(int(Kestrune::Calendars::Alarm::Disabled)));
+        QVERIFY(form.labelAlarmHint->isHidden());
+        composer->reject();
+        QTRY_VERIFY(!composer);
+        prefs->setValue(QStringLiteral("CalendarAlarmMaerlune"), kept, false);
+    }
+
     void eachReminderChoiceIsStoredAndReadBack()
     {
         QFETCH(int, choice);

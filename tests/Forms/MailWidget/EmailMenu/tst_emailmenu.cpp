@@ -750,6 +750,42 @@ private Q_SLOTS:
         QCOMPARE(uploaded, QStringList { kept });
     }
 
+    // An opened .eml copied to a folder is the same message: replies to it still thread, and
+    // an address written without a name gets none.
+    void anEmlCopiedToAFolderKeepsItsMessageIdAndAddresses()
+    {
+        const auto email = QSharedPointer<EMail>::create(EMailFactory::create(
+            "From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nCc: Carol <carol@example.test>, "
+            "dan@example.test\r\nSubject: Saved plan\r\nMessage-ID: <plan-1@example.test>\r\n"
+            "Date: Mon, 01 Jun 2026 10:00:00 +0000\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nThe plan.\r\n"));
+
+        EmailImporter importer(f.agent.get(), QStringLiteral("INBOX"), { email });
+        QSignalSpy finished(&importer, &EmailImporter::finished);
+        importer.start();
+        QVERIFY(finished.wait(10000));
+
+        QByteArray raw;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (const auto& stored : f.serverMailbox(QStringLiteral("INBOX")).messages) {
+                    if (stored.raw.contains("Subject: Saved plan")) {
+                        raw = stored.raw;
+                    }
+                }
+                return !raw.isEmpty();
+            }(),
+            10000);
+        const EMail back = EMailFactory::create(raw);
+        QCOMPARE(back.getMessageId(), QStringLiteral("<plan-1@example.test>"));
+        QCOMPARE(back.getTo().size(), 1);
+        QCOMPARE(back.getTo().first().getPeer(), QStringLiteral("alice@example.test"));
+        QCOMPARE(back.getTo().first().getRealName(), QString());
+        QCOMPARE(back.getCc().size(), 2);
+        QCOMPARE(back.getCc().at(0).getRealName(), QStringLiteral("Carol"));
+        QCOMPARE(back.getCc().at(1).getRealName(), QString());
+        QVERIFY2(!raw.contains("\"alice@example.test\""), raw.constData());
+    }
+
     void anImportThatCannotStartAnyUploadOrSaveEndsAndTellsTheUser()
     {
         // Given messages of no table, one with a file and one without, and an importer whose
@@ -1087,7 +1123,8 @@ private Q_SLOTS:
         TaskComposeSdk::Remove(composer);
         const TaskComposeSdk::Payload& received = composer->received;
         QCOMPARE(received.subject, QStringLiteral("Report"));
-        QCOMPARE(received.description, QString());
+        // A message of plain text only gives its text to the task.
+        QCOMPARE(received.description, QStringLiteral("Plain only."));
         QCOMPARE(received.uid, 42);
         QCOMPARE(received.mailbox, QStringLiteral("INBOX"));
         QStringList participants;

@@ -147,7 +147,7 @@ private Q_SLOTS:
         auto noRecipient = message(QStringLiteral("Draft"), today);
         noRecipient->setTo(AddressCollection());
         QTest::newRow("sent folder without recipients")
-            << noRecipient << false << QStringLiteral("No Recipient specifed") << true << QStringLiteral("Draft")
+            << noRecipient << false << QStringLiteral("No Recipient specified") << true << QStringLiteral("Draft")
             << false << QStringLiteral("09:05");
 
         QTest::newRow("markup stays text")

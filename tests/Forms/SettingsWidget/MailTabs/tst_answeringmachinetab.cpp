@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(form(w.tab->ui()), QStringLiteral("1 1 1 | 2031-03-11, 2031-03-20 | Away until the 20th."));
     }
 
-    void theMainSwitchTurnsBothDatesOnAndOff()
+    void theMainSwitchOffersTheDatesAndTurnsThemOff()
     {
         Window<AnsweringMachineWidget> w(SettingsTabType::AnsweringMachine);
         const Ui_AnsweringMachineWidget& ui = w.tab->ui();
@@ -164,10 +164,28 @@ private Q_SLOTS:
         QCOMPARE(form(ui), QStringLiteral("0 0- 0- | 2031-03-11-, 2031-03-20- | Away until the 20th."));
         QVERIFY(!ui.plainTextEdit->isEnabled());
         flip(ui.horizontalSliderAM);
-        QCOMPARE(form(ui), QStringLiteral("1 1 1 | 2031-03-11, 2031-03-20 | Away until the 20th."));
-        flip(ui.horizontalSliderEnd);
-        QVERIFY(!ui.dateEditEnd->isEnabled());
+        QCOMPARE(form(ui), QStringLiteral("1 0 0 | 2031-03-11-, 2031-03-20- | Away until the 20th."));
+        QVERIFY(ui.plainTextEdit->isEnabled());
+        flip(ui.horizontalSliderStart);
         QVERIFY(ui.dateEditStart->isEnabled());
+        QVERIFY(!ui.dateEditEnd->isEnabled());
+    }
+
+    // Switched on with nothing else touched, the reply runs from now on (the switch turned both
+    // dates on at tomorrow: a start after today and an end before tomorrow, a rule that never
+    // replied).
+    void switchingTheAutoReplyOnRepliesFromNowWithoutDates()
+    {
+        AnsweringMachineWidget tab;
+        tab.setAnsweringMachine(QSharedPointer<AnsweringMachine>::create());
+        flip(tab.ui().horizontalSliderAM);
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        QCOMPARE(form(tab.ui()), QStringLiteral("1 0 0 | %1-, %1- | ").arg(tomorrow));
+        const QSharedPointer<AnsweringMachine> rule = tab.answeringMachine();
+        QVERIFY(rule);
+        QVERIFY(rule->isEnabled());
+        QVERIFY(!rule->isStartDateTime());
+        QVERIFY(!rule->isEndDateTime());
     }
 
     void savingAnUnchangedRuleStoresTheSameDatesAndTheTextRoundTrips()

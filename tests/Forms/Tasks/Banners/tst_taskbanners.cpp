@@ -8,6 +8,12 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/UtilityClasses/AppContextWidgets/EventReplyWidget.h"
+
+#include <LibUi/ButtonPrimary.h>
+#include <QtWidgets/QPlainTextEdit>
+
 #include "Forms/Tasks/Embeds/TaskBanners.h"
 #include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "NotifyBlockFactory.h"
@@ -61,7 +67,12 @@ QStringList buttonNames(QWidget* block)
 {
     QStringList names;
     for (auto* button : block->findChildren<LibUi::AbstractButton*>()) {
-        names << button->objectName();
+        // The answers' reply menus hold buttons of their own.
+        bool inMenu = false;
+        for (QObject* up = button->parent(); up && up != block; up = up->parent())
+            inMenu = inMenu || qobject_cast<EventReplyWidget*>(up);
+        if (!inMenu)
+            names << button->objectName();
     }
     return names;
 }
@@ -220,6 +231,50 @@ private Q_SLOTS:
         }
     }
 
+    // Each answer's menu offers it at once or with a comment, which reaches the organiser
+    // with the answer.
+    void aRequestIsAnsweredWithACommentFromTheAnswersMenu()
+    {
+        signIn(0);
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("REQUEST"),
+            vtodo(QStringLiteral("req-2"), QStringLiteral("Review the plan"), QStringLiteral("bob@example.test"),
+                AliceAttends));
+        QVERIFY(block);
+        auto* menu = block->findChild<EventReplyWidget*>(QStringLiteral("replyMenuAccept"));
+        QVERIFY(menu);
+        QStringList offered;
+        QAction* withComment = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action == menu->paneAction() || !action->isVisible())
+                continue;
+            offered << action->text();
+            if (action->data().toInt() == int(EventReplyWidget::WithComment))
+                withComment = action;
+        }
+        QCOMPARE(offered, (QStringList { "Send the response now", "Response  with comment" }));
+        QVERIFY(block->findChild<EventReplyWidget*>(QStringLiteral("replyMenuDecline")));
+        QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        withComment->trigger();
+        TimeAndCommentWidget* pane = menu->paneAction()->pane();
+        QTest::keyClicks(pane->commentEdit(), QStringLiteral("Done by Friday"));
+        block->show();
+        menu->popup(block->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTRY_VERIFY(pane->sendButton()->isVisible());
+        QTest::mouseClick(pane->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QStringList sent;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarAccept"))
+                    sent << QString::fromUtf8(element.toXml());
+            }
+        }
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().contains(QLatin1String("Done by Friday")), qPrintable(sent.first()));
+        QVERIFY(!menu->isVisible());
+    }
+
     void aCancellationRemovesTheTaskOnlyForItsOrganizer_data()
     {
         QTest::addColumn<QString>("sender");
@@ -301,7 +356,25 @@ private Q_SLOTS:
         QCOMPARE(block->objectName(), QStringLiteral("CounterBannerWidget"));
         QVERIFY(block->title().startsWith(QStringLiteral("New time proposed: ")));
         QVERIFY(block->title().size() > QStringLiteral("New time proposed: ").size());
+        QCOMPARE(buttonNames(block.data()), (QStringList { "buttonReview", "buttonDecline" }));
         QSignalSpy finished(block.data(), &BaseEmailNotifyBlock::notifyFinished);
+        // "Review Changes" opens the stored task in the editor and leaves the banner.
+        const auto editors = [] {
+            QList<CreateTaskWidget*> found;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* editor = qobject_cast<CreateTaskWidget*>(window); editor && editor->isVisible())
+                    found << editor;
+            }
+            return found;
+        };
+        QVERIFY(editors().isEmpty());
+        click(block.data(), QStringLiteral("buttonReview"));
+        QTRY_COMPARE_WITH_TIMEOUT(editors().size(), 1, 10000);
+        QCOMPARE(editors().first()->task().subject, QStringLiteral("Plan"));
+        QCOMPARE(editors().first()->task().taskUid, QStringLiteral("own-2"));
+        QCOMPARE(finished.count(), 0);
+        editors().first()->deleteLater();
+        QTRY_VERIFY(editors().isEmpty());
         click(block.data(), QStringLiteral("buttonDecline"));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
         QCOMPARE(requests(QStringLiteral("calendarDecline"), QStringLiteral("calendar")).size(), 1);

@@ -420,6 +420,14 @@ private Q_SLOTS:
         page.resize(1280, 760);
         page.show();
         QVERIFY(bound(page));
+        // The page's colours are all filled in: the header text in the secondary text colour,
+        // the splitter in the line colour.
+        QVERIFY2(!page.styleSheet().contains(QLatin1Char('%')), qPrintable(page.styleSheet()));
+        ThemeManager* theme = ThemeManager::instance();
+        QVERIFY(page.styleSheet().contains(QStringLiteral("QHeaderView::section { font-size: 12px; color: %1;")
+                                               .arg(theme->colorString(ColorName::TxtAlt))));
+        QVERIFY(page.styleSheet().contains(
+            QStringLiteral("#splitter::handle { background-color: %1;").arg(theme->colorString(ColorName::FgLine))));
         TaskManagerBridge* bridge = page.currentBridge();
         QCOMPARE(page.taskProxy()->sourceModel(), static_cast<QAbstractItemModel*>(bridge->taskModel()));
         QCOMPARE(rows(page.taskProxy()), (QStringList { "Done", "Late review", "Plain", "Report" }));

@@ -1,3 +1,5 @@
+#include "../../../Management/Calendar/Support/DefaultLogCapture.h"
+
 #include "Agent/XIMSSAgent.h"
 #include "Forms/UtilityClasses/QCalendarWidgetExt.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -66,14 +68,21 @@ private Q_SLOTS:
         QCOMPARE(calendar.workDays(), days);
     }
 
-    void aPreferenceNeverReadKeepsTheFormerDays()
+    // A preference never read, or read without a value, keeps the days and is no unreadable
+    // text for the log (each start logged "invalid xml" three times).
+    void aPreferenceWithoutAValueKeepsTheFormerDays()
     {
         Kestrune::Environment::XIMSSAgent agent;
         PrefSettingsManager prefs(&agent);
         QCalendarWidgetExt calendar;
         const QList<Qt::DayOfWeek> before = calendar.workDays();
+        DefaultLogCapture log;
         calendar.readWorkDays(&prefs);
         QCOMPARE(calendar.workDays(), before);
+        prefs.setValue(QStringLiteral("WorkDays"), QStringLiteral(" "), false);
+        calendar.readWorkDays(&prefs);
+        QCOMPARE(calendar.workDays(), before);
+        QCOMPARE(log.messages().filter(QStringLiteral("invalid xml")), QStringList());
     }
 
     void invalidXmlKeepsTheFormerDays()
@@ -84,7 +93,11 @@ private Q_SLOTS:
         QCalendarWidgetExt calendar;
         calendar.readWorkDays(&prefs);
         prefs.setValue(QStringLiteral("WorkDays"), QStringLiteral("<w><d>Mon</w"), false);
-        calendar.readWorkDays(&prefs);
+        {
+            DefaultLogCapture log;
+            calendar.readWorkDays(&prefs);
+            QCOMPARE(log.messages().filter(QStringLiteral("invalid xml")).size(), 1);
+        }
         QCOMPARE(calendar.workDays().size(), 5);
         calendar.readWorkDays(nullptr);
         QCOMPARE(calendar.workDays().size(), 5);

@@ -132,8 +132,13 @@ private Q_SLOTS:
         agent.prepareState();
         QTRY_COMPARE_WITH_TIMEOUT(modulesChanged.count(), 1, 10000);
 
-        // Then only the granted plug-ins hear of it, in creation order.
-        QCOMPARE(events.all(), (QStringList { QStringLiteral("16 connected"), QStringLiteral("2 connected") }));
+        // Then only the granted plug-ins hear of it, in creation order; the login's own session
+        // message, which came before the status and waited for it, reaches them after it and
+        // comes out unprocessed.
+        QTRY_COMPARE_WITH_TIMEOUT(unprocessed.count(), 1, 10000);
+        QCOMPARE(events.all(),
+            (QStringList { QStringLiteral("16 connected"), QStringLiteral("2 connected"),
+                QStringLiteral("16 message session"), QStringLiteral("2 message session") }));
         QVERIFY(agent.canChangePassword());
         QCOMPARE(agent.modules() & ~AgentModules::Modules(AgentModules::Module::Prefs | AgentModules::Module::Crypto),
             AgentModules::Module::Mail | AgentModules::Module::Contacts);

@@ -88,8 +88,20 @@ private Q_SLOTS:
     void sessionIsReadFromTheLoginReplysSessionElement()
     {
         XIMSS::XIMSSSessionInfo info;
+        // An ordinary session, without a second-factor offer, is read without a word in the log
+        // (it reported a null input argument at every sign-in).
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                  if (type != QtDebugMsg && type != QtInfoMsg) {
+                      messages << text;
+                  }
+              });
         info.fromXml(QStringLiteral("<session urlID=\"1-secret-2\" userName=\"john@example.com\" realName=\"John\""
                                     " version=\"6.1\" random=\"r\"/>"));
+        qInstallMessageHandler(previous);
+        QCOMPARE(messages, QStringList());
         QCOMPARE(info.sessionId(), QStringLiteral("1-secret-2"));
         QCOMPARE(info.userName(), QStringLiteral("john@example.com"));
         QCOMPARE(info.realName(), QStringLiteral("John"));

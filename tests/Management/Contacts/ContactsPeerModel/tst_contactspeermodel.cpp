@@ -89,6 +89,8 @@ private Q_SLOTS:
     void aPageIsReadOnFromTheLoadedRowAboveIt();
     void changesWithASearchTextFollowTheMatches();
     void domainEntriesFollowTheLastIid();
+    void loadedRowsStayBoundedAcrossAScroll();
+    void aCardRemovedFromAnEmptiedRowKeepsTheShownRows();
 };
 
 void TestContactsPeerModel::initTestCase()
@@ -147,6 +149,79 @@ void TestContactsPeerModel::countsThenLoadsPagesOnDemand()
     QStringList sorted = all;
     sorted.sort();
     QCOMPARE(all, sorted);
+}
+
+// A list scrolled end to end keeps a bounded number of rows with their contact: the rows far
+// from the page read last are emptied (a contact's child rows go first) and read again, in the
+// stored order and with their child rows, when a view comes back to them.
+void TestContactsPeerModel::loadedRowsStayBoundedAcrossAScroll()
+{
+    ContactsPeerModel model(nullptr, m_db);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setLoadedRowsLimit(30);
+    QVERIFY(selectAndWait(model));
+    QStringList scrolled;
+    int most = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        model.index(row, 0).data(BaseContactsPeerModel::DisplayName);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000));
+        scrolled << model.index(row, 0).data(BaseContactsPeerModel::DisplayName).toString();
+        if (row == 7) {
+            QVERIFY(model.index(row, 0).data(BaseContactsPeerModel::PeerObject).isValid());
+            QCOMPARE(model.rowCount(model.index(row, 0)), 2);
+        }
+        most = std::max(most, model.loadedRowCount());
+    }
+    QCOMPARE(scrolled.size(), Cards + Colleagues);
+    QCOMPARE(scrolled.first(), cardName(0));
+    QCOMPARE(scrolled.last(), QStringLiteral("Colleague 4"));
+    QStringList sorted = scrolled;
+    sorted.sort();
+    QCOMPARE(scrolled, sorted);
+    QVERIFY2(most <= 30, qPrintable(QString::number(most)));
+    // Card 07, shown with its two child rows on the way down, was emptied with them and reads
+    // again whole.
+    const QModelIndex seven = model.index(7, 0);
+    QVERIFY(!seven.data(BaseContactsPeerModel::isLoadedData).toBool());
+    QCOMPARE(model.rowCount(seven), 0);
+    seven.data(BaseContactsPeerModel::DisplayName);
+    QVERIFY(QTest::qWaitFor([&] { return seven.data(BaseContactsPeerModel::isLoadedData).toBool(); }, 5000));
+    QCOMPARE(seven.data(BaseContactsPeerModel::DisplayName).toString(), cardName(7));
+    QVERIFY(seven.data(BaseContactsPeerModel::PeerObject).isValid());
+    QCOMPARE(model.rowCount(seven), 2);
+}
+
+// A card removed from an emptied row takes one of the empty rows where its name puts it (not
+// the last row, which a view shows): the rows shown keep their contacts, those below it one row
+// up, as the stored list without it has them.
+void TestContactsPeerModel::aCardRemovedFromAnEmptiedRowKeepsTheShownRows()
+{
+    ContactsPeerModel model(nullptr, m_db);
+    model.setLoadedRowsLimit(30);
+    QVERIFY(selectAndWait(model));
+    QVERIFY(loadAll(model));
+    QMap<int, QString> shown;
+    int gap = -1;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 0).data(BaseContactsPeerModel::isLoadedData).toBool()) {
+            shown.insert(row, model.index(row, 0).data(BaseContactsPeerModel::DisplayName).toString());
+        } else if (gap < 0 && row < Cards) {
+            gap = row;
+        }
+    }
+    // Given the rows at the end shown and the first rows emptied.
+    QVERIFY(gap >= 0 && !shown.isEmpty() && shown.firstKey() > gap && shown.lastKey() == model.rowCount() - 1);
+    auto gone = QSharedPointer<AddressPeer>::create(QStringLiteral("card%1@home.test").arg(gap), cardName(gap));
+    gone->setIID(gap + 1);
+    gone->setFolderName(QStringLiteral("Contacts"));
+    model.deletePeer(gone);
+    QCOMPARE(model.rowCount(), Cards + Colleagues - 1);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const QModelIndex now = model.index(it.key() - 1, 0);
+        QVERIFY2(now.data(BaseContactsPeerModel::isLoadedData).toBool(), qPrintable(it.value()));
+        QCOMPARE(now.data(BaseContactsPeerModel::DisplayName).toString(), it.value());
+    }
 }
 
 void TestContactsPeerModel::passesTheModelTester()

@@ -63,6 +63,13 @@ private Q_SLOTS:
             }
             result = '[' + QByteArray(text, size) + ']';
         });
+        SqliteCipherDriver::registerTextPredicate(
+            "EndsWith", [](const char* text, int size, const char* argument, int argumentSize) {
+                if (argumentSize == 4 && QByteArray(argument, argumentSize) == "fail") {
+                    throw std::runtime_error("refused by the text predicate");
+                }
+                return QByteArray(text, size).endsWith(QByteArray(argument, argumentSize));
+            });
     }
 
     void cleanup()
@@ -160,6 +167,17 @@ private Q_SLOTS:
         QVERIFY(!failing.exec("SELECT Bracketed('fail')"));
         QVERIFY(failing.lastError().databaseText().contains("refused by the text function"));
         QCOMPARE(column(clone, "SELECT Bracketed('x')"), QVariantList({ "[x]" }));
+
+        // A text predicate sees both arguments' UTF-8 bytes and answers 1 or 0; NULL in either
+        // gives NULL, and a failure is the statement's error.
+        QCOMPARE(column(db,
+                     "SELECT EndsWith('straße', 'ße') UNION ALL SELECT EndsWith('ab', 'b ') UNION ALL "
+                     "SELECT EndsWith(12, 2)"),
+            QVariantList({ 1, 0, 1 }));
+        QCOMPARE(column(db, "SELECT EndsWith(NULL, 'a') IS NULL AND EndsWith('a', NULL) IS NULL"), QVariantList({ 1 }));
+        QVERIFY(!failing.exec("SELECT EndsWith('x', 'fail')"));
+        QVERIFY(failing.lastError().databaseText().contains("refused by the text predicate"));
+        QCOMPARE(column(clone, "SELECT EndsWith('x', 'x')"), QVariantList({ 1 }));
     }
 
     void cancelInterruptsTheRunningStatementFromAnotherThread()

@@ -6,6 +6,7 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailTableModel.h"
+#include "Mail/MailViewDbProvider.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -164,24 +165,94 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 1000);
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
 
-        // Given 1000 empty rows, reading row 120 loads 70..169, twice asked, once loaded.
-        QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
-        QVERIFY(model->fetchEmail(model->index(120, 0)).isNull());
+        // Given 1000 rows, the first 100 read with the count, reading row 320 loads 270..369,
+        // twice asked, once loaded.
+        QVERIFY(model->fetchEmail(model->index(320, 0)).isNull());
+        QVERIFY(model->fetchEmail(model->index(320, 0)).isNull());
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
         QTest::qWait(50); // proves that the page is loaded once: no second change follows
-        QCOMPARE(ranges(changed), QStringList { "70-169" });
-        // Row 30 starts its own page; row 910 starts 50 rows earlier.
-        model->fetchEmail(model->index(30, 0));
+        QCOMPARE(ranges(changed), QStringList { "270-369" });
+        // Row 130 starts its own page (the 50 rows above it are loaded); row 910 starts 50 rows
+        // earlier.
+        model->fetchEmail(model->index(130, 0));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
         model->fetchEmail(model->index(910, 0));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
         // With 860..959 loaded, row 960 loads the last 40 rows.
         model->fetchEmail(model->index(960, 0));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 4, 10000);
-        QCOMPARE(ranges(changed), (QStringList { "70-169", "30-129", "860-959", "960-999" }));
+        QCOMPARE(ranges(changed), (QStringList { "270-369", "130-229", "860-959", "960-999" }));
         // Ascending date order: row r holds message r + 1.
-        QCOMPARE(subjectsOf(model, { 30, 169, 999 }), (QStringList { "Message 0031", "Message 0170", "Message 1000" }));
-        QVERIFY(subjectsOf(model, { 20 }) == QStringList { "-" });
+        QCOMPARE(subjectsOf(model, { 0, 130, 369, 999 }),
+            (QStringList { "Message 0001", "Message 0131", "Message 0370", "Message 1000" }));
+        QVERIFY(subjectsOf(model, { 120 }) == QStringList { "-" });
+    }
+
+    // The list's first page is read with its count: once the selection has finished, the top
+    // rows hold their messages without a read of their own, in the list's order and under its
+    // filter, whether the page holds the whole list (which then needs no count) or not.
+    void theFirstPageComesWithTheCount_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::newRow("empty folder") << 0;
+        QTest::newRow("one message") << 1;
+        QTest::newRow("one short of a page") << 99;
+        QTest::newRow("a full page") << 100;
+        QTest::newRow("one past a page") << 101;
+        QTest::newRow("several pages") << 250;
+    }
+    void theFirstPageComesWithTheCount()
+    {
+        QFETCH(int, messages);
+        fill(messages);
+        // Newer messages in another folder, which the folder's filter leaves out.
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails others;
+        for (int number = 1001; number <= 1005; ++number) {
+            others << message(number, QStringLiteral("Other"));
+        }
+        QVERIFY(table.insert(others));
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QCOMPARE(model->rowCount(), messages);
+        QCOMPARE(model->loadedRowCount(), qMin(messages, 100));
+        const QStringList stored = storedOrder(QStringLiteral("Date DESC"));
+        for (int row = 0; row < qMin(messages, 100); ++row) {
+            const QSharedPointer<EMail> email
+                = model->data(model->index(row, 0), MailTableModel::EmailRole).value<QSharedPointer<EMail>>();
+            QVERIFY2(email, qPrintable(QString::number(row)));
+            QCOMPARE(email->getSubject(), stored.at(row));
+        }
+        if (messages > 100) {
+            QVERIFY(model->data(model->index(100, 0), MailTableModel::EmailRole).isNull());
+        }
+    }
+
+    // A message announced while the list is counted makes the model count again: the
+    // selection finishes once, after that count, with the message in the list and its top
+    // rows read again (the model stays selecting in between, so that the page does not show
+    // the count it drops).
+    void aChangeWhileCountingFinishesTheSelectionOnceAfterTheRecount()
+    {
+        fill(5);
+        MailTableModel* model = selectedModel();
+        QSignalSpy finished(model, &MailTableModel::selectFinished);
+        QSignalSpy started(model, &MailTableModel::selectStarted);
+        model->select();
+        MailDbProvider table(m_db.db);
+        const QSharedPointer<EMail> added = message(6);
+        QVERIFY(table.insert(added));
+        Q_EMIT m_manager->emailAdded(added);
+        QVERIFY(model->isSelected());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(model->rowCount(), 6);
+        QVERIFY(!model->isSelected());
+        QCOMPARE(model->loadedRowCount(), 6);
+        QTest::qWait(50); // proves that no second finish follows
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(started.count(), 1);
     }
 
     void sortOrders()
@@ -286,6 +357,62 @@ private Q_SLOTS:
         model->select();
         QVERIFY(finished.wait(10000));
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    // Announced messages are checked against the filter on their own values where the
+    // filter allows it; that check and the statement it stands in for agree on every case.
+    void filterCheckOnValuesAgreesWithTheStatement_data()
+    {
+        QTest::addColumn<QString>("mailbox");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("find");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("folder") << "INBOX" << 0 << 0 << "";
+        QTest::newRow("other folder") << "Other" << 0 << 0 << "";
+        QTest::newRow("no folder") << "" << 0 << 0 << "";
+        QTest::newRow("priority") << "INBOX" << int(MailTableModel::FilterFlagPriority) << 0 << "";
+        QTest::newRow("priority, no folder") << "" << int(MailTableModel::FilterFlagPriority) << 0 << "";
+        QTest::newRow("unseen (statement)") << "INBOX" << int(MailTableModel::FilterFlagUnseen) << 0 << "";
+        QTest::newRow("search everywhere (statement)")
+            << "INBOX" << 0 << int(MailTableModel::FindEverywhere | MailTableModel::FindSubject) << "message";
+    }
+    void filterCheckOnValuesAgreesWithTheStatement()
+    {
+        QFETCH(QString, mailbox);
+        QFETCH(int, flags);
+        QFETCH(int, find);
+        QFETCH(QString, text);
+        MailTableModel* model = selectedModel([&](MailTableModel& m) {
+            m.setMailboxFilter(mailbox);
+            m.setFlags(MailTableModel::EmailFilterFlags(flags));
+            m.setFindString(text, MailTableModel::EmailFindFlags(find));
+        });
+        MailViewDbProvider statement(ELS::Helpers::databasePath(), m_db.db);
+        QVERIFY(statement.prepare());
+        QString where;
+        QList<QVariant> values;
+        model->createFilterStringWithValues(where, values);
+        const struct
+        {
+            const char* name;
+            QString mailbox;
+            int priority;
+        } cases[] = {
+            { "inbox", QStringLiteral("INBOX"), 0 },
+            { "inbox, priority", QStringLiteral("INBOX"), 1 },
+            { "folder in another case", QStringLiteral("inbox"), 1 },
+            { "other folder, priority", QStringLiteral("Other"), 5 },
+            { "folder with a trailing blank", QStringLiteral("INBOX "), 0 },
+            { "empty folder name", QLatin1String(""), 1 },
+            { "no folder name", QString(), 1 },
+        };
+        for (const auto& sample : cases) {
+            auto email = message(7, sample.mailbox);
+            email->setPriority(sample.priority);
+            const bool expected = statement.matches(email, where, values);
+            QVERIFY2(!statement.isError(), sample.name);
+            QVERIFY2(model->checkEmailByFilter(email) == expected, sample.name);
+        }
     }
 
     void liveUpdatesWhilePaged()
@@ -510,6 +637,111 @@ private Q_SLOTS:
         QCOMPARE(allSubjects(model), storedOrder(orderBy));
     }
 
+    // Messages that belong at either end of the list are found by its reading from that end:
+    // those from the bottom are numbered from the list's length, and every one lands where the
+    // stored list has it.
+    void messagesAddedAtBothEndsLandWhereTheStoredListHasThem()
+    {
+        fill(300);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::AscendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        loadRows(model, { 150, 299 });
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails added;
+        for (int number = 1; number <= 6; ++number) {
+            auto email = message(1000 + number);
+            email->setSubject(QStringLiteral("Edge %1").arg(number));
+            // Three older than every message, three newer.
+            email->setDateTime(number <= 3 ? kBase.addSecs(-60 * number) : kBase.addSecs(60 * (400 + number)));
+            added << email;
+        }
+        QVERIFY(table.insert(added));
+        Q_EMIT m_manager->emailListAdded(added);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 306, 10000);
+        QCOMPARE(subjectsOf(model, { 0, 2, 303, 305 }), (QStringList { "Edge 3", "Edge 1", "Edge 4", "Edge 6" }));
+        QCOMPARE(allSubjects(model), storedOrder(QStringLiteral("Date ASC")));
+    }
+
+    // A folder scrolled end to end keeps a bounded number of rows with their message: the
+    // rows far from the page read last are emptied and read again, in the stored order, when
+    // a view comes back to them. Messages a sync places are held within the same bound.
+    void loadedRowsStayBoundedAcrossAScrollAndASync()
+    {
+        fill(700);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+            m.setLoadedRowsLimit(250);
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStringList stored = storedOrder(QStringLiteral("Date DESC"));
+        const auto readInOrder = [&](const QList<int>& rows) {
+            QStringList subjects;
+            int most = 0;
+            for (int row : rows) {
+                loadRows(model, { row });
+                subjects << model->fetchEmail(model->index(row, 0))->getSubject();
+                most = qMax(most, model->loadedRowCount());
+            }
+            return qMakePair(subjects, most);
+        };
+        QList<int> down;
+        for (int row = 0; row < 700; ++row) {
+            down << row;
+        }
+        const auto scrolled = readInOrder(down);
+        QCOMPARE(scrolled.first, stored);
+        QVERIFY2(scrolled.second <= 250, qPrintable(QString::number(scrolled.second)));
+        // The middle was emptied on the way down (the model tester reads row 0 after every
+        // change, so the top comes back) and reads again as stored.
+        QVERIFY(model->loadedRowCount() <= 250);
+        QVERIFY(model->data(model->index(350, 0), MailTableModel::EmailRole).isNull());
+        QCOMPARE(readInOrder({ 0, 1, 350 }).first, (QStringList { stored.at(0), stored.at(1), stored.at(350) }));
+
+        MailDbProvider table(m_db.db);
+        MailDbProvider::Mails added;
+        for (int number = 1001; number <= 1400; ++number) {
+            added << message(number);
+        }
+        QVERIFY(table.insert(added));
+        Q_EMIT m_manager->emailListAdded(added);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1100, 10000);
+        QVERIFY2(model->loadedRowCount() <= 250, qPrintable(QString::number(model->loadedRowCount())));
+        QCOMPARE(readInOrder({ 0, 399, 400, 1099 }).first,
+            (QStringList { "Message 1400", "Message 1001", stored.at(0), stored.at(699) }));
+    }
+
+    // A message removed from a row emptied again leaves one of the empty rows where its order
+    // puts it: the rows still shown keep their messages in the stored order.
+    void aMessageRemovedFromAnEmptiedRowKeepsTheShownRowsInOrder()
+    {
+        const MailDbProvider::Mails mails = fill(700);
+        MailTableModel* model = selectedModel([](MailTableModel& m) {
+            m.setSort(MailTableModel::Date, Qt::DescendingOrder);
+            m.setMailboxFilter(QStringLiteral("INBOX"));
+            m.setLoadedRowsLimit(250);
+        });
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int row = 0; row <= 450; ++row) {
+            loadRows(model, { row });
+        }
+        // Given the shown rows 400-450 and the emptied row 200 (message 500, newest first).
+        QVERIFY(model->data(model->index(200, 0), MailTableModel::EmailRole).isNull());
+        MailDbProvider table(m_db.db);
+        QVERIFY(table.remove(mails.at(499)));
+        Q_EMIT m_manager->emailRemoved(mails.at(499));
+        QCOMPARE(model->rowCount(), 699);
+        const QStringList stored = storedOrder(QStringLiteral("Date DESC"));
+        for (int row = 400; row <= 450; ++row) {
+            const auto email = model->fetchEmail(model->index(row, 0));
+            QVERIFY2(email, qPrintable(QString::number(row)));
+            QCOMPARE(email->getSubject(), stored.at(row));
+        }
+    }
+
     void aSyncsRowsShowBeforeItEnds()
     {
         // A first sync stores the folder window by window, newest first, and announces each
@@ -566,7 +798,7 @@ private Q_SLOTS:
         loadRows(model, { 0 });
         const auto text = [model](int column) { return model->data(model->index(0, column)).toString(); };
         QCOMPARE(text(MailTableModel::From), QStringLiteral("No Sender specified"));
-        QCOMPARE(text(MailTableModel::To), QStringLiteral("No Recipient specifed"));
+        QCOMPARE(text(MailTableModel::To), QStringLiteral("No Recipient specified"));
         QCOMPARE(text(MailTableModel::Subject), QStringLiteral("No Subject specified"));
         QCOMPARE(text(MailTableModel::Date), bare->dateTime().toString(QStringLiteral("hh:mm")));
         QVERIFY(model->data(model->index(0, MailTableModel::Subject), Qt::FontRole).value<QFont>().strikeOut());

@@ -1,3 +1,5 @@
+#include "../../../Support/AssertionRecorder.h"
+
 #include "Transactions/CommonInMessages.h"
 #include "Transactions/TransactionErrorInfo.h"
 #include "Transactions/XimssOperationException.h"
@@ -196,12 +198,21 @@ void TestTransactionErrorInfo::fromTransaction()
 
 void TestTransactionErrorInfo::fromTransactionWithoutTextOrRequest()
 {
+    // A success has no text to give: nothing is warned (every request that succeeded wrote
+    // the warning). A failure without a text is warned about.
     Transaction succeeded(Transaction::Normal, new PlainRequest(QStringLiteral("noop")));
+    {
+        const TestSupport::MessageRecorder messages;
+        const TransactionErrorInfo fromSuccess(&succeeded);
+        QCOMPARE(fromSuccess.responseCode(), 0);
+        QVERIFY(!fromSuccess.isEmpty());
+        QCOMPARE(fromSuccess.name(), QStringLiteral("noop"));
+        QCOMPARE(messages.matching(QStringLiteral("Response text")), QStringList());
+    }
+    Transaction failed(Transaction::Normal, new PlainRequest(QStringLiteral("noop")));
+    failed.setResponseCode(500);
     QTest::ignoreMessage(QtWarningMsg, "Response text for transaction is empty!");
-    const TransactionErrorInfo fromSuccess(&succeeded);
-    QCOMPARE(fromSuccess.responseCode(), 0);
-    QVERIFY(!fromSuccess.isEmpty());
-    QCOMPARE(fromSuccess.name(), QStringLiteral("noop"));
+    QCOMPARE(TransactionErrorInfo(&failed).responseCode(), 500);
 
     Transaction bare(Transaction::Low, nullptr);
     bare.setResponseText(QStringLiteral("x"));

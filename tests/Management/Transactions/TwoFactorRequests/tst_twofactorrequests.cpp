@@ -143,7 +143,6 @@ void TestTwoFactorRequests::passwordChangeReportsResultBeforeFinish()
     tran_ChangePassword succeeded(
         QStringLiteral("n"), QStringLiteral("o"), [&](const TransactionErrorInfo& info) { reported = info; }, nullptr,
         nullptr);
-    QTest::ignoreMessage(QtWarningMsg, "Response text for transaction is empty!");
     succeeded.processInMessage(message("<response/>"));
     QCOMPARE(reported.responseCode(), 0);
 }

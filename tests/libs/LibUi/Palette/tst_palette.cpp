@@ -174,6 +174,16 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Failed to find a screen at position = QPoint(-100000,-100000)");
         LibUi::EnsureInsideScreen(widget, nowhere);
         QCOMPARE(widget.pos(), area.topLeft());
+
+        // A point a little left of the screen (a wide menu centred under a button at the
+        // screen's edge) keeps its height: the widget is pushed in at the left edge only.
+        const QPoint offLeft(area.left() - 30, area.top() + 200);
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("Failed to find a screen at position = QPoint(%1,%2)")
+                           .arg(offLeft.x())
+                           .arg(offLeft.y())));
+        LibUi::EnsureInsideScreen(widget, offLeft);
+        QCOMPARE(widget.pos(), QPoint(area.left(), area.top() + 200));
     }
 
     void centerUnderWidget()

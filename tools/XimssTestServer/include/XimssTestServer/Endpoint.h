@@ -14,6 +14,7 @@ enum class Endpoint {
     SessionResource, ///< anything else below "/Session/<id>/" (downloads, uploads)
     ChatHelper, ///< "/sys/imserver.wtlx": the chat service's JSON requests (POST, or GET "?request=")
     SkinFile, ///< GET "/SkinFiles/<domain>/Maerlune/<file>"
+    SharedLink, ///< GET "/~<account>/<path>" or "/filebrowser.wtlx?subDir=": a shared link, no session
     Other,
 };
 

@@ -23,6 +23,9 @@ Endpoint endpointForPath(const QString& path, QString* sessionId)
     if (path.startsWith(QLatin1String("/SkinFiles/"))) {
         return Endpoint::SkinFile;
     }
+    if (path == QLatin1String("/filebrowser.wtlx") || path.startsWith(QLatin1String("/~"))) {
+        return Endpoint::SharedLink;
+    }
     static const QString sessionPrefix = QStringLiteral("/Session/");
     if (!path.startsWith(sessionPrefix)) {
         return Endpoint::Other;
@@ -66,6 +69,8 @@ QString endpointName(Endpoint endpoint)
         return QStringLiteral("chat helper");
     case Endpoint::SkinFile:
         return QStringLiteral("skin file");
+    case Endpoint::SharedLink:
+        return QStringLiteral("shared link");
     case Endpoint::Other:
         break;
     }

@@ -8,6 +8,7 @@
 #include "Handlers/Session/SessionAdminPage.h"
 #include "Handlers/Storage/FileRequests.h"
 #include "Handlers/Storage/RangedDownload.h"
+#include "Handlers/Storage/SharedLinks.h"
 #include "Handlers/Storage/WebFiles.h"
 #include "Transport/HttpConnection.h"
 #include "Transport/LogMasker.h"
@@ -241,6 +242,8 @@ HttpResponse ServerCore::route(
     case Endpoint::SkinFile:
         return request.method == "GET" ? handleSkinFile(m_state, request.path)
                                        : HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
+    case Endpoint::SharedLink:
+        return handleSharedLink(m_state, request);
     case Endpoint::Other:
         break;
     }

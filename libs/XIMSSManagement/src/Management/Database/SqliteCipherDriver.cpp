@@ -58,6 +58,7 @@ struct FunctionEntry
     int flags = 0;
     SqliteCipherDriver::Function function;
     SqliteCipherDriver::TextFunction textFunction; ///< set instead of function for a text function
+    SqliteCipherDriver::TextPredicate textPredicate; ///< set instead of function for a text predicate
 };
 
 std::mutex& functionsMutex()
@@ -126,6 +127,26 @@ void setResult(sqlite3_context* context, const QVariant& result)
 void callFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     const auto* entry = static_cast<const std::shared_ptr<const FunctionEntry>*>(sqlite3_user_data(context));
+    if ((*entry)->textPredicate) {
+        if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int size = sqlite3_value_bytes(argv[0]);
+        const char* argument = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+        const int argumentSize = sqlite3_value_bytes(argv[1]);
+        try {
+            sqlite3_result_int(context,
+                (*entry)->textPredicate(
+                    text ? text : "", text ? size : 0, argument ? argument : "", argument ? argumentSize : 0)
+                    ? 1
+                    : 0);
+        } catch (const std::exception& error) {
+            sqlite3_result_error(context, error.what(), -1);
+        }
+        return;
+    }
     if ((*entry)->textFunction) {
         if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
             sqlite3_result_null(context);
@@ -216,6 +237,17 @@ void SqliteCipherDriver::registerTextFunction(const QString& name, TextFunction 
     entry->argumentCount = 1;
     entry->flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     entry->textFunction = std::move(function);
+    std::lock_guard<std::mutex> lock(functionsMutex());
+    functions().append(std::move(entry));
+}
+
+void SqliteCipherDriver::registerTextPredicate(const QString& name, TextPredicate predicate)
+{
+    auto entry = std::make_shared<FunctionEntry>();
+    entry->name = name.toUtf8();
+    entry->argumentCount = 2;
+    entry->flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    entry->textPredicate = std::move(predicate);
     std::lock_guard<std::mutex> lock(functionsMutex());
     functions().append(std::move(entry));
 }

@@ -48,6 +48,11 @@ public:
     /// NULL argument gives NULL without a call. For functions that run on every row of a scan.
     using TextFunction = std::function<void(const char* text, int size, QByteArray& result)>;
     static void registerTextFunction(const QString& name, TextFunction function);
+    /// A function of two text arguments that answers 1 or 0 on their UTF-8 bytes as they are
+    /// stored (nothing copied on the way); an SQL NULL argument gives NULL without a call.
+    /// For conditions that run on every row of a scan.
+    using TextPredicate = std::function<bool(const char* text, int size, const char* argument, int argumentSize)>;
+    static void registerTextPredicate(const QString& name, TextPredicate predicate);
 
     /// Installs the registered functions on an open connection of Qt's own SQLite
     /// driver too (connections of this driver have them from their start); call it

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <mutex>
 
 using Kestrune::Mail::EMail;
@@ -168,27 +169,31 @@ void BaseMailDbProvider::registerPlainTextFunction()
             }
             return QVariant(plainTextOfDetails(value.toString()));
         });
-        // Run on every row a search reads: ASCII text (most of it) is folded byte by byte,
-        // other text through Qt's full case folding.
-        SqliteCipherDriver::registerTextFunction(
-            QStringLiteral("CaseFolded"), [](const char* text, int size, QByteArray& result) {
-                result.resize(size);
-                char* out = result.data();
-                for (int i = 0; i < size; ++i) {
-                    const char c = text[i];
-                    if (static_cast<unsigned char>(c) >= 0x80) {
-                        result = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
-                        return;
-                    }
-                    out[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        // Run on every row a search reads: ASCII text (most of it) is compared byte by byte,
+        // its letters folded on the way, with no copy; other text is folded through Qt's full
+        // case folding first.
+        SqliteCipherDriver::registerTextPredicate(
+            QStringLiteral("FoldedContains"), [](const char* text, int size, const char* folded, int foldedSize) {
+                const auto ascii = [](const char* bytes, int count) {
+                    return std::all_of(
+                        bytes, bytes + count, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                };
+                if (!ascii(text, size) || !ascii(folded, foldedSize)) {
+                    return QString::fromUtf8(text, size).toCaseFolded().contains(QString::fromUtf8(folded, foldedSize));
                 }
+                const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; };
+                const char* end = text + size;
+                return std::search(
+                           text, end, folded, folded + foldedSize, [&lower](char a, char b) { return lower(a) == b; })
+                    != end
+                    || foldedSize == 0;
             });
     });
 }
 
-QString BaseMailDbProvider::caseFoldedExpression(const QString& expression)
+QString BaseMailDbProvider::foldedContainsCondition(const QString& expression)
 {
-    return QStringLiteral("CaseFolded(%1)").arg(expression);
+    return QStringLiteral("FoldedContains(%1, ?)").arg(expression);
 }
 
 namespace {

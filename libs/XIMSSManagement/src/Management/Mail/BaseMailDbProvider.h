@@ -16,7 +16,7 @@
 /// Every mail connection gets the SQL function "XIMSSToPlainText" (the preview of
 /// a stored details text) from the database driver, which installs it on each
 /// connection as it opens; the mail schema updates call it. The mail list's text search uses
-/// the function "CaseFolded" of the same kind (see caseFoldedExpression()).
+/// the function "FoldedContains" of the same kind (see foldedContainsCondition()).
 class BaseMailDbProvider : public DbProvider<Kestrune::Mail::EMail>
 {
 public:
@@ -40,10 +40,11 @@ public:
     /// Installs "XIMSSToPlainText" on every connection the database driver opens
     /// from now on. Runs once at application start; safe to call again.
     static void registerPlainTextFunction();
-    /// @p expression folded to case as Qt folds text, for every script ("Привет" and
-    /// "привет", "Ø" and "ø" fold alike; SQLite's own LIKE and lower() fold ASCII only). A
-    /// search compares it with a text folded by QString::toCaseFolded().
-    static QString caseFoldedExpression(const QString& expression);
+    /// The condition that @p expression, folded to case as Qt folds text for every script
+    /// ("Привет" and "привет", "Ø" and "ø" fold alike; SQLite's own LIKE and lower() fold
+    /// ASCII only), holds the text bound to its "?", folded by QString::toCaseFolded(): a
+    /// literal part ("%", "_" and every other character match themselves). NULL for NULL.
+    static QString foldedContainsCondition(const QString& expression);
     /// The preview of a stored details text, as EMail::generatePlainText makes it.
     static QString plainTextOfDetails(const QString& details);
 };

@@ -156,9 +156,16 @@ public:
     /// subject and priority; null when the account has no contacts manager.
     static QSharedPointer<Kestrune::Mail::EMail> createMail(
         const QString& subject, Kestrune::Mail::EMail::Priority priority, Kestrune::Environment::XIMSSAgent* agent);
+    /// Whether a message stored here is a new one or a copy of a message that exists elsewhere.
+    enum class MessageIdentity {
+        New, ///< composed here: a new Message-ID
+        Kept, ///< imported or copied: its own Message-ID (a new one only when it has none)
+    };
     /// Keeps @p email in the cache of the known folder @p folder as a local-only message
-    /// (state 1) with a new Message-ID; false when the folder is unknown or the database fails.
-    bool tryStoreMailLocal(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder);
+    /// (state 1) with a Message-ID as @p identity says; false when the folder is unknown or the
+    /// database fails.
+    bool tryStoreMailLocal(QSharedPointer<Kestrune::Mail::EMail> email, const QString& folder,
+        MessageIdentity identity = MessageIdentity::New);
     /// The same for a message that @p command (made for it and set up) sends or saves: the
     /// message's row and the command's journal row are written in one database transaction, so
     /// that a crash keeps both or neither; then the message is announced, and the caller runs
@@ -208,7 +215,8 @@ private Q_SLOTS:
 private:
     /// The row and details of a message composed here, in one transaction (the caller's when
     /// one is open); reports a failure.
-    bool insertLocalMail(const QSharedPointer<Kestrune::Mail::EMail>& email, const QString& folder);
+    bool insertLocalMail(const QSharedPointer<Kestrune::Mail::EMail>& email, const QString& folder,
+        MessageIdentity identity = MessageIdentity::New);
     /// Opens the account's store; a damaged one is recovered (recoverStore()).
     void openDatabase();
     /// Keeps the damaged store aside, starts a fresh one with what can be read of its queued

@@ -51,11 +51,11 @@ QSharedPointer<EMail> MailManager::createMail(
     return email;
 }
 
-bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& folder)
+bool MailManager::tryStoreMailLocal(QSharedPointer<EMail> email, const QString& folder, MessageIdentity identity)
 {
     QMutexLocker locker(&mutex());
     MailboxReader* mailReader = reader(folder);
-    if (!mailReader || !email || !insertLocalMail(email, folder)) {
+    if (!mailReader || !email || !insertLocalMail(email, folder, identity)) {
         return false;
     }
     mailReader->addOfflineEmail(email);
@@ -80,9 +80,12 @@ bool MailManager::storeMailLocalFor(QSharedPointer<EMail> email, const QString& 
     return true;
 }
 
-bool MailManager::insertLocalMail(const QSharedPointer<EMail>& email, const QString& folder)
+bool MailManager::insertLocalMail(const QSharedPointer<EMail>& email, const QString& folder, MessageIdentity identity)
 {
-    email->setMessageId(AppUtils::MailHelpers::generateMessageId(agent() ? agent()->getConnectionInfo() : nullptr));
+    // A copy keeps the Message-ID that its replies and threads refer to.
+    if (identity == MessageIdentity::New || email->getMessageId().trimmed().isEmpty()) {
+        email->setMessageId(AppUtils::MailHelpers::generateMessageId(agent() ? agent()->getConnectionInfo() : nullptr));
+    }
     email->setMailboxName(folder);
     email->setObjectState(Kestrune::Environment::osNew);
 

@@ -8,8 +8,9 @@
 #include "Mail/MailClipboard.h"
 #include "Mail/MailManager.h"
 #include "Mail/MailViewDbProvider.h"
-#include "Models/CountSelector.h"
+#include "Models/CountSelectorBase.h"
 #include "Models/FetchMoreSelectorBase.h"
+#include "Models/RowRuns.h"
 #include "Models/SelectorConnection.h"
 #include "Models/VisibleRowsPrefetcher.h"
 #include "Transactions/OwnThread.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <cstdlib>
@@ -93,20 +95,6 @@ QColor themeColor(ColorName name)
     return ThemeManager::instance()->color(name);
 }
 
-/// The search text as a LIKE pattern with "/" as escape: "%", "_" and "/" match themselves.
-QString likePattern(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('/')) {
-            escaped.append(QLatin1Char('/'));
-        }
-        escaped.append(c);
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 QString regexEscaped(const QString& text)
 {
     static const QString special = QStringLiteral("()-^*+$.[],?!:|\\{}");
@@ -121,8 +109,8 @@ QString regexEscaped(const QString& text)
 }
 
 /// The mail view over the account's table and the local archive, or null when it cannot
-/// be prepared; both selectors read through it.
-DbProvider<EMail>* createMailViewProvider(const QSqlDatabase& db)
+/// be prepared; the list's workers read through it.
+MailViewDbProvider* createMailViewProvider(const QSqlDatabase& db)
 {
     auto* provider = new MailViewDbProvider(ELS::Helpers::databasePath(), db);
     if (!provider->prepare()) {
@@ -132,13 +120,107 @@ DbProvider<EMail>* createMailViewProvider(const QSqlDatabase& db)
     return provider;
 }
 
-class MailCountSelector : public CountSelector<EMail>
+/// One pool run's mail view: a read-only clone of the owner's connection with the view
+/// prepared on it, both kept until the run's object goes (the view first).
+class MailViewRun
 {
 public:
-    using CountSelector<EMail>::CountSelector;
+    explicit MailViewRun(const QSqlDatabase& database)
+        : m_database(database)
+    {
+    }
 
-protected:
-    DbProvider<EMail>* createDbProvider(const QSqlDatabase& db) override { return createMailViewProvider(db); }
+    ~MailViewRun() { delete m_provider.exchange(nullptr); }
+
+    MailViewRun(const MailViewRun&) = delete;
+    MailViewRun& operator=(const MailViewRun&) = delete;
+
+    /// Runs @p step on the view, its statements interrupted by a cancel, and returns the view
+    /// (its error state tells how the step went); null, with nothing run, when the run was
+    /// cancelled first or the view could not be made.
+    template <typename Step>
+    MailViewDbProvider* read(const QSharedPointer<SelectorCancellation>& cancellation, Step&& step)
+    {
+        const SelectorConnection::Clone clone(m_connection, m_database, *cancellation);
+        if (!clone.ready()) {
+            return nullptr;
+        }
+        MailViewDbProvider* provider = createMailViewProvider(clone.database());
+        if (provider == nullptr) {
+            return nullptr;
+        }
+        delete m_provider.exchange(provider);
+        SelectorCancellation::Attachment attachment(*cancellation, clone.database().driver());
+        if (cancellation->isCancelled()) {
+            return nullptr;
+        }
+        step(*provider);
+        return provider;
+    }
+
+private:
+    const QSqlDatabase m_database;
+    SelectorConnection m_connection;
+    std::atomic<MailViewDbProvider*> m_provider { nullptr };
+};
+
+/// Reads the list's first page and its length on a pool thread, and hands both over together:
+/// the page is read first, and a page shorter than asked for is the whole list, so that a
+/// search that finds few messages (whose page walks the whole folder) reads it once; only a
+/// full page leaves the rows to be counted.
+class MailSelectSelector : public CountSelectorBase, public QRunnable
+{
+public:
+    using SelectedHandler = std::function<void(int count, const QVector<QSharedPointer<EMail>>& firstPage)>;
+
+    /// @p onSelected runs on @p receiver's thread, which outlives the run (its owner waits for
+    /// its pool), unless the run was cancelled by then.
+    MailSelectSelector(
+        const QSqlDatabase& database, const MailPageRequest& firstPage, QObject* receiver, SelectedHandler onSelected)
+        : m_view(database)
+        , m_request(firstPage)
+        , m_receiver(receiver)
+        , m_onSelected(std::move(onSelected))
+    {
+    }
+
+    void run() override
+    {
+        QVector<QSharedPointer<EMail>> rows;
+        qint64 count = -1;
+        const MailViewDbProvider* provider = m_view.read(m_cancellation, [&](MailViewDbProvider& view) {
+            bool anchorFound = true;
+            rows = view.selectPage(m_request, anchorFound);
+            if (!view.isError()) {
+                count
+                    = rows.size() < m_request.limit ? rows.size() : view.selectCount(m_request.where, m_request.values);
+            }
+        });
+        if (provider == nullptr) {
+            return;
+        }
+        if (provider->isError() || count < 0) {
+            if (!isCancelled()) {
+                qCritical().noquote() << DBErrorInfo(provider->lastError()).toQString();
+            }
+            return;
+        }
+        if (isCancelled()) {
+            return;
+        }
+        onOwnThread(m_receiver,
+            [cancellation = m_cancellation, onSelected = m_onSelected, count = int(count), rows = std::move(rows)] {
+                if (!cancellation->isCancelled()) {
+                    onSelected(count, rows);
+                }
+            });
+    }
+
+private:
+    MailViewRun m_view;
+    const MailPageRequest m_request;
+    QObject* const m_receiver;
+    const SelectedHandler m_onSelected;
 };
 
 /// Reads one page of the list from a neighbouring loaded message (MailPageRequest)
@@ -149,17 +231,11 @@ class MailFetchMoreSelector : public FetchMoreSelectorBase, public QRunnable
 {
 public:
     MailFetchMoreSelector(const QSqlDatabase& database, const MailPageRequest& request, int start, int count)
-        : m_database(database)
+        : m_view(database)
         , m_request(request)
         , m_start(start)
         , m_count(count)
     {
-    }
-
-    ~MailFetchMoreSelector() override
-    {
-        // The provider goes before the clone (m_connection, after this body).
-        delete m_provider.exchange(nullptr);
     }
 
     void run() override
@@ -171,38 +247,25 @@ public:
 private:
     void load()
     {
-        const SelectorConnection::Clone clone(m_connection, m_database, *m_cancellation);
-        if (!clone.ready()) {
-            return;
-        }
-        auto* provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone.database()));
-        if (provider == nullptr) {
-            return;
-        }
-        delete m_provider.exchange(provider);
         QVector<QSharedPointer<EMail>> rows;
-        {
-            SelectorCancellation::Attachment attachment(*m_cancellation, clone.database().driver());
-            if (isCancelled()) {
-                return;
-            }
+        const MailViewDbProvider* provider = m_view.read(m_cancellation, [&](MailViewDbProvider& view) {
             bool anchorFound = true;
-            rows = provider->selectPage(m_request, anchorFound);
-            if (!anchorFound && !provider->isError()) {
+            rows = view.selectPage(m_request, anchorFound);
+            if (!anchorFound && !view.isError()) {
                 MailPageRequest byPosition = m_request;
                 byPosition.anchorIid = -1;
                 byPosition.backward = false;
                 byPosition.skip = m_start;
-                rows = provider->selectPage(byPosition, anchorFound);
+                rows = view.selectPage(byPosition, anchorFound);
             }
+        });
+        if (provider != nullptr) {
+            deliver(*provider, m_start, m_count, rows);
         }
-        deliver(*provider, m_start, m_count, rows);
     }
 
-    const QSqlDatabase m_database;
-    SelectorConnection m_connection;
+    MailViewRun m_view;
     const MailPageRequest m_request;
-    std::atomic<MailViewDbProvider*> m_provider { nullptr };
     const int m_start;
     const int m_count;
 };
@@ -249,7 +312,7 @@ private:
         if (!clone.ready()) {
             return nullptr;
         }
-        m_provider = static_cast<MailViewDbProvider*>(createMailViewProvider(clone.database()));
+        m_provider = createMailViewProvider(clone.database());
         if (m_provider == nullptr) {
             return nullptr;
         }
@@ -467,11 +530,10 @@ void MailTableModel::createFilterStringWithValues(QString& where, QList<QVariant
     }
     if (!m_findString.isEmpty() && !columns.isEmpty()) {
         QStringList conditions;
-        const QString pattern = likePattern(m_findString.toCaseFolded());
+        const QString folded = m_findString.toCaseFolded();
         for (const QString& column : columns) {
-            conditions << QStringLiteral("%1 LIKE ? ESCAPE '/'")
-                              .arg(BaseMailDbProvider::caseFoldedExpression(QStringLiteral("\"%1\"").arg(column)));
-            v << pattern;
+            conditions << BaseMailDbProvider::foldedContainsCondition(QStringLiteral("\"%1\"").arg(column));
+            v << folded;
         }
         w = QStringLiteral(" (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
     }
@@ -521,8 +583,35 @@ void MailTableModel::createFilterStringWithValues(QString& where, QList<QVariant
     values.append(v);
 }
 
+std::optional<bool> MailTableModel::matchesOnValues(const EMail& email) const
+{
+    // Only the conditions whose SQL compares a stored value with a bound one as C++ compares
+    // the message's own value: folder equality and a priority other than 0. Searches, the
+    // flag, tag and date filters are left to SQLite's own rules (LIKE's case folding, the
+    // stored date text).
+    const bool searching = !m_findString.isEmpty();
+    if (searching || (m_filterFlags & ~EmailFilterFlags(FilterFlagPriority)) || !m_dateRange.begin().isNull()
+        || !m_tags.isEmpty()) {
+        return std::nullopt;
+    }
+    if (!(m_findFlags & FindEverywhere) && !m_mailboxFilter.isEmpty() && email.getMailboxName() != m_mailboxFilter) {
+        return false;
+    }
+    if ((m_filterFlags & FilterFlagPriority) && email.getPriority() == 0) {
+        return false;
+    }
+    return true;
+}
+
 bool MailTableModel::checkEmailByFilter(QSharedPointer<EMail> email)
 {
+    if (email.isNull()) {
+        return false;
+    }
+    // A sync announces every message it stores: most filters are decided without a statement.
+    if (const std::optional<bool> met = matchesOnValues(*email)) {
+        return *met;
+    }
     QString where;
     QList<QVariant> values;
     createFilterStringWithValues(where, values);
@@ -561,10 +650,12 @@ void MailTableModel::clear()
     }
     m_rowIndex.clear();
     withdraw(m_counter, m_countPool);
+    m_reselectPending = false;
     ++m_pageSerial;
     withdraw(m_pageLoader, m_pagePool);
     m_pageStart = -1;
     m_pageCount = 0;
+    m_lastReadRow = 0;
 }
 
 void MailTableModel::dropPendingPage()
@@ -585,25 +676,43 @@ void MailTableModel::forgetLoadedRows()
     }
 }
 
+void MailTableModel::setLoadedRowsLimit(int rows)
+{
+    m_loadedRowsLimit = qMax(rows, kPageSize);
+}
+
 bool MailTableModel::isSelected() const
 {
-    return m_counter.object != nullptr;
+    return m_counter.object != nullptr || m_reselectPending;
 }
 
 void MailTableModel::select()
 {
-    const bool countRunning = m_counter.object != nullptr;
+    const bool countRunning = isSelected();
     m_changedWhileCounting = false;
     clear();
-    QString where;
-    QList<QVariant> values;
-    createFilterStringWithValues(where, values);
-    auto* counter = new MailCountSelector(m_database, where, values);
-    connect(counter, &CountSelectorBase::result, this, &MailTableModel::initCountEmails);
+    // The first page comes with the count: a view shows the list's top without a second read.
+    auto* counter = new MailSelectSelector(
+        m_database, pageRequest(kPageSize), this, [this](int count, const QVector<QSharedPointer<EMail>>& firstPage) {
+            initCountEmails(count);
+            // Messages changed while the page was read: the rows are read with the new count.
+            if (m_reselectPending) {
+                return;
+            }
+            QVector<QVariant> rows;
+            rows.reserve(firstPage.size());
+            for (const QSharedPointer<EMail>& email : firstPage) {
+                rows.append(QVariant::fromValue(email));
+            }
+            loadEmail(0, rows.size(), rows);
+        });
     connect(counter, &QObject::destroyed, this, [this](QObject* object) {
         if (m_counter.object == object) {
             m_counter = Worker();
-            Q_EMIT selectFinished();
+            // A count to be taken again has not finished the selection.
+            if (!m_reselectPending) {
+                Q_EMIT selectFinished();
+            }
         }
     });
     m_counter.runnable = counter;
@@ -632,7 +741,15 @@ void MailTableModel::initCountEmails(int count)
     // the list is counted again, so that it does not miss the change.
     if (m_changedWhileCounting) {
         m_changedWhileCounting = false;
-        QMetaObject::invokeMethod(this, &MailTableModel::select, Qt::QueuedConnection);
+        m_reselectPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_reselectPending) {
+                    select();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -667,11 +784,7 @@ void MailTableModel::requestPage(int row) const
     auto* self = const_cast<MailTableModel*>(this);
     self->withdraw(m_pageLoader, m_pagePool);
     const int count = qMin(kPageSize, m_rows.size() - start);
-    MailPageRequest request;
-    createFilterStringWithValues(request.where, request.values);
-    request.sortExpression = ModelColumnAsDatabaseColumn(m_sortColumn);
-    request.order = storedSortOrder(m_sortColumn, m_sortOrder);
-    request.limit = count;
+    MailPageRequest request = pageRequest(count);
     // The page is read from the nearest loaded message above or below it, or from the
     // nearer end of the list: whichever leaves the fewest rows to step over.
     request.skip = start;
@@ -722,6 +835,16 @@ void MailTableModel::requestPage(int row) const
     m_pageStart = start;
     m_pageCount = count;
     m_pagePool.start(loader);
+}
+
+MailPageRequest MailTableModel::pageRequest(int count) const
+{
+    MailPageRequest request;
+    createFilterStringWithValues(request.where, request.values);
+    request.sortExpression = ModelColumnAsDatabaseColumn(m_sortColumn);
+    request.order = storedSortOrder(m_sortColumn, m_sortOrder);
+    request.limit = count;
+    return request;
 }
 
 QSharedPointer<EMail> MailTableModel::fetchEmail(const QModelIndex& index) const
@@ -852,6 +975,35 @@ void MailTableModel::loadEmail(int start, int count, const QVector<QVariant>& it
     if (start <= last) {
         Q_EMIT dataChanged(index(start, 0), index(last, columnCount() - 1));
     }
+    m_lastReadRow = start;
+    trimLoadedRows(start, qMax(start, last));
+}
+
+void MailTableModel::trimLoadedRows(int first, int last)
+{
+    if (m_rowIndex.size() <= m_loadedRowsLimit) {
+        return;
+    }
+    // The rows around the page read last are the ones a view shows; the rest are read
+    // again by their place in the stored list when a view reaches them.
+    const int around = qMax(0, (m_loadedRowsLimit - (last - first + 1)) / 2);
+    const int keepFrom = first - around;
+    const int keepTo = last + around;
+    QVector<int> emptied;
+    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end();) {
+        const int row = it.value();
+        if (row >= keepFrom && row <= keepTo) {
+            ++it;
+            continue;
+        }
+        if (row >= 0 && row < m_rows.size()) {
+            m_rows[row].reset();
+            emptied.append(row);
+        }
+        it = m_rowIndex.erase(it);
+    }
+    forEachRowRun(
+        emptied, [this](int from, int to) { Q_EMIT dataChanged(index(from, 0), index(to, columnCount() - 1)); });
 }
 
 QModelIndex MailTableModel::matchEmail(int iid) const
@@ -945,7 +1097,7 @@ QVariant MailTableModel::data(const QModelIndex& index, int role) const
         case From:
             return email->getFrom().isNull() ? tr("No Sender specified") : email->getFrom().realNameOrPeer();
         case To:
-            return email->getTo().isEmpty() ? tr("No Recipient specifed") : email->getTo().toRealNameOrPeer();
+            return email->getTo().isEmpty() ? tr("No Recipient specified") : email->getTo().toRealNameOrPeer();
         case Subject:
             return email->getSubject().isEmpty() ? tr("No Subject specified") : email->getSubject();
         case Date: {
@@ -1085,12 +1237,13 @@ void MailTableModel::placeAddedEmails()
     QList<QVariant> values;
     createFilterStringWithValues(where, values);
     const Qt::SortOrder order = storedSortOrder(m_sortColumn, m_sortOrder);
-    QList<int> iids;
+    QVector<QPair<int, QString>> wanted;
+    wanted.reserve(added.size());
     for (const QSharedPointer<EMail>& email : added) {
-        iids << email->getIID();
+        wanted.append({ email->getIID(), email->getMailboxName() });
     }
     const QVector<MailViewDbProvider::Position> stored
-        = m_provider->selectRowNumbers(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, iids);
+        = m_provider->selectRowNumbers(where, values, ModelColumnAsDatabaseColumn(m_sortColumn), order, wanted);
     if (m_provider->isError()) {
         qCritical().noquote() << DBErrorInfo(m_provider->lastError()).toQString();
     }
@@ -1132,6 +1285,9 @@ void MailTableModel::placeAddedEmails()
         first += run;
     }
     rebuildRowIndex();
+    // A sync with the page open places every message it stores: they too stay bounded. A
+    // view keeps its place by row number, so the rows kept are those of the page read last.
+    trimLoadedRows(m_lastReadRow, qMin(m_lastReadRow + kPageSize, m_rows.size()) - 1);
     for (const QSharedPointer<EMail>& email : qAsConst(guessed)) {
         int position = m_rows.size();
         for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
@@ -1242,15 +1398,30 @@ void MailTableModel::updateEmail(QSharedPointer<EMail> email)
     if (matches && stored > listed) {
         onAddEmail(email);
     } else if (!matches && stored < listed) {
-        dropUnreadRow();
+        dropUnreadRow(email);
     }
 }
 
-void MailTableModel::dropUnreadRow()
+void MailTableModel::dropUnreadRow(const QSharedPointer<EMail>& email)
 {
-    // Which of the rows not read yet held the message is not known any more; any of them
-    // stands for it, as those rows are read by their place in the stored list.
-    for (int row = m_rows.size() - 1; row >= 0; --row) {
+    // Which of the rows not read yet held the message is not known any more; any row of the
+    // run of empty rows where its order puts it stands for it (those rows are read by their
+    // place in the stored list), so the rows read on either side keep their messages: the
+    // first loaded row that belongs after the message bounds that run.
+    int bound = m_rows.size();
+    for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
+        const int row = it.value();
+        if (row < bound && row < m_rows.size() && lessThenEmail(m_rows.at(row), email)) {
+            bound = row;
+        }
+    }
+    for (int row = bound - 1; row >= 0; --row) {
+        if (m_rows.at(row).isNull()) {
+            dropRow(row);
+            return;
+        }
+    }
+    for (int row = m_rows.size() - 1; row >= bound; --row) {
         if (m_rows.at(row).isNull()) {
             dropRow(row);
             return;
@@ -1329,7 +1500,7 @@ void MailTableModel::onRemoveEmail(QSharedPointer<EMail> email)
     // it was not in the list.
     const bool allRead = m_rowIndex.size() >= m_rows.size();
     if (!allRead && checkEmailByFilter(email)) {
-        dropUnreadRow();
+        dropUnreadRow(email);
     }
 }
 

@@ -15,9 +15,12 @@
 #include <QTimer>
 #include <QVector>
 
+#include <optional>
+
 class ErrorInfo;
 class DBErrorInfo;
 class MailViewDbProvider;
+struct MailPageRequest;
 class MailManager;
 class SelectorCancellation;
 class QRunnable;
@@ -31,9 +34,13 @@ class XIMSSAgent;
 /// eight columns, one sort column.
 ///
 /// The model counts the matching rows on a background thread, creates that many
-/// empty rows, and loads pages of at most 100 rows, on a second background thread,
-/// when a view reads an empty row. It follows the mail service: added, changed and
-/// removed messages are inserted, refreshed or dropped without a new query.
+/// empty rows with the first page's filled in (read with the count), and loads pages of at
+/// most 100 rows, on a second background thread, when a view reads an empty row. It follows the mail service: added,
+/// changed and removed messages are inserted, refreshed or dropped without a new query.
+///
+/// Memory stays flat in the folder's size: past loadedRowsLimit() rows holding their
+/// message, the rows farthest from the page read last are emptied again (dataChanged) and
+/// read anew when a view comes back to them.
 ///
 /// Its read-only accessors ask nothing of the server (a sort or a walk over every row
 /// would otherwise send one request a row): what the rows a view shows lack is asked
@@ -97,7 +104,14 @@ public:
     void setMessageTags(const QVector<Kestrune::Mail::MessageTag>& tags);
     QVector<Kestrune::Mail::MessageTag> messageTags() const { return m_tags; }
 
-    /// True while a count runs.
+    /// The most rows that keep their message once read (5000 unless set); at least one page.
+    void setLoadedRowsLimit(int rows);
+    int loadedRowsLimit() const { return m_loadedRowsLimit; }
+    /// The rows that hold their message now.
+    int loadedRowCount() const { return m_rowIndex.size(); }
+
+    /// True while a count runs, and while one is to be taken again (the mail service changed
+    /// messages while the last one ran): selectFinished() comes after the last count.
     bool isSelected() const;
     void clear();
     /// The row's message; null when not loaded yet (its page is then requested from the
@@ -178,16 +192,25 @@ private:
     /// Drops every row read so far; the view reads them again from the stored list.
     void forgetLoadedRows();
     void requestPage(int row) const;
+    /// The first @p count rows of the list under the current filter and order.
+    MailPageRequest pageRequest(int count) const;
     /// Drops row @p row and its index entry.
     void dropRow(int row);
-    /// Drops the last row not read yet, for a message that left the list unseen.
-    void dropUnreadRow();
+    /// Drops a row not read yet for @p email, which left the list unseen: one of the empty
+    /// rows just above the first loaded row its order puts after it.
+    void dropUnreadRow(const QSharedPointer<Kestrune::Mail::EMail>& email);
     /// Records that the mail service changed a message while a count runs.
     void noteChange();
     /// Moves the loaded row @p row to where the stored list now has its message, when the
     /// list is sorted by a flag column.
     void followSortPosition(int row);
     void rebuildRowIndex();
+    /// Empties the loaded rows outside the loadedRowsLimit() rows around @p first..@p last
+    /// once more rows than that hold their message.
+    void trimLoadedRows(int first, int last);
+    /// Whether @p email meets the filter, decided on its own values where the filter's SQL
+    /// compares them exactly as C++ does; nullopt when the check needs the statement.
+    std::optional<bool> matchesOnValues(const Kestrune::Mail::EMail& email) const;
     MailManager* mailManager() const;
     bool requestFromServer(const QSharedPointer<Kestrune::Mail::EMail>& email);
     void loadDetailsInBackground(const QSharedPointer<Kestrune::Mail::EMail>& email);
@@ -222,8 +245,13 @@ private:
     QThreadPool m_detailsPool;
     VisibleRowsPrefetcher* m_prefetcher = nullptr;
     bool m_changedWhileCounting = false;
+    /// The list is counted again at the next turn of the event loop.
+    bool m_reselectPending = false;
     /// True while a row is removed or moved: no page is asked for meanwhile.
     bool m_movingRows = false;
+    int m_loadedRowsLimit = 5000;
+    /// The first row of the page read last: the rows around it are kept.
+    int m_lastReadRow = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MailTableModel::EmailFilterFlags)

@@ -8,9 +8,8 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -175,37 +174,81 @@ int MailViewDbProvider::selectRowNumber(
 }
 
 QVector<MailViewDbProvider::Position> MailViewDbProvider::selectRowNumbers(const QString& where,
-    const QList<QVariant>& values, const QString& orderColumn, Qt::SortOrder order, const QList<int>& iids) const
+    const QList<QVariant>& values, const QString& orderColumn, Qt::SortOrder order,
+    const QVector<QPair<int, QString>>& wanted) const
 {
     QVector<Position> positions;
     clearLastError();
-    if (iids.isEmpty() || !createView()) {
+    if (wanted.isEmpty() || !createView()) {
         return positions;
     }
-    QJsonArray wanted;
-    for (int iid : iids) {
-        wanted.append(iid);
+    QSet<int> ids;
+    QSet<QPair<int, QString>> missing;
+    for (const auto& message : wanted) {
+        ids.insert(message.first);
+        missing.insert(message);
     }
-    const QString direction = order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    // One numbering of the whole list, however many messages are asked for.
-    const QString sql
-        = QStringLiteral("SELECT \"IID\", \"Mailbox\", position FROM (SELECT \"IID\", \"Mailbox\", row_number() OVER "
-                         "(ORDER BY %1 %2, \"IID\" ASC) - 1 AS position FROM \"%3\"%4) "
-                         "WHERE \"IID\" IN (SELECT value FROM json_each(?));")
-              .arg(orderColumn, direction, viewName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    QList<QVariant> all = values;
-    all.append(QString::fromUtf8(QJsonDocument(wanted).toJson(QJsonDocument::Compact)));
-    QSqlQuery query(_database);
-    query.setForwardOnly(true);
-    if (!tryExecSqlQuery(query, sql, all)) {
+    const bool ascending = order == Qt::AscendingOrder;
+    // The list in the order selectRowNumber() numbers it, read from both ends at once until
+    // the last message asked for has passed: each statement walks the sort column's index,
+    // so messages placed near either end (a sync's newest, at the top or at the bottom) cost
+    // a few rows, never a numbering of the whole list. A message met from the bottom is
+    // numbered from the list's length.
+    const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    const QString sql = QStringLiteral("SELECT \"IID\", \"Mailbox\" FROM \"%1\"%2 ORDER BY %3 %4, \"IID\" %5;");
+    QSqlQuery down(_database);
+    QSqlQuery up(_database);
+    down.setForwardOnly(true);
+    up.setForwardOnly(true);
+    if (!tryExecSqlQuery(down,
+            sql.arg(viewName(), filter, orderColumn, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                QStringLiteral("ASC")),
+            values)
+        || !tryExecSqlQuery(up,
+            sql.arg(viewName(), filter, orderColumn, ascending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                QStringLiteral("DESC")),
+            values)) {
         return positions;
     }
-    while (query.next()) {
-        positions.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt() });
+    QVector<Position> fromBottom;
+    const auto step = [&](QSqlQuery& query, int row, QVector<Position>& found) {
+        if (!query.next()) {
+            return false;
+        }
+        const int iid = query.value(0).toInt();
+        if (ids.contains(iid)) {
+            const QString mailbox = query.value(1).toString();
+            if (missing.remove({ iid, mailbox })) {
+                found.append({ iid, mailbox, row });
+            }
+        }
+        return true;
+    };
+    // The walk from the top alone covers the list: it ends when that one does.
+    bool upOpen = true;
+    for (int row = 0; !missing.isEmpty() && step(down, row, positions); ++row) {
+        upOpen = upOpen && !missing.isEmpty() && step(up, row, fromBottom);
     }
-    if (query.lastError().isValid()) {
-        updateLastError(query);
+    const bool failed = down.lastError().isValid() || up.lastError().isValid();
+    if (failed) {
+        updateLastError(down.lastError().isValid() ? down : up);
+    }
+    down.finish();
+    up.finish();
+    if (failed) {
         positions.clear();
+        return positions;
+    }
+    if (!fromBottom.isEmpty()) {
+        const qint64 length = selectCount(where, values);
+        if (length < 0) {
+            positions.clear();
+            return positions;
+        }
+        for (Position& position : fromBottom) {
+            position.row = static_cast<int>(length) - 1 - position.row;
+        }
+        positions += fromBottom;
     }
     return positions;
 }

@@ -66,7 +66,10 @@ public:
     /// longer stored; an empty list with isError() is a failure.
     QVector<QSharedPointer<Kestrune::Mail::EMail>> selectPage(const MailPageRequest& request, bool& anchorFound) const;
     /// Positions, as selectRowNumber() gives them, of several messages in one reading:
-    /// the local id and folder name of each message found, with its position.
+    /// the local id and folder name of each of the @p wanted messages found, with its
+    /// position. The list is read from both ends up to the last of the @p wanted
+    /// messages (local id and folder name) only: messages near its top or its bottom cost
+    /// little (those met from the bottom also a count of the list).
     struct Position
     {
         int iid = -1;
@@ -74,7 +77,7 @@ public:
         int row = -1;
     };
     QVector<Position> selectRowNumbers(const QString& where, const QList<QVariant>& values, const QString& orderColumn,
-        Qt::SortOrder order, const QList<int>& iids) const;
+        Qt::SortOrder order, const QVector<QPair<int, QString>>& wanted) const;
     /// Whether the message's own values (with its computed sender text) meet @p where.
     bool matches(
         const QSharedPointer<Kestrune::Mail::EMail>& mail, const QString& where, const QList<QVariant>& values) const;

@@ -155,7 +155,8 @@ void TransactionErrorInfo::fromTransaction(Transaction* transaction)
     if (!text.isEmpty()) {
         text[0] = text.at(0).toUpper();
         m_responseText = text;
-    } else {
+    } else if (!transaction->isSuccess()) {
+        // A transaction that succeeded has no text to give.
         qWarning() << "Response text for transaction is empty!";
     }
     m_responseCode = transaction->responseCode();

@@ -11,6 +11,7 @@
 #include "Contacts/Tables/FullBookDbProvider.h"
 #include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
+#include "Models/RowRuns.h"
 #include "Models/SelectorCancellation.h"
 #include "Models/VisibleRowsPrefetcher.h"
 #include "Types/Contacts/AddressGroupPeer.h"
@@ -572,8 +573,42 @@ void ContactsPeerModel::loadContact(int offset, int count, const QVector<QVarian
             }
         }
     }
-    const int last = count < 1 ? offset : offset + count - 1;
-    Q_EMIT dataChanged(index(offset, 0), index(std::min(last, int(m_rows.size()) - 1), 3));
+    const int last = std::min(count < 1 ? offset : offset + count - 1, int(m_rows.size()) - 1);
+    Q_EMIT dataChanged(index(offset, 0), index(last, 3));
+    trimLoadedRows(offset, last);
+}
+
+void ContactsPeerModel::trimLoadedRows(int first, int last)
+{
+    if (m_rowIndex.size() <= m_loadedRowsLimit) {
+        return;
+    }
+    // The rows around the page read last are the ones a view shows; the rest are read again
+    // from the stored list when a view reaches them.
+    const int around = std::max(0, (m_loadedRowsLimit - (last - first + 1)) / 2);
+    QVector<int> emptied;
+    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end();) {
+        const int row = it.value();
+        if (row >= first - around && row <= last + around) {
+            ++it;
+            continue;
+        }
+        if (rowInRange(row)) {
+            const QModelIndex parent = index(row, 0);
+            const int children = rowCount(parent);
+            if (children > 0) {
+                beginRemoveRows(parent, 0, children - 1);
+            }
+            m_movedRows.remove(it.key());
+            m_rows[row].reset();
+            if (children > 0) {
+                endRemoveRows();
+            }
+            emptied.append(row);
+        }
+        it = m_rowIndex.erase(it);
+    }
+    forEachRowRun(emptied, [this](int from, int to) { Q_EMIT dataChanged(index(from, 0), index(to, 3)); });
 }
 
 QModelIndex ContactsPeerModel::index(int row, int column, const QModelIndex& parent) const
@@ -765,16 +800,43 @@ void ContactsPeerModel::deletePeer(QSharedPointer<Peer> peer)
         endRemoveRows();
         return;
     }
-    // Not loaded: the list still shrinks by one, so that it keeps the number of matches.
-    if (!m_rows.isEmpty() && checkPeerByFilter(item)) {
-        const int last = m_rows.size() - 1;
-        beginRemoveRows(QModelIndex(), last, last);
-        if (m_rows.at(last)) {
-            m_rowIndex.remove(keyOf(*m_rows.at(last)));
-        }
-        m_rows.remove(last);
-        endRemoveRows();
+    // Not loaded: the list still shrinks by one, so that it keeps the number of matches. Which
+    // empty row stood for the contact is not known; any of the run of empty rows where its
+    // name puts it will do (those rows are read by their place in the stored list), so the
+    // loaded rows on either side keep their contacts: the first loaded row with a greater name
+    // bounds that run.
+    if (m_rows.isEmpty() || !checkPeerByFilter(item)) {
+        return;
     }
+    int bound = m_rows.size();
+    for (auto it = m_rowIndex.cbegin(); it != m_rowIndex.cend(); ++it) {
+        const int row = it.value();
+        if (row < bound && rowInRange(row) && m_rows.at(row) && item->displayName() < m_rows.at(row)->displayName()) {
+            bound = row;
+        }
+    }
+    int empty = -1;
+    for (int row = bound - 1; row >= 0 && empty < 0; --row) {
+        if (!m_rows.at(row)) {
+            empty = row;
+        }
+    }
+    for (int row = m_rows.size() - 1; row >= bound && empty < 0; --row) {
+        if (!m_rows.at(row)) {
+            empty = row;
+        }
+    }
+    if (empty < 0) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), empty, empty);
+    m_rows.remove(empty);
+    for (auto it = m_rowIndex.begin(); it != m_rowIndex.end(); ++it) {
+        if (it.value() > empty) {
+            --it.value();
+        }
+    }
+    endRemoveRows();
 }
 
 void ContactsPeerModel::insertOrUpdatePeer(QSharedPointer<DomainPeer> peer)

@@ -170,6 +170,12 @@ public:
 
     /// True while a count runs.
     bool isSelected() const;
+    /// The most rows that keep their contact once read (5000 unless set; at least one page):
+    /// past it the rows farthest from the page read last are emptied again (dataChanged) and
+    /// read anew when a view comes back to them, so that memory stays flat in the book's size.
+    void setLoadedRowsLimit(int rows) { m_loadedRowsLimit = std::max(rows, PageSize); }
+    /// The rows that hold their contact now.
+    int loadedRowCount() const { return m_rowIndex.size(); }
     QSharedPointer<ContactPeerItem> fetchPeer(const QModelIndex& index) const override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
@@ -224,6 +230,9 @@ private:
     bool checkPeerByFilter(const QSharedPointer<ContactPeerItem>& item) const;
     void insertPlaceholder(const QString& displayName);
     bool rowInRange(int row) const;
+    /// Empties the loaded rows outside the loaded-rows limit around @p first..@p last once more
+    /// rows than that hold their contact (their child rows go first).
+    void trimLoadedRows(int first, int last);
     static UniquePeerKey keyOf(const ContactPeerItem& item) { return { item.iid(), item.type() }; }
 
     FullBookDbProvider* m_provider = nullptr;
@@ -245,4 +254,5 @@ private:
     // no page starts from them.
     mutable QSet<UniquePeerKey> m_movedRows;
     int m_childlessRow = -1; // a row whose child rows are being replaced
+    int m_loadedRowsLimit = 5000;
 };

@@ -326,7 +326,7 @@ void EmailImporter::importEmail(const Email& email)
         return;
     }
     auto copy = QSharedPointer<EMail>::create(*email);
-    if (!manager->tryStoreMailLocal(copy, m_mailboxName)) {
+    if (!manager->tryStoreMailLocal(copy, m_mailboxName, MailManager::MessageIdentity::Kept)) {
         qCritical().noquote() << QStringLiteral("Failed to save E-mail to local database!");
         giveUp(email, tr("The message could not be stored in the account's mail cache."));
         return;

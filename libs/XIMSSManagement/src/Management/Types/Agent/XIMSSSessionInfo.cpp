@@ -37,8 +37,11 @@ void XIMSSSessionInfo::fromXml(const QString& source)
     dump.replace(urlId, QStringLiteral("\\1") + shortId + QStringLiteral("\\3"));
     qDebug().noquote() << "Received session:" << dump;
 
+    // A session without a second-factor offer (the ordinary sign-in) has none to read.
     const QDomNodeList offers = document.elementsByTagName(QStringLiteral("x2auth"));
-    m_x2Auth.fromXml(offers.isEmpty() ? QDomNode() : offers.at(0));
+    if (!offers.isEmpty()) {
+        m_x2Auth.fromXml(offers.at(0));
+    }
 }
 
 void XIMSSSessionInfo::reset()

@@ -193,6 +193,22 @@
         <source>Accounts</source>
         <translation>Konten</translation>
     </message>
+    <message>
+        <source>Remove the account %1 from this computer?
+
+You are signed out, and its mail, calendars and contacts kept here are deleted with the changes not yet sent to the server. The account itself stays on the server.</source>
+        <translation>Das Konto %1 von diesem Computer entfernen?
+
+Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontakte werden mit den noch nicht an den Server gesendeten Änderungen gelöscht. Das Konto selbst bleibt auf dem Server.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>ActiveSessionInfoWidget</name>
@@ -1372,7 +1388,7 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Certificates has been downloaded.</source>
+        <source>Certificates have been downloaded.</source>
         <translation>Die Zertifikate wurden heruntergeladen.</translation>
     </message>
     <message>
@@ -4145,7 +4161,7 @@ Sie können dies in den Einstellungen ändern.</translation>
         <translation>Kein Absender angegeben</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>
@@ -4481,7 +4497,7 @@ Sie können dies in den Einstellungen ändern.</translation>
         <translation>Kein Absender angegeben</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Kein Empfänger angegeben</translation>
     </message>
     <message>

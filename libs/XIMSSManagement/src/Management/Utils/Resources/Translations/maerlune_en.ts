@@ -193,6 +193,20 @@
         <source>Accounts</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Remove the account %1 from this computer?
+
+You are signed out, and its mail, calendars and contacts kept here are deleted with the changes not yet sent to the server. The account itself stays on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ActiveSessionInfoWidget</name>
@@ -1372,7 +1386,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Certificates has been downloaded.</source>
+        <source>Certificates have been downloaded.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4142,7 +4156,7 @@ You can change this behaviour in the Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4478,7 +4492,7 @@ You can change this behaviour in the Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -193,6 +193,22 @@
         <source>Accounts</source>
         <translation>Учётные записи</translation>
     </message>
+    <message>
+        <source>Remove the account %1 from this computer?
+
+You are signed out, and its mail, calendars and contacts kept here are deleted with the changes not yet sent to the server. The account itself stays on the server.</source>
+        <translation>Удалить учётную запись %1 с этого компьютера?
+
+Вы выйдете из неё, а её письма, календари и контакты, хранящиеся здесь, будут удалены вместе с изменениями, ещё не отправленными на сервер. Сама учётная запись останется на сервере.</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>ActiveSessionInfoWidget</name>
@@ -1375,7 +1391,7 @@
         <translation>Отмена</translation>
     </message>
     <message>
-        <source>Certificates has been downloaded.</source>
+        <source>Certificates have been downloaded.</source>
         <translation>Сертификаты загружены.</translation>
     </message>
     <message>
@@ -4169,7 +4185,7 @@ You can change this behaviour in the Settings.</source>
         <translation>Отправитель не указан</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Получатель не указан</translation>
     </message>
     <message>
@@ -4507,7 +4523,7 @@ You can change this behaviour in the Settings.</source>
         <translation>Отправитель не указан</translation>
     </message>
     <message>
-        <source>No Recipient specifed</source>
+        <source>No Recipient specified</source>
         <translation>Получатель не указан</translation>
     </message>
     <message>
