@@ -2,6 +2,7 @@
 
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/Commands/CalendarRequests.h"
+#include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Folders/MailboxCommands.h"
 #include "Forms/Tasks/Models/ViewFirst.h"
@@ -18,6 +19,7 @@
 #include "Tasks/Parsing/TaskSerializable.h"
 #include "Tasks/TaskManager.h"
 #include "Transactions/MailboxMessages.h"
+#include "Transactions/OwnThread.h"
 #include <LibCore/QPromise.h>
 
 #include <LibAssertion/Assert.h>
@@ -303,6 +305,22 @@ void TaskManagerBridge::onSettingsUpdated(const QString& mailbox)
 QFuture<Tasks::Task> TaskManagerBridge::fetchTask(const QString& mailbox, quint32 uid)
 {
     return m_taskDbProvider->selectByMailboxAndUid(mailbox, static_cast<int>(uid));
+}
+
+QFuture<Tasks::Task> TaskManagerBridge::storedCopy(const QString& mailbox, const QString& taskUid)
+{
+    return m_taskDbProvider->selectFirstByObjectUidAndMailbox(taskUid, mailbox);
+}
+
+void TaskManagerBridge::tell(const QString& title, const QString& text)
+{
+    if (m_manager) {
+        laterOnOwnThread(m_manager.data(), [manager = m_manager, title, text]() {
+            if (manager) {
+                Q_EMIT manager->error(NotificationError(title, text));
+            }
+        });
+    }
 }
 
 QFuture<Tasks::Task> TaskManagerBridge::fetchTaskByObjectUid(const QString& taskUid)
@@ -725,6 +743,8 @@ QFuture<void> TaskManagerBridge::autoRemoveTask(const Tasks::Task& task)
         payload.mailbox = task.mailbox;
         payload.uid = task.uid;
         payload.sendRequests = true;
+        payload.taskUid = task.taskUid;
+        payload.sequence = task.sequence;
         return cancel(std::move(payload));
     }
     DeclineActionPayload payload;

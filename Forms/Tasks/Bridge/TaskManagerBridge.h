@@ -70,6 +70,9 @@ public:
     bool hasTask(const QString& mailbox, const QString& taskUid) const override;
     std::optional<Tasks::Task> listedTask(const QString& mailbox, const QString& taskUid) const override;
     QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid) override;
+    QFuture<Tasks::Task> storedCopy(const QString& mailbox, const QString& taskUid) override;
+    /// Through the task manager's notices (FolderManager::error), on the manager's thread.
+    void tell(const QString& title, const QString& text) override;
 
     Tasks::TaskManager* manager() const { return m_manager; }
     FlatProjectModel* flatProjectModel() const { return m_flatProjectModel; }

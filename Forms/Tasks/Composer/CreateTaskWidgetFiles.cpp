@@ -221,6 +221,8 @@ void CreateTaskWidget::saveChanges(ExecOnSave exec)
         CancelActionPayload cancel;
         cancel.mailbox = m_initialMailbox;
         cancel.uid = m_task.uid;
+        cancel.taskUid = m_task.taskUid;
+        cancel.sequence = m_task.sequence;
         m_bridge->cancel(std::move(cancel), flags);
     }
     if (exec == NoExec) {

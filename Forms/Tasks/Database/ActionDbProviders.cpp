@@ -1,5 +1,7 @@
 #include "Forms/Tasks/Database/ActionDbProviders.h"
 
+#include "Database/OptionalColumns.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -147,6 +149,12 @@ CancelActionDbProvider::CancelActionDbProvider(const QSqlDatabase& database)
             }
         },
         [this] { return _object->sendRequests ? QVariant(*_object->sendRequests) : QVariant(QVariant::Bool); });
+    mapField(
+        QStringLiteral("TaskUid"), [this](const QVariant& v) { _object->taskUid = v.toString(); },
+        [this] { return _object->taskUid.isEmpty() ? nullText() : QVariant(_object->taskUid); });
+    mapField(
+        QStringLiteral("Sequence"), [this](const QVariant& v) { OptionalColumns::read(v, _object->sequence); },
+        [this] { return OptionalColumns::value(_object->sequence); });
 }
 
 DeclineActionDbProvider::DeclineActionDbProvider(const QSqlDatabase& database)
@@ -310,13 +318,8 @@ PublishActionDbProvider::PublishActionDbProvider(const QSqlDatabase& database)
         },
         [this] { return optionalText(_object->itemUid); });
     mapField(
-        QStringLiteral("Sequence"),
-        [this](const QVariant& v) {
-            if (!v.isNull()) {
-                _object->sequence = quint32(v.toULongLong());
-            }
-        },
-        [this] { return _object->sequence ? QVariant(*_object->sequence) : QVariant(QVariant::UInt); });
+        QStringLiteral("Sequence"), [this](const QVariant& v) { OptionalColumns::read(v, _object->sequence); },
+        [this] { return OptionalColumns::value(_object->sequence); });
     mapField(
         QStringLiteral("Completion"),
         [this](const QVariant& v) {

@@ -278,6 +278,8 @@ void CancellationBannerWidget::onCancelClicked()
     payload.mailbox = m_stored.mailbox;
     payload.uid = m_stored.uid;
     payload.sendRequests = false;
+    payload.taskUid = m_stored.taskUid;
+    payload.sequence = m_stored.sequence;
     finishOnSuccess(m_bridge->cancel(std::move(payload)));
 }
 

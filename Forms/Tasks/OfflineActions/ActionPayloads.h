@@ -59,6 +59,10 @@ struct CancelActionPayload
     quint32 uid = 0;
     /// Whether the attendees get cancellation notices; absent means yes.
     std::optional<bool> sendRequests;
+    /// The iCalendar UID and the sequence of the version the user removed; empty and absent
+    /// in rows stored before they were kept.
+    QString taskUid = QString();
+    std::optional<quint32> sequence = std::nullopt;
 };
 
 /// A decline of a request that arrived by mail.

@@ -94,14 +94,63 @@ void CancelAction::exec()
             QFuture<void>(outcome).waitForFinished();
             fail(Exceptions::XimssOperationException(TransactionErrorInfo(499, QStringLiteral("calendarCancel"))));
         } catch (const Exceptions::CalendarCancel::IllegalParameter&) {
-            warnln(QStringLiteral("The task is no longer in its list; the cancel counts as done."), TASK_ACTION_LOC);
-            removeFromDatabase();
-            finish();
+            checkListedCopy();
         } catch (const QException& error) {
             fail(error);
         }
     });
     watcher->setFuture(run);
+}
+
+void CancelAction::checkListedCopy()
+{
+    const auto done = [this]() {
+        warnln(QStringLiteral("The task is no longer in its list; the cancel counts as done."), TASK_ACTION_LOC);
+        removeFromDatabase();
+        finish();
+    };
+    if (m_payload.taskUid.isEmpty()) {
+        done();
+        return;
+    }
+    // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.
+    auto* read = new QFutureWatcher<Tasks::Task>(this);
+    connect(read, &QFutureWatcherBase::finished, this, [this, read, done]() {
+        read->deleteLater();
+        const QFuture<Tasks::Task> copy = read->future();
+        // Removed there too, or not to be told: what the user asked for holds.
+        if (copy.resultCount() == 0) {
+            done();
+            return;
+        }
+        const Tasks::Task listed = copy.result();
+        if (listed.uid == m_payload.uid || listed.uid == 0) {
+            done();
+            return;
+        }
+        if (listed.sequence.value_or(0) <= m_payload.sequence.value_or(0)) {
+            // The version the user removed, stored again under a new message UID (this
+            // client's own queued edit went out before it): the cancel goes there, once.
+            if (m_followed) {
+                done();
+                return;
+            }
+            infoln(
+                QStringLiteral("The task is stored under a new message UID; the cancel goes there."), TASK_ACTION_LOC);
+            m_followed = true;
+            m_payload.uid = listed.uid;
+            saveToDatabase();
+            exec();
+            return;
+        }
+        infoln(QStringLiteral("Another device changed the task; it is kept."), TASK_ACTION_LOC);
+        revertViewFirst();
+        removeFromDatabase();
+        m_host.tell(tr("Changed on another device"),
+            tr("%1: this removal was not carried out; the version of another device is kept.").arg(listed.subject));
+        finish();
+    });
+    read->setFuture(m_host.storedCopy(m_payload.mailbox, m_payload.taskUid));
 }
 
 } // namespace TasksUi

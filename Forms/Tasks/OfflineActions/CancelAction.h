@@ -29,7 +29,11 @@ public:
     /// A cancel that names no task (no list, no message UID or one beyond the server's range)
     /// fails here with ObjectNotFound, without a request.
     /// A cancel the server refuses because the task is no longer there counts as done: a
-    /// replay of a cancel that went through before a restart must not fail.
+    /// replay of a cancel that went through before a restart must not fail. When the list
+    /// holds a later version of the task under another message UID, another device changed
+    /// it meanwhile: that version is kept (the views show it again) and the user is told; the
+    /// same version or an older one under another message UID (this client's own queued edit
+    /// went out first) is cancelled there, once.
     void exec() override;
     void cancel() override;
     void applyViewFirst() override;
@@ -39,10 +43,13 @@ public:
 
 private:
     void fail(const QException& error);
+    /// After a "not found": done, or another device's version kept (see exec()).
+    void checkListedCopy();
 
     TaskActionHost& m_host;
     CancelActionPayload m_payload;
     std::shared_ptr<CancelActionDbProviderAsync> m_table;
+    bool m_followed = false; ///< sent again to the task's new message UID
 };
 
 } // namespace TasksUi

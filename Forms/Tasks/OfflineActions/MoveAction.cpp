@@ -123,7 +123,8 @@ void MoveAction::runSteps(const Tasks::Task& task)
     }
     copy.copyFiles = files;
 
-    CancelActionPayload removal { m_payload.uuid, m_payload.sourceMailbox, task.uid, true };
+    CancelActionPayload removal { m_payload.uuid, m_payload.sourceMailbox, task.uid, true, task.taskUid,
+        task.sequence };
 
     m_publish = PublishAction::Create(m_host, std::move(copy));
     m_cancel = CancelAction::Create(m_host, std::move(removal));

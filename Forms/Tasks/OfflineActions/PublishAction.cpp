@@ -153,8 +153,14 @@ void PublishAction::makeTaskObjectFromPayload()
 void PublishAction::applyViewFirst()
 {
     makeTaskObjectFromPayload();
+    // The views show the version the server will hold (the publish writes the next sequence),
+    // so that a further edit made from them is an edit of this one.
+    Tasks::Task shown = m_task;
+    if (shown.sequence) {
+        shown.sequence = *shown.sequence + 1;
+    }
     // A change made before is dropped, not reverted: the new one shows the same task.
-    applyViewChange(m_host.showViewFirst(m_task, m_payload.isEdit()));
+    applyViewChange(m_host.showViewFirst(shown, m_payload.isEdit()));
 }
 
 void PublishAction::saveToDatabase()
@@ -186,7 +192,75 @@ void PublishAction::exec()
     infoln(QStringLiteral("Executing..."), TASK_ACTION_LOC);
     if (m_payload.isEdit()) {
         m_host.addIgnoredTaskUid(m_task.taskUid);
+        checkStoredCopy();
+        return;
     }
+    run();
+}
+
+void PublishAction::checkStoredCopy()
+{
+    // The watcher is a child of the action: destroyed with it, it reports nothing to a gone action.
+    auto* read = new QFutureWatcher<Tasks::Task>(this);
+    connect(read, &QFutureWatcherBase::finished, this, [this, read]() {
+        read->deleteLater();
+        onStoredCopy(read->future());
+    });
+    read->setFuture(m_host.storedCopy(m_payload.mailbox, m_task.taskUid));
+}
+
+void PublishAction::onStoredCopy(const QFuture<Tasks::Task>& copy)
+{
+    if (copy.resultCount() == 0) {
+        try {
+            QFuture<Tasks::Task>(copy).waitForFinished();
+        } catch (const ObjectNotFound&) {
+            infoln(QStringLiteral("The task is no longer in its list; the edit is not sent."), TASK_ACTION_LOC);
+            dropUnsent(tr("Removed on another device"),
+                tr("%1: this change was not sent; the task was removed on another device.").arg(m_task.subject));
+            return;
+        } catch (const QException&) {
+            // Not read: the edit goes out unchecked, as before there was a check.
+        }
+        run();
+        return;
+    }
+    const Tasks::Task stored = copy.result();
+    if (stored.sequence.value_or(0) <= m_task.sequence.value_or(0)) {
+        run();
+        return;
+    }
+    if (carriesThisEdit(stored)) {
+        infoln(QStringLiteral("The list holds this edit already; it is not sent again."), TASK_ACTION_LOC);
+        complete();
+        return;
+    }
+    infoln(QStringLiteral("Another device changed the task; the edit is not sent."), TASK_ACTION_LOC);
+    dropUnsent(tr("Changed on another device"),
+        tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
+            .arg(stored.subject, m_task.subject, stored.subject));
+}
+
+bool PublishAction::carriesThisEdit(const Tasks::Task& copy) const
+{
+    const auto sameTime = [](const QDateTime& a, const QDateTime& b) {
+        return a.isValid() == b.isValid() && (!a.isValid() || a.toSecsSinceEpoch() == b.toSecsSinceEpoch());
+    };
+    return copy.subject == m_task.subject && copy.description == m_task.description && copy.priority == m_task.priority
+        && copy.completed.value_or(0) == m_task.completed.value_or(0) && sameTime(copy.endAt, m_task.endAt);
+}
+
+void PublishAction::dropUnsent(const QString& title, const QString& text)
+{
+    revertViewFirst();
+    removeFromDatabase();
+    m_host.removeIgnoredTaskUid(m_task.taskUid);
+    m_host.tell(title, text);
+    finish();
+}
+
+void PublishAction::run()
+{
     m_pendingUploads.clear();
     if (m_payload.localFiles) {
         for (const LocalFile& file : qAsConst(*m_payload.localFiles)) {

@@ -7,6 +7,10 @@
 // parts and storage files travel as references in the request.
 // A publish that fails for good takes its view change back and lets bulk loads show the task
 // again; one that failed on the network keeps both and runs again.
+// An edit goes out only over the version it was made from: when the list's stored copy is a
+// later version, that is this client's own edit already done (the same content: booked done
+// without sending) or another device's (kept; the edit is not sent and the user is told both);
+// an edit of a task the list no longer holds is not sent either (removed on another device).
 
 #include "Forms/Tasks/OfflineActions/ActionPayloads.h"
 #include "Forms/Tasks/OfflineActions/ITaskOfflineAction.h"
@@ -60,6 +64,15 @@ private:
     /// Uploads the first local file still to go, or publishes once none is left.
     void uploadNextFile();
     void makeTaskObjectFromPayload();
+    /// An edit's check of the list's stored copy, then the run (or the end without one).
+    void checkStoredCopy();
+    void onStoredCopy(const QFuture<Tasks::Task>& copy);
+    /// Whether @p copy carries what this edit publishes.
+    bool carriesThisEdit(const Tasks::Task& copy) const;
+    /// Ends the action without sending it: the views show the server's copy again and the row goes.
+    void dropUnsent(const QString& title, const QString& text);
+    /// The run proper: the uploads, then the publish.
+    void run();
     void submit();
     /// Watches for the server's copy of the task during run @p run and after it.
     void registerCallback(int run);

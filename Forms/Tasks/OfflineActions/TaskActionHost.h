@@ -78,6 +78,27 @@ public:
         Q_UNUSED(taskUid)
         return std::nullopt;
     }
+    /// The server's copy of the task of @p mailbox with the iCalendar UID @p taskUid, as the
+    /// list's last synchronisation stored it: fails with ObjectNotFound when the list holds
+    /// none; cancelled without a failure when the host cannot tell (the change then goes out
+    /// unchecked).
+    virtual QFuture<Tasks::Task> storedCopy(const QString& mailbox, const QString& taskUid)
+    {
+        Q_UNUSED(mailbox)
+        Q_UNUSED(taskUid)
+        QFutureInterface<Tasks::Task> unknown;
+        unknown.reportStarted();
+        unknown.reportCanceled();
+        unknown.reportFinished();
+        return unknown.future();
+    }
+    /// Tells the user of a change that was not sent (another device changed or removed its
+    /// task): @p title and @p text are shown as they are.
+    virtual void tell(const QString& title, const QString& text)
+    {
+        Q_UNUSED(title)
+        Q_UNUSED(text)
+    }
     /// The stored task of a list by message UID; fails with ObjectNotFound when there is none.
     virtual QFuture<Tasks::Task> fetchTask(const QString& mailbox, quint32 uid)
     {

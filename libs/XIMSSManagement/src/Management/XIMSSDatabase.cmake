@@ -16,6 +16,7 @@ maerlune_core_library(XIMSSDatabase
         Database/ErrorInfo.h Database/ErrorInfo.cpp
         Database/NotificationError.h Database/NotificationError.cpp
         Database/OfflineChange.h
+        Database/OptionalColumns.h
         Database/OfflineChangesDbProvider.h Database/OfflineChangesDbProvider.cpp
         Database/OfflineChangeCommand.h
         Database/OfflineChangeReplay.h Database/OfflineChangeReplay.cpp

@@ -14,6 +14,7 @@
 using namespace TasksUi;
 
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<quint32>)
 
 namespace {
 
@@ -97,7 +98,9 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("UserAction_Accept:UUID TEXT PK NN,Mailbox TEXT NN,Partstat INTEGER,SendReply "
                                          "INTEGER,ReplyComment TEXT,TaskXmlPresentation TEXT,ExistingObjectData "
                                          "TEXT,Files TEXT"),
-                QStringLiteral("UserAction_Cancel:UUID TEXT PK NN,Mailbox TEXT NN,Uid INTEGER,SendRequests INTEGER"),
+                QStringLiteral(
+                    "UserAction_Cancel:UUID TEXT PK NN,Mailbox TEXT NN,Uid INTEGER,SendRequests INTEGER,TaskUid "
+                    "TEXT,Sequence INTEGER"),
                 QStringLiteral("UserAction_Decline:UUID TEXT PK NN,IncomingRequestData BLOB,ExistingObjectData "
                                "TEXT,Comment TEXT,SendReply INTEGER"),
                 QStringLiteral("UserAction_Move:UUID TEXT PK NN,SourceMailbox TEXT NN,TargetMailbox TEXT NN,Uid "
@@ -204,24 +207,31 @@ private Q_SLOTS:
         QCOMPARE(back[1].sendReply, std::optional<bool>(false));
     }
 
-    // What the user chose on a cancel goes out the same after a restart.
+    // What the user chose on a cancel, and the version it removes, go out the same after a
+    // restart.
     void cancelKeepsWhetherNoticesAreSent_data()
     {
         QTest::addColumn<std::optional<bool>>("sendRequests");
-        QTest::newRow("not chosen") << std::optional<bool>();
-        QTest::newRow("send") << std::optional<bool>(true);
-        QTest::newRow("do not send") << std::optional<bool>(false);
+        QTest::addColumn<QString>("taskUid");
+        QTest::addColumn<std::optional<quint32>>("sequence");
+        QTest::newRow("not chosen, no version") << std::optional<bool>() << QString() << std::optional<quint32>();
+        QTest::newRow("send") << std::optional<bool>(true) << "t-1" << std::optional<quint32>(3);
+        QTest::newRow("do not send, first version") << std::optional<bool>(false) << "t-2" << std::optional<quint32>(0);
     }
     void cancelKeepsWhetherNoticesAreSent()
     {
         QFETCH(std::optional<bool>, sendRequests);
+        QFETCH(QString, taskUid);
+        QFETCH(std::optional<quint32>, sequence);
         CancelActionDbProviderAsync table(m_db, m_pool.get());
-        QVERIFY(resultOf(table.upsert(
-            CancelActionPayload { QStringLiteral("c-1"), QStringLiteral("Tasks"), 4000000000u, sendRequests })));
+        QVERIFY(resultOf(table.upsert(CancelActionPayload {
+            QStringLiteral("c-1"), QStringLiteral("Tasks"), 4000000000u, sendRequests, taskUid, sequence })));
         const QList<CancelActionPayload> back = resultOf(table.select());
         QCOMPARE(back.size(), 1);
         QCOMPARE(back[0].uid, 4000000000u);
         QCOMPARE(back[0].sendRequests, sendRequests);
+        QCOMPARE(back[0].taskUid, taskUid);
+        QCOMPARE(back[0].sequence, sequence);
     }
 
     void publishRowsReadBackAsWritten()

@@ -53,8 +53,12 @@ TaskActionTest::HostOptions hostOptions()
 class Host : public TaskActionTest::Host<CancelActionDbProviderAsync>
 {
 public:
-    Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : TaskActionTest::Host<CancelActionDbProviderAsync>(db, agent, hostOptions())
+    Host(const QSqlDatabase& db, XIMSSAgent* agent, bool readsStoredTasks = false)
+        : TaskActionTest::Host<CancelActionDbProviderAsync>(db, agent, [readsStoredTasks]() {
+            TaskActionTest::HostOptions options = hostOptions();
+            options.readsStoredTasks = readsStoredTasks;
+            return options;
+        }())
     {
     }
 };
@@ -65,15 +69,17 @@ class TestCancelAction : public QObject, protected TaskActionFixture
 {
     Q_OBJECT
 
-    int put(const QString& uid)
+    /// Stores the task @p uid on the server; with @p origUid a new version of that object.
+    int put(const QString& uid, const QString& summary = QString(), int origUid = 0)
     {
         int stored = 0;
         m_server.server.withState([&](XimssTest::ServerState& state) {
             stored = XimssTest::putTask(state, QStringLiteral("alice"), List,
                 QStringLiteral("<iCalendar><vCalendar method=\"PUBLISH\" version=\"2.0\"><vtodo organizer=\"yes\">"
-                               "<uid>%1</uid><summary>Task %1</summary><attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">"
+                               "<uid>%1</uid><summary>%2</summary><attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\">"
                                "MAILTO:bob@example.test</attendee></vtodo></vCalendar></iCalendar>")
-                    .arg(uid));
+                    .arg(uid, summary.isEmpty() ? QStringLiteral("Task %1").arg(uid) : summary),
+                origUid);
         });
         return stored;
     }
@@ -184,6 +190,68 @@ private Q_SLOTS:
         QCOMPARE(thrownClass(action->future()), QStringLiteral("ObjectNotFound"));
         QCOMPARE(host.views.size(), 2);
         QCOMPARE(calendarRequestCount(), 0);
+    }
+
+    // A cancel of a task whose version the server no longer has under the message UID the
+    // cancel names (stored again under a new one). A later version in the list is another
+    // device's change: it is kept, shown again, and the user is told, so that neither change is
+    // lost silently. The version the user removed (or an older one) under a new UID, as this
+    // client's own queued edit leaves it, is cancelled there. A task the list no longer holds,
+    // or a list that holds only the old message (not read since), leaves the cancel done.
+    void aCancelOfATaskStoredAgainGoesByTheVersion_data()
+    {
+        // The list's copy: "" none, else "<sequence> <subject> <old|new message UID>".
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QStringList>("cancelled"); // the message UIDs cancels named
+        QTest::addColumn<int>("serverAfter");
+        QTest::addColumn<bool>("shownAgain");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another device's edit")
+            << "1 Theirs new" << QStringList { "old" } << 1 << true
+            << "Changed on another device: Theirs: this removal was not carried out; the version of another device is "
+               "kept.";
+        QTest::newRow("this client's own version") << "0 Mine new" << QStringList { "old", "new" } << 0 << false << "";
+        QTest::newRow("removed on another device too") << "" << QStringList { "old" } << 1 << false << "";
+        QTest::newRow("the old message") << "0 Task old" << QStringList { "old" } << 1 << false << "";
+    }
+    void aCancelOfATaskStoredAgainGoesByTheVersion()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QStringList, cancelled);
+        QFETCH(int, serverAfter);
+        QFETCH(bool, shownAgain);
+        QFETCH(QString, told);
+        const int uid = put(QStringLiteral("t-3"));
+        const int again = put(QStringLiteral("t-3"), QStringLiteral("Again"), uid);
+        QVERIFY(again > uid);
+        const auto uidOf = [&](const QString& which) { return which == QLatin1String("new") ? again : uid; };
+        Host host(m_tasksDb, m_agent.get(), true);
+        if (!listed.isEmpty()) {
+            Tasks::Task copy;
+            copy.mailbox = List;
+            copy.taskUid = QStringLiteral("t-3");
+            copy.sequence = listed.section(QLatin1Char(' '), 0, 0).toUInt();
+            copy.subject = listed.section(QLatin1Char(' '), 1, 1);
+            copy.uid = quint32(uidOf(listed.section(QLatin1Char(' '), 2)));
+            copy.origUid = quint32(uid);
+            host.store(copy);
+        }
+        auto action = CancelAction::Create(
+            host, CancelActionPayload { QString(), List, quint32(uid), std::nullopt, QStringLiteral("t-3"), 0u });
+        action->saveToDatabase();
+        run(*action);
+        QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
+        QStringList requests;
+        for (const QString& which : cancelled) {
+            requests << QStringLiteral("UID=%1 sendRequests=").arg(uidOf(which));
+        }
+        QCOMPARE(cancelRequests(), requests);
+        QCOMPARE(serverTaskCount(), serverAfter);
+        const QString out = QStringLiteral("out Tasks/%1").arg(uid);
+        QCOMPARE(host.views,
+            shownAgain ? (QStringList { out, QStringLiteral("back Tasks/%1").arg(uid) }) : QStringList { out });
+        QCOMPARE(host.told, told.isEmpty() ? QStringList() : QStringList { told });
+        QVERIFY(host.stored().isEmpty());
     }
 
     // Offline the cancel fails in a way that lets it run again; stored, it outlives the client

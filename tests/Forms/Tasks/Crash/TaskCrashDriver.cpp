@@ -15,14 +15,15 @@
 //       left to run
 //
 // Lines go to the file of --report, one write each: "LEFT <queued actions>" every 100 ms,
-// "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "EXITED"
-// when the program has ended.
+// "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "TOLD
+// <title>" for a notice of the task module to the user, "EXITED" when the program has ended.
 
 #include "TaskCrashPlan.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/TaskManager.h"
@@ -103,6 +104,8 @@ public:
             }
             m_kept = *kept;
         }
+        connect(m_manager, &FolderManager::error, this,
+            [](const NotificationError& notice) { say(QStringLiteral("TOLD ") + notice.header()); });
         m_bridge = std::make_unique<TaskManagerBridge>(m_manager, &m_pool);
         if (m_kept.isEmpty()) {
             m_agent->prepareState();

@@ -113,8 +113,8 @@ class TestTaskCrashConsistency : public QObject
         return false;
     }
 
-    /// The rows of the client's action tables; -1 when there is not exactly one tasks database.
-    static int storedActions(const QString& dir)
+    /// The client's tasks database; empty when there is not exactly one.
+    static QString tasksDatabase(const QString& dir)
     {
         QStringList databases;
         QDirIterator files(QDir(dir).filePath(QStringLiteral("client")), { QStringLiteral("*tasks*") }, QDir::Files,
@@ -126,14 +126,48 @@ class TestTaskCrashConsistency : public QObject
                 databases << path;
             }
         }
-        if (databases.size() != 1) {
+        return databases.size() == 1 ? databases.first() : QString();
+    }
+
+    /// The tasks the client keeps for @p list, in the form of listed().
+    static QStringList kept(const QString& dir, const QString& list)
+    {
+        QStringList out;
+        for (const QString& row : AgentTest::tableRows(tasksDatabase(dir),
+                 QStringLiteral("SELECT TaskUid, Subject, Completed FROM Task WHERE Mailbox = '%1'").arg(list))) {
+            const QStringList columns = row.split(QLatin1Char('|'));
+            out << columns.value(0).section(QLatin1Char('@'), 0, 0) + QLatin1Char(' ') + columns.value(1)
+                    + (columns.value(2) == QLatin1String("100") ? QStringLiteral(" done") : QString());
+        }
+        out.sort();
+        return out;
+    }
+
+    /// The server restarts: every session ends, and the synchronisation IDs it gave are gone.
+    void restartServer()
+    {
+        QStringList ids;
+        m_server.server.withState([&ids](XimssTest::ServerState& state) {
+            ids = state.sessions.keys();
+            state.syncPoints.clear();
+        });
+        for (const QString& id : qAsConst(ids)) {
+            m_server.server.endSession(id);
+        }
+    }
+
+    /// The rows of the client's action tables; -1 when there is not exactly one tasks database.
+    static int storedActions(const QString& dir)
+    {
+        const QString database = tasksDatabase(dir);
+        if (database.isEmpty()) {
             return -1;
         }
         int rows = 0;
         for (const char* table : { "UserAction_Publish", "UserAction_Cancel", "UserAction_Move", "UserAction_Decline",
                  "UserAction_Accept" }) {
             const QStringList count = AgentTest::tableRows(
-                databases.first(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)));
+                database, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)));
             bool read = false;
             rows += count.size() == 1 ? count.first().toInt(&read) : 0;
             if (!read) {
@@ -153,9 +187,14 @@ private Q_SLOTS:
         // 0: stored in one go; otherwise the storing is killed at that action, between its change
         // and its row, and stored again.
         QTest::addColumn<int>("queueKill");
-        QTest::newRow("seed 3, 6 kills") << quint32(3) << 6 << 0;
-        QTest::newRow("seed 29, 10 kills") << quint32(29) << 10 << 0;
-        QTest::newRow("seed 11, 4 kills, storing killed at 37") << quint32(11) << 4 << 37;
+        // After each kill the server restarts: the next run signs in with a new session and
+        // the lists are read again from the beginning.
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("seed 3, 6 kills") << quint32(3) << 6 << 0 << false;
+        QTest::newRow("seed 29, 10 kills") << quint32(29) << 10 << 0 << false;
+        QTest::newRow("seed 11, 4 kills, storing killed at 37") << quint32(11) << 4 << 37 << false;
+        QTest::newRow("seed 5, 6 kills, new sessions") << quint32(5) << 6 << 0 << true;
+        QTest::newRow("seed 17, 8 kills, new sessions") << quint32(17) << 8 << 0 << true;
     }
 
     void aKilledClientLosesNoActionAndAppliesNoneTwice()
@@ -163,6 +202,7 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         QFETCH(int, kills);
         QFETCH(int, queueKill);
+        QFETCH(bool, restarts);
         m_server.reset();
         m_server.server.withState([](XimssTest::ServerState& state) {
             XimssTest::resetTaskList(state, QStringLiteral("alice"), List);
@@ -221,6 +261,11 @@ private Q_SLOTS:
             QVERIFY(replay->ended(10000));
             QCOMPARE(replay->process.exitStatus(), QProcess::CrashExit);
             failures << replay->lines().filter(QStringLiteral("FAILED "));
+            // One device only: no change may be taken for another device's.
+            failures << replay->lines().filter(QStringLiteral("TOLD "));
+            if (restarts) {
+                restartServer();
+            }
         }
         QVERIFY2(changes > 0, "no run reached the server");
 
@@ -230,6 +275,7 @@ private Q_SLOTS:
         QVERIFY(last->ended(30000));
         QVERIFY(last->said(QStringLiteral("EXITED")));
         failures << last->lines().filter(QStringLiteral("FAILED "));
+        failures << last->lines().filter(QStringLiteral("TOLD "));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1String(", "))));
         disconnect(&m_server.server, &XimssTest::XimssTestServer::requestReceived, this, nullptr);
 
@@ -264,6 +310,9 @@ private Q_SLOTS:
             QCOMPARE(listed(state, Target), expectedTarget);
         });
         QCOMPARE(storedActions(dir.path()), 0);
+        // No stale or doubled local copy: the client keeps what the server holds.
+        QCOMPARE(kept(dir.path(), List), expectedList);
+        QCOMPARE(kept(dir.path(), Target), expectedTarget);
         qInfo().noquote() << QStringLiteral("%1 runs, %2 list changes sent").arg(runs).arg(changes);
     }
 };

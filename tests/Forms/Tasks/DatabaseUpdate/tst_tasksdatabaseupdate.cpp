@@ -93,16 +93,19 @@ class TestTasksDatabaseUpdate : public QObject
         }
     }
 
-    /// This version's form of the queued publishes' table, made by its provider on a new file.
-    QStringList currentPublishForm()
+    /// This version's form of a queued actions' table (UserAction_Publish, UserAction_Cancel),
+    /// made by its provider on a new file.
+    template <typename Provider = TasksUi::PublishActionDbProvider>
+    QStringList currentForm(const QString& table = QStringLiteral("UserAction_Publish"))
     {
         QSqlDatabase fresh = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
-        fresh.setDatabaseName(m_dir.filePath(QStringLiteral("fresh_%1.db").arg(m_run)));
+        fresh.setDatabaseName(m_dir.filePath(QStringLiteral("fresh_%1_%2.db").arg(m_run).arg(table)));
         fresh.open();
-        TasksUi::PublishActionDbProvider(fresh).prepare();
+        Provider(fresh).prepare();
         QStringList out;
         QSqlQuery query(QStringLiteral("SELECT name || ' ' || type || ' ' || pk || ' ' || \"notnull\" FROM "
-                                       "pragma_table_info('UserAction_Publish')"),
+                                       "pragma_table_info('%1')")
+                            .arg(table),
             fresh);
         while (query.next()) {
             out << query.value(0).toString();
@@ -159,10 +162,15 @@ private Q_SLOTS:
         QVERIFY(Tasks::UpdateDatabase(m_db));
         QCOMPARE(version(), QStringLiteral("4.7.14"));
         // Everything but the version record is gone, the sync marks included, so the lists are
-        // read again from the start; the queued publishes' table is in this version's form.
+        // read again from the start; the queued publishes' and cancels' tables are in this
+        // version's form.
         QCOMPARE(column(QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name")),
-            QStringList({ QStringLiteral("UserAction_Publish"), QStringLiteral("Version") }));
-        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentPublishForm());
+            QStringList({ QStringLiteral("UserAction_Cancel"), QStringLiteral("UserAction_Publish"),
+                QStringLiteral("Version") }));
+        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentForm());
+        const auto cancelForm
+            = [this]() { return currentForm<TasksUi::CancelActionDbProvider>(QStringLiteral("UserAction_Cancel")); };
+        QCOMPARE(form(QStringLiteral("UserAction_Cancel")), cancelForm());
         QCOMPARE(
             column(QStringLiteral("SELECT count(*) FROM UserAction_Publish")), QStringList { QStringLiteral("0") });
         // The pages of the dropped tables went back to the file system.
@@ -186,10 +194,24 @@ private Q_SLOTS:
     {
         QFETCH(QString, recorded);
         makeOldFile(recorded, true);
+        // A queued cancel of that version: it keeps its place and reads as one without the
+        // version it removes.
+        exec(QStringLiteral("CREATE TABLE \"UserAction_Cancel\" (\"UUID\" TEXT PRIMARY KEY NOT NULL, \"Mailbox\" TEXT "
+                            "NOT NULL, \"Uid\" INTEGER, \"SendRequests\" INTEGER)"));
+        exec(QStringLiteral("INSERT INTO UserAction_Cancel VALUES ('c-1', 'Tasks', 7, 0)"));
 
         QVERIFY(Tasks::UpdateDatabase(m_db));
         QCOMPARE(version(), QStringLiteral("4.7.14"));
-        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentPublishForm());
+        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentForm());
+        QCOMPARE(form(QStringLiteral("UserAction_Cancel")),
+            currentForm<TasksUi::CancelActionDbProvider>(QStringLiteral("UserAction_Cancel")));
+        TasksUi::CancelActionDbProvider cancels(m_db);
+        QVERIFY(cancels.prepare());
+        const auto queued = cancels.select();
+        QCOMPARE(queued.size(), 1);
+        QCOMPARE(queued[0]->uid, 7u);
+        QVERIFY(queued[0]->taskUid.isEmpty());
+        QVERIFY(!queued[0]->sequence.has_value());
         // The tasks and the sync marks stay.
         QCOMPARE(column(QStringLiteral("SELECT TaskUid FROM Task WHERE Mailbox = 'Tasks' ORDER BY UID")),
             QStringList({ QStringLiteral("old"), QStringLiteral("new") }));
@@ -212,7 +234,7 @@ private Q_SLOTS:
         makeOldFile(QStringLiteral("4.7.0"), false);
         QVERIFY(Tasks::UpdateDatabase(m_db));
         QCOMPARE(version(), QStringLiteral("4.7.14"));
-        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentPublishForm());
+        QCOMPARE(form(QStringLiteral("UserAction_Publish")), currentForm());
     }
 
     void aCurrentFileIsLeftAsItIs()

@@ -58,8 +58,12 @@ TaskActionTest::HostOptions hostOptions()
 class Host : public TaskActionTest::Host<PublishActionDbProviderAsync>
 {
 public:
-    Host(const QSqlDatabase& db, XIMSSAgent* agent)
-        : TaskActionTest::Host<PublishActionDbProviderAsync>(db, agent, hostOptions())
+    Host(const QSqlDatabase& db, XIMSSAgent* agent, bool readsStoredTasks = false)
+        : TaskActionTest::Host<PublishActionDbProviderAsync>(db, agent, [readsStoredTasks]() {
+            TaskActionTest::HostOptions options = hostOptions();
+            options.readsStoredTasks = readsStoredTasks;
+            return options;
+        }())
     {
     }
 };
@@ -190,6 +194,88 @@ private Q_SLOTS:
         QVERIFY(host.callbacks.empty());
         QCOMPARE(host.views, (QStringList { "show edit Nowhere Gone", "back edit Nowhere Gone" }));
         QCOMPARE(host.stored().size(), 1);
+    }
+
+    // An edit goes out only over the version it was made from. A later version in the list is
+    // this client's own edit, done by a run that ended before its answer (not sent again), or
+    // another device's (kept, the edit is not sent, and the user is told both); a task the list
+    // no longer holds was removed elsewhere, and the edit does not bring it back.
+    void anEditGoesOutOnlyOverItsOwnVersion_data()
+    {
+        QTest::addColumn<QString>("stored"); // the list's copy: "" none, else "<sequence> <subject>"
+        QTest::addColumn<int>("published");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the version it was made from") << "3 Before" << 1 << "";
+        QTest::newRow("this edit, done already") << "4 After" << 0 << "";
+        QTest::newRow("another device's edit") << "4 Theirs" << 0
+                                               << "Changed on another device: Theirs: this change was not sent "
+                                                  "(After); the version of another device is kept (Theirs).";
+        QTest::newRow("removed on another device")
+            << "" << 0
+            << "Removed on another device: After: this change was not sent; the task was removed on another device.";
+    }
+    void anEditGoesOutOnlyOverItsOwnVersion()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, published);
+        QFETCH(QString, told);
+        Host host(m_tasksDb, m_agent.get(), true);
+        auto action = PublishAction::Create(host, edit(List, QStringLiteral("After")));
+        if (!stored.isEmpty()) {
+            Tasks::Task copy = action->task();
+            copy.uid = 41;
+            copy.origUid = 40;
+            copy.sequence = stored.section(QLatin1Char(' '), 0, 0).toUInt();
+            copy.subject = stored.section(QLatin1Char(' '), 1);
+            host.store(copy);
+        }
+        action->saveToDatabase();
+        runUntilPublished(host, *action);
+        if (published > 0) {
+            QVERIFY(action->awaitsServerCopy());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished(), 10000);
+            QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
+            // The views show the list's copy again, the row is gone, bulk loads show the task.
+            QCOMPARE(host.views, (QStringList { "show edit Tasks After", "back edit Tasks After" }));
+            QVERIFY(host.stored().isEmpty());
+            QVERIFY(host.ignored.isEmpty());
+        }
+        QCOMPARE(publishRequestCount(), published);
+        QCOMPARE(host.told, told.isEmpty() ? QStringList() : QStringList { told });
+    }
+
+    // A second edit made while the first is queued starts from the version the first one
+    // publishes: it goes out after it, and is not taken for another device's change.
+    void anEditOfAQueuedEditIsSentAfterIt()
+    {
+        Host host(m_tasksDb, m_agent.get(), true);
+        auto first = PublishAction::Create(host, edit(List, QStringLiteral("First")));
+        Tasks::Task copy = first->task();
+        copy.uid = 41;
+        copy.origUid = 40;
+        host.store(copy);
+        // The second is made from the task as the views show it after the first.
+        Tasks::Task shown = first->task();
+        shown.sequence = *shown.sequence + 1;
+        PublishActionPayload again = PublishActionPayload::ConstructForEdit(shown);
+        again.mailbox = List;
+        again.subject = QStringLiteral("Second");
+        auto second = PublishAction::Create(host, again);
+        QCOMPARE(second->task().sequence, std::optional<quint32>(4));
+
+        runUntilPublished(host, *first);
+        QVERIFY(first->awaitsServerCopy());
+        // The server's copy of the first arrives and takes the row's place.
+        copy.sequence = 4;
+        copy.subject = QStringLiteral("First");
+        host.store(copy);
+        host.arrive(QStringLiteral("edited-1"));
+        QTRY_VERIFY_WITH_TIMEOUT(first->future().isFinished(), 10000);
+        runUntilPublished(host, *second);
+        QVERIFY(second->awaitsServerCopy());
+        QCOMPARE(publishRequestCount(), 2);
+        QVERIFY(host.told.isEmpty());
     }
 
     // Local files still on this computer are uploaded one after the other before the publish;

@@ -174,6 +174,18 @@ public:
         return TaskActionHost::fetchTask(mailbox, uid);
     }
 
+    /// When the options say so, the list's stored copy read from the tasks database as the
+    /// task bridge reads it; otherwise the host cannot tell.
+    QFuture<Tasks::Task> storedCopy(const QString& mailbox, const QString& taskUid) override
+    {
+        if (taskTable) {
+            return taskTable->selectFirstByObjectUidAndMailbox(taskUid, mailbox);
+        }
+        return TaskActionHost::storedCopy(mailbox, taskUid);
+    }
+    /// Kept in told as "<title>: <text>".
+    void tell(const QString& title, const QString& text) override { told << title + QStringLiteral(": ") + text; }
+
     /// Stores the row of @p task alone as the task reader would have, on this thread's own
     /// connection.
     void storeTask(const Tasks::Task& task)
@@ -233,6 +245,8 @@ public:
     /// Tasks the views hold (found by hasTask() and fetchTask()).
     QList<Tasks::Task> tasks;
     QStringList ignored;
+    /// What the actions told the user.
+    QStringList told;
     std::vector<std::function<bool(const Tasks::Task&)>> callbacks;
     std::shared_ptr<Table> table;
     std::shared_ptr<TasksUi::TaskDbProviderAsync> taskTable;

@@ -750,6 +750,78 @@ private Q_SLOTS:
         QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
     }
 
+    // A contact removed here while offline that another device changed meanwhile (its card
+    // stored again under a new UID): the server no longer has the card removed, the other
+    // device's version is kept, and the user hears of both, so that the removal is not lost
+    // silently.
+    void aRemovalOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser()
+    {
+        const int uid = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        put(card(QStringLiteral("Dave Other"), QStringLiteral("dave@example.test")));
+        {
+            auto first = run();
+            QVERIFY(first->signInAndRead());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "2" }, 10000);
+        }
+        {
+            auto offline = run();
+            QCOMPARE(ContactsTest::failuresOffline(offline->contacts->createPeerCommand<AddressBookRemove>(
+                         storedContact(*offline, QStringLiteral("carol@example.test")))),
+                1);
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "remove" });
+        // The other device's edit.
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QVERIFY(XimssTest::removeContact(state, QStringLiteral("alice"), Book, uid));
+            QVERIFY(XimssTest::putContact(state, QStringLiteral("alice"), Book,
+                card(QStringLiteral("Carol J. Jensen"), QStringLiteral("carol@example.test"))));
+        });
+        m_server.reset();
+
+        auto online = run();
+        QSignalSpy errors(online->agent.get(), &XIMSSAgent::error);
+        QVERIFY(online->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook "
+                                                      "ORDER BY Peer")),
+            (QStringList { "carol@example.test|Carol J. Jensen|5", "dave@example.test|Dave Other|6" }), 10000);
+        QCOMPARE(serverNames(), (QStringList { "Carol J. Jensen", "Dave Other" }));
+        QCOMPARE(requestsOf(QStringLiteral("messageRemove")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+        const auto notice = errors.first().first().value<NotificationError>();
+        QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
+        QCOMPARE(notice.text(),
+            QStringLiteral("Carol Jensen: this removal was not carried out; the version of another device is kept "
+                           "(Carol J. Jensen)."));
+        QTest::qWait(200); // proves that nothing more is told
+        QCOMPARE(errors.count(), 1);
+    }
+
+    // Two cards of one address: removing the older one is an ordinary removal, not a change
+    // on another device. The other card stays, and nothing is told.
+    void aRemovalOfOneOfTwoCardsOfAnAddressTellsNothing()
+    {
+        put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        put(card(QStringLiteral("Carol at Home"), QStringLiteral("carol@example.test")));
+        auto client = run();
+        QSignalSpy errors(client->agent.get(), &XIMSSAgent::error);
+        QVERIFY(client->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "2" }, 10000);
+        const auto older
+            = AddressPeerDbProvider(client->contacts->getDbEngine())
+                  .select(qMakePair(QStringLiteral("DisplayName"), QVariant(QStringLiteral("Carol Jensen"))));
+        QCOMPARE(older.size(), 1);
+        QVERIFY(runToEnd(client->contacts->createPeerCommand<AddressBookRemove>(older.first())));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT DisplayName FROM AddressBook")), QStringList { "Carol at Home" }, 10000);
+        QCOMPARE(serverNames(), QStringList { "Carol at Home" });
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")), QStringList { "0" });
+        QTest::qWait(200); // proves that nothing is told
+        QCOMPARE(errors.count(), 0);
+    }
+
     // A contact made here and removed while its first save is on its way to the server: the
     // card the server stores for it goes too, so the next read does not bring it back; also
     // when the client ends before that removal is answered.

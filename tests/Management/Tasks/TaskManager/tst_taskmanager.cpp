@@ -278,6 +278,75 @@ private Q_SLOTS:
         QCOMPARE(subjects(), (QStringList { "One", "Two" }));
     }
 
+    // A server that forgot the stored ID (a restart) lists what it holds from the beginning and
+    // reports no removals: the tasks it no longer holds and the older versions of those it
+    // edited went from the rows all the same, in one round or at the end of several, and stay
+    // gone at the next start.
+    void aStartOverLeavesNoStaleCopy_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("one round") << 0 << 1;
+        QTest::newRow("three rounds") << 1200 << 3;
+    }
+    void aStartOverLeavesNoStaleCopy()
+    {
+        QFETCH(int, others);
+        QFETCH(int, rounds);
+        if (others > 0) {
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                XimssTest::generateTasks(state.findAccount(QStringLiteral("alice"))->mail.mailboxes[List], others, 7,
+                    QStringLiteral("example.test"));
+            });
+        }
+        const int one = put(vtodo(QStringLiteral("t1"), QStringLiteral("One")));
+        const int two = put(vtodo(QStringLiteral("t2"), QStringLiteral("Two")));
+        const int three = put(vtodo(QStringLiteral("t3"), QStringLiteral("Three")));
+        {
+            auto first = run();
+            QSignalSpy finished(first->manager, &Tasks::TaskManager::syncFinished);
+            QVERIFY(first->signIn());
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        }
+        const QString tasks = QStringLiteral("SELECT count(*) FROM Task WHERE TaskUid IN ('t1', 't2', 't3')");
+        QCOMPARE(rows(tasks), QStringList { "3" });
+
+        // While the client is away, t1 gets a new version (a new UID), t2 goes, and the server
+        // restarts without the IDs it gave.
+        const int edited = put(vtodo(QStringLiteral("t1"), QStringLiteral("One, edited")), one);
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::removeTask(state, QStringLiteral("alice"), List, two);
+            state.syncPoints.clear();
+        });
+        m_server.reset();
+
+        for (int start = 0; start < 2; ++start) {
+            auto next = run();
+            QSignalSpy removals(next->manager, &Tasks::TaskManager::removedByOrigUidPackage);
+            QSignalSpy finished(next->manager, &Tasks::TaskManager::syncFinished);
+            QVERIFY(next->signIn());
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+            QCOMPARE(rows(QStringLiteral("SELECT Subject, UID, ORIGUID FROM Task WHERE TaskUid IN ('t1', 't2', "
+                                         "'t3') ORDER BY TaskUid")),
+                (QStringList { QStringLiteral("One, edited|%1|%2").arg(edited).arg(one),
+                    QStringLiteral("Three|%1|%1").arg(three) }));
+            QCOMPARE(rows(QStringLiteral("SELECT count(*), count(DISTINCT ORIGUID) FROM Task")),
+                QStringList { QStringLiteral("%1|%1").arg(others + 2) });
+            if (start == 0) {
+                QCOMPARE(syncIds().size(), rounds + 1);
+                QCOMPARE(syncIds().at(1), QStringLiteral("0"));
+                // The views are told of both, as of a round's removals.
+                QList<int> removed;
+                for (const auto& package : removals) {
+                    removed += package.at(1).value<QList<int>>();
+                }
+                std::sort(removed.begin(), removed.end());
+                QCOMPARE(removed, (QList<int> { one, two }));
+            }
+            m_server.reset();
+        }
+    }
+
     void manyTasksArriveInSeveralRounds()
     {
         m_server.server.withState([](XimssTest::ServerState& state) {

@@ -175,6 +175,26 @@ qint32 TaskReader::getOrigUidFromUid(qint32 uid)
     return task ? qint32(task->origUid) : -1;
 }
 
+std::optional<QList<FolderReaderV2::ObjectUid>> TaskReader::storedObjects()
+{
+    if (!offGuiThread()) {
+        return std::nullopt;
+    }
+    QSqlQuery query(threadConnection(m_database));
+    if (!query.prepare(QStringLiteral("SELECT \"ORIGUID\", \"UID\" FROM \"Task\" WHERE \"Mailbox\" = ?;"))) {
+        return std::nullopt;
+    }
+    query.addBindValue(folder()->fullName());
+    if (!query.exec()) {
+        return std::nullopt;
+    }
+    QList<ObjectUid> objects;
+    while (query.next()) {
+        objects.append({ query.value(0).toInt(), query.value(1).toInt() });
+    }
+    return objects;
+}
+
 bool TaskReader::parseAndCacheObject(FolderMessagePtr message, qint32 origUid)
 {
     std::optional<Task> task = parseTask(message, origUid);

@@ -53,6 +53,7 @@ protected:
     void folderReportUpdate(FolderMessagePtr message, qint32 origUid) override;
     void folderReportRemoved(qint32 uid) override;
     qint32 getOrigUidFromUid(qint32 uid) override;
+    std::optional<QList<ObjectUid>> storedObjects() override;
     bool parseAndCacheObject(FolderMessagePtr message, qint32 origUid) override;
     bool purgeStaleObjectsFromDisk(const QList<int>& origUids) override;
     bool saveObjectsToDisk() override;

@@ -365,8 +365,31 @@ void AddressBookRemove::serverCommand()
         tran_MessageRemove::Immediately, this, [this](Transaction* transaction) { onMessageRemove(transaction); }));
 }
 
+bool AddressBookRemove::findLaterCard()
+{
+    const auto contact = m_record.dynamicCast<AddressPeer>();
+    if (!contact || contact->uid() <= 0) {
+        return true;
+    }
+    AddressPeerDbProvider contacts(database());
+    const auto later = contacts.selectLaterCard(contact->folderName(), contact->getPeer(), contact->uid());
+    if (contacts.isError()) {
+        emitDbError(contacts.lastError());
+        return false;
+    }
+    if (later && later->iid() != contact->iid()) {
+        // The removed card was replaced before the removal reached it.
+        m_keptElsewhere = later->getDisplayOrPeerName();
+    }
+    return true;
+}
+
 bool AddressBookRemove::recordSuccess()
 {
+    m_keptElsewhere.clear();
+    if (m_notFound && !findLaterCard()) {
+        return false;
+    }
     const auto unique = m_record.dynamicCast<UniquePeer>();
     if (!unique || (unique->uid() > 0 && !m_cardGone)) {
         return AbstractCommand::recordSuccess();
@@ -395,6 +418,17 @@ bool AddressBookRemove::recordSuccess()
     return removed;
 }
 
+void AddressBookRemove::bookSuccess()
+{
+    AddressBookCommand::bookSuccess();
+    if (m_keptElsewhere.isEmpty() || !m_record) {
+        return;
+    }
+    const QString text = tr("%1: this removal was not carried out; the version of another device is kept (%2).")
+                             .arg(m_record->getDisplayOrPeerName(), m_keptElsewhere);
+    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+}
+
 void AddressBookRemove::onMessageRemove(Transaction* transaction)
 {
     // "Not found" while the session is up comes from the server: the card is gone already,
@@ -402,7 +436,10 @@ void AddressBookRemove::onMessageRemove(Transaction* transaction)
     // That is what the removal asked for; it is done, not refused.
     if (transaction && !transaction->isSuccess() && transaction->responseCode() == 404 && agent()
         && agent()->state() == XIMSSAgent::Authorized) {
-        emitSucceeded([this]() { m_cardGone = true; });
+        emitSucceeded([this]() {
+            m_cardGone = true;
+            m_notFound = true;
+        });
         return;
     }
     emitResult(transaction);

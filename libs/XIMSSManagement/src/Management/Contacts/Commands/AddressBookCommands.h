@@ -141,6 +141,11 @@ private:
 
 /// Deletes a contact or group of a personal address book ("messageRemove"). The row goes
 /// when the folder reports the card removed.
+///
+/// A contact whose card another device stored again meanwhile keeps that version: when the
+/// server no longer has the card removed and the folder holds a card of the same address under
+/// a later UID, the removal takes nothing away, its row goes, and the user is told of both
+/// ("Changed on another device").
 class AddressBookRemove : public AddressBookCommand
 {
     Q_OBJECT
@@ -159,8 +164,14 @@ protected:
     /// rows are deleted.
     void serverCommand() override;
     bool recordSuccess() override;
+    void bookSuccess() override;
 
 private:
     void onMessageRemove(Transaction* transaction);
+    /// Looks for another device's later card of the contact (see the class comment); false
+    /// on a database failure, which is reported.
+    bool findLaterCard();
     bool m_cardGone = false; ///< the row goes here on success (see removeRowOnSuccess())
+    bool m_notFound = false; ///< the server no longer had the card
+    QString m_keptElsewhere; ///< the name of another device's version, told after the commit
 };

@@ -22,6 +22,15 @@ AddressPeerDbProvider::Pointer AddressPeerDbProvider::selectByUid(const QString&
     return PeerTableStatements::selectByUid(*this, folder, uid);
 }
 
+AddressPeerDbProvider::Pointer AddressPeerDbProvider::selectLaterCard(
+    const QString& folder, const QString& peer, int uid) const
+{
+    return execSingleSelect(
+        composer().selectAllQuery(
+            QStringLiteral(" WHERE \"Folder\" = ? AND \"Peer\" = ? AND \"UID\" > ? ORDER BY \"UID\" DESC LIMIT 1;")),
+        { folder, peer, uid });
+}
+
 bool AddressPeerDbProvider::updateObjectState(const QString& folder, Kestrune::Environment::ObjectState state) const
 {
     return PeerTableStatements::updateObjectState(*this, folder, state);

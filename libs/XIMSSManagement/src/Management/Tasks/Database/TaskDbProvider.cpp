@@ -1,5 +1,7 @@
 #include "Tasks/Database/TaskDbProvider.h"
 
+#include "Database/OptionalColumns.h"
+
 using Kestrune::Calendars::Attendee;
 
 namespace Tasks {
@@ -49,13 +51,8 @@ TaskDbProvider::TaskDbProvider(const QSqlDatabase& database)
         QStringLiteral("TaskUid"), [this](const QVariant& v) { _object->taskUid = v.toString(); },
         [this] { return QVariant(_object->taskUid); }, true);
     mapField(
-        QStringLiteral("Sequence"),
-        [this](const QVariant& v) {
-            if (!v.isNull()) {
-                _object->sequence = v.toUInt();
-            }
-        },
-        [this] { return _object->sequence ? QVariant(*_object->sequence) : QVariant(QVariant::UInt); });
+        QStringLiteral("Sequence"), [this](const QVariant& v) { OptionalColumns::read(v, _object->sequence); },
+        [this] { return OptionalColumns::value(_object->sequence); });
     mapField(
         QStringLiteral("IsOrganizer"), [this](const QVariant& v) { _object->isOrganizer = v.toBool(); },
         [this] { return QVariant(_object->isOrganizer); }, true);

@@ -5,6 +5,7 @@
 #include "Transactions/FolderViewRequests.h"
 
 #include <LibAssertion/Assert.h>
+#include <QHash>
 #include <QMap>
 
 using Kestrune::Mail::Mailbox;
@@ -75,13 +76,18 @@ void FolderReaderV2::onFolderOpen(Transaction* transaction)
     doMailboxSync();
 }
 
-void FolderReaderV2::doMailboxSync()
+void FolderReaderV2::doMailboxSync(bool continues)
 {
+    if (!continues) {
+        m_startedOver = folder()->syncId() == QLatin1String("0");
+        m_listed.clear();
+    }
     ++m_round;
     m_newSyncId = QStringLiteral("0");
     m_hasMore = false;
     m_objectsToFetch.clear();
     m_staleObjects.clear();
+    m_roundListed.clear();
     discardCachedObjects();
     changeFolderState(Mailbox::Loading);
     const MailboxPtr mailbox = folder();
@@ -110,9 +116,11 @@ void FolderReaderV2::onMailboxSyncReport(QSharedPointer<InMsg_MailboxSyncReport>
         break;
     case InMsg_MailboxSyncReport::Added:
         m_objectsToFetch.append({ report->origUid(), report->uid() });
+        m_roundListed.append({ report->origUid(), report->uid() });
         break;
     case InMsg_MailboxSyncReport::Updated:
         m_objectsToFetch.append({ report->origUid(), report->uid() });
+        m_roundListed.append({ report->origUid(), report->uid() });
         m_staleObjects.append(report->origUid());
         break;
     case InMsg_MailboxSyncReport::Removed:
@@ -205,7 +213,7 @@ void FolderReaderV2::checkIfSyncIsFinished()
         return;
     }
     if (m_hasMore) {
-        doMailboxSync();
+        doMailboxSync(true);
     } else {
         changeFolderState(Mailbox::Loaded);
     }
@@ -215,6 +223,10 @@ bool FolderReaderV2::commitChanges()
 {
     const QString previous = folder()->syncId();
     const bool committed = commitRound([this]() {
+        if (m_startedOver && !addStoredStaleObjects()) {
+            qWarning("Failed to read the stored objects!");
+            return false;
+        }
         if (!purgeStaleObjectsFromDisk(m_staleObjects)) {
             qWarning("Failed to purge objects from disk!");
             return false;
@@ -239,6 +251,32 @@ bool FolderReaderV2::commitChanges()
     return true;
 }
 
+bool FolderReaderV2::addStoredStaleObjects()
+{
+    const std::optional<QList<ObjectUid>> stored = storedObjects();
+    if (!stored) {
+        return false;
+    }
+    QHash<qint32, qint32> listedNow;
+    for (const ObjectUid& object : qAsConst(m_roundListed)) {
+        listedNow.insert(object.origUid, object.uid);
+        m_listed.insert(object.origUid);
+    }
+    QSet<qint32> stale(m_staleObjects.cbegin(), m_staleObjects.cend());
+    for (const ObjectUid& object : *stored) {
+        const auto now = listedNow.constFind(object.origUid);
+        // An older version stored under another UID goes before the listed one is written; at
+        // the chain's end, whatever the server did not list is gone from it.
+        const bool replaced = now != listedNow.cend() && now.value() != object.uid;
+        const bool gone = !m_hasMore && !m_listed.contains(object.origUid);
+        if ((replaced || gone) && !stale.contains(object.origUid)) {
+            stale.insert(object.origUid);
+            m_staleObjects.append(object.origUid);
+        }
+    }
+    return true;
+}
+
 bool FolderReaderV2::saveSyncIdToDiskImpl()
 {
     // The rows of the round are committed: the live folder takes the new ID first, so that
@@ -247,7 +285,13 @@ bool FolderReaderV2::saveSyncIdToDiskImpl()
     const MailboxPtr mailbox = folder();
     const QString previous = mailbox->syncId();
     mailbox->setSyncId(m_newSyncId);
-    const bool saved = saveSyncIdToDisk(MailboxPtr::create(*mailbox));
+    const MailboxPtr stored = MailboxPtr::create(*mailbox);
+    if (m_startedOver && m_hasMore) {
+        // Mid-way through a chain from the beginning: a start that finds this ID would never
+        // learn which stored objects the rest of the chain leaves out.
+        stored->setSyncId(QStringLiteral("0"));
+    }
+    const bool saved = saveSyncIdToDisk(stored);
     if (!saved) {
         mailbox->setSyncId(previous);
     }
@@ -260,7 +304,12 @@ void FolderReaderV2::failRound(const QString& reason)
     ++m_round;
     m_objectsToFetch.clear();
     m_staleObjects.clear();
+    m_roundListed.clear();
     discardCachedObjects();
+    if (m_startedOver) {
+        // The chain is asked again from the beginning, as its stored ID says.
+        folder()->setSyncId(QStringLiteral("0"));
+    }
     changeFolderState(Mailbox::Error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "Folders/FolderReaderInterface.h"
 #include "Transactions/FolderMessages.h"
@@ -8,6 +9,7 @@
 #include "Types/Mail/Mailbox.h"
 
 #include <QList>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,10 @@ class Transaction;
 /// The class knows folders, UIDs and requests, not the objects: a subclass parses, stores
 /// and announces them. The stored synchronisation ID never runs ahead of the stored rows: a
 /// round whose objects could not all be fetched, or whose commit failed, ends in the Error
-/// state without storing it, and the next open() asks for the same changes again. An object
+/// state without storing it, and the next open() asks for the same changes again.
+/// A chain of rounds asked from the beginning (the first, or after the server forgot the
+/// stored ID) learns no removals: the stored objects it does not list are removed at its end,
+/// and an older version stored under another UID as its new one is written. An object
 /// the subclass cannot parse can never be stored; it is dropped from its round with a
 /// warning, so that it does not hold the folder back for good.
 ///
@@ -71,6 +76,10 @@ protected:
     virtual void folderReportRemoved(qint32 uid) = 0;
     /// The origUID stored for a view UID; -1 when there is none.
     virtual qint32 getOrigUidFromUid(qint32 uid) = 0;
+    /// Every object the folder's rows hold, read on the storing thread; nothing when they
+    /// cannot be read. A round that starts over from the beginning compares them with what the
+    /// server lists.
+    virtual std::optional<QList<ObjectUid>> storedObjects() = 0;
 
     // The steps of a round.
     /// Parses one fetched object and keeps it until the round commits.
@@ -97,7 +106,12 @@ protected:
 private:
     void sendOpen(bool reopen);
     void onFolderOpen(Transaction* transaction);
-    void doMailboxSync();
+    /// A round; @p continues for the next of a chain whose server had more to report.
+    void doMailboxSync(bool continues = false);
+    /// A round of a chain that started over: the stored versions the server lists under
+    /// another UID and, at the chain's end, the stored objects it no longer lists, added to
+    /// the round's stale objects. False when the stored objects cannot be read.
+    bool addStoredStaleObjects();
     void onMailboxSyncReport(QSharedPointer<InMsg_MailboxSyncReport> report);
     void onMailboxSync(MailboxSyncTran* transaction);
     void startFetchingObjects();
@@ -119,6 +133,15 @@ private:
     QList<ObjectUid> m_objectsToFetch;
     QList<int> m_staleObjects;
     QString m_newSyncId = QStringLiteral("0");
+    /// The chain of rounds under way asked from the beginning (ID "0": the first sync, or the
+    /// server forgot the stored ID). The server then reports only what it holds, no removals:
+    /// the stored objects it does not list are stale, and its intermediate IDs are not stored,
+    /// so that a chain cut short starts over again.
+    bool m_startedOver = false;
+    /// The origUIDs the chain that started over has listed so far.
+    QSet<qint32> m_listed;
+    /// The objects listed in the current round, as the server reported them.
+    QList<ObjectUid> m_roundListed;
     bool m_hasMore = false;
     /// Counts rounds, so that the answers of an abandoned round change nothing.
     int m_round = 0;
