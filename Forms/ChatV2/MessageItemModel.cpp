@@ -245,18 +245,14 @@ QVariant MessageItemModel::messageStatus(const MessageItem& item) const
 
 int MessageItemModel::calculateInsertRow(ChatV2::MessageId id) const
 {
-    if (m_items.isEmpty() || id < m_items.first().id()) {
-        return 0;
-    }
-    if (id > m_items.last().id()) {
+    // The items are in id order: the new one goes before the first with an id not smaller. A
+    // walk from the end made a history filled page by page, oldest pages last, quadratic.
+    if (m_items.isEmpty() || id > m_items.last().id()) {
         return m_items.size();
     }
-    for (int row = m_items.size() - 1; row >= 0; --row) {
-        if (m_items.at(row).id() < id) {
-            return row + 1;
-        }
-    }
-    return 0;
+    const auto place = std::lower_bound(m_items.cbegin(), m_items.cend(), id,
+        [](const MessageItem& item, ChatV2::MessageId value) { return item.id() < value; });
+    return int(place - m_items.cbegin());
 }
 
 SourceMessageModel* MessageItemModel::repliesModel(const MessageItem& item) const

@@ -4,13 +4,13 @@
 #include "Folders/BaseMailboxItemModel.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Models/ProjectModels.h"
-#include "Forms/Tasks/OfflineActions/FutureThen.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Forms/Tasks/TaskDelegates.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/CalendarColorPickerWidget.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Transactions/FutureThen.h"
 
 #include <LibUi/PopupMenu.h>
 
@@ -22,6 +22,8 @@
 #include <QTreeView>
 
 namespace TasksUi {
+
+using Futures::Then;
 
 // The texts keep the page's translation context ("TaskWidget"): they were the page's own.
 

@@ -17,7 +17,6 @@
 #include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
 #include "Forms/Tasks/Embeds/TaskTextFactory.h"
-#include "Forms/Tasks/OfflineActions/FutureThen.h"
 #include "Forms/Tasks/OfflineActions/TaskExceptions.h"
 #include "Forms/Tasks/TaskContextMenu.h"
 #include "Forms/Tasks/TaskDelegates.h"
@@ -34,6 +33,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "NotifyBlockFactory.h"
+#include "Transactions/FutureThen.h"
 #include "Utils/Gui/ThemeManager.h"
 #include <LibCore/QPromise.h>
 
@@ -62,6 +62,7 @@
 #include <QVBoxLayout>
 
 using namespace TasksUi;
+using Futures::Then;
 
 namespace {
 

@@ -60,7 +60,7 @@ struct Account
 {
     Account()
     {
-        bridge = std::make_unique<ChatManagerBridge>(nullptr);
+        bridge = std::make_unique<ChatManagerBridge>(nullptr, QSqlDatabase(), nullptr);
         ChatV2::Session session;
         session.setPeer(QStringLiteral("alice@example.test"));
         session.setSessionId(QStringLiteral("s"));
@@ -74,7 +74,7 @@ struct Account
 qint64 messageModel(double& elapsed)
 {
     Account account;
-    ChatItem* chat = account.bridge->chatModel().createItem([] {
+    ChatItem* chat = account.bridge->chatModel()->createItem([] {
         ChatV2::ChatInfo info;
         info.setChatName(QStringLiteral("bob@example.test"));
         return info;
@@ -108,7 +108,7 @@ qint64 messageFloor(double& elapsed)
 {
     // The same values, computed beforehand, in a QStandardItemModel filled the same way.
     Account account;
-    ChatItem* chat = account.bridge->chatModel().createItem(ChatV2::ChatInfo());
+    ChatItem* chat = account.bridge->chatModel()->createItem(ChatV2::ChatInfo());
     MessageItemModel probe(*chat);
     const QHash<int, QByteArray> names = probe.roleNames();
     QList<QMap<int, QVariant>> values;
@@ -192,12 +192,12 @@ int chatList(double& elapsed)
 {
     Account account;
     for (int i = 0; i < Chats; ++i) {
-        account.bridge->chatModel().createItem(makeChat(i));
+        account.bridge->chatModel()->createItem(makeChat(i));
     }
     QElapsedTimer clock;
     clock.start();
     ChatItemProxyModel proxy;
-    proxy.setSourceModel(&account.bridge->chatModel());
+    proxy.setSourceModel(account.bridge->chatModel());
     proxy.sort(0);
     proxy.setStringFilter(QStringLiteral("12"));
     const int rows = proxy.rowCount();
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
     ChatViewModels::registerMetaTypes();
     const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     Account account;
-    ChatItem* chat = account.bridge->chatModel().createItem(ChatV2::ChatInfo());
+    ChatItem* chat = account.bridge->chatModel()->createItem(ChatV2::ChatInfo());
     QList<MessageItem> items;
     for (qint64 id = 1; id <= RenderedMessages; ++id) {
         items << MessageItem(*chat, makeMessage(id));

@@ -27,6 +27,10 @@ struct SendActionPayload
     QStringList storageFilePaths;
     /// The message answered; absent for none (0 is a present id).
     std::optional<qint64> replyTo;
+    /// The user's order of the offline actions, across the four tables and across restarts:
+    /// given by the database when the record is first written (kept when it is written again),
+    /// 0 until then.
+    qint64 sequence = 0;
 };
 
 /// One message forwarded into another chat.
@@ -39,6 +43,10 @@ struct ForwardActionPayload
     /// The chat that holds the message.
     QString fromChatName;
     qint64 messageId = 0;
+    /// The user's order of the offline actions, across the four tables and across restarts:
+    /// given by the database when the record is first written (kept when it is written again),
+    /// 0 until then.
+    qint64 sequence = 0;
 };
 
 /// One edit of a stored message.
@@ -50,6 +58,10 @@ struct EditMessageOfflineActionData
     QString body;
     QList<ChatV2::Attachment> files;
     QList<ChatV2::TextObject> textObjects;
+    /// The user's order of the offline actions, across the four tables and across restarts:
+    /// given by the database when the record is first written (kept when it is written again),
+    /// 0 until then.
+    qint64 sequence = 0;
 };
 
 /// One deletion of messages of a chat.
@@ -61,6 +73,10 @@ struct DeleteMessageOfflineActionData
     QList<qint64> ids;
     /// For every member of the chat, not only the user.
     bool globally = false;
+    /// The user's order of the offline actions, across the four tables and across restarts:
+    /// given by the database when the record is first written (kept when it is written again),
+    /// 0 until then.
+    qint64 sequence = 0;
 };
 
 Q_DECLARE_METATYPE(SendActionPayload)

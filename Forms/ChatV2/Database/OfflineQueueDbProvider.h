@@ -1,8 +1,8 @@
 #pragma once
 
 // What the four offline queue tables share: the action's identifier "UID" as the key, the chat
-// "ChatName", and columns bound to one field of the payload. Used on the chat database's worker
-// only.
+// "ChatName", the creation sequence "Seq" (the user's order across the four tables), and columns
+// bound to one field of the payload. Used on the chat database's worker only.
 
 #include "Database/DbProvider.h"
 
@@ -20,6 +20,9 @@ protected:
     {
         mapText(QStringLiteral("UID"), &Payload::uid, true, true);
         mapText(QStringLiteral("ChatName"), chatName, true);
+        this->mapField(
+            QStringLiteral("Seq"), [this](const QVariant& v) { this->_object.data()->sequence = v.toLongLong(); },
+            [this] { return QVariant(static_cast<qlonglong>(this->_object.data()->sequence)); });
     }
 
     /// A text column; a null string is NULL and NULL reads as a null string.

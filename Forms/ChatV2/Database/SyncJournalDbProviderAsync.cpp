@@ -2,6 +2,8 @@
 
 #include "Forms/ChatV2/Database/SharedPointerUtils.h"
 
+#include "LibCore/DatabaseTransaction.h"
+
 SyncJournalDbProviderAsync::SyncJournalDbProviderAsync(QSqlDatabase database, QThreadPool* pool)
     : m_front(database, pool)
 {
@@ -45,4 +47,17 @@ QFuture<bool> SyncJournalDbProviderAsync::remove(const QList<SyncRange>& ranges)
 QFuture<bool> SyncJournalDbProviderAsync::remove(const QString& name)
 {
     return m_front.run([name](SyncRangeDbProvider& provider) { return provider.remove(name); }, false);
+}
+
+QFuture<bool> SyncJournalDbProviderAsync::replace(const QList<SyncRange>& removed, const SyncRange& merged)
+{
+    return m_front.run(
+        [removed, merged](SyncRangeDbProvider& provider) {
+            LibCore::DatabaseTransaction transaction(provider.database());
+            const bool ok = (removed.isEmpty() || provider.remove(SharedPointerUtils::Wrap(removed)))
+                && provider.replace(QSharedPointer<SyncRange>::create(merged));
+            transaction.setShouldCommit(ok);
+            return transaction.end() && ok;
+        },
+        false);
 }

@@ -28,6 +28,9 @@ public:
     QFuture<bool> remove(const SyncRange& range);
     QFuture<bool> remove(const QList<SyncRange>& ranges);
     QFuture<bool> remove(const QString& name);
+    /// Deletes the rows of @p removed and writes @p merged, committed together: a process that
+    /// stops in between leaves the journal as it was, never without the chat's rows.
+    QFuture<bool> replace(const QList<SyncRange>& removed, const SyncRange& merged);
 
 private:
     ChatDatabase::SingleProviderFront<SyncRangeDbProvider> m_front;

@@ -61,11 +61,11 @@ struct Account
     Account()
     {
         ChatViewModels::registerMetaTypes();
-        bridge = std::make_unique<ChatManagerBridge>(nullptr);
+        bridge = std::make_unique<ChatManagerBridge>(nullptr, QSqlDatabase(), nullptr);
         bridge->context().setSession(aliceSession());
     }
     ChatGlobalContext& context() { return bridge->context(); }
-    ChatItemModel& chats() { return bridge->chatModel(); }
+    ChatItemModel& chats() { return *bridge->chatModel(); }
     ChatItem& add(const ChatV2::ChatInfo& info) { return *chats().createItem(info); }
 
     std::unique_ptr<ChatManagerBridge> bridge;

@@ -100,7 +100,7 @@ struct ServerAccount
         ChatV2::ChatManager::registerPlugin();
         AgentManager::instance()->init(dir.path(), false);
         run = std::make_unique<ChatManagerTest::ChatClientRun>(server, accounts);
-        bridge = std::make_unique<ChatManagerBridge>(run->agent.get());
+        bridge = std::make_unique<ChatManagerBridge>(run->manager, QSqlDatabase(), nullptr);
     }
     bool signIn()
     {
@@ -113,11 +113,11 @@ struct ServerAccount
             return false;
         }
         for (const ChatV2::ChatListEvent::Data& data : list.result()) {
-            bridge->chatModel().createItem(data.chat)->messageModel()->createItem(data.lastMessage);
+            bridge->chatModel()->createItem(data.chat)->messageModel()->createItem(data.lastMessage);
         }
-        return bridge->chatModel().rowCount() == 1;
+        return bridge->chatModel()->rowCount() == 1;
     }
-    ChatItem& bob() { return bridge->chatModel().chatItem(QStringLiteral("bob@example.test")); }
+    ChatItem& bob() { return bridge->chatModel()->chatItem(QStringLiteral("bob@example.test")); }
 
     QTemporaryDir dir;
     AgentTest::AccountsDb accounts;
@@ -146,7 +146,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        m_account->bridge->chatModel().removeAll();
+        m_account->bridge->chatModel()->removeAll();
         m_account.reset();
     }
     void init()

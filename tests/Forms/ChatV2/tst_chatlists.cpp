@@ -648,7 +648,7 @@ private Q_SLOTS:
         info->setUserName(QStringLiteral("alice@example.test"));
         Kestrune::Environment::XIMSSAgent agent(accounts.db, info);
         agent.initializeAccountData(info);
-        ChatManagerBridge bridge(&agent);
+        ChatManagerBridge bridge(agent.getPlugin<ChatV2::ChatManager>(), QSqlDatabase(), nullptr);
         QVERIFY(bridge.manager());
         agent.prepareState();
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -658,17 +658,17 @@ private Q_SLOTS:
         QVERIFY(waitFor(list));
         for (const ChatV2::ChatListEvent::Data& data : list.result()) {
             bridge.context().createChatContext(data.chat);
-            ChatItem* item = bridge.chatModel().createItem(data.chat);
+            ChatItem* item = bridge.chatModel()->createItem(data.chat);
             item->messageModel()->createItem(data.lastMessage);
         }
         ChatItemProxyModel proxy;
         QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        proxy.setSourceModel(&bridge.chatModel());
+        proxy.setSourceModel(bridge.chatModel());
         proxy.sort(0);
         QCOMPARE(column(proxy, ChatItemModel::ChatNameRole).count(QLatin1Char(',')), 2);
         QCOMPARE(proxy.index(0, 0).data(ChatItemModel::ChatNameRole).toString(), QStringLiteral("carol@example.test"));
         QCOMPARE(proxy.index(1, 0).data(ChatItemModel::ChatNameRole).toString(), QStringLiteral("bob@example.test"));
-        ChatItem& bob = bridge.chatModel().chatItem(QStringLiteral("bob@example.test"));
+        ChatItem& bob = bridge.chatModel()->chatItem(QStringLiteral("bob@example.test"));
         QCOMPARE(bob.lastMessage().text(), QStringLiteral("Hello Alice"));
         QVERIFY(!bob.lastMessage().isFromMe());
         // A message alice sends comes back as the service's record and replaces nothing local.
@@ -698,7 +698,7 @@ private Q_SLOTS:
         proxy.setFilter(ChatItemProxyModel::Groups);
         QCOMPARE(proxy.rowCount(), 1);
         const QString group = proxy.index(0, 0).data(ChatItemModel::ChatNameRole).toString();
-        ChatItem& project = bridge.chatModel().chatItem(group);
+        ChatItem& project = bridge.chatModel()->chatItem(group);
         QVERIFY(project.capabilities().canEditGroupPermissions());
         const QFuture<QList<ChatV2::Member>> members = bridge.manager()->getGroupMembers(group);
         QVERIFY(waitFor(members));
@@ -707,7 +707,7 @@ private Q_SLOTS:
         QCOMPARE(
             project.memberModel()->memberItem(QStringLiteral("carol@example.test")).role(), ChatV2::MemberRole::Admin);
         QCOMPARE(project.memberModel()->members(true).size(), 2);
-        bridge.chatModel().removeAll();
+        bridge.chatModel()->removeAll();
     }
 };
 

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void demoFixtureOffersChats();
     void fixtureGeneratesLongHistories();
     void controlsActAsOtherUsers();
+    void aRefusedCommandAnswersTheGivenErrorAndIsNotCarriedOut();
     void anEndedSessionGoesOfflineAndGetsNothing();
 };
 
@@ -1043,6 +1044,25 @@ void XimssTestServerChatTest::fixtureGeneratesLongHistories()
     QVERIFY(error.contains(QLatin1String("generate")));
     QVERIFY(!m_server->loadFixtureJson(R"({"chats":[{"users":["bob","nobody"]}]})", &error));
     QVERIFY(!m_server->loadFixtureJson(R"({"chats":[{"group":"alice","owner":"bob"}]})", &error));
+}
+
+void XimssTestServerChatTest::aRefusedCommandAnswersTheGivenErrorAndIsNotCarriedOut()
+{
+    auto alice = chatClient(Alice);
+    const QJsonObject message { { QStringLiteral("chatName"), Bob }, { QStringLiteral("body"), QStringLiteral("x") } };
+    m_server->refuseChatCommand(QStringLiteral("sendMessage"), QStringLiteral("operation prohibited"), 2);
+    QCOMPARE(alice->error(QStringLiteral("sendMessage"), message), QStringLiteral("operation prohibited"));
+    QCOMPARE(alice->error(QStringLiteral("sendMessage"), message), QStringLiteral("operation prohibited"));
+    const int before = m_server->chat(Alice, Bob)->messages.size();
+    // Its count used up: carried out again; other commands were never refused.
+    QCOMPARE(alice->error(QStringLiteral("sendMessage"), message), QString());
+    QCOMPARE(m_server->chat(Alice, Bob)->messages.size(), before + 1);
+    m_server->refuseChatCommand(QStringLiteral("getChat"), QStringLiteral("chat not found"), -1);
+    const QJsonObject chat { { QStringLiteral("chatName"), Bob } };
+    QCOMPARE(alice->error(QStringLiteral("getChat"), chat), QStringLiteral("chat not found"));
+    QCOMPARE(alice->error(QStringLiteral("getChat"), chat), QStringLiteral("chat not found"));
+    m_server->clearScriptsAndFaults();
+    QCOMPARE(alice->error(QStringLiteral("getChat"), chat), QString());
 }
 
 void XimssTestServerChatTest::controlsActAsOtherUsers()

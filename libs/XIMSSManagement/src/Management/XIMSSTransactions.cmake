@@ -15,6 +15,7 @@ maerlune_core_library(XIMSSTransactions
         Transactions/XimssSerializableObject.h Transactions/XimssSerializableObject.cpp
         Transactions/Transaction.h Transactions/Transaction.cpp Transactions/TransactionLogForm.h
         Transactions/OwnThread.h Transactions/OwnThread.cpp
+        Transactions/FutureThen.h
         Transactions/QtPromise/QPromise.h Transactions/QtPromise/QPromiseState_p.h
         Transactions/TransactionErrorInfo.h Transactions/TransactionErrorInfo.cpp
         Transactions/XimssOperationException.h Transactions/XimssOperationException.cpp

@@ -4,9 +4,10 @@
 // worker pool as the chat module page makes it (one thread that never expires), the result of a
 // future, and the rows of a table as Debian's sqlite3 shows them.
 
+#include "../../../Support/ChatDatabaseFiles.h"
+#include "../../../Support/LogCapture.h"
+
 #include <QFuture>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
@@ -18,23 +19,8 @@
 
 namespace ChatDbTest {
 
-/// A new file "<peer>_messenger_v2.db" and an unopened connection on it, as the account layer
-/// makes it.
-inline QSqlDatabase newConnection(const QTemporaryDir& dir, const QString& peer)
-{
-    const QString name = QStringLiteral("%1_messenger_v2").arg(peer);
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("SQLITECIPHER"), name);
-    database.setDatabaseName(dir.filePath(name + QStringLiteral(".db")));
-    return database;
-}
-
-inline std::unique_ptr<QThreadPool> newPool()
-{
-    auto pool = std::make_unique<QThreadPool>();
-    pool->setMaxThreadCount(1);
-    pool->setExpiryTimeout(-1);
-    return pool;
-}
+using ChatDatabaseFiles::newConnection;
+using ChatDatabaseFiles::newPool;
 
 template <typename T>
 T resultOf(QFuture<T> future)
@@ -54,47 +40,7 @@ inline QString sqlite(const QString& file, const QString& sql)
 }
 
 /// The warnings written, from any thread, while it lives.
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        QMutexLocker lock(&mutex());
-        texts().clear();
-        m_previous = qInstallMessageHandler(&record);
-    }
-    ~WarningCapture() { qInstallMessageHandler(m_previous); }
-
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-    QStringList warnings() const
-    {
-        QMutexLocker lock(&mutex());
-        return texts();
-    }
-
-private:
-    static QMutex& mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static QStringList& texts()
-    {
-        static QStringList t;
-        return t;
-    }
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg) {
-            QMutexLocker lock(&mutex());
-            texts() << text;
-        }
-    }
-
-    QtMessageHandler m_previous = nullptr;
-};
+using WarningCapture = TestLog::LogCapture;
 
 /// A database file of its own per test function and the worker pool, both new in init() and
 /// gone in cleanup(), so that no clone of an earlier test's file is met.

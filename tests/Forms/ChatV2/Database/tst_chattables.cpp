@@ -474,7 +474,7 @@ private Q_SLOTS:
 
     // Offline queues -----------------------------------------------------
 
-    void offlineSendsComeBackInUidOrderWithNullsForEmptyLists()
+    void offlineSendsComeBackInTheOrderMadeWithNullsForEmptyLists()
     {
         SendActionPayloadDbProviderAsync sends(m_f.db, m_f.pool.get());
         SendActionPayload plain { QStringLiteral("u1"), Chat, QStringLiteral("hi"), {}, {}, {}, std::nullopt };
@@ -484,19 +484,20 @@ private Q_SLOTS:
         QVERIFY(resultOf(sends.upsert(plain)));
         QVERIFY(resultOf(sends.upsert(full)));
         plain.text = QStringLiteral("hi again");
-        QVERIFY(resultOf(sends.upsert(plain))); // replaced: now after u2
+        QVERIFY(resultOf(sends.upsert(plain))); // rewritten: the row moves, its place in the queue stays
         QCOMPARE(sql("SELECT UID, TextObjects, FilePaths, ReplyTo FROM OfflineMessage;"),
             QStringLiteral("u2|[{},{\"length\":4,\"offset\":3,\"src\":\"https://example.test/3\",\"type\":\"link\"}]|"
                            "[\"/tmp/Bericht ä.pdf\"]|0\nu1|NULL|NULL|NULL"));
         const auto read = resultOf(sends.select());
         QCOMPARE(read.size(), 2);
-        QCOMPARE(read[0].uid, QStringLiteral("u2"));
-        QCOMPARE(read[0].textObjects, full.textObjects);
-        QCOMPARE(read[0].filePaths, full.filePaths);
-        QCOMPARE(read[0].storageFilePaths, full.storageFilePaths);
-        QCOMPARE(read[0].replyTo, std::optional<qint64>(0));
-        QCOMPARE(read[1].text, QStringLiteral("hi again"));
-        QVERIFY(!read[1].replyTo);
+        QCOMPARE(read[0].uid, QStringLiteral("u1"));
+        QCOMPARE(read[0].text, QStringLiteral("hi again"));
+        QVERIFY(!read[0].replyTo);
+        QCOMPARE(read[1].uid, QStringLiteral("u2"));
+        QCOMPARE(read[1].textObjects, full.textObjects);
+        QCOMPARE(read[1].filePaths, full.filePaths);
+        QCOMPARE(read[1].storageFilePaths, full.storageFilePaths);
+        QCOMPARE(read[1].replyTo, std::optional<qint64>(0));
         QVERIFY(resultOf(sends.remove(SendActionPayload { QStringLiteral("nobody") })));
         QVERIFY(resultOf(sends.remove(full)));
         QCOMPARE(resultOf(sends.select()).size(), 1);

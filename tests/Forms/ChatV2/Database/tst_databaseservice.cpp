@@ -175,6 +175,42 @@ private Q_SLOTS:
         QVERIFY(resultOf(service.fetchOfflineForwardMessages()).isEmpty());
     }
 
+    void offlineRecordsKeepTheUsersOrderAcrossKindsRewritesAndRestarts()
+    {
+        // Given: records whose identifiers sort against the order they were made in, of all
+        // four kinds, one of them written again later (as an action rewrites its record).
+        {
+            DatabaseService service(m_f.db, m_f.pool.get());
+            service.saveOfflineMessage(
+                SendActionPayload { QStringLiteral("zz"), QStringLiteral("team"), QStringLiteral("first") });
+            service.saveOfflineEditMessage(EditMessageOfflineActionData {
+                QStringLiteral("mm"), QStringLiteral("team"), 4, QStringLiteral("second") });
+            service.saveOfflineMessage(
+                SendActionPayload { QStringLiteral("aa"), QStringLiteral("team"), QStringLiteral("third") });
+            service.saveOfflineForwardMessage(ForwardActionPayload {
+                QStringLiteral("bb"), QStringLiteral("team"), QStringLiteral("Team"), QStringLiteral("other"), 7 });
+            service.saveOfflineDeleteMessage(
+                DeleteMessageOfflineActionData { QStringLiteral("cc"), QStringLiteral("team"), { 3 } });
+            service.saveOfflineMessage(
+                SendActionPayload { QStringLiteral("zz"), QStringLiteral("team"), QStringLiteral("first, rewritten") });
+        }
+        m_f.pool->waitForDone();
+        // When: read back after a restart, and one more made then.
+        DatabaseService service(m_f.db, m_f.pool.get());
+        service.saveOfflineMessage(
+            SendActionPayload { QStringLiteral("00"), QStringLiteral("team"), QStringLiteral("sixth") });
+        QStringList order;
+        for (const auto& r : resultOf(service.fetchOfflineMessages())) {
+            order << QStringLiteral("%1 %2 %3").arg(r.sequence).arg(r.uid, r.text);
+        }
+        order << QString::number(resultOf(service.fetchOfflineEditMessages()).value(0).sequence);
+        order << QString::number(resultOf(service.fetchOfflineForwardMessages()).value(0).sequence);
+        order << QString::number(resultOf(service.fetchOfflineDeleteMessages()).value(0).sequence);
+        // Then: each kind comes in the order made, the numbers tell the order across kinds, a
+        // rewrite keeps its place and a record made after the restart comes last.
+        QCOMPARE(order.join(QLatin1Char('|')), QStringLiteral("1 zz first, rewritten|3 aa third|6 00 sixth|2|4|5"));
+    }
+
     void aNullPoolRejectsChatsAndCancelsEveryFuture()
     {
         DatabaseService service(m_f.db, nullptr);

@@ -156,6 +156,14 @@ struct ChatStore
     QMap<QString, QDateTime> lastSeen; ///< by user name
     /// Rendezvous meetings by "<login>/<set>/<name>": whether each is activated.
     QMap<QString, bool> meetings;
+    /// Commands a test has the service refuse, by event name: the error text and how many more
+    /// (negative: until cleared).
+    struct Refusal
+    {
+        QString error;
+        int count = 1;
+    };
+    QMap<QString, Refusal> refusals;
     /// The answers to commands, by XIMSS session id, then by command id: a hash of the command
     /// and the replies (event name, JSON text) it got, so that a command sent again is answered
     /// as before without being carried out twice.

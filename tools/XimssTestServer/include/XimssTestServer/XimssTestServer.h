@@ -140,6 +140,10 @@ public:
     QString chatTaskRef(const QString& ximssSessionId) const;
     /// How many "pong" commands that chat session has sent.
     int chatPongs(const QString& ximssSessionId) const;
+    /// The next @p count chat commands named @p eventName (of any user; negative: every one until
+    /// cleared) are refused with @p error, as the service refuses a command (its "response"
+    /// carries the error), instead of being carried out. An empty @p error clears the refusal.
+    void refuseChatCommand(const QString& eventName, const QString& error, int count = 1);
     /// A copy of the chat that @p user knows as @p chatName.
     std::optional<Chat> chat(const QString& user, const QString& chatName) const;
 

@@ -105,6 +105,17 @@ int XimssTestServer::chatPongs(const QString& ximssSessionId) const
     return session ? session->pongs : 0;
 }
 
+void XimssTestServer::refuseChatCommand(const QString& eventName, const QString& error, int count)
+{
+    withState([&](ServerState& state) {
+        if (error.isEmpty() || count == 0) {
+            state.chat.refusals.remove(eventName);
+        } else {
+            state.chat.refusals.insert(eventName, ChatStore::Refusal { error, count });
+        }
+    });
+}
+
 std::optional<Chat> XimssTestServer::chat(const QString& user, const QString& chatName) const
 {
     QMutexLocker locker(&m_mutex);

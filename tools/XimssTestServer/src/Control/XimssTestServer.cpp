@@ -432,6 +432,7 @@ void XimssTestServer::clearScriptsAndFaults()
     QMutexLocker locker(&m_mutex);
     m_state.scripts.clear();
     m_state.faults.clear();
+    m_state.chat.refusals.clear();
 }
 
 void XimssTestServer::releaseHeldReplies()

@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 namespace ChatV2 {
 
@@ -116,6 +117,13 @@ void ChatManager::processRestored()
 void ChatManager::processDisconnected()
 {
     KLOG_INFO(m_logger, "Disconnected!");
+    // The commands the service took but had not answered: their answers went with the
+    // session, and their futures would wait for ever. They end with a transport error, so
+    // that their callers ask again (the service applies a repeated command once).
+    const QSet<QString> unanswered = std::exchange(m_awaitingAnswer, {});
+    for (const QString& id : unanswered) {
+        m_pending.fail(id, QStringLiteral("disconnected"));
+    }
     ++m_attempt;
     m_retryTimer.stop();
     m_sessionDataTimer.stop();

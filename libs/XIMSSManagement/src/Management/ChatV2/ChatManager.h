@@ -139,6 +139,8 @@ public:
     QString taskName() const { return m_taskName; }
 
     Session session() const { return m_session; }
+    /// The account the manager serves (not owned).
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     PrefManager* prefManager() const { return m_prefManager; }
     /// The XIMSS connection is up (whether or not a chat session exists).
     bool isConnected() const { return m_pluginStatus == PluginStatus::Online; }
@@ -326,6 +328,9 @@ private:
     /// Sends so far of each command still owned.
     QHash<const NetworkCommandBase*, int> m_attempts;
     PendingPromises m_pending;
+    /// Commands the service took that wait for its "response": a session that ends takes
+    /// their answers with it.
+    QSet<QString> m_awaitingAnswer;
     /// Sends so far of the current session step, and failed chains in a row.
     int m_stepAttempts = 0;
     int m_failedChains = 0;

@@ -117,6 +117,8 @@ void ChatManager::onCommandFinished()
     if (code != 0) {
         // Never answered by the service: its future ends with the transport's error.
         m_pending.fail(command->id(), text);
+    } else if (m_pending.contains(command->id())) {
+        m_awaitingAnswer.insert(command->id());
     }
     command->deleteLater();
 }

@@ -271,7 +271,13 @@ void taskSendEvent(RequestContext& context)
     const ChatCommandTable& commands = chatCommands();
     const auto command = commands.constFind(name);
     ChatCall call(state, *session, commandId, document.object());
-    if (command == commands.constEnd()) {
+    const auto refusal = state.chat.refusals.find(name);
+    if (refusal != state.chat.refusals.end()) {
+        call.fail(refusal->error);
+        if (refusal->count > 0 && --refusal->count == 0) {
+            state.chat.refusals.erase(refusal);
+        }
+    } else if (command == commands.constEnd()) {
         call.fail(QStringLiteral("unknown command"));
     } else {
         (*command.value())(call);

@@ -72,10 +72,14 @@ public:
         entry->finish();
     }
 
-    /// Rejects and finishes the entry under @p id at once (a command that will never be answered).
+    /// Rejects and finishes the entry under @p id at once with TransportException (a command
+    /// that will never be answered).
     void fail(const QString& id, const QString& text)
     {
-        reject(id, text);
+        const auto it = m_entries.find(id);
+        if (it != m_entries.end()) {
+            it->second->reject(TransportException(text));
+        }
         finish(id);
     }
 

@@ -26,6 +26,17 @@ private:
     QString m_text = QStringLiteral("Unknown Error");
 };
 
+/// The command got no answer from the service: its transport failed on every attempt, so
+/// whether it arrived is unknown. A ResponseException, so that handlers of refusals see it; those
+/// that tell a passing failure from a refusal catch this type first.
+class TransportException : public ResponseException
+{
+public:
+    using ResponseException::ResponseException;
+    void raise() const override { throw *this; }
+    TransportException* clone() const override { return new TransportException(*this); }
+};
+
 /// The fetch worked but gave no image that can be shown.
 class NullPhotoException : public QException
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+// A continuation of a future on a receiver's thread, bound to the receiver's life: the one
+// way the GUI modules (tasks, chat actions) go on from a future without QtPromise chains.
+
 #include <QException>
 #include <QFuture>
 #include <QFutureWatcher>
@@ -7,7 +10,7 @@
 
 #include <type_traits>
 
-namespace TasksUi {
+namespace Futures {
 
 /// Runs @p onResult with the future's first result (no argument for a void future), or
 /// @p onFailure with its failure (null for a future cancelled or ended without a result), on
@@ -43,4 +46,4 @@ void Then(const QFuture<T>& future, QObject* context, OnResult onResult, OnFailu
     watcher->setFuture(future);
 }
 
-} // namespace TasksUi
+} // namespace Futures

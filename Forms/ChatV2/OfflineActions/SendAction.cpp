@@ -1,0 +1,427 @@
+#include "Forms/ChatV2/OfflineActions/SendAction.h"
+
+#include "ChatV2/ChatManager.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatItemModel.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/DataClasses/File/AttachmentItem.h"
+#include "Forms/ChatV2/DataClasses/File/BoundedPicture.h"
+#include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
+#include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/OfflineActions/RefusalErrors.h"
+#include "Forms/ChatV2/OfflineActions/SendMessageUpdater.h"
+#include "Transactions/FutureThen.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+#include <algorithm>
+
+namespace {
+
+/// Files of this size or more get a thumbnail: 1 MiB.
+constexpr qint64 ThumbnailFromBytes = 0x100000;
+constexpr int ThumbnailSide = 1500;
+constexpr int ThumbnailQuality = 30;
+
+} // namespace
+
+SendAction::SendAction(ChatManagerBridge* bridge, SendActionPayload payload)
+    : IOfflineAction(payload.uid, bridge)
+    , m_payload(std::move(payload))
+{
+    setBridge(bridge);
+    const QString temporary = AppUtils::FileSystem::getTemporaryDirectory();
+    const QString persistent = AppUtils::FileSystem::getPersistentTemporaryDirectory();
+    for (QString& path : m_payload.filePaths) {
+        const QString moved = movedIntoPersistent(path, temporary, persistent);
+        if (moved.isEmpty()) {
+            continue;
+        }
+        // A rename never overwrites: when it fails (a file of that name is there already, maybe
+        // another send's), the path stays, so that this send neither sends nor later deletes a
+        // file that is not its own.
+        QDir().mkpath(QFileInfo(moved).absolutePath());
+        if (QFile::rename(path, moved)) {
+            path = moved;
+        }
+    }
+}
+
+SendAction::~SendAction() = default;
+
+SendAction* SendAction::CreateAndSaveToDatabase(ChatManagerBridge* bridge, SendActionPayload payload)
+{
+    payload.uid = newUuid();
+    auto* action = new SendAction(bridge, std::move(payload));
+    action->applyViewFirst();
+    action->saveToDatabase();
+    return action;
+}
+
+SendAction* SendAction::Create(ChatManagerBridge* bridge, SendActionPayload payload)
+{
+    auto* action = new SendAction(bridge, std::move(payload));
+    action->applyViewFirst();
+    return action;
+}
+
+QString SendAction::movedIntoPersistent(
+    const QString& path, const QString& temporaryFolder, const QString& persistentFolder)
+{
+    if (path.isEmpty() || temporaryFolder.isEmpty() || persistentFolder.isEmpty()) {
+        return QString();
+    }
+    const QString prefix = QDir::cleanPath(temporaryFolder) + QLatin1Char('/');
+    const QString cleaned = QDir::cleanPath(path);
+    if (!cleaned.startsWith(prefix)) {
+        return QString();
+    }
+    return QDir::cleanPath(persistentFolder) + QLatin1Char('/') + cleaned.mid(prefix.size());
+}
+
+bool SendAction::isInsideFolder(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty()) {
+        return false;
+    }
+    return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+std::optional<ChatV2::Thumbnail> SendAction::MakeThumbnail(const QString& path, const QPixmap& pixmap)
+{
+    QPixmap picture = pixmap;
+    if (std::max(picture.width(), picture.height()) > ThumbnailSide) {
+        picture = picture.scaled(ThumbnailSide, ThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    const QString name = QFileInfo(path).fileName();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "jpg", ThumbnailQuality)) {
+        qWarning() << "Failed to write thumbnail to buffer for file" << name << "!";
+        return std::nullopt;
+    }
+    const QString thumbnailPath = AppUtils::FileSystem::getTemporaryFilePath(
+        AppUtils::FileSystem::getTemporaryFilePathTemplate(QStringLiteral("thumbnail"), QStringLiteral(".jpg")), bytes);
+    if (thumbnailPath.isEmpty()) {
+        qWarning() << "Failed to save thumbnail to file system for file" << name << "!";
+        return std::nullopt;
+    }
+    qDebug() << "Thumbnail created! Thumbnail size is" << QFileInfo(thumbnailPath).size() << "bytes";
+    return ChatV2::Thumbnail(thumbnailPath, QStringLiteral("image/jpeg"));
+}
+
+void SendAction::applyViewFirst()
+{
+    if (m_updater || !bridge()) {
+        return;
+    }
+    ChatItemModel* chats = bridge()->chatModel();
+    // Shown only into a listed chat: the lookup of an unlisted one hands out the model's
+    // shared empty item, which must stay empty.
+    if (!chats || !chats->hasChatItem(m_payload.chatName)) {
+        return;
+    }
+    ChatItem& chat = chats->chatItem(m_payload.chatName);
+    if (!chat.messageModel()) {
+        return;
+    }
+
+    m_message = ChatV2::MessageOut();
+    m_message.chatName = m_payload.chatName;
+    m_message.body = m_payload.text;
+    m_message.textObjects = m_payload.textObjects;
+    const QMimeDatabase mimes;
+    for (const QString& path : qAsConst(m_payload.filePaths)) {
+        const QFileInfo info(path);
+        ChatV2::AttachmentOut file;
+        file.name = info.fileName();
+        file.uploadId = path;
+        file.mimeType = mimes.mimeTypeForFile(path).name();
+        if (const std::optional<QImage> image = BoundedPicture::fromFile(path)) {
+            const QPixmap pixmap = QPixmap::fromImage(*image);
+            file.size = pixmap.size();
+            if (info.size() >= ThumbnailFromBytes) {
+                file.thumbnail = MakeThumbnail(path, pixmap);
+            }
+        }
+        if (info.fileName().startsWith(QLatin1String("voice-message"))) {
+            file.voiceMessage = true;
+        }
+        m_message.files.append(file);
+    }
+    for (const QString& path : qAsConst(m_payload.storageFilePaths)) {
+        ChatV2::AttachmentOut file;
+        file.name = QFileInfo(path).fileName();
+        file.source = QLatin1Char('/') + path;
+        // By name only: a storage path is no local file.
+        file.mimeType = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+        m_message.files.append(file);
+    }
+    // The record's identifier in braces: the same in every run, so that the service recognises
+    // a send that comes again after a restart (the first may have arrived before the echo could
+    // end the action) and answers it with the first one's echo instead of a second message.
+    m_message.senderMessageId = QLatin1Char('{') + uuid() + QLatin1Char('}');
+    if (m_payload.replyTo) {
+        m_message.replyId = *m_payload.replyTo;
+    }
+
+    MessageItemModel* model = chat.messageModel();
+    auto updater = std::make_unique<SendMessageUpdater>(*model, m_message);
+    updater->apply();
+    m_sendUpdater = updater.get();
+    m_updater = std::move(updater);
+    m_model = model;
+    chats->updateChat(m_payload.chatName);
+    m_localMessageId = m_sendUpdater->messageId();
+    m_senderMessageId = m_message.senderMessageId;
+
+    for (const AttachmentItem& item : model->messageItem(m_localMessageId).files()) {
+        connect(item.object(), &IAttachment::success, this, &SendAction::checkIfUploadFinished);
+        connect(item.object(), &IAttachment::fail, this, &SendAction::handleFileError);
+    }
+    handleFileError();
+}
+
+QList<AttachmentItem> SendAction::attachmentItems() const
+{
+    if (!m_model) {
+        return {};
+    }
+    return m_model->messageItem(m_localMessageId).files();
+}
+
+bool SendAction::isShown()
+{
+    if (m_updater && !m_model) {
+        // The chat went with its message model: the updater must never reach it.
+        m_updater.reset();
+        m_sendUpdater = nullptr;
+        m_localMessageId = 0;
+    }
+    return m_updater != nullptr;
+}
+
+void SendAction::exec()
+{
+    if (!bridge() || m_ended) {
+        return;
+    }
+    if (!isShown()) {
+        applyViewFirst();
+    }
+    if (!isShown()) {
+        // Not before its chat is listed: the message would have no item to show its state.
+        qDebug() << "Send into chat" << m_payload.chatName << "waits for the chat to be listed";
+        return;
+    }
+    ChatV2::ChatManager* manager = bridge()->manager();
+    if (!manager) {
+        return;
+    }
+    if (!m_echoConnection) {
+        m_echoConnection = connect(manager, &ChatV2::ChatManager::message, this, &SendAction::onMessage);
+    }
+    if (m_payload.filePaths.isEmpty()) {
+        sendMessage();
+    } else {
+        uploadFiles();
+    }
+}
+
+void SendAction::uploadFiles()
+{
+    // Finished transfers and running uploads stay as they are; the others start (again). A file
+    // reads "Upload" from its start, so the running ones are those started and not yet failed.
+    for (AttachmentItem& item : attachmentItems()) {
+        if (item.state() != FileState::Value::Success && !m_transfers.contains(item.id())) {
+            m_transfers.insert(item.id());
+            item.start(QString());
+        }
+    }
+    checkIfUploadFinished();
+}
+
+void SendAction::checkIfUploadFinished()
+{
+    const QList<AttachmentItem> items = attachmentItems();
+    if (m_ended || !isShown()) {
+        return;
+    }
+    for (const AttachmentItem& item : items) {
+        if (item.state() != FileState::Value::Success) {
+            return;
+        }
+    }
+    QList<ChatV2::AttachmentOut> files;
+    for (const AttachmentItem& item : items) {
+        files.append(item.toAttachmentOut());
+    }
+    m_message.files = files;
+    sendMessage();
+}
+
+void SendAction::handleFileError()
+{
+    if (const auto* failed = qobject_cast<const IAttachment*>(sender())) {
+        // Ended: the next exec() starts it again.
+        m_transfers.remove(failed->id());
+    }
+    const QList<AttachmentItem> items = attachmentItems();
+    const auto hasError = [&items](auto predicate) { return std::any_of(items.begin(), items.end(), predicate); };
+    if (hasError([](const AttachmentItem& item) {
+            return item.error() == FileError::Value::LocalFileDoesNotExist
+                || item.error() == FileError::Value::StorageFileDoesNotExist;
+        })) {
+        setMessageError(MessageError::Value::FileDoesNotExists);
+    } else if (hasError([](const AttachmentItem& item) { return item.error() != FileError::Value::NoError; })) {
+        setMessageError(MessageError::Value::UnknownFileError);
+    } else {
+        setMessageError(MessageError::Value::NoError);
+    }
+}
+
+void SendAction::sendMessage()
+{
+    ChatManagerBridge* owner = bridge();
+    if (m_sending || m_ended || !owner || !owner->manager()) {
+        return;
+    }
+    m_sending = true;
+    Futures::Then(
+        owner->manager()->sendMessage(m_message), this,
+        [this]() {
+            // Accepted: the echo ends the action.
+            m_sending = false;
+            resetRetry();
+        },
+        [this](const QException* error) {
+            m_sending = false;
+            switch (OfflineActionErrors::failureOf(error)) {
+            case OfflineActionErrors::Failure::Refusal:
+                onRefused(*OfflineActionErrors::refusalOf(error));
+                break;
+            case OfflineActionErrors::Failure::Transient:
+            case OfflineActionErrors::Failure::Other:
+                // No answer: the message may have arrived all the same, so it is not sent again
+                // before the next connection's exec() (nor is it marked refused).
+                break;
+            }
+        });
+}
+
+void SendAction::onRefused(const ChatV2::ResponseException& error)
+{
+    resetRetry();
+    const MessageError::Value mark = OfflineActionErrors::messageError(error.text());
+    if (mark == MessageError::Value::FileDoesNotExists) {
+        setStorageFileError(FileError::Value::StorageFileDoesNotExist);
+    }
+    setMessageError(mark);
+    reportRefusal(error);
+}
+
+void SendAction::setMessageError(MessageError::Value error)
+{
+    if (!isShown()) {
+        return;
+    }
+    MessageItem item = m_model->messageItem(m_localMessageId);
+    if (item.isNull()) {
+        return;
+    }
+    item.setError(error);
+    m_model->updateMessage(item.id());
+}
+
+void SendAction::setStorageFileError(FileError::Value error)
+{
+    if (!isShown()) {
+        return;
+    }
+    const MessageItem message = m_model->messageItem(m_localMessageId);
+    for (AttachmentItem& item : attachmentItems()) {
+        if (!item.isStorage()) {
+            continue;
+        }
+        item.setError({}, error);
+        if (message.fileModel()) {
+            message.fileModel()->updateItem(item.id());
+        }
+    }
+}
+
+void SendAction::onMessage(const ChatV2::MessageEvent& event)
+{
+    if (!event.hasOptional(ChatV2::MessageEvent::Optional::SenderMessageId)) {
+        return;
+    }
+    if (m_senderMessageId.isEmpty() || event.senderMessageId() != m_senderMessageId) {
+        return;
+    }
+    finish();
+}
+
+void SendAction::withdraw()
+{
+    if (isShown()) {
+        m_updater->revert();
+    }
+    if (bridge() && bridge()->chatModel() && bridge()->chatModel()->hasChatItem(m_payload.chatName)) {
+        bridge()->chatModel()->updateChat(m_payload.chatName);
+    }
+}
+
+void SendAction::finish()
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    disconnect(m_echoConnection);
+    removeFromDatabase();
+    withdraw();
+    reportSuccess();
+}
+
+void SendAction::cancel()
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    disconnect(m_echoConnection);
+    for (AttachmentItem& item : attachmentItems()) {
+        item.stop();
+    }
+    m_transfers.clear();
+    withdraw();
+    removeFromDatabase();
+    reportCancelled();
+}
+
+void SendAction::saveToDatabase()
+{
+    if (bridge()) {
+        bridge()->database().saveOfflineMessage(m_payload);
+    }
+}
+
+void SendAction::removeFromDatabase()
+{
+    if (bridge()) {
+        bridge()->database().removeOfflineMessage(m_payload);
+    }
+    // Only the files this action moved: nothing outside the persistent folder is deleted.
+    const QString persistent = AppUtils::FileSystem::getPersistentTemporaryDirectory();
+    for (const QString& path : qAsConst(m_payload.filePaths)) {
+        if (isInsideFolder(path, persistent)) {
+            QFile::remove(path);
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the chat bridge benchmarks share: the account "load" of the test server, signed in
+// through an agent of its own (its own accounts database and chat session), and a time in
+// milliseconds.
+
+#include "../BenchProcess.h"
+
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "ChatV2/ChatManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace ChatBench {
+
+inline double ms(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Account
+{
+    /// @p name names the accounts database's connection; each account needs its own.
+    Account(quint16 port, const QString& name)
+    {
+        accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        accounts.setDatabaseName(dir.filePath(QStringLiteral("accounts.db")));
+        accounts.open();
+        AgentConnectionDbProvider(accounts).prepare();
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("load"), QStringLiteral("load-password"), port);
+        info->setUserName(QStringLiteral("load@example.test"));
+        info->setSSL(false);
+        agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(accounts, info);
+        agent->initializeAccountData(info);
+        chat = agent->getPlugin<ChatV2::ChatManager>();
+    }
+    bool online() const { return chat && chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }
+    /// Signs in and waits until the chat session is up.
+    bool signIn()
+    {
+        agent->prepareState();
+        return chat && waitInEventLoop([this]() { return online(); }, 60000);
+    }
+
+    QTemporaryDir dir;
+    QSqlDatabase accounts;
+    std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
+    ChatV2::ChatManager* chat = nullptr;
+};
+
+} // namespace ChatBench
