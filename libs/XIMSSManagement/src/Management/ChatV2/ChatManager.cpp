@@ -118,12 +118,19 @@ void ChatManager::processDisconnected()
 {
     KLOG_INFO(m_logger, "Disconnected!");
     // The commands the service took but had not answered: their answers went with the
-    // session, and their futures would wait for ever. They end with a transport error, so
-    // that their callers ask again (the service applies a repeated command once).
-    const QSet<QString> unanswered = std::exchange(m_awaitingAnswer, {});
-    for (const QString& id : unanswered) {
-        m_pending.fail(id, QStringLiteral("disconnected"));
+    // session, and their futures would wait for ever. They go again, first of all and in the
+    // order they went, once the next session is up (the service applies a repeated command
+    // once): commands made later must not overtake them, as the user's sends would if these
+    // were left to their callers to ask again.
+    QList<NetworkCommandBase*> unanswered;
+    for (NetworkCommandBase* command : std::exchange(m_awaitingAnswer, {})) {
+        if (m_pending.contains(command->id())) {
+            unanswered.append(command);
+        } else {
+            command->deleteLater();
+        }
     }
+    m_queue = unanswered + m_queue;
     ++m_attempt;
     m_retryTimer.stop();
     m_sessionDataTimer.stop();

@@ -328,9 +328,10 @@ private:
     /// Sends so far of each command still owned.
     QHash<const NetworkCommandBase*, int> m_attempts;
     PendingPromises m_pending;
-    /// Commands the service took that wait for its "response": a session that ends takes
-    /// their answers with it.
-    QSet<QString> m_awaitingAnswer;
+    /// Commands the service took that wait for its "response", in the order they went: a
+    /// session that ends takes their answers with it, so they go again first in the next one.
+    QList<NetworkCommandBase*> m_awaitingAnswer;
+    void forgetAnswered(const QString& id);
     /// Sends so far of the current session step, and failed chains in a row.
     int m_stepAttempts = 0;
     int m_failedChains = 0;

@@ -205,7 +205,7 @@ bool ChatManager::processSyncResponse(const QString& name, const QJsonObject& ob
             m_pending.reject(id, reply.error());
         }
         m_pending.finish(id);
-        m_awaitingAnswer.remove(id);
+        forgetAnswered(id);
     } else {
         KLOG_INFO(m_logger, "Unknown event {} received!", name);
         return false;

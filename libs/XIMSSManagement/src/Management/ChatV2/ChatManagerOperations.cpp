@@ -113,14 +113,41 @@ void ChatManager::onCommandFinished()
         execCommand(command, false);
         return;
     }
-    m_attempts.remove(command);
     if (code != 0) {
         // Never answered by the service: its future ends with the transport's error.
+        m_attempts.remove(command);
         m_pending.fail(command->id(), text);
-    } else if (m_pending.contains(command->id())) {
-        m_awaitingAnswer.insert(command->id());
+        command->deleteLater();
+        return;
     }
+    if (m_pending.contains(command->id())) {
+        // Kept until its answer, so that a session ending first can send it again.
+        m_awaitingAnswer.append(command);
+        forgetAnswered(QString());
+        return;
+    }
+    m_attempts.remove(command);
     command->deleteLater();
+}
+
+void ChatManager::forgetAnswered(const QString& id)
+{
+    // Some answers are events that end the future without a "response": the commands at the
+    // front whose futures have ended go too, so the list stays as short as what is unanswered.
+    for (int i = m_awaitingAnswer.size() - 1; i >= 0; --i) {
+        NetworkCommandBase* command = m_awaitingAnswer.at(i);
+        if (command->id() == id) {
+            m_awaitingAnswer.removeAt(i);
+            m_attempts.remove(command);
+            command->deleteLater();
+            break;
+        }
+    }
+    while (!m_awaitingAnswer.isEmpty() && !m_pending.contains(m_awaitingAnswer.first()->id())) {
+        NetworkCommandBase* command = m_awaitingAnswer.takeFirst();
+        m_attempts.remove(command);
+        command->deleteLater();
+    }
 }
 
 // --- Chats -----------------------------------------------------------------------------------
