@@ -526,6 +526,14 @@ thread_local int ownEmissions = 0;
 
 void* futuresPoint();
 
+// Calls queued by QMetaObject::invokeMethod carry no sender: they share one stand-in sender,
+// whose sync point the invocations release.
+const QObject* senderlessCalls()
+{
+    static const char token = 0;
+    return reinterpret_cast<const QObject*>(&token);
+}
+
 // Qt's callback for every event it delivers, on the receiver's thread: a queued call acquires
 // at its sender's sync point, a future's call-out at the futures' one (see below).
 bool acquireQueuedCall(void** data)
@@ -544,6 +552,8 @@ bool acquireQueuedCall(void** data)
         __tsan_acquire(futuresPoint());
         return false;
     }
+    if (!sender && type == QEvent::MetaCall)
+        sender = senderlessCalls();
     if (!sender)
         return false;
     const std::size_t index = syncIndexOf(sender);
@@ -591,6 +601,33 @@ void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalInd
 {
     MAERLUNE_QT_OWN(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
     toldEmission(sender, [&] { qt(sender, signalOffset, localSignalIndex, argv); });
+}
+
+// Queued invocations: QMetaObject::invokeMethod copies its arguments into a posted event as a
+// queued signal does, and is told the same way, at the stand-in sender of sender-less calls.
+bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type, QGenericReturnArgument ret,
+    QGenericArgument val0, QGenericArgument val1, QGenericArgument val2, QGenericArgument val3, QGenericArgument val4,
+    QGenericArgument val5, QGenericArgument val6, QGenericArgument val7, QGenericArgument val8, QGenericArgument val9)
+{
+    MAERLUNE_QT_OWN(bool (*)(QObject*, const char*, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
+                        QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                        QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument),
+        "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_"
+        "S7_S7_S7_S7_S7_S7_S7_S7_");
+    bool invoked = false;
+    toldEmission(senderlessCalls(),
+        [&] { invoked = qt(object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9); });
+    return invoked;
+}
+
+bool QMetaObject::invokeMethodImpl(
+    QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type, void* ret)
+{
+    MAERLUNE_QT_OWN(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    bool invoked = false;
+    toldEmission(senderlessCalls(), [&] { invoked = qt(object, slot, type, ret); });
+    return invoked;
 }
 
 // Futures: a pooled task reports its results and its end into the future's shared state under
