@@ -128,7 +128,9 @@ private:
     /// A whole call: alice calls, bob answers, both speak at once while both speakers are
     /// recorded, each hears the other, alice hangs up, both logs list the call.
     /// @p checkStreams looks at the "STREAM" lines (the port each hears the other from).
-    void talk(std::function<void(const QString& aliceStream, const QString& bobStream)> checkStreams);
+    /// @p spanTolerance: the share by which a voiced span heard may differ from the one spoken.
+    void talk(std::function<void(const QString& aliceStream, const QString& bobStream)> checkStreams,
+        double spanTolerance = 0.1);
     /// Whether the server knows a session of @p login bound for calls.
     bool callable(const QString& login)
     {
@@ -162,7 +164,8 @@ void tst_CallDriver::initTestCase()
     QVERIFY(m_server.listen());
 }
 
-void tst_CallDriver::talk(std::function<void(const QString& aliceStream, const QString& bobStream)> checkStreams)
+void tst_CallDriver::talk(
+    std::function<void(const QString& aliceStream, const QString& bobStream)> checkStreams, double spanTolerance)
 {
     const QString aliceSpeech = m_pulse.speech(QStringLiteral("alice-says.wav"),
         QStringLiteral("Hello Bob, this is Alice calling about the plans for Monday."));
@@ -209,16 +212,16 @@ void tst_CallDriver::talk(std::function<void(const QString& aliceStream, const Q
     Pulse::finish(*aliceRecorder);
     Pulse::finish(*bobRecorder);
 
-    // Then each heard the other: above the noise floor, the voiced span within 10%
+    // Then each heard the other: above the noise floor, the voiced span within the tolerance
     const auto bobGot = Pulse::measure(bobHeard);
     const auto aliceGot = Pulse::measure(aliceHeard);
     QVERIFY(bobGot && aliceGot);
     QVERIFY2(bobGot->rmsAmplitude > 0.01, qPrintable(QString::number(bobGot->rmsAmplitude)));
     QVERIFY2(aliceGot->rmsAmplitude > 0.01, qPrintable(QString::number(aliceGot->rmsAmplitude)));
-    QVERIFY2(std::abs(bobGot->voicedSeconds - aliceSpoken->voicedSeconds) <= 0.1 * aliceSpoken->voicedSeconds,
+    QVERIFY2(std::abs(bobGot->voicedSeconds - aliceSpoken->voicedSeconds) <= spanTolerance * aliceSpoken->voicedSeconds,
         qPrintable(
             QStringLiteral("bob heard %1 s of %2 s").arg(bobGot->voicedSeconds).arg(aliceSpoken->voicedSeconds)));
-    QVERIFY2(std::abs(aliceGot->voicedSeconds - bobSpoken->voicedSeconds) <= 0.1 * bobSpoken->voicedSeconds,
+    QVERIFY2(std::abs(aliceGot->voicedSeconds - bobSpoken->voicedSeconds) <= spanTolerance * bobSpoken->voicedSeconds,
         qPrintable(
             QStringLiteral("alice heard %1 s of %2 s").arg(aliceGot->voicedSeconds).arg(bobSpoken->voicedSeconds)));
 
@@ -252,15 +255,20 @@ void tst_CallDriver::speechCrossesTheRelayAtFivePercentLoss()
     auto restore = qScopeGuard(
         [this]() { m_server.withState([](XimssTest::ServerState& state) { state.calls.relay.reset(); }); });
 
-    talk([&](const QString& aliceStream, const QString& bobStream) {
-        // Each hears the other from the relay's ports, not from the other's own
-        const QStringList calls = relay->callIds();
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(aliceStream.section(QLatin1Char(' '), 1).toUInt(),
-            uint(relay->port(calls.first(), XimssTest::MediaRelay::Side::Caller)));
-        QCOMPARE(bobStream.section(QLatin1Char(' '), 1).toUInt(),
-            uint(relay->port(calls.first(), XimssTest::MediaRelay::Side::Callee)));
-    });
+    // The lost datagrams' share of the speech may go too (concealed as silence), beside the
+    // 10% a clean line is allowed
+    const double spanTolerance = 0.1 + knobs.loss;
+    talk(
+        [&](const QString& aliceStream, const QString& bobStream) {
+            // Each hears the other from the relay's ports, not from the other's own
+            const QStringList calls = relay->callIds();
+            QCOMPARE(calls.size(), 1);
+            QCOMPARE(aliceStream.section(QLatin1Char(' '), 1).toUInt(),
+                uint(relay->port(calls.first(), XimssTest::MediaRelay::Side::Caller)));
+            QCOMPARE(bobStream.section(QLatin1Char(' '), 1).toUInt(),
+                uint(relay->port(calls.first(), XimssTest::MediaRelay::Side::Callee)));
+        },
+        spanTolerance);
     const auto counts = relay->counts();
     QVERIFY2(counts.dropped > 0 && counts.forwarded > 0,
         qPrintable(QStringLiteral("%1 dropped, %2 forwarded").arg(counts.dropped).arg(counts.forwarded)));
