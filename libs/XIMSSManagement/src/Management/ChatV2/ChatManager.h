@@ -332,6 +332,7 @@ private:
     /// session that ends takes their answers with it, so they go again first in the next one.
     QList<NetworkCommandBase*> m_awaitingAnswer;
     void forgetAnswered(const QString& id);
+    void dropEndedAtFront();
     /// Sends so far of the current session step, and failed chains in a row.
     int m_stepAttempts = 0;
     int m_failedChains = 0;

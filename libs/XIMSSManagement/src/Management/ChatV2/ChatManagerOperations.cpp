@@ -123,7 +123,7 @@ void ChatManager::onCommandFinished()
     if (m_pending.contains(command->id())) {
         // Kept until its answer, so that a session ending first can send it again.
         m_awaitingAnswer.append(command);
-        forgetAnswered(QString());
+        dropEndedAtFront();
         return;
     }
     m_attempts.remove(command);
@@ -132,8 +132,6 @@ void ChatManager::onCommandFinished()
 
 void ChatManager::forgetAnswered(const QString& id)
 {
-    // Some answers are events that end the future without a "response": the commands at the
-    // front whose futures have ended go too, so the list stays as short as what is unanswered.
     for (int i = m_awaitingAnswer.size() - 1; i >= 0; --i) {
         NetworkCommandBase* command = m_awaitingAnswer.at(i);
         if (command->id() == id) {
@@ -143,6 +141,13 @@ void ChatManager::forgetAnswered(const QString& id)
             break;
         }
     }
+    dropEndedAtFront();
+}
+
+void ChatManager::dropEndedAtFront()
+{
+    // Some answers are events that end the future without a "response": the commands at the
+    // front whose futures have ended go too, so the list stays as short as what is unanswered.
     while (!m_awaitingAnswer.isEmpty() && !m_pending.contains(m_awaitingAnswer.first()->id())) {
         NetworkCommandBase* command = m_awaitingAnswer.takeFirst();
         m_attempts.remove(command);
