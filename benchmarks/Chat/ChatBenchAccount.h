@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace ChatBench {
@@ -22,6 +23,22 @@ namespace ChatBench {
 inline double ms(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
+}
+
+/// The test server in a process of its own, serving @p fixture and answering commands at once;
+/// -1, told on the error output, when it did not start.
+inline pid_t startChatServer(const QByteArray& fixture, quint16* port)
+{
+    const pid_t server = startServerProcess(
+        [fixture](XimssTest::XimssTestServer& s) {
+            s.loadFixtureJson(fixture);
+            s.setQuickAcknowledgements(true);
+        },
+        port);
+    if (server < 0) {
+        std::fprintf(stderr, "the test server did not start\n");
+    }
+    return server;
 }
 
 struct Account

@@ -133,14 +133,8 @@ int main(int argc, char* argv[])
     const int sends = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     quint16 port = 0;
-    const pid_t server = startServerProcess(
-        [](XimssTest::XimssTestServer& s) {
-            s.loadFixtureJson(Fixture);
-            s.setQuickAcknowledgements(true);
-        },
-        &port);
+    const pid_t server = ChatBench::startChatServer(Fixture, &port);
     if (server < 0) {
-        std::fprintf(stderr, "the test server did not start\n");
         return 1;
     }
     QTemporaryDir home;

@@ -224,14 +224,8 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int history = argc > 2 ? std::max(100, std::atoi(argv[2])) : 100000;
     quint16 port = 0;
-    const pid_t server = startServerProcess(
-        [history](XimssTest::XimssTestServer& s) {
-            s.loadFixtureJson(fixture(history));
-            s.setQuickAcknowledgements(true);
-        },
-        &port);
+    const pid_t server = ChatBench::startChatServer(fixture(history), &port);
     if (server < 0) {
-        std::fprintf(stderr, "the test server did not start\n");
         return 1;
     }
     QTemporaryDir home;

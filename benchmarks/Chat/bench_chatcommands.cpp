@@ -7,10 +7,10 @@
 // every answer; and for the round trip, one post and one poll per command. Prints the medians, the
 // ratios and the machine's load. Usage: bench_chatcommands [commands] [rounds]
 
-#include "../BenchProcess.h"
 #include "../BenchSession.h"
 #include "../BenchStats.h"
 #include "../PlainHttpClient.h"
+#include "ChatBenchAccount.h"
 
 #include "Agent/XIMSSAgent.h"
 #include "ChatV2/ChatManager.h"
@@ -185,14 +185,8 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const int serial = 200;
     quint16 port = 0;
-    const pid_t server = startServerProcess(
-        [](XimssTest::XimssTestServer& s) {
-            s.loadFixtureJson(Fixture);
-            s.setQuickAcknowledgements(true);
-        },
-        &port);
+    const pid_t server = ChatBench::startChatServer(Fixture, &port);
     if (server < 0) {
-        std::fprintf(stderr, "the test server did not start\n");
         return 1;
     }
     QTemporaryDir home;
