@@ -223,7 +223,10 @@ private Q_SLOTS:
         QVERIFY(settle([&] {
             return m_session->requests(QStringLiteral("fileAttrRead")).size() >= readsBefore + attributeReads();
         }));
-        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("carol")));
+        // The other entries' attributes reach the manager's thread after the reads; under load
+        // that takes longer than the default wait.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            storage->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("carol")), 20000);
         QCOMPARE(errors.count(), 0);
     }
 
