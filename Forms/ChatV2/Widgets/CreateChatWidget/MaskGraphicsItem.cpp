@@ -71,6 +71,16 @@ void MaskGraphicsItem::initMask()
 void MaskGraphicsItem::updateMaskPosition()
 {
     const QSizeF size = pictureSize();
+    if (!m_touched) {
+        // Until the user takes the mask it is the first mask of the picture as now shown: a
+        // page that is laid out in steps would otherwise keep the one of a passing size.
+        prepareGeometryChange();
+        m_maskRect = QRectF();
+        m_minimumSide = InitialMinimumSide;
+        initMask();
+        update();
+        return;
+    }
     const QPointF topLeft(m_relativeMaskRect.x() * size.width(), m_relativeMaskRect.y() * size.height());
     const QSizeF wanted(m_relativeMaskRect.width() * size.width(), m_relativeMaskRect.height() * size.height());
     prepareGeometryChange();
@@ -170,6 +180,7 @@ void MaskGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         m_grabbedPart = cursorPosition(event->pos());
+        m_touched = m_touched || m_grabbedPart != Outside;
     }
     event->accept();
 }
@@ -253,8 +264,8 @@ namespace {
 /// The current size fitted into the wanted one (aspect kept), then each side at least @p minimum.
 QSizeF resized(const QSizeF& current, const QSizeF& wanted, qreal minimum)
 {
-    QSizeF size = current.scaled(QSizeF(std::max<qreal>(0, wanted.width()), std::max<qreal>(0, wanted.height())),
-        Qt::KeepAspectRatio);
+    QSizeF size = current.scaled(
+        QSizeF(std::max<qreal>(0, wanted.width()), std::max<qreal>(0, wanted.height())), Qt::KeepAspectRatio);
     size.setWidth(std::max(minimum, size.width()));
     size.setHeight(std::max(minimum, size.height()));
     return size;
@@ -265,7 +276,8 @@ void MaskGraphicsItem::handleTopLeftResize(QGraphicsSceneMouseEvent* event)
 {
     const QPointF pointer(std::max<qreal>(0, event->pos().x()), std::max<qreal>(0, event->pos().y()));
     const QPointF fixed = m_maskRect.bottomRight();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), fixed.y() - pointer.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), fixed.y() - pointer.y()), m_minimumSide);
     m_maskRect = QRectF(QPointF(fixed.x() - size.width(), fixed.y() - size.height()), size);
     keepInsidePicture();
 }
@@ -275,7 +287,8 @@ void MaskGraphicsItem::handleTopRightResize(QGraphicsSceneMouseEvent* event)
     const QRectF picture = boundingRect();
     const QPointF pointer(std::min(event->pos().x(), picture.right()), std::max<qreal>(0, event->pos().y()));
     const QPointF fixed = m_maskRect.bottomLeft();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), fixed.y() - pointer.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), fixed.y() - pointer.y()), m_minimumSide);
     m_maskRect = QRectF(QPointF(fixed.x(), fixed.y() - size.height()), size);
     keepInsidePicture();
 }
@@ -285,7 +298,8 @@ void MaskGraphicsItem::handleBottomLeftResize(QGraphicsSceneMouseEvent* event)
     const QRectF picture = boundingRect();
     const QPointF pointer(std::max<qreal>(0, event->pos().x()), std::min(event->pos().y(), picture.bottom()));
     const QPointF fixed = m_maskRect.topRight();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), pointer.y() - fixed.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), pointer.y() - fixed.y()), m_minimumSide);
     m_maskRect = QRectF(QPointF(fixed.x() - size.width(), fixed.y()), size);
     keepInsidePicture();
 }
@@ -295,7 +309,8 @@ void MaskGraphicsItem::handleBottomRightResize(QGraphicsSceneMouseEvent* event)
     const QRectF picture = boundingRect();
     const QPointF pointer(std::min(event->pos().x(), picture.right()), std::min(event->pos().y(), picture.bottom()));
     const QPointF fixed = m_maskRect.topLeft();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), pointer.y() - fixed.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), pointer.y() - fixed.y()), m_minimumSide);
     m_maskRect = QRectF(fixed, size);
     keepInsidePicture();
 }
