@@ -44,7 +44,7 @@ inline QImage quarters(const QSize& size)
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             image.setPixel(x, y,
-                y < size.height() / 4       ? qRgb(0, 255, 0)
+                y < size.height() / 4      ? qRgb(0, 255, 0)
                     : x < size.width() / 2 ? qRgb(255, 0, 0)
                                            : qRgb(0, 0, 255));
         }

@@ -52,10 +52,7 @@ struct CropPage
     }
     MaskGraphicsItem* mask() const { return page.scene()->mask(); }
     /// A point of the shown picture (the mask's coordinates) in the view's viewport.
-    QPoint at(const QPointF& point) const
-    {
-        return view->mapFromScene(page.scene()->pixmapItem()->mapToScene(point));
-    }
+    QPoint at(const QPointF& point) const { return view->mapFromScene(page.scene()->pixmapItem()->mapToScene(point)); }
     void drag(const QPointF& from, const QPointF& to, bool release = true)
     {
         QWidget* viewport = view->viewport();
@@ -129,8 +126,9 @@ private Q_SLOTS:
         QCOMPARE(button.height(), 40);
 
         SectionButton titled(LibFontAwesome::Glyph(0xF0C1), QStringLiteral("<b>Add by Link</b>"));
-        QCOMPARE(int(titled.findChild<QFontIconLabel*>(QStringLiteral("lblIcon"))->glyph().value_or(
-                     LibFontAwesome::Glyph(0))),
+        QCOMPARE(int(titled.findChild<QFontIconLabel*>(QStringLiteral("lblIcon"))
+                         ->glyph()
+                         .value_or(LibFontAwesome::Glyph(0))),
             0xF0C1);
         QCOMPARE(titled.findChild<QLabel*>(QStringLiteral("lblTitle"))->textFormat(), Qt::PlainText);
     }
@@ -208,8 +206,7 @@ private Q_SLOTS:
         QVERIFY(crop.mask()->maskRect().y() > start.y());
         // Not released yet: "Accept" still cuts the old place.
         QCOMPARE(pixelsOf(crop.accept()), source.copy(start.toRect()));
-        mouse(crop.view->viewport(), QEvent::MouseButtonRelease, crop.at(QPointF(0, 0)), Qt::LeftButton,
-            Qt::NoButton);
+        mouse(crop.view->viewport(), QEvent::MouseButtonRelease, crop.at(QPointF(0, 0)), Qt::LeftButton, Qt::NoButton);
         const QRectF moved = crop.mask()->maskRect();
         QCOMPARE(moved.size(), start.size());
         // Further left beyond the edge: no horizontal move, and the vertical move is kept too.
@@ -310,8 +307,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("readable");
         QTest::newRow("a picture") << writeImage(m_dir.filePath("fine.png"), quarters(QSize(300, 200))) << true;
-        QTest::newRow("a WebP picture") << writeImage(m_dir.filePath("fine.webp"), quarters(QSize(300, 200)))
-                                        << true;
+        QTest::newRow("a WebP picture") << writeImage(m_dir.filePath("fine.webp"), quarters(QSize(300, 200))) << true;
         QTest::newRow("a picture bomb") << writeFile(m_dir.filePath("bomb.png"), TestSupport::hugePng(40000, 40000))
                                         << false;
         QTest::newRow("no picture") << writeFile(m_dir.filePath("text.png"), "not a picture") << false;
@@ -361,8 +357,8 @@ private Q_SLOTS:
         QCOMPARE(info.absolutePath(), QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
         QVERIFY(info.fileName().startsWith(QLatin1String("photo-")));
         QCOMPARE(info.suffix(), QFileInfo(source).suffix());
-        QCOMPARE(QFileInfo(info.absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
-            QFile::Permissions());
+        QCOMPARE(
+            QFileInfo(info.absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
         QCOMPARE(QImage(path).size(), written);
         QFile::remove(path);
     }
@@ -420,8 +416,8 @@ private Q_SLOTS:
 
     void rowsAndEnterPickContactsAsChips()
     {
-        ContactBook book({ { "ann@example.test", "Ann Lee" }, { "bo@home.test", "Bo Berg" },
-            { "zoe@home.test", "zoe" }, { "mark@home.test", "<b>Mark</b> Up" } });
+        ContactBook book({ { "ann@example.test", "Ann Lee" }, { "bo@home.test", "Bo Berg" }, { "zoe@home.test", "zoe" },
+            { "mark@home.test", "<b>Mark</b> Up" } });
         ContactPickerWidget picker;
         picker.resize(420, 460);
         picker.setModel(book.completer(&picker));
@@ -469,8 +465,7 @@ private Q_SLOTS:
         for (QLabel* label : picker.findChildren<QLabel*>(QStringLiteral("lblUserName"))) {
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
-        QCOMPARE(delegate->selectedUsers(),
-            (QSet<QString> { "ann@example.test", "mark@home.test", "zoe@home.test" }));
+        QCOMPARE(delegate->selectedUsers(), (QSet<QString> { "ann@example.test", "mark@home.test", "zoe@home.test" }));
         QVERIFY(changed.count() >= 3);
 
         // A second click on a picked row unpicks it, a third picks it again.
@@ -510,8 +505,8 @@ private Q_SLOTS:
 
     void searchingFiltersAndAnEmptyFieldListsAllAgain()
     {
-        ContactBook book({ { "ann@example.test", "Ann Lee" }, { "bo@home.test", "Bo Berg" },
-            { "zoe@home.test", "zoe" } });
+        ContactBook book(
+            { { "ann@example.test", "Ann Lee" }, { "bo@home.test", "Bo Berg" }, { "zoe@home.test", "zoe" } });
         ContactPickerWidget picker;
         picker.setModel(book.completer(&picker));
         picker.setPlaceholder(QStringLiteral("Nobody"));
@@ -549,8 +544,8 @@ private Q_SLOTS:
 
     void rowsShowTheirMarkAndAllButTheLastASeparator()
     {
-        ContactBook book({ { "ann@example.test", "Ann Lee" }, { "bo@home.test", "Bo Berg" },
-            { "zoe@home.test", "zoe" } });
+        ContactBook book(
+            { { "ann@example.test", "Ann Lee" }, { "bo@home.test", "Bo Berg" }, { "zoe@home.test", "zoe" } });
         ContactPickerWidget picker;
         picker.resize(420, 460);
         picker.setModel(book.completer(&picker));
@@ -586,11 +581,12 @@ private Q_SLOTS:
             const QColor above = shot.pixelColor(int(120 * ratio), int((rect.bottom() - 2) * ratio));
             const qreal alpha = line.alphaF();
             const QColor blended = QColor::fromRgbF(above.redF() * (1 - alpha) + line.redF() * alpha,
-                above.greenF() * (1 - alpha) + line.greenF() * alpha, above.blueF() * (1 - alpha) + line.blueF() * alpha);
+                above.greenF() * (1 - alpha) + line.greenF() * alpha,
+                above.blueF() * (1 - alpha) + line.blueF() * alpha);
             const QColor bottom = shot.pixelColor(int(120 * ratio), int(rect.bottom() * ratio));
             QCOMPARE(near(bottom, blended) && bottom != above, row < 2);
-            const bool picked = list->model()->index(row, 0).data(Qt::UserRole + 3).toString()
-                == QLatin1String("bo@home.test");
+            const bool picked
+                = list->model()->index(row, 0).data(Qt::UserRole + 3).toString() == QLatin1String("bo@home.test");
             QCOMPARE(rowHasColour(row, accent, width - 34, width - 10, 14, 38), picked);
         }
     }
