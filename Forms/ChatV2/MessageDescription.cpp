@@ -1,40 +1,42 @@
 #include "Forms/ChatV2/MessageDescription.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
 
-namespace MessageDescription {
-
-std::optional<Description> describeEmoji(const MessageItem& item)
+std::optional<MediaType> GetMediaType(MessageItem item)
 {
-    const QList<AttachmentItem> files = item.files();
-    if (files.size() == 1) {
-        const AttachmentItem& file = files.first();
-        const QString type = file.mimeType();
-        if (QImageReader::supportedMimeTypes().contains(type.toUtf8())) {
-            return Description { QStringLiteral("\U0001F5BC"),
-                QCoreApplication::translate("MessageDescription", "Image") };
-        }
-        if (type.startsWith(QLatin1String("video/"))) {
-            return Description { QStringLiteral("\U0001F3AC"),
-                QCoreApplication::translate("MessageDescription", "Video") };
-        }
-        if (type.startsWith(QLatin1String("audio/"))) {
-            return file.isVoiceMessage() ? Description { QStringLiteral("\U0001F3A4"),
-                QCoreApplication::translate("MessageDescription", "Voice Message") }
-                                         : Description { QStringLiteral("\U0001F3B5"),
-                                               QCoreApplication::translate("MessageDescription", "Audio") };
-        }
-    }
-    if (!files.isEmpty()) {
-        return Description { QStringLiteral("\U0001F4CE"),
-            QCoreApplication::translate("MessageDescription", "%n File(s)", nullptr, files.size()) };
-    }
-    if (!item.links().isEmpty()) {
-        return Description { QStringLiteral("\U0001F517"),
-            QCoreApplication::translate("MessageDescription", "%n Link(s)", nullptr, item.links().size()) };
-    }
+    Q_UNUSED(item)
     return std::nullopt;
 }
 
-} // namespace MessageDescription
+QString EmojiForMediaType(MediaType type)
+{
+    Q_UNUSED(type)
+    return QString();
+}
+
+LibFontAwesome::Glyph FontAwesomeIconForMediaType(MediaType type)
+{
+    Q_UNUSED(type)
+    return LibFontAwesome::Glyph::Paperclip;
+}
+
+MessageDescription::MessageDescription(MessageItem item)
+    : m_item(std::move(item))
+{
+}
+
+std::optional<QPair<LibFontAwesome::Glyph, QString>> MessageDescription::descibe() const
+{
+    return std::nullopt;
+}
+
+std::optional<QPair<QString, QString>> MessageDescription::describeEmoji() const
+{
+    return std::nullopt;
+}
+
+QString MessageDescription::getTextForMessage(MediaType type) const
+{
+    Q_UNUSED(type)
+    return QString();
+}
