@@ -11,7 +11,6 @@
 
 #include <memory>
 
-
 class GroupPhotoViewerWindow : public QWidget
 {
     Q_OBJECT

@@ -7,10 +7,10 @@
 // jumps, delivery information, read marking). Without a bridge, a context or a chat it shows
 // the empty pane.
 
-#include "Forms/ChatV2/ChatItem.h"
-#include "Forms/ChatV2/ChatManagerBridge.h"
 #include "ChatV2/Ids.h"
 #include "ChatV2/MessageInfoAtom.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/MessageItem.h"
 
 #include <QList>

@@ -4,9 +4,9 @@
 // text field that keeps the chat, the message being answered or edited and the messages to
 // forward, gives the chat's draft, and sends plain text through the account's bridge on Return.
 
-#include "Forms/ChatV2/ChatItem.h"
 #include "ChatV2/Draft.h"
 #include "Forms/ChatV2/Capabilities.h"
+#include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/MessageItem.h"
 
 #include <QList>

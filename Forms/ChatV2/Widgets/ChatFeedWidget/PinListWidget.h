@@ -4,8 +4,8 @@
 // message feed of its own over the chat's pinned-message model, and the selection action bar.
 // The chat page slides it in over the conversation and closes it on requestClose.
 
-#include "Forms/ChatV2/ChatItem.h"
 #include "ChatV2/Ids.h"
+#include "Forms/ChatV2/ChatItem.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -35,68 +35,203 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
     connect(input, &InputWidget::openChat, this, &ChatFeedWidget::openChat);
 }
 
-ChatFeedWidget::~ChatFeedWidget() { delete m_ui; }
+ChatFeedWidget::~ChatFeedWidget()
+{
+    delete m_ui;
+}
 
-void ChatFeedWidget::setContext(ChatGlobalContext* context) { m_context = context; }
-void ChatFeedWidget::setBridge(ChatManagerBridge* bridge) { m_bridge = bridge; }
-void ChatFeedWidget::setCurrentChat(ChatItem* chat) { m_chat = chat; }
-QString ChatFeedWidget::currentChatName() const { return m_chat ? m_chat->chatName() : QString(); }
-void ChatFeedWidget::jumpToMessage(ChatV2::MessageId id) { Q_UNUSED(id) }
-void ChatFeedWidget::jumpToEnd() {}
-void ChatFeedWidget::replyToMessage(ChatV2::MessageId id) { Q_UNUSED(id) }
-void ChatFeedWidget::editMessage(ChatV2::MessageId id) { Q_UNUSED(id) }
-void ChatFeedWidget::forwardMessages(const QList<long long>& ids) { Q_UNUSED(ids) }
-void ChatFeedWidget::deleteMessages(const QList<long long>& ids) { Q_UNUSED(ids) }
-void ChatFeedWidget::setForwardMessages(const QList<MessageItem>& messages) { Q_UNUSED(messages) }
-void ChatFeedWidget::setInputText(const QString& text) { Q_UNUSED(text) }
-void ChatFeedWidget::setButtonCollapseChecked(bool checked) { Q_UNUSED(checked) }
-LibUi::ToolbarButton* ChatFeedWidget::undockButton() const { return m_ui->btnUndock; }
-void ChatFeedWidget::onForwardLink(const QString& link) { Q_UNUSED(link) }
-void ChatFeedWidget::dragEnterEvent(QDragEnterEvent* event) { QWidget::dragEnterEvent(event); }
-void ChatFeedWidget::dragLeaveEvent(QDragLeaveEvent* event) { QWidget::dragLeaveEvent(event); }
-void ChatFeedWidget::dropEvent(QDropEvent* event) { QWidget::dropEvent(event); }
-void ChatFeedWidget::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }
-void ChatFeedWidget::getMessageInfo(ChatV2::MessageId id) { Q_UNUSED(id) }
-void ChatFeedWidget::showMessageInfo(ChatV2::MessageId id) { Q_UNUSED(id) }
-void ChatFeedWidget::onHeaderClicked() { Q_EMIT showChatInfo(m_chat); }
-void ChatFeedWidget::onMessageEnteredView(ChatV2::MessageId id) { Q_UNUSED(id) }
-void ChatFeedWidget::onDeleteEditMessage(qlonglong messageId) { Q_UNUSED(messageId) }
-void ChatFeedWidget::onEditLastMessage() {}
-void ChatFeedWidget::onJumpToMessageRequested(ChatV2::MessageId id) { Q_UNUSED(id) }
+void ChatFeedWidget::setContext(ChatGlobalContext* context)
+{
+    m_context = context;
+}
+void ChatFeedWidget::setBridge(ChatManagerBridge* bridge)
+{
+    m_bridge = bridge;
+}
+void ChatFeedWidget::setCurrentChat(ChatItem* chat)
+{
+    m_chat = chat;
+}
+QString ChatFeedWidget::currentChatName() const
+{
+    return m_chat ? m_chat->chatName() : QString();
+}
+void ChatFeedWidget::jumpToMessage(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
+void ChatFeedWidget::jumpToEnd()
+{
+}
+void ChatFeedWidget::replyToMessage(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
+void ChatFeedWidget::editMessage(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
+void ChatFeedWidget::forwardMessages(const QList<long long>& ids)
+{
+    Q_UNUSED(ids)
+}
+void ChatFeedWidget::deleteMessages(const QList<long long>& ids)
+{
+    Q_UNUSED(ids)
+}
+void ChatFeedWidget::setForwardMessages(const QList<MessageItem>& messages)
+{
+    Q_UNUSED(messages)
+}
+void ChatFeedWidget::setInputText(const QString& text)
+{
+    Q_UNUSED(text)
+}
+void ChatFeedWidget::setButtonCollapseChecked(bool checked)
+{
+    Q_UNUSED(checked)
+}
+LibUi::ToolbarButton* ChatFeedWidget::undockButton() const
+{
+    return m_ui->btnUndock;
+}
+void ChatFeedWidget::onForwardLink(const QString& link)
+{
+    Q_UNUSED(link)
+}
+void ChatFeedWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    QWidget::dragEnterEvent(event);
+}
+void ChatFeedWidget::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QWidget::dragLeaveEvent(event);
+}
+void ChatFeedWidget::dropEvent(QDropEvent* event)
+{
+    QWidget::dropEvent(event);
+}
+void ChatFeedWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+}
+void ChatFeedWidget::getMessageInfo(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
+void ChatFeedWidget::showMessageInfo(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
+void ChatFeedWidget::onHeaderClicked()
+{
+    Q_EMIT showChatInfo(m_chat);
+}
+void ChatFeedWidget::onMessageEnteredView(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
+void ChatFeedWidget::onDeleteEditMessage(qlonglong messageId)
+{
+    Q_UNUSED(messageId)
+}
+void ChatFeedWidget::onEditLastMessage()
+{
+}
+void ChatFeedWidget::onJumpToMessageRequested(ChatV2::MessageId id)
+{
+    Q_UNUSED(id)
+}
 void ChatFeedWidget::onJumpToOriginalMessageRquested(const ChatV2::ChatName& name, ChatV2::MessageId id)
 {
     Q_UNUSED(name)
     Q_UNUSED(id)
 }
-void ChatFeedWidget::onPinnedMessagesChanged(const ChatV2::MessageIds& ids) { Q_UNUSED(ids) }
-void ChatFeedWidget::showFloatingText(const QString& text) { Q_UNUSED(text) }
-void ChatFeedWidget::onConferenceChanged() {}
-void ChatFeedWidget::onCreateConference() {}
-void ChatFeedWidget::onJoinConference() {}
-void ChatFeedWidget::setQmlProperties() {}
-void ChatFeedWidget::setQmlImageProviders() {}
-void ChatFeedWidget::makeInputConnections() {}
-void ChatFeedWidget::makeQmlConnections() {}
-void ChatFeedWidget::showPlaceholders(bool show) { Q_UNUSED(show) }
-bool ChatFeedWidget::canDropFiles(const QMimeData* mime) { return mime && mime->hasUrls(); }
+void ChatFeedWidget::onPinnedMessagesChanged(const ChatV2::MessageIds& ids)
+{
+    Q_UNUSED(ids)
+}
+void ChatFeedWidget::showFloatingText(const QString& text)
+{
+    Q_UNUSED(text)
+}
+void ChatFeedWidget::onConferenceChanged()
+{
+}
+void ChatFeedWidget::onCreateConference()
+{
+}
+void ChatFeedWidget::onJoinConference()
+{
+}
+void ChatFeedWidget::setQmlProperties()
+{
+}
+void ChatFeedWidget::setQmlImageProviders()
+{
+}
+void ChatFeedWidget::makeInputConnections()
+{
+}
+void ChatFeedWidget::makeQmlConnections()
+{
+}
+void ChatFeedWidget::showPlaceholders(bool show)
+{
+    Q_UNUSED(show)
+}
+bool ChatFeedWidget::canDropFiles(const QMimeData* mime)
+{
+    return mime && mime->hasUrls();
+}
 
 PinListWidget::PinListWidget(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui_PinListWidget)
 {
 }
-PinListWidget::~PinListWidget() { delete m_ui; }
-void PinListWidget::setChat(ChatItem& chat) { m_chat = &chat; }
-void PinListWidget::clear() { m_chat = nullptr; }
-void PinListWidget::updatePinCounter() {}
-void PinListWidget::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }
-void PinListWidget::onSelectionChanged(const ChatV2::MessageIds& ids) { Q_UNUSED(ids) }
-void PinListWidget::onCapabilitiesChanged(const Capabilities& capabilities) { Q_UNUSED(capabilities) }
-void PinListWidget::setQmlProperties() {}
-void PinListWidget::setQmlImageProviders() {}
-void PinListWidget::makeQmlConnections() {}
-void PinListWidget::makeChatConnections() {}
-void PinListWidget::clearChatConnections() {}
+PinListWidget::~PinListWidget()
+{
+    delete m_ui;
+}
+void PinListWidget::setChat(ChatItem& chat)
+{
+    m_chat = &chat;
+}
+void PinListWidget::clear()
+{
+    m_chat = nullptr;
+}
+void PinListWidget::updatePinCounter()
+{
+}
+void PinListWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+}
+void PinListWidget::onSelectionChanged(const ChatV2::MessageIds& ids)
+{
+    Q_UNUSED(ids)
+}
+void PinListWidget::onCapabilitiesChanged(const Capabilities& capabilities)
+{
+    Q_UNUSED(capabilities)
+}
+void PinListWidget::setQmlProperties()
+{
+}
+void PinListWidget::setQmlImageProviders()
+{
+}
+void PinListWidget::makeQmlConnections()
+{
+}
+void PinListWidget::makeChatConnections()
+{
+}
+void PinListWidget::clearChatConnections()
+{
+}
 
 InputWidget::InputWidget(QWidget* parent)
     : QWidget(parent)
@@ -107,27 +242,87 @@ InputWidget::InputWidget(QWidget* parent)
     layout->addWidget(m_textEdit);
     connect(m_textEdit, &QTextEdit::textChanged, this, &InputWidget::textChanged);
 }
-void InputWidget::setContext(ChatGlobalContext* context) { m_context = context; }
-void InputWidget::setQmlConnector(ChatQmlConnector* connector) { m_connector = connector; }
-void InputWidget::setChat(ChatItem* chat) { m_chat = chat; }
-void InputWidget::setReply(const MessageItem& item) { m_reply = item; }
-void InputWidget::setEdit(const MessageItem& item) { m_edit = item; }
-void InputWidget::setForward(const QList<MessageItem>& items) { m_forward = items; }
-void InputWidget::setText(const QString& text) { m_textEdit->setPlainText(text); }
-void InputWidget::clear() { m_textEdit->clear(); }
-void InputWidget::addAttachment(const QString& path) { m_attachments << path; }
-void InputWidget::addImageAttachment(const QPixmap& image) { Q_UNUSED(image) }
-ChatV2::Draft InputWidget::getDraft() const { return {}; }
-bool InputWidget::canSend() const { return false; }
-QString InputWidget::currentChatName() const { return m_chat ? m_chat->chatName() : QString(); }
-QString InputWidget::currentChatDisplayName() const { return m_chat ? m_chat->displayName() : QString(); }
-QString InputWidget::text() const { return m_textEdit->toPlainText(); }
-void InputWidget::setCapabilities(const Capabilities& capabilities) { m_capabilities = capabilities; }
-void InputWidget::onMessagesSelected(const QList<qint64>& ids) { Q_UNUSED(ids) }
-void InputWidget::onSendClicked() {}
-void InputWidget::onMessageWidgetCancel() {}
-bool InputWidget::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
-void InputWidget::updateBanner() {}
+void InputWidget::setContext(ChatGlobalContext* context)
+{
+    m_context = context;
+}
+void InputWidget::setQmlConnector(ChatQmlConnector* connector)
+{
+    m_connector = connector;
+}
+void InputWidget::setChat(ChatItem* chat)
+{
+    m_chat = chat;
+}
+void InputWidget::setReply(const MessageItem& item)
+{
+    m_reply = item;
+}
+void InputWidget::setEdit(const MessageItem& item)
+{
+    m_edit = item;
+}
+void InputWidget::setForward(const QList<MessageItem>& items)
+{
+    m_forward = items;
+}
+void InputWidget::setText(const QString& text)
+{
+    m_textEdit->setPlainText(text);
+}
+void InputWidget::clear()
+{
+    m_textEdit->clear();
+}
+void InputWidget::addAttachment(const QString& path)
+{
+    m_attachments << path;
+}
+void InputWidget::addImageAttachment(const QPixmap& image)
+{
+    Q_UNUSED(image)
+}
+ChatV2::Draft InputWidget::getDraft() const
+{
+    return {};
+}
+bool InputWidget::canSend() const
+{
+    return false;
+}
+QString InputWidget::currentChatName() const
+{
+    return m_chat ? m_chat->chatName() : QString();
+}
+QString InputWidget::currentChatDisplayName() const
+{
+    return m_chat ? m_chat->displayName() : QString();
+}
+QString InputWidget::text() const
+{
+    return m_textEdit->toPlainText();
+}
+void InputWidget::setCapabilities(const Capabilities& capabilities)
+{
+    m_capabilities = capabilities;
+}
+void InputWidget::onMessagesSelected(const QList<qint64>& ids)
+{
+    Q_UNUSED(ids)
+}
+void InputWidget::onSendClicked()
+{
+}
+void InputWidget::onMessageWidgetCancel()
+{
+}
+bool InputWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+void InputWidget::updateBanner()
+{
+}
 
 ChatV2TextEdit::ChatV2TextEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -135,8 +330,14 @@ ChatV2TextEdit::ChatV2TextEdit(QWidget* parent)
     setObjectName(QStringLiteral("textEdit"));
     setAcceptRichText(false);
 }
-bool ChatV2TextEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
-void ChatV2TextEdit::insertFromMimeData(const QMimeData* source) { insertPlainText(source->text()); }
+bool ChatV2TextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
+void ChatV2TextEdit::insertFromMimeData(const QMimeData* source)
+{
+    insertPlainText(source->text());
+}
 
 struct GroupPhotoViewerWindow::Private
 {
@@ -149,7 +350,9 @@ GroupPhotoViewerWindow::GroupPhotoViewerWindow(ChatItem& chat, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 GroupPhotoViewerWindow::~GroupPhotoViewerWindow() = default;
-void GroupPhotoViewerWindow::onDownload() {}
+void GroupPhotoViewerWindow::onDownload()
+{
+}
 
 struct MediaViewerWindowChatV2::Private
 {
@@ -163,12 +366,34 @@ MediaViewerWindowChatV2::MediaViewerWindowChatV2(ChatItem& chat, MessageItem mes
     setAttribute(Qt::WA_DeleteOnClose);
 }
 MediaViewerWindowChatV2::~MediaViewerWindowChatV2() = default;
-int MediaViewerWindowChatV2::pageCount() const { return 0; }
-int MediaViewerWindowChatV2::currentPage() const { return 0; }
-int MediaViewerWindowChatV2::runningDownloads() const { return 0; }
-void MediaViewerWindowChatV2::onDownload(int pageId) { Q_UNUSED(pageId) }
-void MediaViewerWindowChatV2::onDownloadAll() {}
-void MediaViewerWindowChatV2::onTransferSuccess() {}
-void MediaViewerWindowChatV2::onTransferFail() {}
-void MediaViewerWindowChatV2::onTransferFinished() {}
-void MediaViewerWindowChatV2::startDownload() {}
+int MediaViewerWindowChatV2::pageCount() const
+{
+    return 0;
+}
+int MediaViewerWindowChatV2::currentPage() const
+{
+    return 0;
+}
+int MediaViewerWindowChatV2::runningDownloads() const
+{
+    return 0;
+}
+void MediaViewerWindowChatV2::onDownload(int pageId)
+{
+    Q_UNUSED(pageId)
+}
+void MediaViewerWindowChatV2::onDownloadAll()
+{
+}
+void MediaViewerWindowChatV2::onTransferSuccess()
+{
+}
+void MediaViewerWindowChatV2::onTransferFail()
+{
+}
+void MediaViewerWindowChatV2::onTransferFinished()
+{
+}
+void MediaViewerWindowChatV2::startDownload()
+{
+}

@@ -31,7 +31,7 @@ class NullPagingController : public IPagingController
 public:
     using IPagingController::IPagingController;
 
-    void fetch() override {}
+    void fetch() override { }
 };
 
 class PagingController : public IPagingController
@@ -59,4 +59,6 @@ private:
 
     QPointer<ChatItem> m_chat;
     QFuture<QList<ChatV2::Message>> m_pending;
+    // Counts the chat changes: a page that comes back after one belongs to no shown chat.
+    quint64 m_generation = 0;
 };
