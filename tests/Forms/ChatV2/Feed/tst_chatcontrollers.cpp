@@ -6,7 +6,7 @@
 #include "../PageServer.h"
 
 #include "Forms/ChatV2/Database/DatabaseService.h"
-#include "Forms/ChatV2/Widgets/Controllers/ModelController.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 #include "Forms/ChatV2/Widgets/Controllers/PagingController.h"
 #include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
 #include "Forms/ChatV2/Widgets/Controllers/WebSnippetController.h"
