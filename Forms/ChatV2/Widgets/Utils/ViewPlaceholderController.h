@@ -51,7 +51,7 @@ private:
 };
 
 /// A controller that makes its own placeholder delegate of type @p Delegate for the view.
-template<typename Delegate>
+template <typename Delegate>
 class ViewPlaceholderControllerT : public ViewPlaceholderController
 {
 public:

@@ -35,7 +35,7 @@ public:
     QString chatName() const { return {}; }
     /// The stand-in is never a window of its own.
     bool isUndocked() const { return false; }
-    void activateConference() {}
+    void activateConference() { }
 
     /// Starts creating a conference in @p chat; the stand-in only remembers the chat's name.
     void createConference(ChatItem* chat);
