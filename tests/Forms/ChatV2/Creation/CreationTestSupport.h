@@ -22,18 +22,10 @@
 
 namespace CreationTest {
 
-/// The application's style sheet in the scheme @p theme with the chat creation forms' sheets
-/// appended (the chat page's sheet imports them in the program).
+/// The application's style sheet in the scheme @p theme (the chat forms' sheets among it).
 inline void applyTheme(const QString& theme = QStringLiteral("Light"))
 {
     ThemeTest::apply(theme);
-    ThemeManager* themes = ThemeManager::instance();
-    QString sheet = qApp->styleSheet();
-    for (const char* file : { "CreateP2PWidget.css", "ContactPickerWidget.css", "GroupChatCreateWidget.css",
-             "GroupChatInviteWidget.css" }) {
-        sheet += themes->applyTheme(QStringLiteral(":/QmlResources/Styles/chatv2/") + QLatin1String(file));
-    }
-    qApp->setStyleSheet(sheet);
 }
 
 /// A picture of @p size: left half red, right half blue, a green top quarter; every pixel of a

@@ -104,7 +104,9 @@ QList<Created>* record(CreateGroupController* controller)
     QObject::connect(controller, &QObject::destroyed, [list]() { delete list; });
     QObject::connect(controller, &CreateGroupController::createGroup,
         [list](const QString& subject, const QList<QString>& userNames, const QString& photoPath,
-            std::optional<QString> description) { list->append({ subject, userNames, photoPath, description }); });
+            std::optional<QString> description) {
+            list->append({ subject, userNames, photoPath, description });
+        });
     return list;
 }
 
@@ -415,7 +417,8 @@ private Q_SLOTS:
             QSignalSpy chat(&panel, &CreateP2PWidget::createChat);
             QSignalSpy byPeer(&panel, &CreateP2PWidget::createChatByPeer);
             QTRY_COMPARE(list->model()->rowCount(), 2);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
             if (connected) {
                 QCOMPARE(chat.count(), 1);
                 QCOMPARE(chat.at(0).at(0).toString(), QStringLiteral("carol@example.test"));
