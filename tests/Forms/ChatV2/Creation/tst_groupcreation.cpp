@@ -8,6 +8,8 @@
 #include "CreationTestSupport.h"
 
 #include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
+#include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactPickerWidget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateP2PWidget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/GroupChatCreateWidget.h"
@@ -435,6 +437,94 @@ private Q_SLOTS:
         check(false);
         QVERIFY(alice.signIn());
         check(true);
+    }
+
+    /// Pictures of the forms in the light and the dark scheme into $MAERLUNE_SCREENSHOT_DIR
+    /// (scripts/screenshots-chat-creation.sh); skipped without it.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        const QList<QPair<QString, QString>> people { { "bob@example.test", "Bob Example" },
+            { "carol@example.test", "Carol Example" }, { "dave@example.test", "Dave Miller" },
+            { "erin@example.test", "Erin Walsh" }, { "frank@example.test", "Frank Osei" },
+            { "grace@example.test", "Grace Lindqvist" } };
+        ContactBook book(people);
+        const QString photo = writeImage(m_dir.filePath(QStringLiteral("team.png")), quarters(QSize(1200, 800)));
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            applyTheme(theme);
+            const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
+            auto save = [&prefix](QWidget& widget, const char* name) {
+                QTest::qWait(50);
+                QVERIFY(widget.grab().save(prefix + QLatin1String(name) + QLatin1String(".png")));
+            };
+            {
+                CreateP2PWidget panel(alice.bridge->context());
+                panel.resize(480, 475);
+                auto* proxy = qobject_cast<QSortFilterProxyModel*>(
+                    panel.findChild<QListView*>(QStringLiteral("listView"))->model());
+                ContactsPeerModelCompleter* completer = book.completer(&panel);
+                proxy->setSourceModel(completer);
+                completer->select();
+                panel.show();
+                QTRY_COMPARE(proxy->rowCount(), 6);
+                save(panel, "one-to-one");
+            }
+            {
+                GroupChatInviteWidget panel;
+                panel.resize(480, 560);
+                panel.setModel(book.completer(&panel));
+                panel.show();
+                QTRY_COMPARE(panel.findChild<QListView*>()->model()->rowCount(), 6);
+                save(panel, "invite-empty");
+                typeAddress(&panel, QStringLiteral("carol@example.test"));
+                typeAddress(&panel, QStringLiteral("dave@example.test"));
+                save(panel, "invite-chosen");
+            }
+            QWidget parent;
+            parent.resize(900, 700);
+            auto* host = new QWidget(&parent);
+            host->setGeometry(0, 0, 900, 700);
+            parent.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&parent));
+            CreateGroupController controller(alice.bridge.get(), host, {}, &parent);
+            QTRY_COMPARE(pages(parent).size(), 1);
+            WidgetPage* first = pages(parent).at(0);
+            // The account has no books here: the picker lists the book on the file.
+            auto* picker = first->findChild<ContactPickerWidget*>();
+            picker->setModel(book.completer(picker));
+            QTRY_COMPARE(picker->findChild<QListView*>()->model()->rowCount(), 6);
+            typeAddress(first, QStringLiteral("bob@example.test"));
+            typeAddress(first, QStringLiteral("Erin Walsh"));
+            typeAddress(first, QStringLiteral("grace@example.test"));
+            QTRY_COMPARE(first->geometry(), host->geometry());
+            save(parent, "group-members");
+            QTest::mouseClick(nextButton(first), Qt::LeftButton);
+            QTRY_COMPARE(pages(parent).size(), 2);
+            WidgetPage* second = pages(parent).at(1);
+            QTRY_COMPARE(second->geometry(), host->geometry());
+            auto* form = second->findChild<GroupChatCreateWidget*>();
+            nameField(form)->setText(QStringLiteral("Team"));
+            descriptionField(form)->setPlainText(QStringLiteral("Plans, files and the weekly call."));
+            save(parent, "group-form");
+            form->photoPicker()->setFileChooser([photo](QWidget*) { return photo; });
+            QTest::mouseClick(form->findChild<QLabelClickable*>(QStringLiteral("lblAvatar")), Qt::LeftButton);
+            auto* crop = parent.findChild<ImageCropWidget*>();
+            QVERIFY(crop);
+            QTRY_VERIFY(crop->isVisible());
+            save(parent, "crop");
+            QTest::mouseClick(crop->findChild<QToolButton*>(QStringLiteral("btnAccept")), Qt::LeftButton);
+            QTRY_VERIFY(!parent.findChild<ImageCropWidget*>());
+            nameField(form)->setText(QString(151, QLatin1Char('T')));
+            save(parent, "group-form-photo-too-long");
+            QFile::remove(form->avatarPath());
+        }
+        applyTheme();
     }
 };
 
