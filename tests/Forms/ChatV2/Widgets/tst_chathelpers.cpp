@@ -165,7 +165,8 @@ private Q_SLOTS:
         const QPixmap sharp = ImageHelpers::MessageStatusIndicator(MessageStatus::Value::Received, false);
         QCOMPARE(sharp.size(), QSize(26, 22));
         QCOMPARE(sharp.devicePixelRatio(), 2.0);
-        const QPixmap fitted = ImageHelpers::MessageStatusIndicator(MessageStatus::Value::InProgress, false, QSize(12, 12));
+        const QPixmap fitted
+            = ImageHelpers::MessageStatusIndicator(MessageStatus::Value::InProgress, false, QSize(12, 12));
         QCOMPARE(fitted.size(), QSize(24, 22));
     }
 
@@ -179,14 +180,16 @@ private Q_SLOTS:
         QTest::newRow("received") << int(MessageStatus::Value::Received) << false << int(ColorName::TxtAlt);
         QTest::newRow("read") << int(MessageStatus::Value::Read) << false << int(ColorName::Accent);
         QTest::newRow("read, selected") << int(MessageStatus::Value::Read) << true << int(ColorName::FgSelected);
-        QTest::newRow("sending, selected") << int(MessageStatus::Value::InProgress) << true << int(ColorName::FgSelected);
+        QTest::newRow("sending, selected")
+            << int(MessageStatus::Value::InProgress) << true << int(ColorName::FgSelected);
     }
     void statusColours()
     {
         QFETCH(int, status);
         QFETCH(bool, selected);
         QFETCH(int, role);
-        const QPixmap icon = ImageHelpers::MessageStatusIndicator(MessageStatus::Value(status), selected, QSize(24, 22));
+        const QPixmap icon
+            = ImageHelpers::MessageStatusIndicator(MessageStatus::Value(status), selected, QSize(24, 22));
         const QColor drawn = strongest(icon.toImage());
         QVERIFY(drawn.alpha() > 200);
         QVERIFY2(sameRgb(drawn, colour(ColorName(role))), qPrintable(drawn.name()));
@@ -228,7 +231,8 @@ private Q_SLOTS:
         QVERIFY(ImageHelpers::AvatarPickerImage(white, 1.01f).isNull());
         QVERIFY(ImageHelpers::AvatarPickerImage(white, -0.1f).isNull());
         QCOMPARE(TestSupport::AssertionRecorder::reports().size(), 2);
-        QVERIFY(TestSupport::AssertionRecorder::reports().first().contains(QLatin1String("Opacity must be between 0 and 1")));
+        QVERIFY(TestSupport::AssertionRecorder::reports().first().contains(
+            QLatin1String("Opacity must be between 0 and 1")));
     }
 
     void theTallButtonKeepsItsCaptionInside()
@@ -275,7 +279,9 @@ private Q_SLOTS:
         TestSupport::AssertionRecorder::reports().clear();
         QImage image(button.size(), QImage::Format_ARGB32);
         button.render(&image);
-        QVERIFY(!TestSupport::AssertionRecorder::reports().filter(QStringLiteral("Button must has text under icon!")).isEmpty());
+        QVERIFY(!TestSupport::AssertionRecorder::reports()
+                     .filter(QStringLiteral("Button must has text under icon!"))
+                     .isEmpty());
     }
 
     void aForcedTextStyleIgnoresThePalette()
@@ -444,22 +450,27 @@ private Q_SLOTS:
         QTest::newRow("an image and a link is not an image")
             << QList<ChatV2::Attachment> { png } << 1 << int(MediaType::FilesAndLinks) << int(G::Paperclip)
             << QStringLiteral("\U0001F4CE") << "1 Link(s), 1 file(s)";
-        QTest::newRow("two images") << QList<ChatV2::Attachment> { png, file(QStringLiteral("q.png"), QStringLiteral("image/png")) }
+        QTest::newRow("two images") << QList<ChatV2::Attachment> { png,
+            file(QStringLiteral("q.png"), QStringLiteral("image/png")) }
                                     << 0 << int(MediaType::Files) << int(G::Paperclip) << QStringLiteral("\U0001F4CE")
                                     << "2 File(s)";
         QTest::newRow("an image") << QList<ChatV2::Attachment> { png } << 0 << int(MediaType::Image) << int(G::Image)
                                   << QStringLiteral("\U0001F4F8") << "Image";
-        QTest::newRow("a video") << QList<ChatV2::Attachment> { file(QStringLiteral("v.mp4"), QStringLiteral("video/mp4")) }
-                                 << 0 << int(MediaType::Video) << int(G::Video) << QStringLiteral("\U0001F4F9") << "Video";
+        QTest::newRow("a video") << QList<ChatV2::Attachment> { file(
+            QStringLiteral("v.mp4"), QStringLiteral("video/mp4")) }
+                                 << 0 << int(MediaType::Video) << int(G::Video) << QStringLiteral("\U0001F4F9")
+                                 << "Video";
         QTest::newRow("an upper-case video type is a plain file")
             << QList<ChatV2::Attachment> { file(QStringLiteral("v.mp4"), QStringLiteral("Video/mp4")) } << 0
             << int(MediaType::File) << int(G::Paperclip) << QStringLiteral("\U0001F4CE") << "1 File(s)";
-        QTest::newRow("audio") << QList<ChatV2::Attachment> { file(QStringLiteral("a.ogg"), QStringLiteral("audio/ogg")) }
+        QTest::newRow("audio") << QList<ChatV2::Attachment> { file(
+            QStringLiteral("a.ogg"), QStringLiteral("audio/ogg")) }
                                << 0 << int(MediaType::Audio) << int(G::Headphones) << QStringLiteral("\U0001F3A7")
                                << "Audio";
-        QTest::newRow("a voice message")
-            << QList<ChatV2::Attachment> { file(QStringLiteral("a.ogg"), QStringLiteral("audio/ogg"), 10, true) } << 0
-            << int(MediaType::VoiceMessage) << int(G::Headphones) << QStringLiteral("\U0001F3A7") << "Voice Message";
+        QTest::newRow("a voice message") << QList<ChatV2::Attachment> { file(
+            QStringLiteral("a.ogg"), QStringLiteral("audio/ogg"), 10, true) }
+                                         << 0 << int(MediaType::VoiceMessage) << int(G::Headphones)
+                                         << QStringLiteral("\U0001F3A7") << "Voice Message";
     }
     void mediaDescriptions()
     {
@@ -500,7 +511,8 @@ private Q_SLOTS:
         Account account;
         ChatItem& bob = account.add(chat(QStringLiteral("bob@example.test")));
         const MessagePreviewGenerator preview(account.context());
-        QCOMPARE(preview.generate(MessageItem(bob, message(bob.chatName(), 1, bob.chatName(), QStringLiteral("a < b & <b>c</b>")))),
+        QCOMPARE(preview.generate(
+                     MessageItem(bob, message(bob.chatName(), 1, bob.chatName(), QStringLiteral("a < b & <b>c</b>")))),
             QStringLiteral("a &lt; b &amp; &lt;b&gt;c&lt;/b&gt;"));
         ChatV2::Message empty = message(bob.chatName(), 2, bob.chatName());
         empty.body.clear();
@@ -516,15 +528,17 @@ private Q_SLOTS:
         ChatItem& group = account.add(chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team")));
         ChatV2::Message left = message(group.chatName(), 1, QStringLiteral("eve@example.test"));
         left.sender = ChatV2::User(QStringLiteral("eve@example.test"), QStringLiteral("<b>Eve</b>"));
-        left.serviceOperation = serviceOperation(QStringLiteral("userLeft"), QStringLiteral("eve@example.test"),
-            QStringLiteral("<b>Eve</b>"));
+        left.serviceOperation = serviceOperation(
+            QStringLiteral("userLeft"), QStringLiteral("eve@example.test"), QStringLiteral("<b>Eve</b>"));
         const QString sentence = MessagePreviewGenerator(account.context()).generate(MessageItem(group, left));
-        QVERIFY2(sentence.contains(QStringLiteral("<span style='color: %1; text-decoration: none;'>&lt;b&gt;Eve&lt;/b&gt;</span>")
-                                        .arg(ThemeManager::instance()->colorString(ColorName::TxtMain))),
+        QVERIFY2(sentence.contains(
+                     QStringLiteral("<span style='color: %1; text-decoration: none;'>&lt;b&gt;Eve&lt;/b&gt;</span>")
+                         .arg(ThemeManager::instance()->colorString(ColorName::TxtMain))),
             qPrintable(sentence));
         QVERIFY(!sentence.contains(QLatin1String("<b>")));
 
-        ChatV2::Message unknown = message(group.chatName(), 2, QStringLiteral("eve@example.test"), QStringLiteral("<img src=x>"));
+        ChatV2::Message unknown
+            = message(group.chatName(), 2, QStringLiteral("eve@example.test"), QStringLiteral("<img src=x>"));
         unknown.serviceOperation = serviceOperation(QStringLiteral("somethingNew"), QString(), QString());
         const QString raw = MessagePreviewGenerator(account.context()).generate(MessageItem(group, unknown));
         QCOMPARE(raw, QStringLiteral("&lt;img src=x&gt;"));
@@ -548,7 +562,8 @@ private:
         return best;
     }
 
-    static ChatV2::ServiceOperation serviceOperation(const QString& type, const QString& userName, const QString& realName);
+    static ChatV2::ServiceOperation serviceOperation(
+        const QString& type, const QString& userName, const QString& realName);
 };
 
 ChatV2::ServiceOperation TestChatHelpers::serviceOperation(
