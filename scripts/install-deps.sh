@@ -40,6 +40,13 @@ PACKAGES=(
   poppler-utils
 )
 
+# The chat's QML feed: effects, multimedia (GStreamer with a PulseAudio null sink in the tests),
+# moment.js with its time-zone data (copied into the feed's resources at build time), QML tests;
+# ffmpeg, sox and exiftool make the feed tests' video, audio and rotated pictures.
+PACKAGES+=(qml-module-qtgraphicaleffects qml-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio libjs-moment libjs-moment-timezone qml-module-qttest
+  ffmpeg sox libimage-exiftool-perl)
+
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi

@@ -13,5 +13,7 @@ using ChatName = QString;
 /// never carried through a double.
 using MessageId = qint64;
 using MessageIds = QList<MessageId>;
+/// An attachment's file id.
+using AttachmentId = QString;
 
 } // namespace ChatV2

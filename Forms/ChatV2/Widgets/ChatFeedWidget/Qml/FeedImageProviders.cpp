@@ -1,0 +1,152 @@
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
+
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/PixmapManipulation.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QUrl>
+#include <QUrlQuery>
+
+AvatarProvider::AvatarProvider(const ChatGlobalContext& context)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    , m_context(&context)
+{
+}
+
+AvatarProvider::AvatarProvider(const ChatGlobalContext* context)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    , m_context(context)
+{
+}
+
+QPixmap AvatarProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
+{
+    const QString displayName = m_context ? m_context->displayName(id) : QString();
+    return PixmapManipulation::Downscale(AvatarStorage::instance()->userAvatar(id, displayName, requestedSize));
+}
+
+FileExtentionProvider::FileExtentionProvider()
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+{
+}
+
+QPixmap FileExtentionProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
+{
+    QPixmap tile = AppUtils::Image::imageForExtention(id.isEmpty() ? QStringLiteral("?") : id);
+    if (requestedSize.isValid() && !requestedSize.isEmpty()) {
+        tile = tile.scaled(requestedSize * tile.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        tile.setDevicePixelRatio(AppUtils::Image::devicePixelRatio());
+    }
+    return PixmapManipulation::Downscale(tile);
+}
+
+MessageStatusProvider::MessageStatusProvider()
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+{
+}
+
+std::pair<int, bool> MessageStatusProvider::parseId(const QString& id)
+{
+    // The leading "?" of the id belongs to a throw-away first item of this made-up URL.
+    const QUrlQuery query(QUrl(QStringLiteral("image://messagestatus/foo") + id));
+    bool ok = false;
+    int status = query.queryItemValue(QStringLiteral("status")).toInt(&ok, 10);
+    if (!ok) {
+        status = 0;
+    }
+    return { status, query.queryItemValue(QStringLiteral("selected")) == QLatin1String("true") };
+}
+
+QPixmap MessageStatusProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
+{
+    const auto [status, selected] = parseId(id);
+    return PixmapManipulation::Downscale(
+        ImageHelpers::MessageStatusIndicator(static_cast<MessageStatus::Value>(status), selected, requestedSize));
+}
+
+namespace ImageHelpers {
+
+namespace {
+
+QString templateFor(MessageStatus::Value status)
+{
+    switch (status) {
+    case MessageStatus::Value::InProgress:
+        return QStringLiteral(":/Forms/ChatV2/qml/resources/clock_template.svg");
+    case MessageStatus::Value::Delivered:
+        return QStringLiteral(":/Forms/ChatV2/qml/resources/single_checkmark_template.svg");
+    case MessageStatus::Value::Received:
+    case MessageStatus::Value::Read:
+        return QStringLiteral(":/Forms/ChatV2/qml/resources/double_checkmark_template.svg");
+    default:
+        return {};
+    }
+}
+
+/// Every fill and stroke of @p svg in @p color, with the matching opacity attribute.
+QByteArray recolour(QByteArray svg, const QColor& color)
+{
+    QString text = QString::fromUtf8(svg);
+    static const QRegularExpression attribute(QStringLiteral(R"re((fill|stroke)="([^"]*)")re"));
+    const QString alpha = QString::number(color.alphaF(), 'g', 3);
+    QString out;
+    int last = 0;
+    auto it = attribute.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        out += text.midRef(last, match.capturedStart() - last);
+        const QString kind = match.captured(1);
+        if (match.captured(2) == QLatin1String("none")) {
+            out += match.captured(0);
+        } else {
+            out += QStringLiteral("%1=\"%2\" %1-opacity=\"%3\"").arg(kind, color.name(QColor::HexRgb), alpha);
+        }
+        last = match.capturedEnd();
+    }
+    out += text.midRef(last);
+    return out.toUtf8();
+}
+
+} // namespace
+
+QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const QSize& size)
+{
+    const QString path = templateFor(status);
+    const double ratio = AppUtils::Image::devicePixelRatio();
+    if (path.isEmpty()) {
+        QPixmap empty((size.isValid() ? size : QSize(1, 1)) * ratio);
+        empty.fill(Qt::transparent);
+        empty.setDevicePixelRatio(ratio);
+        return empty;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    ColorName role = status == MessageStatus::Value::Read ? ColorName::Accent : ColorName::TxtAlt;
+    if (selected) {
+        role = ColorName::FgSelected;
+    }
+    QSvgRenderer renderer(recolour(file.readAll(), ThemeManager::instance()->color(role)));
+    QSize target = renderer.defaultSize();
+    if (size.isValid() && !size.isEmpty()) {
+        target.scale(size, Qt::KeepAspectRatio);
+    }
+    QPixmap pixmap(target * ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace ImageHelpers

@@ -1,0 +1,157 @@
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
+
+#include "Application/ShellUi/QmlRegistration.h"
+#include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/QuickAudioPlayer.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/WidgetMouseTracker.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QAbstractItemModel>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickWidget>
+#include <QTimeZone>
+
+#include <memory>
+
+// At file scope: the resource functions are declared where Q_INIT_RESOURCE stands.
+static void initResources()
+{
+    Q_INIT_RESOURCE(MaerluneChatV2);
+    Q_INIT_RESOURCE(MaerluneChatV2ThirdParty);
+}
+
+namespace ChatFeedQml {
+
+namespace {
+
+/// What setUp leaves on the view's engine: the network policy and its factory (the engine
+/// does not own a factory; this holder, a child of the engine, outlives the engine's use of it).
+class EngineState : public QObject
+{
+public:
+    explicit EngineState(QQmlEngine* engine)
+        : QObject(engine)
+        , policy(QSharedPointer<FeedNetworkAccess::Policy>::create())
+        , factory(std::make_unique<FeedNetworkAccess::Factory>(policy))
+    {
+        setObjectName(QStringLiteral("ChatFeedQmlEngineState"));
+    }
+
+    QSharedPointer<FeedNetworkAccess::Policy> policy;
+    std::unique_ptr<FeedNetworkAccess::Factory> factory;
+};
+
+EngineState* stateOf(QQuickWidget& view)
+{
+    return view.engine()->findChild<EngineState*>(QStringLiteral("ChatFeedQmlEngineState"), Qt::FindDirectChildrenOnly);
+}
+
+void logErrors(const QList<QQmlError>& errors)
+{
+    for (const QQmlError& error : errors) {
+        qWarning().noquote() << "Chat feed:" << FeedNetworkAccess::redactWarning(error.toString());
+    }
+}
+
+} // namespace
+
+QUrl conversationFeedUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/ChatMessageFeed.qml"));
+}
+
+QUrl searchResultsFeedUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/SearchResultsFeed.qml"));
+}
+
+void registerQmlTypes()
+{
+    static bool added = false;
+    if (added) {
+        return;
+    }
+    added = true;
+    initResources();
+    QmlRegistration::add([] { qmlRegisterType<QuickAudioPlayer>("Kestrune.Multimedia", 1, 0, "AudioPlayer"); });
+}
+
+WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)
+{
+    registerQmlTypes();
+    QQmlEngine* engine = view.engine();
+    auto* state = new EngineState(engine);
+    engine->setNetworkAccessManagerFactory(state->factory.get());
+    // QML warnings may name attachment addresses, which carry the session id.
+    engine->setOutputWarningsToStandardError(false);
+    QObject::connect(engine, &QQmlEngine::warnings, engine, &logErrors);
+    engine->addImageProvider(QStringLiteral("icons"), new FileExtentionProvider);
+    engine->addImageProvider(QStringLiteral("messagestatus"), new MessageStatusProvider);
+    setAccount(view, context);
+
+    view.setMouseTracking(true);
+    view.setResizeMode(QQuickWidget::SizeRootObjectToView);
+    auto* tracker = new WidgetMouseTracker(&view, &view);
+
+    QQmlContext* root = view.rootContext();
+    root->setContextProperty(QStringLiteral("$QmlConnector"), setup.connector);
+    root->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
+    root->setContextProperty(QStringLiteral("$ModelController"), setup.modelController);
+    root->setContextProperty(QStringLiteral("$TimeZone"),
+        setup.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId()) : setup.timeZone);
+    root->setContextProperty(QStringLiteral("$MouseTracker"), tracker);
+    root->setContextProperty(QStringLiteral("$FocusHandler"), setup.focusHandler);
+    root->setContextProperty(QStringLiteral("$IsPinnedFeed"), setup.isPinnedFeed);
+    root->setContextProperty(QStringLiteral("$DevicePixelRatio"), AppUtils::Image::devicePixelRatio());
+    root->setContextProperty(QStringLiteral("$MessageInfoModel"), setup.messageInfoModel);
+    root->setContextProperty(QStringLiteral("$PagingController"), setup.pagingController);
+    root->setContextProperty(QStringLiteral("$IsDebugBuild"), false);
+    root->setContextProperty(QStringLiteral("$MessageModel"), setup.messageModel);
+    setChatProperties(view, -1, false);
+    return tracker;
+}
+
+void setAccount(QQuickWidget& view, const ChatGlobalContext* context)
+{
+    QQmlEngine* engine = view.engine();
+    if (engine->imageProvider(QStringLiteral("avatar"))) {
+        engine->removeImageProvider(QStringLiteral("avatar"));
+    }
+    engine->addImageProvider(QStringLiteral("avatar"), new AvatarProvider(context));
+    if (EngineState* state = stateOf(view)) {
+        FeedNetworkAccess::Account account;
+        if (context) {
+            const XIMSSConnectionInfo connection = context->ximssSession();
+            account.scheme = connection.currentProtocol();
+            account.host = connection.getServer();
+            account.port = connection.getRemotePort();
+        }
+        state->policy->setAccount(account);
+    }
+}
+
+void setChatProperties(QQuickWidget& view, ChatV2::MessageId unreadStartPosition, bool isSavedMessages)
+{
+    view.rootContext()->setContextProperty(QStringLiteral("$UnreadStartPosition"), unreadStartPosition);
+    view.rootContext()->setContextProperty(QStringLiteral("$IsSavedMessages"), isSavedMessages);
+}
+
+bool load(QQuickWidget& view, const QUrl& source)
+{
+    view.setSource(source);
+    if (view.status() == QQuickWidget::Error) {
+        logErrors(view.errors());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ChatFeedQml
