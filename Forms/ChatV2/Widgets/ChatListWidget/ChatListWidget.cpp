@@ -63,8 +63,8 @@ public:
             return QObject::eventFilter(watched, event);
         }
         QCoreApplication::postEvent(parent(),
-            new QKeyEvent(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                ushort(key->count())));
+            new QKeyEvent(
+                key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count())));
         return true;
     }
 };
@@ -193,9 +193,9 @@ void ChatListWidget::initList()
     m_selection = new QItemSelectionModel(m_proxy, this);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ChatListWidget::onSelectionChanged);
 
-    const QList<QPair<UnderlinedCounterButton*, Tab>> tabs = { { m_ui->btnShowActive, Tab::All },
-        { m_ui->btnShowGroups, Tab::Groups }, { m_ui->btnShowHidden, Tab::Hidden },
-        { m_ui->btnShowInvitations, Tab::Invitations } };
+    const QList<QPair<UnderlinedCounterButton*, Tab>> tabs
+        = { { m_ui->btnShowActive, Tab::All }, { m_ui->btnShowGroups, Tab::Groups },
+              { m_ui->btnShowHidden, Tab::Hidden }, { m_ui->btnShowInvitations, Tab::Invitations } };
     for (const auto& [button, tab] : tabs) {
         button->setProperty(TabFilterProperty, QVariant::fromValue(tab));
         const Tab value = tab;
@@ -269,8 +269,8 @@ void ChatListWidget::clearPlaceholder()
 
 void ChatListWidget::setTabCounter(Tab tab, qint64 count)
 {
-    for (UnderlinedCounterButton* button : { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden,
-             m_ui->btnShowInvitations }) {
+    for (UnderlinedCounterButton* button :
+        { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden, m_ui->btnShowInvitations }) {
         if (button->property(TabFilterProperty).value<Tab>() != tab) {
             continue;
         }
@@ -283,8 +283,8 @@ void ChatListWidget::setTabCounter(Tab tab, qint64 count)
 
 void ChatListWidget::setTabActive(Tab tab)
 {
-    for (UnderlinedCounterButton* button : { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden,
-             m_ui->btnShowInvitations }) {
+    for (UnderlinedCounterButton* button :
+        { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden, m_ui->btnShowInvitations }) {
         if (button->property(TabFilterProperty).value<Tab>() == tab) {
             button->click();
         }
@@ -293,8 +293,8 @@ void ChatListWidget::setTabActive(Tab tab)
 
 bool ChatListWidget::isTabActive(Tab tab) const
 {
-    for (UnderlinedCounterButton* button : { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden,
-             m_ui->btnShowInvitations }) {
+    for (UnderlinedCounterButton* button :
+        { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden, m_ui->btnShowInvitations }) {
         if (button->property(TabFilterProperty).value<Tab>() == tab) {
             return button->isChecked();
         }
@@ -402,8 +402,8 @@ bool ChatListWidget::focusNextPrevChild(bool next)
 
 bool ChatListWidget::confirm(const QString& text)
 {
-    return StyledMessageBox::question(this, QStringLiteral("Maerlune"), text, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::NoButton)
+    return StyledMessageBox::question(
+               this, QStringLiteral("Maerlune"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         == QMessageBox::Yes;
 }
 
