@@ -91,6 +91,22 @@ void typeAddress(QWidget* picker, const QString& address)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+/// The chat page's stand-in: a window whose whole area is the conversation area the pages cover.
+struct PageHost
+{
+    explicit PageHost(const QSize& size)
+    {
+        window.resize(size);
+        area = new QWidget(&window);
+        area->setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&window); }
+
+    QWidget window;
+    QWidget* area;
+};
+
 /// What createGroup carried.
 struct Created
 {
@@ -214,6 +230,13 @@ private Q_SLOTS:
         QTest::keyClick(nameField(&form), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), nameField(&form));
         QVERIFY(form.findChild<QFrame*>(QStringLiteral("frameList"))->isVisible());
+        // The user is no member of the new group: the rows offer no removal, wherever clicked.
+        auto* list = form.findChild<QListView*>(QStringLiteral("listView"));
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        for (const QPoint& at : { QPoint(row.right() - 17, row.center().y()), row.center() }) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(form.users().size(), 2);
 
         GroupChatCreateWidget empty(&context);
         empty.setUsers({});
@@ -273,12 +296,10 @@ private Q_SLOTS:
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());
-        QWidget parent;
-        parent.resize(900, 700);
-        auto* host = new QWidget(&parent);
-        host->setGeometry(0, 0, 900, 700);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        PageHost page(QSize(900, 700));
+        QWidget& parent = page.window;
+        QWidget* host = page.area;
+        QVERIFY(page.exposed());
 
         QPointer<CreateGroupController> controller(
             new CreateGroupController(alice.bridge.get(), host, { user("bob") }, &parent));
@@ -337,12 +358,10 @@ private Q_SLOTS:
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());
-        QWidget parent;
-        parent.resize(800, 600);
-        auto* host = new QWidget(&parent);
-        host->setGeometry(0, 0, 800, 600);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        PageHost page(QSize(800, 600));
+        QWidget& parent = page.window;
+        QWidget* host = page.area;
+        QVERIFY(page.exposed());
         auto controller = std::make_unique<CreateGroupController>(alice.bridge.get(), host, QList<QString>(), &parent);
         QList<Created>& created = *record(controller.get());
         QSignalSpy finished(controller.get(), &CreateGroupController::finished);
@@ -370,12 +389,10 @@ private Q_SLOTS:
         // alice's bridge before she signs in: the agent is not connected.
         Account alice(*m_server);
         alice.start();
-        QWidget parent;
-        parent.resize(800, 600);
-        auto* host = new QWidget(&parent);
-        host->setGeometry(0, 0, 800, 600);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        PageHost page(QSize(800, 600));
+        QWidget& parent = page.window;
+        QWidget* host = page.area;
+        QVERIFY(page.exposed());
         auto controller = std::make_unique<CreateGroupController>(alice.bridge.get(), host, QList<QString>(), &parent);
         QList<Created>& created = *record(controller.get());
         QTRY_COMPARE(pages(parent).size(), 1);
@@ -486,12 +503,10 @@ private Q_SLOTS:
                 typeAddress(&panel, QStringLiteral("dave@example.test"));
                 save(panel, "invite-chosen");
             }
-            QWidget parent;
-            parent.resize(900, 700);
-            auto* host = new QWidget(&parent);
-            host->setGeometry(0, 0, 900, 700);
-            parent.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&parent));
+            PageHost page(QSize(900, 700));
+            QWidget& parent = page.window;
+            QWidget* host = page.area;
+            QVERIFY(page.exposed());
             CreateGroupController controller(alice.bridge.get(), host, {}, &parent);
             QTRY_COMPARE(pages(parent).size(), 1);
             WidgetPage* first = pages(parent).at(0);
