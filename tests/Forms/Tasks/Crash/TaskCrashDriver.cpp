@@ -18,6 +18,7 @@
 // "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "TOLD
 // <title>" for a notice of the task module to the user, "EXITED" when the program has ended.
 
+#include "../../../Support/CrashDriver.h"
 #include "TaskCrashPlan.h"
 
 #include "Agent/AgentManager.h"
@@ -29,21 +30,14 @@
 #include "Tasks/TaskManager.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -52,13 +46,7 @@ using namespace TasksUi;
 
 namespace {
 
-int g_report = STDOUT_FILENO;
-
-void say(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    [[maybe_unused]] const ssize_t written = ::write(g_report, bytes.constData(), size_t(bytes.size()));
-}
+using CrashDriver::say;
 
 const QStringList ActionTables = { QStringLiteral("UserAction_Publish"), QStringLiteral("UserAction_Cancel"),
     QStringLiteral("UserAction_Move"), QStringLiteral("UserAction_Decline"), QStringLiteral("UserAction_Accept") };
@@ -309,40 +297,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TaskCrashDriver"));
-    QCommandLineParser parser;
-    const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("The test server's port."), QStringLiteral("port"));
-    const QCommandLineOption dirOption(
-        QStringLiteral("dir"), QStringLiteral("The client's folder."), QStringLiteral("dir"));
-    const QCommandLineOption modeOption(
-        QStringLiteral("mode"), QStringLiteral("queue or replay."), QStringLiteral("mode"));
-    const QCommandLineOption reportOption(
-        QStringLiteral("report"), QStringLiteral("The file for the lines."), QStringLiteral("file"));
-    const QCommandLineOption killOption(QStringLiteral("kill-at"),
-        QStringLiteral("Killed at the N-th action between its change and its row."), QStringLiteral("n"));
-    parser.addOptions({ portOption, dirOption, modeOption, reportOption, killOption });
-    parser.process(app);
-    const int killAt = parser.value(killOption).toInt();
-    if (killAt > 0) {
-        // Every stored action passes the kill point once, on the pool's one thread.
-        OfflineJournal::setKillPoint([killAt, passed = std::make_shared<std::atomic_int>(0)]() {
-            if (++*passed == killAt) {
-                ::raise(SIGKILL);
-            }
-        });
-    }
-    if (parser.isSet(reportOption)) {
-        const int report
-            = ::open(QFile::encodeName(parser.value(reportOption)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (report >= 0) {
-            g_report = report;
-        }
-    }
+    const CrashDriver::Options options = CrashDriver::start(app);
     Tasks::TaskManager::registerPlugin();
     int status = 0;
     {
-        Driver driver(parser.value(modeOption) == QLatin1String("queue"), quint16(parser.value(portOption).toUInt()),
-            parser.value(dirOption));
+        Driver driver(options.mode == QLatin1String("queue"), options.port, options.dir);
         if (!driver.start()) {
             say(QStringLiteral("NOTICE the task module did not start"));
             return 2;

@@ -1,0 +1,53 @@
+// The contacts client killed (SIGKILL) again and again while it replays sixty changes queued
+// offline (new contacts, edits, removals, an edit and then a removal of one contact, a new one
+// and then its edit), with its session restored or, after a server restart, a new one; and the
+// deterministic case of a save or removal the server carried out while its answer was held
+// back 3 s and the client killed after 1 s. In the end the server holds each card once, as
+// planned, the client's rows match it and no journal row is left (ContactCrashHarness.h; the
+// long rounds are bench_contactcrash).
+
+#include "../../Agent/Support/AgentTestSupport.h"
+#include "ContactCrashHarness.h"
+
+class TestContactCrashConsistency : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.start()); }
+
+    void aKilledReplayLosesNoChangeAndDoesNoneTwice_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("kills");
+        QTest::addColumn<bool>("newSessions");
+        QTest::addColumn<QString>("delayedTag");
+        QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString();
+        QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString();
+        QTest::newRow("save answered after the kill") << quint32(5) << 0 << false << QStringLiteral("contactAppend");
+        QTest::newRow("removal answered after the kill") << quint32(8) << 0 << false << QStringLiteral("messageRemove");
+    }
+    void aKilledReplayLosesNoChangeAndDoesNoneTwice()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, kills);
+        QFETCH(bool, newSessions);
+        QFETCH(QString, delayedTag);
+        m_server.reset();
+        ContactCrash::Harness harness(m_server.server, QStringLiteral(CONTACT_CRASH_DRIVER));
+        ContactCrash::Harness::Round how;
+        how.seed = seed;
+        how.kills = kills;
+        how.newSessions = newSessions;
+        how.delayedTag = delayedTag;
+        const CrashTest::Tally tally = harness.round(how);
+        qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
+        QVERIFY(delayedTag.isEmpty() || tally.kills == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContactCrashConsistency)
+#include "tst_contactcrashconsistency.moc"

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the headless crash drivers share (the programs a crash-consistency test starts, kills
+// with SIGKILL at random moments and starts again): their common command line, the report
+// lines written one write each (the test reads whole lines while they are written, and a kill
+// leaves no half-buffered line behind), and the kill point of the offline journal.
+//
+//   <driver> --port P --dir D --mode M [--report FILE] [--kill-at N]
+//
+// --kill-at N raises SIGKILL at the N-th change journalled, between its object write and its
+// journal row (inside their one transaction). A driver ends its run with the line "EXITED".
+
+#include "Database/OfflineChangeReplay.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace CrashDriver {
+
+inline int& reportDescriptor()
+{
+    static int descriptor = STDOUT_FILENO;
+    return descriptor;
+}
+
+/// Writes @p line to the report in one write.
+inline void say(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(reportDescriptor(), bytes.constData(), size_t(bytes.size()));
+}
+
+/// The common command line of a driver.
+struct Options
+{
+    quint16 port = 0;
+    QString dir;
+    QString mode;
+    int killAt = 0;
+    QStringList extra; ///< the values of the driver's own options, in the order given
+};
+
+/// Reads the common options (and @p own, whose values land in Options::extra), opens the
+/// report, and arms the kill point when --kill-at is given.
+inline Options start(QCoreApplication& app, const QList<QCommandLineOption>& own = {})
+{
+    QCommandLineParser parser;
+    const QCommandLineOption port(
+        QStringLiteral("port"), QStringLiteral("The test server's port."), QStringLiteral("port"));
+    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("The client's folder."), QStringLiteral("dir"));
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("What the run does."), QStringLiteral("mode"));
+    const QCommandLineOption report(
+        QStringLiteral("report"), QStringLiteral("The file for the lines."), QStringLiteral("file"));
+    const QCommandLineOption kill(QStringLiteral("kill-at"),
+        QStringLiteral("Killed at the N-th change between its object and its journal row."), QStringLiteral("n"));
+    parser.addOptions({ port, dir, mode, report, kill });
+    parser.addOptions(own);
+    parser.process(app);
+    Options options;
+    options.port = quint16(parser.value(port).toUInt());
+    options.dir = parser.value(dir);
+    options.mode = parser.value(mode);
+    options.killAt = parser.value(kill).toInt();
+    for (const QCommandLineOption& option : own) {
+        options.extra << parser.value(option);
+    }
+    if (parser.isSet(report)) {
+        const int descriptor
+            = ::open(QFile::encodeName(parser.value(report)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (descriptor >= 0) {
+            reportDescriptor() = descriptor;
+        }
+    }
+    if (options.killAt > 0) {
+        // Every journalled change passes the kill point once, on the thread that writes it.
+        OfflineJournal::setKillPoint([killAt = options.killAt, passed = std::make_shared<std::atomic_int>(0)]() {
+            if (++*passed == killAt) {
+                ::raise(SIGKILL);
+            }
+        });
+    }
+    return options;
+}
+
+} // namespace CrashDriver
