@@ -4,6 +4,8 @@
 // child processes: a run with its report, started, killed at a random moment and awaited, and
 // a restart of the loopback server (every session ends, the synchronisation IDs it gave go).
 
+#include <XimssTestServer/Fault.h>
+#include <XimssTestServer/RecordedRequest.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -14,9 +16,11 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace CrashTest {
@@ -185,6 +189,135 @@ inline void restartServer(XimssTest::XimssTestServer& server)
     for (const QString& id : qAsConst(ids)) {
         server.endSession(id);
     }
+}
+
+/// How a round disturbs the replay.
+struct Round
+{
+    quint32 seed = 1;
+    int kills = 4; ///< kills at random moments, each after 1..11 changes sent
+    bool newSessions = false; ///< the server restarts after each kill
+    /// The deterministic case instead: the reply to the first request of this tag is held
+    /// back 3 s, and the client killed 1 s after the server took it.
+    QString delayedTag;
+};
+
+/// A module's part of a round.
+struct Module
+{
+    QString driver; ///< its crash driver (modes sync, queue, replay; see CrashDriver.h)
+    QStringList changeTags; ///< the requests that change the server's copy
+    std::function<bool()> seed; ///< the server's start; false when it cannot be made
+    std::function<bool()> queuedUnchanged; ///< the server untouched by the offline queueing
+    std::function<void(const QString& dir, Tally& tally)> verify; ///< the end, against the plan
+};
+
+/// The requests of @p tag the server received.
+inline int requestsOf(const XimssTest::XimssTestServer& server, const QString& tag)
+{
+    int count = 0;
+    for (const auto& request : server.requests()) {
+        for (const auto& element : request.ximssRequests()) {
+            count += element.name() == tag ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+/// The notices and set-up faults a run reported.
+inline void collect(const Run& run, Tally& tally)
+{
+    const QStringList told = run.saidStarting(QStringLiteral("TOLD"));
+    tally.notices += told.size();
+    tally.problems << told << run.saidStarting(QStringLiteral("NOTICE"));
+}
+
+/// One round: the server seeded, the driver's sync and offline queueing, then replays killed
+/// as @p how says, with the session restored or (after a server restart) a new one, a last
+/// replay to its end, and the module's check of the end.
+inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, const Round& how)
+{
+    Tally tally;
+    tally.rounds = 1;
+    QTemporaryDir dir;
+    server.clearScriptsAndFaults();
+    if (!dir.isValid() || !module.seed()) {
+        tally.problems << QStringLiteral("no start");
+        ++tally.hangs;
+        return tally;
+    }
+    int runs = 0;
+    for (const QString& mode : { QStringLiteral("sync"), QStringLiteral("queue") }) {
+        auto run = start(module.driver, dir.path(), server.port(), mode, ++runs);
+        const QString last = mode == QLatin1String("sync") ? QStringLiteral("DONE") : QStringLiteral("QUEUED");
+        if (!QTest::qWaitFor([&]() { return !run->saidStarting(last).isEmpty(); }, 60000) || !run->ended(30000)) {
+            tally.problems << mode + QStringLiteral(" did not end: ") + run->lines().join(QLatin1String(" / "));
+            ++tally.hangs;
+            return tally;
+        }
+        collect(*run, tally);
+    }
+    if (!module.queuedUnchanged()) {
+        tally.problems << QStringLiteral("queued offline, but the server changed");
+    }
+
+    int changes = 0;
+    const auto connection = QObject::connect(&server, &XimssTest::XimssTestServer::requestReceived,
+        [&changes, &module](const XimssTest::RecordedRequest& request) {
+            for (const auto& element : request.ximssRequests()) {
+                changes += module.changeTags.contains(element.name()) ? 1 : 0;
+            }
+        });
+    QRandomGenerator random(how.seed);
+    if (!how.delayedTag.isEmpty()) {
+        server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(how.delayedTag));
+        auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
+        const int before = requestsOf(server, how.delayedTag);
+        if (QTest::qWaitFor([&]() { return requestsOf(server, how.delayedTag) > before; }, 60000)) {
+            QTest::qWait(1000); // the server has acted; its answer is 2 s away
+            tally.kills += replay->killSoon(random, 1) ? 1 : 0;
+        } else {
+            tally.problems << QStringLiteral("no %1 reached the server").arg(how.delayedTag);
+        }
+        collect(*replay, tally);
+    }
+    for (int kill = 0; kill < how.kills; ++kill) {
+        auto replay = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
+        const int until = changes + int(random.bounded(1, 12));
+        if (!QTest::qWaitFor([&]() { return changes >= until || replay->said(QStringLiteral("DONE")); }, 60000)) {
+            tally.problems << QStringLiteral("a replay sent nothing for a minute");
+        }
+        if (replay->said(QStringLiteral("DONE"))) {
+            replay->ended(30000);
+            collect(*replay, tally);
+            break;
+        }
+        if (replay->killSoon(random)) {
+            ++tally.kills;
+        }
+        collect(*replay, tally);
+        if (how.newSessions) {
+            restartServer(server);
+        }
+    }
+    auto last = start(module.driver, dir.path(), server.port(), QStringLiteral("replay"), ++runs);
+    if (!QTest::qWaitFor([&]() { return last->said(QStringLiteral("DONE")); }, 120000) || !last->ended(30000)) {
+        ++tally.hangs;
+        const QStringList left = last->saidStarting(QStringLiteral("LEFT"));
+        tally.problems << QStringLiteral("the last replay did not end (%1)").arg(left.value(left.size() - 1));
+        last->process.kill();
+        last->ended(10000);
+    }
+    collect(*last, tally);
+    QObject::disconnect(connection);
+    server.clearScriptsAndFaults();
+    module.verify(dir.path(), tally);
+    if (!tally.clean()) {
+        // The client's files and logs, to look into.
+        dir.setAutoRemove(false);
+        tally.problems << QStringLiteral("the client's folder is kept: ") + dir.path();
+    }
+    return tally;
 }
 
 } // namespace CrashTest

@@ -37,99 +37,17 @@ public:
     {
     }
 
-    /// How a round disturbs the replay.
-    struct Round
-    {
-        quint32 seed = 1;
-        int kills = 4; ///< kills at random moments, each after 1..11 changes sent
-        bool newSessions = false; ///< the server restarts after each kill
-        /// The deterministic case instead: the reply to the first request of this tag is held
-        /// back 3 s, and the client killed 1 s after the server took it.
-        QString delayedTag;
-    };
+    using Round = CrashTest::Round;
 
     Tally round(const Round& how)
     {
-        Tally tally;
-        tally.rounds = 1;
-        QTemporaryDir dir;
-        if (!dir.isValid() || !seed()) {
-            tally.problems << QStringLiteral("no start");
-            ++tally.hangs;
-            return tally;
-        }
-        int runs = 0;
-        for (const QString& mode : { QStringLiteral("sync"), QStringLiteral("queue") }) {
-            auto run = CrashTest::start(m_driver, dir.path(), m_server.port(), mode, ++runs);
-            const QString last = mode == QLatin1String("sync") ? QStringLiteral("DONE") : QStringLiteral("QUEUED");
-            if (!QTest::qWaitFor([&]() { return !run->saidStarting(last).isEmpty(); }, 60000) || !run->ended(30000)) {
-                tally.problems << mode + QStringLiteral(" did not end: ") + run->lines().join(QLatin1String(" / "));
-                ++tally.hangs;
-                return tally;
-            }
-            tally.problems << run->saidStarting(QStringLiteral("NOTICE"));
-            tally.notices += run->saidStarting(QStringLiteral("TOLD")).size();
-        }
-        if (serverNames().size() != Seeded) {
-            tally.problems << QStringLiteral("queued offline, but the server changed");
-        }
-
-        int changes = 0;
-        QString firstTaken;
-        const auto connection = QObject::connect(&m_server, &XimssTest::XimssTestServer::requestReceived,
-            [&changes](const XimssTest::RecordedRequest& request) {
-                for (const auto& element : request.ximssRequests()) {
-                    if (element.name() == QLatin1String("contactAppend")
-                        || element.name() == QLatin1String("messageRemove")) {
-                        ++changes;
-                    }
-                }
-            });
-        QRandomGenerator random(how.seed);
-        if (!how.delayedTag.isEmpty()) {
-            m_server.injectFault(XimssTest::Fault::delay(3000).on(XimssTest::Endpoint::Sync).forTag(how.delayedTag));
-            auto replay = CrashTest::start(m_driver, dir.path(), m_server.port(), QStringLiteral("replay"), ++runs);
-            const int before = requestsOf(how.delayedTag);
-            if (QTest::qWaitFor([&]() { return requestsOf(how.delayedTag) > before; }, 60000)) {
-                QTest::qWait(1000); // the server has acted; its answer is 2 s away
-                tally.kills += replay->killSoon(random, 1) ? 1 : 0;
-            } else {
-                tally.problems << QStringLiteral("no %1 reached the server").arg(how.delayedTag);
-            }
-            collect(*replay, tally);
-        }
-        for (int kill = 0; kill < how.kills; ++kill) {
-            auto replay = CrashTest::start(m_driver, dir.path(), m_server.port(), QStringLiteral("replay"), ++runs);
-            const int until = changes + int(random.bounded(1, 12));
-            if (!QTest::qWaitFor([&]() { return changes >= until || replay->said(QStringLiteral("DONE")); }, 60000)) {
-                tally.problems << QStringLiteral("a replay sent nothing for a minute");
-            }
-            if (replay->said(QStringLiteral("DONE"))) {
-                replay->ended(30000);
-                collect(*replay, tally);
-                break;
-            }
-            if (replay->killSoon(random)) {
-                ++tally.kills;
-            }
-            collect(*replay, tally);
-            if (how.newSessions) {
-                CrashTest::restartServer(m_server);
-            }
-        }
-        auto last = CrashTest::start(m_driver, dir.path(), m_server.port(), QStringLiteral("replay"), ++runs);
-        if (!QTest::qWaitFor([&]() { return last->said(QStringLiteral("DONE")); }, 120000) || !last->ended(30000)) {
-            ++tally.hangs;
-            const QStringList left = last->saidStarting(QStringLiteral("LEFT"));
-            tally.problems << QStringLiteral("the last replay did not end (%1)").arg(left.value(left.size() - 1));
-            last->process.kill();
-            last->ended(10000);
-        }
-        collect(*last, tally);
-        QObject::disconnect(connection);
-        m_server.clearScriptsAndFaults();
-        verify(dir.path(), tally);
-        return tally;
+        CrashTest::Module module;
+        module.driver = m_driver;
+        module.changeTags = QStringList { QStringLiteral("contactAppend"), QStringLiteral("messageRemove") };
+        module.seed = [this]() { return seed(); };
+        module.queuedUnchanged = [this]() { return serverNames().size() == Seeded; };
+        module.verify = [this](const QString& dir, Tally& tally) { verify(dir, tally); };
+        return CrashTest::runRound(m_server, module, how);
     }
 
 private:
@@ -162,17 +80,6 @@ private:
         return ok;
     }
 
-    int requestsOf(const QString& tag) const
-    {
-        int count = 0;
-        for (const auto& request : m_server.requests()) {
-            for (const auto& element : request.ximssRequests()) {
-                count += element.name() == tag ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
     /// The cards' names (their subjects) on the server.
     QStringList serverNames()
     {
@@ -186,13 +93,6 @@ private:
         });
         names.sort();
         return names;
-    }
-
-    static void collect(CrashTest::Run& run, Tally& tally)
-    {
-        const QStringList told = run.saidStarting(QStringLiteral("TOLD"));
-        tally.notices += told.size();
-        tally.problems << told << run.saidStarting(QStringLiteral("NOTICE"));
     }
 
     static QStringList rows(const QString& file, const QString& sql)

@@ -1,0 +1,185 @@
+// A headless mail rule client for the mail rule crash-consistency runs: alice's real agent,
+// mail manager and rule manager on the mail database under --dir, driven from the command line
+// (see CrashDriver.h). The harness starts it, kills it at random moments and starts it again;
+// all it knows between two runs is what the client itself keeps on disk.
+//
+//   --mode sync     signs in; "DONE" once the rules are listed, read and cached
+//   --mode queue    offline: makes the plan's changes (RuleCrashPlan.h); "QUEUED <journal rows>"
+//   --mode replay   signs in; the journal is replayed after the listing; "DONE" once no row is
+//                   left and the listing has ended
+//
+// Report lines besides: "LEFT <journal rows>" every 100 ms while replaying, "TOLD <header>:
+// <text>" for each notice of the mail module to the user, "EXITED" at the end.
+
+#include "../../../Support/CrashDriver.h"
+#include "RuleCrashPlan.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
+#include "Database/NotificationError.h"
+#include "Mail/MailManager.h"
+#include "Mail/RuleService/MailRuleManager.h"
+#include "Storage/StorageManager.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <memory>
+
+using CrashDriver::say;
+using Kestrune::Environment::XIMSSAgent;
+using namespace RuleCrashPlan;
+
+namespace {
+
+class Driver : public QObject
+{
+public:
+    explicit Driver(const CrashDriver::Options& options)
+        : m_mode(options.mode)
+    {
+        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
+        m_accounts.setDatabaseName(QDir(options.dir).filePath(QStringLiteral("accounts.db")));
+        m_mail = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail"));
+        m_mail.setDatabaseName(QDir(options.dir).filePath(QStringLiteral("mail.db")));
+        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
+            && AgentManager::instance()->init(options.dir, false) && m_mail.open()
+            && QSqlQuery(m_mail).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), options.port);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setSSL(false);
+        m_agent = std::make_unique<XIMSSAgent>(m_accounts, info);
+        m_agent->initializeAccountData(info);
+        m_manager = m_agent->getPlugin<MailManager>();
+    }
+    ~Driver() override { m_agent.reset(); }
+
+    bool start()
+    {
+        if (!m_ok || !m_manager) {
+            return false;
+        }
+        m_manager->setDbEngine(m_mail);
+        m_manager->initialize();
+        m_rules = m_manager->mailRuleManager();
+        if (!m_rules) {
+            return false;
+        }
+        connect(m_manager, &FolderManager::error, this, [](const NotificationError& notice) {
+            say(QStringLiteral("TOLD ") + notice.header() + QStringLiteral(": ") + notice.text());
+        });
+        if (m_mode == QLatin1String("queue")) {
+            QTimer::singleShot(0, this, [this]() { queuePlan(); });
+            return true;
+        }
+        connect(m_rules, &MailRuleManager::requestMailRulesFinished, this, [this]() { m_listed = true; });
+        m_agent->prepareState();
+        auto* tick = new QTimer(this);
+        connect(tick, &QTimer::timeout, this, [this]() { check(); });
+        tick->start(100);
+        return true;
+    }
+
+private:
+    int journalRows() const
+    {
+        QSqlQuery query(m_mail);
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM MailRules_OfflineChanges")) || !query.next()) {
+            return -1;
+        }
+        return query.value(0).toInt();
+    }
+
+    void queuePlan()
+    {
+        for (int step = 0; step < Steps; ++step) {
+            const QString seeded = seedName(seededOf(step));
+            switch (kindOf(step)) {
+            case Kind::Add: {
+                auto rule = QSharedPointer<MailRule>::create(QStringLiteral("New ") + two(step), MailRule::Priority::_5);
+                rule->addCondition(
+                    MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, rule->name()));
+                rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("Junk")));
+                m_rules->addMailRule(rule);
+                break;
+            }
+            case Kind::Rename:
+                m_rules->renameMailRule(seeded, QStringLiteral("Renamed ") + two(seededOf(step)));
+                break;
+            case Kind::Remove:
+                m_rules->removeMailRule(seeded);
+                break;
+            case Kind::Priority:
+                m_rules->updatePriority(seeded, MailRule::Priority::Highest);
+                break;
+            case Kind::ChainRename:
+                m_rules->renameMailRule(seeded, QStringLiteral("Passing ") + two(seededOf(step)));
+                break;
+            case Kind::ChainRemove:
+                m_rules->removeMailRule(QStringLiteral("Passing ") + two(seededOf(step)));
+                break;
+            }
+        }
+        say(QStringLiteral("QUEUED %1").arg(journalRows()));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+    void check()
+    {
+        if (m_finished) {
+            return;
+        }
+        const int rows = journalRows();
+        if (m_mode == QLatin1String("replay")) {
+            say(QStringLiteral("LEFT %1").arg(rows));
+        }
+        const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_listed && rows == 0;
+        // Settled for half a second: an answer may still be on its way back.
+        m_idleTicks = idle ? m_idleTicks + 1 : 0;
+        if (m_idleTicks >= 5) {
+            m_finished = true;
+            say(QStringLiteral("DONE"));
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    }
+
+    QString m_mode;
+    bool m_ok = false;
+    QSqlDatabase m_accounts;
+    QSqlDatabase m_mail;
+    std::unique_ptr<XIMSSAgent> m_agent;
+    MailManager* m_manager = nullptr;
+    MailRuleManager* m_rules = nullptr;
+    int m_idleTicks = 0;
+    bool m_listed = false;
+    bool m_finished = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("RuleCrashDriver"));
+    const CrashDriver::Options options = CrashDriver::start(app);
+    StorageManager::registerPlugin();
+    MailManager::registerPlugin();
+    int status = 0;
+    {
+        Driver driver(options);
+        if (!driver.start()) {
+            say(QStringLiteral("NOTICE the mail module did not start"));
+            return 2;
+        }
+        status = app.exec();
+    }
+    say(QStringLiteral("EXITED"));
+    return status;
+}

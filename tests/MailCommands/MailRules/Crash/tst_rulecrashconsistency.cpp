@@ -1,0 +1,60 @@
+// The mail rule client killed (SIGKILL) again and again while it replays forty changes made
+// offline (new rules, renames, removals, priorities, a rename and then a removal of one rule),
+// with its session restored or, after a server restart, a new one; and the deterministic case
+// of a rename or removal the server carried out while its answer was held back 3 s and the
+// client killed after 1 s. In the end the server holds the rules as planned, the client's
+// cache matches it and no journal row is left (RuleCrashHarness.h; the long rounds are
+// bench_modulecrash).
+
+#include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "RuleCrashHarness.h"
+
+class TestRuleCrashConsistency : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.start()); }
+
+    void aKilledReplayLosesNoChangeAndDoesNoneTwice_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("kills");
+        QTest::addColumn<bool>("newSessions");
+        QTest::addColumn<QString>("delayedTag");
+        QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString();
+        QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString();
+        QTest::newRow("rename answered after the kill") << quint32(5) << 0 << false << QStringLiteral("ruleRename");
+        QTest::newRow("removal answered after the kill") << quint32(8) << 0 << false << QStringLiteral("ruleRemove");
+    }
+    void aKilledReplayLosesNoChangeAndDoesNoneTwice()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, kills);
+        QFETCH(bool, newSessions);
+        QFETCH(QString, delayedTag);
+        m_server.reset();
+        RuleCrash::Harness harness(m_server.server, QStringLiteral(RULE_CRASH_DRIVER));
+        RuleCrash::Harness::Round how;
+        how.seed = seed;
+        how.kills = kills;
+        how.newSessions = newSessions;
+        how.delayedTag = delayedTag;
+        const CrashTest::Tally tally = harness.round(how);
+        qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
+        if (!delayedTag.isEmpty()) {
+            // Open: after a kill while the server's answer to the renames was held back, the
+            // removals of the rules renamed just before (R24..R26 renamed, then removed) leave
+            // the journal unsent in the next run; the rows name the rule by its local id, which
+            // another rule holds by then.
+            QEXPECT_FAIL("", "a removal queued behind a rename the server did before the kill is lost", Continue);
+        }
+        QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
+        QVERIFY(delayedTag.isEmpty() || tally.kills == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRuleCrashConsistency)
+#include "tst_rulecrashconsistency.moc"
