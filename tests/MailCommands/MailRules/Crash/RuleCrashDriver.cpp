@@ -103,7 +103,8 @@ private:
             const QString seeded = seedName(seededOf(step));
             switch (kindOf(step)) {
             case Kind::Add: {
-                auto rule = QSharedPointer<MailRule>::create(QStringLiteral("New ") + two(step), MailRule::Priority::_5);
+                auto rule
+                    = QSharedPointer<MailRule>::create(QStringLiteral("New ") + two(step), MailRule::Priority::_5);
                 rule->addCondition(
                     MailRule::Condition::create(QStringLiteral("Subject"), ConditionOperator::Is, rule->name()));
                 rule->addAction(MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("Junk")));

@@ -38,8 +38,8 @@ public:
     {
         CrashTest::Module module;
         module.driver = m_driver;
-        module.changeTags = QStringList { QStringLiteral("ruleSet"), QStringLiteral("ruleRename"), QStringLiteral("ruleRemove"),
-            QStringLiteral("ruleUpdate") };
+        module.changeTags = QStringList { QStringLiteral("ruleSet"), QStringLiteral("ruleRename"),
+            QStringLiteral("ruleRemove"), QStringLiteral("ruleUpdate") };
         module.seed = [this]() { return seed(); };
         module.queuedUnchanged = [this]() { return serverRules().size() == Seeded; };
         module.verify = [this](const QString& dir, Tally& tally) { verify(dir, tally); };
@@ -134,7 +134,8 @@ private:
             QStringList sent;
             for (const auto& request : m_server.requests()) {
                 for (const auto& element : request.ximssRequests()) {
-                    if (element.name() == QLatin1String("ruleRename") || element.name() == QLatin1String("ruleRemove")) {
+                    if (element.name() == QLatin1String("ruleRename")
+                        || element.name() == QLatin1String("ruleRemove")) {
                         sent << element.name() + QLatin1Char(' ') + element.attribute(QStringLiteral("name"))
                                 + QLatin1Char(' ') + element.attribute(QStringLiteral("newName"));
                     }
@@ -144,7 +145,8 @@ private:
         }
         // Rules are keyed by name on the server: one cannot be there twice.
         const QString database = QDir(dir).filePath(QStringLiteral("client/mail.db"));
-        const int journal = rows(database, QStringLiteral("SELECT COUNT(*) FROM MailRules_OfflineChanges")).value(0).toInt();
+        const int journal
+            = rows(database, QStringLiteral("SELECT COUNT(*) FROM MailRules_OfflineChanges")).value(0).toInt();
         const QStringList unsynced
             = rows(database, QStringLiteral("SELECT Name || ' ' || ObjectState FROM MailRules WHERE ObjectState <> 5"));
         tally.stuck += journal + unsynced.size();

@@ -24,10 +24,10 @@ enum class Kind { Add, Rename, Remove, Priority, ChainRename, ChainRemove };
 
 inline Kind kindOf(int step)
 {
-    return step < 10 ? Kind::Add
-        : step < 18  ? Kind::Rename
-        : step < 26  ? Kind::Remove
-        : step < 34  ? Kind::Priority
+    return step < 10           ? Kind::Add
+        : step < 18            ? Kind::Rename
+        : step < 26            ? Kind::Remove
+        : step < 34            ? Kind::Priority
         : (step - 34) % 2 == 0 ? Kind::ChainRename
                                : Kind::ChainRemove;
 }
