@@ -8,8 +8,8 @@
 //
 // scale 1: per module (contacts, mail rules), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
-// 1 s (contacts: save, removal; mail rules: rename, removal); 0.1 for a try. Run it under cmake/run-with-secret-service.sh (the drivers keep their
-// sessions in the desktop's secret store).
+// 1 s (contacts: save, removal; mail rules: rename, removal); 0.1 for a try. Run it under
+// cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
 
 #include "../../tests/MailCommands/MailRules/Crash/RuleCrashHarness.h"
 #include "../../tests/Management/Contacts/Crash/ContactCrashHarness.h"

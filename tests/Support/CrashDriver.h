@@ -10,11 +10,17 @@
 // --kill-at N raises SIGKILL at the N-th change journalled, between its object write and its
 // journal row (inside their one transaction). A driver ends its run with the line "EXITED".
 
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/XIMSSAgent.h"
 #include "Database/OfflineChangeReplay.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <atomic>
@@ -88,6 +94,73 @@ inline Options start(QCoreApplication& app, const QList<QCommandLineOption>& own
         });
     }
     return options;
+}
+
+/// alice's account in the driver's folder: the accounts database, the registry of module
+/// databases there, and her agent (not signed in) on the test server's port.
+class Account
+{
+public:
+    explicit Account(const Options& options)
+    {
+        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
+        m_accounts.setDatabaseName(QDir(options.dir).filePath(QStringLiteral("accounts.db")));
+        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
+            && AgentManager::instance()->init(options.dir, false);
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), options.port);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setSSL(false);
+        m_agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(m_accounts, info);
+        m_agent->initializeAccountData(info);
+    }
+    ~Account() { m_agent.reset(); }
+    Account(const Account&) = delete;
+    Account& operator=(const Account&) = delete;
+
+    bool ok() const { return m_ok; }
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent.get(); }
+    /// Ends the agent before the rest (its modules' threads may hold the driver's objects).
+    void end() { m_agent.reset(); }
+
+private:
+    QSqlDatabase m_accounts;
+    std::unique_ptr<Kestrune::Environment::XIMSSAgent> m_agent;
+    bool m_ok = false;
+};
+
+/// Whether a replay has settled: idle (signed in, nothing left) for half a second of 100 ms
+/// ticks, so that an answer still on its way back is not missed.
+class Settling
+{
+public:
+    bool settled(bool idle)
+    {
+        m_ticks = idle ? m_ticks + 1 : 0;
+        return m_ticks >= 5;
+    }
+
+private:
+    int m_ticks = 0;
+};
+
+/// Runs @p Driver (made from the options; start() false when its module did not start) until
+/// the application quits, then says "EXITED".
+template <typename Driver>
+int run(QCoreApplication& app, const Options& options, const QString& module)
+{
+    int status = 0;
+    {
+        Driver driver(options);
+        if (!driver.start()) {
+            say(QStringLiteral("NOTICE the %1 module did not start").arg(module));
+            return 2;
+        }
+        status = app.exec();
+    }
+    say(QStringLiteral("EXITED"));
+    return status;
 }
 
 } // namespace CrashDriver

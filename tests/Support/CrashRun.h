@@ -241,6 +241,7 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
     tally.rounds = 1;
     QTemporaryDir dir;
     server.clearScriptsAndFaults();
+    server.clearRequests();
     if (!dir.isValid() || !module.seed()) {
         tally.problems << QStringLiteral("no start");
         ++tally.hangs;

@@ -21,17 +21,13 @@
 #include "../../../Support/CrashDriver.h"
 #include "TaskCrashPlan.h"
 
-#include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/TaskManager.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,34 +50,25 @@ const QStringList ActionTables = { QStringLiteral("UserAction_Publish"), QString
 class Driver : public QObject
 {
 public:
-    Driver(bool queue, quint16 port, const QString& dir)
-        : m_queue(queue)
-        , m_dir(dir)
+    explicit Driver(const CrashDriver::Options& options)
+        : m_queue(options.mode == QLatin1String("queue"))
+        , m_account(options)
+        , m_agent(m_account.agent())
     {
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
-        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-        m_accounts.setDatabaseName(QDir(dir).filePath(QStringLiteral("accounts.db")));
-        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
-            && AgentManager::instance()->init(dir, false);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setSSL(false);
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts, info);
-        m_agent->initializeAccountData(info);
         m_manager = m_agent->getPlugin<Tasks::TaskManager>();
     }
     ~Driver() override
     {
         m_bridge.reset();
         m_pool.waitForDone();
-        m_agent.reset();
+        m_account.end();
     }
 
     bool start()
     {
-        if (!m_ok || !m_manager) {
+        if (!m_account.ok() || !m_manager) {
             return false;
         }
         m_manager->initialize();
@@ -260,9 +247,7 @@ private:
         }
         const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished() && queued.isEmpty()
             && storedRows() == failed.size();
-        // Settled for half a second: a stored action may still be on its way back.
-        m_idleTicks = idle ? m_idleTicks + 1 : 0;
-        if (m_idleTicks >= 5) {
+        if (m_settling.settled(idle)) {
             finish(QStringLiteral("DONE"));
         }
     }
@@ -275,18 +260,16 @@ private:
     }
 
     bool m_queue;
-    QString m_dir;
-    bool m_ok = false;
+    CrashDriver::Account m_account;
+    XIMSSAgent* m_agent = nullptr;
     QThreadPool m_pool;
-    QSqlDatabase m_accounts;
     QSqlDatabase m_peek;
-    std::unique_ptr<XIMSSAgent> m_agent;
     Tasks::TaskManager* m_manager = nullptr;
     std::unique_ptr<TaskManagerBridge> m_bridge;
     QSet<QString> m_reportedFailures;
     /// The actions an earlier, killed queueing stored.
     QSet<QString> m_kept;
-    int m_idleTicks = 0;
+    CrashDriver::Settling m_settling;
     bool m_queued = false;
     bool m_finished = false;
 };
@@ -299,15 +282,5 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("TaskCrashDriver"));
     const CrashDriver::Options options = CrashDriver::start(app);
     Tasks::TaskManager::registerPlugin();
-    int status = 0;
-    {
-        Driver driver(options.mode == QLatin1String("queue"), options.port, options.dir);
-        if (!driver.start()) {
-            say(QStringLiteral("NOTICE the task module did not start"));
-            return 2;
-        }
-        status = app.exec();
-    }
-    say(QStringLiteral("EXITED"));
-    return status;
+    return CrashDriver::run<Driver>(app, options, QStringLiteral("task"));
 }

@@ -14,22 +14,17 @@
 #include "../../../Support/CrashDriver.h"
 #include "RuleCrashPlan.h"
 
-#include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
 #include "Mail/MailManager.h"
 #include "Mail/RuleService/MailRuleManager.h"
 #include "Storage/StorageManager.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
-
-#include <memory>
 
 using CrashDriver::say;
 using Kestrune::Environment::XIMSSAgent;
@@ -42,24 +37,15 @@ class Driver : public QObject
 public:
     explicit Driver(const CrashDriver::Options& options)
         : m_mode(options.mode)
+        , m_account(options)
+        , m_agent(m_account.agent())
     {
-        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-        m_accounts.setDatabaseName(QDir(options.dir).filePath(QStringLiteral("accounts.db")));
         m_mail = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mail"));
         m_mail.setDatabaseName(QDir(options.dir).filePath(QStringLiteral("mail.db")));
-        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
-            && AgentManager::instance()->init(options.dir, false) && m_mail.open()
-            && QSqlQuery(m_mail).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(
-            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), options.port);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setSSL(false);
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts, info);
-        m_agent->initializeAccountData(info);
+        m_ok = m_account.ok() && m_mail.open() && QSqlQuery(m_mail).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         m_manager = m_agent->getPlugin<MailManager>();
     }
-    ~Driver() override { m_agent.reset(); }
+    ~Driver() override { m_account.end(); }
 
     bool start()
     {
@@ -141,10 +127,7 @@ private:
         if (m_mode == QLatin1String("replay")) {
             say(QStringLiteral("LEFT %1").arg(rows));
         }
-        const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_listed && rows == 0;
-        // Settled for half a second: an answer may still be on its way back.
-        m_idleTicks = idle ? m_idleTicks + 1 : 0;
-        if (m_idleTicks >= 5) {
+        if (m_settling.settled(m_agent->state() == XIMSSAgent::Authorized && m_listed && rows == 0)) {
             m_finished = true;
             say(QStringLiteral("DONE"));
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -152,13 +135,13 @@ private:
     }
 
     QString m_mode;
+    CrashDriver::Account m_account;
+    XIMSSAgent* m_agent = nullptr;
     bool m_ok = false;
-    QSqlDatabase m_accounts;
     QSqlDatabase m_mail;
-    std::unique_ptr<XIMSSAgent> m_agent;
     MailManager* m_manager = nullptr;
     MailRuleManager* m_rules = nullptr;
-    int m_idleTicks = 0;
+    CrashDriver::Settling m_settling;
     bool m_listed = false;
     bool m_finished = false;
 };
@@ -172,15 +155,5 @@ int main(int argc, char** argv)
     const CrashDriver::Options options = CrashDriver::start(app);
     StorageManager::registerPlugin();
     MailManager::registerPlugin();
-    int status = 0;
-    {
-        Driver driver(options);
-        if (!driver.start()) {
-            say(QStringLiteral("NOTICE the mail module did not start"));
-            return 2;
-        }
-        status = app.exec();
-    }
-    say(QStringLiteral("EXITED"));
-    return status;
+    return CrashDriver::run<Driver>(app, options, QStringLiteral("mail"));
 }

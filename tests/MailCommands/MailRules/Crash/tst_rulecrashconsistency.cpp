@@ -44,12 +44,20 @@ private Q_SLOTS:
         how.delayedTag = delayedTag;
         const CrashTest::Tally tally = harness.round(how);
         qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
-        if (!delayedTag.isEmpty()) {
-            // Open: after a kill while the server's answer to the renames was held back, the
-            // removals of the rules renamed just before (R24..R26 renamed, then removed) leave
-            // the journal unsent in the next run; the rows name the rule by its local id, which
-            // another rule holds by then.
-            QEXPECT_FAIL("", "a removal queued behind a rename the server did before the kill is lost", Continue);
+        if (!delayedTag.isEmpty() && !tally.clean()) {
+            // Open, now and then (5 of 10 rounds of the long run): after a kill while the
+            // server's answer to the renames was held back, the removals of the rules renamed
+            // just before (R24..R26 renamed, then removed) leave the journal unsent in the next
+            // run. Anything else found is a fault all the same.
+            bool onlyThat = tally.twice == 0 && tally.stuck == 0 && tally.hangs == 0 && tally.notices == 0;
+            for (const QString& problem : tally.problems) {
+                onlyThat = onlyThat
+                    && (problem.contains(QLatin1String("Passing ")) || problem.startsWith(QLatin1String("renames and"))
+                        || problem.startsWith(QLatin1String("the client's folder is kept")));
+            }
+            if (onlyThat) {
+                QSKIP("open: a removal queued behind a rename the server did before the kill was lost");
+            }
         }
         QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
         QVERIFY(delayedTag.isEmpty() || tally.kills == 1);

@@ -15,8 +15,6 @@
 #include "../../../Support/CrashDriver.h"
 #include "ContactCrashPlan.h"
 
-#include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Contacts/Books/AddressBook.h"
@@ -25,16 +23,12 @@
 #include "Contacts/ContactsDatabase.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Database/NotificationError.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Contacts/AddressPeer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
-
-#include <memory>
 
 using CrashDriver::say;
 using Kestrune::Environment::XIMSSAgent;
@@ -45,32 +39,23 @@ namespace {
 class Driver : public QObject
 {
 public:
-    Driver(const CrashDriver::Options& options)
+    explicit Driver(const CrashDriver::Options& options)
         : m_mode(options.mode)
+        , m_account(options)
+        , m_agent(m_account.agent())
     {
-        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-        m_accounts.setDatabaseName(QDir(options.dir).filePath(QStringLiteral("accounts.db")));
-        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
-            && AgentManager::instance()->init(options.dir, false);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(
-            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), options.port);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setSSL(false);
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts, info);
-        m_agent->initializeAccountData(info);
         m_contacts = m_agent->getPlugin<ContactsManager>();
         m_book = m_contacts ? qobject_cast<AddressBook*>(m_contacts->getAddressBook()) : nullptr;
     }
-    ~Driver() override { m_agent.reset(); }
+    ~Driver() override { m_account.end(); }
 
     bool start()
     {
-        if (!m_ok || !m_contacts || !m_book) {
+        if (!m_account.ok() || !m_contacts || !m_book) {
             return false;
         }
         m_contacts->initialize();
-        connect(m_agent.get(), &XIMSSAgent::error, this, [](const NotificationError& notice) {
+        connect(m_agent, &XIMSSAgent::error, this, [](const NotificationError& notice) {
             say(QStringLiteral("TOLD ") + notice.header() + QStringLiteral(": ") + notice.text());
         });
         if (m_mode == QLatin1String("queue")) {
@@ -184,10 +169,7 @@ private:
         }
         AddressBookReader* reader = m_book->readerOf(Book);
         const bool read = m_read && reader && reader->folder()->getState() == Kestrune::Mail::Mailbox::Loaded;
-        const bool idle = m_agent->state() == XIMSSAgent::Authorized && read && rows == 0;
-        // Settled for half a second: an answer may still be on its way back.
-        m_idleTicks = idle ? m_idleTicks + 1 : 0;
-        if (m_idleTicks >= 5) {
+        if (m_settling.settled(m_agent->state() == XIMSSAgent::Authorized && read && rows == 0)) {
             m_finished = true;
             say(QStringLiteral("DONE"));
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -195,13 +177,12 @@ private:
     }
 
     QString m_mode;
-    bool m_ok = false;
-    QSqlDatabase m_accounts;
-    std::unique_ptr<XIMSSAgent> m_agent;
+    CrashDriver::Account m_account;
+    XIMSSAgent* m_agent = nullptr;
     ContactsManager* m_contacts = nullptr;
     AddressBook* m_book = nullptr;
+    CrashDriver::Settling m_settling;
     int m_step = 0;
-    int m_idleTicks = 0;
     bool m_read = false;
     bool m_finished = false;
 };
@@ -215,15 +196,5 @@ int main(int argc, char** argv)
     const CrashDriver::Options options = CrashDriver::start(app);
     ContactsDatabase::registerAccountPreparation();
     AddressBook::registerBooks();
-    int status = 0;
-    {
-        Driver driver(options);
-        if (!driver.start()) {
-            say(QStringLiteral("NOTICE the contacts module did not start"));
-            return 2;
-        }
-        status = app.exec();
-    }
-    say(QStringLiteral("EXITED"));
-    return status;
+    return CrashDriver::run<Driver>(app, options, QStringLiteral("contacts"));
 }

@@ -4,7 +4,7 @@
 // deterministic case of a save or removal the server carried out while its answer was held
 // back 3 s and the client killed after 1 s. In the end the server holds each card once, as
 // planned, the client's rows match it and no journal row is left (ContactCrashHarness.h; the
-// long rounds are bench_contactcrash).
+// long rounds are bench_modulecrash).
 
 #include "../../Agent/Support/AgentTestSupport.h"
 #include "ContactCrashHarness.h"
