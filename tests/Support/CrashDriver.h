@@ -13,6 +13,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
@@ -22,10 +23,12 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -42,6 +45,20 @@ inline void say(const QString& line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
     [[maybe_unused]] const ssize_t written = ::write(reportDescriptor(), bytes.constData(), size_t(bytes.size()));
+}
+
+/// The report line of a notice of the client to the user: "TOLD <header>: <text>".
+inline void told(const NotificationError& notice)
+{
+    say(QStringLiteral("TOLD ") + notice.header() + QStringLiteral(": ") + notice.text());
+}
+
+/// Runs @p check every 100 ms while @p owner lives.
+inline void every100ms(QObject* owner, std::function<void()> check)
+{
+    auto* tick = new QTimer(owner);
+    QObject::connect(tick, &QTimer::timeout, owner, std::move(check));
+    tick->start(100);
 }
 
 /// The common command line of a driver.

@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -112,6 +114,65 @@ inline void compareNames(const QStringList& expected, const QStringList& found, 
                 extra << it.key();
             }
         }
+    }
+}
+
+/// The first column of @p sql's rows on the SQLite file @p file (read through a connection of
+/// the test's own); "error" for a statement that fails.
+inline QStringList column(const QString& file, const QString& sql)
+{
+    QStringList values;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crash-run"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (!query.exec(sql)) {
+                values << QStringLiteral("error");
+            }
+            while (query.next()) {
+                values << query.value(0).toString();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("crash-run"));
+    return values;
+}
+
+/// The server's side against the plan: a planned object missing or one left that the plan
+/// changed or removed is a change lost, one there more often a change applied twice.
+inline void tallyServer(const QStringList& planned, const QStringList& onServer, Tally& tally)
+{
+    QStringList missing;
+    QStringList extra;
+    QStringList doubled;
+    compareNames(planned, onServer, missing, extra, doubled);
+    tally.lost += missing.size() + extra.size();
+    tally.twice += doubled.size();
+    for (const QString& name : missing) {
+        tally.problems << QStringLiteral("lost on the server: ") + name;
+    }
+    for (const QString& name : extra) {
+        tally.problems << QStringLiteral("left on the server: ") + name;
+    }
+    for (const QString& name : doubled) {
+        tally.problems << QStringLiteral("twice on the server: ") + name;
+    }
+}
+
+/// The client's rows against the server's side: each one missing, not on the server or
+/// doubled is stale.
+inline void tallyLocal(const QStringList& onServer, const QStringList& local, Tally& tally)
+{
+    QStringList missing;
+    QStringList extra;
+    QStringList doubled;
+    compareNames(onServer, local, missing, extra, doubled);
+    tally.stale += missing.size() + extra.size() + doubled.size();
+    if (!(missing.isEmpty() && extra.isEmpty() && doubled.isEmpty())) {
+        tally.problems << QStringLiteral("local rows: missing %1, not on the server %2, doubled %3")
+                              .arg(missing.join(QLatin1Char(',')), extra.join(QLatin1Char(',')),
+                                  doubled.join(QLatin1Char(',')));
     }
 }
 
@@ -319,6 +380,38 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
         tally.problems << QStringLiteral("the client's folder is kept: ") + dir.path();
     }
     return tally;
+}
+
+/// The rows of a module's CI test: kills with the session restored, kills with new sessions,
+/// and the deterministic case for each of @p delayedTags (its answer held back 3 s, the client
+/// killed after 1 s), named by @p delayedNames.
+inline void addRoundRows(const QStringList& delayedTags, const QStringList& delayedNames)
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("kills");
+    QTest::addColumn<bool>("newSessions");
+    QTest::addColumn<QString>("delayedTag");
+    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString();
+    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString();
+    for (int i = 0; i < delayedTags.size(); ++i) {
+        QTest::newRow(qPrintable(delayedNames.value(i) + QStringLiteral(" answered after the kill")))
+            << quint32(5 + i) << 0 << false << delayedTags.at(i);
+    }
+}
+
+/// The Round of the current row of addRoundRows().
+inline Round currentRound()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, kills);
+    QFETCH(bool, newSessions);
+    QFETCH(QString, delayedTag);
+    Round how;
+    how.seed = seed;
+    how.kills = kills;
+    how.newSessions = newSessions;
+    how.delayedTag = delayedTag;
+    return how;
 }
 
 } // namespace CrashTest

@@ -79,15 +79,12 @@ public:
             }
             m_kept = *kept;
         }
-        connect(m_manager, &FolderManager::error, this,
-            [](const NotificationError& notice) { say(QStringLiteral("TOLD ") + notice.header()); });
+        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
         m_bridge = std::make_unique<TaskManagerBridge>(m_manager, &m_pool);
         if (m_kept.isEmpty()) {
             m_agent->prepareState();
         }
-        auto* tick = new QTimer(this);
-        connect(tick, &QTimer::timeout, this, [this]() { check(); });
-        tick->start(100);
+        CrashDriver::every100ms(this, [this]() { check(); });
         return true;
     }
 

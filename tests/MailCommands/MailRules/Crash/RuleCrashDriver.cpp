@@ -58,18 +58,14 @@ public:
         if (!m_rules) {
             return false;
         }
-        connect(m_manager, &FolderManager::error, this, [](const NotificationError& notice) {
-            say(QStringLiteral("TOLD ") + notice.header() + QStringLiteral(": ") + notice.text());
-        });
+        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
         if (m_mode == QLatin1String("queue")) {
             QTimer::singleShot(0, this, [this]() { queuePlan(); });
             return true;
         }
         connect(m_rules, &MailRuleManager::requestMailRulesFinished, this, [this]() { m_listed = true; });
         m_agent->prepareState();
-        auto* tick = new QTimer(this);
-        connect(tick, &QTimer::timeout, this, [this]() { check(); });
-        tick->start(100);
+        CrashDriver::every100ms(this, [this]() { check(); });
         return true;
     }
 

@@ -15,8 +15,6 @@
 #include <XimssTestServer/XmlElement.h>
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace RuleCrash {
 
@@ -96,41 +94,13 @@ private:
         return found;
     }
 
-    static QStringList rows(const QString& file, const QString& sql)
-    {
-        QStringList values;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rule-crash"));
-            db.setDatabaseName(file);
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (!query.exec(sql)) {
-                    values << QStringLiteral("error");
-                }
-                while (query.next()) {
-                    values << query.value(0).toString();
-                }
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("rule-crash"));
-        return values;
-    }
-
     void verify(const QString& dir, Tally& tally)
     {
-        QStringList missing;
-        QStringList extra;
-        QStringList doubled;
+        // Rules are keyed by name on the server: one cannot be there twice.
         const QStringList onServer = serverRules();
-        CrashTest::compareNames(expectedRules(), onServer, missing, extra, doubled);
-        tally.lost += missing.size() + extra.size();
-        for (const QString& rule : missing) {
-            tally.problems << QStringLiteral("lost on the server: ") + rule;
-        }
-        for (const QString& rule : extra) {
-            tally.problems << QStringLiteral("left on the server: ") + rule;
-        }
-        if (!missing.isEmpty() || !extra.isEmpty()) {
+        const int lostBefore = tally.lost;
+        CrashTest::tallyServer(expectedRules(), onServer, tally);
+        if (tally.lost > lostBefore) {
             QStringList sent;
             for (const auto& request : m_server.requests()) {
                 for (const auto& element : request.ximssRequests()) {
@@ -143,30 +113,22 @@ private:
             }
             tally.problems << QStringLiteral("renames and removals sent: ") + sent.join(QLatin1String(", "));
         }
-        // Rules are keyed by name on the server: one cannot be there twice.
         const QString database = QDir(dir).filePath(QStringLiteral("client/mail.db"));
-        const int journal
-            = rows(database, QStringLiteral("SELECT COUNT(*) FROM MailRules_OfflineChanges")).value(0).toInt();
-        const QStringList unsynced
-            = rows(database, QStringLiteral("SELECT Name || ' ' || ObjectState FROM MailRules WHERE ObjectState <> 5"));
+        const int journal = CrashTest::column(database, QStringLiteral("SELECT COUNT(*) FROM MailRules_OfflineChanges"))
+                                .value(0)
+                                .toInt();
+        const QStringList unsynced = CrashTest::column(
+            database, QStringLiteral("SELECT Name || ' ' || ObjectState FROM MailRules WHERE ObjectState <> 5"));
         tally.stuck += journal + unsynced.size();
         if (journal + unsynced.size() > 0) {
             tally.problems << QStringLiteral("%1 journal rows; rules not in step: %2")
                                   .arg(journal)
                                   .arg(unsynced.join(QLatin1String(", ")));
         }
-        QStringList cached = rows(database, QStringLiteral("SELECT Name || ' ' || Priority FROM MailRules"));
+        QStringList cached
+            = CrashTest::column(database, QStringLiteral("SELECT Name || ' ' || Priority FROM MailRules"));
         cached.sort();
-        QStringList localMissing;
-        QStringList localExtra;
-        QStringList localDoubled;
-        CrashTest::compareNames(onServer, cached, localMissing, localExtra, localDoubled);
-        tally.stale += localMissing.size() + localExtra.size() + localDoubled.size();
-        if (!(localMissing.isEmpty() && localExtra.isEmpty() && localDoubled.isEmpty())) {
-            tally.problems << QStringLiteral("cached rules: missing %1, not on the server %2, doubled %3")
-                                  .arg(localMissing.join(QLatin1Char(',')), localExtra.join(QLatin1Char(',')),
-                                      localDoubled.join(QLatin1Char(',')));
-        }
+        CrashTest::tallyLocal(onServer, cached, tally);
     }
 
     XimssTest::XimssTestServer& m_server;

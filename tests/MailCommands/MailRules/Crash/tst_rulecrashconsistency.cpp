@@ -20,29 +20,16 @@ private Q_SLOTS:
 
     void aKilledReplayLosesNoChangeAndDoesNoneTwice_data()
     {
-        QTest::addColumn<quint32>("seed");
-        QTest::addColumn<int>("kills");
-        QTest::addColumn<bool>("newSessions");
-        QTest::addColumn<QString>("delayedTag");
-        QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString();
-        QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString();
-        QTest::newRow("rename answered after the kill") << quint32(5) << 0 << false << QStringLiteral("ruleRename");
-        QTest::newRow("removal answered after the kill") << quint32(8) << 0 << false << QStringLiteral("ruleRemove");
+        CrashTest::addRoundRows({ QStringLiteral("ruleRename"), QStringLiteral("ruleRemove") },
+            { QStringLiteral("rename"), QStringLiteral("removal") });
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {
-        QFETCH(quint32, seed);
-        QFETCH(int, kills);
-        QFETCH(bool, newSessions);
-        QFETCH(QString, delayedTag);
         m_server.reset();
-        RuleCrash::Harness harness(m_server.server, QStringLiteral(RULE_CRASH_DRIVER));
-        RuleCrash::Harness::Round how;
-        how.seed = seed;
-        how.kills = kills;
-        how.newSessions = newSessions;
-        how.delayedTag = delayedTag;
-        const CrashTest::Tally tally = harness.round(how);
+        const CrashTest::Round how = CrashTest::currentRound();
+        const QString& delayedTag = how.delayedTag;
+        const CrashTest::Tally tally
+            = RuleCrash::Harness(m_server.server, QStringLiteral(RULE_CRASH_DRIVER)).round(how);
         qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
         if (!delayedTag.isEmpty() && !tally.clean()) {
             // Open, now and then (5 of 10 rounds of the long run): after a kill while the

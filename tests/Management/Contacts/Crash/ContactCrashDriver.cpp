@@ -55,18 +55,14 @@ public:
             return false;
         }
         m_contacts->initialize();
-        connect(m_agent, &XIMSSAgent::error, this, [](const NotificationError& notice) {
-            say(QStringLiteral("TOLD ") + notice.header() + QStringLiteral(": ") + notice.text());
-        });
+        connect(m_agent, &XIMSSAgent::error, this, &CrashDriver::told);
         if (m_mode == QLatin1String("queue")) {
             QTimer::singleShot(0, this, [this]() { next(); });
             return true;
         }
         connect(m_book, &FolderManager::finishedReadingMailbox, this, [this]() { m_read = true; });
         m_agent->prepareState();
-        auto* tick = new QTimer(this);
-        connect(tick, &QTimer::timeout, this, [this]() { check(); });
-        tick->start(100);
+        CrashDriver::every100ms(this, [this]() { check(); });
         return true;
     }
 

@@ -10,18 +10,12 @@
 #include "ContactCrashPlan.h"
 
 #include <XimssTestServer/ContactStore.h>
-#include <XimssTestServer/Fault.h>
 #include <XimssTestServer/MailStore.h>
-#include <XimssTestServer/RecordedRequest.h>
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 #include <XimssTestServer/XmlElement.h>
 
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QDir>
 
 namespace ContactCrash {
 
@@ -95,75 +89,32 @@ private:
         return names;
     }
 
-    static QStringList rows(const QString& file, const QString& sql)
-    {
-        QStringList values;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("contact-crash"));
-            db.setDatabaseName(file);
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (!query.exec(sql)) {
-                    values << QStringLiteral("error");
-                }
-                while (query.next()) {
-                    values << query.value(0).toString();
-                }
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("contact-crash"));
-        return values;
-    }
-
     void verify(const QString& dir, Tally& tally)
     {
-        QStringList missing;
-        QStringList extra;
-        QStringList doubled;
-        CrashTest::compareNames(expectedNames(), serverNames(), missing, extra, doubled);
-        // A card the plan changed or removed that is still there, or one missing: a change lost.
-        tally.lost += missing.size() + extra.size();
-        tally.twice += doubled.size();
-        for (const QString& name : missing) {
-            tally.problems << QStringLiteral("lost on the server: ") + name;
-        }
-        for (const QString& name : extra) {
-            tally.problems << QStringLiteral("left on the server: ") + name;
-        }
-        for (const QString& name : doubled) {
-            tally.problems << QStringLiteral("twice on the server: ") + name;
-        }
+        const QStringList onServer = serverNames();
+        CrashTest::tallyServer(expectedNames(), onServer, tally);
         const QString database = QDir(dir).filePath(QStringLiteral("client/alice@example.test_contacts.db"));
-        const int journal
-            = rows(database, QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")).value(0).toInt()
-            + rows(database, QStringLiteral("SELECT COUNT(*) FROM AddressGroupPeer_OfflineChanges")).value(0).toInt();
-        const int errors
-            = rows(database, QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE ObjectState = 8")).value(0).toInt();
+        const auto count
+            = [&database](const QString& sql) { return CrashTest::column(database, sql).value(0).toInt(); };
+        const int journal = count(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges"))
+            + count(QStringLiteral("SELECT COUNT(*) FROM AddressGroupPeer_OfflineChanges"));
+        const int errors = count(QStringLiteral("SELECT COUNT(*) FROM AddressBook WHERE ObjectState = 8"));
         tally.stuck += journal + errors;
         if (journal + errors > 0) {
             tally.problems << QStringLiteral("%1 journal rows, %2 rows in error").arg(journal).arg(errors);
         }
-        QStringList local = rows(database, QStringLiteral("SELECT DisplayName FROM AddressBook"));
-        local.sort();
-        QStringList localMissing;
-        QStringList localExtra;
-        QStringList localDoubled;
-        CrashTest::compareNames(serverNames(), local, localMissing, localExtra, localDoubled);
-        tally.stale += localMissing.size() + localExtra.size() + localDoubled.size();
-        if (!(localMissing.isEmpty() && localExtra.isEmpty() && localDoubled.isEmpty())) {
-            QStringList states;
-            for (const QString& name : localExtra + localDoubled) {
-                states << name + QLatin1Char(' ')
-                        + rows(database,
-                            QStringLiteral("SELECT group_concat(ObjectState) FROM AddressBook WHERE DisplayName = '%1'")
-                                .arg(name))
-                              .join(QLatin1Char(','));
-            }
-            tally.problems
-                << QStringLiteral("local rows (with their states): %1").arg(states.join(QLatin1String("; ")));
-            tally.problems << QStringLiteral("local rows: missing %1, not on the server %2, doubled %3")
-                                  .arg(localMissing.join(QLatin1Char(',')), localExtra.join(QLatin1Char(',')),
-                                      localDoubled.join(QLatin1Char(',')));
+        QStringList local = CrashTest::column(
+            database, QStringLiteral("SELECT DisplayName || ' (state ' || ObjectState || ')' FROM AddressBook"));
+        // The states go with the names into the findings, not into the comparison.
+        QStringList names;
+        for (const QString& row : local) {
+            names << row.section(QStringLiteral(" (state "), 0, 0);
+        }
+        names.sort();
+        const int before = tally.stale;
+        CrashTest::tallyLocal(onServer, names, tally);
+        if (tally.stale > before) {
+            tally.problems << QStringLiteral("local rows with their states: ") + local.join(QLatin1String(", "));
         }
     }
 

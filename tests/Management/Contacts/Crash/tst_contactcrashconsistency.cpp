@@ -20,32 +20,18 @@ private Q_SLOTS:
 
     void aKilledReplayLosesNoChangeAndDoesNoneTwice_data()
     {
-        QTest::addColumn<quint32>("seed");
-        QTest::addColumn<int>("kills");
-        QTest::addColumn<bool>("newSessions");
-        QTest::addColumn<QString>("delayedTag");
-        QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString();
-        QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString();
-        QTest::newRow("save answered after the kill") << quint32(5) << 0 << false << QStringLiteral("contactAppend");
-        QTest::newRow("removal answered after the kill") << quint32(8) << 0 << false << QStringLiteral("messageRemove");
+        CrashTest::addRoundRows({ QStringLiteral("contactAppend"), QStringLiteral("messageRemove") },
+            { QStringLiteral("save"), QStringLiteral("removal") });
     }
     void aKilledReplayLosesNoChangeAndDoesNoneTwice()
     {
-        QFETCH(quint32, seed);
-        QFETCH(int, kills);
-        QFETCH(bool, newSessions);
-        QFETCH(QString, delayedTag);
         m_server.reset();
-        ContactCrash::Harness harness(m_server.server, QStringLiteral(CONTACT_CRASH_DRIVER));
-        ContactCrash::Harness::Round how;
-        how.seed = seed;
-        how.kills = kills;
-        how.newSessions = newSessions;
-        how.delayedTag = delayedTag;
-        const CrashTest::Tally tally = harness.round(how);
+        const CrashTest::Round how = CrashTest::currentRound();
+        const CrashTest::Tally tally
+            = ContactCrash::Harness(m_server.server, QStringLiteral(CONTACT_CRASH_DRIVER)).round(how);
         qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
-        QVERIFY(delayedTag.isEmpty() || tally.kills == 1);
+        QVERIFY(how.delayedTag.isEmpty() || tally.kills == 1);
     }
 };
 
