@@ -43,6 +43,7 @@ private Q_SLOTS:
                         || problem.startsWith(QLatin1String("the client's folder is kept")));
             }
             if (onlyThat) {
+                qInfo().noquote() << tally.problems.join(QLatin1String("\n")).left(3000);
                 QSKIP("open: a removal queued behind a rename the server did before the kill was lost");
             }
         }

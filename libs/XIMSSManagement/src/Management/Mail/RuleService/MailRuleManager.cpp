@@ -522,19 +522,27 @@ void MailRuleManager::noteOnServer(const QString& goneName, const QSharedPointer
 void MailRuleManager::applyReplayedRemove(const QString& name)
 {
     QMutexLocker locker(&m_lock);
+    noteOnServer(name, nullptr);
     const MailRules::Rule held = m_localRules.at(name);
     if (!tablesReady()
         || !inTransaction([&]() { return removeLocalMailRule(name, held ? held->id() : MailRule::InvalidId); })) {
         KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
         return;
     }
-    noteOnServer(name, nullptr);
     m_localRules.removeBy(name);
 }
 
 void MailRuleManager::applyReplayedRename(const QString& oldName, const QString& newName)
 {
     QMutexLocker locker(&m_lock);
+    // The server has it under its new name whether or not this cache still holds the rule (a
+    // rule renamed and then removed here is in no table, its removal still to go out).
+    const MailRules::Rule listed = m_serverRules.at(oldName);
+    if (listed) {
+        auto renamed = QSharedPointer<MailRule>::create(*listed);
+        renamed->setName(newName);
+        noteOnServer(oldName, renamed);
+    }
     // The cache took the new name when the rename was made.
     const bool renamedHere = !m_localRules.contains(oldName);
     const MailRules::Rule rule = renamedHere ? m_localRules.at(newName) : m_localRules.at(oldName);
@@ -543,7 +551,9 @@ void MailRuleManager::applyReplayedRename(const QString& oldName, const QString&
     }
     rule->setName(newName);
     markReplayed(rule);
-    noteOnServer(oldName, rule);
+    if (!listed) {
+        noteOnServer(oldName, rule);
+    }
     updateLocalMailRule(rule, renamedHere ? QString() : oldName);
     m_localRules.removeBy(oldName);
     m_localRules.update(rule);
