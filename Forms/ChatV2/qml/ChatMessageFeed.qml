@@ -1,2 +1,291 @@
 import QtQuick 2.15
-Rectangle { }
+import QtQuick.Controls 2.15 as Controls
+import "utils"
+import "components"
+import "components/contextMenu"
+import "components/actionBar"
+import "utils/DateUtils.js" as DateUtils
+
+// The conversation and pinned-message feed.
+Rectangle {
+    id: feedRoot
+    objectName: "feedRoot"
+    color: ThemeManager.backgroundLight
+
+    property var hoveredRow: null
+    property alias list: list
+    property alias scrollButton: scrollButton
+    property alias messageMenu: messageMenu
+    property alias linkMenu: linkMenu
+    property alias selectionMenu: selectionMenu
+    property alias actionBar: actionBar
+    property int unreadCount: 0
+
+    function refreshUnread() {
+        unreadCount = list.model && list.model.unreadCount ? list.model.unreadCount() : 0
+    }
+
+    // The row under a global point, or null.
+    function rowAt(globalPos) {
+        var p = list.mapFromGlobal(globalPos.x, globalPos.y)
+        return list.itemAt(p.x + list.contentX, p.y + list.contentY)
+    }
+
+    function updateHover(pos) {
+        if (scrollBar.active)
+            return
+        var row = pos.x < 0 ? null : rowAt(pos)
+        var hover = row ? row.messageContains(pos.x, pos.y) : false
+        if (!row) {
+            if (hoveredRow)
+                hoveredRow.hasHover = false
+            hoveredRow = null
+            return
+        }
+        if (row !== hoveredRow) {
+            if (hoveredRow)
+                hoveredRow.hasHover = false
+            row.hasHover = hover
+            hoveredRow = row
+        } else if (row.hasHover !== hover) {
+            row.hasHover = hover
+        }
+    }
+
+    function jumpToEndOrUnread() {
+        if (!list.model)
+            return
+        var index = list.model.firstUnreadIndex()
+        list.assumeAtEnd = index === -1
+        if (index === -1) {
+            list.watchContentHeight = true
+            list.positionViewAtEnd()
+        } else {
+            Qt.callLater(function () { list.positionViewAtIndex(index, ListView.Center) })
+        }
+    }
+
+    function jumpToRowAndHighlight(row) {
+        list.assumeAtEnd = false
+        list.positionViewAtIndex(row, ListView.Center)
+        list.currentIndex = row
+        if (list.currentItem)
+            list.currentItem.highlight()
+        list.currentIndex = -1
+    }
+    function jumpToId(id) {
+        if (list.model)
+            jumpToRowAndHighlight(list.model.messageItemIndex(id))
+    }
+    function jumpToIdAndHighlight(id) { jumpToId(id) }
+
+    // Menus (their rules and items are in the menu files).
+    function getContextMenu(pos, hasSelection) {
+        var row = rowAt(pos)
+        if (!row || !row.messageContains(pos.x, pos.y)) {
+            console.log("invalid item")
+            return null
+        }
+        var data = list.model.get(row.rowIndex)
+        if (data.isServiceMessage) {
+            console.log("cant handle service message yet")
+            return null
+        }
+        if (hasContextMenuOpen())
+            closeContextMenus()
+        var menu = hasSelection ? selectionMenu : messageMenu
+        menu.message = data
+        var local = list.mapFromGlobal(pos.x, pos.y)
+        menu.x = local.x
+        menu.y = local.y
+        return menu
+    }
+    function openDefaultCtxMenu(pos) {
+        var menu = getContextMenu(pos, false)
+        if (!menu)
+            return
+        menu.fileId = ""
+        menu.isImage = false
+        menu.open()
+    }
+    function openSelectionCtxMenu(pos) {
+        var menu = getContextMenu(pos, true)
+        if (menu)
+            menu.open()
+    }
+    function openFileMenu(pos, fileId, image) {
+        var selection = $QmlConnector.hasSelected
+        var menu = getContextMenu(pos, selection)
+        if (!menu)
+            return
+        if (!selection) {
+            menu.fileId = fileId
+            menu.isImage = image
+        }
+        menu.open()
+    }
+    function openFileCtxMenu(pos, fileId) { openFileMenu(pos, fileId, false) }
+    function openImageCtxMenu(pos, fileId) { openFileMenu(pos, fileId, true) }
+    function hasContextMenuOpen() { return messageMenu.visible || linkMenu.visible || selectionMenu.visible }
+    function closeContextMenus() {
+        if (actionBar.hasContextMenu)
+            actionBar.closeMenu()
+        messageMenu.close()
+        linkMenu.close()
+        selectionMenu.close()
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            var global = mapToGlobal(mouse.x, mouse.y)
+            if (mouse.button === Qt.LeftButton)
+                Signaller.messageTextSelected(-1)
+            else if ($QmlConnector.hasSelected)
+                feedRoot.openSelectionCtxMenu(global)
+            else
+                feedRoot.openDefaultCtxMenu(global)
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "feedList"
+        anchors.fill: parent
+        interactive: false
+        boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 2500
+        spacing: 0
+        highlightFollowsCurrentItem: false
+        currentIndex: -1
+        property bool assumeAtEnd: true
+        property bool watchContentHeight: true
+
+        delegate: CompleteDelegate {
+            width: list.width - scrollBar.width
+            rowModel: model
+            rowIndex: index
+            listView: list
+        }
+
+        onHeightChanged: if (assumeAtEnd) positionViewAtEnd()
+        onContentHeightChanged: {
+            feedRoot.refreshUnread()
+            if (watchContentHeight && assumeAtEnd)
+                Qt.callLater(function () { if (list.assumeAtEnd) list.positionViewAtEnd() })
+        }
+        onContentYChanged: feedRoot.refreshUnread()
+        onAtYEndChanged: scrollButton.visible = !atYEnd
+
+        Controls.ScrollBar.vertical: Controls.ScrollBar {
+            id: scrollBar
+            policy: Controls.ScrollBar.AlwaysOn
+            minimumSize: 0.10
+            visible: size < 1
+            background: Rectangle {
+                color: ThemeManager.backgroundLight
+                Rectangle { width: 1; height: parent.height; color: ThemeManager.foregroundLine }
+            }
+            onPressedChanged: if (pressed && active) list.assumeAtEnd = false
+            onPositionChanged: if (position < 0.15 && typeof $PagingController !== "undefined" && $PagingController)
+                                   Qt.callLater($PagingController.fetch)
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: {
+                list.assumeAtEnd = false
+                list.contentY = list.contentY - wheel.angleDelta.y
+                if (list.contentY <= list.originY) {
+                    list.positionViewAtBeginning()
+                } else if (list.contentY >= list.originY + list.contentHeight - list.height) {
+                    list.assumeAtEnd = true
+                    list.positionViewAtEnd()
+                }
+                if (!feedRoot.hasContextMenuOpen() && !actionBar.hasContextMenu)
+                    MouseTracker.posChanged(MouseTracker.position())
+            }
+        }
+    }
+
+    ActionBar {
+        id: actionBar
+    }
+
+    ScrollButton {
+        id: scrollButton
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        unreadCount: feedRoot.unreadCount
+        onClicked: feedRoot.jumpToEndOrUnread()
+    }
+
+    ContextMenu {
+        id: messageMenu
+        parent: list
+        onAboutToHide: MouseTracker.updatePosition()
+    }
+    LinkContextMenu { id: linkMenu; parent: list }
+    SelectionContextMenu { id: selectionMenu; parent: list }
+
+    Connections {
+        target: $ModelController
+        function onModelChanged(model) {
+            list.watchContentHeight = false
+            list.model = model
+            list.watchContentHeight = true
+            feedRoot.refreshUnread()
+        }
+    }
+    Connections {
+        target: $QmlConnector
+        function onJumpToEnd() { Qt.callLater(feedRoot.jumpToEndOrUnread) }
+        function onJumpToRow(row) { Qt.callLater(feedRoot.jumpToRowAndHighlight, row) }
+    }
+    Connections {
+        target: $MouseTracker
+        function onPositionChanged(pos) {
+            MouseTracker.mousePosX = pos.x
+            MouseTracker.mousePosY = pos.y
+        }
+    }
+    Connections {
+        target: typeof $FocusHandler !== "undefined" ? $FocusHandler : null
+        ignoreUnknownSignals: true
+        function onFocusChanged(focus) {
+            if (!focus) {
+                Signaller.messageTextSelected(-1)
+                feedRoot.closeContextMenus()
+            }
+        }
+    }
+    Connections {
+        target: MouseTracker
+        function onPosChanged(pos) { feedRoot.updateHover(pos) }
+    }
+    Connections {
+        target: Signaller
+        function onMoveToMessage(id) { Qt.callLater(function () { $QmlConnector.requestJumpToMessage(id) }) }
+        function onMessageTextSelected(id) { feedRoot.closeContextMenus() }
+        function onActivateTextContextMenu(url, point) {
+            var local = list.mapFromGlobal(point.x, point.y)
+            linkMenu.url = url
+            linkMenu.x = local.x
+            linkMenu.y = local.y
+            linkMenu.open()
+        }
+        function onActivateQuickBar(model, show, point) {
+            if (model && model.isAbortable)
+                return
+            var local = feedRoot.mapFromGlobal(point.x, point.y)
+            actionBar.y = local.y
+            actionBar.x = feedRoot.width - 14 - actionBar.width
+            actionBar.model = model
+            actionBar.visible = show
+        }
+    }
+}

@@ -124,8 +124,8 @@ void ChatQmlConnector::fileOpen(ChatV2::MessageId messageId, ChatV2::AttachmentI
         return;
     }
     QPointer<ChatQmlConnector> self(this);
-    ConnectJanitor::weakConnect(attachment.object(), &IAttachment::stateChanged, this,
-        [self, path](FileState::Value state) {
+    ConnectJanitor::weakConnect(
+        attachment.object(), &IAttachment::stateChanged, this, [self, path](FileState::Value state) {
             if (self && state == FileState::Value::Success) {
                 self->openDownloaded(path);
             }

@@ -57,7 +57,8 @@ QString redactWarning(const QString& text)
 {
     // Any address in the text loses what follows its path: the attachment addresses carry
     // the session id in their query.
-    static const QRegularExpression address(QStringLiteral(R"(([a-zA-Z][a-zA-Z0-9+.-]*://)([^\s/?#"']*@)?([^\s?#"']*)([?#][^\s"']*)?)"));
+    static const QRegularExpression address(
+        QStringLiteral(R"(([a-zA-Z][a-zA-Z0-9+.-]*://)([^\s/?#"']*@)?([^\s?#"']*)([?#][^\s"']*)?)"));
     QString out = text;
     out.replace(address, QStringLiteral("\\1\\3"));
     return out;
@@ -141,8 +142,8 @@ private:
             for (const auto& pair : m_inner->rawHeaderPairs()) {
                 setRawHeader(pair.first, pair.second);
             }
-            setAttribute(QNetworkRequest::HttpStatusCodeAttribute,
-                m_inner->attribute(QNetworkRequest::HttpStatusCodeAttribute));
+            setAttribute(
+                QNetworkRequest::HttpStatusCodeAttribute, m_inner->attribute(QNetworkRequest::HttpStatusCodeAttribute));
             const QVariant length = m_inner->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > MaxReplyBytes) {
                 m_inner->abort();
@@ -244,8 +245,8 @@ protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
     {
         const QUrl url = request.url();
-        if (url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data")
-            || url.isLocalFile() || m_policy->isAccountAddress(url)) {
+        if (url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data") || url.isLocalFile()
+            || m_policy->isAccountAddress(url)) {
             return QNetworkAccessManager::createRequest(op, request, data);
         }
         if (op != GetOperation || !m_policy->mayFetch(url)) {

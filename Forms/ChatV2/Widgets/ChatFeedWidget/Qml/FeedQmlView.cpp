@@ -21,15 +21,12 @@
 
 #include <memory>
 
-namespace {
-
-void initResources()
+// At file scope: the resource functions are declared where Q_INIT_RESOURCE stands.
+static void initResources()
 {
     Q_INIT_RESOURCE(MaerluneChatV2);
     Q_INIT_RESOURCE(MaerluneChatV2ThirdParty);
 }
-
-} // namespace
 
 namespace ChatFeedQml {
 

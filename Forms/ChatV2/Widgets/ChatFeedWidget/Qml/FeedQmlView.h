@@ -26,14 +26,14 @@ QUrl searchResultsFeedUrl();
 
 struct ViewSetup
 {
-    ChatQmlConnector* connector = nullptr;       ///< "$QmlConnector" (required)
+    ChatQmlConnector* connector = nullptr; ///< "$QmlConnector" (required)
     ModelController* modelController = nullptr; ///< "$ModelController" (feed views)
-    QObject* pagingController = nullptr;         ///< "$PagingController": an object with fetch()
-    QObject* messageInfoModel = nullptr;         ///< "$MessageInfoModel"
-    QObject* focusHandler = nullptr;             ///< "$FocusHandler": emits focusChanged(bool)
-    QAbstractItemModel* messageModel = nullptr;  ///< "$MessageModel" (search view only)
-    bool isPinnedFeed = false;                   ///< "$IsPinnedFeed"
-    QString timeZone;                            ///< "$TimeZone"; empty: the system's zone
+    QObject* pagingController = nullptr; ///< "$PagingController": an object with fetch()
+    QObject* messageInfoModel = nullptr; ///< "$MessageInfoModel"
+    QObject* focusHandler = nullptr; ///< "$FocusHandler": emits focusChanged(bool)
+    QAbstractItemModel* messageModel = nullptr; ///< "$MessageModel" (search view only)
+    bool isPinnedFeed = false; ///< "$IsPinnedFeed"
+    QString timeZone; ///< "$TimeZone"; empty: the system's zone
 };
 
 /// Prepares @p view: registers the feed's QML types (once), adds the providers "avatar",

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-
 class ModelController : public QObject
 {
     Q_OBJECT

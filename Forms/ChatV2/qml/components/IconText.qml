@@ -1,0 +1,15 @@
+import QtQuick 2.15
+
+// A glyph of the icon font.
+Text {
+    property int code: 0
+    property bool bold: false
+    property bool medium: false
+    text: code > 0 ? String.fromCodePoint(code) : ""
+    font.family: "Font Awesome 6 Pro"
+    font.weight: bold ? Font.Bold : (medium ? Font.Medium : Font.Light)
+    font.pixelSize: 16
+    textFormat: Text.PlainText
+    verticalAlignment: Text.AlignVCenter
+    horizontalAlignment: Text.AlignHCenter
+}

@@ -1,0 +1,67 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+import "../utils"
+import "../utils/Layout.js" as Layout
+
+// One picture: a placeholder of its expected size until it has loaded, then the picture
+// scaled down into its box with rounded corners.
+Rectangle {
+    id: root
+    property url url
+    property var resolution
+    property size boxSize: Qt.size(440, 440)
+    property var fixedSize: null
+    property int cornerRadius: 4
+    readonly property bool unknown: !resolution || resolution.width < 0 || (resolution.width < 24 && resolution.height < 24)
+    readonly property var expected: fixedSize ? fixedSize
+                                    : unknown ? { width: boxSize.width, height: boxSize.height }
+                                              : Layout.scaleDown({ width: resolution.width, height: resolution.height },
+                                                                 { width: boxSize.width, height: boxSize.height })
+    width: Math.round(image.status === Image.Ready && !fixedSize ? painted.width : expected.width)
+    height: Math.round(image.status === Image.Ready && !fixedSize ? painted.height : expected.height)
+    radius: cornerRadius
+    color: image.status === Image.Ready ? "transparent" : ThemeManager.textAlt20
+    readonly property var painted: Layout.scaleDown({ width: image.implicitWidth / $DevicePixelRatio,
+                                                        height: image.implicitHeight / $DevicePixelRatio },
+                                                      { width: boxSize.width, height: boxSize.height })
+
+    Image {
+        id: image
+        anchors.fill: parent
+        source: root.url
+        sourceSize: Qt.size(root.boxSize.width >= 100000 ? 0 : root.boxSize.width * $DevicePixelRatio,
+                            root.boxSize.height >= 100000 ? 0 : root.boxSize.height * $DevicePixelRatio)
+        autoTransform: true
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        opacity: 0
+        visible: false
+        property bool wasLoading: false
+        onStatusChanged: {
+            if (status === Image.Loading)
+                wasLoading = true
+            if (status === Image.Ready) {
+                if (wasLoading)
+                    fadeIn.start()
+                else
+                    opacity = 1
+            }
+        }
+        NumberAnimation on opacity {
+            id: fadeIn
+            running: false
+            to: 1
+            duration: 250
+        }
+    }
+    OpacityMask {
+        anchors.fill: image
+        source: image
+        opacity: image.opacity
+        maskSource: Rectangle {
+            width: image.width
+            height: image.height
+            radius: root.cornerRadius
+        }
+    }
+}

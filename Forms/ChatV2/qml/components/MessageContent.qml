@@ -1,0 +1,93 @@
+import QtQuick 2.15
+import "../utils"
+import Kestrune.Message 1.0 as Message
+
+// What a message shows below its header: forwarded block, quoted replies, text, attachments,
+// link preview and send error.
+Column {
+    id: root
+    property string userName
+    property string displayName
+    property string fwdUserName
+    property string fwdDisplayName
+    property var replyModel: null
+    property var attachmentModel: null
+    property var webSnippet: null
+    property string contents
+    property var messageId: -1
+    property bool isForward: false
+    property bool isDeleted: false
+    property bool isEdited: false
+    property int error: 0
+    readonly property bool foreignForward: isForward && !$IsSavedMessages
+    spacing: 8
+
+    ForwardMessage {
+        width: root.width
+        visible: root.foreignForward
+        active: visible
+        messageId: root.messageId
+        displayName: root.fwdDisplayName
+        contents: root.contents
+        attachmentModel: root.attachmentModel
+    }
+    Repeater {
+        model: root.replyModel
+        ReplyMessage {
+            width: root.width
+            replyId: model.id
+            displayName: model.displayName || ""
+            content: model.content || ""
+        }
+    }
+    MessageTextContent {
+        width: root.width
+        messageId: root.messageId
+        visible: !root.foreignForward && text.length > 0
+        text: {
+            if (!root.isEdited)
+                return root.contents
+            var edited = "<span style='font-style: italic; font-size: 12px; color: " + ThemeManager.textAlt + "'>"
+                + qsTr("(edited)") + "</span>"
+            return root.contents.length > 0 ? root.contents + " " + edited : edited
+        }
+    }
+    AttachmentList {
+        width: root.width
+        visible: root.attachmentModel !== null && !root.foreignForward
+        messageId: root.messageId
+        attachmentModel: visible ? root.attachmentModel : null
+    }
+    WebSnippetEmbed {
+        webSnippet: root.webSnippet
+    }
+    Row {
+        objectName: "sendError"
+        visible: root.error !== Message.Error.NoError
+        spacing: 4
+        IconText {
+            code: 0xF06A
+            medium: true
+            font.pixelSize: 12
+            color: ThemeManager.error
+        }
+        Text {
+            objectName: "sendErrorText"
+            textFormat: Text.PlainText
+            font.family: "Open Sans"
+            font.pixelSize: 12
+            color: ThemeManager.error
+            text: {
+                switch (root.error) {
+                case Message.Error.NoError: return qsTr("No Error")
+                case Message.Error.FileDoesNotExists: return qsTr("Message cannot be sent because some files are missing")
+                case Message.Error.UnknownFileError: return qsTr("Message cannot be sent because some files have errors")
+                case Message.Error.CharacterLimit: return qsTr("Message is too long")
+                case Message.Error.UnknownError: return qsTr("Failed to send. Try again")
+                case Message.Error.OperationProhibited: return qsTr("This action is not allowed")
+                default: return qsTr("An error has occured, try again later")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick 2.15
+import "../utils"
+
+// A message's text: read-only rich text (already escaped by the model), selectable; links
+// open through the connector, and a right click on a link opens the link menu.
+TextEdit {
+    id: edit
+    objectName: "messageText"
+    property var messageId: -1
+    property color textColor: ThemeManager.textMain
+    readOnly: true
+    selectByMouse: true
+    selectByKeyboard: true
+    persistentSelection: true
+    textFormat: TextEdit.RichText
+    wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
+    font.family: "Open Sans"
+    font.pixelSize: 14
+    font.letterSpacing: -0.3
+    color: textColor
+    selectionColor: ThemeManager.accent30
+    selectedTextColor: ThemeManager.textMain
+    visible: text.length > 0
+
+    onLinkActivated: $QmlConnector.openUrl(link)
+    onSelectedTextChanged: {
+        if (selectedText.length > 0) {
+            Signaller.messageTextSelected(messageId)
+            $QmlConnector.setSelectedText(messageId, selectedText)
+        } else if ($QmlConnector.selectedTextId() === messageId) {
+            $QmlConnector.setSelectedText(-1, "")
+        }
+    }
+
+    Connections {
+        target: Signaller
+        function onMessageTextSelected(id) {
+            if (id !== edit.messageId)
+                edit.deselect()
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        cursorShape: edit.linkAt(mouseX, mouseY) ? Qt.PointingHandCursor : Qt.IBeamCursor
+        hoverEnabled: true
+        onPressed: {
+            var link = edit.linkAt(mouse.x, mouse.y)
+            if (link) {
+                Signaller.activateTextContextMenu(link, edit.mapToGlobal(mouse.x, mouse.y))
+            } else {
+                mouse.accepted = false
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+import "../utils"
+
+// A service sentence (rich text built and escaped by the model), with the group photo it set.
+Item {
+    id: root
+    objectName: "serviceMessage"
+    property var messageId: -1
+    property var attachmentModel: null
+    property string content
+    implicitHeight: column.height + 8
+    height: implicitHeight
+    Column {
+        id: column
+        y: 4
+        width: root.width * 0.9
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 8
+        Text {
+            width: parent.width
+            text: root.content
+            textFormat: Text.RichText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.family: "Open Sans"
+            font.pixelSize: 12
+            color: ThemeManager.textAlt
+            onLinkActivated: {
+                console.log("Clicked on", link)
+                $QmlConnector.openUrl(link)
+            }
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+        }
+        Rectangle {
+            visible: root.attachmentModel !== null
+            width: 116
+            height: 116
+            radius: 12
+            color: ThemeManager.textAlt10
+            anchors.horizontalCenter: parent.horizontalCenter
+            Repeater {
+                model: root.attachmentModel ? root.attachmentModel.imageModel() : null
+                Item {
+                    anchors.fill: parent
+                    Image {
+                        id: photo
+                        anchors.fill: parent
+                        source: model.url
+                        sourceSize: Qt.size(116 * $DevicePixelRatio, 116 * $DevicePixelRatio)
+                        fillMode: Image.PreserveAspectCrop
+                        visible: false
+                    }
+                    OpacityMask {
+                        anchors.fill: parent
+                        source: photo
+                        maskSource: Rectangle { width: 116; height: 116; radius: 12 }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: $QmlConnector.previewImage(root.messageId, model.source)
+                    }
+                }
+            }
+        }
+    }
+}

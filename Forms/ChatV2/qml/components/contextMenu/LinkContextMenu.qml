@@ -1,0 +1,12 @@
+import QtQuick 2.15
+import "../../utils"
+
+Menu {
+    id: menu
+    objectName: "linkMenu"
+    property string url
+    onAboutToShow: MouseTracker.blockSignals(menu)
+    onAboutToHide: MouseTracker.releaseSignals(menu)
+    MenuItem { objectName: "CopyLink"; text: qsTr("Copy link"); displayble: true; onTriggered: $QmlConnector.copyUrl(menu.url) }
+    MenuItem { objectName: "OpenLink"; text: qsTr("Open link"); displayble: true; onTriggered: $QmlConnector.openUrl(menu.url) }
+}

@@ -1,0 +1,52 @@
+.pragma library
+// Dates in the user's time zone, through moment-timezone (loaded once for every feed).
+Qt.include("../3rdparty/moment.js")
+Qt.include("../3rdparty/moment-timezone-with-data.js")
+
+var testNow = null
+
+function now() {
+    return testNow ? new Date(testNow) : new Date()
+}
+
+// The date as a wall-clock date of the zone (formatted there and parsed back).
+function convert(date, zone) {
+    if (!date)
+        return new Date(NaN)
+    var m = moment(date)
+    if (zone && moment.tz.zone(zone))
+        m = m.tz(zone)
+    return new Date(m.format("YYYY/MM/DD HH:mm:ss"))
+}
+
+function isToday(date, zone) {
+    var a = convert(date, zone), b = convert(now(), zone)
+    return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate()
+}
+
+function isThisYear(date, zone) {
+    return convert(date, zone).getFullYear() === convert(now(), zone).getFullYear()
+}
+
+function pad(n) { return n < 10 ? "0" + n : "" + n }
+
+function time(date, zone) {
+    var d = convert(date, zone)
+    return pad(d.getHours()) + ":" + pad(d.getMinutes())
+}
+
+// The date divider's text without "Today" (the caller translates it).
+function dividerText(date, zone, locale) {
+    var d = convert(date, zone)
+    return isThisYear(date, zone) ? d.toLocaleDateString(locale, "dd MMMM") : d.toLocaleDateString(locale, "dd/MM/yyyy")
+}
+
+// The header's date: "HH:mm" today, "dd MMMM, HH:mm" this year, else "dd/MM/yyyy, HH:mm".
+function headerText(date, zone, locale) {
+    var d = convert(date, zone)
+    if (isToday(date, zone))
+        return time(date, zone)
+    if (isThisYear(date, zone))
+        return d.toLocaleDateString(locale, "dd MMMM") + ", " + time(date, zone)
+    return d.toLocaleDateString(locale, "dd/MM/yyyy") + ", " + time(date, zone)
+}

@@ -1,0 +1,181 @@
+// The conversation feed in a QQuickWidget over a real message model: dividers, groups, the
+// scroll button's badge, read marking, the gallery, file rows, menus by rule.
+
+#include "FeedQmlTestSupport.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace ChatModelsTest;
+using namespace FeedQmlTest;
+
+namespace {
+
+const QString Bob = QStringLiteral("bob@example.test");
+const QString Carol = QStringLiteral("carol@example.test");
+
+ChatV2::Message today(qint64 id, const QString& from, const QString& body = QString())
+{
+    ChatV2::Message m = message(Bob, id, from, body);
+    m.date = QDateTime::currentDateTimeUtc().addSecs(-3600 + id);
+    return m;
+}
+
+} // namespace
+
+class ChatFeedViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initProcess(); }
+
+    void aFirstMessageOfTodayShowsTodayAboveRowZero()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        const QList<QQuickItem*> dividers = visibleItems(row, QStringLiteral("dateDivider"));
+        QCOMPARE(dividers.size(), 1);
+        QCOMPARE(dividers.first()->property("text").toString(), QStringLiteral("Today"));
+    }
+
+    // Same author, same day, no reply, forward or pin: one group. A pinned message and the
+    // message the unread divider stands above each open a group of their own.
+    void groupsAreStartedByAuthorPinAndUnreadDivider()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        feed.add(today(11, Bob));
+        ChatV2::Message pinned = today(12, Bob);
+        pinned.pinned = true;
+        feed.add(pinned);
+        feed.add(today(13, Bob));
+        feed.add(today(14, Bob));
+        feed.add(today(15, Carol));
+        QVERIFY(feed.show(/*unreadStart*/ 14));
+        const auto kind = [&](ChatV2::MessageId id) {
+            QQuickItem* row = feed.loadedRow(id);
+            if (!row) {
+                return QStringLiteral("missing");
+            }
+            QString text = items(row, QStringLiteral("messageFirst")).isEmpty() ? QStringLiteral("follows")
+                                                                                : QStringLiteral("opens");
+            if (!visibleItems(row, QStringLiteral("unreadDivider")).isEmpty()) {
+                text += QStringLiteral("+unread");
+            }
+            return text;
+        };
+        QStringList kinds;
+        for (ChatV2::MessageId id = 10; id <= 15; ++id) {
+            kinds << kind(id);
+        }
+        QCOMPARE(kinds.join(QLatin1Char(' ')), QStringLiteral("opens follows opens follows opens+unread opens"));
+    }
+
+    void theBadgeCountsUnreadMessagesUpTo99Plus_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<bool>("badgeShown");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("150 unread") << 150 << true << QStringLiteral("99+") << QStringLiteral("DefaultUnread");
+        QTest::newRow("99 unread") << 99 << true << QStringLiteral("99") << QStringLiteral("DefaultUnread");
+        QTest::newRow("none unread") << 0 << false << QString() << QStringLiteral("Default");
+    }
+
+    void theBadgeCountsUnreadMessagesUpTo99Plus()
+    {
+        QFETCH(int, unread);
+        QFETCH(bool, badgeShown);
+        QFETCH(QString, text);
+        QFETCH(QString, state);
+        ChatV2::ChatInfo info = chat(Bob);
+        const qint64 last = 200;
+        info.setUserReadId(last - unread);
+        Feed feed(info);
+        for (qint64 id = last - 150; id <= last; ++id) { // 151 messages
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        // Away from the end, where the button shows.
+        QMetaObject::invokeMethod(feed.list(), "positionViewAtBeginning");
+        QQuickItem* button = feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton"));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QQuickItem* badge = items(button, QStringLiteral("unreadBadge")).value(0);
+        QTRY_COMPARE(badge->isVisible(), badgeShown);
+        if (badgeShown) {
+            QCOMPARE(items(badge, QStringLiteral("unreadBadgeText")).value(0)->property("text").toString(), text);
+        }
+        QCOMPARE(button->property("state").toString(), state);
+    }
+
+    // Only the bottom edge counts: a message taller than the view is read once its end shows.
+    void aTallMessageIsReadWhenItsBottomEdgeShows()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        feed.add(today(10, Bob, QStringLiteral("short")));
+        QStringList lines;
+        for (int i = 0; i < 60; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+        }
+        feed.add(today(11, Bob, lines.join(QLatin1Char('\n'))));
+        feed.add(today(12, Bob, QStringLiteral("after")));
+        QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
+        QVERIFY(feed.show());
+        QQuickItem* tall = feed.loadedRow(11);
+        QVERIFY(tall);
+        QVERIFY(tall->height() > 300);
+        QQuickItem* list = feed.list();
+        // The user scrolled away from the end (as a wheel turn does), to the top.
+        list->setProperty("assumeAtEnd", false);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_COMPARE(list->property("contentY").toDouble(), list->property("originY").toDouble());
+        read.clear();
+        const double topOfTall = tall->y();
+        list->setProperty("contentY", topOfTall);
+        QTest::qWait(50); // nothing may come: its end is still below the view
+        QVERIFY(!read.contains(QVariantList { qlonglong(11) }));
+        list->setProperty("contentY", topOfTall + tall->height() - list->height());
+        QTRY_VERIFY(read.contains(QVariantList { qlonglong(11) }));
+    }
+
+    void anEditedMessageWithoutContentShowsOnlyEdited()
+    {
+        Feed feed;
+        ChatV2::Message edited = today(10, Bob, QStringLiteral(" "));
+        edited.body.clear();
+        edited.editDate = edited.date.addSecs(5);
+        feed.add(edited);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        const QList<QQuickItem*> texts = visibleItems(row, QStringLiteral("messageText"));
+        QCOMPARE(texts.size(), 1);
+        const QString plain = texts.first()->property("text").toString();
+        QVERIFY2(plain.contains(QStringLiteral("(edited)")), qPrintable(plain));
+        QVERIFY(!plain.contains(QStringLiteral("message 10")));
+    }
+
+    // Names come from other users: they are shown as plain text, never as markup.
+    void authorNamesAreShownAsPlainText()
+    {
+        Feed feed;
+        ChatV2::Message m = today(10, Bob);
+        m.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
+        feed.add(m);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        QQuickItem* name = items(row, QStringLiteral("authorName")).value(0);
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
+        QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+};
+
+QTEST_MAIN(ChatFeedViewTest)
+#include "tst_chatfeedview.moc"
