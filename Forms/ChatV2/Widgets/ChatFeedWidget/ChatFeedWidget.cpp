@@ -57,7 +57,10 @@
 
 namespace {
 
-Kestrune::Logger feedLog() { return Kestrune::LoggerRegistry::instance()->defaultLogger(); }
+Kestrune::Logger feedLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
 
 /// The local files among the drag's addresses, in the drag's order.
 QStringList droppedFiles(const QMimeData* mime)
@@ -131,11 +134,10 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
             auto* viewer = new MediaViewerWindowChatV2(*m_chat, message, fileId);
             viewer->show();
         });
-    connect(m_connector, &ChatQmlConnector::linkRefused, this,
-        [this](const QString& link, const QString& text) {
-            Q_UNUSED(link)
-            showFloatingText(text);
-        });
+    connect(m_connector, &ChatQmlConnector::linkRefused, this, [this](const QString& link, const QString& text) {
+        Q_UNUSED(link)
+        showFloatingText(text);
+    });
     m_ui->inputWidget->setQmlConnector(m_connector);
 
     setQmlProperties();
@@ -167,7 +169,10 @@ void ChatFeedWidget::setQmlProperties()
     ChatFeedQml::load(*m_ui->quickWidget, ChatFeedQml::conversationFeedUrl());
 }
 
-void ChatFeedWidget::setQmlImageProviders() { ChatFeedQml::setAccount(*m_ui->quickWidget, m_context); }
+void ChatFeedWidget::setQmlImageProviders()
+{
+    ChatFeedQml::setAccount(*m_ui->quickWidget, m_context);
+}
 
 void ChatFeedWidget::makeInputConnections()
 {
@@ -183,13 +188,13 @@ void ChatFeedWidget::makeQmlConnections()
     connect(m_connector, &ChatQmlConnector::messageReply, this, &ChatFeedWidget::replyToMessage);
     connect(m_connector, &ChatQmlConnector::messageForward, this,
         [this](ChatV2::MessageId id) { forwardMessages({ id }); });
-    connect(m_connector, &ChatQmlConnector::messageRemove, this,
-        [this](ChatV2::MessageId id) { deleteMessages({ id }); });
+    connect(
+        m_connector, &ChatQmlConnector::messageRemove, this, [this](ChatV2::MessageId id) { deleteMessages({ id }); });
     connect(m_connector, &ChatQmlConnector::messageEdit, this, &ChatFeedWidget::editMessage);
     connect(m_connector, &ChatQmlConnector::markAsRead, this, &ChatFeedWidget::onMessageEnteredView);
     connect(m_connector, &ChatQmlConnector::jumpToMessage, this, &ChatFeedWidget::jumpToMessage);
-    connect(m_connector, &ChatQmlConnector::jumpToOriginalMessage, this,
-        &ChatFeedWidget::onJumpToOriginalMessageRquested);
+    connect(
+        m_connector, &ChatQmlConnector::jumpToOriginalMessage, this, &ChatFeedWidget::onJumpToOriginalMessageRquested);
     connect(m_connector, &ChatQmlConnector::getMessageInfo, this, &ChatFeedWidget::getMessageInfo);
     connect(m_connector, &ChatQmlConnector::showMessageInfo, this, &ChatFeedWidget::showMessageInfo);
     connect(m_connector, &ChatQmlConnector::requestJumpToMessage, this, &ChatFeedWidget::onJumpToMessageRequested);
@@ -271,7 +276,10 @@ void ChatFeedWidget::setCurrentChat(ChatItem* chat)
     onConferenceChanged();
 }
 
-QString ChatFeedWidget::currentChatName() const { return m_chat ? m_chat->chatName() : QString(); }
+QString ChatFeedWidget::currentChatName() const
+{
+    return m_chat ? m_chat->chatName() : QString();
+}
 
 void ChatFeedWidget::onPinnedMessagesChanged(const ChatV2::MessageIds& ids)
 {
@@ -316,20 +324,35 @@ void ChatFeedWidget::onJoinConference()
     }
 }
 
-void ChatFeedWidget::jumpToEnd() { Q_EMIT m_connector->jumpToEnd(); }
+void ChatFeedWidget::jumpToEnd()
+{
+    Q_EMIT m_connector->jumpToEnd();
+}
 
 void ChatFeedWidget::setForwardMessages(const QList<MessageItem>& messages)
 {
     m_ui->inputWidget->setForward(messages);
 }
 
-void ChatFeedWidget::setInputText(const QString& text) { m_ui->inputWidget->setText(text); }
+void ChatFeedWidget::setInputText(const QString& text)
+{
+    m_ui->inputWidget->setText(text);
+}
 
-void ChatFeedWidget::setButtonCollapseChecked(bool checked) { m_ui->btnCollapseList->setChecked(checked); }
+void ChatFeedWidget::setButtonCollapseChecked(bool checked)
+{
+    m_ui->btnCollapseList->setChecked(checked);
+}
 
-LibUi::ToolbarButton* ChatFeedWidget::undockButton() const { return m_ui->btnUndock; }
+LibUi::ToolbarButton* ChatFeedWidget::undockButton() const
+{
+    return m_ui->btnUndock;
+}
 
-void ChatFeedWidget::onHeaderClicked() { Q_EMIT showChatInfo(m_chat); }
+void ChatFeedWidget::onHeaderClicked()
+{
+    Q_EMIT showChatInfo(m_chat);
+}
 
 void ChatFeedWidget::showFloatingText(const QString& text)
 {
@@ -339,7 +362,10 @@ void ChatFeedWidget::showFloatingText(const QString& text)
 
 // Drag and drop of files.
 
-bool ChatFeedWidget::canDropFiles(const QMimeData* mime) { return !droppedFiles(mime).isEmpty(); }
+bool ChatFeedWidget::canDropFiles(const QMimeData* mime)
+{
+    return !droppedFiles(mime).isEmpty();
+}
 
 void ChatFeedWidget::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -533,7 +559,10 @@ void ChatFeedWidget::onEditLastMessage()
     }
 }
 
-void ChatFeedWidget::jumpToMessage(ChatV2::MessageId id) { onJumpToMessageRequested(id); }
+void ChatFeedWidget::jumpToMessage(ChatV2::MessageId id)
+{
+    onJumpToMessageRequested(id);
+}
 
 void ChatFeedWidget::onJumpToMessageRequested(ChatV2::MessageId id)
 {
@@ -650,9 +679,7 @@ void ChatFeedWidget::getMessageInfo(ChatV2::MessageId id)
                 self->m_infoModel->addData(records);
             }
         })
-        .fail([](const ChatV2::ResponseException& error) {
-            KLOG_DEBUG(feedLog(), "{}", error.text().toStdString());
-        })
+        .fail([](const ChatV2::ResponseException& error) { KLOG_DEBUG(feedLog(), "{}", error.text().toStdString()); })
         .finally([self]() {
             if (self) {
                 Q_EMIT self->m_connector->messageInfoReceived();

@@ -193,9 +193,15 @@ void ChatHeaderWidget::setChat(ChatItem* chat)
     updateInfoBar();
 }
 
-void ChatHeaderWidget::closeSearch() { m_search->buttonClear()->click(); }
+void ChatHeaderWidget::closeSearch()
+{
+    m_search->buttonClear()->click();
+}
 
-QString ChatHeaderWidget::chatNameText() const { return m_name->text(); }
+QString ChatHeaderWidget::chatNameText() const
+{
+    return m_name->text();
+}
 
 QString ChatHeaderWidget::statusText() const
 {
@@ -215,13 +221,25 @@ QString ChatHeaderWidget::statusText() const
     return m_recording->text();
 }
 
-QString ChatHeaderWidget::statusPage() const { return m_stack->currentWidget()->objectName(); }
+QString ChatHeaderWidget::statusPage() const
+{
+    return m_stack->currentWidget()->objectName();
+}
 
-bool ChatHeaderWidget::isStatusVisible() const { return !m_stack->isHidden(); }
+bool ChatHeaderWidget::isStatusVisible() const
+{
+    return !m_stack->isHidden();
+}
 
-bool ChatHeaderWidget::isSearchOpen() const { return !m_search->isHidden(); }
+bool ChatHeaderWidget::isSearchOpen() const
+{
+    return !m_search->isHidden();
+}
 
-void ChatHeaderWidget::updateAvatar(const QPixmap& avatar) { m_avatar->setPixmap(avatar); }
+void ChatHeaderWidget::updateAvatar(const QPixmap& avatar)
+{
+    m_avatar->setPixmap(avatar);
+}
 
 void ChatHeaderWidget::updateChatName()
 {
@@ -294,8 +312,10 @@ void ChatHeaderWidget::displayUserStatus()
 
 void ChatHeaderWidget::makeContextConnections()
 {
-    m_contextConnections << connect(m_context, &ChatGlobalContext::statusChanged, this, &ChatHeaderWidget::updateInfoBar)
-                         << connect(m_context, &ChatGlobalContext::stateChanged, this, &ChatHeaderWidget::updateInfoBar);
+    m_contextConnections << connect(
+        m_context, &ChatGlobalContext::statusChanged, this, &ChatHeaderWidget::updateInfoBar)
+                         << connect(
+                                m_context, &ChatGlobalContext::stateChanged, this, &ChatHeaderWidget::updateInfoBar);
 }
 
 void ChatHeaderWidget::clearContextConnections()

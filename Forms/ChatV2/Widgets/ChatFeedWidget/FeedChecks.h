@@ -6,5 +6,5 @@
 #include <LibAssertion/Assert.h>
 
 #define FEED_CHECK(condition, text, message)                                                                           \
-    (::LibAssertion::Assert(static_cast<bool>(condition), (text), (message), LIBASSERTION_LOCATION),                  \
+    (::LibAssertion::Assert(static_cast<bool>(condition), (text), (message), LIBASSERTION_LOCATION),                   \
         static_cast<bool>(condition))

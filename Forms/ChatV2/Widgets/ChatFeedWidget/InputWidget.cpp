@@ -45,7 +45,10 @@ void InputWidget::setContext(ChatGlobalContext* context)
     m_context = context;
 }
 
-void InputWidget::setQmlConnector(ChatQmlConnector* connector) { m_connector = connector; }
+void InputWidget::setQmlConnector(ChatQmlConnector* connector)
+{
+    m_connector = connector;
+}
 
 void InputWidget::setChat(ChatItem* chat)
 {
@@ -95,7 +98,10 @@ void InputWidget::setForward(const QList<MessageItem>& items)
     updateBanner();
 }
 
-void InputWidget::setText(const QString& text) { m_textEdit->setPlainText(text); }
+void InputWidget::setText(const QString& text)
+{
+    m_textEdit->setPlainText(text);
+}
 
 void InputWidget::clear()
 {
@@ -120,7 +126,10 @@ void InputWidget::addAttachment(const QString& path)
     updateBanner();
 }
 
-void InputWidget::addImageAttachment(const QPixmap& image) { Q_UNUSED(image) }
+void InputWidget::addImageAttachment(const QPixmap& image)
+{
+    Q_UNUSED(image)
+}
 
 ChatV2::Draft InputWidget::getDraft() const
 {
@@ -153,7 +162,10 @@ QString InputWidget::currentChatDisplayName() const
     return m_chat ? m_chat->displayName() : QString();
 }
 
-QString InputWidget::text() const { return m_textEdit->toPlainText(); }
+QString InputWidget::text() const
+{
+    return m_textEdit->toPlainText();
+}
 
 void InputWidget::setCapabilities(const Capabilities& capabilities)
 {
@@ -161,7 +173,10 @@ void InputWidget::setCapabilities(const Capabilities& capabilities)
     m_textEdit->setEnabled(capabilities.canSendMessage());
 }
 
-void InputWidget::onMessagesSelected(const QList<qint64>& ids) { Q_UNUSED(ids) }
+void InputWidget::onMessagesSelected(const QList<qint64>& ids)
+{
+    Q_UNUSED(ids)
+}
 
 void InputWidget::onSendClicked()
 {

@@ -49,7 +49,8 @@ MessageInfoAtomDelegate::MessageInfoAtomDelegate(QObject* parent)
 {
 }
 
-void MessageInfoAtomDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void MessageInfoAtomDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (!index.isValid()) {
         return;
@@ -156,8 +157,8 @@ MessageInfoWidget::MessageInfoWidget(const QList<ChatV2::MessageInfoAtom>& info,
         sections->addLayout(box);
     };
     section(tr("Seen"), &m_lblRead, &m_iconRead, &m_listRead, &m_placeholderRead, "lblRead");
-    section(tr("Delivered"), &m_lblDelivered, &m_iconDelivered, &m_listDelivered, &m_placeholderDelivered,
-        "lblDelivered");
+    section(
+        tr("Delivered"), &m_lblDelivered, &m_iconDelivered, &m_listDelivered, &m_placeholderDelivered, "lblDelivered");
     m_listRead->setObjectName(QStringLiteral("listViewRead"));
     m_listDelivered->setObjectName(QStringLiteral("listViewDelivered"));
     sections->addStretch();
@@ -248,7 +249,10 @@ QStringList MessageInfoWidget::deliveredUsers() const
     return users;
 }
 
-bool MessageInfoWidget::isDeliveredSectionShown() const { return !m_lblDelivered->isHidden(); }
+bool MessageInfoWidget::isDeliveredSectionShown() const
+{
+    return !m_lblDelivered->isHidden();
+}
 
 QString MessageInfoWidget::readPlaceholder() const
 {

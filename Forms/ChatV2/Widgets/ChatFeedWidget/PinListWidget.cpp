@@ -134,9 +134,14 @@ void PinListWidget::setQmlProperties()
     ChatFeedQml::load(*m_ui->quickWidget, ChatFeedQml::conversationFeedUrl());
 }
 
-void PinListWidget::setQmlImageProviders() { ChatFeedQml::setAccount(*m_ui->quickWidget, m_context); }
+void PinListWidget::setQmlImageProviders()
+{
+    ChatFeedQml::setAccount(*m_ui->quickWidget, m_context);
+}
 
-void PinListWidget::makeQmlConnections() {}
+void PinListWidget::makeQmlConnections()
+{
+}
 
 void PinListWidget::setChat(ChatItem& chat)
 {
@@ -172,15 +177,30 @@ void PinListWidget::updatePinCounter()
     m_ui->lblPinCounter->setText(tr("%n Pinned Message(s)", "", count));
 }
 
-QString PinListWidget::counterText() const { return m_ui->lblPinCounter->text(); }
+QString PinListWidget::counterText() const
+{
+    return m_ui->lblPinCounter->text();
+}
 
-bool PinListWidget::isSearchButtonVisible() const { return m_ui->btnSearch->isVisible(); }
+bool PinListWidget::isSearchButtonVisible() const
+{
+    return m_ui->btnSearch->isVisible();
+}
 
-bool PinListWidget::isActionBarShown() const { return !m_ui->messageActions->isHidden(); }
+bool PinListWidget::isActionBarShown() const
+{
+    return !m_ui->messageActions->isHidden();
+}
 
-MessageActionsWidget* PinListWidget::actionBar() const { return m_ui->messageActions; }
+MessageActionsWidget* PinListWidget::actionBar() const
+{
+    return m_ui->messageActions;
+}
 
-QQuickWidget* PinListWidget::feedView() const { return m_ui->quickWidget; }
+QQuickWidget* PinListWidget::feedView() const
+{
+    return m_ui->quickWidget;
+}
 
 void PinListWidget::onSelectionChanged(const ChatV2::MessageIds& ids)
 {

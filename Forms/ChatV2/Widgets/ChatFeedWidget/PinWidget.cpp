@@ -88,7 +88,10 @@ ChatV2::MessageId PinWidget::peekNextMessage()
     return item.id();
 }
 
-void PinWidget::nextMessage() { Q_EMIT jumpToMessage(peekNextMessage()); }
+void PinWidget::nextMessage()
+{
+    Q_EMIT jumpToMessage(peekNextMessage());
+}
 
 bool PinWidget::eventFilter(QObject* watched, QEvent* event)
 {
@@ -100,9 +103,15 @@ bool PinWidget::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString PinWidget::counterText() const { return m_counter->text(); }
+QString PinWidget::counterText() const
+{
+    return m_counter->text();
+}
 
-QString PinWidget::lineText() const { return m_text->text(); }
+QString PinWidget::lineText() const
+{
+    return m_text->text();
+}
 
 void PinWidget::paintEvent(QPaintEvent* event)
 {

@@ -141,7 +141,10 @@ SearchResultsWidget::~SearchResultsWidget()
     delete m_ui;
 }
 
-void SearchResultsWidget::setBridge(ChatManagerBridge* bridge) { m_bridge = bridge; }
+void SearchResultsWidget::setBridge(ChatManagerBridge* bridge)
+{
+    m_bridge = bridge;
+}
 
 void SearchResultsWidget::setChat(ChatItem& chat)
 {
@@ -208,15 +211,30 @@ void SearchResultsWidget::showResults()
     m_ui->stackedWidget->setCurrentWidget(m_ui->pageResults);
 }
 
-QString SearchResultsWidget::resultsText() const { return m_ui->lblResults->text(); }
+QString SearchResultsWidget::resultsText() const
+{
+    return m_ui->lblResults->text();
+}
 
-bool SearchResultsWidget::isSearching() const { return m_ui->stackedWidget->currentWidget() == m_ui->pageSearching; }
+bool SearchResultsWidget::isSearching() const
+{
+    return m_ui->stackedWidget->currentWidget() == m_ui->pageSearching;
+}
 
-bool SearchResultsWidget::areSortControlsShown() const { return !m_ui->frameSortControls->isHidden(); }
+bool SearchResultsWidget::areSortControlsShown() const
+{
+    return !m_ui->frameSortControls->isHidden();
+}
 
-QFontIconButton* SearchResultsWidget::sortDirectionButton() const { return m_ui->btnSortDirection; }
+QFontIconButton* SearchResultsWidget::sortDirectionButton() const
+{
+    return m_ui->btnSortDirection;
+}
 
-QQuickWidget* SearchResultsWidget::feedView() const { return m_ui->quickWidget; }
+QQuickWidget* SearchResultsWidget::feedView() const
+{
+    return m_ui->quickWidget;
+}
 
 void SearchResultsWidget::paintEvent(QPaintEvent* event)
 {
