@@ -718,7 +718,9 @@ void ChatFeedWidget::onMessageEnteredView(ChatV2::MessageId id)
         // Nothing is read while an overlay or another window covers the middle of the pane.
         const QPoint centre = mapToGlobal(rect().center());
         const QWidget* onTop = QApplication::widgetAt(centre);
-        if (onTop && (onTop == this || isAncestorOf(onTop))) {
+        // The overlays of the pane are its children, yet they cover the feed.
+        const bool covered = m_overlay && (onTop == m_overlay || m_overlay->isAncestorOf(onTop));
+        if (onTop && !covered && (onTop == this || isAncestorOf(onTop))) {
             m_readTimer->setMessageId(id);
         }
     }
