@@ -208,13 +208,13 @@ QString MediaViewerWindowChatV2::uniqueTarget(const QString& folder, const QStri
 
 void MediaViewerWindowChatV2::onDownloadAll()
 {
-    const QString chosen = getSaveDirectory(this, tr("Save image"));
-    PathValidator validator(chosen);
+    // The dialog gives the folder with a trailing "/"; the folder itself is checked.
+    const QString folder = QDir::cleanPath(getSaveDirectory(this, tr("Save image")));
+    PathValidator validator(folder);
     if (!validator.validate()) {
         KLOG_WARNING(viewerLog(), "{}", validator.errorText().toStdString());
         return;
     }
-    const QString folder = validator.sanitizedPath();
     QStringList written;
     for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
         // Never over an existing file, and never outside the chosen folder.

@@ -7,11 +7,11 @@
 #include "FeedPaneTestSupport.h"
 
 #include "Forms/ChatV2/ChatGlobalContext.h"
-#include "Forms/ChatV2/MessageInfoModel.h"
 #include "Forms/ChatV2/ChatMessageItemProxyModel.h"
+#include "Forms/ChatV2/MessageInfoModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatHeaderWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/MessageDeleteConfirmationWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinWidget.h"
@@ -80,7 +80,9 @@ class TestChatFeedPane : public QObject
             messages << message(m_carol, id);
         }
         startOffline(shown->alice, { m_bob, m_carol }, messages);
-        if (!QTest::qWaitFor([&shown]() { return shown->alice.chat(user(QStringLiteral("bob"))).messageModel()->rowCount() > 0; }, 10000)) {
+        if (!QTest::qWaitFor(
+                [&shown]() { return shown->alice.chat(user(QStringLiteral("bob"))).messageModel()->rowCount() > 0; },
+                10000)) {
             return nullptr;
         }
         shown->pane.setBridge(shown->alice.bridge.get());
@@ -211,7 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("make");
         QTest::addColumn<bool>("join");
         QTest::addColumn<QString>("text");
-        QTest::newRow("owner, no conference") << int(ChatV2::MemberRole::Owner) << 0 << QString() << true << false << "";
+        QTest::newRow("owner, no conference")
+            << int(ChatV2::MemberRole::Owner) << 0 << QString() << true << false << "";
         QTest::newRow("owner, running elsewhere") << int(ChatV2::MemberRole::Owner) << 2 << "Weekly" << false << true
                                                   << QString::fromUtf8("Conference \u00ABWeekly\u00BB");
         QTest::newRow("member, no subject") << int(ChatV2::MemberRole::Member) << 1 << QString() << false << true
@@ -320,7 +323,8 @@ private Q_SLOTS:
         QVERIFY(shown);
         QList<QPair<QString, QList<MessageItem>>> elsewhere;
         connect(&shown->pane, &ChatFeedWidget::forwardMessagesToChat, this,
-            [&elsewhere](const QString& name, const QList<MessageItem>& items) { elsewhere << qMakePair(name, items); });
+            [&elsewhere](
+                const QString& name, const QList<MessageItem>& items) { elsewhere << qMakePair(name, items); });
         // Into the chat that is shown: its composer's forward banner, in ascending order.
         shown->pane.forwardMessages({ 30, 10, 20 });
         QVERIFY(shown->pane.overlay());
@@ -354,9 +358,12 @@ private Q_SLOTS:
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());
-        const qint64 mine = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("mine"));
-        const qint64 mine2 = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("mine too"));
-        const qint64 theirs = m_server->postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("theirs"));
+        const qint64 mine
+            = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("mine"));
+        const qint64 mine2
+            = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("mine too"));
+        const qint64 theirs
+            = m_server->postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("theirs"));
         ChatItem& bob = alice.chat(m_bob);
         QTRY_VERIFY(!bob.message(theirs).isNull() && !bob.message(mine2).isNull());
         ChatFeedWidget pane;
@@ -400,7 +407,8 @@ private Q_SLOTS:
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());
-        const qint64 mine = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("typo"));
+        const qint64 mine
+            = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("typo"));
         ChatItem& bob = alice.chat(m_bob);
         QTRY_VERIFY(!bob.message(mine).isNull());
         ChatFeedWidget pane;
@@ -455,8 +463,10 @@ private Q_SLOTS:
         Account alice(*m_server);
         alice.start();
         QVERIFY(alice.signIn());
-        const qint64 mine = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("read?"));
-        const qint64 theirs = m_server->postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("yes"));
+        const qint64 mine
+            = m_server->postChatMessage(QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("read?"));
+        const qint64 theirs
+            = m_server->postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("yes"));
         ChatItem& bob = alice.chat(m_bob);
         QTRY_VERIFY(!bob.message(theirs).isNull() && !bob.message(mine).isNull());
         ChatFeedWidget pane;
