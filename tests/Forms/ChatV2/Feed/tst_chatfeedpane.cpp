@@ -24,6 +24,12 @@
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/MessageInfoWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/PinListWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
+
+#include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>
 #include <LibUi/ToolbarButton.h>
 
@@ -96,6 +102,20 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         initProcess();
+        if (!qEnvironmentVariableIsEmpty("MAERLUNE_SCREENSHOT_DIR")) {
+            // The theme as the program applies it at its start (scripts/screenshots-chat-pane.sh).
+            LibFontAwesome::InitializeResources();
+            ThemeManager::registerResources();
+            ThemeManager* themes = ThemeManager::instance();
+            themes->setCurrentTheme(qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark") ? 1 : 0);
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            QPalette palette = QApplication::palette();
+            palette.setColor(QPalette::Window, themes->color(ColorName::BgLight));
+            palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
+            palette.setColor(QPalette::Text, themes->color(ColorName::TxtAlt));
+            QApplication::setPalette(palette);
+            ThemePalette::applyCurrentThemeToKit();
+        }
     }
     void init()
     {
@@ -565,6 +585,81 @@ private Q_SLOTS:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&pane, &drop);
         QCOMPARE(child<InputWidget>(pane, "inputWidget")->attachments(), QStringList({ file.fileName() }));
+    }
+
+    /// Pictures of the pane and its panels, only when MAERLUNE_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark")
+            ? QStringLiteral("dark")
+            : QStringLiteral("light");
+        QList<ChatV2::Message> messages;
+        const QStringList bodies { QStringLiteral("Morning! Are we still on for the review at ten?"),
+            QStringLiteral("Yes, room 4. I'll bring the numbers."),
+            QStringLiteral("<b>Bold?</b> No: names and text stay text."),
+            QStringLiteral("Here is the plan: https://example.test/plan"), QStringLiteral("Great, see you there.") };
+        for (int id = 1; id <= 40; ++id) {
+            messages << message(m_bob, id, id % 3 == 0 ? m_alice : m_bob, bodies.at(id % bodies.size()));
+        }
+        auto shown = std::make_unique<Shown>(*m_server);
+        startOffline(shown->alice, { m_bob }, messages);
+        ChatItem& bob = shown->alice.chat(m_bob);
+        QTRY_VERIFY(bob.messageModel()->rowCount() > 0);
+        ChatV2::Message pinned = messages.at(3);
+        pinned.pinned = true;
+        bob.pinnedModel()->createItem(pinned);
+        ChatV2::ChatInfo info = bob.info();
+        info.setPinnedMessages({ pinned.id });
+        info.setRole(ChatV2::MemberRole::Owner);
+        bob.setChat(info);
+        ChatFeedWidget& pane = shown->pane;
+        pane.setBridge(shown->alice.bridge.get());
+        pane.setContext(&shown->alice.bridge->context());
+        pane.setCurrentChat(&bob);
+        pane.resize(900, 640);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QTest::qWait(600); // only lets the feed lay out and paint before the picture
+        QVERIFY(pane.grab().save(QStringLiteral("%1/chat-pane-%2.png").arg(folder, theme)));
+
+        auto* header = child<ChatHeaderWidget>(pane, "chatHeaderWidget");
+        header->searchButton()->click();
+        Q_EMIT header->searchStart(QStringLiteral("review"));
+        QTRY_VERIFY(!child<SearchResultsWidget>(pane, "widgetSearchResults")->isSearching());
+        QTest::qWait(400);
+        QVERIFY(pane.grab().save(QStringLiteral("%1/chat-pane-search-%2.png").arg(folder, theme)));
+        header->closeSearch();
+
+        pane.deleteMessages({ 3 });
+        QTest::qWait(300);
+        QVERIFY(pane.grab().save(QStringLiteral("%1/chat-pane-delete-%2.png").arg(folder, theme)));
+        pane.overlay()->findChild<MessageDeleteConfirmationWidget*>()->cancelButton()->click();
+
+        using A = ChatV2::MessageInfoAtom;
+        A read;
+        read.user = ChatV2::User(m_bob, QStringLiteral("Bob Example"));
+        read.state = A::Read;
+        A delivered;
+        delivered.user = ChatV2::User(m_carol, QStringLiteral("Carol <i>Example</i>"));
+        delivered.state = A::Delivered;
+        MessageInfoWidget infoPanel({ read, delivered });
+        infoPanel.resize(420, 420);
+        infoPanel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&infoPanel));
+        QTest::qWait(200);
+        QVERIFY(infoPanel.grab().save(QStringLiteral("%1/message-info-%2.png").arg(folder, theme)));
+
+        PinListWidget pins;
+        pins.setChat(bob);
+        pins.resize(700, 400);
+        pins.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pins));
+        QTest::qWait(600);
+        QVERIFY(pins.grab().save(QStringLiteral("%1/pinned-pane-%2.png").arg(folder, theme)));
     }
 };
 

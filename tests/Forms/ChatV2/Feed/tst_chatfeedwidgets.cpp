@@ -79,7 +79,8 @@ QByteArray picturesFixture()
         file(QStringLiteral("notes.txt"), QStringLiteral("text/plain"), "not a picture"),
         file(QStringLiteral("pic.png"), QStringLiteral("image/png"), png(Qt::blue)) };
     const auto account = [](const QString& login, const QString& name) {
-        return QJsonObject { { QStringLiteral("login"), login }, { QStringLiteral("password"), QString(login + QStringLiteral("-password")) },
+        return QJsonObject { { QStringLiteral("login"), login },
+            { QStringLiteral("password"), QString(login + QStringLiteral("-password")) },
             { QStringLiteral("realName"), name } };
     };
     const QJsonObject message { { QStringLiteral("from"), QStringLiteral("bob") },
@@ -114,13 +115,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("text");
-        QTest::newRow("chat with oneself: no status line") << "self" << "" << "";
-        QTest::newRow("group: member count") << "group" << "pageMemberInfo" << "3 member(s)"; // no translation loaded: %n is replaced
-        QTest::newRow("history loading wins over typing") << "syncing" << "pageLoading" << "Chat history is loading";
-        QTest::newRow("recording wins over typing") << "recording" << "pageRecording" << "recording voice message";
-        QTest::newRow("dialog: typing peer") << "typing" << "pageTyping" << "typing";
-        QTest::newRow("group: names typing") << "groupTyping" << "pageTyping" << "bob@example.test, carol@example.test";
-        QTest::newRow("dialog: online") << "online" << "pageOnlineStatus" << "Online";
+        QTest::newRow("chat with oneself: no status line") << "self"
+                                                           << ""
+                                                           << "";
+        QTest::newRow("group: member count") << "group"
+                                             << "pageMemberInfo"
+                                             << "3 member(s)"; // no translation loaded: %n is replaced
+        QTest::newRow("history loading wins over typing") << "syncing"
+                                                          << "pageLoading"
+                                                          << "Chat history is loading";
+        QTest::newRow("recording wins over typing") << "recording"
+                                                    << "pageRecording"
+                                                    << "recording voice message";
+        QTest::newRow("dialog: typing peer") << "typing"
+                                             << "pageTyping"
+                                             << "typing";
+        QTest::newRow("group: names typing") << "groupTyping"
+                                             << "pageTyping"
+                                             << "bob@example.test, carol@example.test";
+        QTest::newRow("dialog: online") << "online"
+                                        << "pageOnlineStatus"
+                                        << "Online";
     }
     void headerStatusLine()
     {
@@ -132,8 +147,8 @@ private Q_SLOTS:
         const QString name = kind == QLatin1String("self") ? QStringLiteral("alice@example.test")
             : group                                        ? QStringLiteral("team")
                                                            : QStringLiteral("bob@example.test");
-        ChatV2::ChatInfo info
-            = ChatModelsTest::chat(name, group ? ChatV2::ChatType::Group : ChatV2::ChatType::Dialog, QStringLiteral("Team"));
+        ChatV2::ChatInfo info = ChatModelsTest::chat(
+            name, group ? ChatV2::ChatType::Group : ChatV2::ChatType::Dialog, QStringLiteral("Team"));
         info.setMemberCount(3);
         account.context().createChatContext(info);
         ChatItem& chat = account.add(info);
@@ -265,9 +280,8 @@ private Q_SLOTS:
             << QList<A> { atom("a@x", A::Read), atom("a@x", A::Delivered) } << QStringList { "a@x" } << QStringList {}
             << false;
         QTest::newRow("nothing at all") << QList<A> {} << QStringList {} << QStringList {} << true;
-        QTest::newRow("letter case tells users apart")
-            << QList<A> { atom("A@x", A::Read), atom("a@x", A::Delivered) } << QStringList { "A@x" }
-            << QStringList { "a@x" } << true;
+        QTest::newRow("letter case tells users apart") << QList<A> { atom("A@x", A::Read), atom("a@x", A::Delivered) }
+                                                       << QStringList { "A@x" } << QStringList { "a@x" } << true;
         QTest::newRow("ordered by display name, any case")
             << QList<A> { atom("z@x", A::Read, "bert"), atom("y@x", A::Read, "Anna"), atom("w@x", A::Read, "carl") }
             << QStringList { "y@x", "z@x", "w@x" } << QStringList {} << false;
