@@ -68,8 +68,7 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     });
     connect(m_conferenceWidget, &ConferenceWidget::conferenceFinished, this,
         [this]() { onChatChanged(m_ui->chatListWidget->currentChatItem()); });
-    connect(
-        m_conferenceWidget, &ConferenceWidget::jumpToOriginalMessage, this, &ChatV2Widget::openChatAndSelectMessage);
+    connect(m_conferenceWidget, &ConferenceWidget::jumpToOriginalMessage, this, &ChatV2Widget::openChatAndSelectMessage);
     connect(
         m_conferenceWidget, &ConferenceWidget::forwardMessagesToChat, this, &ChatV2Widget::openChatAndForwardMessages);
 
@@ -82,8 +81,7 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     connect(feed, &ChatFeedWidget::jumpToOriginalMessage, this, &ChatV2Widget::openChatAndSelectMessage);
     connect(feed, &ChatFeedWidget::forwardMessagesToChat, this, &ChatV2Widget::openChatAndForwardMessages);
     connect(feed, &ChatFeedWidget::showPinnedMessages, this, &ChatV2Widget::showPinnedMessages);
-    connect(feed, &ChatFeedWidget::openChat, this,
-        [this](const QString& name) { m_ui->chatListWidget->setCurrentChat(name); });
+    connect(feed, &ChatFeedWidget::openChat, this, [this](const QString& name) { m_ui->chatListWidget->setCurrentChat(name); });
 
     m_pinList->hide();
     connect(m_pinList, &PinListWidget::replyToMessage, this, &ChatV2Widget::onReplyToMessage);
@@ -166,8 +164,8 @@ void ChatV2Widget::createBridge(XIMSSAgent* agent, bool offline)
     if (!agent || m_bridges.contains(agent->peer())) {
         return;
     }
-    auto* manager = dynamic_cast<ChatV2::ChatManager*>(
-        agent->getPluginAtName(XIMSSAgent::pluginName(typeid(ChatV2::ChatManager))));
+    auto* manager
+        = dynamic_cast<ChatV2::ChatManager*>(agent->getPluginAtName(XIMSSAgent::pluginName(typeid(ChatV2::ChatManager))));
     if (!manager) {
         qWarning() << "Manager not found!";
         return;
@@ -455,8 +453,8 @@ void ChatV2Widget::onShowChatInfo(ChatItem* chat)
         [this](const QString& userName, const QString&) { startChat(userName); });
     connect(controller, &ChatViewController::callNumber, this, &ChatV2Widget::callNumber);
     connect(controller, &ChatViewController::invite, this, &ChatV2Widget::inviteToChat);
-    connect(
-        controller, &ChatViewController::notify, this, [this](std::optional<int> duration) { toggleMute(duration); });
+    connect(controller, &ChatViewController::notify, this,
+        [this](std::optional<int> duration) { toggleMute(duration); });
     connect(controller, &ChatViewController::leave, this, &ChatV2Widget::leaveCurrentChat);
     connect(controller, &ChatViewController::sendInviteLink, m_ui->pageFeed, &ChatFeedWidget::onForwardLink);
     connect(controller, &BasePageController::finished, controller, &QObject::deleteLater);
@@ -573,8 +571,7 @@ void ChatV2Widget::onSplitterMoved(int pos, int)
 
 void ChatV2Widget::loadSettings()
 {
-    GuiApplicationSettings::instance()->loadSettings(
-        QList<QObject*> { m_ui->splitter }, QStringLiteral("ChatV2"), false);
+    GuiApplicationSettings::instance()->loadSettings(QList<QObject*> { m_ui->splitter }, QStringLiteral("ChatV2"), false);
     const QList<int> sizes = m_ui->splitter->sizes();
     if (sizes.isEmpty() || sizes.first() == 0) {
         m_ui->pageFeed->setButtonCollapseChecked(true);

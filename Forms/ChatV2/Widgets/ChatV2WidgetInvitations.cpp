@@ -114,30 +114,31 @@ void ChatV2Widget::inviteToChat()
         }
         closeAll();
     });
-    connect(panel, &GroupChatInviteWidget::inviteLinkButtonClicked, this, [self, guardedBridge, chatName, closeAll]() {
-        auto copyLink = [self](const QList<ChatV2::InviteLink>& links) {
-            if (!self || links.isEmpty()) {
-                return;
+    connect(panel, &GroupChatInviteWidget::inviteLinkButtonClicked, this,
+        [self, guardedBridge, chatName, closeAll]() {
+            auto copyLink = [self](const QList<ChatV2::InviteLink>& links) {
+                if (!self || links.isEmpty()) {
+                    return;
+                }
+                QGuiApplication::clipboard()->setText(links.first().link(), QClipboard::Clipboard);
+                SpawnMessageBubble(self->m_ui->pageFeed, tr("Link Copied"));
+            };
+            if (guardedBridge && guardedBridge->chatModel()->hasChatItem(chatName)) {
+                const QList<ChatV2::InviteLink> links = guardedBridge->chatModel()->chatItem(chatName).settings().invites;
+                if (!links.isEmpty()) {
+                    copyLink(links);
+                } else if (ChatV2::ChatManager* manager = guardedBridge->context().manager()) {
+                    QPointer<ChatV2::ChatManager> guardedManager(manager);
+                    QtPromise::resolve(manager->addGroupInvite(chatName))
+                        .then([guardedManager, chatName]() {
+                            return guardedManager ? QtPromise::resolve(guardedManager->getSettings(chatName))
+                                                  : QtPromise::QPromise<ChatV2::Settings>::reject(0);
+                        })
+                        .then([copyLink](const ChatV2::Settings& settings) { copyLink(settings.invites); })
+                        .fail([]() {});
+                }
             }
-            QGuiApplication::clipboard()->setText(links.first().link(), QClipboard::Clipboard);
-            SpawnMessageBubble(self->m_ui->pageFeed, tr("Link Copied"));
-        };
-        if (guardedBridge && guardedBridge->chatModel()->hasChatItem(chatName)) {
-            const QList<ChatV2::InviteLink> links = guardedBridge->chatModel()->chatItem(chatName).settings().invites;
-            if (!links.isEmpty()) {
-                copyLink(links);
-            } else if (ChatV2::ChatManager* manager = guardedBridge->context().manager()) {
-                QPointer<ChatV2::ChatManager> guardedManager(manager);
-                QtPromise::resolve(manager->addGroupInvite(chatName))
-                    .then([guardedManager, chatName]() {
-                        return guardedManager ? QtPromise::resolve(guardedManager->getSettings(chatName))
-                                              : QtPromise::QPromise<ChatV2::Settings>::reject(0);
-                    })
-                    .then([copyLink](const ChatV2::Settings& settings) { copyLink(settings.invites); })
-                    .fail([]() {});
-            }
-        }
-        closeAll();
-    });
+            closeAll();
+        });
     overlay->show();
 }
