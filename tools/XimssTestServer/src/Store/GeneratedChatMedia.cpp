@@ -129,9 +129,9 @@ void GeneratedChatMedia::dress(
         const QString link = QStringLiteral("https://example.test/news/%1").arg(number);
         const qint64 offset = message.body.size() + 1;
         message.body += QLatin1Char(' ') + link;
-        message.objects.append(QJsonObject { { QStringLiteral("type"), QStringLiteral("link") },
-            { QStringLiteral("src"), link }, { QStringLiteral("offset"), offset },
-            { QStringLiteral("length"), link.size() } });
+        message.objects.append(
+            QJsonObject { { QStringLiteral("type"), QStringLiteral("link") }, { QStringLiteral("src"), link },
+                { QStringLiteral("offset"), offset }, { QStringLiteral("length"), link.size() } });
         break;
     }
     case 6:
