@@ -90,12 +90,17 @@ QString commonRules(const QString& named, const QString& form, const QString& bo
 {
     const auto c = [](ColorName role) { return colourString(role); };
     QString css;
-    css += QStringLiteral("%1[selected=true][focused=true] { background-color: %2; }\n").arg(named, c(ColorName::Accent));
-    css += QStringLiteral("%1[selected=true][focused=false] { background-color: %2; }\n").arg(named, c(ColorName::Accent));
-    css += QStringLiteral("%1[selected=false][hover=true] { background-color: %2; }\n").arg(named, c(ColorName::Accent05));
-    css += QStringLiteral("%1[selected=false][hover=false] { background-color: %2; }\n").arg(named, c(ColorName::BgMedium));
-    css += QStringLiteral("QFrame#%1[lastItem=true] { border: 1px solid transparent; border-top: none; border-left: none; "
-                          "border-right: none; }\n")
+    css += QStringLiteral("%1[selected=true][focused=true] { background-color: %2; }\n")
+               .arg(named, c(ColorName::Accent));
+    css += QStringLiteral("%1[selected=true][focused=false] { background-color: %2; }\n")
+               .arg(named, c(ColorName::Accent));
+    css += QStringLiteral("%1[selected=false][hover=true] { background-color: %2; }\n")
+               .arg(named, c(ColorName::Accent05));
+    css += QStringLiteral("%1[selected=false][hover=false] { background-color: %2; }\n")
+               .arg(named, c(ColorName::BgMedium));
+    css += QStringLiteral(
+        "QFrame#%1[lastItem=true] { border: 1px solid transparent; border-top: none; border-left: none; "
+        "border-right: none; }\n")
                .arg(border);
     css += QStringLiteral("QFrame#%1[lastItem=false] { border: 1px solid %2; border-top: none; border-left: none; "
                           "border-right: none; }\n")
@@ -119,11 +124,13 @@ QString itemFormStyleSheet()
     css += QStringLiteral("%1[selected=false][muted=false][hidden=false] QLabel#lblUnread { background-color: %2; "
                           "color: %3; %4 }\n")
                .arg(form, c(ColorName::Accent), c(ColorName::BgLight), badge());
-    for (const char* state : { "[muted=true][hidden=false]", "[muted=false][hidden=true]", "[muted=true][hidden=true]" }) {
+    for (const char* state :
+        { "[muted=true][hidden=false]", "[muted=false][hidden=true]", "[muted=true][hidden=true]" }) {
         css += QStringLiteral("%1[selected=false]%2 QLabel#lblUnread { background-color: %3; color: %4; %5 }\n")
                    .arg(form, QLatin1String(state), c(ColorName::TxtAltTretiary), c(ColorName::BgLight), badge());
     }
-    css += QStringLiteral("%1[selected=true] QLabel#lblDescription { color: %2; }\n").arg(form, c(ColorName::FgSelected));
+    css += QStringLiteral("%1[selected=true] QLabel#lblDescription { color: %2; }\n")
+               .arg(form, c(ColorName::FgSelected));
     css += QStringLiteral("%1[selected=false] QLabel#lblDescription { color: %2; }\n").arg(form, c(ColorName::TxtAlt));
     css += QStringLiteral("%1[selected=true] QLabel#lblSender { color: %2; }\n").arg(form, c(ColorName::FgSelected));
     css += QStringLiteral("%1[selected=false] QLabel#lblSender { color: %2; }\n").arg(form, c(ColorName::TxtMain));
@@ -132,8 +139,8 @@ QString itemFormStyleSheet()
 
 QString invitationFormStyleSheet()
 {
-    return commonRules(
-        QStringLiteral("ChatInvitationForm"), QStringLiteral("ChatInvitationForm"), QStringLiteral("frameBottomBorder"));
+    return commonRules(QStringLiteral("ChatInvitationForm"), QStringLiteral("ChatInvitationForm"),
+        QStringLiteral("frameBottomBorder"));
 }
 
 template <typename T>

@@ -9,8 +9,10 @@
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatItemDelegate.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/Ui_ChatListWidget.h"
+#include "Forms/ChatV2/Widgets/CreateChatWidget/CreateP2PWidget.h"
 #include "Forms/ChatV2/Widgets/Utils/PlaceholderDelegates.h"
 #include "Forms/ChatV2/Widgets/Utils/ViewPlaceholderController.h"
+#include "Forms/UtilityClasses/OverlayWidget.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
@@ -63,8 +65,8 @@ public:
             return QObject::eventFilter(watched, event);
         }
         QCoreApplication::postEvent(parent(),
-            new QKeyEvent(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                ushort(key->count())));
+            new QKeyEvent(
+                key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count())));
         return true;
     }
 };
@@ -148,6 +150,9 @@ ChatListWidget::ChatListWidget(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui_ChatListWidget)
 {
+    // The page takes both signals queued.
+    qRegisterMetaType<std::optional<int>>();
+    qRegisterMetaType<ChatItem*>();
     m_delegate = new ChatItemDelegate(this);
     m_ui->setupUi(this);
 
@@ -193,9 +198,9 @@ void ChatListWidget::initList()
     m_selection = new QItemSelectionModel(m_proxy, this);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ChatListWidget::onSelectionChanged);
 
-    const QList<QPair<UnderlinedCounterButton*, Tab>> tabs = { { m_ui->btnShowActive, Tab::All },
-        { m_ui->btnShowGroups, Tab::Groups }, { m_ui->btnShowHidden, Tab::Hidden },
-        { m_ui->btnShowInvitations, Tab::Invitations } };
+    const QList<QPair<UnderlinedCounterButton*, Tab>> tabs
+        = { { m_ui->btnShowActive, Tab::All }, { m_ui->btnShowGroups, Tab::Groups },
+              { m_ui->btnShowHidden, Tab::Hidden }, { m_ui->btnShowInvitations, Tab::Invitations } };
     for (const auto& [button, tab] : tabs) {
         button->setProperty(TabFilterProperty, QVariant::fromValue(tab));
         const Tab value = tab;
@@ -269,8 +274,8 @@ void ChatListWidget::clearPlaceholder()
 
 void ChatListWidget::setTabCounter(Tab tab, qint64 count)
 {
-    for (UnderlinedCounterButton* button : { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden,
-             m_ui->btnShowInvitations }) {
+    for (UnderlinedCounterButton* button :
+        { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden, m_ui->btnShowInvitations }) {
         if (button->property(TabFilterProperty).value<Tab>() != tab) {
             continue;
         }
@@ -283,8 +288,8 @@ void ChatListWidget::setTabCounter(Tab tab, qint64 count)
 
 void ChatListWidget::setTabActive(Tab tab)
 {
-    for (UnderlinedCounterButton* button : { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden,
-             m_ui->btnShowInvitations }) {
+    for (UnderlinedCounterButton* button :
+        { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden, m_ui->btnShowInvitations }) {
         if (button->property(TabFilterProperty).value<Tab>() == tab) {
             button->click();
         }
@@ -293,8 +298,8 @@ void ChatListWidget::setTabActive(Tab tab)
 
 bool ChatListWidget::isTabActive(Tab tab) const
 {
-    for (UnderlinedCounterButton* button : { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden,
-             m_ui->btnShowInvitations }) {
+    for (UnderlinedCounterButton* button :
+        { m_ui->btnShowActive, m_ui->btnShowGroups, m_ui->btnShowHidden, m_ui->btnShowInvitations }) {
         if (button->property(TabFilterProperty).value<Tab>() == tab) {
             return button->isChecked();
         }
@@ -402,8 +407,8 @@ bool ChatListWidget::focusNextPrevChild(bool next)
 
 bool ChatListWidget::confirm(const QString& text)
 {
-    return StyledMessageBox::question(this, QStringLiteral("Maerlune"), text, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::NoButton)
+    return StyledMessageBox::question(
+               this, QStringLiteral("Maerlune"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         == QMessageBox::Yes;
 }
 
@@ -602,6 +607,22 @@ void ChatListWidget::onCreateChat()
 
 void ChatListWidget::onCreateP2P()
 {
+    if (!m_bridge) {
+        return;
+    }
+    auto* panel = new CreateP2PWidget(m_bridge->context(), nullptr);
+    QPointer<CreateP2PWidget> guarded(panel);
+    const auto start = [this, guarded](const QString& name) {
+        openChatByName(name);
+        if (guarded) {
+            guarded->close();
+        }
+    };
+    connect(panel, &CreateP2PWidget::createChat, this, [start](const QString& name, const QString&) { start(name); });
+    connect(panel, &CreateP2PWidget::createChatByPeer, this, start);
+    auto* overlay = new OverlayWidget(panel, this);
+    overlay->show();
+    m_p2pPanel = panel;
 }
 
 void ChatListWidget::openChatByName(const QString& name)

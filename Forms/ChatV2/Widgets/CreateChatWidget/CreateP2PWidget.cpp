@@ -115,8 +115,8 @@ CreateP2PWidget::CreateP2PWidget(const ChatGlobalContext& context, QWidget* pare
         tr("There is no such contact in your address books.\n\nYou may start the chat with the user of other domain "
            "if the multi-domain communications are switched on for both domains."));
 
-    connect(ui->search->getLineEdit(), &QLineEdit::textChanged, completer,
-        &ContactsPeerModelCompleter::selectFindString);
+    connect(
+        ui->search->getLineEdit(), &QLineEdit::textChanged, completer, &ContactsPeerModelCompleter::selectFindString);
     connect(ui->search, &SearchWidgetBase::enterClicked, this, &CreateP2PWidget::createChatByPeer);
     connect(ui->listView, &QListView::clicked, this, &CreateP2PWidget::onIndexClicked);
 }

@@ -16,9 +16,9 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
 #include <QtCore/QFile>
+#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QPainter>
 #include <QtGui/QTextDocument>
-#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -164,7 +164,8 @@ GroupChatCreateWidget::GroupChatCreateWidget(const ChatGlobalContext* context, Q
     QScrollBar* bar = list->verticalScrollBar();
     bar->setParent(this);
     bar->hide();
-    connect(bar, &QScrollBar::rangeChanged, this, [bar](int minimum, int maximum) { bar->setVisible(minimum != maximum); });
+    connect(
+        bar, &QScrollBar::rangeChanged, this, [bar](int minimum, int maximum) { bar->setVisible(minimum != maximum); });
     new ScrollbarPositionController(bar, this, this);
     new WheelEventRedirect(this, list->viewport(), this);
 

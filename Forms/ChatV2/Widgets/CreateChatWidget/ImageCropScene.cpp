@@ -22,8 +22,8 @@ ImageCropScene::ImageCropScene(const QPixmap& pixmap, QObject* parent)
 void ImageCropScene::onSceneRectChanged(const QRectF& rect)
 {
     const qreal ratio = m_source.devicePixelRatio();
-    const QSize target(int(std::lround(std::lround(rect.width()) * ratio)),
-        int(std::lround(std::lround(rect.height()) * ratio)));
+    const QSize target(
+        int(std::lround(std::lround(rect.width()) * ratio)), int(std::lround(std::lround(rect.height()) * ratio)));
     if (target.isEmpty() || m_source.isNull()) {
         return;
     }
@@ -39,8 +39,8 @@ QPixmap ImageCropScene::cropped() const
     const QRectF relative = m_mask->relativeMaskRect();
     const qreal width = m_source.width();
     const qreal height = m_source.height();
-    const QRect area = QRectF(relative.x() * width, relative.y() * height, relative.width() * width,
-        relative.height() * height)
-                           .toRect();
+    const QRect area
+        = QRectF(relative.x() * width, relative.y() * height, relative.width() * width, relative.height() * height)
+              .toRect();
     return m_source.copy(area.intersected(m_source.rect()));
 }

@@ -253,8 +253,8 @@ namespace {
 /// The current size fitted into the wanted one (aspect kept), then each side at least @p minimum.
 QSizeF resized(const QSizeF& current, const QSizeF& wanted, qreal minimum)
 {
-    QSizeF size = current.scaled(QSizeF(std::max<qreal>(0, wanted.width()), std::max<qreal>(0, wanted.height())),
-        Qt::KeepAspectRatio);
+    QSizeF size = current.scaled(
+        QSizeF(std::max<qreal>(0, wanted.width()), std::max<qreal>(0, wanted.height())), Qt::KeepAspectRatio);
     size.setWidth(std::max(minimum, size.width()));
     size.setHeight(std::max(minimum, size.height()));
     return size;
@@ -265,7 +265,8 @@ void MaskGraphicsItem::handleTopLeftResize(QGraphicsSceneMouseEvent* event)
 {
     const QPointF pointer(std::max<qreal>(0, event->pos().x()), std::max<qreal>(0, event->pos().y()));
     const QPointF fixed = m_maskRect.bottomRight();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), fixed.y() - pointer.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), fixed.y() - pointer.y()), m_minimumSide);
     m_maskRect = QRectF(QPointF(fixed.x() - size.width(), fixed.y() - size.height()), size);
     keepInsidePicture();
 }
@@ -275,7 +276,8 @@ void MaskGraphicsItem::handleTopRightResize(QGraphicsSceneMouseEvent* event)
     const QRectF picture = boundingRect();
     const QPointF pointer(std::min(event->pos().x(), picture.right()), std::max<qreal>(0, event->pos().y()));
     const QPointF fixed = m_maskRect.bottomLeft();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), fixed.y() - pointer.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), fixed.y() - pointer.y()), m_minimumSide);
     m_maskRect = QRectF(QPointF(fixed.x(), fixed.y() - size.height()), size);
     keepInsidePicture();
 }
@@ -285,7 +287,8 @@ void MaskGraphicsItem::handleBottomLeftResize(QGraphicsSceneMouseEvent* event)
     const QRectF picture = boundingRect();
     const QPointF pointer(std::max<qreal>(0, event->pos().x()), std::min(event->pos().y(), picture.bottom()));
     const QPointF fixed = m_maskRect.topRight();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), pointer.y() - fixed.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(fixed.x() - pointer.x(), pointer.y() - fixed.y()), m_minimumSide);
     m_maskRect = QRectF(QPointF(fixed.x() - size.width(), fixed.y()), size);
     keepInsidePicture();
 }
@@ -295,7 +298,8 @@ void MaskGraphicsItem::handleBottomRightResize(QGraphicsSceneMouseEvent* event)
     const QRectF picture = boundingRect();
     const QPointF pointer(std::min(event->pos().x(), picture.right()), std::min(event->pos().y(), picture.bottom()));
     const QPointF fixed = m_maskRect.topLeft();
-    const QSizeF size = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), pointer.y() - fixed.y()), m_minimumSide);
+    const QSizeF size
+        = resized(m_maskRect.size(), QSizeF(pointer.x() - fixed.x(), pointer.y() - fixed.y()), m_minimumSide);
     m_maskRect = QRectF(fixed, size);
     keepInsidePicture();
 }

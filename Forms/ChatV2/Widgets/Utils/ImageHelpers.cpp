@@ -93,7 +93,8 @@ QPixmap CreateAvatarPickerImage(const QSize& size)
 QPixmap AvatarPickerImage(const QPixmap& photo, float opacity)
 {
     const bool valid = opacity >= 0 && opacity <= 1;
-    LibAssertion::Assert(valid, "opacity >= 0 && opacity <= 1", "Opacity must be between 0 and 1", LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        valid, "opacity >= 0 && opacity <= 1", "Opacity must be between 0 and 1", LIBASSERTION_LOCATION);
     if (!valid) {
         return QPixmap();
     }

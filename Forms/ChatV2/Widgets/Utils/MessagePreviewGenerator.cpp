@@ -54,12 +54,12 @@ QString MessagePreviewGenerator::serviceMessage(const ChatV2::Message& message) 
     // shown as text, never as markup.
     if (message.serviceOperation.isValid()
         && message.serviceOperation.type() == ChatV2::ServiceOperation::Type::Unknown) {
-        return ServiceMessageHelper::ToString(m_context.session(), message, &DecorateUser, &DecorateSelf,
-            &DecorateMessageLink)
+        return ServiceMessageHelper::ToString(
+            m_context.session(), message, &DecorateUser, &DecorateSelf, &DecorateMessageLink)
             .toHtmlEscaped();
     }
-    return ServiceMessageHelper::ToString(m_context.session(), message, &DecorateUser, &DecorateSelf,
-        &DecorateMessageLink);
+    return ServiceMessageHelper::ToString(
+        m_context.session(), message, &DecorateUser, &DecorateSelf, &DecorateMessageLink);
 }
 
 QString MessagePreviewGenerator::userMessage(const MessageItem& item) const

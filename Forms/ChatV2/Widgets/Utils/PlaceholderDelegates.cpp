@@ -43,7 +43,8 @@ ChatPlaceholderDelegate::ChatPlaceholderDelegate(QListView* view, QObject* paren
 {
 }
 
-void ChatPlaceholderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ChatPlaceholderDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int row = index.row();
     const int top = option.rect.top();

@@ -37,8 +37,7 @@ void QProxyStyleHighButton::drawControl(
     const int w = buttonOpt->iconSize.width();
     const int h = buttonOpt->iconSize.height();
 
-    const QRect iconRect(
-        (left + right) / 2 - (w - 1) / 2, (top + 6 + bottom - 22) / 2 - (h - 1) / 2, w, h);
+    const QRect iconRect((left + right) / 2 - (w - 1) / 2, (top + 6 + bottom - 22) / 2 - (h - 1) / 2, w, h);
     const QPixmap pixmap = buttonOpt->icon.pixmap(QSize(w, h), QIcon::Normal, QIcon::Off);
     painter->drawPixmap(iconRect, pixmap);
 

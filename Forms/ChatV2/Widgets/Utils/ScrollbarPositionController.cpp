@@ -39,9 +39,9 @@ bool WheelEventRedirect::eventFilter(QObject* watched, QEvent* event)
     }
     const auto* wheel = static_cast<QWheelEvent*>(event);
     if (m_target) {
-        auto* copy = new QWheelEvent(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(),
-            wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
-            wheel->source());
+        auto* copy
+            = new QWheelEvent(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
         QCoreApplication::postEvent(m_target, copy, Qt::NormalEventPriority);
     }
     return true;

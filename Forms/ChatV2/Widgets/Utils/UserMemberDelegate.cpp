@@ -189,8 +189,8 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             LibFontAwesome::Glyph::CircleMinus, 16);
     }
     if (chevron) {
-        LibFontAwesome::Paint(*painter, m_altColor, geometry.chevron, LibFontAwesome::Style::Light,
-            LibFontAwesome::Glyph::AngleDown, 12);
+        LibFontAwesome::Paint(
+            *painter, m_altColor, geometry.chevron, LibFontAwesome::Style::Light, LibFontAwesome::Glyph::AngleDown, 12);
     }
     if (labelled) {
         painter->setFont(textFont(12));
@@ -234,8 +234,8 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     painter->setFont(textFont(15, 57));
     painter->setPen(hasAudio && !audioKnown ? m_altSecondaryColor : m_mainColor);
-    painter->drawText(corners(60, T + 5, W + 60, T + 25), Qt::AlignLeft | Qt::AlignVCenter,
-        index.data(DisplayNameRole).toString());
+    painter->drawText(
+        corners(60, T + 5, W + 60, T + 25), Qt::AlignLeft | Qt::AlignVCenter, index.data(DisplayNameRole).toString());
 
     painter->setFont(textFont(13));
     const QRect second = corners(60, T + 28, W + 60, T + 43);

@@ -81,8 +81,7 @@ void UserWidget::setStyleOption(bool last, const QStyleOptionViewItem& option)
     const bool selected = option.state & QStyle::State_Selected;
     const bool hovered = option.state & QStyle::State_MouseOver;
     const ColorName background = selected ? ColorName::Accent : hovered ? ColorName::Accent05 : ColorName::BgLight;
-    setStyleSheet(
-        QStringLiteral("UserWidget { background-color: %1; border-radius: 8px; } ").arg(hex(background)));
+    setStyleSheet(QStringLiteral("UserWidget { background-color: %1; border-radius: 8px; } ").arg(hex(background)));
     m_ui->frame->setStyleSheet(QStringLiteral("QFrame#frame { border: 1px solid %1; border-top: none; "
                                               "border-left: none; border-right: none }")
                                    .arg(last ? QColor(Qt::transparent).name(QColor::HexArgb) : hex(ColorName::FgLine)));

@@ -79,8 +79,8 @@ GroupChatInviteWidget::GroupChatInviteWidget(QWidget* parent)
              "on for both domains."));
     resolveButtonState();
     connect(ui->btnAccept, &QToolButton::clicked, this, &GroupChatInviteWidget::accepted);
-    connect(ui->contactPicker, &ContactPickerWidget::selectionChanged, this,
-        &GroupChatInviteWidget::resolveButtonState);
+    connect(
+        ui->contactPicker, &ContactPickerWidget::selectionChanged, this, &GroupChatInviteWidget::resolveButtonState);
     connect(ui->btnInviteLink, &SectionButton::clicked, this, &GroupChatInviteWidget::inviteLinkButtonClicked);
 }
 
