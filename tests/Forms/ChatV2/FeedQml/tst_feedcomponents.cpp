@@ -77,9 +77,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("expected");
-        const QString three = QStringLiteral("[{width:2000,height:1000},{width:2000,height:1000},{width:2000,height:1000}]");
-        QTest::newRow("three 2000x1000: each preview 376x188")
-            << QStringLiteral("Layout.previewSize(%1, 1)").arg(three) << QStringLiteral("{\"width\":376,\"height\":188}");
+        const QString three
+            = QStringLiteral("[{width:2000,height:1000},{width:2000,height:1000},{width:2000,height:1000}]");
+        QTest::newRow("three 2000x1000: each preview 376x188") << QStringLiteral("Layout.previewSize(%1, 1)").arg(three)
+                                                               << QStringLiteral("{\"width\":376,\"height\":188}");
         QTest::newRow("three 2000x1000 in 500 pixels: only the first fits")
             << QStringLiteral("Layout.visibleCount(%1, 500)").arg(three) << QStringLiteral("0");
         QTest::newRow("three 2000x1000 in 800 pixels: two fit")
@@ -92,8 +93,8 @@ private Q_SLOTS:
             << QStringLiteral("[Layout.previewSize([{width:2000,height:1000},{width:600,height:1200}],0),"
                               "Layout.previewSize([{width:2000,height:1000},{width:600,height:1200}],1)]")
             << QStringLiteral("[{\"width\":316,\"height\":158},{\"width\":79,\"height\":158}]");
-        QTest::newRow("unknown resolution takes the 316 box")
-            << QStringLiteral("Layout.previewSize([{width:-1,height:-1}],0)") << QStringLiteral("{\"width\":316,\"height\":316}");
+        QTest::newRow("unknown resolution takes the 316 box") << QStringLiteral(
+            "Layout.previewSize([{width:-1,height:-1}],0)") << QStringLiteral("{\"width\":316,\"height\":316}");
         QTest::newRow("1024 bytes stay bytes")
             << QStringLiteral("Layout.sizeText(1024, ['Bytes','KB','MB','GB'])") << QStringLiteral("\"1024.0 Bytes\"");
         QTest::newRow("1025 bytes are a kilobyte")
@@ -143,8 +144,8 @@ private Q_SLOTS:
         auto* item = qobject_cast<QQuickItem*>(row.get());
         QCOMPARE(item->property("view").toString(), view);
         const QString actionName = view == QLatin1String("default") ? QStringLiteral("attachmentAction")
-            : view == QLatin1String("transfer")                      ? QStringLiteral("attachmentCancel")
-                                                                     : QStringLiteral("attachmentRetry");
+            : view == QLatin1String("transfer")                     ? QStringLiteral("attachmentCancel")
+                                                                    : QStringLiteral("attachmentRetry");
         QQuickItem* target = items(item, actionName).value(0);
         QVERIFY(target);
         QCOMPARE(target->property("text").toString(), action);
