@@ -136,8 +136,8 @@ private Q_SLOTS:
     void linksOfMessages_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::addColumn<QVariant>("jump");     // the id jumpToMessage carries, or none
-        QTest::addColumn<bool>("dispatched");   // handed to the application's URL dispatch
+        QTest::addColumn<QVariant>("jump"); // the id jumpToMessage carries, or none
+        QTest::addColumn<bool>("dispatched"); // handed to the application's URL dispatch
         QTest::addColumn<bool>("refused");
         QTest::newRow("message link") << "mrln://message/42" << QVariant(42) << false << false;
         QTest::newRow("message link without a number") << "mrln://message/abc" << QVariant(0) << false << false;
@@ -240,7 +240,8 @@ private Q_SLOTS:
     void missingMessagesAndAttachmentsAreOnlyLogged()
     {
         add(message(Bob, 1, Bob, QStringLiteral("no files")));
-        QTest::ignoreMessage(QtWarningMsg, "Message '1' from chat 'bob@example.test' (bob@example.test) has no attachments!");
+        QTest::ignoreMessage(
+            QtWarningMsg, "Message '1' from chat 'bob@example.test' (bob@example.test) has no attachments!");
         m_connector->fileOpen(1, QStringLiteral("x"));
         ChatV2::Message m = message(Bob, 2, Bob);
         ChatV2::Attachment file;
