@@ -94,9 +94,11 @@ private Q_SLOTS:
         QCOMPARE(read.devicePixelRatio(), 1.0);
         QVERIFY(!read.isNull());
         QCOMPARE(dominantInk(read).name(), ThemeManager::instance()->color(ColorName::Accent).name());
-        const QPixmap selected = provider.requestPixmap(QStringLiteral("?&status=4&selected=true"), &size, QSize(20, 10));
+        const QPixmap selected
+            = provider.requestPixmap(QStringLiteral("?&status=4&selected=true"), &size, QSize(20, 10));
         QCOMPARE(dominantInk(selected).name(), ThemeManager::instance()->color(ColorName::FgSelected).name());
-        const QPixmap delivered = provider.requestPixmap(QStringLiteral("?&status=2&selected=false"), &size, QSize(20, 10));
+        const QPixmap delivered
+            = provider.requestPixmap(QStringLiteral("?&status=2&selected=false"), &size, QSize(20, 10));
         QCOMPARE(dominantInk(delivered).name(), ThemeManager::instance()->color(ColorName::TxtAlt).name());
         const QPixmap none = provider.requestPixmap(QStringLiteral("?&status=zz"), &size, QSize(20, 10));
         QCOMPARE(none.size(), QSize(20, 10));
@@ -107,8 +109,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("sameAs");
-        QTest::newRow("empty id is the unknown tile") << "" << "?";
-        QTest::newRow("pdf") << "report.pdf" << "report.pdf";
+        QTest::newRow("empty id is the unknown tile") << ""
+                                                      << "?";
+        QTest::newRow("pdf") << "report.pdf"
+                             << "report.pdf";
     }
 
     void fileTilesByExtension()
@@ -148,8 +152,8 @@ private Q_SLOTS:
         QApplication::sendEvent(&widget, &leave);
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.last().first().toPointF(), QPointF(-1, -1));
-        QMouseEvent move(QEvent::MouseMove, QPointF(10.4, 20.6), QPointF(110.4, 220.6), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(10.4, 20.6), QPointF(110.4, 220.6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&widget, &move);
         QCOMPARE(moved.count(), 2);
         QCOMPARE(moved.last().first().toPointF(), QPointF(110, 221));
@@ -185,17 +189,18 @@ private Q_SLOTS:
     // The engine's manager refuses a name that resolves to this machine, before connecting.
     void aNameOnThisMachineIsRefusedByTheEnginesManager()
     {
-        PreviewAddressPolicy::setResolverForTests([](const QString&) {
-            return QList<QHostAddress> { QHostAddress::LocalHost };
-        });
+        PreviewAddressPolicy::setResolverForTests(
+            [](const QString&) { return QList<QHostAddress> { QHostAddress::LocalHost }; });
         auto policy = QSharedPointer<FeedNetworkAccess::Policy>::create();
         FeedNetworkAccess::Factory factory(policy);
         std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
-        std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(QUrl(QStringLiteral("http://pictures.example.org/a.png")))));
+        std::unique_ptr<QNetworkReply> reply(
+            manager->get(QNetworkRequest(QUrl(QStringLiteral("http://pictures.example.org/a.png")))));
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
         QCOMPARE(reply->error(), QNetworkReply::ContentAccessDenied);
-        std::unique_ptr<QNetworkReply> refused(manager->get(QNetworkRequest(QUrl(QStringLiteral("http://10.0.0.1/a.png")))));
+        std::unique_ptr<QNetworkReply> refused(
+            manager->get(QNetworkRequest(QUrl(QStringLiteral("http://10.0.0.1/a.png")))));
         QSignalSpy refusedDone(refused.get(), &QNetworkReply::finished);
         QVERIFY(refusedDone.wait(5000));
         QCOMPARE(refused->error(), QNetworkReply::ContentAccessDenied);
@@ -211,7 +216,8 @@ private Q_SLOTS:
         QVERIFY2(!redacted.contains(QStringLiteral("eyJzZXNzaW9uSWQi")), qPrintable(redacted));
         QVERIFY(!redacted.contains(QStringLiteral("pw@")));
         QVERIFY(redacted.contains(QStringLiteral("https://mail.example.test:9100/sys/imserver.wtlx")));
-        QCOMPARE(FeedNetworkAccess::forLog(QUrl(QStringLiteral("https://h:1/p?request=s#f"))), QStringLiteral("https://h:1/p"));
+        QCOMPARE(FeedNetworkAccess::forLog(QUrl(QStringLiteral("https://h:1/p?request=s#f"))),
+            QStringLiteral("https://h:1/p"));
     }
 };
 
