@@ -14,12 +14,12 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include <QDir>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -116,7 +116,9 @@ struct View
     QQuickItem* list() const
     {
         QQuickItem* root = view->rootObject();
-        return root->objectName() == QLatin1String("feedList") ? root : root->findChild<QQuickItem*>(QStringLiteral("feedList"));
+        return root->objectName() == QLatin1String("feedList")
+            ? root
+            : root->findChild<QQuickItem*>(QStringLiteral("feedList"));
     }
 
     /// Renders one frame synchronously; its time in milliseconds.
@@ -200,10 +202,12 @@ int main(int argc, char** argv)
     }
     std::printf("chat feed over %d messages, %d rounds, load %s\n", Messages, rounds, loadAverage().c_str());
     const double a = median(openFeed), b = median(openFloor);
-    std::printf("open until painted                 median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times, under 300 ms)\n",
+    std::printf("open until painted                 median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 "
+                "times, under 300 ms)\n",
         a, b, b > 0 ? a / b : 0);
     const double c = median(p95Feed), d = median(p95Floor);
-    std::printf("scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",
+    std::printf(
+        "scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",
         ScrolledMessages, c, d, d > 0 ? c / d : 0);
     std::printf("resident size after the first round %ld KiB, after the last %ld KiB\n", rssAfterFirst, rssAfterLast);
     return 0;

@@ -7,7 +7,9 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest/QtTest>
 
 using namespace ChatModelsTest;
@@ -178,6 +180,73 @@ private Q_SLOTS:
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
         QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+
+    // A jump to the end stops at the first unread message when there is one; otherwise it
+    // stays at the end, and new messages keep the view there.
+    void jumpToEndStopsAtTheFirstUnreadMessage()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(20);
+        Feed feed(info, QSize(500, 300));
+        for (qint64 id = 1; id <= 60; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QTRY_VERIFY(feed.row(20) && feed.loadedRow(20));
+        QVERIFY(!list->property("atYEnd").toBool());
+
+        // Everything read: the next jump goes to the end and stays there.
+        ChatV2::ChatInfo read = feed.chat.info();
+        read.setUserReadId(60);
+        feed.chat.setChat(read);
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(list->property("assumeAtEnd").toBool());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        feed.add(today(61, Bob, QStringLiteral("a new one")));
+        QTRY_VERIFY(feed.loadedRow(61));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
+    void aWheelTurnUpLeavesTheEndAndNewMessagesNoLongerMoveTheView()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        for (qint64 id = 1; id <= 40; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        const QPoint inside(250, 150);
+        QWheelEvent wheel(QPointF(inside), QPointF(feed.view->mapToGlobal(inside)), QPoint(), QPoint(0, 480),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(feed.view, &wheel);
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        const double at = list->property("contentY").toDouble();
+        feed.add(today(41, Bob, QStringLiteral("while reading older ones")));
+        QTest::qWait(100); // nothing may move the view now
+        QCOMPARE(list->property("contentY").toDouble(), at);
+    }
+
+    void jumpToRowCentresAndHighlightsIt()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        for (qint64 id = 1; id <= 60; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        Q_EMIT feed.connector->jumpToRow(10);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = feed.loadedRow(11)));
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QQuickItem* glow = items(row, QStringLiteral("highlight")).value(0);
+        QTRY_VERIFY(glow->opacity() > 0);
+        const double middle = row->y() - list->property("contentY").toDouble() + row->height() / 2;
+        QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
     }
 
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
