@@ -249,6 +249,36 @@ private Q_SLOTS:
         QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
     }
 
+    // The cursor over a message hovers it and brings the action bar; while messages are
+    // selected the bar stays away; leaving the feed clears the hover.
+    void theCursorOverAMessageBringsTheActionBar()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        feed.add(today(11, Carol));
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row && feed.loadedRow(11));
+        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
+        QVERIFY(bar);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const QPointF over = part->mapToGlobal(QPointF(100, part->height() / 2));
+        feed.tracker->setPosition(over);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QTRY_VERIFY(bar->isVisible());
+        QObject* shown = bar->property("model").value<QObject*>();
+        QVERIFY(shown);
+        QCOMPARE(shown->property("id").toLongLong(), 10);
+        feed.tracker->setPosition(QPointF(-1, -1));
+        QTRY_VERIFY(!row->property("hasHover").toBool());
+
+        feed.connector->setSelection(11, true);
+        feed.tracker->setPosition(over);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!visibleItems(row, QStringLiteral("selectionCheck")).isEmpty()); // the round check box
+    }
+
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
     /// in the theme $MAERLUNE_SCREENSHOT_THEME ("Light" by default, "Space" the dark one).
     void screenshots()
