@@ -15,7 +15,10 @@
 class Capabilities;
 class ChatGlobalContext;
 class ChatQmlConnector;
+class MessageActionsWidget;
 class MessageInfoModel;
+class MessageInfoProxyModel;
+class QQuickWidget;
 class ModelController;
 class NullPagingController;
 class Ui_PinListWidget;
@@ -35,6 +38,11 @@ public:
     ChatItem* chat() const { return m_chat; }
     ChatQmlConnector* connector() const { return m_connector; }
     ModelController* modelController() const { return m_modelController; }
+    QString counterText() const;
+    bool isSearchButtonVisible() const;
+    bool isActionBarShown() const;
+    MessageActionsWidget* actionBar() const;
+    QQuickWidget* feedView() const;
 
 Q_SIGNALS:
     void replyToMessage(ChatV2::MessageId id);
@@ -65,5 +73,6 @@ private:
     NullPagingController* m_paging = nullptr;
     ModelController* m_modelController = nullptr;
     MessageInfoModel* m_infoModel = nullptr;
+    MessageInfoProxyModel* m_infoProxy = nullptr;
     QList<QMetaObject::Connection> m_chatConnections;
 };
