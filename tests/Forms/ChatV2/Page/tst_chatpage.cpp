@@ -26,6 +26,7 @@
 #include "Forms/ChatV2/Widgets/Ui_ChatV2Widget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
+#include <QGuiApplication>
 
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -34,6 +35,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListView>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -178,12 +180,26 @@ private:
         }
         return false;
     }
+    /// The chat names and bodies of the drafts sent so far, "name:body" each.
+    QStringList sentDrafts() const
+    {
+        QStringList drafts;
+        for (const QJsonObject& command : commands(QStringLiteral("editDraft"))) {
+            drafts << command.value(QStringLiteral("chatName")).toString().section(QLatin1Char('@'), 0, 0)
+                    + QLatin1Char(':')
+                    + command.value(QStringLiteral("draft")).toObject().value(QStringLiteral("body")).toString();
+        }
+        return drafts;
+    }
+
     InputWidget* composer() const { return m_page->ui()->pageFeed->findChild<InputWidget*>(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The conversation is a QML view: drawn in software, offscreen.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         GuiApplicationSettings::instance()->installApplicationSettings(
             QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
@@ -288,6 +304,88 @@ private Q_SLOTS:
         QVERIFY(open(QStringLiteral("team")));
         m_server.postChatMessage(QStringLiteral("bob"), user(QStringLiteral("alice")), QStringLiteral("One more"));
         QTRY_VERIFY(!counted.isEmpty() && counted.last().first().toInt() == m_page->unreadCount());
+    }
+
+    // (Before the invitations test, which answers the fixture's invitations.)
+    // A changed draft is stored under the chat being left, when the page hides, when the
+    // application becomes inactive and after the idle time; an unchanged one never.
+    void draftsOnSwitchHideInactiveAndIdle()
+    {
+        QVERIFY(openAlicesPage());
+        DraftController* drafts = m_page->draftController();
+        QCOMPARE(drafts->idleTimeout(), 60000);
+        QVERIFY(open(QStringLiteral("bob")));
+        composer()->setText(QStringLiteral("for bob"));
+        QVERIFY(drafts->isIdleTimerActive());
+        QVERIFY(open(QStringLiteral("team")));
+        QTRY_COMPARE_WITH_TIMEOUT(sentDrafts(), QStringList { QStringLiteral("bob:for bob") }, 10000);
+
+        // Leaving a chat whose text did not change sends nothing.
+        QVERIFY(open(QStringLiteral("news")));
+        QVERIFY(open(QStringLiteral("team")));
+
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        composer()->setText(QStringLiteral("hidden page"));
+        m_page->hide();
+        QTRY_COMPARE_WITH_TIMEOUT(sentDrafts().size(), 2, 10000);
+        QCOMPARE(sentDrafts().last(), QStringLiteral("team:hidden page"));
+
+        composer()->setText(QStringLiteral("other application"));
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        QTRY_COMPARE_WITH_TIMEOUT(sentDrafts().size(), 3, 10000);
+        QCOMPARE(sentDrafts().last(), QStringLiteral("team:other application"));
+
+        // The idle time restarts with every change and stores the text once.
+        drafts->setIdleTimeout(300);
+        composer()->setText(QStringLiteral("idle"));
+        composer()->setText(QStringLiteral("idle again"));
+        QTRY_COMPARE_WITH_TIMEOUT(sentDrafts().size(), 4, 10000);
+        QCOMPARE(sentDrafts().last(), QStringLiteral("team:idle again"));
+        QVERIFY(!drafts->isIdleTimerActive());
+
+        // Selecting an invitation stores the draft; selecting no chat stores nothing.
+        composer()->setText(QStringLiteral("before the invitation"));
+        list()->setTabActive(ChatListWidget::Tab::Invitations);
+        QVERIFY(selectRow(QStringLiteral("review")));
+        QTRY_COMPARE_WITH_TIMEOUT(sentDrafts().size(), 5, 10000);
+        QCOMPARE(sentDrafts().last(), QStringLiteral("team:before the invitation"));
+        QVERIFY(!drafts->chat());
+        list()->setTabActive(ChatListWidget::Tab::All);
+        QVERIFY(open(QStringLiteral("news")));
+        composer()->setText(QStringLiteral("dropped"));
+        list()->clearCurrentChat();
+        QTRY_VERIFY(!drafts->chat());
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(sentDrafts().size(), 5);
+    }
+
+    // A chat item that went away is skipped, and a draft that differs in its date only is
+    // the same draft.
+    void draftsOfGoneChatsAndDatesOnly()
+    {
+        ChatModelsTest::Account account;
+        ChatItem* item = &account.add(ChatModelsTest::chat(QStringLiteral("x@example.test")));
+        ChatV2::ChatInfo info = item->info();
+        ChatV2::Draft stored;
+        stored.body = QStringLiteral("same");
+        stored.date = ChatModelsTest::at(1);
+        info.setDraft(stored);
+        item->setChat(info);
+        QWidget page;
+        InputWidget input;
+        DraftController drafts(&page, &input);
+        drafts.setChat(*item);
+        input.setText(QStringLiteral("same"));
+        // Equal but for the date: no save runs (a save would stop the idle timer).
+        drafts.saveDraft();
+        QVERIFY(drafts.isIdleTimerActive());
+        account.chats().removeAll();
+        QTRY_VERIFY(!drafts.chat());
+        input.setText(QStringLiteral("changed"));
+        drafts.saveDraft();
+        QVERIFY(drafts.isIdleTimerActive());
     }
 
     // An invitation shows the invitation tab; Join joins and opens the group on the tab All;
