@@ -29,6 +29,7 @@
 #include "Transactions/QtPromise/QPromise.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -40,13 +41,38 @@
 
 using Kestrune::Environment::XIMSSAgent;
 
+/// The chat list's view of the page's conference widget.
+class ChatV2Widget::ListConferences : public ChatListConferences
+{
+public:
+    explicit ListConferences(ConferenceWidget* widget)
+        : m_widget(widget)
+    {
+    }
+    bool hasActiveConference() const override { return m_widget && m_widget->hasActiveConference(); }
+    void createConference(ChatItem* chat) override
+    {
+        if (m_widget) {
+            m_widget->createConference(chat);
+        }
+    }
+    void joinToConference(ChatItem* chat) override
+    {
+        if (m_widget) {
+            m_widget->joinToConference(chat);
+        }
+    }
+
+private:
+    QPointer<ConferenceWidget> m_widget;
+};
+
 ChatV2Widget::ChatV2Widget(QWidget* parent)
     : ModuleWidget(parent)
     , m_ui(new Ui_ChatV2Widget)
     , m_pinList(new PinListWidget(this))
     , m_threadPool(new QThreadPool(this))
 {
-    setProperty("WidgetType", int(MainSidebar::WidgetType::ChatsV2));
     m_ui->setupUi(this);
     ChatListWidget* list = m_ui->chatListWidget;
     ChatFeedWidget* feed = m_ui->pageFeed;
@@ -57,6 +83,8 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     if (!m_conferenceWidget->isUndocked()) {
         m_ui->stackedWidget->addWidget(m_conferenceWidget);
     }
+    m_listConferences = std::make_unique<ListConferences>(m_conferenceWidget);
+    list->setConferences(m_listConferences.get());
     connect(m_conferenceWidget, &ConferenceWidget::undocked, this, [this](bool undocked) {
         if (undocked) {
             m_conferenceWidget->setParent(nullptr);
@@ -68,7 +96,8 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     });
     connect(m_conferenceWidget, &ConferenceWidget::conferenceFinished, this,
         [this]() { onChatChanged(m_ui->chatListWidget->currentChatItem()); });
-    connect(m_conferenceWidget, &ConferenceWidget::jumpToOriginalMessage, this, &ChatV2Widget::openChatAndSelectMessage);
+    connect(
+        m_conferenceWidget, &ConferenceWidget::jumpToOriginalMessage, this, &ChatV2Widget::openChatAndSelectMessage);
     connect(
         m_conferenceWidget, &ConferenceWidget::forwardMessagesToChat, this, &ChatV2Widget::openChatAndForwardMessages);
 
@@ -81,7 +110,8 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     connect(feed, &ChatFeedWidget::jumpToOriginalMessage, this, &ChatV2Widget::openChatAndSelectMessage);
     connect(feed, &ChatFeedWidget::forwardMessagesToChat, this, &ChatV2Widget::openChatAndForwardMessages);
     connect(feed, &ChatFeedWidget::showPinnedMessages, this, &ChatV2Widget::showPinnedMessages);
-    connect(feed, &ChatFeedWidget::openChat, this, [this](const QString& name) { m_ui->chatListWidget->setCurrentChat(name); });
+    connect(feed, &ChatFeedWidget::openChat, this,
+        [this](const QString& name) { m_ui->chatListWidget->setCurrentChat(name); });
 
     m_pinList->hide();
     connect(m_pinList, &PinListWidget::replyToMessage, this, &ChatV2Widget::onReplyToMessage);
@@ -99,6 +129,9 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     m_draftController->setParent(this);
 
     m_ui->stackedWidget->setMinimumWidth(526);
+    // The page needs no more than the conversation's width: in a narrower window the
+    // splitter collapses the list (the only collapsible child) instead of widening the window.
+    m_ui->splitter->setMinimumWidth(526);
     m_ui->stackedWidget->setCurrentWidget(feed);
     m_ui->splitter->setCollapsible(0, true);
     m_ui->splitter->setCollapsible(1, false);
@@ -127,6 +160,7 @@ ChatV2Widget::~ChatV2Widget()
 {
     clearConnections();
     deleteControllers();
+    m_ui->chatListWidget->setConferences(nullptr);
     delete m_conferenceWidget;
     saveSettings();
     // The bridges' database work ends before the pool (a child of the page) goes.
@@ -136,6 +170,16 @@ ChatV2Widget::~ChatV2Widget()
     m_bridges.clear();
     m_threadPool->waitForDone();
     delete m_ui;
+}
+
+ChatViewController* ChatV2Widget::chatViewController() const
+{
+    return m_chatViewController.data();
+}
+
+CreateGroupController* ChatV2Widget::createGroupController() const
+{
+    return m_createGroupController.data();
 }
 
 ChatManagerBridge* ChatV2Widget::currentBridge() const
@@ -164,8 +208,8 @@ void ChatV2Widget::createBridge(XIMSSAgent* agent, bool offline)
     if (!agent || m_bridges.contains(agent->peer())) {
         return;
     }
-    auto* manager
-        = dynamic_cast<ChatV2::ChatManager*>(agent->getPluginAtName(XIMSSAgent::pluginName(typeid(ChatV2::ChatManager))));
+    auto* manager = dynamic_cast<ChatV2::ChatManager*>(
+        agent->getPluginAtName(XIMSSAgent::pluginName(typeid(ChatV2::ChatManager))));
     if (!manager) {
         qWarning() << "Manager not found!";
         return;
@@ -381,14 +425,36 @@ bool ChatV2Widget::startChat(const QString& userName)
         address += QLatin1Char('@') + bridge->context().session().domain();
     }
     QPointer<ChatV2Widget> self(this);
+    QPointer<ChatManagerBridge> guardedBridge(bridge);
     QtPromise::resolve(bridge->createChat(address))
-        .then([self, address]() {
+        .then([self, guardedBridge, address]() {
             if (self) {
-                self->m_ui->chatListWidget->setCurrentChat(address);
+                self->selectWhenListed(guardedBridge, address);
             }
         })
         .fail([]() {});
     return true;
+}
+
+void ChatV2Widget::selectWhenListed(ChatManagerBridge* bridge, const QString& chatName)
+{
+    if (m_ui->chatListWidget->setCurrentChat(chatName) || !bridge || bridge != currentBridge()) {
+        return;
+    }
+    // The server answers a creation before its event lists the new chat: the chat is opened
+    // once it is listed (at most once, and only while the account stays the current one).
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection
+        = connect(bridge, &ChatManagerBridge::chatAddedV2, this, [this, bridge, chatName, connection](ChatItem& item) {
+              if (item.chatName() != chatName) {
+                  return;
+              }
+              disconnect(*connection);
+              if (bridge == currentBridge()) {
+                  m_ui->chatListWidget->setCurrentChat(chatName);
+              }
+          });
+    m_connections << *connection;
 }
 
 void ChatV2Widget::startGroup(const QList<QPair<QString, QString>>& users)
@@ -415,7 +481,7 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
     QPointer<ChatV2Widget> self(this);
     connect(controller, &CreateGroupController::createGroup, this,
         [self](const QString& subject, const QList<QString>& members, const QString& photoPath,
-            const std::optional<QString>& description) {
+            std::optional<QString> description) {
             ChatManagerBridge* current = self ? self->currentBridge() : nullptr;
             if (!current || !current->context().manager()) {
                 return;
@@ -423,14 +489,24 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
             QPointer<ChatManagerBridge> guardedBridge(current);
             QtPromise::resolve(current->context().manager()->createGroup(subject, members, description))
                 .then([self, guardedBridge, photoPath](const QString& chatName) {
-                    if (guardedBridge && !photoPath.isEmpty()) {
-                        guardedBridge->setChatPhoto(chatName, photoPath);
+                    if (!photoPath.isEmpty()) {
+                        // The cropped photo is a private temporary file: it goes once uploaded.
+                        if (guardedBridge) {
+                            guardedBridge->setChatPhoto(
+                                chatName, photoPath, ChatManagerBridge::PhotoFile::RemoveAfterUpload);
+                        } else {
+                            QFile::remove(photoPath);
+                        }
                     }
                     if (self) {
-                        self->m_ui->chatListWidget->setCurrentChat(chatName);
+                        self->selectWhenListed(guardedBridge, chatName);
                     }
                 })
-                .fail([]() {});
+                .fail([photoPath]() {
+                    if (!photoPath.isEmpty()) {
+                        QFile::remove(photoPath);
+                    }
+                });
         });
 }
 
@@ -449,12 +525,12 @@ void ChatV2Widget::onShowChatInfo(ChatItem* chat)
         m_ui->pageFeed->jumpToMessage(id);
     });
     connect(controller, &ChatViewController::call, this, &ChatV2Widget::startCall);
-    connect(controller, &ChatViewController::chat, this,
+    connect(controller, qOverload<QString, QString>(&ChatViewController::chat), this,
         [this](const QString& userName, const QString&) { startChat(userName); });
     connect(controller, &ChatViewController::callNumber, this, &ChatV2Widget::callNumber);
     connect(controller, &ChatViewController::invite, this, &ChatV2Widget::inviteToChat);
-    connect(controller, &ChatViewController::notify, this,
-        [this](std::optional<int> duration) { toggleMute(duration); });
+    connect(
+        controller, &ChatViewController::notify, this, [this](std::optional<int> duration) { toggleMute(duration); });
     connect(controller, &ChatViewController::leave, this, &ChatV2Widget::leaveCurrentChat);
     connect(controller, &ChatViewController::sendInviteLink, m_ui->pageFeed, &ChatFeedWidget::onForwardLink);
     connect(controller, &BasePageController::finished, controller, &QObject::deleteLater);
@@ -571,7 +647,8 @@ void ChatV2Widget::onSplitterMoved(int pos, int)
 
 void ChatV2Widget::loadSettings()
 {
-    GuiApplicationSettings::instance()->loadSettings(QList<QObject*> { m_ui->splitter }, QStringLiteral("ChatV2"), false);
+    GuiApplicationSettings::instance()->loadSettings(
+        QList<QObject*> { m_ui->splitter }, QStringLiteral("ChatV2"), false);
     const QList<int> sizes = m_ui->splitter->sizes();
     if (sizes.isEmpty() || sizes.first() == 0) {
         m_ui->pageFeed->setButtonCollapseChecked(true);

@@ -17,6 +17,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
+#include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactCompleter.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
 #include "Forms/ChatV2/Widgets/StandIns/ChatInfo/ChatViewController.h"
 #include "Forms/UtilityClasses/OverlayWidget.h"
@@ -89,8 +90,7 @@ void ChatV2Widget::inviteToChat()
     }
     const QString chatName = chatItem->chatName();
     auto* panel = new GroupChatInviteWidget(this);
-    panel->setModel(ContactsPeerModelCompleter::createContactsPeerModelComleter(
-        AgentManager::instance()->getCurrentAgent(), false, panel));
+    panel->setModel(createChatContactCompleter(AgentManager::instance()->getCurrentAgent(), panel));
     panel->setAddByLinkVisible(chatItem->capabilities().canEditInviteLinks());
     auto* overlay = new OverlayWidget(panel, window());
     QPointer<GroupChatInviteWidget> guardedPanel(panel);
@@ -114,31 +114,30 @@ void ChatV2Widget::inviteToChat()
         }
         closeAll();
     });
-    connect(panel, &GroupChatInviteWidget::inviteLinkButtonClicked, this,
-        [self, guardedBridge, chatName, closeAll]() {
-            auto copyLink = [self](const QList<ChatV2::InviteLink>& links) {
-                if (!self || links.isEmpty()) {
-                    return;
-                }
-                QGuiApplication::clipboard()->setText(links.first().link(), QClipboard::Clipboard);
-                SpawnMessageBubble(self->m_ui->pageFeed, tr("Link Copied"));
-            };
-            if (guardedBridge && guardedBridge->chatModel()->hasChatItem(chatName)) {
-                const QList<ChatV2::InviteLink> links = guardedBridge->chatModel()->chatItem(chatName).settings().invites;
-                if (!links.isEmpty()) {
-                    copyLink(links);
-                } else if (ChatV2::ChatManager* manager = guardedBridge->context().manager()) {
-                    QPointer<ChatV2::ChatManager> guardedManager(manager);
-                    QtPromise::resolve(manager->addGroupInvite(chatName))
-                        .then([guardedManager, chatName]() {
-                            return guardedManager ? QtPromise::resolve(guardedManager->getSettings(chatName))
-                                                  : QtPromise::QPromise<ChatV2::Settings>::reject(0);
-                        })
-                        .then([copyLink](const ChatV2::Settings& settings) { copyLink(settings.invites); })
-                        .fail([]() {});
-                }
+    connect(panel, &GroupChatInviteWidget::inviteLinkButtonClicked, this, [self, guardedBridge, chatName, closeAll]() {
+        auto copyLink = [self](const QList<ChatV2::InviteLink>& links) {
+            if (!self || links.isEmpty()) {
+                return;
             }
-            closeAll();
-        });
+            QGuiApplication::clipboard()->setText(links.first().link(), QClipboard::Clipboard);
+            SpawnMessageBubble(self->m_ui->pageFeed, tr("Link Copied"));
+        };
+        if (guardedBridge && guardedBridge->chatModel()->hasChatItem(chatName)) {
+            const QList<ChatV2::InviteLink> links = guardedBridge->chatModel()->chatItem(chatName).settings().invites;
+            if (!links.isEmpty()) {
+                copyLink(links);
+            } else if (ChatV2::ChatManager* manager = guardedBridge->context().manager()) {
+                QPointer<ChatV2::ChatManager> guardedManager(manager);
+                QtPromise::resolve(manager->addGroupInvite(chatName))
+                    .then([guardedManager, chatName]() {
+                        return guardedManager ? QtPromise::resolve(guardedManager->getSettings(chatName))
+                                              : QtPromise::QPromise<ChatV2::Settings>::reject(0);
+                    })
+                    .then([copyLink](const ChatV2::Settings& settings) { copyLink(settings.invites); })
+                    .fail([]() {});
+            }
+        }
+        closeAll();
+    });
     overlay->show();
 }

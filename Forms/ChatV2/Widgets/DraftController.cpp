@@ -33,11 +33,16 @@ DraftController::DraftController(QWidget* page, InputWidget* composer)
     });
     connect(&m_timer, &QTimer::timeout, this, &DraftController::saveDraft);
     if (composer) {
-        connect(composer, &InputWidget::textChanged, this, [this]() { m_timer.start(IdleTimeoutMs); });
+        connect(composer, &InputWidget::textChanged, this, [this]() { m_timer.start(m_idleTimeoutMs); });
     }
 }
 
 DraftController::~DraftController() = default;
+
+ChatItem* DraftController::chat() const
+{
+    return m_chat.data();
+}
 
 void DraftController::setChat(ChatItem& chat)
 {

@@ -9,6 +9,10 @@
 
 namespace ImageHelpers {
 
+/// Registers the bundle of the status templates, the conference badge and the picker's style
+/// sheet (needed where the library is linked statically); safe to call more than once.
+void ensureResources();
+
 /// The placeholder of an empty group photo: mid-grey with a white camera, at the
 /// application's device pixel ratio.
 QPixmap CreateAvatarPickerImage(const QSize& size);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
-
-class QScrollBar;
-class QWidget;
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
 
 /// Keeps a list's vertical scroll bar at the right edge of a host form, full height.
 class ScrollbarPositionController : public QObject
@@ -14,7 +14,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* m_scrollBar;
+    QPointer<QScrollBar> m_scrollBar;
 };
 
 /// Posts the wheel events of a source widget to a target (a list's viewport) and keeps
@@ -27,5 +27,5 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* m_target;
+    QPointer<QWidget> m_target;
 };

@@ -5,7 +5,14 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace Utils {
+
+/// The clock the date texts compare with: the system's, unless replaced (tests fix it;
+/// an empty function restores the system's).
+void setCurrentDateTimeSource(std::function<QDateTime()> source);
+QDateTime currentDateTime();
 
 /// Today: "HH:mm"; yesterday: "Yesterday"; with @p weekDay this year's dates of the current
 /// ISO week: the short day name; this year: "dd.MM" (@p numeric) or "d MMMM"; older:

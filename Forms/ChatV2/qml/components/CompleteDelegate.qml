@@ -118,7 +118,6 @@ Column {
             y: parent.height > 48 ? 14 : (parent.height - height) / 2
             code: row.selected ? 0xF058 : 0xF111
             bold: row.selected
-            font.weight: row.selected ? Font.Bold : Font.Normal
             font.pixelSize: 20
             color: row.selected ? ThemeManager.accent : ThemeManager.textAlt
         }

@@ -1,9 +1,15 @@
 // The conversation feed in a QQuickWidget over a real message model: dividers, groups, the
 // scroll button's badge, read marking, the gallery, file rows, menus by rule.
 
+#include "../../../Support/ThemeTestSupport.h"
 #include "FeedQmlTestSupport.h"
+#include "Utils/Gui/ThemeManager.h"
 
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest/QtTest>
 
 using namespace ChatModelsTest;
@@ -174,6 +180,171 @@ private Q_SLOTS:
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
         QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+
+    // A jump to the end stops at the first unread message when there is one; otherwise it
+    // stays at the end, and new messages keep the view there.
+    void jumpToEndStopsAtTheFirstUnreadMessage()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(20);
+        Feed feed(info, QSize(500, 300));
+        for (qint64 id = 1; id <= 60; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QTRY_VERIFY(feed.row(20) && feed.loadedRow(20));
+        QVERIFY(!list->property("atYEnd").toBool());
+
+        // Everything read: the next jump goes to the end and stays there.
+        ChatV2::ChatInfo read = feed.chat.info();
+        read.setUserReadId(60);
+        feed.chat.setChat(read);
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(list->property("assumeAtEnd").toBool());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        feed.add(today(61, Bob, QStringLiteral("a new one")));
+        QTRY_VERIFY(feed.loadedRow(61));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
+    void aWheelTurnUpLeavesTheEndAndNewMessagesNoLongerMoveTheView()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        for (qint64 id = 1; id <= 40; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        const QPoint inside(250, 150);
+        QWheelEvent wheel(QPointF(inside), QPointF(feed.view->mapToGlobal(inside)), QPoint(), QPoint(0, 480),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(feed.view, &wheel);
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        const double at = list->property("contentY").toDouble();
+        feed.add(today(41, Bob, QStringLiteral("while reading older ones")));
+        QTest::qWait(100); // nothing may move the view now
+        QCOMPARE(list->property("contentY").toDouble(), at);
+    }
+
+    void jumpToRowCentresAndHighlightsIt()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        for (qint64 id = 1; id <= 60; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        Q_EMIT feed.connector->jumpToRow(10);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = feed.loadedRow(11)));
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QQuickItem* glow = items(row, QStringLiteral("highlight")).value(0);
+        QTRY_VERIFY(glow->opacity() > 0);
+        const double middle = row->y() - list->property("contentY").toDouble() + row->height() / 2;
+        QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
+    }
+
+    // The cursor over a message hovers it and brings the action bar; while messages are
+    // selected the bar stays away; leaving the feed clears the hover.
+    void theCursorOverAMessageBringsTheActionBar()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        feed.add(today(11, Carol));
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row && feed.loadedRow(11));
+        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
+        QVERIFY(bar);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const QPointF over = part->mapToGlobal(QPointF(100, part->height() / 2));
+        feed.tracker->setPosition(over);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QTRY_VERIFY(bar->isVisible());
+        QObject* shown = bar->property("model").value<QObject*>();
+        QVERIFY(shown);
+        QCOMPARE(shown->property("id").toLongLong(), 10);
+        feed.tracker->setPosition(QPointF(-1, -1));
+        QTRY_VERIFY(!row->property("hasHover").toBool());
+
+        feed.connector->setSelection(11, true);
+        feed.tracker->setPosition(over);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!visibleItems(row, QStringLiteral("selectionCheck")).isEmpty()); // the round check box
+    }
+
+    /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
+    /// in the theme $MAERLUNE_SCREENSHOT_THEME ("Light" by default, "Space" the dark one).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        ThemeTest::apply(theme);
+        ChatV2::ChatInfo info = chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team"));
+        info.setUserReadId(14);
+        Feed feed(info, QSize(760, 640));
+        const QString alice = QStringLiteral("alice@example.test");
+        ChatV2::Message yesterday
+            = message(QStringLiteral("team"), 10, Bob, QStringLiteral("Morning all, the build is green again."));
+        yesterday.sender = ChatV2::User(Bob, QStringLiteral("Bob Builder"));
+        yesterday.date = QDateTime::currentDateTimeUtc().addDays(-1);
+        feed.add(yesterday);
+        const auto add = [&](qint64 id, const QString& from, const QString& name, const QString& body) {
+            ChatV2::Message m = message(QStringLiteral("team"), id, from, body);
+            m.sender = ChatV2::User(from, name);
+            m.date = QDateTime::currentDateTimeUtc().addSecs(-3000 + id * 60);
+            return m;
+        };
+        feed.add(add(11, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Here are the numbers for the review.")));
+        ChatV2::Message withFile = add(12, Bob, QStringLiteral("Bob Builder"), QStringLiteral("And the report:"));
+        ChatV2::Attachment file;
+        file.name = QStringLiteral("quarterly-report.pdf");
+        file.fileId = QStringLiteral("f-12");
+        file.size = 482133;
+        file.type = QStringLiteral("application/pdf");
+        withFile.files = { file };
+        feed.add(withFile);
+        ChatV2::Message mine
+            = add(13, alice, QStringLiteral("Alice Example"), QStringLiteral("Thanks! I will read it <b>tonight</b>."));
+        mine.editDate = mine.date.addSecs(30);
+        feed.add(mine);
+        ChatV2::Message pinned
+            = add(14, alice, QStringLiteral("Alice Example"), QStringLiteral("Review on Friday at 10:00."));
+        pinned.pinned = true;
+        feed.add(pinned);
+        feed.add(add(15, QStringLiteral("carol@example.test"), QStringLiteral("Carol Jones"),
+            QStringLiteral("Works for me. See https://example.org/agenda for the agenda.")));
+        ChatV2::Message reply = add(16, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Same here."));
+        reply.replyId = 14;
+        feed.add(reply);
+        QVERIFY(feed.show(15));
+        QVERIFY(feed.loadedRow(16));
+        QTest::qWait(300); // the pictures of the providers settle
+        const QString suffix = theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light");
+        QDir().mkpath(folder);
+        QVERIFY(
+            feed.view->grabFramebuffer().save(QDir(folder).filePath(QStringLiteral("chat-feed-%1.png").arg(suffix))));
+        // The message menu and the hover bar over Bob's file message.
+        QQuickItem* row = feed.loadedRow(12);
+        QVERIFY(row);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const QPointF centre = part->mapToGlobal(QPointF(200, part->height() / 2));
+        feed.tracker->setPosition(centre);
+        QMetaObject::invokeMethod(feed.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(centre)));
+        QTest::qWait(300);
+        QVERIFY(feed.view->grabFramebuffer().save(
+            QDir(folder).filePath(QStringLiteral("chat-feed-menu-%1.png").arg(suffix))));
     }
 };
 

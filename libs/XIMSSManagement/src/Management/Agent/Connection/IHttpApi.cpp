@@ -1,5 +1,7 @@
 #include "Agent/Connection/IHttpApi.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Utils/ReplyTimeout.h"
@@ -121,10 +123,10 @@ void IHttpApi::request(std::optional<qint64> offset)
         m_reply->disconnect(this);
         m_reply->deleteLater();
     }
-    QNetworkRequest request(url(m_info));
-    QSslConfiguration tls = request.sslConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
-    request.setSslConfiguration(tls);
+    const QUrl address = url(m_info);
+    QNetworkRequest request(address);
+    // Peers verified; the loopback demo server's own authority is trusted for its port only.
+    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(address));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setHeader(QNetworkRequest::UserAgentHeader,
         QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()).toUtf8());
