@@ -9,8 +9,10 @@
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatItemDelegate.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/Ui_ChatListWidget.h"
+#include "Forms/ChatV2/Widgets/CreateChatWidget/CreateP2PWidget.h"
 #include "Forms/ChatV2/Widgets/Utils/PlaceholderDelegates.h"
 #include "Forms/ChatV2/Widgets/Utils/ViewPlaceholderController.h"
+#include "Forms/UtilityClasses/OverlayWidget.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
@@ -148,6 +150,9 @@ ChatListWidget::ChatListWidget(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui_ChatListWidget)
 {
+    // The page takes both signals queued.
+    qRegisterMetaType<std::optional<int>>();
+    qRegisterMetaType<ChatItem*>();
     m_delegate = new ChatItemDelegate(this);
     m_ui->setupUi(this);
 
@@ -602,6 +607,22 @@ void ChatListWidget::onCreateChat()
 
 void ChatListWidget::onCreateP2P()
 {
+    if (!m_bridge) {
+        return;
+    }
+    auto* panel = new CreateP2PWidget(m_bridge->context(), nullptr);
+    QPointer<CreateP2PWidget> guarded(panel);
+    const auto start = [this, guarded](const QString& name) {
+        openChatByName(name);
+        if (guarded) {
+            guarded->close();
+        }
+    };
+    connect(panel, &CreateP2PWidget::createChat, this, [start](const QString& name, const QString&) { start(name); });
+    connect(panel, &CreateP2PWidget::createChatByPeer, this, start);
+    auto* overlay = new OverlayWidget(panel, this);
+    overlay->show();
+    m_p2pPanel = panel;
 }
 
 void ChatListWidget::openChatByName(const QString& name)

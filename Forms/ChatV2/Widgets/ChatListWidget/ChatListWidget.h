@@ -3,6 +3,7 @@
 #include "ChatV2/ChatInfo.h"
 
 #include <QItemSelection>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ public:
     ChatItemProxyModel* proxyModel() const { return m_proxy; }
     ChatItemDelegate* rowDelegate() const { return m_delegate; }
     bool hasPlaceholder() const { return m_placeholder != nullptr; }
+    /// The one-to-one creation panel while it is open.
+    QWidget* oneToOnePanel() const { return m_p2pPanel; }
 
 Q_SIGNALS:
     void currentChatChanged(ChatItem* item);
@@ -109,4 +112,8 @@ private:
     ChatItemProxyModel* m_proxy = nullptr;
     QString m_currentChatName;
     ChatListConferences* m_conferences = nullptr;
+    QPointer<QWidget> m_p2pPanel;
 };
+
+// A mute duration in seconds, or none for "forever" and for unmuting.
+Q_DECLARE_METATYPE(std::optional<int>)

@@ -134,6 +134,7 @@ ChatSelectorWidget::ChatSelectorWidget(const ChatGlobalContext& context, QWidget
         m_contactProxy = new DistinctContactsPeerProxyModel(nullptr);
         m_contactProxy->setSourceModel(m_completer);
     } else {
+        m_ui->btnContacts->setEnabled(false);
         m_ui->btnContacts->hide();
     }
 
