@@ -71,7 +71,12 @@ void tst_Rtcp::formatsAreWrittenBigEndian()
     QCOMPARE(RtcpHeader(33, RtcpHeader::RR, 0).toByteArray(), hex("81c90000"));
     QCOMPARE(RtcpReportHeader(1, RtcpHeader::RR, 7, 0x01020304).toByteArray(), hex("81c9000701020304"));
     QCOMPARE(RtcpReportBlock(0xa1a2a3a4, 4660, 8000).toByteArray(),
-        hex("a1a2a3a4" "00000000" "0000" "1234" "00001f40" "0000000000000000"));
+        hex("a1a2a3a4"
+            "00000000"
+            "0000"
+            "1234"
+            "00001f40"
+            "0000000000000000"));
     QCOMPARE(FbHeader(1, 2).toByteArray(), hex("0000000100000002"));
     QCOMPARE(NackHeader(1000, 0x0005).toByteArray(), hex("03e80005"));
     QCOMPARE(FirHeader(0xa1a2a3a4, 7).toByteArray(), hex("a1a2a3a407000000"));
@@ -143,13 +148,23 @@ void tst_Rtcp::nackDatagramIs48Bytes()
     QCOMPARE(packed.count(), 2);
     // Before the caller's SSRC is known its fields are 0.
     QCOMPARE(packed.at(0).first().toByteArray(),
-        hex("81c90007aaaaaaaa" "00000000000000000000" "03e7" "00001f40" "0000000000000000"
-            "81cd0003aaaaaaaa00000000" "03e80005"));
+        hex("81c90007aaaaaaaa"
+            "00000000000000000000"
+            "03e7"
+            "00001f40"
+            "0000000000000000"
+            "81cd0003aaaaaaaa00000000"
+            "03e80005"));
     const QByteArray nack = packed.at(1).first().toByteArray();
     QCOMPARE(nack.size(), 48);
     QCOMPARE(nack,
-        hex("81c90007aaaaaaaa" "bbbbbbbb000000000000" "03e7" "00001f40" "0000000000000000"
-            "81cd0003aaaaaaaabbbbbbbb" "03e80005"));
+        hex("81c90007aaaaaaaa"
+            "bbbbbbbb000000000000"
+            "03e7"
+            "00001f40"
+            "0000000000000000"
+            "81cd0003aaaaaaaabbbbbbbb"
+            "03e80005"));
 }
 
 void tst_Rtcp::firDatagramIs20Bytes()

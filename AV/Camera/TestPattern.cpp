@@ -1,0 +1,114 @@
+#include "AV/Camera/TestPattern.h"
+
+#include <array>
+#include <cstring>
+
+namespace AV {
+namespace TestPattern {
+
+namespace {
+
+constexpr uchar Black = 16;
+constexpr uchar White = 235;
+
+/// Y, U, V of the bars: white, yellow, cyan, green, magenta, red, blue, black.
+constexpr std::array<std::array<uchar, 3>, 8> Bars { { { 235, 128, 128 }, { 210, 16, 146 }, { 170, 166, 16 },
+    { 145, 54, 34 }, { 106, 202, 222 }, { 81, 90, 240 }, { 41, 240, 110 }, { 16, 128, 128 } } };
+
+quint8 checkOf(quint32 value)
+{
+    return quint8(((value >> 24) ^ (value >> 16) ^ (value >> 8) ^ value ^ 0x5A) & 0xFF);
+}
+
+quint64 wordOf(quint32 value)
+{
+    return (quint64(value) << 8) | checkOf(value);
+}
+
+} // namespace
+
+int blockSize(int width)
+{
+    return qMax(2, (width / BlocksPerRow) & ~1);
+}
+
+QByteArray i420(const QSize& size, quint32 frameNumber, quint32 sendTimeMs)
+{
+    const int width = size.width();
+    const int height = size.height();
+    const int cw = (width + 1) / 2;
+    const int ch = (height + 1) / 2;
+    QByteArray frame(width * height + 2 * cw * ch, '\0');
+    auto* y = reinterpret_cast<uchar*>(frame.data());
+    uchar* u = y + width * height;
+    uchar* v = u + cw * ch;
+    const int barWidth = qMax(1, width / int(Bars.size()));
+    const int shift = int((frameNumber * 4) % quint32(width));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const auto& bar = Bars[size_t(((column + shift) / barWidth) % int(Bars.size()))];
+            y[row * width + column] = bar[0];
+            if (!(row & 1) && !(column & 1)) {
+                u[(row / 2) * cw + column / 2] = bar[1];
+                v[(row / 2) * cw + column / 2] = bar[2];
+            }
+        }
+    }
+    const int block = blockSize(width);
+    const std::array<quint64, 2> words { wordOf(frameNumber), wordOf(sendTimeMs) };
+    for (int line = 0; line < 2 && (line + 1) * block <= height; ++line) {
+        for (int bit = 0; bit < BlocksPerRow && (bit + 1) * block <= width; ++bit) {
+            const bool set = (words[size_t(line)] >> (BlocksPerRow - 1 - bit)) & 1;
+            for (int row = line * block; row < (line + 1) * block; ++row) {
+                std::memset(y + row * width + bit * block, set ? White : Black, size_t(block));
+            }
+            for (int row = line * block / 2; row < (line + 1) * block / 2; ++row) {
+                std::memset(u + row * cw + bit * block / 2, 128, size_t(block / 2));
+                std::memset(v + row * cw + bit * block / 2, 128, size_t(block / 2));
+            }
+        }
+    }
+    return frame;
+}
+
+bool read(const QByteArray& i420Frame, const QSize& size, quint32* frameNumber, quint32* sendTimeMs)
+{
+    const int width = size.width();
+    const int height = size.height();
+    const int block = blockSize(width);
+    if (width < BlocksPerRow * 2 || height < 2 * block || i420Frame.size() < width * height) {
+        return false;
+    }
+    const auto* y = reinterpret_cast<const uchar*>(i420Frame.constData());
+    std::array<quint32, 2> values {};
+    for (int line = 0; line < 2; ++line) {
+        quint64 word = 0;
+        for (int bit = 0; bit < BlocksPerRow; ++bit) {
+            // The middle half of the block, away from the coder's smearing at its edges.
+            int sum = 0;
+            int count = 0;
+            for (int row = line * block + block / 4; row < line * block + block - block / 4; ++row) {
+                for (int column = bit * block + block / 4; column < bit * block + block - block / 4; ++column) {
+                    sum += y[row * width + column];
+                    ++count;
+                }
+            }
+            word = (word << 1) | ((count && sum / count > 128) ? 1 : 0);
+        }
+        const auto value = quint32(word >> 8);
+        if (quint8(word & 0xFF) != checkOf(value)) {
+            return false;
+        }
+        values[size_t(line)] = value;
+    }
+    if (frameNumber) {
+        *frameNumber = values[0];
+    }
+    if (sendTimeMs) {
+        *sendTimeMs = values[1];
+    }
+    return true;
+}
+
+} // namespace TestPattern
+} // namespace AV
