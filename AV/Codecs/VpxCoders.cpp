@@ -196,7 +196,8 @@ void VpxEncoder::encodeInternal(const QByteArray& frame, bool keyframe)
         qInfo() << "VPX encoder generate key frame";
         flags |= VPX_EFLAG_FORCE_KF;
     }
-    const vpx_codec_err_t result = vpx_codec_encode(&d->context, &wrapped, d->frameCounter++, 1, flags, VPX_DL_REALTIME);
+    const vpx_codec_err_t result
+        = vpx_codec_encode(&d->context, &wrapped, d->frameCounter++, 1, flags, VPX_DL_REALTIME);
     if (result != VPX_CODEC_OK) {
         const QString text = errorText(&d->context);
         qWarning() << "Vpx codec encode error:" << result << "(" << text << ")";
