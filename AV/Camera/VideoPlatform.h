@@ -28,7 +28,8 @@ public:
     /// 32-bit B, G, R, A pixels (Qt's ARGB32 in memory) with @p stride bytes a row to I420.
     virtual bool argbToI420(const uchar* argb, int stride, const QSize& size, uchar* i420) const = 0;
     /// Scales an I420 frame.
-    virtual bool scaleI420(const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const = 0;
+    virtual bool scaleI420(
+        const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const = 0;
 
     virtual QList<CameraInfo> cameras() = 0;
     /// A new device, or nullptr when the camera cannot be opened.

@@ -48,8 +48,7 @@ void FrameConverter::yuv422ToYuv420(const QByteArray& yuyv, QByteArray& yuv) con
 {
     yuv.resize(i420FrameSize(m_resolution));
     VideoPlatform* platform = VideoPlatform::instance();
-    reportFailure(
-        platform && holds(yuyv, m_resolution, 2) && platform->yuy2ToI420(in(yuyv), m_resolution, out(yuv)));
+    reportFailure(platform && holds(yuyv, m_resolution, 2) && platform->yuy2ToI420(in(yuyv), m_resolution, out(yuv)));
 }
 
 void FrameConverter::yuv420ToRgb24(const QByteArray& yuv, QByteArray& rgb) const
@@ -106,7 +105,8 @@ void FrameConverter::rgbVerticalFlip(const QByteArray& input, QByteArray& output
     const int rowBytes = width * (input.size() / (width * height));
     output.resize(rowBytes * height);
     for (int row = 0; row < height; ++row) {
-        std::memcpy(output.data() + row * rowBytes, input.constData() + (height - 1 - row) * rowBytes, size_t(rowBytes));
+        std::memcpy(
+            output.data() + row * rowBytes, input.constData() + (height - 1 - row) * rowBytes, size_t(rowBytes));
     }
 }
 

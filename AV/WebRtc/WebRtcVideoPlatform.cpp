@@ -48,16 +48,16 @@ public:
     bool rawToI420(const uchar* raw, const QSize& size, uchar* i420) const override
     {
         const MutablePlanes to(i420, size);
-        return libyuv::RAWToI420(raw, to.width * 3, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(),
-                   to.chromaWidth, to.width, to.height)
+        return libyuv::RAWToI420(raw, to.width * 3, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(), to.chromaWidth,
+                   to.width, to.height)
             == 0;
     }
 
     bool yuy2ToI420(const uchar* yuy2, const QSize& size, uchar* i420) const override
     {
         const MutablePlanes to(i420, size);
-        return libyuv::YUY2ToI420(yuy2, ((to.width + 1) & ~1) * 2, to.my(), to.width, to.mu(), to.chromaWidth,
-                   to.mv(), to.chromaWidth, to.width, to.height)
+        return libyuv::YUY2ToI420(yuy2, ((to.width + 1) & ~1) * 2, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(),
+                   to.chromaWidth, to.width, to.height)
             == 0;
     }
 

@@ -124,10 +124,17 @@ void tst_FrameConverter::yuyvToI420()
     FrameConverter converter;
     converter.setResolution(QSize(4, 2));
     // Y0 U Y1 V: rows of 10, 20, 30, 40 with U 100 / 110 and V 200 / 210 on the two rows.
-    const QByteArray yuyv = QByteArray::fromHex("0a641ec8" "1e6e28d2" "0a641ec8" "1e6e28d2");
+    const QByteArray yuyv = QByteArray::fromHex("0a641ec8"
+                                                "1e6e28d2"
+                                                "0a641ec8"
+                                                "1e6e28d2");
     QByteArray i420;
     converter.yuv422ToYuv420(yuyv, i420);
-    QCOMPARE(i420, QByteArray::fromHex("0a1e1e28" "0a1e1e28" "646e" "c8d2"));
+    QCOMPARE(i420,
+        QByteArray::fromHex("0a1e1e28"
+                            "0a1e1e28"
+                            "646e"
+                            "c8d2"));
 }
 
 void tst_FrameConverter::ownBgr32ArithmeticMatchesLibyuv()
