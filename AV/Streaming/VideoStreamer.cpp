@@ -54,10 +54,10 @@ void VideoStreamer::reset()
     m_jitterBuffer = new JitterBuffer(this);
 
     connect(m_rtcpEnpacker, &RtcpEnpacker::packed, this, &VideoStreamer::packedRtcp, Qt::DirectConnection);
-    connect(m_rtcpDepacker, &RtcpDepacker::packetsRequested, this, &VideoStreamer::packetsRequested,
-        Qt::DirectConnection);
-    connect(m_rtcpDepacker, &RtcpDepacker::keyframeRequested, this, &VideoStreamer::generateKeyframe,
-        Qt::DirectConnection);
+    connect(
+        m_rtcpDepacker, &RtcpDepacker::packetsRequested, this, &VideoStreamer::packetsRequested, Qt::DirectConnection);
+    connect(
+        m_rtcpDepacker, &RtcpDepacker::keyframeRequested, this, &VideoStreamer::generateKeyframe, Qt::DirectConnection);
     connect(m_rtpDepacker, &RtpDepacker::depacked, this, &VideoStreamer::depackedRtp, Qt::DirectConnection);
     connect(
         m_rtpDepacker, &RtpDepacker::frameResolutionChanged, this,
@@ -74,10 +74,10 @@ void VideoStreamer::reset()
     connect(m_jitterBuffer, &JitterBuffer::callerSsrcChanged, this, &VideoStreamer::callerSsrcChanged,
         Qt::DirectConnection);
     connect(m_jitterBuffer, &JitterBuffer::packetReady, m_rtpDepacker, &RtpDepacker::depack, Qt::DirectConnection);
-    connect(m_jitterBuffer, &JitterBuffer::packetRequest, m_rtcpEnpacker, &RtcpEnpacker::packNack,
-        Qt::DirectConnection);
-    connect(m_jitterBuffer, &JitterBuffer::keyFrameRequest, m_rtcpEnpacker, &RtcpEnpacker::packFir,
-        Qt::DirectConnection);
+    connect(
+        m_jitterBuffer, &JitterBuffer::packetRequest, m_rtcpEnpacker, &RtcpEnpacker::packNack, Qt::DirectConnection);
+    connect(
+        m_jitterBuffer, &JitterBuffer::keyFrameRequest, m_rtcpEnpacker, &RtcpEnpacker::packFir, Qt::DirectConnection);
     connect(m_jitterBuffer, &JitterBuffer::keyframeReceived, m_rtcpEnpacker, &RtcpEnpacker::keyframeReceived,
         Qt::DirectConnection);
 }
@@ -99,7 +99,8 @@ void VideoStreamer::sendRgb(Codec::Type type, const QByteArray& frame, const QSi
     const QByteArray& rgb24Frame = frame;
     LIB_ASSERT(resolution.width() * resolution.height() * 3 == rgb24Frame.size(), "");
     // A short frame would be read past its end by the conversion.
-    if (!isAcceptedVideoSize(resolution) || qint64(frame.size()) < qint64(resolution.width()) * resolution.height() * 3) {
+    if (!isAcceptedVideoSize(resolution)
+        || qint64(frame.size()) < qint64(resolution.width()) * resolution.height() * 3) {
         qWarning() << "Video streamer refuses an RGB frame of" << frame.size() << "bytes for" << resolution;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/VideoPlatform.h"
+#include "AV/WebRtc/WebRtcCamera.h"
 
 #include <libyuv/convert.h>
 #include <libyuv/convert_argb.h>
@@ -87,8 +88,11 @@ public:
             == 0;
     }
 
-    QList<CameraInfo> cameras() override { return {}; }
-    IVideoCaptureDevice* createCamera(const CameraInfo&, const VideoMode&, QObject*) override { return nullptr; }
+    QList<CameraInfo> cameras() override { return webrtcCameras(); }
+    IVideoCaptureDevice* createCamera(const CameraInfo& info, const VideoMode& mode, QObject* parent) override
+    {
+        return createWebrtcCamera(info, mode, parent);
+    }
     QList<ScreenInfo> screens(SharingSourceType::Value) override { return {}; }
     IVideoCaptureDevice* createScreen(const ScreenInfo&, const VideoMode&, QObject*) override { return nullptr; }
 };
@@ -98,9 +102,7 @@ public:
 void installWebRtcVideoPlatform()
 {
     static WebRtcVideoPlatform platform;
-    if (!VideoPlatform::instance()) {
-        VideoPlatform::install(&platform);
-    }
+    VideoPlatform::install(&platform);
 }
 
 } // namespace AV

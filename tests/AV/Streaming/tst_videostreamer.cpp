@@ -216,7 +216,8 @@ void tst_VideoStreamer::keyFrameRequestsAreHonouredAtMostTwiceASecond()
     for (int i = 0; i < 20; ++i) {
         peer.keyframeReceived();
         peer.packFir();
-        streamer.depackRtcp(QByteArray::fromHex("81ce000200000001" "00000002"));
+        streamer.depackRtcp(QByteArray::fromHex("81ce000200000001"
+                                                "00000002"));
     }
     sendFrame();
     QCOMPARE(keys.last(), false);
@@ -234,7 +235,8 @@ void tst_VideoStreamer::keyFrameRequestWithoutEncoderIsLogged()
 {
     VideoStreamer streamer(Map);
     QTest::ignoreMessage(QtCriticalMsg, "Video encoder not initialized, key frame generation not possible");
-    streamer.depackRtcp(QByteArray::fromHex("81ce000200000001" "00000002"));
+    streamer.depackRtcp(QByteArray::fromHex("81ce000200000001"
+                                            "00000002"));
 }
 
 void tst_VideoStreamer::resetGivesANewStreamAndDropsTheOldOne()
@@ -272,7 +274,8 @@ void tst_VideoStreamer::refusedFrames()
     QSignalSpy packets(&streamer, &VideoStreamer::packedRtp);
     QSignalSpy preview(&streamer, &VideoStreamer::outgoingFrame);
     // A short RGB frame would be read past its end: it is refused, not sent.
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("resolution.width\\(\\) \\* resolution.height\\(\\) \\* 3 == rgb24Frame.size\\(\\)"));
+    QTest::ignoreMessage(QtCriticalMsg,
+        QRegularExpression("resolution.width\\(\\) \\* resolution.height\\(\\) \\* 3 == rgb24Frame.size\\(\\)"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refuses an RGB frame of 100 bytes"));
     streamer.sendRgb(Codec::vp8, QByteArray(100, '\0'), Vga);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refuses a frame of 1000 bytes"));
