@@ -97,12 +97,12 @@ void VideoMediaObject::start(const QHostAddress& remoteAddress, uint16_t remoteR
     setUpSockets(remoteAddress, remoteRtpPort, localRtpPort);
     if (!m_streamer) {
         m_streamer = new VideoStreamer(codecValues);
-        connect(m_streamer, &VideoStreamer::incomingFrame, this, &VideoMediaObject::incomingFrame,
-            Qt::DirectConnection);
+        connect(
+            m_streamer, &VideoStreamer::incomingFrame, this, &VideoMediaObject::incomingFrame, Qt::DirectConnection);
         connect(m_streamer, &VideoStreamer::resolutionChanged, this, &VideoMediaObject::resolutionChanged,
             Qt::DirectConnection);
-        connect(m_streamer, &VideoStreamer::outgoingFrame, this, &VideoMediaObject::outgoingFrame,
-            Qt::DirectConnection);
+        connect(
+            m_streamer, &VideoStreamer::outgoingFrame, this, &VideoMediaObject::outgoingFrame, Qt::DirectConnection);
         connect(m_streamer, &VideoStreamer::packedRtp, this, &VideoMediaObject::onRtpPacked, Qt::DirectConnection);
         connect(m_streamer, &VideoStreamer::packedRtcp, this, &VideoMediaObject::onRtcpPacked, Qt::DirectConnection);
     }
@@ -193,8 +193,8 @@ void VideoMediaObject::onRtpReadyRead()
         }
         if (!m_rtpReceived) {
             m_rtpReceived = true;
-            qInfo() << "Getting an video stream from " << datagram.senderAddress().toString()
-                    << datagram.senderPort() << "...";
+            qInfo() << "Getting an video stream from " << datagram.senderAddress().toString() << datagram.senderPort()
+                    << "...";
         }
         if (m_streamer) {
             m_streamer->depackRtp(datagram.data());

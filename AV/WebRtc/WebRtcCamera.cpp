@@ -79,8 +79,8 @@ private:
             const int w = size.width();
             const int h = size.height();
             if (packed) {
-                libyuv::I420ToYUY2(i420, w, i420 + w * h, w / 2, i420 + w * h + (w / 2) * (h / 2), w / 2,
-                    yuy2.data(), w * 2, w, h);
+                libyuv::I420ToYUY2(
+                    i420, w, i420 + w * h, w / 2, i420 + w * h + (w / 2) * (h / 2), w / 2, yuy2.data(), w * 2, w, h);
                 IncomingFrame(yuy2.data(), yuy2.size(), delivered);
             } else {
                 IncomingFrame(i420, size_t(frame.size()), delivered);
