@@ -83,7 +83,8 @@ struct End
     }
     ~End()
     {
-        QMetaObject::invokeMethod(object, [this] { delete object; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            object, [this] { delete object; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }
@@ -234,8 +235,7 @@ void tst_VideoMediaObject::foreignSendersAreDropped()
     VideoMediaObject object;
     object.start(Loopback, peer.port(), localPort, true, false, Codec::vp8, Map);
     stranger.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
-    stranger.rtp.writeDatagram(
-        RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(20, 'x'), Loopback, localPort);
+    stranger.rtp.writeDatagram(RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(20, 'x'), Loopback, localPort);
     // Still expecting video: empty packets keep coming after the stranger's datagrams.
     Peer::drain(peer.rtp);
     QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
