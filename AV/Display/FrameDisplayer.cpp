@@ -47,8 +47,8 @@ void FrameDisplayer::displayRgbInternal(const QByteArray& rgb24)
     if (size.width() <= 0 || size.height() <= 0 || qint64(rgb24.size()) != qint64(size.width()) * size.height() * 3) {
         return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(rgb24.constData()), size.width(), size.height(),
-        size.width() * 3, QImage::Format_RGB888);
+    const QImage image(reinterpret_cast<const uchar*>(rgb24.constData()), size.width(), size.height(), size.width() * 3,
+        QImage::Format_RGB888);
     if (image.isNull()) {
         return;
     }
