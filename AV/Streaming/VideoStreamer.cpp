@@ -7,6 +7,8 @@
 #include "AV/Rtp/RtpDepacker.h"
 #include "AV/Rtp/RtpEnpacker.h"
 #include "AV/Rtp/RtpHeader.h"
+#include "AV/Rtp/Vp8Header.h"
+#include "AV/Rtp/Vp8PayloadHeader.h"
 
 #include <LibAssertion/Assert.h>
 
@@ -179,10 +181,35 @@ void VideoStreamer::depackRtp(const QByteArray& datagram)
     if (datagram.size() <= 14) {
         return;
     }
-    if (RtpHeader::fromByteArray(datagram).ssrc() == m_previousCallerSsrc) {
+    const RtpHeader header = RtpHeader::fromByteArray(datagram);
+    if (header.ssrc() == m_previousCallerSsrc) {
+        return;
+    }
+    // Only whole RTP of the call's VP8 type reaches the jitter buffer: anything else would
+    // move its stream (its SSRC, its order) without being video.
+    if (header.version() != 2 || header.size() >= datagram.size()
+        || header.payloadType() != m_payloadTypes.value(Codec::vp8, -1)) {
+        return;
+    }
+    // Another stream takes over only from one of its key frames, so that a stray packet
+    // cannot make the stream it interrupts "previous"; until that key frame comes, the peer
+    // is asked for one (a new stream after a reset of the peer starts without one).
+    if (m_callerSsrc != 0 && header.ssrc() != m_callerSsrc && !startsKeyFrame(datagram, header)) {
+        if (!m_sinceForeignFir.isValid() || m_sinceForeignFir.elapsed() >= ForeignFirIntervalMs) {
+            m_sinceForeignFir.start();
+            m_rtcpEnpacker->packFir();
+        }
         return;
     }
     m_jitterBuffer->insert(datagram);
+}
+
+bool VideoStreamer::startsKeyFrame(const QByteArray& datagram, const RtpHeader& header)
+{
+    const QByteArray payload = datagram.mid(header.size());
+    const Vp8Header descriptor = Vp8Header::fromByteArray(payload);
+    const Vp8PayloadHeader frameStart = Vp8PayloadHeader::fromByteArray(payload.mid(descriptor.size()));
+    return frameStart.isValid() && frameStart.isKeyFrame();
 }
 
 void VideoStreamer::callerSsrcChanged(uint32_t newSsrc)

@@ -20,6 +20,7 @@ class RtcpDepacker;
 class RtcpEnpacker;
 class RtpDepacker;
 class RtpEnpacker;
+class RtpHeader;
 
 /// The codec and RTP pipeline of one call's video (VP8 only). Outgoing: a captured I420 or
 /// RGB24 frame is shown locally (outgoingFrame), encoded, packetised (packedRtp) and kept in
@@ -30,8 +31,8 @@ class RtpEnpacker;
 ///
 /// Lives on the video media thread; every internal connection is direct. Everything from
 /// the network or a capture device is data: short frames, sizes above 4096 x 4096 and foreign
-/// datagrams are dropped, and the peer's key-frame requests make at most one key frame every
-/// MinKeyframeIntervalMs.
+/// datagrams are dropped, another SSRC takes over the received stream only from a key frame,
+/// and the peer's key-frame requests make at most one key frame every MinKeyframeIntervalMs.
 class VideoStreamer : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     static constexpr unsigned Bitrate = 1200000;
     /// The shortest time between two key frames the peer's requests force.
     static constexpr int MinKeyframeIntervalMs = 500;
+    /// The shortest time between two key-frame requests for a stream that is not yet taken.
+    static constexpr int ForeignFirIntervalMs = 200;
 
     explicit VideoStreamer(const QMap<Codec::Type, int>& payloadTypes, QObject* parent = nullptr);
     ~VideoStreamer() override;
@@ -81,6 +84,7 @@ private:
     bool setUpEncoder(Codec::Type type, const QSize& resolution);
     bool setUpDecoder(Codec::Type type);
     void forceKeyframe();
+    static bool startsKeyFrame(const QByteArray& datagram, const RtpHeader& header);
 
     QMap<Codec::Type, int> m_payloadTypes;
     JitterBuffer* m_jitterBuffer = nullptr;
@@ -105,6 +109,7 @@ private:
     quint32 m_previousCallerSsrc = 0;
     QElapsedTimer m_sinceKeyframe;
     bool m_keyframePending = false;
+    QElapsedTimer m_sinceForeignFir;
 };
 
 } // namespace AV

@@ -217,13 +217,15 @@ IVideoCaptureDevice* createWebrtcCamera(const CameraInfo& info, const VideoMode&
         qWarning() << "Failed to create VCM for device" << info.description;
         return nullptr;
     }
-    // The capability of the mode; else the first the module converts; else the mode itself.
+    // The capability of the mode (640 x 480 at 30 when no mode was chosen); else the first the
+    // module converts; else the mode itself.
+    const VideoMode wanted = mode.resolution.isValid() && mode.frameRate > 0 ? mode : VideoMode { QSize(640, 480), 30 };
     webrtc::VideoCaptureCapability chosen;
     chosen.videoType = webrtc::VideoType::kI420;
     bool found = false;
     for (const webrtc::VideoCaptureCapability& capability : capabilities) {
-        const bool matches = capability.width == mode.resolution.width()
-            && capability.height == mode.resolution.height() && capability.maxFPS == mode.frameRate;
+        const bool matches = capability.width == wanted.resolution.width()
+            && capability.height == wanted.resolution.height() && capability.maxFPS == wanted.frameRate;
         if (converts(capability.videoType) && (matches || !found)) {
             chosen = capability;
             found = true;
@@ -233,9 +235,9 @@ IVideoCaptureDevice* createWebrtcCamera(const CameraInfo& info, const VideoMode&
         }
     }
     if (!found) {
-        chosen.width = mode.resolution.width();
-        chosen.height = mode.resolution.height();
-        chosen.maxFPS = mode.frameRate;
+        chosen.width = wanted.resolution.width();
+        chosen.height = wanted.resolution.height();
+        chosen.maxFPS = wanted.frameRate;
     }
     return new WebrtcCameraDevice(module, chosen, parent);
 }

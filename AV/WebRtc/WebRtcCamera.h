@@ -47,7 +47,8 @@ private:
 };
 
 /// Opens @p info's capture module (the test-pattern module for the test camera) in the
-/// capability nearest @p mode; nullptr when it cannot be opened.
+/// capability of @p mode (640 x 480 at 30 for an invalid mode, else the first it has);
+/// nullptr when it cannot be opened.
 IVideoCaptureDevice* createWebrtcCamera(const CameraInfo& info, const VideoMode& mode, QObject* parent);
 
 /// The cameras of the capture module's device information, and the test camera when the

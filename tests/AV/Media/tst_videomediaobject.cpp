@@ -10,6 +10,7 @@
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Streaming/VideoStreamer.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "VideoCallEnd.h"
 
 #include <QNetworkDatagram>
 #include <QThread>
@@ -19,25 +20,13 @@
 #include <memory>
 
 using namespace AV;
+using AVTest::freePortPair;
+using End = AVTest::VideoCallEnd;
 
 namespace {
 
 const CodecValues Map { { Codec::vp8, 96 } };
 const QHostAddress Loopback(QHostAddress::LocalHost);
-
-/// An RTP port p with p + 1 free too (the test binds them right after).
-quint16 freePortPair()
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QUdpSocket first;
-        QUdpSocket second;
-        if (first.bind(QHostAddress(QHostAddress::Any), 0)
-            && second.bind(QHostAddress(QHostAddress::Any), quint16(first.localPort() + 1))) {
-            return first.localPort();
-        }
-    }
-    return 0;
-}
 
 /// Bare sockets standing for the peer's RTP and RTCP ports.
 struct Peer
@@ -60,56 +49,6 @@ struct Peer
     QUdpSocket rtp;
     QUdpSocket rtcp;
 };
-
-/// One end of a call: the media object on a thread of its own, as the call session runs it.
-struct End
-{
-    End()
-    {
-        object->moveToThread(&thread);
-        thread.start();
-        QObject::connect(object, &VideoMediaObject::incomingFrame, &receiver, [this](const QByteArray& rgb) {
-            FrameConverter converter;
-            converter.setResolution(incoming);
-            QByteArray i420;
-            converter.rgb24ToYuv420(rgb, i420);
-            quint32 number = 0;
-            if (TestPattern::read(i420, incoming, &number, nullptr)) {
-                numbers.append(number);
-            }
-        });
-        QObject::connect(object, &VideoMediaObject::resolutionChanged, &receiver,
-            [this](const QSize& in, const QSize&) { incoming = in; });
-    }
-    ~End()
-    {
-        QMetaObject::invokeMethod(
-            object, [this] { delete object; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-    void start(quint16 remotePort, quint16 localPort, bool in, bool out)
-    {
-        QMetaObject::invokeMethod(object, "start", Q_ARG(QHostAddress, Loopback), Q_ARG(uint16_t, remotePort),
-            Q_ARG(uint16_t, localPort), Q_ARG(bool, in), Q_ARG(bool, out), Q_ARG(Codec::Type, Codec::vp8),
-            Q_ARG(CodecValues, Map));
-    }
-    QThread thread;
-    VideoMediaObject* object = new VideoMediaObject;
-    QObject receiver;
-    QSize incoming;
-    QList<quint32> numbers;
-};
-
-bool isRising(const QList<quint32>& numbers)
-{
-    for (int i = 1; i < numbers.size(); ++i) {
-        if (numbers.at(i) <= numbers.at(i - 1)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -146,14 +85,14 @@ void tst_VideoMediaObject::twoEndsShowEachOthersCamera()
     End alice;
     End bob;
     for (End* end : { &alice, &bob }) {
-        QMetaObject::invokeMethod(end->object, "initDevice", Q_ARG(CameraInfo, camera));
+        end->initDevice(camera);
     }
-    alice.start(bobPort, alicePort, true, true);
-    bob.start(alicePort, bobPort, true, true);
+    alice.start(bobPort, alicePort, true, true, Map);
+    bob.start(alicePort, bobPort, true, true, Map);
     QTRY_VERIFY_WITH_TIMEOUT(alice.numbers.size() >= 10 && bob.numbers.size() >= 10, 10000);
-    QVERIFY(isRising(alice.numbers));
-    QVERIFY(isRising(bob.numbers));
-    QCOMPARE(alice.incoming, QSize(320, 240)); // no mode kept: the camera's first
+    QVERIFY(alice.rising());
+    QVERIFY(bob.rising());
+    QCOMPARE(alice.incoming, QSize(640, 480)); // no mode kept: VGA
     // The path is confirmed both ways: the checks end.
     QTRY_VERIFY(!alice.object->isChecking() && !bob.object->isChecking());
 }

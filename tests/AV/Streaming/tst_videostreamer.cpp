@@ -93,6 +93,7 @@ private Q_SLOTS:
     void refusedFrames();
     void otherCodecsSendNothing();
     void emptyPacketsBeforeAnyEncoder();
+    void strayPacketsDoNotTakeTheStreamOver();
 };
 
 void tst_VideoStreamer::patternCrossesInOrderFromAKeyFrame()
@@ -258,12 +259,12 @@ void tst_VideoStreamer::resetGivesANewStreamAndDropsTheOldOne()
     QTest::qWait(2); // a new millisecond seeds a new SSRC
     call.a.reset();
     QVERIFY(call.a.ssrc() != oldSsrc);
-    // The encoder survived the reset, so the new stream asks for its key frame first.
-    for (quint32 number = 3; number < 8; ++number) {
-        call.send(number);
-    }
-    QVERIFY(viewer.numbers.size() > 3);
+    // The encoder survived the reset, so the new stream starts without a key frame: the
+    // receiver asks for one and shows the new stream from it.
+    quint32 number = 3;
+    QTRY_VERIFY_WITH_TIMEOUT((call.send(number++), viewer.numbers.size() > 4), 5000);
     QCOMPARE(viewer.unreadable, 0);
+    QVERIFY(viewer.numbers.last() > 3);
     // Datagrams of 14 bytes or fewer are ignored.
     call.b.depackRtp(RtpHeader(false, 96, 1, 2, 3).toByteArray() + "ab");
 }
@@ -318,6 +319,27 @@ void tst_VideoStreamer::emptyPacketsBeforeAnyEncoder()
     QCOMPARE(first.ssrc(), streamer.ssrc());
     QCOMPARE(second.timestamp(), first.timestamp());
     QCOMPARE(quint16(second.sequenceNumber() - first.sequenceNumber()), quint16(1));
+}
+
+void tst_VideoStreamer::strayPacketsDoNotTakeTheStreamOver()
+{
+    Call call;
+    Viewer viewer(call.b);
+    QSignalSpy requests(&call.b, &VideoStreamer::packedRtcp);
+    call.send(0);
+    call.send(1);
+    // Packets of another SSRC that start no key frame, and ones that are no VP8 of the call,
+    // reach nothing; the receiver asks for a key frame (at most every 200 ms).
+    for (int i = 0; i < 5; ++i) {
+        call.b.depackRtp(RtpHeader(false, 96, quint16(9000 + i), 77, 0x4242).toByteArray() + QByteArray::fromHex("90")
+            + QByteArray(20, 'x'));
+        call.b.depackRtp(RtpHeader(false, 97, quint16(9000 + i), 77, 0x1234).toByteArray() + QByteArray(20, 'x'));
+    }
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().first().toByteArray().size(), 20); // a FIR
+    call.send(2);
+    call.send(3);
+    QCOMPARE(viewer.numbers, (QList<quint32> { 0, 1, 2, 3 }));
 }
 
 QTEST_MAIN(tst_VideoStreamer)
