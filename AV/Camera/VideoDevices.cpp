@@ -1,5 +1,39 @@
 #include "AV/Camera/VideoDevices.h"
 
+namespace SharingQualityType {
+
+int framesPerSecond(Value quality)
+{
+    switch (quality) {
+    case Smooth:
+        return 30;
+    case Readable:
+        return 5;
+    case Preview:
+        return 1;
+    case Unknown:
+        break;
+    }
+    return 0;
+}
+
+int maxShorterSide(Value quality)
+{
+    switch (quality) {
+    case Smooth:
+        return 720;
+    case Readable:
+        return 1440;
+    case Preview:
+        return 100;
+    case Unknown:
+        break;
+    }
+    return 0;
+}
+
+} // namespace SharingQualityType
+
 namespace AV {
 
 void registerVideoDeviceTypes()

@@ -42,11 +42,35 @@ struct CameraInfo
 /// The kind of a shared screen source.
 namespace SharingSourceType {
 enum Value {
-    Unknown = 0, ///< no source
-    Display = 1,
-    App = 2, ///< one window
+    App = 0, ///< one application window
+    Display = 1, ///< a whole display
+    Unknown = 2, ///< no source
 };
 } // namespace SharingSourceType
+
+/// The rate and size preset of a screen capture: Smooth 30 frames a second with the shorter
+/// side at most 720 pixels, Readable 5 and 1440, Preview 1 and 100; Unknown has none.
+namespace SharingQualityType {
+enum Value {
+    Smooth = 0,
+    Readable = 1,
+    Preview = 2,
+    Unknown = 3,
+};
+/// The frames a second of @p quality; 0 for Unknown.
+int framesPerSecond(Value quality);
+/// The limit of the shorter side of @p quality; 0 for Unknown.
+int maxShorterSide(Value quality);
+} // namespace SharingQualityType
+
+/// Whether a screen capture draws the mouse cursor into its frames.
+namespace CursorCaptureType {
+enum Value {
+    Yes = 0,
+    No = 1,
+    Unknown = 2,
+};
+} // namespace CursorCaptureType
 
 /// A screen or window that can be shared: its capturer's source id (-1: none), title and kind.
 struct ScreenInfo

@@ -131,9 +131,14 @@ std::vector<webrtc::VideoCaptureCapability> testCameraCapabilities()
     return capabilities;
 }
 
+WebrtcSinkDevice::WebrtcSinkDevice(QObject* parent)
+    : IVideoCaptureDevice(parent)
+{
+}
+
 WebrtcCameraDevice::WebrtcCameraDevice(rtc::scoped_refptr<webrtc::VideoCaptureModule> module,
     const webrtc::VideoCaptureCapability& capability, QObject* parent)
-    : IVideoCaptureDevice(parent)
+    : WebrtcSinkDevice(parent)
     , m_module(std::move(module))
     , m_capability(capability)
 {
@@ -171,7 +176,7 @@ void WebrtcCameraDevice::stop()
     m_started = false;
 }
 
-void WebrtcCameraDevice::OnFrame(const webrtc::VideoFrame& frame)
+void WebrtcSinkDevice::OnFrame(const webrtc::VideoFrame& frame)
 {
     const QSize size(frame.width(), frame.height());
     if (!isAcceptedVideoSize(size)) {

@@ -23,9 +23,20 @@ QList<VideoMode> i420Modes(const std::vector<webrtc::VideoCaptureCapability>& ca
 /// when MAERLUNE_TEST_CAMERA is "yuy2" or "mjpeg" (as a usual webcam offers them).
 std::vector<webrtc::VideoCaptureCapability> testCameraCapabilities();
 
-/// One camera through a capture module: frames arrive on the module's thread (OnFrame) and
-/// leave as packed I420 through frameYuvReady; frames above 4096 x 4096 are dropped.
-class WebrtcCameraDevice : public IVideoCaptureDevice, public rtc::VideoSinkInterface<webrtc::VideoFrame>
+/// A capture device that is a WebRTC frame sink: every frame given to OnFrame (on its
+/// producer's thread) leaves as packed I420 through frameYuvReady; frames above 4096 x 4096
+/// are dropped.
+class WebrtcSinkDevice : public IVideoCaptureDevice, public rtc::VideoSinkInterface<webrtc::VideoFrame>
+{
+    Q_OBJECT
+
+public:
+    explicit WebrtcSinkDevice(QObject* parent = nullptr);
+    void OnFrame(const webrtc::VideoFrame& frame) override;
+};
+
+/// One camera through a capture module: frames arrive on the module's thread.
+class WebrtcCameraDevice : public WebrtcSinkDevice
 {
     Q_OBJECT
 
@@ -37,8 +48,6 @@ public:
     bool isStarted() const override { return m_started; }
     void start() override;
     void stop() override;
-
-    void OnFrame(const webrtc::VideoFrame& frame) override;
 
 private:
     rtc::scoped_refptr<webrtc::VideoCaptureModule> m_module;

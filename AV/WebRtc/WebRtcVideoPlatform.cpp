@@ -3,6 +3,7 @@
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/VideoPlatform.h"
 #include "AV/WebRtc/WebRtcCamera.h"
+#include "AV/WebRtc/WebRtcScreen.h"
 
 #include <libyuv/convert.h>
 #include <libyuv/convert_argb.h>
@@ -93,8 +94,16 @@ public:
     {
         return createWebrtcCamera(info, mode, parent);
     }
-    QList<ScreenInfo> screens(SharingSourceType::Value) override { return {}; }
-    IVideoCaptureDevice* createScreen(const ScreenInfo&, const VideoMode&, QObject*) override { return nullptr; }
+    QList<ScreenInfo> screens(SharingSourceType::Value type) override
+    {
+        return type == SharingSourceType::App ? WebrtcScreenCaptureDevice::AppList()
+                                              : WebrtcScreenCaptureDevice::DisplayList();
+    }
+    IVideoCaptureDevice* createScreen(const ScreenInfo& info, const VideoMode&, QObject* parent) override
+    {
+        return WebrtcScreenCaptureDevice::GetDevice(
+            nullptr, info, SharingQualityType::Smooth, CursorCaptureType::Yes, parent);
+    }
 };
 
 } // namespace

@@ -26,14 +26,14 @@ const CodecValues Map { { Codec::vp8, 96 } };
 
 XmlElement description(quint16 audioPort, quint16 videoPort)
 {
-    return XmlElement::parse(QStringLiteral(
-        "<sdp sessionID=\"1\">"
-        "<media media=\"audio\" ip=\"[127.0.0.1]:%1\" protocol=\"RTP/AVP\" direction=\"sendrecv\">"
-        "<codec id=\"0\" name=\"PCMU/8000/1\"/></media>"
-        "<media media=\"video\" ip=\"[127.0.0.1]:%2\" protocol=\"RTP/AVP\" direction=\"sendrecv\">"
-        "<codec id=\"96\" name=\"VP8/90000\"/></media></sdp>")
-                                 .arg(audioPort)
-                                 .arg(videoPort));
+    return XmlElement::parse(
+        QStringLiteral("<sdp sessionID=\"1\">"
+                       "<media media=\"audio\" ip=\"[127.0.0.1]:%1\" protocol=\"RTP/AVP\" direction=\"sendrecv\">"
+                       "<codec id=\"0\" name=\"PCMU/8000/1\"/></media>"
+                       "<media media=\"video\" ip=\"[127.0.0.1]:%2\" protocol=\"RTP/AVP\" direction=\"sendrecv\">"
+                       "<codec id=\"96\" name=\"VP8/90000\"/></media></sdp>")
+            .arg(audioPort)
+            .arg(videoPort));
 }
 
 quint16 portOf(const XmlElement& sdp, const QString& kind)
@@ -119,15 +119,15 @@ void tst_VideoRelay::descriptionsNameTheRelaysPortPairs()
     QVERIFY(call.aliceSendsTo != 0 && call.bobSendsTo != 0);
     QVERIFY(call.aliceSendsTo != call.bobPort && call.bobSendsTo != call.alicePort);
     QCOMPARE(call.relay.port(CallId, MediaRelay::Side::Caller, MediaRelay::Leg::VideoRtp), call.aliceSendsTo);
-    QCOMPARE(call.relay.port(CallId, MediaRelay::Side::Caller, MediaRelay::Leg::VideoRtcp),
-        quint16(call.aliceSendsTo + 1));
-    QCOMPARE(call.relay.port(CallId, MediaRelay::Side::Callee, MediaRelay::Leg::VideoRtcp),
-        quint16(call.bobSendsTo + 1));
+    QCOMPARE(
+        call.relay.port(CallId, MediaRelay::Side::Caller, MediaRelay::Leg::VideoRtcp), quint16(call.aliceSendsTo + 1));
+    QCOMPARE(
+        call.relay.port(CallId, MediaRelay::Side::Callee, MediaRelay::Leg::VideoRtcp), quint16(call.bobSendsTo + 1));
     // Audio keeps its own ports; an audio-only description opens no video ports.
     QVERIFY(call.relay.port(CallId, MediaRelay::Side::Caller) != 0);
     MediaRelay audioOnly;
-    audioOnly.rewriteOffer(CallId,
-        XmlElement::parse(QStringLiteral("<sdp><media media=\"audio\" ip=\"[127.0.0.1]:4000\"/></sdp>")));
+    audioOnly.rewriteOffer(
+        CallId, XmlElement::parse(QStringLiteral("<sdp><media media=\"audio\" ip=\"[127.0.0.1]:4000\"/></sdp>")));
     QCOMPARE(audioOnly.port(CallId, MediaRelay::Side::Caller, MediaRelay::Leg::VideoRtp), quint16(0));
     call.relay.endCall(CallId);
     QCOMPARE(call.relay.port(CallId, MediaRelay::Side::Caller, MediaRelay::Leg::VideoRtp), quint16(0));

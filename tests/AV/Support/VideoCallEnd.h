@@ -50,7 +50,8 @@ struct VideoCallEnd
     }
     ~VideoCallEnd()
     {
-        QMetaObject::invokeMethod(object, [this] { delete object; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            object, [this] { delete object; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }
