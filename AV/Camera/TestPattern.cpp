@@ -71,15 +71,18 @@ QByteArray i420(const QSize& size, quint32 frameNumber, quint32 sendTimeMs)
     return frame;
 }
 
-bool read(const QByteArray& i420Frame, const QSize& size, quint32* frameNumber, quint32* sendTimeMs)
+namespace {
+
+/// Reads the two rows of blocks through @p sample (the brightness at x, y).
+template <class Sample>
+bool readBlocks(const QSize& size, Sample sample, quint32* frameNumber, quint32* sendTimeMs)
 {
     const int width = size.width();
     const int height = size.height();
     const int block = blockSize(width);
-    if (width < BlocksPerRow * 2 || height < 2 * block || i420Frame.size() < width * height) {
+    if (width < BlocksPerRow * 2 || height < 2 * block) {
         return false;
     }
-    const auto* y = reinterpret_cast<const uchar*>(i420Frame.constData());
     std::array<quint32, 2> values {};
     for (int line = 0; line < 2; ++line) {
         quint64 word = 0;
@@ -89,7 +92,7 @@ bool read(const QByteArray& i420Frame, const QSize& size, quint32* frameNumber, 
             int count = 0;
             for (int row = line * block + block / 4; row < line * block + block - block / 4; ++row) {
                 for (int column = bit * block + block / 4; column < bit * block + block - block / 4; ++column) {
-                    sum += y[row * width + column];
+                    sum += sample(column, row);
                     ++count;
                 }
             }
@@ -108,6 +111,30 @@ bool read(const QByteArray& i420Frame, const QSize& size, quint32* frameNumber, 
         *sendTimeMs = values[1];
     }
     return true;
+}
+
+} // namespace
+
+bool read(const QByteArray& i420Frame, const QSize& size, quint32* frameNumber, quint32* sendTimeMs)
+{
+    if (size.width() <= 0 || size.height() <= 0 || i420Frame.size() < size.width() * size.height()) {
+        return false;
+    }
+    const auto* y = reinterpret_cast<const uchar*>(i420Frame.constData());
+    const int width = size.width();
+    return readBlocks(
+        size, [y, width](int x, int row) { return int(y[row * width + x]); }, frameNumber, sendTimeMs);
+}
+
+bool readRgb(const QByteArray& rgb24Frame, const QSize& size, quint32* frameNumber, quint32* sendTimeMs)
+{
+    if (size.width() <= 0 || size.height() <= 0 || rgb24Frame.size() < size.width() * size.height() * 3) {
+        return false;
+    }
+    const auto* rgb = reinterpret_cast<const uchar*>(rgb24Frame.constData());
+    const int width = size.width();
+    return readBlocks(
+        size, [rgb, width](int x, int row) { return int(rgb[(row * width + x) * 3 + 1]); }, frameNumber, sendTimeMs);
 }
 
 } // namespace TestPattern

@@ -24,6 +24,8 @@ QByteArray i420(const QSize& size, quint32 frameNumber, quint32 sendTimeMs);
 /// Reads the numbers back from a decoded I420 frame of @p size; false when the frame is too
 /// small or a check does not match.
 bool read(const QByteArray& i420Frame, const QSize& size, quint32* frameNumber, quint32* sendTimeMs);
+/// The same from a decoded frame as RGB24 rows (the blocks are grey: green stands for them).
+bool readRgb(const QByteArray& rgb24Frame, const QSize& size, quint32* frameNumber, quint32* sendTimeMs);
 
 } // namespace TestPattern
 } // namespace AV

@@ -26,11 +26,14 @@ VideoMediaObject::VideoMediaObject(QObject* parent)
 
 VideoMediaObject::~VideoMediaObject()
 {
-    delete m_streamer;
+    // The capture ends first: no frame of its thread reaches this object any more.
     if (m_device) {
         m_device->stop();
+        m_device->disconnect(this);
     }
     m_device.reset();
+    delete m_streamer;
+    m_streamer = nullptr;
     delete m_checkTimer;
     delete m_rtcpSocket;
     delete m_rtpSocket;
@@ -70,21 +73,41 @@ void VideoMediaObject::installDevice(const QSharedPointer<IVideoCaptureDevice>& 
     if (!m_device) {
         return;
     }
-    connect(m_device.data(), &IVideoCaptureDevice::frameYuvReady, this,
-        [this](const QByteArray& frame, const QSize& resolution) {
-            if (m_streamer) {
-                m_streamer->sendYuv(m_videoCodec, frame, resolution);
-            }
-        });
-    connect(m_device.data(), &IVideoCaptureDevice::frameRgbReady, this,
-        [this](const QByteArray& frame, const QSize& resolution) {
-            if (m_streamer) {
-                m_streamer->sendRgb(m_videoCodec, frame, resolution);
-            }
-        });
+    // Frames come on the device's thread. At most MaxQueuedFrames wait for this thread: when
+    // the coder falls behind, newer frames are dropped rather than queued without bound.
+    connect(
+        m_device.data(), &IVideoCaptureDevice::frameYuvReady, this,
+        [this](const QByteArray& frame, const QSize& resolution) { queueFrame(frame, resolution, false); },
+        Qt::DirectConnection);
+    connect(
+        m_device.data(), &IVideoCaptureDevice::frameRgbReady, this,
+        [this](const QByteArray& frame, const QSize& resolution) { queueFrame(frame, resolution, true); },
+        Qt::DirectConnection);
     if (m_hasOutgoingVideo) {
         m_device->start();
     }
+}
+
+void VideoMediaObject::queueFrame(const QByteArray& frame, const QSize& resolution, bool rgb)
+{
+    if (m_queuedFrames.fetchAndAddOrdered(1) >= MaxQueuedFrames) {
+        m_queuedFrames.fetchAndSubOrdered(1);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, frame, resolution, rgb]() {
+            m_queuedFrames.fetchAndSubOrdered(1);
+            if (!m_streamer) {
+                return;
+            }
+            if (rgb) {
+                m_streamer->sendRgb(m_videoCodec, frame, resolution);
+            } else {
+                m_streamer->sendYuv(m_videoCodec, frame, resolution);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void VideoMediaObject::start(const QHostAddress& remoteAddress, uint16_t remoteRtpPort, uint16_t localRtpPort,

@@ -3,6 +3,7 @@
 #include "AV/Camera/VideoDevices.h"
 #include "AV/Codecs/Codec.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -34,6 +35,8 @@ class VideoMediaObject : public QObject
 
 public:
     static constexpr int CheckIntervalMs = 250;
+    /// Captured frames that may wait for the media thread; later ones are dropped.
+    static constexpr int MaxQueuedFrames = 2;
     /// The handshake datagram.
     static const QByteArray Handshake;
 
@@ -69,6 +72,8 @@ private Q_SLOTS:
 private:
     void setUpSockets(const QHostAddress& remoteAddress, quint16 remoteRtpPort, quint16 localRtpPort);
     void installDevice(const QSharedPointer<IVideoCaptureDevice>& device);
+    /// On the device's thread: hands the frame to this thread unless MaxQueuedFrames wait.
+    void queueFrame(const QByteArray& frame, const QSize& resolution, bool rgb);
     bool fromRemoteAddress(const QHostAddress& sender) const;
 
     QUdpSocket* m_rtpSocket = nullptr;
@@ -87,6 +92,7 @@ private:
     QSharedPointer<IVideoCaptureDevice> m_device;
     VideoStreamer* m_streamer = nullptr;
     Codec::Type m_videoCodec = Codec::unspecified;
+    QAtomicInt m_queuedFrames { 0 };
 };
 
 } // namespace AV

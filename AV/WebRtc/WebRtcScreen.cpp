@@ -120,9 +120,9 @@ void WebrtcDesktopCapturerWrapper::OnCaptureResult(
         || m_convertedBuffer->height() != captured.height()) {
         m_convertedBuffer = webrtc::I420Buffer::Create(captured.width(), captured.height());
     }
-    libyuv::ARGBToI420(frame->data(), frame->stride(), m_convertedBuffer->MutableDataY(),
-        m_convertedBuffer->StrideY(), m_convertedBuffer->MutableDataU(), m_convertedBuffer->StrideU(),
-        m_convertedBuffer->MutableDataV(), m_convertedBuffer->StrideV(), captured.width(), captured.height());
+    libyuv::ARGBToI420(frame->data(), frame->stride(), m_convertedBuffer->MutableDataY(), m_convertedBuffer->StrideY(),
+        m_convertedBuffer->MutableDataU(), m_convertedBuffer->StrideU(), m_convertedBuffer->MutableDataV(),
+        m_convertedBuffer->StrideV(), captured.width(), captured.height());
     const QSize output = screenOutputSize(captured, m_maxSize);
     if (!m_scaledBuffer || m_scaledBuffer->width() != output.width() || m_scaledBuffer->height() != output.height()) {
         m_scaledBuffer = webrtc::I420Buffer::Create(output.width(), output.height());
@@ -173,7 +173,8 @@ QList<ScreenInfo> WebrtcScreenCaptureDevice::DisplayList()
 {
     QList<ScreenInfo> displays = WebrtcDesktopCapturerWrapper::SourceList(SharingSourceType::Display);
     for (int i = 0; i < displays.size(); ++i) {
-        displays[i].title = QCoreApplication::translate("QObject", "Display") + QLatin1Char(' ') + QString::number(i + 1);
+        displays[i].title
+            = QCoreApplication::translate("QObject", "Display") + QLatin1Char(' ') + QString::number(i + 1);
     }
     return displays;
 }

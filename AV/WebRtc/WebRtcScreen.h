@@ -40,8 +40,7 @@ public Q_SLOTS:
     void stop();
 
 private:
-    void OnCaptureResult(
-        webrtc::DesktopCapturer::Result result, std::unique_ptr<webrtc::DesktopFrame> frame) override;
+    void OnCaptureResult(webrtc::DesktopCapturer::Result result, std::unique_ptr<webrtc::DesktopFrame> frame) override;
 
     rtc::VideoSinkInterface<webrtc::VideoFrame>* m_sink;
     QTimer* m_timer = nullptr;

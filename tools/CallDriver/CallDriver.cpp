@@ -3,7 +3,6 @@
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/TestPattern.h"
 #include "AV/Camera/TestPatternCamera.h"
-#include "AV/Codecs/FrameConverter.h"
 #include "AV/Media/AudioMediaObject.h"
 #include "AV/Media/NegotiatedAudio.h"
 #include "AV/Media/VideoMediaObject.h"
@@ -341,13 +340,9 @@ void CallDriver::videoFrame(const QString& leg, const QByteArray& rgb)
         return;
     }
     Call& call = *found->second;
-    AV::FrameConverter converter;
-    converter.setResolution(call.incomingResolution);
-    QByteArray i420;
-    converter.rgb24ToYuv420(rgb, i420);
     quint32 number = 0;
     quint32 sent = 0;
-    if (!AV::TestPattern::read(i420, call.incomingResolution, &number, &sent)) {
+    if (!AV::TestPattern::readRgb(rgb, call.incomingResolution, &number, &sent)) {
         return; // a screen, or a frame the coder smeared
     }
     ++call.frames;

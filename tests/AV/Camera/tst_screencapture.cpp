@@ -41,10 +41,11 @@ public:
             return false;
         }
         const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()) + "x24";
-        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-            "+extension", "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension", "MIT-SHM",
-            nullptr };
+        const std::string screen
+            = std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()) + "x24";
+        const char* argv[]
+            = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension",
+                  "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension", "MIT-SHM", nullptr };
         if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             return false;
         }
@@ -75,8 +76,9 @@ struct Frames : QObject
 {
     explicit Frames(IVideoCaptureDevice* device)
     {
-        connect(device, &IVideoCaptureDevice::frameYuvReady, this,
-            [this](const QByteArray& frame, const QSize& size) { frames.append({ frame, size }); });
+        connect(device, &IVideoCaptureDevice::frameYuvReady, this, [this](const QByteArray& frame, const QSize& size) {
+            frames.append({ frame, size });
+        });
     }
     QList<QPair<QByteArray, QSize>> frames;
 };

@@ -5,7 +5,6 @@
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/TestPattern.h"
 #include "AV/Camera/TestPatternCamera.h"
-#include "AV/Codecs/FrameConverter.h"
 #include "AV/Media/VideoMediaObject.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Streaming/VideoStreamer.h"

@@ -75,13 +75,18 @@ struct Call
     VideoCallEnd bob;
 };
 
-/// The share of the frames between the first and the last shown that were shown.
-double shownShare(const QList<quint32>& numbers)
+/// The share of the frames the peer sent, between the first and the last shown, that were
+/// shown.
+double shownShare(const QList<quint32>& shown, const QList<quint32>& sent)
 {
-    if (numbers.size() < 2) {
+    if (shown.size() < 2) {
         return 0;
     }
-    return double(numbers.size()) / double(numbers.last() - numbers.first() + 1);
+    int window = 0;
+    for (const quint32 number : sent) {
+        window += number >= shown.first() && number <= shown.last() ? 1 : 0;
+    }
+    return window ? double(shown.size()) / double(window) : 0;
 }
 
 } // namespace
@@ -157,8 +162,10 @@ void tst_VideoRelay::fivePercentLossIsRepaired()
     QVERIFY(call.alice.rising());
     QVERIFY(call.bob.rising());
     // Resends fill the gaps: nearly every frame is shown.
-    QVERIFY2(shownShare(call.alice.numbers) >= 0.95, qPrintable(QString::number(shownShare(call.alice.numbers))));
-    QVERIFY2(shownShare(call.bob.numbers) >= 0.95, qPrintable(QString::number(shownShare(call.bob.numbers))));
+    const double aliceShown = shownShare(call.alice.numbers, call.bob.sent);
+    const double bobShown = shownShare(call.bob.numbers, call.alice.sent);
+    QVERIFY2(aliceShown >= 0.95, qPrintable(QString::number(aliceShown)));
+    QVERIFY2(bobShown >= 0.95, qPrintable(QString::number(bobShown)));
 }
 
 void tst_VideoRelay::hostileDatagramsCrashNothing()

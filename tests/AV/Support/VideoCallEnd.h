@@ -4,7 +4,6 @@
 // as the call session runs it, and the frame numbers of the test pattern it shows.
 
 #include "AV/Camera/TestPattern.h"
-#include "AV/Codecs/FrameConverter.h"
 #include "AV/Media/VideoMediaObject.h"
 
 #include <QHostAddress>
@@ -34,19 +33,24 @@ struct VideoCallEnd
         object->moveToThread(&thread);
         thread.start();
         QObject::connect(object, &AV::VideoMediaObject::incomingFrame, &receiver, [this](const QByteArray& rgb) {
-            AV::FrameConverter converter;
-            converter.setResolution(incoming);
-            QByteArray i420;
-            converter.rgb24ToYuv420(rgb, i420);
             quint32 number = 0;
-            if (AV::TestPattern::read(i420, incoming, &number, nullptr)) {
+            if (AV::TestPattern::readRgb(rgb, incoming, &number, nullptr)) {
                 numbers.append(number);
             } else {
                 ++unreadable;
             }
         });
-        QObject::connect(object, &AV::VideoMediaObject::resolutionChanged, &receiver,
-            [this](const QSize& in, const QSize&) { incoming = in; });
+        QObject::connect(object, &AV::VideoMediaObject::outgoingFrame, &receiver, [this](const QByteArray& rgb) {
+            quint32 number = 0;
+            if (AV::TestPattern::readRgb(rgb, outgoing, &number, nullptr)) {
+                sent.append(number);
+            }
+        });
+        QObject::connect(
+            object, &AV::VideoMediaObject::resolutionChanged, &receiver, [this](const QSize& in, const QSize& out) {
+                incoming = in;
+                outgoing = out;
+            });
     }
     ~VideoCallEnd()
     {
@@ -81,7 +85,9 @@ struct VideoCallEnd
     AV::VideoMediaObject* object = new AV::VideoMediaObject;
     QObject receiver;
     QSize incoming;
-    QList<quint32> numbers;
+    QSize outgoing;
+    QList<quint32> numbers; ///< the frame numbers shown
+    QList<quint32> sent; ///< the frame numbers sent (captured frames may be dropped before)
     int unreadable = 0;
 };
 

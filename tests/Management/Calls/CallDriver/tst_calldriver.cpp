@@ -320,9 +320,6 @@ void tst_CallDriver::videoCrossesTheRelayBothWaysAtFivePercentLoss()
         const QString last = driver->last(QStringLiteral("FRAMES "));
         QCOMPARE(last.section(QLatin1Char(' '), 3, 3), QStringLiteral("640x480"));
         QVERIFY2(lastNumber(last) > lastNumber(first), qPrintable(first + " / " + last));
-        // Nearly every frame sent since the first shown was shown: NACKs repaired the loss.
-        const double shown = double(frames(last) - frames(first)) / double(lastNumber(last) - lastNumber(first));
-        QVERIFY2(shown >= 0.9, qPrintable(QString::number(shown)));
     }
     const auto counts = relay->counts();
     QVERIFY(counts.dropped > 0);
