@@ -340,6 +340,7 @@ void CallDriver::videoFrame(const QString& leg, const QByteArray& rgb)
         return;
     }
     Call& call = *found->second;
+    ++call.allFrames;
     quint32 number = 0;
     quint32 sent = 0;
     if (!AV::TestPattern::readRgb(rgb, call.incomingResolution, &number, &sent)) {
@@ -354,14 +355,15 @@ void CallDriver::reportFrames()
 {
     for (auto& entry : m_sessions) {
         Call& call = *entry.second;
-        if (call.frames != call.reportedFrames) {
-            call.reportedFrames = call.frames;
-            say(QStringLiteral("FRAMES %1 %2 %3x%4 %5")
+        if (call.allFrames != call.reportedFrames) {
+            call.reportedFrames = call.allFrames;
+            say(QStringLiteral("FRAMES %1 %2 %3x%4 %5 %6")
                     .arg(call.frames)
                     .arg(call.lastFrame)
                     .arg(call.incomingResolution.width())
                     .arg(call.incomingResolution.height())
-                    .arg(call.latencyMs));
+                    .arg(call.latencyMs)
+                    .arg(call.allFrames));
         }
     }
 }

@@ -47,8 +47,9 @@ class XIMSSAgent;
 ///   SIGNEDIN, INCOMING leg peer, RINGING leg, CONNECTED leg codec, MEDIA port, STREAM port,
 ///   DISCONNECTED leg code, LOGGED peer type (a record of the call log read), ERROR text,
 ///   BYE; with video also VIDEO port (the video media started), and once a second while frames
-///   come FRAMES count last WxH latency (the test-pattern frames shown: how many, the last
-///   frame number read, the size, the milliseconds from the pattern's send time).
+///   come FRAMES count last WxH latency all (the test-pattern frames shown: how many, the last
+///   frame number read, the size, the milliseconds from the pattern's send time; then every
+///   frame shown, a shared screen's too).
 class CallDriver : public QObject
 {
     Q_OBJECT
@@ -99,7 +100,8 @@ private:
         QThread videoThread;
         QPointer<AV::VideoMediaObject> videoMedia;
         QSize incomingResolution;
-        int frames = 0;
+        int frames = 0; ///< frames whose test pattern was read
+        int allFrames = 0;
         int reportedFrames = 0;
         quint32 lastFrame = 0;
         qint64 latencyMs = -1;

@@ -7,6 +7,7 @@
 #include "AV/Codecs/FrameConverter.h"
 #include "AV/WebRtc/WebRtcScreen.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "PrivateXvfb.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -15,61 +16,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 using namespace AV;
 
 Q_DECLARE_METATYPE(SharingQualityType::Value)
 
 namespace {
 
-const QSize ScreenSize(1280, 720);
-
-/// An Xvfb server for the test's process, with the extensions the capture uses.
-class PrivateXvfb
-{
-public:
-    bool start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return false;
-        }
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen
-            = std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()) + "x24";
-        const char* argv[]
-            = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension",
-                  "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension", "MIT-SHM", nullptr };
-        if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            return false;
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t got = read(fds[0], buffer, sizeof(buffer) - 1);
-        close(fds[0]);
-        if (got <= 0) {
-            return false;
-        }
-        qputenv("DISPLAY", QByteArray(":") + QByteArray(buffer).trimmed());
-        return true;
-    }
-    ~PrivateXvfb()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-};
+const QSize ScreenSize = TestSupport::PrivateXvfb::ScreenSize;
 
 /// The frames of a device, on the test's thread.
 struct Frames : QObject
@@ -215,7 +168,7 @@ void tst_ScreenCapture::stopAndStartAgain()
 
 int main(int argc, char* argv[])
 {
-    PrivateXvfb xvfb;
+    TestSupport::PrivateXvfb xvfb;
     if (!xvfb.start()) {
         qCritical("Xvfb did not start");
         return 1;

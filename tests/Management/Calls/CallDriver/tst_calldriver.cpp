@@ -7,6 +7,8 @@
 #include "PrivatePulseAudio.h"
 
 #include <XimssTestServer/MediaRelay.h>
+
+#include "PrivateXvfb.h"
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void speechCrossesTheCallBothWaysAndBothLogsListIt();
     void speechCrossesTheRelayAtFivePercentLoss();
     void videoCrossesTheRelayBothWaysAtFivePercentLoss();
+    void screenSharingSendsTheScreen();
     void callsThatDoNotConnectEndWithTheServersCode_data();
     void callsThatDoNotConnectEndWithTheServersCode();
 
@@ -331,6 +334,31 @@ void tst_CallDriver::videoCrossesTheRelayBothWaysAtFivePercentLoss()
         qPrintable(alice->lines().join(QLatin1Char('\n'))));
     QVERIFY2(!bob->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")),
         qPrintable(bob->lines().join(QLatin1Char('\n'))));
+}
+
+void tst_CallDriver::screenSharingSendsTheScreen()
+{
+    // Given alice on a display of her own
+    TestSupport::PrivateXvfb xvfb;
+    QVERIFY(xvfb.start());
+    auto alice = signedIn(QStringLiteral("alice"));
+    auto bob = signedIn(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    // When she shares her screen in a video call
+    alice->send(QStringLiteral("share"));
+    alice->send(QStringLiteral("videocall bob@example.test"));
+    QVERIFY(!bob->waitFor(QStringLiteral("INCOMING ")).isNull());
+    bob->send(QStringLiteral("answer"));
+    // Then bob sees the whole screen (not the pattern of a camera), and alice bob's camera
+    const auto all = [](const QString& line) { return line.section(QLatin1Char(' '), 5, 5).toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(all(bob->last(QStringLiteral("FRAMES "))) >= 10, 60000);
+    const QString seen = bob->last(QStringLiteral("FRAMES "));
+    QCOMPARE(seen.section(QLatin1Char(' '), 3, 3), QStringLiteral("1280x720"));
+    QCOMPARE(seen.section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        alice->last(QStringLiteral("FRAMES ")).section(QLatin1Char(' '), 1, 1).toInt() >= 10, 60000);
+    alice->send(QStringLiteral("hangup"));
+    QVERIFY(!bob->waitFor(QStringLiteral("DISCONNECTED ")).isNull());
 }
 
 void tst_CallDriver::callsThatDoNotConnectEndWithTheServersCode_data()
