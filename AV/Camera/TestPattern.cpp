@@ -42,17 +42,23 @@ QByteArray i420(const QSize& size, quint32 frameNumber, quint32 sendTimeMs)
     auto* y = reinterpret_cast<uchar*>(frame.data());
     uchar* u = y + width * height;
     uchar* v = u + cw * ch;
+    // Every row of the bars is the same: one row of each plane, copied down.
     const int barWidth = qMax(1, width / int(Bars.size()));
     const int shift = int((frameNumber * 4) % quint32(width));
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const auto& bar = Bars[size_t(((column + shift) / barWidth) % int(Bars.size()))];
-            y[row * width + column] = bar[0];
-            if (!(row & 1) && !(column & 1)) {
-                u[(row / 2) * cw + column / 2] = bar[1];
-                v[(row / 2) * cw + column / 2] = bar[2];
-            }
+    for (int column = 0; column < width; ++column) {
+        const auto& bar = Bars[size_t(((column + shift) / barWidth) % int(Bars.size()))];
+        y[column] = bar[0];
+        if (!(column & 1)) {
+            u[column / 2] = bar[1];
+            v[column / 2] = bar[2];
         }
+    }
+    for (int row = 1; row < height; ++row) {
+        std::memcpy(y + row * width, y, size_t(width));
+    }
+    for (int row = 1; row < ch; ++row) {
+        std::memcpy(u + row * cw, u, size_t(cw));
+        std::memcpy(v + row * cw, v, size_t(cw));
     }
     const int block = blockSize(width);
     const std::array<quint64, 2> words { wordOf(frameNumber), wordOf(sendTimeMs) };

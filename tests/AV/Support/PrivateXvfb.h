@@ -31,9 +31,9 @@ public:
         const std::string fd = std::to_string(fds[1]);
         const std::string screen
             = std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()) + "x24";
-        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-            "+extension", "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension", "MIT-SHM",
-            nullptr };
+        const char* argv[]
+            = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension",
+                  "RANDR", "+extension", "DAMAGE", "+extension", "Composite", "+extension", "MIT-SHM", nullptr };
         if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             m_pid = 0;
             return false;
