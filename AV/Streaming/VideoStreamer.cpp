@@ -96,19 +96,18 @@ void VideoStreamer::sendYuv(Codec::Type type, const QByteArray& frame, const QSi
     encodeFrame(type, frame, resolution);
 }
 
-void VideoStreamer::sendRgb(Codec::Type type, const QByteArray& frame, const QSize& resolution)
+void VideoStreamer::sendRgb(Codec::Type type, const QByteArray& rgb24Frame, const QSize& resolution)
 {
-    const QByteArray& rgb24Frame = frame;
     LIB_ASSERT(resolution.width() * resolution.height() * 3 == rgb24Frame.size(), "");
     // A short frame would be read past its end by the conversion.
     if (!isAcceptedVideoSize(resolution)
-        || qint64(frame.size()) < qint64(resolution.width()) * resolution.height() * 3) {
-        qWarning() << "Video streamer refuses an RGB frame of" << frame.size() << "bytes for" << resolution;
+        || qint64(rgb24Frame.size()) < qint64(resolution.width()) * resolution.height() * 3) {
+        qWarning() << "Video streamer refuses an RGB frame of" << rgb24Frame.size() << "bytes for" << resolution;
         return;
     }
-    Q_EMIT outgoingFrame(frame);
+    Q_EMIT outgoingFrame(rgb24Frame);
     m_outgoingConverter.setResolution(resolution);
-    m_outgoingConverter.rgb24ToYuv420(frame, m_outgoingYuv);
+    m_outgoingConverter.rgb24ToYuv420(rgb24Frame, m_outgoingYuv);
     encodeFrame(type, m_outgoingYuv, resolution);
 }
 

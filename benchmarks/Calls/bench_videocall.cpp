@@ -25,6 +25,7 @@
 #include "AV/Camera/TestPatternCamera.h"
 #include "AV/Streaming/VideoStreamer.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "ProcessCpu.h"
 #include "Settings/ApplicationSettings.h"
 #include "VideoCallEnd.h"
 #include "XimssTestServer/MediaRelay.h"
@@ -32,11 +33,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -57,17 +58,6 @@ void waitMs(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double processCpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 XmlElement description(quint16 videoPort)
@@ -135,7 +125,8 @@ Round clientRound(int seconds, double loss)
         QMetaObject::invokeMethod(
             alice.object,
             [&alice, &bytes]() {
-                QObject::connect(alice.object->streamer(), &AV::VideoStreamer::packedRtp, alice.object,
+                QObject::connect(
+                    alice.object->streamer(), &AV::VideoStreamer::packedRtp, alice.object,
                     [&bytes](const QByteArray& packet) { bytes += packet.size() + 28; }, Qt::DirectConnection);
             },
             Qt::BlockingQueuedConnection);
@@ -195,7 +186,8 @@ Round floorRound(int seconds)
                 .split(QLatin1Char(' ')));
         auto sender = std::make_unique<QProcess>();
         sender->start(QStringLiteral("gst-launch-1.0"),
-            QStringLiteral("-q videotestsrc is-live=true pattern=smpte horizontal-speed=4 ! video/x-raw,format=I420,width=640,height=480,"
+            QStringLiteral("-q videotestsrc is-live=true pattern=smpte horizontal-speed=4 ! "
+                           "video/x-raw,format=I420,width=640,height=480,"
                            "framerate=30/1 ! vp8enc deadline=1 cpu-used=0 end-usage=cbr target-bitrate=1200000 "
                            "keyframe-mode=disabled min-quantizer=10 max-quantizer=63 ! rtpvp8pay mtu=1000 ! "
                            "udpsink host=127.0.0.1 port=%1")
