@@ -55,8 +55,8 @@ public:
         }
         for (QAction* action : lastMenu->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("-")
-                        : action->isEnabled()   ? action->text()
-                                                : QStringLiteral("[%1]").arg(action->text()));
+                    : action->isEnabled()   ? action->text()
+                                            : QStringLiteral("[%1]").arg(action->text()));
         }
         return texts;
     }
@@ -298,9 +298,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         const QString common = QStringLiteral("Pin,Mute,Hide,Clear History");
         QTest::newRow("a dialog") << Bob << QString(common + QStringLiteral(",Delete")).split(QLatin1Char(','));
-        QTest::newRow("a hidden dialog") << Carol << QStringLiteral("Pin,Mute,Show,Clear History,Delete").split(QLatin1Char(','));
+        QTest::newRow("a hidden dialog")
+            << Carol << QStringLiteral("Pin,Mute,Show,Clear History,Delete").split(QLatin1Char(','));
         QTest::newRow("the owner of a group with members") << "team" << common.split(QLatin1Char(','));
-        QTest::newRow("the owner alone") << "solo" << QString(common + QStringLiteral(",Delete")).split(QLatin1Char(','));
+        QTest::newRow("the owner alone") << "solo"
+                                         << QString(common + QStringLiteral(",Delete")).split(QLatin1Char(','));
         QTest::newRow("an admin") << "bobs" << QString(common + QStringLiteral(",Leave")).split(QLatin1Char(','));
     }
     void theMenuFollowsTheChatAndTheRole()
@@ -469,7 +471,8 @@ private Q_SLOTS:
         QTRY_VERIFY(alice.chat(bob).lastMessage().isNull() == false);
         list.answer = false;
         act(bob, QStringLiteral("Clear History"));
-        QCOMPARE(list.questions.last(), QStringLiteral("The whole content of this chat will be permanently deleted. Proceed?"));
+        QCOMPARE(list.questions.last(),
+            QStringLiteral("The whole content of this chat will be permanently deleted. Proceed?"));
         QCOMPARE(ChatManagerTest::sentCommands(*m_server, QStringLiteral("clearHistory")).size(), 0);
         list.answer = true;
         act(bob, QStringLiteral("Clear History"));
