@@ -149,14 +149,6 @@ void floorPane(QStandardItemModel& model, double& firstPaint, double& scroll)
     scrollThrough(view, firstPaint, scroll, clock);
 }
 
-void report(const char* name, const std::vector<double>& ours, const std::vector<double>& floor, double goal)
-{
-    const double a = median(ours);
-    const double b = median(floor);
-    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within %.0f times)\n", name, a * 1000,
-        b * 1000, b > 0 ? a / b : -1, goal);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,8 +172,8 @@ int main(int argc, char** argv)
         scrollFloor.push_back(b);
     }
     std::printf("chat list of %d chats, %d rounds, load %s\n", Chats, rounds, loadAverage().c_str());
-    report("first painted rows", first, firstFloor, 3);
-    report("scroll from top to bottom", scroll, scrollFloor, 3);
+    reportBesideFloor("first painted rows", first, firstFloor, 3);
+    reportBesideFloor("scroll from top to bottom", scroll, scrollFloor, 3);
     std::printf("(scroll range: %d rows of 80 px)\n", account.bridge->chatModel()->rowCount());
     return 0;
 }
