@@ -29,6 +29,7 @@
 #include "Transactions/QtPromise/QPromise.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -40,13 +41,38 @@
 
 using Kestrune::Environment::XIMSSAgent;
 
+/// The chat list's view of the page's conference widget.
+class ChatV2Widget::ListConferences : public ChatListConferences
+{
+public:
+    explicit ListConferences(ConferenceWidget* widget)
+        : m_widget(widget)
+    {
+    }
+    bool hasActiveConference() const override { return m_widget && m_widget->hasActiveConference(); }
+    void createConference(ChatItem* chat) override
+    {
+        if (m_widget) {
+            m_widget->createConference(chat);
+        }
+    }
+    void joinToConference(ChatItem* chat) override
+    {
+        if (m_widget) {
+            m_widget->joinToConference(chat);
+        }
+    }
+
+private:
+    QPointer<ConferenceWidget> m_widget;
+};
+
 ChatV2Widget::ChatV2Widget(QWidget* parent)
     : ModuleWidget(parent)
     , m_ui(new Ui_ChatV2Widget)
     , m_pinList(new PinListWidget(this))
     , m_threadPool(new QThreadPool(this))
 {
-    setProperty("WidgetType", int(MainSidebar::WidgetType::ChatsV2));
     m_ui->setupUi(this);
     ChatListWidget* list = m_ui->chatListWidget;
     ChatFeedWidget* feed = m_ui->pageFeed;
@@ -57,6 +83,8 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     if (!m_conferenceWidget->isUndocked()) {
         m_ui->stackedWidget->addWidget(m_conferenceWidget);
     }
+    m_listConferences = std::make_unique<ListConferences>(m_conferenceWidget);
+    list->setConferences(m_listConferences.get());
     connect(m_conferenceWidget, &ConferenceWidget::undocked, this, [this](bool undocked) {
         if (undocked) {
             m_conferenceWidget->setParent(nullptr);
@@ -101,6 +129,9 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     m_draftController->setParent(this);
 
     m_ui->stackedWidget->setMinimumWidth(526);
+    // The page needs no more than the conversation's width: in a narrower window the
+    // splitter collapses the list (the only collapsible child) instead of widening the window.
+    m_ui->splitter->setMinimumWidth(526);
     m_ui->stackedWidget->setCurrentWidget(feed);
     m_ui->splitter->setCollapsible(0, true);
     m_ui->splitter->setCollapsible(1, false);
@@ -129,6 +160,7 @@ ChatV2Widget::~ChatV2Widget()
 {
     clearConnections();
     deleteControllers();
+    m_ui->chatListWidget->setConferences(nullptr);
     delete m_conferenceWidget;
     saveSettings();
     // The bridges' database work ends before the pool (a child of the page) goes.
@@ -138,6 +170,16 @@ ChatV2Widget::~ChatV2Widget()
     m_bridges.clear();
     m_threadPool->waitForDone();
     delete m_ui;
+}
+
+ChatViewController* ChatV2Widget::chatViewController() const
+{
+    return m_chatViewController.data();
+}
+
+CreateGroupController* ChatV2Widget::createGroupController() const
+{
+    return m_createGroupController.data();
 }
 
 ChatManagerBridge* ChatV2Widget::currentBridge() const
@@ -417,7 +459,7 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
     QPointer<ChatV2Widget> self(this);
     connect(controller, &CreateGroupController::createGroup, this,
         [self](const QString& subject, const QList<QString>& members, const QString& photoPath,
-            const std::optional<QString>& description) {
+            std::optional<QString> description) {
             ChatManagerBridge* current = self ? self->currentBridge() : nullptr;
             if (!current || !current->context().manager()) {
                 return;
@@ -425,14 +467,24 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
             QPointer<ChatManagerBridge> guardedBridge(current);
             QtPromise::resolve(current->context().manager()->createGroup(subject, members, description))
                 .then([self, guardedBridge, photoPath](const QString& chatName) {
-                    if (guardedBridge && !photoPath.isEmpty()) {
-                        guardedBridge->setChatPhoto(chatName, photoPath);
+                    if (!photoPath.isEmpty()) {
+                        // The cropped photo is a private temporary file: it goes once uploaded.
+                        if (guardedBridge) {
+                            guardedBridge->setChatPhoto(
+                                chatName, photoPath, ChatManagerBridge::PhotoFile::RemoveAfterUpload);
+                        } else {
+                            QFile::remove(photoPath);
+                        }
                     }
                     if (self) {
                         self->m_ui->chatListWidget->setCurrentChat(chatName);
                     }
                 })
-                .fail([]() {});
+                .fail([photoPath]() {
+                    if (!photoPath.isEmpty()) {
+                        QFile::remove(photoPath);
+                    }
+                });
         });
 }
 
@@ -451,7 +503,7 @@ void ChatV2Widget::onShowChatInfo(ChatItem* chat)
         m_ui->pageFeed->jumpToMessage(id);
     });
     connect(controller, &ChatViewController::call, this, &ChatV2Widget::startCall);
-    connect(controller, &ChatViewController::chat, this,
+    connect(controller, qOverload<QString, QString>(&ChatViewController::chat), this,
         [this](const QString& userName, const QString&) { startChat(userName); });
     connect(controller, &ChatViewController::callNumber, this, &ChatV2Widget::callNumber);
     connect(controller, &ChatViewController::invite, this, &ChatV2Widget::inviteToChat);

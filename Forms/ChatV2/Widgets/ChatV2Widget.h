@@ -19,6 +19,7 @@
 #include <QtGui/QPixmap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChatItem;
@@ -55,8 +56,9 @@ public:
     int bridgeCount() const { return int(m_bridges.size()); }
     QThreadPool* threadPool() const { return m_threadPool; }
     DraftController* draftController() const { return m_draftController; }
-    ChatViewController* chatViewController() const { return m_chatViewController.data(); }
-    CreateGroupController* createGroupController() const { return m_createGroupController.data(); }
+    /// The open information panel and group creation (null when closed).
+    ChatViewController* chatViewController() const;
+    CreateGroupController* createGroupController() const;
     Ui_ChatV2Widget* ui() const { return m_ui; }
 
     /// Chats of the current account with unread messages that are neither hidden nor muted.
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void openChatAndSendText(const ChatV2::ChatName& name, const QString& text);
 
 private:
+    class ListConferences;
+
     void prepareNotification(ChatV2::ChatManager& manager, const MessageItem& message);
     void makeNotification(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& subtitle,
         const QPixmap& image, std::function<void()> callback);
@@ -136,6 +140,7 @@ private:
     ConferenceWidget* m_conferenceWidget = nullptr;
     /// The bridge the chat list and the conversation show (kept when no account is current).
     ChatManagerBridge* m_shownBridge = nullptr;
+    std::unique_ptr<ListConferences> m_listConferences;
     /// The message editor of type-to-compose, looked up again whenever it is gone.
     QPointer<QWidget> m_textEdit;
 };

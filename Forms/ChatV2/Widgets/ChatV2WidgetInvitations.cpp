@@ -17,6 +17,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
+#include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactCompleter.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
 #include "Forms/ChatV2/Widgets/StandIns/ChatInfo/ChatViewController.h"
 #include "Forms/UtilityClasses/OverlayWidget.h"
@@ -89,8 +90,7 @@ void ChatV2Widget::inviteToChat()
     }
     const QString chatName = chatItem->chatName();
     auto* panel = new GroupChatInviteWidget(this);
-    panel->setModel(ContactsPeerModelCompleter::createContactsPeerModelComleter(
-        AgentManager::instance()->getCurrentAgent(), false, panel));
+    panel->setModel(createChatContactCompleter(AgentManager::instance()->getCurrentAgent(), panel));
     panel->setAddByLinkVisible(chatItem->capabilities().canEditInviteLinks());
     auto* overlay = new OverlayWidget(panel, window());
     QPointer<GroupChatInviteWidget> guardedPanel(panel);

@@ -123,8 +123,8 @@ void ChatV2Widget::prepareNotification(ChatV2::ChatManager& manager, const Messa
             title += QStringLiteral(" @ ") + chat->displayName();
         }
         if (message.hasFiles()) {
-            if (const auto description = MessageDescription::describeEmoji(message)) {
-                subtitle = description->emoji + QLatin1Char(' ') + description->text;
+            if (const auto description = MessageDescription(message).describeEmoji()) {
+                subtitle = description->first + QLatin1Char(' ') + description->second;
             }
         } else {
             subtitle = message.text();

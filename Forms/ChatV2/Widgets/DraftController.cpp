@@ -39,6 +39,11 @@ DraftController::DraftController(QWidget* page, InputWidget* composer)
 
 DraftController::~DraftController() = default;
 
+ChatItem* DraftController::chat() const
+{
+    return m_chat.data();
+}
+
 void DraftController::setChat(ChatItem& chat)
 {
     saveDraft();

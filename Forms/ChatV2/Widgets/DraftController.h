@@ -35,7 +35,7 @@ public:
     /// Follows no chat, without storing.
     void clear();
 
-    ChatItem* chat() const { return m_chat.data(); }
+    ChatItem* chat() const;
     bool isIdleTimerActive() const { return m_timer.isActive(); }
 
 public Q_SLOTS:

@@ -123,6 +123,9 @@ void ContactPickerWidget::setModel(ContactsPeerModelCompleter* completer)
     m_users.clear();
     m_delegate->setSelectedUsers({});
 
+    if (m_completer) {
+        disconnect(m_completer, nullptr, this, nullptr);
+    }
     m_completer = completer;
     if (!completer) {
         ui->listView->setModel(nullptr);
@@ -133,7 +136,8 @@ void ContactPickerWidget::setModel(ContactsPeerModelCompleter* completer)
     proxy->sort(0, Qt::AscendingOrder);
     ui->listView->setModel(proxy);
     connect(completer, &ContactsPeerModelCompleter::selectFinished, this, &ContactPickerWidget::onSelectFinished);
-    connect(ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, &ContactPickerWidget::onSearchTextChanged);
+    connect(ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, &ContactPickerWidget::onSearchTextChanged,
+        Qt::UniqueConnection);
     completer->select();
 }
 
@@ -145,22 +149,27 @@ void ContactPickerWidget::setPlaceholder(const QString& text)
 void ContactPickerWidget::setUsers(const QStringList& addresses)
 {
     QAbstractItemModel* model = ui->listView->model();
-    if (!model) {
+    if (!model || !m_completer) {
         return;
     }
+    // The contact sources insert their rows rather than reset the list: the end of the next
+    // load is the completer's selectFinished. Queued, so that the rows of that load are in.
     auto* own = new QMetaObject::Connection;
     QPointer<ContactPickerWidget> self(this);
-    const QMetaObject::Connection guarded
-        = connect(model, &QAbstractItemModel::modelReset, this, [self, model, addresses]() {
-              if (!self) {
-                  return;
-              }
-              for (const QString& address : addresses) {
-                  self->onChipClicked(findAddress(model, address));
-              }
-          });
+    QPointer<QAbstractItemModel> list(model);
+    const QMetaObject::Connection guarded = connect(
+        m_completer, &ContactsPeerModelCompleter::selectFinished, this,
+        [self, list, addresses]() {
+            if (!self || !list || self->ui->listView->model() != list) {
+                return;
+            }
+            for (const QString& address : addresses) {
+                self->onChipClicked(findAddress(list, address));
+            }
+        },
+        Qt::QueuedConnection);
     ConnectJanitor* janitor = ConnectJanitor::make(guarded, own);
-    *own = connect(model, &QAbstractItemModel::modelReset, janitor, &ConnectJanitor::cleanup);
+    *own = connect(m_completer, &ContactsPeerModelCompleter::selectFinished, janitor, &ConnectJanitor::cleanup);
 }
 
 QList<Peer> ContactPickerWidget::users() const

@@ -72,8 +72,8 @@ void UserCheckableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     const QAbstractItemModel* model = index.model();
     if (model && index.row() < model->rowCount(index.parent()) - 1) {
-        painter->setPen(QPen(m_separatorColor, 1));
-        painter->drawLine(QPoint(60, rect.bottom()), QPoint(width + 60, rect.bottom()));
+        // Filled rather than stroked: an antialiased 1 px line would smear over two rows.
+        painter->fillRect(QRect(QPoint(60, rect.bottom()), QPoint(width + 60, rect.bottom())), m_separatorColor);
     }
     painter->restore();
 }

@@ -9,6 +9,7 @@
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 class Ui_ImageCropWidget
@@ -82,11 +83,23 @@ ImageCropWidget::~ImageCropWidget()
     delete ui;
 }
 
+QSize ImageCropWidget::naturalSize() const
+{
+    const qreal ratio = m_source.devicePixelRatio();
+    return { int(std::lround(m_source.width() / ratio)), int(std::lround(m_source.height() / ratio)) };
+}
+
+QSize ImageCropWidget::sizeHint() const
+{
+    const QSize natural = naturalSize();
+    const QSize controls = ui->frameControls->sizeHint();
+    return { std::max(natural.width(), controls.width()), natural.height() + controls.height() };
+}
+
 void ImageCropWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const qreal ratio = m_source.devicePixelRatio();
-    const QSize natural(int(std::lround(m_source.width() / ratio)), int(std::lround(m_source.height() / ratio)));
+    const QSize natural = naturalSize();
     // The controls keep their hinted height (the view takes the rest), also before the first layout.
     const QSize available(width(), height() - ui->frameControls->sizeHint().height());
     QSize shown = natural;

@@ -18,6 +18,9 @@ public:
     ~ImageCropWidget() override;
 
     ImageCropScene* scene() const { return m_scene; }
+    /// The picture at its natural size above the buttons: a host that centres the page
+    /// without stretching it (the overlay) gives it that much room, or all it has.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void canceled();
@@ -27,6 +30,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize naturalSize() const;
+
     Ui_ImageCropWidget* ui;
     ImageCropScene* m_scene;
     QPixmap m_source;

@@ -71,6 +71,16 @@ void MaskGraphicsItem::initMask()
 void MaskGraphicsItem::updateMaskPosition()
 {
     const QSizeF size = pictureSize();
+    if (!m_touched) {
+        // Until the user takes the mask it is the first mask of the picture as now shown: a
+        // page that is laid out in steps would otherwise keep the one of a passing size.
+        prepareGeometryChange();
+        m_maskRect = QRectF();
+        m_minimumSide = InitialMinimumSide;
+        initMask();
+        update();
+        return;
+    }
     const QPointF topLeft(m_relativeMaskRect.x() * size.width(), m_relativeMaskRect.y() * size.height());
     const QSizeF wanted(m_relativeMaskRect.width() * size.width(), m_relativeMaskRect.height() * size.height());
     prepareGeometryChange();
@@ -170,6 +180,7 @@ void MaskGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         m_grabbedPart = cursorPosition(event->pos());
+        m_touched = m_touched || m_grabbedPart != Outside;
     }
     event->accept();
 }

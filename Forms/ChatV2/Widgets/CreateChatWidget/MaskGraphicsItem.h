@@ -52,4 +52,5 @@ private:
     QRectF m_maskRect;
     QRectF m_relativeMaskRect;
     CursorPosition m_grabbedPart = Outside;
+    bool m_touched = false;
 };

@@ -21,8 +21,6 @@ class ChatViewController : public BasePageController
 public:
     ChatViewController(ChatItem* chat, QWidget* host, QWidget* pageParent);
 
-    ChatItem* chat() const { return m_chat; }
-
 Q_SIGNALS:
     void goToMessage(ChatV2::MessageId id);
     void call(QString userName, QString displayName);
