@@ -123,6 +123,9 @@ void ContactPickerWidget::setModel(ContactsPeerModelCompleter* completer)
     m_users.clear();
     m_delegate->setSelectedUsers({});
 
+    if (m_completer) {
+        disconnect(m_completer, nullptr, this, nullptr);
+    }
     m_completer = completer;
     if (!completer) {
         ui->listView->setModel(nullptr);
@@ -133,7 +136,8 @@ void ContactPickerWidget::setModel(ContactsPeerModelCompleter* completer)
     proxy->sort(0, Qt::AscendingOrder);
     ui->listView->setModel(proxy);
     connect(completer, &ContactsPeerModelCompleter::selectFinished, this, &ContactPickerWidget::onSelectFinished);
-    connect(ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, &ContactPickerWidget::onSearchTextChanged);
+    connect(ui->searchWidget->getLineEdit(), &QLineEdit::textChanged, this, &ContactPickerWidget::onSearchTextChanged,
+        Qt::UniqueConnection);
     completer->select();
 }
 

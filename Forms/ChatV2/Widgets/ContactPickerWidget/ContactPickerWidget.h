@@ -4,6 +4,7 @@
 
 #include <QtCore/QMap>
 #include <QtCore/QModelIndex>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
@@ -50,7 +51,7 @@ private:
     void scrollToEnd();
 
     Ui_ContactPickerWidget* ui;
-    ContactsPeerModelCompleter* m_completer = nullptr;
+    QPointer<ContactsPeerModelCompleter> m_completer;
     UserCheckableDelegate* m_delegate = nullptr;
     QMap<QString, QWidget*> m_chips;
     QMap<QString, Peer> m_users;

@@ -7,10 +7,13 @@
 
 #include "../../../Support/HugePng.h"
 
+#include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/GroupChatInviteWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SectionButton.h"
+#include "Forms/ChatV2/Widgets/ContactPickerWidget/ChatCreateContactPickerForm.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactPickerWidget.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/UserCheckableDelegate.h"
+#include "Forms/ChatV2/Widgets/CreateChatWidget/GroupChatCreateWidget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/GroupPhotoPicker.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/ImageCropScene.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/ImageCropWidget.h"
@@ -588,6 +591,38 @@ private Q_SLOTS:
             const bool picked
                 = list->model()->index(row, 0).data(Qt::UserRole + 3).toString() == QLatin1String("bo@home.test");
             QCOMPARE(rowHasColour(row, accent, width - 34, width - 10, 14, 38), picked);
+        }
+    }
+
+    // Both pages of group creation narrow their content with the width of the area they cover.
+
+    void thePagesUseAShareOfTheirWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("content");
+        // The share less both margins of 6 px, cut toward zero.
+        QTest::newRow("1600: three quarters") << 1600 << 1188;
+        QTest::newRow("1599") << 1599 << 1347;
+        QTest::newRow("861") << 861 << 719;
+        QTest::newRow("860") << 860 << 805;
+        QTest::newRow("533") << 533 << 494;
+        QTest::newRow("532: all of it") << 532 << 520;
+    }
+    void thePagesUseAShareOfTheirWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, content);
+        ContactBook book(QList<QPair<QString, QString>> { { "ann@example.test", "Ann Lee" } });
+        // As in the page stack: children placed over an area, whatever their content's minimum.
+        QWidget area;
+        area.resize(1700, 800);
+        auto* picker = new ChatCreateContactPickerForm(book.completer(), &area);
+        ChatGlobalContext context;
+        auto* form = new GroupChatCreateWidget(&context, &area);
+        area.show();
+        for (QWidget* page : { static_cast<QWidget*>(picker), static_cast<QWidget*>(form) }) {
+            page->setGeometry(0, 0, width, 700);
+            QTRY_COMPARE(page->findChild<QFrame*>(QStringLiteral("mainFrame"))->width(), content);
         }
     }
 

@@ -123,10 +123,9 @@ void IHttpApi::request(std::optional<qint64> offset)
         m_reply->disconnect(this);
         m_reply->deleteLater();
     }
-    const QUrl address = url(m_info);
-    QNetworkRequest request(address);
-    // Peers verified; the loopback demo server's own authority is trusted for its port only.
-    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(address));
+    QNetworkRequest request(url(m_info));
+    // The peer is verified; the demo's loopback server is trusted through its own authority.
+    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(request.url()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setHeader(QNetworkRequest::UserAgentHeader,
         QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()).toUtf8());
