@@ -51,12 +51,15 @@ GroupPhotoViewerWindow::GroupPhotoViewerWindow(ChatItem& chat, QWidget* parent)
 
 GroupPhotoViewerWindow::~GroupPhotoViewerWindow() = default;
 
-QPixmap GroupPhotoViewerWindow::picture() const { return m_viewer->image(m_page); }
+QPixmap GroupPhotoViewerWindow::picture() const
+{
+    return m_viewer->image(m_page);
+}
 
 void GroupPhotoViewerWindow::onDownload()
 {
-    const QString suggested
-        = QStringLiteral("photo_%1.png").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
+    const QString suggested = QStringLiteral("photo_%1.png")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
     const QString chosen = getSaveFileName(this, tr("Save image"), suggested);
     if (chosen.isEmpty()) {
         return;

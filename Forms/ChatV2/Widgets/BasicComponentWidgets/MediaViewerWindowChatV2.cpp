@@ -22,7 +22,10 @@
 
 namespace {
 
-Kestrune::Logger viewerLog() { return Kestrune::LoggerRegistry::instance()->defaultLogger(); }
+Kestrune::Logger viewerLog()
+{
+    return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
 
 } // namespace
 
@@ -47,11 +50,20 @@ MediaViewerWindowChatV2::MediaViewerWindowChatV2(ChatItem& chat, MessageItem mes
 // The downloaders are children of the window: they are destroyed, and their transfers end, with it.
 MediaViewerWindowChatV2::~MediaViewerWindowChatV2() = default;
 
-int MediaViewerWindowChatV2::pageCount() const { return m_viewer->pageCount(); }
+int MediaViewerWindowChatV2::pageCount() const
+{
+    return m_viewer->pageCount();
+}
 
-qint64 MediaViewerWindowChatV2::currentPage() const { return m_viewer->currentPage(); }
+qint64 MediaViewerWindowChatV2::currentPage() const
+{
+    return m_viewer->currentPage();
+}
 
-int MediaViewerWindowChatV2::runningDownloads() const { return m_running; }
+int MediaViewerWindowChatV2::runningDownloads() const
+{
+    return m_running;
+}
 
 void MediaViewerWindowChatV2::startDownload()
 {
@@ -102,8 +114,8 @@ qint64 MediaViewerWindowChatV2::pageOf(const ChatV2::MessageAttachmentDownloader
 void MediaViewerWindowChatV2::onTransferSuccess()
 {
     auto* downloader = qobject_cast<ChatV2::MessageAttachmentDownloader*>(sender());
-    LibAssertion::Assert(downloader != nullptr, "downloader", "This method must not be called directly!",
-        LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        downloader != nullptr, "downloader", "This method must not be called directly!", LIBASSERTION_LOCATION);
     if (!downloader) {
         return;
     }
@@ -128,8 +140,8 @@ void MediaViewerWindowChatV2::onTransferSuccess()
 void MediaViewerWindowChatV2::onTransferFail()
 {
     auto* downloader = qobject_cast<ChatV2::MessageAttachmentDownloader*>(sender());
-    LibAssertion::Assert(downloader != nullptr, "downloader", "This method must not be called directly!",
-        LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        downloader != nullptr, "downloader", "This method must not be called directly!", LIBASSERTION_LOCATION);
     if (!downloader) {
         return;
     }
@@ -140,8 +152,8 @@ void MediaViewerWindowChatV2::onTransferFail()
 void MediaViewerWindowChatV2::onTransferFinished()
 {
     auto* downloader = qobject_cast<ChatV2::MessageAttachmentDownloader*>(sender());
-    LibAssertion::Assert(downloader != nullptr, "downloader", "This method must not be called directly!",
-        LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        downloader != nullptr, "downloader", "This method must not be called directly!", LIBASSERTION_LOCATION);
     if (!downloader) {
         return;
     }
@@ -156,8 +168,7 @@ void MediaViewerWindowChatV2::onDownload(qint64 pageId)
 {
     const ChatV2::Attachment attachment = m_pages.value(pageId);
     // The name comes from the sender: only its last component, made safe, is suggested.
-    const QString suggested
-        = AppUtils::FileSystem::sanitizeAsFilename(attachment.name.section(QLatin1Char('/'), -1));
+    const QString suggested = AppUtils::FileSystem::sanitizeAsFilename(attachment.name.section(QLatin1Char('/'), -1));
     const QString chosen = getSaveFileName(this, tr("Save image"), suggested);
     if (chosen.isEmpty()) {
         return;
@@ -172,8 +183,8 @@ void MediaViewerWindowChatV2::onDownload(qint64 pageId)
         SpawnMessageBubble(this, tr("Image saved"));
         Q_EMIT saved({ path });
     } else {
-        KLOG_WARNING(viewerLog(), "Failed to save file '{}' to '{}'!", attachment.name.toStdString(),
-            path.toStdString());
+        KLOG_WARNING(
+            viewerLog(), "Failed to save file '{}' to '{}'!", attachment.name.toStdString(), path.toStdString());
     }
 }
 
@@ -197,20 +208,20 @@ QString MediaViewerWindowChatV2::uniqueTarget(const QString& folder, const QStri
 
 void MediaViewerWindowChatV2::onDownloadAll()
 {
-    const QString chosen = getSaveDirectory(this, tr("Save image"));
-    PathValidator validator(chosen);
+    // The dialog gives the folder with a trailing "/"; the folder itself is checked.
+    const QString folder = QDir::cleanPath(getSaveDirectory(this, tr("Save image")));
+    PathValidator validator(folder);
     if (!validator.validate()) {
         KLOG_WARNING(viewerLog(), "{}", validator.errorText().toStdString());
         return;
     }
-    const QString folder = validator.sanitizedPath();
     QStringList written;
     for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
         // Never over an existing file, and never outside the chosen folder.
         const QString target = uniqueTarget(folder, it.value().name);
         if (!m_viewer->image(it.key()).save(target)) {
-            KLOG_WARNING(viewerLog(), "Failed to save file '{}' to '{}'!", it.value().name.toStdString(),
-                target.toStdString());
+            KLOG_WARNING(
+                viewerLog(), "Failed to save file '{}' to '{}'!", it.value().name.toStdString(), target.toStdString());
             return;
         }
         written << target;

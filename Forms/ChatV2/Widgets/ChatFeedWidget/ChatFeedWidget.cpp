@@ -84,7 +84,7 @@ QStringList droppedFiles(const QMimeData* mime)
 } // namespace
 
 ChatFeedWidget::ChatFeedWidget(QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
     , m_ui(new Ui_ChatFeedWidget)
 {
     // Steps in the order the pane needs them: the controllers first, then the form and the feed.
@@ -149,6 +149,8 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
 
 ChatFeedWidget::~ChatFeedWidget()
 {
+    // The QML reads "$QmlConnector" while it is torn down: the view goes before the connector.
+    delete m_ui->quickWidget;
     if (AudioPlayerHelper::Player() == m_player) {
         AudioPlayerHelper::SetPlayer(nullptr);
     }
@@ -392,15 +394,6 @@ void ChatFeedWidget::dropEvent(QDropEvent* event)
     for (const QString& path : droppedFiles(event->mimeData())) {
         m_ui->inputWidget->addAttachment(path);
     }
-}
-
-void ChatFeedWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 // Overlays.
@@ -718,7 +711,9 @@ void ChatFeedWidget::onMessageEnteredView(ChatV2::MessageId id)
         // Nothing is read while an overlay or another window covers the middle of the pane.
         const QPoint centre = mapToGlobal(rect().center());
         const QWidget* onTop = QApplication::widgetAt(centre);
-        if (onTop && (onTop == this || isAncestorOf(onTop))) {
+        // The overlays of the pane are its children, yet they cover the feed.
+        const bool covered = m_overlay && (onTop == m_overlay || m_overlay->isAncestorOf(onTop));
+        if (onTop && !covered && (onTop == this || isAncestorOf(onTop))) {
             m_readTimer->setMessageId(id);
         }
     }

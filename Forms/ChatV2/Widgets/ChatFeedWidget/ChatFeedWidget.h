@@ -13,10 +13,12 @@
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/MessageItem.h"
 
+#include <LibUi/Widget.h>
 #include <QList>
 #include <QMetaObject>
 #include <QPair>
 #include <QPointer>
+
 #include <QWidget>
 
 #include <functional>
@@ -38,7 +40,7 @@ class ToolbarButton;
 
 class Ui_ChatFeedWidget;
 
-class ChatFeedWidget : public QWidget
+class ChatFeedWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -97,7 +99,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private Q_SLOTS:
     void getMessageInfo(ChatV2::MessageId id);

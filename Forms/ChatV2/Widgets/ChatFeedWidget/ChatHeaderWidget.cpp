@@ -49,7 +49,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 ChatHeaderWidget::ChatHeaderWidget(QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
 {
     setObjectName(QStringLiteral("ChatHeaderWidget"));
     ThemeManager* theme = ThemeManager::instance();
@@ -351,13 +351,4 @@ void ChatHeaderWidget::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         Q_EMIT clicked();
     }
-}
-
-void ChatHeaderWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

@@ -5,10 +5,12 @@
 // button that opens a search field for the open chat. Does nothing before it has a context and a
 // chat.
 
+#include <LibUi/Widget.h>
 #include <QList>
 #include <QMetaObject>
 #include <QPixmap>
 #include <QPointer>
+
 #include <QWidget>
 
 class ChatGlobalContext;
@@ -25,7 +27,7 @@ namespace LibUi {
 class ToolbarButton;
 }
 
-class ChatHeaderWidget : public QWidget
+class ChatHeaderWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -59,7 +61,6 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void displayRecordingUsers(const QList<QString>& names);

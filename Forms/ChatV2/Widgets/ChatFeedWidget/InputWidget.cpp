@@ -147,7 +147,8 @@ ChatV2::Draft InputWidget::getDraft() const
 bool InputWidget::canSend() const
 {
     return m_chat && m_capabilities.canSendMessage()
-        && (!m_textEdit->toPlainText().trimmed().isEmpty() || !m_attachments.isEmpty() || m_mode == Mode::Forward);
+        && (!m_textEdit->toPlainText().trimmed().isEmpty() || !m_attachments.isEmpty() || m_mode == Mode::Forward
+            || m_mode == Mode::Edit); // an edit emptied of its text deletes the message
 }
 
 QString InputWidget::currentChatName() const

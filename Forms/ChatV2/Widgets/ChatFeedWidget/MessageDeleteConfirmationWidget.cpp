@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 MessageDeleteConfirmationWidget::MessageDeleteConfirmationWidget(Type type, QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
 {
     if (objectName().isEmpty()) {
         setObjectName(QStringLiteral("MessageDeleteConfirmationWidget"));
@@ -75,13 +75,4 @@ int MessageDeleteConfirmationWidget::result() const
         return 2;
     }
     return m_choice;
-}
-
-void MessageDeleteConfirmationWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

@@ -4,6 +4,8 @@
 // and, when the caller allows it, "remove for everyone". It neither closes nor deletes itself:
 // the caller reads result() on finished() and closes it.
 
+#include <LibUi/Widget.h>
+
 #include <QWidget>
 
 class MainButton;
@@ -14,7 +16,7 @@ namespace LibUi {
 class Checkbox;
 }
 
-class MessageDeleteConfirmationWidget : public QWidget
+class MessageDeleteConfirmationWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -33,9 +35,6 @@ public:
 
 Q_SIGNALS:
     void finished();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     int m_choice = 0;

@@ -108,7 +108,7 @@ QSize MessageInfoAtomDelegate::sizeHint(const QStyleOptionViewItem& option, cons
 }
 
 MessageInfoWidget::MessageInfoWidget(const QList<ChatV2::MessageInfoAtom>& info, QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
 {
     setObjectName(QStringLiteral("MessageInfoWidget"));
     ThemeManager* theme = ThemeManager::instance();
@@ -262,13 +262,4 @@ QString MessageInfoWidget::readPlaceholder() const
 QString MessageInfoWidget::deliveredPlaceholder() const
 {
     return m_placeholderDelivered->isHidden() ? QString() : m_placeholderDelivered->text();
-}
-
-void MessageInfoWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

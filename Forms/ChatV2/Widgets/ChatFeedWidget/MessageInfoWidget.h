@@ -6,8 +6,10 @@
 
 #include "ChatV2/MessageInfoAtom.h"
 
+#include <LibUi/Widget.h>
 #include <QList>
 #include <QStyledItemDelegate>
+
 #include <QWidget>
 
 class MessageInfoModel;
@@ -30,7 +32,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-class MessageInfoWidget : public QWidget
+class MessageInfoWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -46,9 +48,6 @@ public:
     QString readPlaceholder() const;
     QString deliveredPlaceholder() const;
     SearchWidgetBase* searchField() const { return m_search; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private Q_SLOTS:
     void setFilter(const QString& value);

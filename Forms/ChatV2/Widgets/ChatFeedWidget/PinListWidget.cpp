@@ -76,7 +76,7 @@ public:
 };
 
 PinListWidget::PinListWidget(QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
     , m_ui(new Ui_PinListWidget)
 {
     m_connector = new ChatQmlConnector(this);
@@ -117,6 +117,8 @@ PinListWidget::PinListWidget(QWidget* parent)
 PinListWidget::~PinListWidget()
 {
     clearChatConnections();
+    delete m_ui->quickWidget; // before the connector that the QML reads
+
     delete m_ui;
 }
 
@@ -231,13 +233,4 @@ void PinListWidget::clearChatConnections()
         disconnect(connection);
     }
     m_chatConnections.clear();
-}
-
-void PinListWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

@@ -7,9 +7,11 @@
 #include "ChatV2/Ids.h"
 #include "Forms/ChatV2/ChatItem.h"
 
+#include <LibUi/Widget.h>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+
 #include <QWidget>
 
 class Capabilities;
@@ -23,7 +25,7 @@ class ModelController;
 class NullPagingController;
 class Ui_PinListWidget;
 
-class PinListWidget : public QWidget
+class PinListWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -51,9 +53,6 @@ Q_SIGNALS:
     void removeMessages(const ChatV2::MessageIds& ids);
     void jumpToMessage(ChatV2::MessageId id);
     void requestClose();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private Q_SLOTS:
     void onSelectionChanged(const ChatV2::MessageIds& ids);

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 PinWidget::PinWidget(QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
 {
     setObjectName(QStringLiteral("PinWidget"));
     setMinimumHeight(48);
@@ -111,13 +111,4 @@ QString PinWidget::counterText() const
 QString PinWidget::lineText() const
 {
     return m_text->text();
-}
-
-void PinWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

@@ -6,7 +6,9 @@
 
 #include "ChatV2/Ids.h"
 
+#include <LibUi/Widget.h>
 #include <QPointer>
+
 #include <QWidget>
 
 class ChatItem;
@@ -14,7 +16,7 @@ class ElidedLabel;
 class QFontIconButton;
 class QLabel;
 
-class PinWidget : public QWidget
+class PinWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -37,9 +39,6 @@ public:
 Q_SIGNALS:
     void showMessages();
     void jumpToMessage(ChatV2::MessageId id);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<ChatItem> m_chat;

@@ -104,7 +104,7 @@ public:
 };
 
 SearchResultsWidget::SearchResultsWidget(QWidget* parent)
-    : QWidget(parent)
+    : LibUi::Widget(parent)
     , m_ui(new Ui_SearchResultsWidget)
 {
     QFutureInterface<QList<ChatV2::Message>> done;
@@ -136,6 +136,7 @@ SearchResultsWidget::SearchResultsWidget(QWidget* parent)
 SearchResultsWidget::~SearchResultsWidget()
 {
     m_search.cancel();
+    delete m_ui->quickWidget; // before the connector and the models that the QML reads
     m_sort->setSourceModel(nullptr);
     delete m_results;
     delete m_ui;
@@ -234,13 +235,4 @@ QFontIconButton* SearchResultsWidget::sortDirectionButton() const
 QQuickWidget* SearchResultsWidget::feedView() const
 {
     return m_ui->quickWidget;
-}
-
-void SearchResultsWidget::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }

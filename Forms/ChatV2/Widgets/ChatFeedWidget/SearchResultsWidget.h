@@ -8,9 +8,11 @@
 #include "ChatV2/Ids.h"
 #include "ChatV2/Message.h"
 
+#include <LibUi/Widget.h>
 #include <QFuture>
 #include <QList>
 #include <QPointer>
+
 #include <QWidget>
 
 class ChatItem;
@@ -22,7 +24,7 @@ class QFontIconButton;
 class QQuickWidget;
 class Ui_SearchResultsWidget;
 
-class SearchResultsWidget : public QWidget
+class SearchResultsWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -48,9 +50,6 @@ public:
 
 Q_SIGNALS:
     void jumpToMessage(ChatV2::MessageId id);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     Ui_SearchResultsWidget* m_ui = nullptr;
