@@ -3,6 +3,7 @@
 // notification rules and texts, muting, drafts, opening chats for other modules, and the
 // one-page-at-a-time rules of the panels.
 
+#include "../../../Support/ThemeTestSupport.h"
 #include "../ChatModelsTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -27,9 +28,6 @@
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include <QGuiApplication>
-
-#include "Utils/Gui/ThemeManager.h"
-#include "Utils/Gui/Ui/ThemePalette.h"
 
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -650,15 +648,7 @@ private Q_SLOTS:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
-            ThemeManager* themes = ThemeManager::instance();
-            const auto schemes = themes->themes();
-            for (int i = 0; i < schemes.size(); ++i) {
-                if (schemes.at(i).name() == theme) {
-                    themes->setCurrentTheme(i);
-                }
-            }
-            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-            ThemePalette::applyCurrentThemeToKit();
+            ThemeTest::apply(theme);
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
             list()->setTabActive(ChatListWidget::Tab::All);
             QVERIFY(open(QStringLiteral("bob")));
