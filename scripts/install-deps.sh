@@ -32,6 +32,8 @@ PACKAGES=(
   sqlite3
   # the image types the chat attachments tell apart, and WebP in the group photo picker
   qt5-image-formats-plugins
+  # the chat forms' font (Open Sans) and the emoji of message previews and notifications
+  fonts-open-sans fonts-noto-color-emoji
   # audio and media: private PulseAudio daemons with null sinks in the tests, speech and tones
   # played into them and measured, and the GStreamer pipelines the benchmarks compare against
   pulseaudio pulseaudio-utils espeak-ng sox gstreamer1.0-tools gstreamer1.0-plugins-base

@@ -13,6 +13,8 @@
 //   ChatDriver --port P [--login L] --mode act --plan FILE
 //       signs in and does the plan's actions at once (as bob or carol would), then waits for
 //       each to be confirmed; "done" as for replay
+//   --ca FILE (any mode): the server speaks TLS with the throwaway authority in FILE (the demo
+//       server of scripts/run.sh), trusted for that loopback port only
 //
 // Lines on standard output (or appended to the file of --report): "STATE <flags> PENDING <n>
 // RECORDS <n>" every 100 ms, "PENDING <n>" whenever the number of queued actions changes,
@@ -22,6 +24,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/DatabaseDir.h"
 #include "Agent/XIMSSAgent.h"
 #include "ChatV2/ChatManager.h"
@@ -38,6 +41,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -60,7 +64,7 @@ void say(const QString& line)
 }
 
 /// The account's record, written once into the registry's accounts database.
-bool ensureAccount(quint16 port, const QString& login)
+bool ensureAccount(quint16 port, const QString& login, bool tls)
 {
     AgentManager* registry = AgentManager::instance();
     if (!registry->init(DATABASE_DIR, false)) {
@@ -74,13 +78,13 @@ bool ensureAccount(quint16 port, const QString& login)
     }
     for (const auto& record : records) {
         if (record->getUserName() == userName) {
-            return true;
+            return record->getSSL() == tls;
         }
     }
     auto info = QSharedPointer<XIMSSConnectionInfo>::create();
     info->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), port);
     info->setUserName(userName);
-    info->setSSL(false);
+    info->setSSL(tls);
     return accounts.insert(info);
 }
 
@@ -358,7 +362,10 @@ int main(int argc, char** argv)
     const QCommandLineOption reportOption(QStringLiteral("report"),
         QStringLiteral("Append the lines for the harness to this file instead of standard output."),
         QStringLiteral("file"));
-    parser.addOptions({ portOption, loginOption, modeOption, planOption, reportOption });
+    const QCommandLineOption caOption(QStringLiteral("ca"),
+        QStringLiteral("The server speaks TLS with this authority (PEM), trusted for its loopback port only."),
+        QStringLiteral("file"));
+    parser.addOptions({ portOption, loginOption, modeOption, planOption, reportOption, caOption });
     parser.process(app);
     if (parser.isSet(reportOption)) {
         const int report
@@ -373,7 +380,16 @@ int main(int argc, char** argv)
         : modeName == QLatin1String("act")                       ? Driver::Mode::Act
                                                                  : Driver::Mode::Sync;
     const QString login = parser.isSet(loginOption) ? parser.value(loginOption) : QStringLiteral("alice");
-    if (!ensureAccount(quint16(parser.value(portOption).toUInt()), login)) {
+    const quint16 port = quint16(parser.value(portOption).toUInt());
+    const bool tls = parser.isSet(caOption);
+    if (tls) {
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(parser.value(caOption), QSsl::Pem);
+        if (authorities.isEmpty() || !XIMSS::LoopbackTrust::trust(port, authorities)) {
+            say(QStringLiteral("NOTICE driver: cannot trust the authority in %1").arg(parser.value(caOption)));
+            return 2;
+        }
+    }
+    if (!ensureAccount(port, login, tls)) {
         say(QStringLiteral("NOTICE driver: cannot set up the account"));
         return 2;
     }

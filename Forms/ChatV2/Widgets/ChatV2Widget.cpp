@@ -425,14 +425,36 @@ bool ChatV2Widget::startChat(const QString& userName)
         address += QLatin1Char('@') + bridge->context().session().domain();
     }
     QPointer<ChatV2Widget> self(this);
+    QPointer<ChatManagerBridge> guardedBridge(bridge);
     QtPromise::resolve(bridge->createChat(address))
-        .then([self, address]() {
+        .then([self, guardedBridge, address]() {
             if (self) {
-                self->m_ui->chatListWidget->setCurrentChat(address);
+                self->selectWhenListed(guardedBridge, address);
             }
         })
         .fail([]() {});
     return true;
+}
+
+void ChatV2Widget::selectWhenListed(ChatManagerBridge* bridge, const QString& chatName)
+{
+    if (m_ui->chatListWidget->setCurrentChat(chatName) || !bridge || bridge != currentBridge()) {
+        return;
+    }
+    // The server answers a creation before its event lists the new chat: the chat is opened
+    // once it is listed (at most once, and only while the account stays the current one).
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection
+        = connect(bridge, &ChatManagerBridge::chatAddedV2, this, [this, bridge, chatName, connection](ChatItem& item) {
+              if (item.chatName() != chatName) {
+                  return;
+              }
+              disconnect(*connection);
+              if (bridge == currentBridge()) {
+                  m_ui->chatListWidget->setCurrentChat(chatName);
+              }
+          });
+    m_connections << *connection;
 }
 
 void ChatV2Widget::startGroup(const QList<QPair<QString, QString>>& users)
@@ -462,6 +484,9 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
             std::optional<QString> description) {
             ChatManagerBridge* current = self ? self->currentBridge() : nullptr;
             if (!current || !current->context().manager()) {
+                if (!photoPath.isEmpty()) {
+                    QFile::remove(photoPath);
+                }
                 return;
             }
             QPointer<ChatManagerBridge> guardedBridge(current);
@@ -477,7 +502,7 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
                         }
                     }
                     if (self) {
-                        self->m_ui->chatListWidget->setCurrentChat(chatName);
+                        self->selectWhenListed(guardedBridge, chatName);
                     }
                 })
                 .fail([photoPath]() {

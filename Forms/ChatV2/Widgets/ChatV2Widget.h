@@ -123,6 +123,8 @@ private:
     void saveSettings();
     /// The requests of other parts for the chat just opened: applied, then forgotten.
     void applyPendingValues();
+    /// Selects @p chatName in the list, or as soon as @p bridge lists it.
+    void selectWhenListed(ChatManagerBridge* bridge, const QString& chatName);
     /// The chat list already shows @p name: applies a pending value at once.
     bool isCurrentChat(const QString& name) const;
 

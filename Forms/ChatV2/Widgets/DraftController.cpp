@@ -33,7 +33,7 @@ DraftController::DraftController(QWidget* page, InputWidget* composer)
     });
     connect(&m_timer, &QTimer::timeout, this, &DraftController::saveDraft);
     if (composer) {
-        connect(composer, &InputWidget::textChanged, this, [this]() { m_timer.start(IdleTimeoutMs); });
+        connect(composer, &InputWidget::textChanged, this, [this]() { m_timer.start(m_idleTimeoutMs); });
     }
 }
 

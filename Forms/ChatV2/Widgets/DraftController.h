@@ -37,6 +37,9 @@ public:
 
     ChatItem* chat() const;
     bool isIdleTimerActive() const { return m_timer.isActive(); }
+    int idleTimeout() const { return m_idleTimeoutMs; }
+    /// Another idle time than the minute (for tests).
+    void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
 
 public Q_SLOTS:
     void saveDraft();
@@ -46,4 +49,5 @@ private:
     QPointer<ChatItem> m_chat;
     std::unique_ptr<WidgetVisibilityHandler> m_visibility;
     QTimer m_timer;
+    int m_idleTimeoutMs = IdleTimeoutMs;
 };

@@ -283,7 +283,6 @@ Rectangle {
                 return
             var local = feedRoot.mapFromGlobal(point.x, point.y)
             actionBar.y = local.y
-            actionBar.x = feedRoot.width - 14 - actionBar.width
             actionBar.model = model
             actionBar.visible = show
         }

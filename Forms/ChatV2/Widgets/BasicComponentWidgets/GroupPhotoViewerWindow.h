@@ -1,17 +1,17 @@
 #pragma once
 
-// A top-level window that shows a group's photo in full size, with a button to save it. The
-// photo comes from the chat core's shared photo download; closing the window stops waiting
-// for it but never cancels the download itself.
+// A top-level window that shows a group's photo in full size (a blurred small photo until the
+// full one arrives), with a button to save it. The photo comes from the chat core's shared photo
+// download: closing the window stops waiting for it but never cancels the download itself, which
+// other viewers of the same group may be waiting for.
 
 #include "Forms/ChatV2/ChatItem.h"
+#include "Forms/UtilityClasses/MediaViewerWindowBase.h"
+
 #include <QPixmap>
 #include <QPointer>
-#include <QWidget>
 
-#include <memory>
-
-class GroupPhotoViewerWindow : public QWidget
+class GroupPhotoViewerWindow : public MediaViewerWindowBase
 {
     Q_OBJECT
 
@@ -19,18 +19,19 @@ public:
     GroupPhotoViewerWindow(ChatItem& chat, QWidget* parent = nullptr);
     ~GroupPhotoViewerWindow() override;
 
-    QPixmap picture() const { return m_picture; }
+    /// The picture shown: the placeholder until the photo arrived.
+    QPixmap picture() const;
+    bool hasPhoto() const { return m_hasPhoto; }
 
 Q_SIGNALS:
-    /// The photo arrived (or the request ended without one).
+    /// The full photo is shown.
     void pictureLoaded();
 
 public Q_SLOTS:
     void onDownload();
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
     QPointer<ChatItem> m_chat;
-    QPixmap m_picture;
+    qint64 m_page = 0;
+    bool m_hasPhoto = false;
 };

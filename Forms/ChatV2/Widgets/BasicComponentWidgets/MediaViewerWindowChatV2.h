@@ -1,20 +1,26 @@
 #pragma once
 
-// A top-level window that shows the pictures of one chat message, starting at one picture, and
-// saves one or all of them. It downloads every picture itself; its downloaders belong to the
-// window and stop with it. Saved files never overwrite an existing file.
+// A top-level window that shows the pictures of one chat message, starting at one picture, with
+// the sender and the time, and saves one or all of them. It downloads every picture itself; its
+// downloaders belong to the window and stop with it. "Save all" writes each picture under its
+// name made safe, and never over an existing file.
 
+#include "ChatV2/Attachment.h"
 #include "Forms/ChatV2/MessageItem.h"
+#include "Forms/UtilityClasses/MediaViewerWindowBase.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
-#include <memory>
-
+class ChatGlobalContext;
 class ChatItem;
 
-class MediaViewerWindowChatV2 : public QWidget
+namespace ChatV2 {
+class MessageAttachmentDownloader;
+}
+
+class MediaViewerWindowChatV2 : public MediaViewerWindowBase
 {
     Q_OBJECT
 
@@ -23,16 +29,20 @@ public:
     ~MediaViewerWindowChatV2() override;
 
     int pageCount() const;
-    int currentPage() const;
+    qint64 currentPage() const;
     /// The number of pictures whose download has not ended yet.
     int runningDownloads() const;
+    /// Where "Save all" puts @p name inside @p folder: the name's last component made safe,
+    /// numbered " (2)", " (3)"... when a file of that name exists.
+    static QString uniqueTarget(const QString& folder, const QString& name);
 
 public Q_SLOTS:
-    void onDownload(int pageId);
+    void onDownload(qint64 pageId);
     void onDownloadAll();
 
 Q_SIGNALS:
     void downloadsFinished();
+    void saved(const QStringList& paths);
 
 private Q_SLOTS:
     void onTransferSuccess();
@@ -41,7 +51,12 @@ private Q_SLOTS:
 
 private:
     void startDownload();
+    qint64 pageOf(const ChatV2::MessageAttachmentDownloader* downloader) const;
 
-    struct Private;
-    std::unique_ptr<Private> d;
+    const ChatGlobalContext* m_context = nullptr;
+    QPointer<ChatItem> m_chat;
+    MessageItem m_message;
+    QString m_fileId;
+    QMap<qint64, ChatV2::Attachment> m_pages;
+    int m_running = 0;
 };

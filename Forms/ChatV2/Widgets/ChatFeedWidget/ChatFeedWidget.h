@@ -13,10 +13,15 @@
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/MessageItem.h"
 
+#include <LibUi/Widget.h>
 #include <QList>
 #include <QMetaObject>
+#include <QPair>
 #include <QPointer>
+
 #include <QWidget>
+
+#include <functional>
 
 class ChatGlobalContext;
 class ChatQmlConnector;
@@ -35,7 +40,7 @@ class ToolbarButton;
 
 class Ui_ChatFeedWidget;
 
-class ChatFeedWidget : public QWidget
+class ChatFeedWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -69,6 +74,14 @@ public:
     WebSnippetController* webSnippetController() const { return m_snippets; }
     MessageInfoModel* messageInfoModel() const { return m_infoModel; }
     QList<ChatV2::MessageInfoAtom> messageInfoRecords() const { return m_infoRecords; }
+    /// The last text shown as a floating bubble over the feed.
+    QString lastFloatingText() const { return m_lastFloatingText; }
+    /// The overlay over the pane (picker, confirmation, delivery view), null when none is open.
+    QWidget* overlay() const { return m_overlay; }
+    /// The closed id ranges the last jump read from the database, in the order asked.
+    QList<QPair<qint64, qint64>> lastJumpReads() const { return m_jumpReads; }
+    /// Ids per database read while a jump fills the gap to the loaded messages.
+    static constexpr qint64 GapReadSize = 2000;
 
 public Q_SLOTS:
     void onForwardLink(const QString& link);
@@ -86,7 +99,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private Q_SLOTS:
     void getMessageInfo(ChatV2::MessageId id);
@@ -110,6 +122,10 @@ private:
     void makeQmlConnections();
     void showPlaceholders(bool show);
     static bool canDropFiles(const QMimeData* mime);
+    void showOverlay(QWidget* content, bool stretchWidth);
+    void closeOverlay();
+    void openForwardPicker(std::function<void(const QString&, const QString&)> chosen);
+    void fillGap(QPointer<ChatItem> chat, qint64 from, qint64 to);
 
     Ui_ChatFeedWidget* m_ui = nullptr;
     QWidget* m_dropTip = nullptr;
@@ -130,4 +146,7 @@ private:
     PagingController* m_paging = nullptr;
     ModelController* m_modelController = nullptr;
     QMediaPlayer* m_player = nullptr;
+    QPointer<QWidget> m_overlay;
+    QString m_lastFloatingText;
+    QList<QPair<qint64, qint64>> m_jumpReads;
 };

@@ -7,20 +7,25 @@
 #include "ChatV2/Ids.h"
 #include "Forms/ChatV2/ChatItem.h"
 
+#include <LibUi/Widget.h>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+
 #include <QWidget>
 
 class Capabilities;
 class ChatGlobalContext;
 class ChatQmlConnector;
+class MessageActionsWidget;
 class MessageInfoModel;
+class MessageInfoProxyModel;
+class QQuickWidget;
 class ModelController;
 class NullPagingController;
 class Ui_PinListWidget;
 
-class PinListWidget : public QWidget
+class PinListWidget : public LibUi::Widget
 {
     Q_OBJECT
 
@@ -35,6 +40,11 @@ public:
     ChatItem* chat() const { return m_chat; }
     ChatQmlConnector* connector() const { return m_connector; }
     ModelController* modelController() const { return m_modelController; }
+    QString counterText() const;
+    bool isSearchButtonVisible() const;
+    bool isActionBarShown() const;
+    MessageActionsWidget* actionBar() const;
+    QQuickWidget* feedView() const;
 
 Q_SIGNALS:
     void replyToMessage(ChatV2::MessageId id);
@@ -43,9 +53,6 @@ Q_SIGNALS:
     void removeMessages(const ChatV2::MessageIds& ids);
     void jumpToMessage(ChatV2::MessageId id);
     void requestClose();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private Q_SLOTS:
     void onSelectionChanged(const ChatV2::MessageIds& ids);
@@ -65,5 +72,6 @@ private:
     NullPagingController* m_paging = nullptr;
     ModelController* m_modelController = nullptr;
     MessageInfoModel* m_infoModel = nullptr;
+    MessageInfoProxyModel* m_infoProxy = nullptr;
     QList<QMetaObject::Connection> m_chatConnections;
 };

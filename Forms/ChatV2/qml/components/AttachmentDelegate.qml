@@ -12,11 +12,11 @@ Item {
     property string name
     property var size: 0
     property var transferred: 0
-    property int state: File.State.Normal
+    property int fileState: File.State.Normal
     property int error: File.Error.NoError
     readonly property var units: [qsTr("Bytes"), qsTr("KB"), qsTr("MB"), qsTr("GB")]
-    readonly property string view: state === File.State.Download || state === File.State.Upload ? "transfer"
-                                   : state === File.State.Fail ? "error" : "default"
+    readonly property string view: fileState === File.State.Download || fileState === File.State.Upload ? "transfer"
+                                   : fileState === File.State.Fail ? "error" : "default"
     implicitHeight: 48
     height: 48
 
@@ -33,7 +33,7 @@ Item {
     onUploadCancel: $QmlConnector.fileUploadCancel(messageId, fileId)
 
     function cancel() {
-        if (state === File.State.Upload)
+        if (fileState === File.State.Upload)
             uploadCancel()
         else
             transferCancel()
@@ -54,7 +54,7 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
         onClicked: {
-            var ok = root.state === File.State.Normal || root.state === File.State.Success
+            var ok = root.fileState === File.State.Normal || root.fileState === File.State.Success
             if (typeof feedRoot !== "undefined")
                 feedRoot.openFileCtxMenu(root.mapToGlobal(mouse.x, mouse.y), ok ? root.fileId : "")
         }
@@ -153,7 +153,7 @@ Item {
                 }
                 Text {
                     objectName: "attachmentAction"
-                    text: root.state === File.State.Success ? qsTr("Open") : qsTr("Download")
+                    text: root.fileState === File.State.Success ? qsTr("Open") : qsTr("Download")
                     textFormat: Text.PlainText
                     font.family: "Open Sans"
                     font.pixelSize: 13
@@ -161,7 +161,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.state === File.State.Success ? root.open() : root.download()
+                        onClicked: root.fileState === File.State.Success ? root.open() : root.download()
                     }
                 }
             }

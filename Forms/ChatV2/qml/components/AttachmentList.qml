@@ -49,7 +49,7 @@ Column {
             name: model.name
             size: model.size
             transferred: model.progress
-            state: model.state
+            fileState: model.state
             error: model.error
         }
     }

@@ -21,8 +21,10 @@ Column {
           isForward: rowModel.isForward, isPinned: rowModel.isPinned, userName: rowModel.userName },
         previous, showDate || showUnread)
     readonly property alias messagePart: message
-    readonly property bool fullyVisible: listView ? (Math.round(y - listView.contentY + height) <= listView.height
-                                                      && y - listView.contentY + height >= 0) : false
+    // Only a loaded message counts: while its content loads, the row is no taller than its dividers.
+    readonly property bool fullyVisible: listView && loader.status === Loader.Ready
+                                         ? (Math.round(y - listView.contentY + height) <= listView.height
+                                            && y - listView.contentY + height >= 0) : false
 
     function refreshPrevious() {
         previous = rowIndex > 0 && listView && listView.model ? listView.model.get(rowIndex - 1) : null
@@ -116,7 +118,6 @@ Column {
             y: parent.height > 48 ? 14 : (parent.height - height) / 2
             code: row.selected ? 0xF058 : 0xF111
             bold: row.selected
-            font.weight: row.selected ? Font.Bold : Font.Normal
             font.pixelSize: 20
             color: row.selected ? ThemeManager.accent : ThemeManager.textAlt
         }

@@ -7,7 +7,8 @@ Text {
     property bool medium: false
     text: code > 0 ? String.fromCodePoint(code) : ""
     font.family: "Font Awesome 6 Pro"
-    font.weight: bold ? Font.Bold : (medium ? Font.Medium : Font.Light)
+    font.weight: typeof $IconFontSolidOnly !== "undefined" && $IconFontSolidOnly ? Font.Black
+                 : bold ? Font.Bold : (medium ? Font.Medium : Font.Light)
     font.pixelSize: 16
     textFormat: Text.PlainText
     verticalAlignment: Text.AlignVCenter

@@ -35,7 +35,8 @@ Rectangle {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         opacity: 0
-        visible: false
+        // Rounded through a shader where there is a graphics API; square in software.
+        visible: GraphicsInfo.api === GraphicsInfo.Software
         property bool wasLoading: false
         onStatusChanged: {
             if (status === Image.Loading)
@@ -55,6 +56,7 @@ Rectangle {
         }
     }
     OpacityMask {
+        visible: GraphicsInfo.api !== GraphicsInfo.Software
         anchors.fill: image
         source: image
         opacity: image.opacity

@@ -53,9 +53,10 @@ Item {
                         source: model.url
                         sourceSize: Qt.size(116 * $DevicePixelRatio, 116 * $DevicePixelRatio)
                         fillMode: Image.PreserveAspectCrop
-                        visible: false
+                        visible: GraphicsInfo.api === GraphicsInfo.Software
                     }
                     OpacityMask {
+                        visible: GraphicsInfo.api !== GraphicsInfo.Software
                         anchors.fill: parent
                         source: photo
                         maskSource: Rectangle { width: 116; height: 116; radius: 12 }

@@ -73,9 +73,10 @@ Row {
                 height: 196
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
-                visible: false
+                visible: GraphicsInfo.api === GraphicsInfo.Software
             }
             OpacityMask {
+                visible: GraphicsInfo.api !== GraphicsInfo.Software
                 width: picture.paintedWidth
                 height: picture.paintedHeight
                 source: picture

@@ -49,7 +49,8 @@ function previewBox(sizes, index) {
 }
 
 function previewSize(sizes, index) {
-    return scaleDown(known(sizes[index]), previewBox(sizes, index))
+    var size = scaleDown(known(sizes[index]), previewBox(sizes, index))
+    return { width: Math.round(size.width), height: Math.round(size.height) }
 }
 
 // The index of the last preview that fits into @p width (spacing 2 between previews); 0 when none fits.

@@ -1,9 +1,15 @@
 // The conversation feed in a QQuickWidget over a real message model: dividers, groups, the
 // scroll button's badge, read marking, the gallery, file rows, menus by rule.
 
+#include "../../../Support/ThemeTestSupport.h"
 #include "FeedQmlTestSupport.h"
+#include "Utils/Gui/ThemeManager.h"
 
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest/QtTest>
 
 using namespace ChatModelsTest;
@@ -40,6 +46,305 @@ private Q_SLOTS:
         const QList<QQuickItem*> dividers = visibleItems(row, QStringLiteral("dateDivider"));
         QCOMPARE(dividers.size(), 1);
         QCOMPARE(dividers.first()->property("text").toString(), QStringLiteral("Today"));
+    }
+
+    // Same author, same day, no reply, forward or pin: one group. A pinned message and the
+    // message the unread divider stands above each open a group of their own.
+    void groupsAreStartedByAuthorPinAndUnreadDivider()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        feed.add(today(11, Bob));
+        ChatV2::Message pinned = today(12, Bob);
+        pinned.pinned = true;
+        feed.add(pinned);
+        feed.add(today(13, Bob));
+        feed.add(today(14, Bob));
+        feed.add(today(15, Carol));
+        QVERIFY(feed.show(/*unreadStart*/ 14));
+        const auto kind = [&](ChatV2::MessageId id) {
+            QQuickItem* row = feed.loadedRow(id);
+            if (!row) {
+                return QStringLiteral("missing");
+            }
+            QString text = items(row, QStringLiteral("messageFirst")).isEmpty() ? QStringLiteral("follows")
+                                                                                : QStringLiteral("opens");
+            if (!visibleItems(row, QStringLiteral("unreadDivider")).isEmpty()) {
+                text += QStringLiteral("+unread");
+            }
+            return text;
+        };
+        QStringList kinds;
+        for (ChatV2::MessageId id = 10; id <= 15; ++id) {
+            kinds << kind(id);
+        }
+        QCOMPARE(kinds.join(QLatin1Char(' ')), QStringLiteral("opens follows opens follows opens+unread opens"));
+    }
+
+    void theBadgeCountsUnreadMessagesUpTo99Plus_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<bool>("badgeShown");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("150 unread") << 150 << true << QStringLiteral("99+") << QStringLiteral("DefaultUnread");
+        QTest::newRow("99 unread") << 99 << true << QStringLiteral("99") << QStringLiteral("DefaultUnread");
+        QTest::newRow("none unread") << 0 << false << QString() << QStringLiteral("Default");
+    }
+
+    void theBadgeCountsUnreadMessagesUpTo99Plus()
+    {
+        QFETCH(int, unread);
+        QFETCH(bool, badgeShown);
+        QFETCH(QString, text);
+        QFETCH(QString, state);
+        ChatV2::ChatInfo info = chat(Bob);
+        const qint64 last = 200;
+        info.setUserReadId(last - unread);
+        Feed feed(info);
+        for (qint64 id = last - 150; id <= last; ++id) { // 151 messages
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        // Away from the end, where the button shows.
+        QMetaObject::invokeMethod(feed.list(), "positionViewAtBeginning");
+        QQuickItem* button = feed.root()->findChild<QQuickItem*>(QStringLiteral("scrollButton"));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QQuickItem* badge = items(button, QStringLiteral("unreadBadge")).value(0);
+        QTRY_COMPARE(badge->isVisible(), badgeShown);
+        if (badgeShown) {
+            QCOMPARE(items(badge, QStringLiteral("unreadBadgeText")).value(0)->property("text").toString(), text);
+        }
+        QCOMPARE(button->property("state").toString(), state);
+    }
+
+    // Only the bottom edge counts: a message taller than the view is read once its end shows.
+    void aTallMessageIsReadWhenItsBottomEdgeShows()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        feed.add(today(10, Bob, QStringLiteral("short")));
+        QStringList lines;
+        for (int i = 0; i < 60; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+        }
+        feed.add(today(11, Bob, lines.join(QLatin1Char('\n'))));
+        feed.add(today(12, Bob, QStringLiteral("after")));
+        QSignalSpy read(feed.connector, &ChatQmlConnector::markAsRead);
+        QVERIFY(feed.show());
+        QQuickItem* tall = feed.loadedRow(11);
+        QVERIFY(tall);
+        QVERIFY(tall->height() > 300);
+        QQuickItem* list = feed.list();
+        // The user scrolled away from the end (as a wheel turn does), to the top.
+        list->setProperty("assumeAtEnd", false);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_COMPARE(list->property("contentY").toDouble(), list->property("originY").toDouble());
+        read.clear();
+        const double topOfTall = tall->y();
+        list->setProperty("contentY", topOfTall);
+        QTest::qWait(50); // nothing may come: its end is still below the view
+        QVERIFY(!read.contains(QVariantList { qlonglong(11) }));
+        list->setProperty("contentY", topOfTall + tall->height() - list->height());
+        QTRY_VERIFY(read.contains(QVariantList { qlonglong(11) }));
+    }
+
+    void anEditedMessageWithoutContentShowsOnlyEdited()
+    {
+        Feed feed;
+        ChatV2::Message edited = today(10, Bob, QStringLiteral(" "));
+        edited.body.clear();
+        edited.editDate = edited.date.addSecs(5);
+        feed.add(edited);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        const QList<QQuickItem*> texts = visibleItems(row, QStringLiteral("messageText"));
+        QCOMPARE(texts.size(), 1);
+        const QString plain = texts.first()->property("text").toString();
+        QVERIFY2(plain.contains(QStringLiteral("(edited)")), qPrintable(plain));
+        QVERIFY(!plain.contains(QStringLiteral("message 10")));
+    }
+
+    // Names come from other users: they are shown as plain text, never as markup.
+    void authorNamesAreShownAsPlainText()
+    {
+        Feed feed;
+        ChatV2::Message m = today(10, Bob);
+        m.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
+        feed.add(m);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row);
+        QQuickItem* name = items(row, QStringLiteral("authorName")).value(0);
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
+        QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+
+    // A jump to the end stops at the first unread message when there is one; otherwise it
+    // stays at the end, and new messages keep the view there.
+    void jumpToEndStopsAtTheFirstUnreadMessage()
+    {
+        ChatV2::ChatInfo info = chat(Bob);
+        info.setUserReadId(20);
+        Feed feed(info, QSize(500, 300));
+        for (qint64 id = 1; id <= 60; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QTRY_VERIFY(feed.row(20) && feed.loadedRow(20));
+        QVERIFY(!list->property("atYEnd").toBool());
+
+        // Everything read: the next jump goes to the end and stays there.
+        ChatV2::ChatInfo read = feed.chat.info();
+        read.setUserReadId(60);
+        feed.chat.setChat(read);
+        Q_EMIT feed.connector->jumpToEnd();
+        QTRY_VERIFY(list->property("assumeAtEnd").toBool());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        feed.add(today(61, Bob, QStringLiteral("a new one")));
+        QTRY_VERIFY(feed.loadedRow(61));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
+    void aWheelTurnUpLeavesTheEndAndNewMessagesNoLongerMoveTheView()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        for (qint64 id = 1; id <= 40; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        const QPoint inside(250, 150);
+        QWheelEvent wheel(QPointF(inside), QPointF(feed.view->mapToGlobal(inside)), QPoint(), QPoint(0, 480),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(feed.view, &wheel);
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        const double at = list->property("contentY").toDouble();
+        feed.add(today(41, Bob, QStringLiteral("while reading older ones")));
+        QTest::qWait(100); // nothing may move the view now
+        QCOMPARE(list->property("contentY").toDouble(), at);
+    }
+
+    void jumpToRowCentresAndHighlightsIt()
+    {
+        Feed feed(chat(Bob), QSize(500, 300));
+        for (qint64 id = 1; id <= 60; ++id) {
+            feed.add(today(id, Bob));
+        }
+        QVERIFY(feed.show());
+        Q_EMIT feed.connector->jumpToRow(10);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = feed.loadedRow(11)));
+        QQuickItem* list = feed.list();
+        QTRY_VERIFY(!list->property("assumeAtEnd").toBool());
+        QQuickItem* glow = items(row, QStringLiteral("highlight")).value(0);
+        QTRY_VERIFY(glow->opacity() > 0);
+        const double middle = row->y() - list->property("contentY").toDouble() + row->height() / 2;
+        QVERIFY2(qAbs(middle - 150) < 60, qPrintable(QString::number(middle)));
+    }
+
+    // The cursor over a message hovers it and brings the action bar; while messages are
+    // selected the bar stays away; leaving the feed clears the hover.
+    void theCursorOverAMessageBringsTheActionBar()
+    {
+        Feed feed;
+        feed.add(today(10, Bob));
+        feed.add(today(11, Carol));
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(10);
+        QVERIFY(row && feed.loadedRow(11));
+        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
+        QVERIFY(bar);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const QPointF over = part->mapToGlobal(QPointF(100, part->height() / 2));
+        feed.tracker->setPosition(over);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QTRY_VERIFY(bar->isVisible());
+        QObject* shown = bar->property("model").value<QObject*>();
+        QVERIFY(shown);
+        QCOMPARE(shown->property("id").toLongLong(), 10);
+        feed.tracker->setPosition(QPointF(-1, -1));
+        QTRY_VERIFY(!row->property("hasHover").toBool());
+
+        feed.connector->setSelection(11, true);
+        feed.tracker->setPosition(over);
+        QTRY_VERIFY(row->property("hasHover").toBool());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!visibleItems(row, QStringLiteral("selectionCheck")).isEmpty()); // the round check box
+    }
+
+    /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
+    /// in the theme $MAERLUNE_SCREENSHOT_THEME ("Light" by default, "Space" the dark one).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME", QStringLiteral("Light"));
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        ThemeTest::apply(theme);
+        ChatV2::ChatInfo info = chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team"));
+        info.setUserReadId(14);
+        Feed feed(info, QSize(760, 640));
+        const QString alice = QStringLiteral("alice@example.test");
+        ChatV2::Message yesterday
+            = message(QStringLiteral("team"), 10, Bob, QStringLiteral("Morning all, the build is green again."));
+        yesterday.sender = ChatV2::User(Bob, QStringLiteral("Bob Builder"));
+        yesterday.date = QDateTime::currentDateTimeUtc().addDays(-1);
+        feed.add(yesterday);
+        const auto add = [&](qint64 id, const QString& from, const QString& name, const QString& body) {
+            ChatV2::Message m = message(QStringLiteral("team"), id, from, body);
+            m.sender = ChatV2::User(from, name);
+            m.date = QDateTime::currentDateTimeUtc().addSecs(-3000 + id * 60);
+            return m;
+        };
+        feed.add(add(11, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Here are the numbers for the review.")));
+        ChatV2::Message withFile = add(12, Bob, QStringLiteral("Bob Builder"), QStringLiteral("And the report:"));
+        ChatV2::Attachment file;
+        file.name = QStringLiteral("quarterly-report.pdf");
+        file.fileId = QStringLiteral("f-12");
+        file.size = 482133;
+        file.type = QStringLiteral("application/pdf");
+        withFile.files = { file };
+        feed.add(withFile);
+        ChatV2::Message mine
+            = add(13, alice, QStringLiteral("Alice Example"), QStringLiteral("Thanks! I will read it <b>tonight</b>."));
+        mine.editDate = mine.date.addSecs(30);
+        feed.add(mine);
+        ChatV2::Message pinned
+            = add(14, alice, QStringLiteral("Alice Example"), QStringLiteral("Review on Friday at 10:00."));
+        pinned.pinned = true;
+        feed.add(pinned);
+        feed.add(add(15, QStringLiteral("carol@example.test"), QStringLiteral("Carol Jones"),
+            QStringLiteral("Works for me. See https://example.org/agenda for the agenda.")));
+        ChatV2::Message reply = add(16, Bob, QStringLiteral("Bob Builder"), QStringLiteral("Same here."));
+        reply.replyId = 14;
+        feed.add(reply);
+        QVERIFY(feed.show(15));
+        QVERIFY(feed.loadedRow(16));
+        QTest::qWait(300); // the pictures of the providers settle
+        const QString suffix = theme == QLatin1String("Space") ? QStringLiteral("dark") : QStringLiteral("light");
+        QDir().mkpath(folder);
+        QVERIFY(
+            feed.view->grabFramebuffer().save(QDir(folder).filePath(QStringLiteral("chat-feed-%1.png").arg(suffix))));
+        // The message menu and the hover bar over Bob's file message.
+        QQuickItem* row = feed.loadedRow(12);
+        QVERIFY(row);
+        QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+        const QPointF centre = part->mapToGlobal(QPointF(200, part->height() / 2));
+        feed.tracker->setPosition(centre);
+        QMetaObject::invokeMethod(feed.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(centre)));
+        QTest::qWait(300);
+        QVERIFY(feed.view->grabFramebuffer().save(
+            QDir(folder).filePath(QStringLiteral("chat-feed-menu-%1.png").arg(suffix))));
     }
 };
 

@@ -52,6 +52,8 @@ ChatQmlConnector::ChatQmlConnector(QWidget* parent)
     : QObject(parent)
     , m_widget(parent)
 {
+    // The selection's type under the name the signal gives it (QML and queued receivers).
+    qRegisterMetaType<QList<ChatV2::MessageId>>("QList<ChatV2::MessageId>");
 }
 
 ChatQmlConnector::~ChatQmlConnector() = default;
@@ -78,7 +80,10 @@ AttachmentItem ChatQmlConnector::attachmentOf(const MessageItem& message, const 
                                     .arg(QString::number(message.id()), displayName, chatName);
         return {};
     }
-    const AttachmentItem attachment = message.file(fileId);
+    const QList<AttachmentItem> files = message.files();
+    const auto found = std::find_if(
+        files.cbegin(), files.cend(), [&fileId](const AttachmentItem& file) { return file.id() == fileId; });
+    const AttachmentItem attachment = found == files.cend() ? AttachmentItem() : *found;
     if (attachment.isNull()) {
         qWarning().noquote() << QStringLiteral("Message '%1' from chat '%2' (%3) doesn't have attachment with id '%4'!")
                                     .arg(QString::number(message.id()), displayName, chatName, fileId);

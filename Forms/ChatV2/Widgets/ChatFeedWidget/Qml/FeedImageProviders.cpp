@@ -54,7 +54,8 @@ MessageStatusProvider::MessageStatusProvider()
 std::pair<int, bool> MessageStatusProvider::parseId(const QString& id)
 {
     // The leading "?" of the id belongs to a throw-away first item of this made-up URL.
-    const QUrlQuery query(QUrl(QStringLiteral("image://messagestatus/foo") + id));
+    // The feed URI-encodes the id; the engine hands it over as it stands in the URL.
+    const QUrlQuery query(QUrl(QStringLiteral("image://messagestatus/foo") + QUrl::fromPercentEncoding(id.toUtf8())));
     bool ok = false;
     int status = query.queryItemValue(QStringLiteral("status")).toInt(&ok, 10);
     if (!ok) {
@@ -120,7 +121,8 @@ QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const
     const QString path = templateFor(status);
     const double ratio = AppUtils::Image::devicePixelRatio();
     if (path.isEmpty()) {
-        QPixmap empty((size.isValid() ? size : QSize(1, 1)) * ratio);
+        // A side the caller left free (0 or -1) is one pixel.
+        QPixmap empty(QSize(qMax(1, size.width()), qMax(1, size.height())) * ratio);
         empty.fill(Qt::transparent);
         empty.setDevicePixelRatio(ratio);
         return empty;
@@ -135,8 +137,12 @@ QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const
     }
     QSvgRenderer renderer(recolour(file.readAll(), ThemeManager::instance()->color(role)));
     QSize target = renderer.defaultSize();
-    if (size.isValid() && !size.isEmpty()) {
+    if (size.width() > 0 && size.height() > 0) {
         target.scale(size, Qt::KeepAspectRatio);
+    } else if (size.height() > 0) {
+        target = QSize(qRound(target.width() * double(size.height()) / target.height()), size.height());
+    } else if (size.width() > 0) {
+        target = QSize(size.width(), qRound(target.height() * double(size.width()) / target.width()));
     }
     QPixmap pixmap(target * ratio);
     pixmap.fill(Qt::transparent);

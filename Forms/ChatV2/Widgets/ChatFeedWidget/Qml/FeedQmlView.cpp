@@ -12,7 +12,10 @@
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibFontAwesome/FontAwesome.h>
+
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -87,6 +90,13 @@ void registerQmlTypes()
 WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)
 {
     registerQmlTypes();
+    // The feed names the icon font by the commercial edition's family; the font this build
+    // embeds may carry another name.
+    LibFontAwesome::InitializeResources();
+    const QString iconFamily = LibFontAwesome::FontFamily(LibFontAwesome::Style::Light);
+    if (!iconFamily.isEmpty() && iconFamily != QLatin1String("Font Awesome 6 Pro")) {
+        QFont::insertSubstitution(QStringLiteral("Font Awesome 6 Pro"), iconFamily);
+    }
     QQmlEngine* engine = view.engine();
     auto* state = new EngineState(engine);
     engine->setNetworkAccessManagerFactory(state->factory.get());
@@ -114,6 +124,10 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     root->setContextProperty(QStringLiteral("$MessageInfoModel"), setup.messageInfoModel);
     root->setContextProperty(QStringLiteral("$PagingController"), setup.pagingController);
     root->setContextProperty(QStringLiteral("$IsDebugBuild"), false);
+    // Where the embedded icon font has no light style, its glyphs are drawn in its solid one
+    // (its regular style holds only a few glyphs).
+    root->setContextProperty(QStringLiteral("$IconFontSolidOnly"),
+        LibFontAwesome::StyleFallback(LibFontAwesome::Style::Light) != LibFontAwesome::Style::Light);
     root->setContextProperty(QStringLiteral("$MessageModel"), setup.messageModel);
     setChatProperties(view, -1, false);
     return tracker;

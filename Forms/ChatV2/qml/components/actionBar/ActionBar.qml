@@ -10,6 +10,7 @@ Rectangle {
     readonly property bool hasContextMenu: barMenu.visible
     readonly property bool hovered: MouseTracker.contains(bar)
     visible: false
+    x: parent ? parent.width - 14 - width : 0
     width: buttons.implicitWidth + 8
     height: buttons.implicitHeight + 8
     radius: 6

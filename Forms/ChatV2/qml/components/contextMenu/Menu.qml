@@ -18,7 +18,8 @@ Controls.Menu {
         color: ThemeManager.backgroundMedium
         border.color: ThemeManager.foregroundLine
         radius: 8
-        layer.enabled: true
+        // Shader effects need a graphics API; the software renderer draws the plain frame.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             verticalOffset: 4
             radius: 12

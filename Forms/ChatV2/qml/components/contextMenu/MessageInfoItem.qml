@@ -27,7 +27,7 @@ MenuItem {
             Image {
                 anchors.centerIn: parent
                 sourceSize.height: 16
-                source: item.message ? "image://messagestatus/" + encodeURIComponent("?&status=" + item.message.status + "&selected=" + (item.pressed ? "true" : "false")) : ""
+                source: item.message ? "image://messagestatus/" + encodeURIComponent("?&status=" + (item.message.status || 0) + "&selected=" + (item.pressed ? "true" : "false")) : ""
             }
         }
         Row {

@@ -1,0 +1,216 @@
+// The QML message feed over a chat of 100,000 messages beside a plain QML ListView with Text
+// delegates over the same model; see CMakeLists.txt.
+
+#include "../BenchMemory.h"
+#include "../BenchStats.h"
+
+#include "Application/ShellUi/QmlRegistration.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatItemModel.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Messages = 100000;
+constexpr int ScrolledMessages = 10000;
+constexpr int RowsPerFrame = 20;
+const QSize ViewSize(800, 700);
+
+const QString Chat = QStringLiteral("bob@example.test");
+
+ChatV2::Message makeMessage(qint64 id)
+{
+    ChatV2::Message message;
+    message.chatName = Chat;
+    message.id = id;
+    // Authors change every few messages, so that groups open and close as in a real chat.
+    message.sender = ChatV2::User((id / 3) % 2 ? Chat : QStringLiteral("alice@example.test"),
+        (id / 3) % 2 ? QStringLiteral("Bob Example") : QStringLiteral("Alice Example"));
+    message.date = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(id * 60);
+    message.body = QStringLiteral("Message %1: a line of ordinary chat text, long enough to wrap once in a "
+                                  "window of eight hundred pixels, with <markup> & entities.")
+                       .arg(id);
+    return message;
+}
+
+struct Account
+{
+    Account()
+    {
+        bridge = std::make_unique<ChatManagerBridge>(nullptr, QSqlDatabase(), nullptr);
+        ChatV2::Session session;
+        session.setPeer(QStringLiteral("alice@example.test"));
+        session.setSessionId(QStringLiteral("s"));
+        bridge->context().setSession(session);
+        ChatV2::ChatInfo info;
+        info.setChatName(Chat);
+        info.setUserReadId(Messages);
+        chat = bridge->chatModel()->createItem(info);
+        for (qint64 id = 1; id <= Messages; ++id) {
+            chat->messageModel()->createItem(makeMessage(id));
+        }
+    }
+    std::unique_ptr<ChatManagerBridge> bridge;
+    ChatItem* chat = nullptr;
+};
+
+const char* PlainList = "import QtQuick 2.15\n"
+                        "ListView { id: list; objectName: \"feedList\"; interactive: false; cacheBuffer: 2500\n"
+                        "  model: $MessageModel\n"
+                        "  delegate: Text { width: list.width; text: model.content; wrapMode: Text.Wrap;\n"
+                        "                   textFormat: Text.RichText; font.pixelSize: 14; padding: 10 }\n"
+                        "  Component.onCompleted: positionViewAtEnd() }\n";
+
+/// One view, made, painted and scrolled.
+struct View
+{
+    View(Account& account, bool feed)
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(ViewSize);
+        connector = new ChatQmlConnector(host.get());
+        connector->setChat(*account.chat);
+        controller = new ModelController(host.get());
+        view = new QQuickWidget(host.get());
+        view->resize(ViewSize);
+        if (feed) {
+            ChatFeedQml::ViewSetup setup;
+            setup.connector = connector;
+            setup.modelController = controller;
+            setup.timeZone = QStringLiteral("UTC");
+            ChatFeedQml::setUp(*view, setup, &account.bridge->context());
+            ChatFeedQml::load(*view, ChatFeedQml::conversationFeedUrl());
+            controller->setModel(account.chat->messageModel());
+            Q_EMIT connector->jumpToEnd();
+        } else {
+            view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), account.chat->messageModel());
+            view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+            plainFile.open();
+            plainFile.write(PlainList);
+            plainFile.flush();
+            view->setSource(QUrl::fromLocalFile(plainFile.fileName()));
+        }
+        host->show();
+    }
+
+    ~View() { delete view; }
+
+    QQuickItem* list() const
+    {
+        QQuickItem* root = view->rootObject();
+        return root->objectName() == QLatin1String("feedList")
+            ? root
+            : root->findChild<QQuickItem*>(QStringLiteral("feedList"));
+    }
+
+    /// Renders one frame synchronously; its time in milliseconds.
+    double frame()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        view->grabFramebuffer();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+    QTemporaryFile plainFile { QDir::tempPath() + QStringLiteral("/plain-XXXXXX.qml") };
+    std::unique_ptr<QWidget> host;
+    ChatQmlConnector* connector = nullptr;
+    ModelController* controller = nullptr;
+    QQuickWidget* view = nullptr;
+};
+
+/// Opening until the first screen is painted (events processed until the list stands at its end).
+double open(Account& account, bool feed, std::unique_ptr<View>& made)
+{
+    QElapsedTimer clock;
+    clock.start();
+    made = std::make_unique<View>(account, feed);
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+    }
+    made->view->grabFramebuffer();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+/// Scrolls back through ScrolledMessages rows, RowsPerFrame rows a frame; the frame times.
+std::vector<double> scroll(View& view)
+{
+    std::vector<double> frames;
+    QQuickItem* list = view.list();
+    // The user scrolls away from the end (a wheel turn clears the feed's wish to stay there).
+    list->setProperty("assumeAtEnd", false);
+    for (int row = Messages - 1; row > Messages - 1 - ScrolledMessages; row -= RowsPerFrame) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        QCoreApplication::processEvents();
+        frames.push_back(view.frame());
+    }
+    return frames;
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty()) {
+        return -1;
+    }
+    std::sort(values.begin(), values.end());
+    return values[size_t(double(values.size() - 1) * 0.95)];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    qmlRegistration();
+    ChatFeedQml::registerQmlTypes();
+    Account account;
+
+    std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
+    long rssAfterFirst = -1, rssAfterLast = -1;
+    for (int round = 0; round < rounds; ++round) {
+        for (bool feed : { true, false }) {
+            std::unique_ptr<View> view;
+            const double opened = open(account, feed, view);
+            std::vector<double> frames = scroll(*view);
+            // Back and forth again: the resident size must not grow with it.
+            if (feed) {
+                std::vector<double> again = scroll(*view);
+                frames.insert(frames.end(), again.begin(), again.end());
+                (round == 0 ? rssAfterFirst : rssAfterLast) = statusKiB("VmRSS:");
+            }
+            (feed ? openFeed : openFloor).push_back(opened);
+            (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
+        }
+    }
+    std::printf("chat feed over %d messages, %d rounds, load %s\n", Messages, rounds, loadAverage().c_str());
+    const double a = median(openFeed), b = median(openFloor);
+    std::printf("open until painted                 median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 "
+                "times, under 300 ms)\n",
+        a, b, b > 0 ? a / b : 0);
+    const double c = median(p95Feed), d = median(p95Floor);
+    std::printf(
+        "scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",
+        ScrolledMessages, c, d, d > 0 ? c / d : 0);
+    std::printf("resident size after the first round %ld KiB, after the last %ld KiB\n", rssAfterFirst, rssAfterLast);
+    return 0;
+}

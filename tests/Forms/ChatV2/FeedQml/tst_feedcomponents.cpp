@@ -1,0 +1,264 @@
+// The feed's components on their own, in a feed engine with a real connector: the layout
+// rules (gallery fits, sizes, times), file rows by state and the message menu by rule.
+
+#include "FeedQmlTestSupport.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
+
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace FeedQmlTest;
+
+namespace {
+
+/// A component of the bundle made in the feed's engine and context.
+std::unique_ptr<QObject> make(Feed& feed, const QString& file, const QVariantMap& properties = {})
+{
+    QQmlComponent component(feed.view->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/") + file));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties, feed.view->rootContext()));
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+    }
+    return object;
+}
+
+/// The layout script's functions, called from QML with JSON arguments.
+QString layout(Feed& feed, const QString& expression)
+{
+    QQmlComponent component(feed.view->engine());
+    component.setData(QStringLiteral("import QtQml 2.15\nimport \"qrc:/Forms/ChatV2/qml/utils/Layout.js\" as Layout\n"
+                                     "import Kestrune.File 1.0 as File\n"
+                                     "QtObject { property string value: JSON.stringify(%1) }")
+                          .arg(expression)
+                          .toUtf8(),
+        QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/test.qml")));
+    std::unique_ptr<QObject> object(component.create(feed.view->rootContext()));
+    if (!object) {
+        return component.errorString();
+    }
+    return object->property("value").toString();
+}
+
+/// The object names of the menu's items that are shown, top to bottom.
+QStringList shownItems(QObject* menu)
+{
+    QStringList names;
+    const int count = menu->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (item && item->property("displayble").toBool() && !item->objectName().isEmpty()) {
+            names << item->objectName();
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class FeedComponentsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Feed> m_feed;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        initProcess();
+        m_feed = std::make_unique<Feed>();
+    }
+    void cleanupTestCase() { m_feed.reset(); }
+
+    void layoutRules_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        const QString three
+            = QStringLiteral("[{width:2000,height:1000},{width:2000,height:1000},{width:2000,height:1000}]");
+        QTest::newRow("three 2000x1000: each preview 376x188") << QStringLiteral("Layout.previewSize(%1, 1)").arg(three)
+                                                               << QStringLiteral("{\"width\":376,\"height\":188}");
+        QTest::newRow("three 2000x1000 in 500 pixels: only the first fits")
+            << QStringLiteral("Layout.visibleCount(%1, 500)").arg(three) << QStringLiteral("0");
+        QTest::newRow("three 2000x1000 in 800 pixels: two fit")
+            << QStringLiteral("Layout.visibleCount(%1, 800)").arg(three) << QStringLiteral("1");
+        QTest::newRow("two tall portraits are 316 high")
+            << QStringLiteral("[Layout.previewSize([{width:400,height:900},{width:500,height:1000}],0).height,"
+                              "Layout.previewSize([{width:400,height:900},{width:500,height:1000}],1).height]")
+            << QStringLiteral("[316,316]");
+        QTest::newRow("landscape beside portrait")
+            << QStringLiteral("[Layout.previewSize([{width:2000,height:1000},{width:600,height:1200}],0),"
+                              "Layout.previewSize([{width:2000,height:1000},{width:600,height:1200}],1)]")
+            << QStringLiteral("[{\"width\":316,\"height\":158},{\"width\":79,\"height\":158}]");
+        QTest::newRow("unknown resolution takes the 316 box") << QStringLiteral(
+            "Layout.previewSize([{width:-1,height:-1}],0)") << QStringLiteral("{\"width\":316,\"height\":316}");
+        QTest::newRow("1024 bytes stay bytes")
+            << QStringLiteral("Layout.sizeText(1024, ['Bytes','KB','MB','GB'])") << QStringLiteral("\"1024.0 Bytes\"");
+        QTest::newRow("1025 bytes are a kilobyte")
+            << QStringLiteral("Layout.sizeText(1025, ['Bytes','KB','MB','GB'])") << QStringLiteral("\"1.0 KB\"");
+        QTest::newRow("audio position of nothing")
+            << QStringLiteral("[Layout.audioPosition(0), Layout.audioPosition(-5), Layout.audioPosition(3725000)]")
+            << QStringLiteral("[\"00:00\",\"00:00\",\"02:05\"]");
+        QTest::newRow("video times gain hours from a full hour")
+            << QStringLiteral("[Layout.videoTime(59000), Layout.videoTime(3600000)]")
+            << QStringLiteral("[\"00:59\",\"01:00:00\"]");
+        QTest::newRow("file states seen by QML")
+            << QStringLiteral("[File.State.Normal, File.State.Download, File.State.Fail, File.Error.FileIsTooBig]")
+            << QStringLiteral("[0,2,4,4]");
+        QTest::newRow("badge") << QStringLiteral("[Layout.badgeText(99), Layout.badgeText(100), Layout.badgeText(150)]")
+                               << QStringLiteral("[\"99\",\"99+\",\"99+\"]");
+    }
+
+    void layoutRules()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        QCOMPARE(layout(*m_feed, expression), expected);
+    }
+
+    void fileRowsByState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("normal offers Download") << 0 << QStringLiteral("default") << QStringLiteral("Download");
+        QTest::newRow("success offers Open") << 3 << QStringLiteral("default") << QStringLiteral("Open");
+        QTest::newRow("download shows Cancel") << 2 << QStringLiteral("transfer") << QStringLiteral("Cancel");
+        QTest::newRow("upload shows Cancel") << 1 << QStringLiteral("transfer") << QStringLiteral("Cancel");
+        QTest::newRow("fail offers Retry") << 4 << QStringLiteral("error") << QStringLiteral("Retry");
+        QTest::newRow("an unknown state looks normal") << 9 << QStringLiteral("default") << QStringLiteral("Download");
+    }
+
+    void fileRowsByState()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, view);
+        QFETCH(QString, action);
+        auto row = make(*m_feed, QStringLiteral("components/AttachmentDelegate.qml"),
+            { { QStringLiteral("name"), QStringLiteral("report.pdf") }, { QStringLiteral("size"), 2048 },
+                { QStringLiteral("fileState"), state }, { QStringLiteral("width"), 400 } });
+        QVERIFY(row);
+        auto* item = qobject_cast<QQuickItem*>(row.get());
+        QCOMPARE(item->property("view").toString(), view);
+        const QString actionName = view == QLatin1String("default") ? QStringLiteral("attachmentAction")
+            : view == QLatin1String("transfer")                     ? QStringLiteral("attachmentCancel")
+                                                                    : QStringLiteral("attachmentRetry");
+        QQuickItem* target = items(item, actionName).value(0);
+        QVERIFY(target);
+        QCOMPARE(target->property("text").toString(), action);
+        QQuickItem* name = items(item, QStringLiteral("attachmentName")).value(0);
+        QCOMPARE(name->property("textFormat").toInt(), 0); // a file name from others is plain text
+    }
+
+    void aFailedRowTellsWhy()
+    {
+        auto row = make(*m_feed, QStringLiteral("components/AttachmentDelegate.qml"),
+            { { QStringLiteral("fileState"), 4 }, { QStringLiteral("error"), 2 } });
+        QVERIFY(row);
+        QVariant value;
+        QMetaObject::invokeMethod(row.get(), "errorText", Q_RETURN_ARG(QVariant, value));
+        QCOMPARE(value.toString(), QStringLiteral("File is no longer available"));
+    }
+
+    void messageMenuByRule_data()
+    {
+        QTest::addColumn<QVariantMap>("message");
+        QTest::addColumn<QString>("fileId");
+        QTest::addColumn<QStringList>("shown");
+        const QVariantMap plain { { QStringLiteral("id"), 7 }, { QStringLiteral("content"), QStringLiteral("hi") },
+            { QStringLiteral("IsAnswerable"), true }, { QStringLiteral("IsForwardable"), true },
+            { QStringLiteral("IsPinable"), true }, { QStringLiteral("linksCount"), 0 } };
+        QVariantMap abortable = plain;
+        abortable.insert(QStringLiteral("isAbortable"), true);
+        QVariantMap oneLink = plain;
+        oneLink.insert(QStringLiteral("linksCount"), 1);
+        QVariantMap twoLinks = plain;
+        twoLinks.insert(QStringLiteral("linksCount"), 2);
+        QVariantMap deleted = plain;
+        deleted.insert(QStringLiteral("isDeleted"), true);
+        deleted.insert(QStringLiteral("content"), QString());
+        QVariantMap seen = plain;
+        seen.insert(QStringLiteral("isFromMe"), true);
+        seen.insert(QStringLiteral("IsFromGroup"), true);
+        seen.insert(QStringLiteral("status"), 3);
+        seen.insert(QStringLiteral("isEditable"), true);
+        QTest::newRow("a message being sent offers only Abort") << abortable << QString() << QStringList { "Abort" };
+        QTest::newRow("one link gives Copy link and Open link")
+            << oneLink << QString()
+            << QStringList { "Reply", "Forward", "Pin", "Copy", "Delete", "CopyLink", "OpenLink", "Select" };
+        QTest::newRow("two links give neither")
+            << twoLinks << QString() << QStringList { "Reply", "Forward", "Pin", "Copy", "Delete", "Select" };
+        QTest::newRow("a file entry") << plain << QStringLiteral("f1")
+                                      << QStringList { "Reply", "Forward", "OpenFile", "DownloadFile", "Pin", "Copy",
+                                             "Delete", "Select" };
+        QTest::newRow("a deleted message cannot be answered or forwarded")
+            << deleted << QString() << QStringList { "Pin", "Delete", "Select" };
+        QTest::newRow("own group message sent and received: edit and who saw it")
+            << seen << QString()
+            << QStringList { "Reply", "Forward", "Pin", "Copy", "Edit", "Delete", "Select", "MessageInfo" };
+    }
+
+    void messageMenuByRule()
+    {
+        QFETCH(QVariantMap, message);
+        QFETCH(QString, fileId);
+        QFETCH(QStringList, shown);
+        auto menu = make(*m_feed, QStringLiteral("components/contextMenu/ContextMenu.qml"),
+            { { QStringLiteral("message"), message }, { QStringLiteral("fileId"), fileId } });
+        QVERIFY(menu);
+        QCOMPARE(shownItems(menu.get()), shown);
+    }
+
+    // A page's texts are its author's: shown as plain text; its picture only from http(s).
+    void aLinkPreviewShowsThePagesTextsPlainAndPicturesOnlyFromTheWeb_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("shownImage");
+        QTest::newRow("https picture") << "https://example.org/p.png"
+                                       << "https://example.org/p.png";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+    }
+
+    void aLinkPreviewShowsThePagesTextsPlainAndPicturesOnlyFromTheWeb()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, shownImage);
+        WebSnippetData data;
+        data.setSnippet({ QStringLiteral("<i>Site</i>"), QStringLiteral("<img src=x>Title"), QStringLiteral("Text"),
+            QStringLiteral("https://example.org/"), image });
+        auto embed = make(*m_feed, QStringLiteral("components/WebSnippetEmbed.qml"),
+            { { QStringLiteral("webSnippet"), QVariant::fromValue<QObject*>(&data) } });
+        QVERIFY(embed);
+        QCOMPARE(embed->property("imageUrl").toString(), shownImage);
+        auto* item = qobject_cast<QQuickItem*>(embed.get());
+        for (const char* name : { "webSnippetSite", "webSnippetTitle", "webSnippetDescription" }) {
+            QQuickItem* text = items(item, QString::fromLatin1(name)).value(0);
+            QVERIFY(text);
+            QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
+        }
+        QCOMPARE(items(item, QStringLiteral("webSnippetTitle")).value(0)->property("text").toString(),
+            QStringLiteral("<img src=x>Title"));
+    }
+
+    void withoutAMessageNothingIsAllowed()
+    {
+        auto rules = make(*m_feed, QStringLiteral("utils/MessageActionUtils.qml"));
+        QVERIFY(rules);
+        for (const char* rule : { "canAbort", "canEdit", "canForward", "canReply", "canCopy", "canDelete",
+                 "canTogglePin", "canCheckSeen", "canGoToMessage" }) {
+            QVariant value;
+            QVERIFY(QMetaObject::invokeMethod(rules.get(), rule, Q_RETURN_ARG(QVariant, value)));
+            QVERIFY2(!value.toBool(), rule);
+        }
+    }
+};
+
+QTEST_MAIN(FeedComponentsTest)
+#include "tst_feedcomponents.moc"
