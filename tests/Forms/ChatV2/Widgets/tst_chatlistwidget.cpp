@@ -34,6 +34,38 @@ using Tab = ChatListWidget::Tab;
 
 namespace {
 
+/// Pointer and keys reach the open menus the way the window system delivers them.
+QWindow* topPopup()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->windowHandle() : nullptr;
+}
+
+void moveTo(QPoint global)
+{
+    if (QWindow* window = topPopup()) {
+        QTest::mouseMove(window, window->mapFromGlobal(global + QPoint(1, 1)));
+        QCursor::setPos(global);
+        QTest::mouseMove(window, window->mapFromGlobal(global));
+    }
+}
+
+void click(QPoint global)
+{
+    moveTo(global);
+    if (QWindow* window = topPopup()) {
+        QTest::mousePress(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    }
+    if (QWindow* window = topPopup()) {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    }
+}
+
+QPoint centreOf(LibUi::PopupMenu& menu, QAction* action)
+{
+    return menu.menuWidget().mapToGlobal(menu.menuWidget().actionRect(action).center());
+}
+
 const QString Bob = QStringLiteral("bob@example.test");
 const QString Carol = QStringLiteral("carol@example.test");
 const QString Dave = QStringLiteral("dave@example.test");
@@ -48,6 +80,8 @@ public:
     QStringList questions;
     QPointer<LibUi::PopupMenu> lastMenu;
     int menus = 0;
+    /// Runs the menus as the widget does (modally) instead of keeping them.
+    bool realMenus = false;
 
     /// The entries of the last menu, "-" for a separator, disabled ones in brackets.
     QStringList entries() const
@@ -81,9 +115,11 @@ protected:
     }
     void runMenu(LibUi::PopupMenu* menu, const QPoint& globalPos) override
     {
-        Q_UNUSED(globalPos)
         ++menus;
         lastMenu = menu;
+        if (realMenus) {
+            ChatListWidget::runMenu(menu, globalPos);
+        }
     }
 };
 
@@ -348,6 +384,37 @@ private Q_SLOTS:
         again->actions().at(1)->trigger();
         QCOMPARE(mute.count(), 5);
         QVERIFY(!mute.last().first().value<std::optional<int>>().has_value());
+    }
+
+    void aDurationChosenInTheRunningMenuMutes()
+    {
+        Chats chats;
+        chats.list.realMenus = true;
+        chats.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chats.list));
+        QVERIFY(chats.list.setCurrentChat(Bob));
+        QSignalSpy mute(&chats.list, &ChatListWidget::toggleMute);
+        QListView* view = chats.list.ui().listViewChats;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [&] {
+            if (chats.list.lastMenu) {
+                chats.list.lastMenu->hideTopLevelMenu();
+            }
+        });
+        watchdog.start(10000);
+        QTimer::singleShot(0, this, [&] {
+            LibUi::PopupMenu* menu = chats.list.lastMenu;
+            QVERIFY(menu);
+            QAction* muteEntry = chats.list.entry(QStringLiteral("Mute"));
+            moveTo(centreOf(*menu, muteEntry));
+            LibUi::PopupMenu* durations = menu->currentSubmenu();
+            QVERIFY(durations);
+            click(centreOf(*durations, durations->actions().at(0)));
+        });
+        Q_EMIT view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+        QCOMPARE(mute.count(), 1);
+        QCOMPARE(mute.first().first().value<std::optional<int>>(), std::optional<int>(3600));
     }
 
     void conferenceEntries()
