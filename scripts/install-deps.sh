@@ -34,6 +34,8 @@ PACKAGES=(
   sqlite3
   # the image types the chat attachments tell apart, and WebP in the group photo picker
   qt5-image-formats-plugins
+  # the chat forms' font (Open Sans) and the emoji of message previews and notifications
+  fonts-open-sans fonts-noto-color-emoji
   # audio and media: private PulseAudio daemons with null sinks in the tests, speech and tones
   # played into them and measured, and the GStreamer pipelines the benchmarks compare against
   pulseaudio pulseaudio-utils espeak-ng sox gstreamer1.0-tools gstreamer1.0-plugins-base
@@ -48,6 +50,10 @@ PACKAGES=(
 PACKAGES+=(qml-module-qtgraphicaleffects qml-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio libjs-moment libjs-moment-timezone qml-module-qttest
   ffmpeg sox libimage-exiftool-perl)
+
+# The chat list's rows and previews: the Open Sans family the chat forms paint with, and the
+# colour emoji of message descriptions and notifications.
+PACKAGES+=(fonts-open-sans fonts-noto-color-emoji)
 
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)

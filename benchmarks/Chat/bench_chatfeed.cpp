@@ -155,6 +155,8 @@ std::vector<double> scroll(View& view)
 {
     std::vector<double> frames;
     QQuickItem* list = view.list();
+    // The user scrolls away from the end (a wheel turn clears the feed's wish to stay there).
+    list->setProperty("assumeAtEnd", false);
     for (int row = Messages - 1; row > Messages - 1 - ScrolledMessages; row -= RowsPerFrame) {
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
         QCoreApplication::processEvents();

@@ -484,6 +484,9 @@ void ChatV2Widget::onCreateGroup(const QList<QString>& userNames)
             std::optional<QString> description) {
             ChatManagerBridge* current = self ? self->currentBridge() : nullptr;
             if (!current || !current->context().manager()) {
+                if (!photoPath.isEmpty()) {
+                    QFile::remove(photoPath);
+                }
                 return;
             }
             QPointer<ChatManagerBridge> guardedBridge(current);

@@ -25,7 +25,7 @@ Item {
         volume: 0.75
         onStatusChanged: console.log("audio status", status)
         onPlaybackStateChanged: console.log("audio playback state", playbackState)
-        onError: console.warn("audio error", player.error)
+        onError: console.warn("audio playback failed") // the text may name the address
     }
 
     function toggle() {

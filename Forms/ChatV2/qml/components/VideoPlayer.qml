@@ -26,7 +26,8 @@ Rectangle {
         notifyInterval: 25
         autoPlay: true
         loops: MediaPlayer.Infinite
-        onErrorChanged: if (error !== MediaPlayer.NoError) console.warn("video of message", root.messageId, "failed:", errorString)
+        // The error text may name the address, which carries the session id: only the code is logged.
+        onErrorChanged: if (error !== MediaPlayer.NoError) console.warn("video of message", root.messageId, "failed with error", error)
     }
     Connections {
         target: Qt.application

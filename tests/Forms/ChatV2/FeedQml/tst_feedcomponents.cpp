@@ -2,6 +2,7 @@
 // rules (gallery fits, sizes, times), file rows by state and the message menu by rule.
 
 #include "FeedQmlTestSupport.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 
 #include <QJSValue>
 #include <QQmlComponent>
@@ -210,6 +211,40 @@ private Q_SLOTS:
             { { QStringLiteral("message"), message }, { QStringLiteral("fileId"), fileId } });
         QVERIFY(menu);
         QCOMPARE(shownItems(menu.get()), shown);
+    }
+
+    // A page's texts are its author's: shown as plain text; its picture only from http(s).
+    void aLinkPreviewShowsThePagesTextsPlainAndPicturesOnlyFromTheWeb_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("shownImage");
+        QTest::newRow("https picture") << "https://example.org/p.png"
+                                       << "https://example.org/p.png";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+    }
+
+    void aLinkPreviewShowsThePagesTextsPlainAndPicturesOnlyFromTheWeb()
+    {
+        QFETCH(QString, image);
+        QFETCH(QString, shownImage);
+        WebSnippetData data;
+        data.setSnippet({ QStringLiteral("<i>Site</i>"), QStringLiteral("<img src=x>Title"), QStringLiteral("Text"),
+            QStringLiteral("https://example.org/"), image });
+        auto embed = make(*m_feed, QStringLiteral("components/WebSnippetEmbed.qml"),
+            { { QStringLiteral("webSnippet"), QVariant::fromValue<QObject*>(&data) } });
+        QVERIFY(embed);
+        QCOMPARE(embed->property("imageUrl").toString(), shownImage);
+        auto* item = qobject_cast<QQuickItem*>(embed.get());
+        for (const char* name : { "webSnippetSite", "webSnippetTitle", "webSnippetDescription" }) {
+            QQuickItem* text = items(item, QString::fromLatin1(name)).value(0);
+            QVERIFY(text);
+            QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
+        }
+        QCOMPARE(items(item, QStringLiteral("webSnippetTitle")).value(0)->property("text").toString(),
+            QStringLiteral("<img src=x>Title"));
     }
 
     void withoutAMessageNothingIsAllowed()

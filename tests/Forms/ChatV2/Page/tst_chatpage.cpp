@@ -3,6 +3,7 @@
 // notification rules and texts, muting, drafts, opening chats for other modules, and the
 // one-page-at-a-time rules of the panels.
 
+#include "../../../Support/ThemeTestSupport.h"
 #include "../ChatModelsTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -632,6 +633,32 @@ private Q_SLOTS:
         QTest::keyClick(m_page.get(), Qt::Key_Enter);
         QCOMPARE(editor->toPlainText(), QStringLiteral("hi!"));
         m_page->hide();
+    }
+
+    // Pictures of the page (the list beside an open chat, and the invitation tab), light and
+    // dark, when MAERLUNE_SCREENSHOT_DIR names a folder (scripts/screenshots-chat-page.sh).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        QVERIFY(openAlicesPage());
+        m_page->resize(1200, 720);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
+            list()->setTabActive(ChatListWidget::Tab::All);
+            QVERIFY(open(QStringLiteral("bob")));
+            QTest::qWait(500);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("page.png")));
+            list()->setTabActive(ChatListWidget::Tab::Invitations);
+            QVERIFY(selectRow(QStringLiteral("party")) || selectRow(QStringLiteral("review")));
+            QTest::qWait(300);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("invitation.png")));
+        }
     }
 
     void theCollapsedListIsRememberedAsTheCheckedCollapseButton()
