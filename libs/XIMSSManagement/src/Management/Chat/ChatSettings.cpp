@@ -46,9 +46,8 @@ QString ChatSettings::activeChatsValue(const QMap<QString, ChatType>& chats)
 {
     QDomDocument document;
     QDomElement root = document.createElement(ActiveChatsName);
-    if (chats.isEmpty()) {
-        document.appendChild(document.createTextNode(QStringLiteral("default")));
-    }
+    // No active chats is the empty element: a text before the root would not be a well-formed
+    // document, which the preference store refuses, and the last chat could never be removed.
     for (auto it = chats.constBegin(); it != chats.constEnd(); ++it) {
         QDomElement item = document.createElement(QStringLiteral("subKey"));
         item.setAttribute(QStringLiteral("key"), it.key());

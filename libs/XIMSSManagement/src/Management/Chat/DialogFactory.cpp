@@ -141,7 +141,8 @@ QSharedPointer<Dialog> GroupDialogFactory::createRoom(
     if (!agentGiven(agent) || !peerGiven(peer)) {
         return {};
     }
-    auto* dialogs = dynamic_cast<DialogsManager*>(agent->getPluginAtName(XIMSSAgent::pluginName(typeid(DialogsManager))));
+    auto* dialogs
+        = dynamic_cast<DialogsManager*>(agent->getPluginAtName(XIMSSAgent::pluginName(typeid(DialogsManager))));
     if (!dialogs) {
         qWarning() << "Input argument '"
                    << "dialogManager"
@@ -170,8 +171,7 @@ QSharedPointer<Dialog> MultichatDialogFactory::create(const QString& peer, const
     return createHelper(_agent, peer, name);
 }
 
-QSharedPointer<Dialog> MultichatDialogFactory::createHelper(
-    XIMSSAgent* agent, const QString& peer, const QString& name)
+QSharedPointer<Dialog> MultichatDialogFactory::createHelper(XIMSSAgent* agent, const QString& peer, const QString& name)
 {
     return createRoom(agent, ChatType::MultiChat, peer, name);
 }

@@ -32,7 +32,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 
-
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Messenger::ConnectionState;
 using Kestrune::Messenger::Dialog;
@@ -47,7 +46,6 @@ static void initMessengerResources()
 }
 
 namespace {
-
 
 /// The bare address of a peer text ("Name <a@b>" or "a@b/resource" or "a@b"), lower case.
 QString bareAddress(const QString& text)
@@ -100,8 +98,8 @@ DialogsManager::DialogsManager(XIMSSAgent* agent, QObject* parent)
     connect(this, &DialogsManager::finishedNewRead, this, &DialogsManager::syncLocalChanges);
     _settings = QSharedPointer<ChatSettings>::create(_agent);
     _multichatsManager = new MultichatsManager(_agent, _settings, this);
-    connect(_multichatsManager, &MultichatsManager::connectedStateChanged, this,
-        &DialogsManager::onConnectedStateChanged);
+    connect(
+        _multichatsManager, &MultichatsManager::connectedStateChanged, this, &DialogsManager::onConnectedStateChanged);
     if (!_agent) {
         return;
     }
@@ -109,7 +107,8 @@ DialogsManager::DialogsManager(XIMSSAgent* agent, QObject* parent)
         QPointer<PrefSettingsManager> store(prefs);
         connect(prefs, &PrefSettingsManager::readCustomSettingsCompleted, this, [store]() {
             // Copies of what the user sends from other sessions reach this one too.
-            if (store && (!store->contains(QStringLiteral("IMCarbons"))
+            if (store
+                && (!store->contains(QStringLiteral("IMCarbons"))
                     || store->value(QStringLiteral("IMCarbons")) != QLatin1String("YES"))) {
                 store->setValue(QStringLiteral("IMCarbons"), QStringLiteral("YES"), true);
             }
@@ -333,8 +332,8 @@ void DialogsManager::processConnected()
     if (!(int(_agent->modules()) & int(AgentModules::Module::Calls))) {
         const auto info = _agent->getConnectionInfo();
         QPointer<DialogsManager> self(this);
-        _agent->startTransaction(new tran_SignalBind(
-            info ? info->getAgentName() : QString(), false, this, [self](Transaction* t) {
+        _agent->startTransaction(
+            new tran_SignalBind(info ? info->getAgentName() : QString(), false, this, [self](Transaction* t) {
                 const bool success = t->isSuccess();
                 const TransactionErrorInfo info = success ? TransactionErrorInfo() : TransactionErrorInfo(t);
                 onOwnThread(self, [self, success, info]() {

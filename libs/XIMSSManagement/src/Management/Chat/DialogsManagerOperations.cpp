@@ -21,7 +21,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 
-
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Messenger::ConnectionState;
 using Kestrune::Messenger::Dialog;
@@ -121,6 +120,11 @@ void DialogsManager::syncLocalChanges(QSharedPointer<Dialog> d)
     if (!d || !_enabled || !_agent) {
         return;
     }
+    if (_agent->state() != XIMSSAgent::Authorized) {
+        // A reading that ended at once because the account is offline: the notes wait for
+        // the reading of the next connection rather than fail now.
+        return;
+    }
     const auto pending = _notesTable->selectObjectState(d->getPeerName(), Kestrune::Environment::osNew);
     if (_notesTable->isError()) {
         Q_EMIT error(createNotificationError(DBErrorInfo(_notesTable->lastError())));
@@ -191,14 +195,14 @@ void DialogsManager::onAttributesReadFinish(
                                         attributes.value(QStringLiteral("chatType")));
     }
     const QString subject = attributes.value(QStringLiteral("subject"));
-    const int hidden = attributes.contains(QStringLiteral("hidden"))
-        ? attributes.value(QStringLiteral("hidden")).toInt()
-        : -1;
+    const int hidden
+        = attributes.contains(QStringLiteral("hidden")) ? attributes.value(QStringLiteral("hidden")).toInt() : -1;
     DialogPointer found = dialog(chatName);
     if (!found) {
         if (type == ChatType::Unknown) {
-            found = chatName.startsWith(QLatin1String("chatgroup-")) ? GroupDialogFactory(_agent).create(chatName, subject)
-                                                                     : OnlyHistoryDialogFactory().create(chatName, QString());
+            found = chatName.startsWith(QLatin1String("chatgroup-"))
+                ? GroupDialogFactory(_agent).create(chatName, subject)
+                : OnlyHistoryDialogFactory().create(chatName, QString());
         } else {
             QString displayName = subject;
             if (type == ChatType::Chat) {
@@ -242,14 +246,15 @@ void DialogsManager::updateChatParamsAttributes(DialogPointer dialog, bool hidde
 void DialogsManager::updateChatTypeAttribute(DialogPointer dialog, ChatType type)
 {
     QMutexLocker locker(&_lock);
-    LibAssertion::Assert(type != ChatType::Unknown, "type != ChatType::Unknown", "ChatType can not be Unknown!",
-        LIBASSERTION_LOCATION);
+    LibAssertion::Assert(
+        type != ChatType::Unknown, "type != ChatType::Unknown", "ChatType can not be Unknown!", LIBASSERTION_LOCATION);
     if (!dialog || !_agent) {
         return;
     }
-    _agent->startTransaction(new Kestrune::Storage::tran_FileAttrWrite(Chat::Helpers::chatLogPath(dialog->getPeerName()),
-        QList<QPair<QString, QString>> { { QStringLiteral("chatType"), Dialog::chatTypeToString(type) } }, nullptr,
-        {}));
+    _agent->startTransaction(
+        new Kestrune::Storage::tran_FileAttrWrite(Chat::Helpers::chatLogPath(dialog->getPeerName()),
+            QList<QPair<QString, QString>> { { QStringLiteral("chatType"), Dialog::chatTypeToString(type) } }, nullptr,
+            {}));
 }
 
 void DialogsManager::setChatHidden(DialogPointer dialog, bool hidden)
@@ -382,10 +387,10 @@ DialogsManager::DialogPointer DialogsManager::updateDialogType(DialogPointer dia
         return {};
     }
     if (_agent) {
-        _agent->startTransaction(new Kestrune::Storage::tran_FileAttrWrite(
-            Chat::Helpers::chatLogPath(rebuilt->getPeerName()),
-            QList<QPair<QString, QString>> { { QStringLiteral("chatType"), Dialog::chatTypeToString(type) } },
-            nullptr, {}));
+        _agent->startTransaction(
+            new Kestrune::Storage::tran_FileAttrWrite(Chat::Helpers::chatLogPath(rebuilt->getPeerName()),
+                QList<QPair<QString, QString>> { { QStringLiteral("chatType"), Dialog::chatTypeToString(type) } },
+                nullptr, {}));
     }
     Q_EMIT dialogAdded(rebuilt, true);
     _settings->addActiveChat(rebuilt);
@@ -468,21 +473,20 @@ void DialogsManager::deleteDialogHistory(DialogPointer dialog)
             if (member->peerString() == user
                 && member->affiliation() == Kestrune::Environment::MultichatAffiliation::Owner) {
                 QPointer<DialogsManager> self(this);
-                _agent->startTransaction(
-                    new tran_RemoveServerChats(room->getPeerName(), this, [self](Transaction* t) {
-                        auto* removal = dynamic_cast<tran_RemoveServerChats*>(t);
-                        if (!removal) {
-                            return;
+                _agent->startTransaction(new tran_RemoveServerChats(room->getPeerName(), this, [self](Transaction* t) {
+                    auto* removal = dynamic_cast<tran_RemoveServerChats*>(t);
+                    if (!removal) {
+                        return;
+                    }
+                    const QString peer = removal->peer();
+                    const bool success = t->isSuccess();
+                    const TransactionErrorInfo info = success ? TransactionErrorInfo() : TransactionErrorInfo(t);
+                    onOwnThread(self, [self, peer, success, info]() {
+                        if (self) {
+                            self->onRemoveServerFile(peer, success, info);
                         }
-                        const QString peer = removal->peer();
-                        const bool success = t->isSuccess();
-                        const TransactionErrorInfo info = success ? TransactionErrorInfo() : TransactionErrorInfo(t);
-                        onOwnThread(self, [self, peer, success, info]() {
-                            if (self) {
-                                self->onRemoveServerFile(peer, success, info);
-                            }
-                        });
-                    }));
+                    });
+                }));
                 break;
             }
         }

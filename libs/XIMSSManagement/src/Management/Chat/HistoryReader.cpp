@@ -28,8 +28,8 @@ const QByteArray LineBreak = QByteArrayLiteral("\r\n");
 
 const QRegularExpression& recordExpression()
 {
-    static const QRegularExpression expression(QStringLiteral(
-        "(?<timestamp>\\d{8}T\\d{6})\\t(?<direction><|>)\\t(?<username>\\t|.*){0,1}\\t(?<text>.*)"));
+    static const QRegularExpression expression(
+        QStringLiteral("(?<timestamp>\\d{8}T\\d{6})\\t(?<direction><|>)\\t(?<username>\\t|.*){0,1}\\t(?<text>.*)"));
     return expression;
 }
 

@@ -268,8 +268,8 @@ void MultichatsManager::processPresenceMsg(QSharedPointer<Multichat> room, QShar
     if (presence->type() == QLatin1String("error")) {
         room->setConnected(ConnectionState::Failed);
         Q_EMIT connectedStateChanged(room);
-        const NotificationError notice(tr("Can`t connect to %1").arg(room->getPeerName()),
-            tr("Error: %1").arg(presence->errorType()));
+        const NotificationError notice(
+            tr("Can`t connect to %1").arg(room->getPeerName()), tr("Error: %1").arg(presence->errorType()));
         qWarning().noquote() << notice.header() << notice.text();
         Q_EMIT error(notice);
         return;

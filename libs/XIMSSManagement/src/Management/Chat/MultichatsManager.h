@@ -43,7 +43,8 @@ public:
     void invite(QSharedPointer<Kestrune::Messenger::Multichat> room, QSharedPointer<Peer> peer);
     void invite(QSharedPointer<Kestrune::Messenger::Multichat> room, const QString& peer);
 
-    void processPresenceMsg(QSharedPointer<Kestrune::Messenger::Multichat> room, QSharedPointer<InMsg_Presence> presence);
+    void processPresenceMsg(
+        QSharedPointer<Kestrune::Messenger::Multichat> room, QSharedPointer<InMsg_Presence> presence);
     void processMultichatInfo(QSharedPointer<InMsg_IqRead> reply);
     void onInternalTransactionFinish(Transaction* transaction);
     QString transactionToTrString(Transaction* transaction) const;

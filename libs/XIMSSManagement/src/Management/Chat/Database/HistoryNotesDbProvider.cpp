@@ -81,7 +81,8 @@ HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectSkipedNotes(const Q
 HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectObjectState(const QString& peer, int objectState) const
 {
     return execMultiSelect(
-        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? AND \"ObjectState\" = ?;")), { peer, objectState });
+        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? AND \"ObjectState\" = ? ORDER BY \"IID\" DESC;")),
+        { peer, objectState });
 }
 
 bool HistoryNotesDbProvider::deleteDialogHistory(const QString& peer)
@@ -94,16 +95,18 @@ QSqlQuery HistoryNotesDbProvider::selectRow(
     const QString& peer, const QString& text, int iid, Qt::SortOrder order) const
 {
     const bool ascending = order == Qt::AscendingOrder;
-    QString sql = QStringLiteral("SELECT n.\"IID\", n.\"DateTime\", n.\"Text\", "
-                                 "(SELECT count(*) FROM \"HistoryHotes\" c WHERE c.\"Peer\" = n.\"Peer\" "
-                                 "AND c.\"IID\" > n.\"IID\") FROM \"HistoryHotes\" n WHERE n.\"Peer\" = ? AND n.\"IID\" ");
+    QString sql
+        = QStringLiteral("SELECT n.\"IID\", n.\"DateTime\", n.\"Text\", "
+                         "(SELECT count(*) FROM \"HistoryHotes\" c WHERE c.\"Peer\" = n.\"Peer\" "
+                         "AND c.\"IID\" > n.\"IID\") FROM \"HistoryHotes\" n WHERE n.\"Peer\" = ? AND n.\"IID\" ");
     sql += ascending ? QStringLiteral("> ?") : QStringLiteral("< ?");
     QList<QVariant> values { peer, iid };
     if (!text.isEmpty()) {
         sql += QStringLiteral(" AND n.\"Text\" LIKE ?");
         values << QVariant(QString(QLatin1Char('%') + text + QLatin1Char('%')));
     }
-    sql += ascending ? QStringLiteral(" ORDER BY n.\"IID\" ASC LIMIT 1;") : QStringLiteral(" ORDER BY n.\"IID\" DESC LIMIT 1;");
+    sql += ascending ? QStringLiteral(" ORDER BY n.\"IID\" ASC LIMIT 1;")
+                     : QStringLiteral(" ORDER BY n.\"IID\" DESC LIMIT 1;");
     QSqlQuery query(database());
     query.prepare(sql);
     for (const QVariant& value : values) {

@@ -25,7 +25,8 @@ public:
     Pointer selectLastNote(const QString& peer) const;
     /// The peer's notes not yet met in the server's history file, oldest first.
     Vector selectSkipedNotes(const QString& peer) const;
-    /// The peer's notes in @p objectState (no order).
+    /// The peer's notes in @p objectState, oldest first: the replay sends them in the order
+    /// the user wrote them.
     Vector selectObjectState(const QString& peer, int objectState) const;
     bool deleteDialogHistory(const QString& peer);
     /// The searcher's window: at most one row (IID, DateTime, Text, its index in IID-descending

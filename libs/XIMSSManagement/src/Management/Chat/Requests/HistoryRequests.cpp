@@ -75,8 +75,8 @@ void tran_ReadFile::processInMessageCore(QSharedPointer<InMessageBase> message)
 namespace Kestrune::Storage {
 
 tran_ChatAttrRead::tran_ChatAttrRead(const QString& chatName, QObject* receiver, FinishCallback onFinished)
-    : tran_FileAttrRead(Chat::Helpers::chatLogPath(chatName), { QStringLiteral("chatType"), QStringLiteral("chatParams") },
-        {}, receiver, std::move(onFinished))
+    : tran_FileAttrRead(Chat::Helpers::chatLogPath(chatName),
+        { QStringLiteral("chatType"), QStringLiteral("chatParams") }, {}, receiver, std::move(onFinished))
     , m_chatName(chatName)
 {
 }

@@ -21,8 +21,7 @@ tran_SendIM::OutMsg_SendIM::OutMsg_SendIM(const QString& peer, const QString& te
 void tran_SendIM::OutMsg_SendIM::applyToXML(XMLNode element) const
 {
     AttributeRequest::addAttribute(element, "peer", m_peer);
-    AttributeRequest::addAttribute(
-        element, "type", m_groupChat ? QStringLiteral("groupchat") : QStringLiteral("chat"));
+    AttributeRequest::addAttribute(element, "type", m_groupChat ? QStringLiteral("groupchat") : QStringLiteral("chat"));
     AttributeRequest::addTextChild(element, "body", m_text);
 }
 

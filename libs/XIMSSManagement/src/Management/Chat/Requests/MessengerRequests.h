@@ -44,8 +44,8 @@ public:
 class tran_KickNotMember : public tran_SendIM
 {
 public:
-    tran_KickNotMember(const QString& room, const QString& address, QObject* receiver,
-        std::function<void(Transaction*)> callback);
+    tran_KickNotMember(
+        const QString& room, const QString& address, QObject* receiver, std::function<void(Transaction*)> callback);
 };
 
 /// "sendIM" of a typing state: "peer", "type" = "groupchat" only for a room, and one empty
@@ -84,8 +84,8 @@ public:
         QString m_subject;
     };
 
-    tran_SetChatSubject(const QString& peer, const QString& subject, QObject* receiver,
-        std::function<void(Transaction*)> callback);
+    tran_SetChatSubject(
+        const QString& peer, const QString& subject, QObject* receiver, std::function<void(Transaction*)> callback);
 };
 
 /// "iqSend" (High) taking a member's membership away: an admin query with the member's

@@ -75,8 +75,8 @@ public:
         QSharedPointer<Kestrune::Messenger::Multichat> m_room;
         QString m_clientId;
     };
-    tran_LeaveChatgroup(QSharedPointer<Kestrune::Messenger::Multichat> room, const QString& clientId,
-        QObject* receiver, std::function<void(Transaction*)> callback);
+    tran_LeaveChatgroup(QSharedPointer<Kestrune::Messenger::Multichat> room, const QString& clientId, QObject* receiver,
+        std::function<void(Transaction*)> callback);
     QSharedPointer<Kestrune::Messenger::Multichat> room() const { return m_room; }
 
 private:
@@ -96,6 +96,6 @@ public:
         QString m_room;
         QString m_invitee;
     };
-    tran_InviteToChat(QSharedPointer<Kestrune::Messenger::Multichat> room, QSharedPointer<Peer> peer,
-        QObject* receiver, std::function<void(Transaction*)> callback);
+    tran_InviteToChat(QSharedPointer<Kestrune::Messenger::Multichat> room, QSharedPointer<Peer> peer, QObject* receiver,
+        std::function<void(Transaction*)> callback);
 };
