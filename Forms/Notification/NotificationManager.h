@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Calendar/CalendarEvent.h"
-#include "Chat/DialogHistoryNote.h"
+#include "Chat/Dialog.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "EnvironmentInfo/GenericInfo.h"

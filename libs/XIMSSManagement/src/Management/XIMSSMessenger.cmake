@@ -24,6 +24,6 @@ maerlune_core_library(XIMSSMessenger
         Chat/HistoryReader.h Chat/HistoryReader.cpp
         Chat/MultichatsManager.h Chat/MultichatsManager.cpp
         Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogsManagerOperations.cpp
-    PUBLIC Qt5::Sql XIMSSAccounts XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
-    PRIVATE Qt5::Xml XIMSSStorage XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
+    PUBLIC Qt5::Sql XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
+    PRIVATE Qt5::Xml XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
     RESOURCES Chat/Resources/MessengerDatabase.qrc)

@@ -78,12 +78,13 @@ public:
     /// The dialog's history has been read in this connection.
     bool waitSynchronised(const QSharedPointer<Dialog>& dialog) const
     {
-        return dialog && QTest::qWaitFor(
-                   [&]() {
-                       const auto current = dialogs->dialog(dialog->getPeerName());
-                       return current && current->isSyncHistory() && !dialogs->historyReader(current);
-                   },
-                   10000);
+        return dialog
+            && QTest::qWaitFor(
+                [&]() {
+                    const auto current = dialogs->dialog(dialog->getPeerName());
+                    return current && current->isSyncHistory() && !dialogs->historyReader(current);
+                },
+                10000);
     }
 
     QString login;
@@ -110,9 +111,8 @@ class TestDialogsManager : public QObject
     QByteArray serverFile(const QString& login, const QString& path)
     {
         QByteArray data;
-        m_server.server.withState([&](XimssTest::ServerState& state) {
-            data = state.findAccount(login)->files.value(path).contents();
-        });
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { data = state.findAccount(login)->files.value(path).contents(); });
         return data;
     }
     void putServerFile(const QString& login, const QString& path, const QByteArray& data, const QString& chatType)
@@ -134,7 +134,8 @@ class TestDialogsManager : public QObject
                 bool bound = false;
                 m_server.server.withState([&](XimssTest::ServerState& state) {
                     const XimssTest::Session* session = state.findLiveSession(id);
-                    bound = session && session->options.value(QStringLiteral("messengerReadIM")) == QLatin1String("yes");
+                    bound
+                        = session && session->options.value(QStringLiteral("messengerReadIM")) == QLatin1String("yes");
                 });
                 return bound;
             },
@@ -176,8 +177,8 @@ private Q_SLOTS:
     {
         // A chat of each kind on the server: typed, a group chat without type, history only.
         putServerFile(QStringLiteral("alice"), historyPath(address("bob")),
-            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QStringLiteral("Bob <bob@example.test>"),
-                QStringLiteral("hi")),
+            XimssTest::historyRecord(
+                QDateTime::currentDateTimeUtc(), false, QStringLiteral("Bob <bob@example.test>"), QStringLiteral("hi")),
             QStringLiteral("chat"));
         putServerFile(QStringLiteral("alice"), historyPath(QStringLiteral("chatgroup-team@example.test")),
             XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), true, QString(), QStringLiteral("team")),
@@ -241,8 +242,9 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Peer, Type FROM Dialogs ORDER BY Peer")),
             (QStringList { QStringLiteral("bob@example.test|0"), QStringLiteral("chatgroup-team@example.test|1"),
                 QStringLiteral("old@example.test|-1") }));
-        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Peer, Text, Direction, Sender FROM HistoryHotes "
-                                                                  "WHERE Peer = 'bob@example.test'")),
+        QTRY_COMPARE(rows(QStringLiteral("alice"),
+                         QStringLiteral("SELECT Peer, Text, Direction, Sender FROM HistoryHotes "
+                                        "WHERE Peer = 'bob@example.test'")),
             QStringList { QStringLiteral("bob@example.test|hi|0|bob@example.test") });
     }
 
@@ -379,7 +381,8 @@ private Q_SLOTS:
             QCOMPARE(toBob->getLastMessage(), QStringLiteral("and a second"));
             QTest::qWait(200); // nothing goes out while offline
             QVERIFY(sent(QStringLiteral("sendIM")).isEmpty());
-            QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, ObjectState FROM HistoryHotes ORDER BY IID DESC")),
+            QCOMPARE(rows(QStringLiteral("alice"),
+                         QStringLiteral("SELECT Text, ObjectState FROM HistoryHotes ORDER BY IID DESC")),
                 (QStringList { QStringLiteral("  written offline  |1"), QStringLiteral("and a second|1") }));
         }
         // The next start signs in: after the dialog's history has been read, both go, once each.
@@ -402,7 +405,8 @@ private Q_SLOTS:
         const auto nobody = alice->dialogs->startDialog(QStringLiteral("nobody@example.test"), QString());
         QVERIFY(alice->waitSynchronised(nobody));
         QSignalSpy errors(alice->dialogs, &DialogsManager::error);
-        m_server.server.scriptReply(QStringLiteral("sendIM"), XimssTest::ScriptedReply::error(500, QStringLiteral("refused")));
+        m_server.server.scriptReply(
+            QStringLiteral("sendIM"), XimssTest::ScriptedReply::error(500, QStringLiteral("refused")));
         alice->dialogs->sendIM(nobody, QStringLiteral("lost?"));
         QTRY_COMPARE(errors.count(), 1);
         QCOMPARE(errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to send message"));
@@ -417,7 +421,8 @@ private Q_SLOTS:
         int count = 0;
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-10);
         while (file.size() < 25000) {
-            file += XimssTest::historyRecord(start.addSecs(count), count % 3 == 0, QStringLiteral("Bob <bob@example.test>"),
+            file += XimssTest::historyRecord(start.addSecs(count), count % 3 == 0,
+                QStringLiteral("Bob <bob@example.test>"),
                 QStringLiteral("line %1 ").arg(count) + QString(40, QLatin1Char('x')));
             ++count;
         }
@@ -438,8 +443,8 @@ private Q_SLOTS:
         // Every record once, and IID descending is the file's order.
         QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
             QStringList { QString::number(count) });
-        const QStringList texts
-            = rows(QStringLiteral("alice"), QStringLiteral("SELECT substr(Text, 1, 9) FROM HistoryHotes ORDER BY IID DESC"));
+        const QStringList texts = rows(
+            QStringLiteral("alice"), QStringLiteral("SELECT substr(Text, 1, 9) FROM HistoryHotes ORDER BY IID DESC"));
         for (int i = 0; i < count; ++i) {
             QVERIFY2(texts.at(i).startsWith(QStringLiteral("line %1 ").arg(i).left(9)), qPrintable(texts.at(i)));
         }
@@ -474,7 +479,8 @@ private Q_SLOTS:
         toBob->setSyncHistory(false); // as after a new connection
         alice->dialogs->updateHistory(toBob);
         QVERIFY(alice->waitSynchronised(toBob));
-        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, SyncHistory FROM HistoryHotes ORDER BY Text")),
+        QCOMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, SyncHistory FROM HistoryHotes ORDER BY Text")),
             (QStringList { QStringLiteral("from another client|1"), QStringLiteral("seen live|1") }));
     }
 
@@ -483,14 +489,17 @@ private Q_SLOTS:
         auto alice = client(QStringLiteral("alice"));
         putServerFile(QStringLiteral("alice"), historyPath(address("bob")),
             XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("old one"))
-                + XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("old two")),
+                + XimssTest::historyRecord(
+                    QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("old two")),
             QStringLiteral("chat"));
         QVERIFY(alice->signIn());
         const auto bob = alice->waitDialog(address("bob"));
         QVERIFY(bob && alice->waitSynchronised(bob));
-        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")), QStringList { "2" });
+        QTRY_COMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")), QStringList { "2" });
         putServerFile(QStringLiteral("alice"), historyPath(address("bob")),
-            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("new")), QString());
+            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("new")),
+            QString());
         bob->setSyncHistory(false);
         alice->dialogs->updateHistory(bob);
         QVERIFY(alice->waitSynchronised(bob));
@@ -512,7 +521,8 @@ private Q_SLOTS:
             m_server.server.withState([&](XimssTest::ServerState& state) {
                 const XimssTest::Account* account = state.findAccount(QStringLiteral("alice"));
                 made = account->files.contains(historyPath(address("carol")))
-                    && account->chatFileAttributes.value(historyPath(address("carol"))).value(QStringLiteral("chatType"))
+                    && account->chatFileAttributes.value(historyPath(address("carol")))
+                            .value(QStringLiteral("chatType"))
                         == QLatin1String("chat");
             });
             return made;
@@ -564,13 +574,15 @@ private Q_SLOTS:
         QVERIFY(!alice->dialogs->dialog(QStringLiteral("someone@example.test")));
         QVERIFY(!alice->dialogs->isDialogActive(chat));
         const QString where = QStringLiteral(" WHERE Peer = 'someone@example.test'");
-        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM Dialogs") + where), QStringList { "0" });
+        QCOMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM Dialogs") + where), QStringList { "0" });
         QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes") + where),
             QStringList { "0" });
         QTRY_VERIFY([&]() {
             bool gone = false;
             m_server.server.withState([&](XimssTest::ServerState& state) {
-                gone = !state.findAccount(QStringLiteral("alice"))->files.contains(historyPath(QStringLiteral("someone@example.test")));
+                gone = !state.findAccount(QStringLiteral("alice"))
+                            ->files.contains(historyPath(QStringLiteral("someone@example.test")));
             });
             return gone;
         }());

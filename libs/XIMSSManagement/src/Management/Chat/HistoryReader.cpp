@@ -565,7 +565,7 @@ HistoryReader::NotePointer HistoryReader::generateHistoryNote(
     if (fromMe) {
         note->setSender(userName);
     } else {
-        QString name = unquoted(match.captured(QStringLiteral("username")));
+        QString name = unquoted(match.captured(QStringLiteral("username")).trimmed());
         const int open = name.indexOf(QLatin1Char('<'));
         if (open >= 0) {
             name = name.mid(open + 1, name.size() - open - 2).trimmed();

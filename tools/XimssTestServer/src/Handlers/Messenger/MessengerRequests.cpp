@@ -96,9 +96,11 @@ void sendIM(const RequestHandler& previous, RequestContext& context)
     if (body) {
         message.addChild(XmlElement(QStringLiteral("body")).setText(body->text()));
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        appendHistory(*sender, targetAddress, historyRecord(now, true, QString(), body->text()), QStringLiteral("chat"));
-        const QString author = sender->realName.isEmpty() ? senderAddress
-                                                          : QStringLiteral("%1 <%2>").arg(sender->realName, senderAddress);
+        appendHistory(
+            *sender, targetAddress, historyRecord(now, true, QString(), body->text()), QStringLiteral("chat"));
+        const QString author = sender->realName.isEmpty()
+            ? senderAddress
+            : QStringLiteral("%1 <%2>").arg(sender->realName, senderAddress);
         appendHistory(*target, senderAddress, historyRecord(now, false, author, body->text()), QStringLiteral("chat"));
     }
     for (Session* session : readingSessions(state, target->login)) {
