@@ -3,7 +3,8 @@
 # resources in ":/dbupdate"), the DialogsManager plug-in with its message traffic, offline
 # replay, server chat list and history readers, the multi-user rooms (MultichatsManager),
 # the chat settings kept as server preferences, the dialog factories, and the messenger's
-# requests (sendIM, typing states, subjects, room presence, kicks, room destruction).
+# requests (sendIM, typing states, subjects, room presence, kicks, room destruction), the chat
+# history model of a dialog's notes and the search in a dialog's history.
 #
 # It sits above the file storage core, whose offline-capable remove deletes a chat's history
 # file on the server.
@@ -24,6 +25,8 @@ maerlune_core_library(XIMSSMessenger
         Chat/HistoryReader.h Chat/HistoryReader.cpp
         Chat/MultichatsManager.h Chat/MultichatsManager.cpp
         Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogsManagerOperations.cpp
+        Chat/ChatHistoryModel.h Chat/ChatHistoryModel.cpp
+        Chat/DialogSearcher.h Chat/DialogSearcher.cpp
     PUBLIC Qt5::Sql XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
-    PRIVATE Qt5::Xml XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
+    PRIVATE Qt5::Gui Qt5::Xml XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
     RESOURCES Chat/Resources/MessengerDatabase.qrc)

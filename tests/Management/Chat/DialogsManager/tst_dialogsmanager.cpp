@@ -9,6 +9,8 @@
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
+#include "Chat/MultichatsManager.h"
+#include "Chat/Requests/MessengerRequests.h"
 #include "Storage/StorageManager.h"
 
 #include <XimssTestServer/MessengerHistory.h>
@@ -583,6 +585,98 @@ private Q_SLOTS:
             m_server.server.withState([&](XimssTest::ServerState& state) {
                 gone = !state.findAccount(QStringLiteral("alice"))
                             ->files.contains(historyPath(QStringLiteral("someone@example.test")));
+            });
+            return gone;
+        }());
+    }
+
+    void aRoomIsJoinedTalkedInRenamedAndEnded()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        auto carol = client(QStringLiteral("carol"));
+        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
+            QVERIFY(each->signIn());
+            QVERIFY(waitBound(*each));
+        }
+        const QString address = QStringLiteral("team@conference.example.test");
+        const auto aliceRoom = alice->dialogs->startMultiChat(address, QStringLiteral("Team")).dynamicCast<Multichat>();
+        QVERIFY(aliceRoom);
+        QCOMPARE(aliceRoom->connectedId(), QStringLiteral("Alice Example <alice@example.test>"));
+        QTRY_VERIFY(aliceRoom->isConnected() == ConnectionState::Connected); // the room echoed her presence
+        const auto bobRoom = bob->dialogs->startMultiChat(address, QString()).dynamicCast<Multichat>();
+        QVERIFY(bobRoom);
+        QCOMPARE(bobRoom->getDisplayName(), QStringLiteral("team")); // from the address
+        QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Connected);
+        const auto members = [](const QSharedPointer<Multichat>& room) {
+            QStringList peers;
+            for (const auto& member : room->participants()) {
+                peers << member->peerString();
+            }
+            peers.sort();
+            return peers;
+        };
+        QTRY_COMPARE(members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test" }));
+        QTRY_COMPARE(members(bobRoom), (QStringList { "alice@example.test", "bob@example.test" }));
+        QVERIFY(alice->waitSynchronised(aliceRoom));
+        QVERIFY(bob->waitSynchronised(bobRoom));
+
+        // A message goes to every member; the sender's own copy is dropped as the room's echo.
+        QSignalSpy aliceNew(alice->dialogs, &DialogsManager::dialogNewMessage);
+        QSignalSpy bobNew(bob->dialogs, &DialogsManager::dialogNewMessage);
+        bob->dialogs->sendIM(bobRoom, QStringLiteral("hello room"));
+        QTRY_COMPARE(aliceNew.count(), 1);
+        const auto note = aliceNew.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first();
+        QCOMPARE(note->getSender(), QStringLiteral("Bob Example <bob@example.test>"));
+        QVERIFY(!note->getFromMe());
+        QTRY_COMPARE(
+            rows(QStringLiteral("bob"), QStringLiteral("SELECT ObjectState FROM HistoryHotes")), QStringList { "5" });
+        QTRY_COMPARE(bobRoom->skipSendNotesSize(), 0);
+        QCOMPARE(bobNew.count(), 1); // his own, once
+        // Read again, the file's own line and the room's copy of it give one note.
+        bobRoom->setSyncHistory(false);
+        bob->dialogs->updateHistory(bobRoom);
+        QVERIFY(bob->waitSynchronised(bobRoom));
+        QCOMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT Text, Direction FROM HistoryHotes")),
+            QStringList { "hello room|1" });
+
+        // The subject renames the room for everyone.
+        alice->dialogs->updateDialogSubject(aliceRoom, QStringLiteral("Plans <b>"));
+        QTRY_COMPARE(bob->dialogs->dialog(address)->getDisplayName(), QStringLiteral("Plans <b>"));
+
+        // A mediated invitation, accepted: carol is the third member.
+        QSignalSpy invites(carol->dialogs, &DialogsManager::chatInvite);
+        alice->dialogs->multichatManager()->invite(aliceRoom, QStringLiteral("carol@example.test"));
+        QTRY_COMPARE(invites.count(), 1);
+        QCOMPARE(invites.first().at(0).toString(), address);
+        QCOMPARE(invites.first().at(1).toString(), QStringLiteral("alice@example.test"));
+        QVERIFY(!carol->dialogs->dialog(address)); // an invitation makes no dialog
+        QVERIFY(carol->dialogs->startGroupChat(address));
+        // A room of the conference service is a multichat: the active chats say so, and the
+        // dialog is made again in that kind.
+        const auto carolRoom = [&]() { return carol->dialogs->dialog(address).dynamicCast<Multichat>(); };
+        QTRY_VERIFY(carolRoom() && carolRoom()->isConnected() == ConnectionState::Connected);
+        QCOMPARE(carolRoom()->getType(), ChatType::MultiChat);
+        QTRY_COMPARE(
+            members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test", "carol@example.test" }));
+
+        // The owner takes carol out of the room.
+        alice->agent->startTransaction(new tran_KickMember(address, carolRoom()->connectedId()));
+        QTRY_VERIFY(carolRoom()->isConnected() == ConnectionState::Disconnected);
+        QTRY_COMPARE(members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test" }));
+
+        // Deleting the room she owns destroys it: bob is told.
+        QSignalSpy info(bob->dialogs, &DialogsManager::genericInfo);
+        alice->dialogs->deleteDialogHistory(aliceRoom);
+        QTRY_COMPARE(info.count(), 1);
+        QCOMPARE(info.first().at(0).value<GenericInfo>().header(), QStringLiteral("Groupchat has been removed"));
+        QTRY_VERIFY([&]() {
+            bool gone = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                gone = !state.messengerRooms.contains(address)
+                    && !state.findAccount(QStringLiteral("alice"))->files.contains(historyPath(address));
             });
             return gone;
         }());

@@ -14,8 +14,8 @@
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
@@ -181,14 +181,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("text");
         QTest::newRow("own, quoted, line break")
-            << "20240131T235959\t>\t\t\"Hello\\eworld\"" << true << true << "alice@x" << "Hello\nworld";
+            << "20240131T235959\t>\t\t\"Hello\\eworld\"" << true << true << "alice@x"
+            << "Hello\nworld";
         QTest::newRow("display name and address")
-            << "20240131T235959\t<\t\"Bob B\" <bob@x> \t\"say \\\"hi\\\"\"" << true << false << "bob@x" << "say \"hi\"";
+            << "20240131T235959\t<\t\"Bob B\" <bob@x> \t\"say \\\"hi\\\"\"" << true << false << "bob@x"
+            << "say \"hi\"";
         QTest::newRow("no user name: the peer") << "20240131T235959\t<\t\tplain" << true << false << "peer@x"
                                                 << "plain";
         QTest::newRow("a tab in the text goes to the user name")
-            << "20240131T235959\t<\tbob@x\tone\ttwo" << true << false << "bob@x\tone" << "two";
-        QTest::newRow("no time stamp") << "yesterday\t<\tbob@x\ttext" << false << false << "" << "";
+            << "20240131T235959\t<\tbob@x\tone\ttwo" << true << false << "bob@x\tone"
+            << "two";
+        QTest::newRow("no time stamp") << "yesterday\t<\tbob@x\ttext" << false << false << ""
+                                       << "";
     }
     void historyRecordsBecomeNotes()
     {
@@ -197,7 +201,8 @@ private Q_SLOTS:
         QFETCH(bool, fromMe);
         QFETCH(QString, sender);
         QFETCH(QString, text);
-        const auto made = HistoryReader::generateHistoryNote(record, QStringLiteral("alice@x"), QStringLiteral("peer@x"));
+        const auto made
+            = HistoryReader::generateHistoryNote(record, QStringLiteral("alice@x"), QStringLiteral("peer@x"));
         QCOMPARE(!made.isNull(), parses);
         if (!made) {
             return;
@@ -228,43 +233,46 @@ private Q_SLOTS:
         QTest::addColumn<QSharedPointer<Transaction>>("request");
         QTest::addColumn<QString>("xml");
         const auto make = [](Transaction* t) { return QSharedPointer<Transaction>(t); };
-        QTest::newRow("message") << make(new tran_SendIM(QStringLiteral("b&<@x"), QStringLiteral("1 < 2 & 3"), false,
-            nullptr, {}))
+        QTest::newRow("message") << make(
+            new tran_SendIM(QStringLiteral("b&<@x"), QStringLiteral("1 < 2 & 3"), false, nullptr, {}))
                                  << "<sendIM id=\"@ID@\" peer=\"b&amp;&lt;@x\" type=\"chat\"><body>1 &lt; 2 &amp; "
                                     "3</body></sendIM>";
-        QTest::newRow("room message") << make(new tran_SendIM(QStringLiteral("r@c"), QStringLiteral("hi"), true, nullptr, {}))
-                                      << "<sendIM id=\"@ID@\" peer=\"r@c\" type=\"groupchat\"><body>hi</body></sendIM>";
-        QTest::newRow("decline") << make(new tran_KickNotMember(QStringLiteral("r@c"), QStringLiteral("d@x"), nullptr, {}))
+        QTest::newRow("room message") << make(new tran_SendIM(QStringLiteral("r@c"), QStringLiteral("hi"), true,
+            nullptr, {})) << "<sendIM id=\"@ID@\" peer=\"r@c\" type=\"groupchat\"><body>hi</body></sendIM>";
+        QTest::newRow("decline") << make(
+            new tran_KickNotMember(QStringLiteral("r@c"), QStringLiteral("d@x"), nullptr, {}))
                                  << "<sendIM id=\"@ID@\" peer=\"r@c\" type=\"groupchat\"><body>#cmd: decline "
                                     "&quot;d@x&quot;</body></sendIM>";
         QTest::newRow("typing") << make(new tran_SendIMState(QStringLiteral("b@x"), ImState::Composing, false))
                                 << "<sendIM id=\"@ID@\" peer=\"b@x\"><composing/></sendIM>";
         QTest::newRow("other state") << make(new tran_SendIMState(QStringLiteral("b@x"), ImState(9), true))
                                      << "<sendIM id=\"@ID@\" peer=\"b@x\" type=\"groupchat\"><paused/></sendIM>";
-        QTest::newRow("subject") << make(new tran_SetChatSubject(QStringLiteral("r@c"), QStringLiteral("Plans"), nullptr, {}))
-                                 << "<sendIM id=\"@ID@\" peer=\"r@c\" type=\"groupchat\"><subject>Plans</subject></sendIM>";
+        QTest::newRow("subject") << make(new tran_SetChatSubject(QStringLiteral("r@c"), QStringLiteral("Plans"),
+            nullptr, {})) << "<sendIM id=\"@ID@\" peer=\"r@c\" type=\"groupchat\"><subject>Plans</subject></sendIM>";
         QTest::newRow("kick") << make(new tran_KickMember(QStringLiteral("r@c"), QStringLiteral("Dave \"D\"")))
                               << "<iqSend id=\"@ID@\" iqid=\"@ID@\" peer=\"r@c\" type=\"set\"><query "
                                  "xmlns=\"http://jabber.org/protocol/muc#admin\"><item nick=\"Dave &quot;D&quot;\" "
                                  "affiliation=\"none\"/></query></iqSend>";
-        QTest::newRow("destroy") << make(new tran_RemoveServerChats(QStringLiteral("r@c"), nullptr, {}))
-                                 << "<iqSend id=\"@ID@\" peer=\"r@c\" iqid=\"@ID@\" type=\"set\"><query "
-                                    "xmlns=\"http://jabber.org/protocol/muc#owner\"><destroy xmlns=\"\"/></query></iqSend>";
+        QTest::newRow("destroy")
+            << make(new tran_RemoveServerChats(QStringLiteral("r@c"), nullptr, {}))
+            << "<iqSend id=\"@ID@\" peer=\"r@c\" iqid=\"@ID@\" type=\"set\"><query "
+               "xmlns=\"http://jabber.org/protocol/muc#owner\"><destroy xmlns=\"\"/></query></iqSend>";
         auto room = QSharedPointer<Multichat>::create(ChatType::MultiChat, QStringLiteral("r@c"), QString());
-        QTest::newRow("leave presence") << make(new tran_SetChatStatus(room, XIMSS::PeerStatus::Offline, QString(), nullptr, {}))
-                                        << "<presenceSet id=\"@ID@\" peer=\"r@c\" clientID=\"\" type=\"unavailable\"/>";
-        QTest::newRow("join presence") << make(new tran_SetChatStatus(room, XIMSS::PeerStatus::Mobile,
-            QStringLiteral("A <a@x>"), nullptr, {}))
-                                       << "<presenceSet id=\"@ID@\" peer=\"r@c\" clientID=\"A &lt;a@x&gt;\"><presence>online</"
-                                          "presence></presenceSet>";
-        QTest::newRow("invite") << make(new tran_InviteToChat(room, QSharedPointer<Peer>::create(QStringLiteral("zoë@x"),
-            QString()), nullptr, {}))
-                                << "<sendIM id=\"@ID@\" peer=\"r@c\"><x xmlns=\"http://jabber.org/protocol/muc#user\"><invite "
-                                   "to=\"zoë@x\"/></x></sendIM>";
+        QTest::newRow("leave presence") << make(new tran_SetChatStatus(room, XIMSS::PeerStatus::Offline, QString(),
+            nullptr, {})) << "<presenceSet id=\"@ID@\" peer=\"r@c\" clientID=\"\" type=\"unavailable\"/>";
+        QTest::newRow("join presence")
+            << make(new tran_SetChatStatus(room, XIMSS::PeerStatus::Mobile, QStringLiteral("A <a@x>"), nullptr, {}))
+            << "<presenceSet id=\"@ID@\" peer=\"r@c\" clientID=\"A &lt;a@x&gt;\"><presence>online</"
+               "presence></presenceSet>";
+        QTest::newRow("invite")
+            << make(new tran_InviteToChat(
+                   room, QSharedPointer<Peer>::create(QStringLiteral("zoë@x"), QString()), nullptr, {}))
+            << "<sendIM id=\"@ID@\" peer=\"r@c\"><x xmlns=\"http://jabber.org/protocol/muc#user\"><invite "
+               "to=\"zoë@x\"/></x></sendIM>";
         QTest::newRow("chat list") << make(new tran_ChatList(QStringLiteral("private/IM"), nullptr, {}))
                                    << "<fileList id=\"@ID@\" directory=\"private/IM\"/>";
-        QTest::newRow("block") << make(new tran_ReadFile(QStringLiteral("private/IM/b@x.log"), 0, 10240, {}, nullptr, {}))
-                               << "<fileRead id=\"@ID@\" fileName=\"private/IM/b@x.log\" position=\"0\" limit=\"10240\"/>";
+        QTest::newRow("block") << make(new tran_ReadFile(QStringLiteral("private/IM/b@x.log"), 0, 10240, {}, nullptr,
+            {})) << "<fileRead id=\"@ID@\" fileName=\"private/IM/b@x.log\" position=\"0\" limit=\"10240\"/>";
     }
     void requestsAsTheyAreWritten()
     {
@@ -273,8 +281,9 @@ private Q_SLOTS:
         const QString id = request->outMessageId();
         QCOMPARE(request->outMessageText(), QString(xml).replace(QStringLiteral("@ID@"), id));
         QCOMPARE(request->priority(),
-            xml.startsWith(QLatin1String("<fileList")) || xml.startsWith(QLatin1String("<fileRead")) ? Transaction::Low
-                                                                                                      : Transaction::High);
+            xml.startsWith(QLatin1String("<fileList")) || xml.startsWith(QLatin1String("<fileRead"))
+                ? Transaction::Low
+                : Transaction::High);
     }
 };
 

@@ -28,6 +28,7 @@
 #include <LibAssertion/Assert.h>
 #include <QDateTime>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMutexLocker>
 #include <QPointer>
@@ -245,6 +246,13 @@ bool DialogsManager::isEnabled() const
 NotificationError DialogsManager::createNotificationError(const DBErrorInfo& info) const
 {
     return NotificationError(tr("Failed DB operation for chats"), info.toQString(), info);
+}
+
+void DialogsManager::reportCantCreateChat()
+{
+    const NotificationError notice(tr("Can`t create chat"), QString());
+    qWarning().noquote() << notice.header();
+    Q_EMIT error(notice);
 }
 
 void DialogsManager::reportDbError(const DBErrorInfo& info)
@@ -543,9 +551,7 @@ bool DialogsManager::processInMessage(QSharedPointer<InMessageBase> message)
     if (const auto readIM = message.dynamicCast<InMsg_ReadIM>()) {
         if (readIM->kind == InMsg_ReadIM::Message && readIM->peer.isEmpty() && !readIM->body.isEmpty()) {
             // No dialog can be made for it.
-            const NotificationError notice(tr("Can`t create chat"), QString());
-            qWarning().noquote() << notice.header();
-            Q_EMIT error(notice);
+            reportCantCreateChat();
             return false;
         }
         onOwnThread(this, [self, readIM]() {
@@ -632,9 +638,7 @@ void DialogsManager::processReadIMMessage(QSharedPointer<InMsg_ReadIM> message)
                               : MultichatDialogFactory(_agent).create(message->peer, QString());
     }
     if (!created) {
-        const NotificationError notice(tr("Can`t create chat"), QString());
-        qWarning().noquote() << notice.header();
-        Q_EMIT error(notice);
+        reportCantCreateChat();
         return;
     }
     insertNewDialog(created, true);
@@ -706,7 +710,10 @@ void DialogsManager::processReadIM(DialogPointer dialog, QSharedPointer<InMsg_Re
     }
     case InMsg_ReadIM::Subject: {
         dialog->setDisplayName(message->subject);
-        AvatarStorage::instance()->resetGroupAvatar(dialog->getPeerName(), dialog->getDisplayName());
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            // The group's picture is drawn again with its new name (pictures need a GUI).
+            AvatarStorage::instance()->resetGroupAvatar(dialog->getPeerName(), dialog->getDisplayName());
+        }
         if (!_dialogsTable || !_dialogsTable->update(dialog)) {
             if (_dialogsTable) {
                 reportDbError(DBErrorInfo(_dialogsTable->lastError()));

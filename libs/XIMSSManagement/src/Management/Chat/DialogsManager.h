@@ -163,6 +163,8 @@ private:
     void removeServerFile(const QString& path);
     void removeReaderOf(DialogPointer dialog);
     void reportDbError(const DBErrorInfo& info);
+    /// The user is told that no dialog could be made ("Can`t create chat").
+    void reportCantCreateChat();
     void connectAddressBooks();
     /// The contact record of @p address: the stored one, or one named by the address itself.
     QSharedPointer<Peer> lookUpPeer(const QString& address) const;

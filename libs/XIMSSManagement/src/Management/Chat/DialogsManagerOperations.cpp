@@ -212,9 +212,7 @@ void DialogsManager::onAttributesReadFinish(
             found = DialogFactory::createDialogHelper(_agent, type, chatName, displayName);
         }
         if (!found) {
-            const NotificationError notice(tr("Can`t create chat"), QString());
-            qWarning().noquote() << notice.header();
-            Q_EMIT error(notice);
+            reportCantCreateChat();
             return;
         }
         const bool active = isDialogActive(found);
@@ -336,9 +334,7 @@ DialogsManager::DialogPointer DialogsManager::startGroupChat(const QString& room
     } else {
         found = GroupDialogFactory(_agent).create(room, QString());
         if (!found) {
-            const NotificationError notice(tr("Can`t create chat"), QString());
-            qWarning().noquote() << notice.header();
-            Q_EMIT error(notice);
+            reportCantCreateChat();
             return {};
         }
         insertNewDialog(found, true);
@@ -354,9 +350,7 @@ DialogsManager::DialogPointer DialogsManager::startMultiChat(const QString& room
     if (!found) {
         found = MultichatDialogFactory(_agent).create(room, displayName);
         if (!found) {
-            const NotificationError notice(tr("Can`t create chat"), QString());
-            qWarning().noquote() << notice.header();
-            Q_EMIT error(notice);
+            reportCantCreateChat();
             return {};
         }
         insertNewDialog(found, true);

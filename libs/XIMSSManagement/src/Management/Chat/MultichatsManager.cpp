@@ -7,6 +7,7 @@
 #include "Chat/Requests/MessengerRequests.h"
 #include "Chat/Requests/RoomRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
+#include "Types/Contacts/Profile.h"
 #include "Utils/StringUtils.h"
 
 #include <QDebug>
@@ -322,8 +323,8 @@ void MultichatsManager::processPresenceMsg(QSharedPointer<Multichat> room, QShar
         }
         auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
         QSharedPointer<Peer> record;
-        if (own && contacts) {
-            record = contacts->getProfile();
+        if (own && contacts && contacts->getProfile() && !contacts->getProfile()->getPeer().isEmpty()) {
+            record = contacts->getProfile(); // not before the own card has its address
         }
         if (!record && contacts) {
             record = contacts->findPeer(StringUtils::parsePeer(real));

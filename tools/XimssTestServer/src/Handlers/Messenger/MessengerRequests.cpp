@@ -1,5 +1,6 @@
 #include "Handlers/Messenger/MessengerRequests.h"
 
+#include "Handlers/Messenger/RoomService.h"
 #include "XimssTestServer/Account.h"
 #include "XimssTestServer/HandlerTable.h"
 #include "XimssTestServer/RequestContext.h"
@@ -70,6 +71,10 @@ void sendIM(const RequestHandler& previous, RequestContext& context)
         }
         return;
     }
+    if (isRoomAddress(context, peer)) {
+        roomSendIM(context);
+        return;
+    }
     Account* sender = context.account();
     Account* target = accountOfAddress(state, peer);
     if (!target) {
@@ -88,9 +93,9 @@ void sendIM(const RequestHandler& previous, RequestContext& context)
     message.setAttribute(QStringLiteral("peerName"), sender->realName);
     message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
     const XmlElement* body = request.firstChild(QStringLiteral("body"));
-    for (const QString& state : TypingStates) {
-        if (request.firstChild(state)) {
-            message.addChild(XmlElement(state));
+    for (const QString& typing : TypingStates) {
+        if (request.firstChild(typing)) {
+            message.addChild(XmlElement(typing));
         }
     }
     if (body) {
@@ -188,17 +193,28 @@ void fileWrite(const RequestHandler& previous, RequestContext& context)
     }
 }
 
-void fileAttrRead(const RequestHandler& previous, RequestContext& context)
+/// The history file that the request names and the account holds; empty when the request is
+/// not for a history file (then handed on to @p previous) or names none that exists (failed).
+QString storedHistoryFile(const RequestHandler& previous, RequestContext& context)
 {
     const QString name = context.request().attribute(QStringLiteral("fileName"));
     if (!isHistoryFile(name)) {
         if (previous) {
             previous(context);
         }
-        return;
+        return QString();
     }
     if (!context.account()->files.contains(name)) {
         context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
+        return QString();
+    }
+    return name;
+}
+
+void fileAttrRead(const RequestHandler& previous, RequestContext& context)
+{
+    const QString name = storedHistoryFile(previous, context);
+    if (name.isEmpty()) {
         return;
     }
     const QMap<QString, QString> attributes = context.account()->chatFileAttributes.value(name);
@@ -220,15 +236,8 @@ void fileAttrRead(const RequestHandler& previous, RequestContext& context)
 
 void fileAttrWrite(const RequestHandler& previous, RequestContext& context)
 {
-    const QString name = context.request().attribute(QStringLiteral("fileName"));
-    if (!isHistoryFile(name)) {
-        if (previous) {
-            previous(context);
-        }
-        return;
-    }
-    if (!context.account()->files.contains(name)) {
-        context.fail(ServerErrors::NotFound, QStringLiteral("unknown file"));
+    const QString name = storedHistoryFile(previous, context);
+    if (name.isEmpty()) {
         return;
     }
     QMap<QString, QString>& attributes = context.account()->chatFileAttributes[name];
@@ -304,6 +313,7 @@ void registerMessengerRequests(HandlerTable& table)
     chain(table, QStringLiteral("fileWrite"), fileWrite);
     chain(table, QStringLiteral("fileAttrRead"), fileAttrRead);
     chain(table, QStringLiteral("fileAttrWrite"), fileAttrWrite);
+    registerRoomService(table);
 }
 
 } // namespace XimssTest
