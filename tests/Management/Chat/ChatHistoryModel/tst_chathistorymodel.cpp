@@ -32,7 +32,8 @@ class TestChatHistoryModel : public QObject
     int m_reads = 0;
 
     /// Notes of @p peer, oldest first, stamped a minute apart from @p start.
-    QVector<QSharedPointer<DialogHistoryNote>> store(const QString& peer, const QStringList& texts, const QDateTime& start)
+    QVector<QSharedPointer<DialogHistoryNote>> store(
+        const QString& peer, const QStringList& texts, const QDateTime& start)
     {
         HistoryNotesDbProvider notes(m_dialogs->dbEngine());
         QVector<QSharedPointer<DialogHistoryNote>> made;
@@ -101,8 +102,8 @@ private Q_SLOTS:
         model.addNotes(dialog, newer);
         QCOMPARE(model.rowCount(), 101);
         QCOMPARE(model.get(100).value(QStringLiteral("text")).toString(), QStringLiteral("newest"));
-        const auto older = store(QStringLiteral("a@x"), { QStringLiteral("ancient") },
-            QDateTime::currentDateTimeUtc().addDays(-30));
+        const auto older
+            = store(QStringLiteral("a@x"), { QStringLiteral("ancient") }, QDateTime::currentDateTimeUtc().addDays(-30));
         model.addNotes(dialog, older);
         QCOMPARE(model.rowCount(), 102);
         QCOMPARE(model.get(0).value(QStringLiteral("text")).toString(), QStringLiteral("ancient"));
@@ -136,14 +137,18 @@ private Q_SLOTS:
         model.updateDbProvider(m_dialogs->dbEngine());
         model.setDialog(QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("a@x"), QString()));
         model.copyToClipboard(0);
-        const QString when = model.get(0).value(QStringLiteral("datetime")).toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        const QString when = model.get(0)
+                                 .value(QStringLiteral("datetime"))
+                                 .toDateTime()
+                                 .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("S (%1): <b>T</b>").arg(when));
     }
 
     void searchWalksFromTheNewestMatchBackwards()
     {
         const auto made = store(QStringLiteral("a@x"),
-            { QStringLiteral("Foo one"), QStringLiteral("nothing"), QStringLiteral("foo and FOO"), QStringLiteral("aaaa") },
+            { QStringLiteral("Foo one"), QStringLiteral("nothing"), QStringLiteral("foo and FOO"),
+                QStringLiteral("aaaa") },
             QDateTime::currentDateTimeUtc().addDays(-1));
         QCOMPARE(made.size(), 4);
         auto dialog = QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("a@x"), QString());
@@ -171,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(searcher.searchResults().first().row(), 4);
         older->setLoadedAsNew(true);
         searcher.addNotes(dialog, { older });
-        searcher.addNotes(QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("b@x"), QString()), { made.first() });
+        searcher.addNotes(
+            QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("b@x"), QString()), { made.first() });
         QCOMPARE(searcher.searchResults().first().row(), 4);
 
         result = searcher.startSearch(QStringLiteral("aa"));

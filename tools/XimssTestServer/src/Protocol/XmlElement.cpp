@@ -329,8 +329,8 @@ bool hasLoneSurrogate(const QString& text)
 }
 
 /// Appends @p text as UTF-8, escaped as QXmlStreamWriter escapes character data (or an
-/// attribute value): the markup characters as entities, tab and line feed as character
-/// references in attributes, carriage return as one everywhere, other control characters and U+FFFE/U+FFFF left out.
+/// attribute value): the markup characters as entities, tab, line feed and carriage return
+/// as character references in attributes, other control characters and U+FFFE/U+FFFF left out.
 /// Returns false, with @p out partly written, at a lone surrogate.
 bool appendEscaped(QByteArray& out, const QString& text, bool attribute)
 {
@@ -372,8 +372,7 @@ bool appendEscaped(QByteArray& out, const QString& text, bool attribute)
                 attribute ? put("&#10;", 5) : put("\n", 1);
                 break;
             case '\r':
-                // Also in text: a reader folds a raw CR LF into LF (as QXmlStreamWriter does).
-                put("&#13;", 5);
+                attribute ? put("&#13;", 5) : put("\r", 1);
                 break;
             default:
                 if (c >= 0x20) {

@@ -89,8 +89,8 @@ QSharedPointer<DialogHistoryNote> ChatHistoryModel::m_fetchNote(int row) const
     if (offset + length > _rows.size()) {
         length = _rows.size() - offset;
     }
-    const auto notes = _provider->execMultiSelect(
-        _provider->composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? ORDER BY \"IID\" desc LIMIT ? OFFSET ?;")),
+    const auto notes = _provider->execMultiSelect(_provider->composer().selectAllQuery(QStringLiteral(
+                                                      " WHERE \"Peer\" = ? ORDER BY \"IID\" desc LIMIT ? OFFSET ?;")),
         { _dialog->getPeerName(), length, offset });
     if (_provider->isError()) {
         qCritical().noquote() << DBErrorInfo(_provider->lastError()).toQString();
@@ -156,11 +156,12 @@ void ChatHistoryModel::setUnreadMessages(unsigned int count)
 
 void ChatHistoryModel::copyToClipboard(int row) const
 {
-    QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        ? QGuiApplication::clipboard()
-        : nullptr;
+    QClipboard* clipboard
+        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard) {
-        qCritical() << "'" << "QClipboard" << "' equal nullptr!";
+        qCritical() << "'"
+                    << "QClipboard"
+                    << "' equal nullptr!";
         return;
     }
     const auto note = m_fetchNote(row);

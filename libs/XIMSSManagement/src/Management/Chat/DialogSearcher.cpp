@@ -97,7 +97,8 @@ void DialogSearcher::addNotes(QSharedPointer<Kestrune::Messenger::Dialog> dialog
     if (!_dialog || !dialog || dialog->getPeerName() != _dialog->getPeerName()) {
         return;
     }
-    const int older = int(std::count_if(notes.begin(), notes.end(), [](const auto& note) { return note && !note->getLoadedAsNew(); }));
+    const int older = int(
+        std::count_if(notes.begin(), notes.end(), [](const auto& note) { return note && !note->getLoadedAsNew(); }));
     if (older > 0) {
         for (SearchResult& result : _results) {
             result.incRow(older);

@@ -17,6 +17,26 @@ const QString ReadsIM = QStringLiteral("messengerReadIM");
 const QStringList TypingStates { QStringLiteral("composing"), QStringLiteral("paused"), QStringLiteral("active"),
     QStringLiteral("gone") };
 
+/// The text of a "fileData" as markup: a reader folds a raw CR LF into LF, so a carriage
+/// return is written as a character reference (the element writer keeps it raw).
+class FileText : public XmlElement::Content
+{
+public:
+    explicit FileText(QString text)
+    {
+        text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+        text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+        text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+        text.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+        m_markup = text.toUtf8();
+    }
+    const QByteArray& markup() const override { return m_markup; }
+    QVector<XmlElement> children() const override { return {}; }
+
+private:
+    QByteArray m_markup;
+};
+
 bool isHistoryFile(const QString& path)
 {
     return path.startsWith(HistoryDirectory) && path.size() > HistoryDirectory.size()
@@ -171,7 +191,8 @@ void fileRead(const RequestHandler& previous, RequestContext& context)
     data.setAttribute(QStringLiteral("position"), QString::number(position));
     data.setAttribute(QStringLiteral("slice"), QString::number(end - position));
     data.setAttribute(QStringLiteral("size"), QString::number(bytes.size()));
-    data.setText(QString::fromUtf8(bytes.mid(int(position), int(end - position))));
+    data.setContent(
+        QSharedPointer<const FileText>::create(QString::fromUtf8(bytes.mid(int(position), int(end - position)))));
     context.addData(data);
 }
 

@@ -36,10 +36,12 @@ XmlElement presenceOf(const ServerState& state, const QString& room, const QStri
     XmlElement x(QStringLiteral("x"));
     x.setAttribute(QStringLiteral("xmlns"), MucUser);
     XmlElement item(QStringLiteral("item"));
-    item.setAttribute(QStringLiteral("jid"), occupant.login + QLatin1Char('@') + state.domain + QStringLiteral("/maerlune"));
+    item.setAttribute(
+        QStringLiteral("jid"), occupant.login + QLatin1Char('@') + state.domain + QStringLiteral("/maerlune"));
     item.setAttribute(QStringLiteral("affiliation"), available ? occupant.affiliation : QStringLiteral("none"));
     item.setAttribute(QStringLiteral("role"),
-        available ? (occupant.affiliation == QLatin1String("owner") ? QStringLiteral("moderator") : QStringLiteral("participant"))
+        available ? (occupant.affiliation == QLatin1String("owner") ? QStringLiteral("moderator")
+                                                                    : QStringLiteral("participant"))
                   : QStringLiteral("none"));
     x.addChild(item);
     presence.addChild(x);
@@ -186,8 +188,9 @@ void roomSendIM(RequestContext& context)
     const XmlElement& request = context.request();
     ServerState& state = context.state();
     const QString address = request.attribute(QStringLiteral("peer"));
-    const XmlElement* invite
-        = request.firstChild(QStringLiteral("x")) ? request.firstChild(QStringLiteral("x"))->firstChild(QStringLiteral("invite")) : nullptr;
+    const XmlElement* invite = request.firstChild(QStringLiteral("x"))
+        ? request.firstChild(QStringLiteral("x"))->firstChild(QStringLiteral("invite"))
+        : nullptr;
     const QString inviter = accountAddress(state, *context.account());
     if (invite) {
         const QString to = invite->attribute(QStringLiteral("to"));
