@@ -88,8 +88,9 @@ double insertFloorRound(const QString& file, const QByteArray& history)
     const QList<QByteArray> lines = history.split('\n');
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "DROP TABLE IF EXISTS Notes; CREATE TABLE Notes (IID INTEGER PRIMARY KEY AUTOINCREMENT, Peer TEXT, "
-                     "DateTime TEXT, Text TEXT, Sender TEXT, Direction INTEGER, SyncHistory INTEGER, ObjectState INTEGER)",
+    sqlite3_exec(db,
+        "DROP TABLE IF EXISTS Notes; CREATE TABLE Notes (IID INTEGER PRIMARY KEY AUTOINCREMENT, Peer TEXT, "
+        "DateTime TEXT, Text TEXT, Sender TEXT, Direction INTEGER, SyncHistory INTEGER, ObjectState INTEGER)",
         nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
     }
     const QByteArray history = historyFile(records);
     server.withState([&](XimssTest::ServerState& state) {
-        state.findAccount(QStringLiteral("load"))->files.insert(Path, XimssTest::StoredFile(history, QDateTime::currentDateTimeUtc()));
+        state.findAccount(QStringLiteral("load"))
+            ->files.insert(Path, XimssTest::StoredFile(history, QDateTime::currentDateTimeUtc()));
     });
     if (!AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false)) {
         return 1;
@@ -166,8 +168,8 @@ int main(int argc, char** argv)
     }
     HistoryNotesDbProvider notes(dialogs->dbEngine());
     const double c = median(client), r = median(read), i = median(insert);
-    std::printf("history of %d records (%lld bytes), %d rounds, load %s\n", records, static_cast<long long>(history.size()),
-        rounds, loadAverage().c_str());
+    std::printf("history of %d records (%lld bytes), %d rounds, load %s\n", records,
+        static_cast<long long>(history.size()), rounds, loadAverage().c_str());
     std::printf("  notes stored: %lld\n", static_cast<long long>(notes.selectCount()));
     std::printf("  client (history reader into HistoryHotes): %.0f ms\n", c);
     std::printf("  read floor (plain fileRead posts):         %.0f ms\n", r);

@@ -510,6 +510,43 @@ private Q_SLOTS:
         QCOMPARE(bob->getLastMessage(), QStringLiteral("new"));
     }
 
+    void aRecordOverOneMegabyteIsDropped_data()
+    {
+        QTest::addColumn<bool>("newLines");
+        QTest::newRow("older history, read backwards") << false;
+        QTest::newRow("new history, read forwards") << true;
+    }
+    void aRecordOverOneMegabyteIsDropped()
+    {
+        QFETCH(bool, newLines);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QByteArray before = XimssTest::historyRecord(now.addSecs(-3), false, QString(), QStringLiteral("before"));
+        const QByteArray huge
+            = XimssTest::historyRecord(now.addSecs(-2), false, QString(), QString(1100 * 1024, QLatin1Char('x')));
+        const QByteArray after = XimssTest::historyRecord(now.addSecs(-1), false, QString(), QStringLiteral("after"));
+        auto alice = client(QStringLiteral("alice"));
+        if (newLines) {
+            // A dialog read to the end of an empty file: everything is new history.
+            putServerFile(QStringLiteral("alice"), historyPath(address("bob")), QByteArray(), QStringLiteral("chat"));
+            QVERIFY(alice->signIn());
+            const auto bob = alice->dialogs->startDialog(address("bob"), QString());
+            QVERIFY(alice->waitSynchronised(bob));
+            putServerFile(QStringLiteral("alice"), historyPath(address("bob")), before + huge + after, QString());
+            bob->setSyncHistory(false);
+            alice->dialogs->updateHistory(bob);
+            QVERIFY(alice->waitSynchronised(bob));
+        } else {
+            putServerFile(
+                QStringLiteral("alice"), historyPath(address("bob")), before + huge + after, QStringLiteral("chat"));
+            QVERIFY(alice->signIn());
+            const auto bob = alice->waitDialog(address("bob"));
+            QVERIFY(bob);
+            QTRY_COMPARE_WITH_TIMEOUT(bob->getCurrentPosition(), 0, 20000);
+        }
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text FROM HistoryHotes ORDER BY IID DESC")),
+            (QStringList { QStringLiteral("before"), QStringLiteral("after") }));
+    }
+
     void aMissingHistoryFileIsCreatedWithItsType()
     {
         auto alice = client(QStringLiteral("alice"));

@@ -168,6 +168,7 @@ void HistoryReader::update()
     _dialog->clearSkipHostoryReaderNotes();
     _newDataTail.clear();
     _historyHead.clear();
+    _heldRecord.clear();
     _dropTailRecord = false;
     _dropHeadRecord = false;
     _startFromEnd = _dialog->getCurrentPosition() == Dialog::DefaultCurrentPosition;
@@ -318,9 +319,10 @@ void HistoryReader::readHelper()
             startRead(start, position - start);
             return;
         }
-        if (!_historyHead.isEmpty()) {
-            const QByteArray head = _historyHead;
+        if (!_historyHead.isEmpty() || !_heldRecord.isEmpty()) {
+            const QByteArray head = _historyHead + _heldRecord;
             _historyHead.clear();
+            _heldRecord.clear();
             storeHistoryBlock(splitRecords(head), false);
         }
         _historyFinished = true;
@@ -406,7 +408,9 @@ void HistoryReader::onFileDataReceived(QSharedPointer<InMsg_FileData> fileData)
             }
         }
         data.append(_historyHead);
+        data.append(_heldRecord);
         _historyHead.clear();
+        _heldRecord.clear();
         if (qint64(current) != slice) {
             const int first = data.indexOf(LineBreak);
             if (first < 0) {
@@ -421,7 +425,8 @@ void HistoryReader::onFileDataReceived(QSharedPointer<InMsg_FileData> fileData)
         if (!records.isEmpty() && qint64(current) != slice) {
             const NotePointer first = createHistoryNote(records.first());
             if (first && !first->getFromMe()) {
-                _historyHead.append(records.takeFirst() + LineBreak);
+                // Kept apart from the partial record: dropping an oversized one never takes it.
+                _heldRecord = records.takeFirst() + LineBreak;
             }
         }
         if (_historyHead.size() > MaxRecordBytes) {

@@ -100,6 +100,8 @@ private:
     QSharedPointer<Kestrune::Messenger::Dialog> _dialog;
     QByteArray _newDataTail;
     QByteArray _historyHead;
+    /// A record of someone else held back from the last backward block for the earlier one.
+    QByteArray _heldRecord;
     QList<NotePointer> _skipList;
     bool _startFromEnd = true;
     bool _stopped = false;
