@@ -17,6 +17,8 @@
 #include <XimssTestServer/ServerState.h>
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using Kestrune::Environment::XIMSSAgent;
@@ -717,6 +719,50 @@ private Q_SLOTS:
             });
             return gone;
         }());
+    }
+
+    void anOlderDatabaseForgetsItsNotesAndGetsTheRoomState()
+    {
+        // A messenger database of version 3.5.0: its notes go, every dialog counts as read back
+        // to its known end, and the rooms get their connection state column.
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            old.setDatabaseName(m_dir->filePath(address("alice") + QStringLiteral("_messenger.db")));
+            QVERIFY(old.open());
+            QSqlQuery query(old);
+            for (const char* statement :
+                { "CREATE TABLE Version (Version TEXT NOT NULL)", "INSERT INTO Version VALUES ('3.5.0')",
+                    "CREATE TABLE Dialogs (Peer TEXT NOT NULL PRIMARY KEY, DisplayName TEXT, Type INTEGER NOT NULL "
+                    "DEFAULT 0, FromActiveChats INTEGER NOT NULL DEFAULT 0, Position INTEGER NOT NULL, FileSize "
+                    "INTEGER "
+                    "NOT NULL, UnreadMessages INTEGER NOT NULL)",
+                    "INSERT INTO Dialogs VALUES ('bob@example.test', 'Bob', 0, 0, 120, 900, 4)",
+                    "CREATE TABLE HistoryHotes (IID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Peer TEXT NOT NULL, "
+                    "DateTime DATETIME NOT NULL, Text TEXT NOT NULL, Sender TEXT NOT NULL, Direction INTEGER NOT NULL, "
+                    "SyncHistory INTEGER NOT NULL, ObjectState INTEGER NOT NULL)",
+                    "INSERT INTO HistoryHotes (Peer, DateTime, Text, Sender, Direction, SyncHistory, ObjectState) "
+                    "VALUES ('bob@example.test', '2020-01-01T00:00:00', 'old', 'bob', 0, 1, 5)",
+                    "CREATE TABLE Multichats (ChatPeer TEXT NOT NULL PRIMARY KEY, ChatName TEXT, ConnectedID TEXT)" }) {
+                QVERIFY2(query.exec(QLatin1String(statement)), qPrintable(query.lastError().text()));
+            }
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->dialogs->isEnabled());
+        QCOMPARE(rows(QStringLiteral("alice"),
+                     QStringLiteral("SELECT Peer, Position, FileSize, UnreadMessages FROM Dialogs")),
+            QStringList { QStringLiteral("bob@example.test|900|900|0") });
+        QCOMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("alice"),
+                     QStringLiteral("SELECT count(*) FROM pragma_table_info('Multichats') WHERE "
+                                    "name = 'ConnectionState'")),
+            QStringList { "1" });
+        const auto bob = alice->dialogs->dialog(address("bob"));
+        QVERIFY(bob);
+        QCOMPARE(bob->getCurrentPosition(), 900);
+        QCOMPARE(bob->unreadMessages(), 0u);
     }
 
     void aDatabaseThatDoesNotOpenTurnsTheMessengerOff()
