@@ -2,6 +2,7 @@
 #include "Agent/DatabaseDir.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
 #include "ChatV2/ChatManager.h"
 #include "CommandLineOptions.h"
 #include "Contacts/Books/AddressBook.h"
@@ -168,6 +169,7 @@ int main(int argc, char* argv[])
         DirectoryBook::registerBook();
         OwnCard::registerOwnCard();
         CalendarsManager::registerPlugin();
+        DialogsManager::registerPlugin();
         ChatV2::ChatManager::registerPlugin();
 
         // The dictionaries take a good part of a second to load: they load on a worker while

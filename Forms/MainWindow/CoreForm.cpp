@@ -2,7 +2,6 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -11,6 +10,7 @@
 #include "Application/ShellUi/ApplicationUpdater.h"
 #include "Application/ShellUi/LoadingForm.h"
 #include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
 #include "CustomPluginSystem.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"

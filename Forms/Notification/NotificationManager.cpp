@@ -5,10 +5,10 @@
 #include "Forms/Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "LibAssertion/Assert.h"
 #include "Mail/EMail.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Agent/Modules/Chat/DialogHistoryNote.h"
 #include "Calendar/CalendarEvent.h"
+#include "Chat/Dialog.h"
 #include "Database/ErrorInfo.h"
 #include "Database/NotificationError.h"
 #include "EnvironmentInfo/GenericInfo.h"

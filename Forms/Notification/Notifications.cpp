@@ -3,10 +3,10 @@
 #include "Forms/Notification/NotificationHost.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/Chat/DialogHistoryNote.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/DialogHistoryNote.h"
+#include "Chat/DialogsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/RosterManager.h"
 #include "LibAssertion/Assert.h"

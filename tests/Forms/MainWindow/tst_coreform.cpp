@@ -20,8 +20,8 @@
 #include "ModulePageStandIn.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Chat/DialogsManager.h"
 #include "Forms/Notification/NotificationBase.h"
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"

@@ -9,9 +9,9 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/DialogsManager.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
@@ -265,16 +265,18 @@ private Q_SLOTS:
         NotificationGroupChatInvitationWidget card(QStringLiteral("dave@example.test"), dialogs, room);
         card.show();
         QSignalSpy finished(&card, &NotificationBase::finished);
-        QTest::ignoreMessage(
-            QtWarningMsg, qPrintable(QStringLiteral("Failed to create group chat dialog with ") + room));
         QTest::mouseClick(card.topButton(), Qt::LeftButton);
 
         QCOMPARE(AgentManager::instance()->getCurrentAgentPeer(), invited->peer());
         QCOMPARE(current.count(), otherAccount ? 1 : 0);
         QCOMPARE(m_host.calls,
             (QStringList { QStringLiteral("core"), QStringLiteral("talk"), QStringLiteral("dialog ") + room }));
-        // The messenger cannot make the room's dialog yet: it says so.
-        QCOMPARE(chatErrors.count(), 1);
+        // The messenger makes the room's dialog, an active one.
+        QCOMPARE(chatErrors.count(), 0);
+        const auto dialog = dialogs->dialog(room);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->getType(), ChatType::GroupChat);
+        QVERIFY(dialogs->isDialogActive(dialog));
         QCOMPARE(finished.count(), 1);
         QVERIFY(card.isHidden());
     }

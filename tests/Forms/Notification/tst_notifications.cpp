@@ -4,9 +4,9 @@
 #include "Forms/Notification/Notifications.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarsManager.h"
+#include "Chat/DialogsManager.h"
 #include "Mail/EMail.h"
 #include "Mail/MailManager.h"
 #include "Storage/StorageManager.h"
@@ -72,7 +72,12 @@ QSharedPointer<EMail> mail(int id, const QString& subject, const QString& mailbo
 QSharedPointer<DialogHistoryNote> note(
     const QString& peer, const QString& sender, const QString& text, bool fromMe = false)
 {
-    return QSharedPointer<DialogHistoryNote>::create(peer, sender, text, fromMe);
+    auto made = QSharedPointer<DialogHistoryNote>::create();
+    made->setPeer(peer);
+    made->setSender(sender);
+    made->setText(text);
+    made->setFromMe(fromMe);
+    return made;
 }
 
 QList<NotifyFlags> flags(int mail, int message, int friendFlags, int error, int utility)
@@ -306,7 +311,7 @@ private Q_SLOTS:
         NotificationManager manager;
         DialogsManager dialogs(m_ben);
         connect(&dialogs, &DialogsManager::dialogNewMessage, &manager, &NotificationManager::onDialogMessage);
-        auto dialog = QSharedPointer<Dialog>::create(QStringLiteral("a@x"));
+        auto dialog = QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("a@x"), QString());
         Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
         QVERIFY(manager.cardsOf(m_ben).isEmpty()); // no flags
 
@@ -320,7 +325,8 @@ private Q_SLOTS:
 
         Q_EMIT dialogs.dialogNewMessage(dialog, { note("a@x", "A", "hi") });
         Q_EMIT dialogs.dialogNewMessage(
-            QSharedPointer<Dialog>::create(QStringLiteral("b@x")), { note("b@x", "B", "yo") });
+            QSharedPointer<Dialog>::create(ChatType::Chat, QStringLiteral("b@x"), QString()),
+            { note("b@x", "B", "yo") });
         const auto cards = manager.cardsOf(m_ben);
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first()->title(), QStringLiteral("2 new messages"));

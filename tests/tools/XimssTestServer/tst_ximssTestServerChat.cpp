@@ -247,14 +247,15 @@ void XimssTestServerChatTest::meetingsAndSessionRequestFailures()
     QCOMPARE(messages.first().attribute(QStringLiteral("peer")), QStringLiteral("messenger"));
     QVERIFY(!messages.first().attribute(QStringLiteral("errorText")).isEmpty());
 
-    // Removing the meeting twice; a body that is no JSON; a peer that is not the chat task.
+    // Removing the meeting twice; a body that is no JSON; a user's address, which the
+    // first-generation messenger serves (bob reads no messages: nothing reaches him).
     root = alice.sync("<taskRemoveMeeting id=\"8\"" + meeting + "<taskRemoveMeeting id=\"9\"" + meeting
         + R"(<sendIM id="10" peer="messenger"><createSession>no json</createSession></sendIM>)"
         + R"(<sendIM id="11" peer="bob@example.test"><body>hi</body></sendIM><signalBind id="12" deviceName="d" presence="yes" readIM="1"/>)");
     QCOMPARE(responseOf(root, QStringLiteral("8")), QStringLiteral("0"));
     QCOMPARE(errorTextOf(root, QStringLiteral("9")), QStringLiteral("meeting not found"));
     QCOMPARE(responseOf(root, QStringLiteral("10")), QStringLiteral("400"));
-    QCOMPARE(responseOf(root, QStringLiteral("11")), QStringLiteral("501"));
+    QCOMPARE(responseOf(root, QStringLiteral("11")), QStringLiteral("0"));
     QCOMPARE(responseOf(root, QStringLiteral("12")), QStringLiteral("0"));
     QVERIFY(alice.poll().isEmpty());
 }

@@ -10,8 +10,8 @@
 # conferences: Calls/ExternalVcsManager. The calls plug-in Calls/CallManager is real: it binds
 # the session for calls, sends the call requests, reads the call events and keeps the call
 # history table (Calls/CallHistoryDbProvider);
-# chat: Chat/DialogsManager, Chat/DialogHistoryNote (the chat manager of the second
-# generation is XIMSSChat's and registers through the agent's plug-in factories);
+# chat: none left (the first-generation messenger is XIMSSMessenger's, the chat manager of
+# the second generation XIMSSChat's; both register through the agent's plug-in factories);
 # file storage core (transfers): none left; the real Storage/UploadManager and
 # Storage/HttpFileDownloader live there, as the skin files of the session use them;
 # contact sync: Contacts/ContactsManager (the plug-in, which holds the address books and the
@@ -54,7 +54,6 @@ maerlune_core_library(XIMSSAccounts
         Crypto/SmimeSignature.h Crypto/SmimeSignature.cpp
         Agent/Modules/Calls/CallManager.h Agent/Modules/Calls/CallManager.cpp
         Agent/Modules/Calls/CallHistoryDbProvider.h Agent/Modules/Calls/CallHistoryDbProvider.cpp
-        Agent/Modules/Chat/DialogsManager.h Agent/Modules/Chat/DialogsManager.cpp Agent/Modules/Chat/DialogHistoryNote.h
         Agent/Modules/ChatV2/PrefManager.h Agent/Modules/ChatV2/PrefManager.cpp
     PUBLIC Qt5::Network Qt5::Sql XIMSSConnection XIMSSDatabase XIMSSTypes XIMSSUtils XIMSSEnvironmentInfo LibCore
     PRIVATE Qt5::Xml XIMSSLocalSettings XIMSSLogging LibAssertion OpenSSL::Crypto

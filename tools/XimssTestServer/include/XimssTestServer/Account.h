@@ -103,6 +103,9 @@ struct Account
     /// The account's datasets (see src/Handlers/Prefs/DatasetRequests.cpp): dataset name, then entry
     /// name, then key to value. Kept in memory only.
     QMap<QString, QMap<QString, QMap<QString, QString>>> datasets;
+    /// The messenger's attributes of its history files "private/IM/<peer>.log" by path:
+    /// "chatType", and "subject" and "hidden" of "chatParams" (src/Handlers/Messenger/).
+    QMap<QString, QMap<QString, QString>> chatFileAttributes;
     QJsonObject fixture; ///< the account's whole fixture object
 };
 

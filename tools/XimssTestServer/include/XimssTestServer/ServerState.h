@@ -6,6 +6,7 @@
 #include "XimssTestServer/DirectoryStore.h"
 #include "XimssTestServer/Fault.h"
 #include "XimssTestServer/HandlerTable.h"
+#include "XimssTestServer/MessengerRooms.h"
 #include "XimssTestServer/RecordedRequest.h"
 #include "XimssTestServer/ScriptedReply.h"
 #include "XimssTestServer/Session.h"
@@ -50,6 +51,8 @@ public:
     QString messengerTaskName;
     /// The chat service (on while messengerTaskName is not null).
     ChatStore chat;
+    /// The rooms of the messenger's room service by address ("team@conference.example.test").
+    QMap<QString, MessengerRoom> messengerRooms;
     /// The call control: calls between the sessions and the accounts' call logs.
     CallStore calls;
     /// "http://127.0.0.1:<port>" (or https) while the server listens; the chat service's

@@ -13,6 +13,7 @@
 #include "Handlers/Folders/FolderRequests.h"
 #include "Handlers/Mail/MailboxRequests.h"
 #include "Handlers/Mail/MessageRequests.h"
+#include "Handlers/Messenger/MessengerRequests.h"
 #include "Handlers/Prefs/DatasetRequests.h"
 #include "Handlers/Prefs/PrefsRequests.h"
 #include "Handlers/Rules/RuleRequests.h"
@@ -50,6 +51,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerCliRequests(table);
     registerChatSessionRequests(table);
     registerCallRequests(table);
+    registerMessengerRequests(table);
 }
 
 } // namespace XimssTest

@@ -6,7 +6,6 @@
 #include "Agent/ITolvaneAuditor.h"
 #include "Agent/ModuleDatabase.h"
 #include "Agent/Modules/Calls/CallManager.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/SqliteCipherDriver.h"
@@ -332,7 +331,6 @@ QList<XIMSSAgent*> AgentManager::getAgents() const
     }
 
 AGENT_MANAGER_PLUGIN(ContactsManager, getContactsManager, "manager")
-AGENT_MANAGER_PLUGIN(DialogsManager, getDialogsManager, "dialogManager")
 AGENT_MANAGER_PLUGIN(CallManager, getCallManager, "callManager")
 
 #undef AGENT_MANAGER_PLUGIN

@@ -14,7 +14,6 @@
 
 class ITolvaneAuditor;
 class ContactsManager;
-class DialogsManager;
 class CallManager;
 
 namespace Kestrune::Environment {
@@ -64,7 +63,6 @@ public:
     QList<Kestrune::Environment::XIMSSAgent*> getAgents() const;
 
     ContactsManager* getContactsManager() const;
-    DialogsManager* getDialogsManager() const;
     CallManager* getCallManager() const;
 
     /// A connection (unopened) of "<folder>/<connectionName>.db"; the file is created

@@ -10,7 +10,6 @@
 #include "Agent/Connection/XIMSSListenManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Calls/ExternalVcsManager.h"
-#include "Agent/Modules/Chat/DialogsManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/ModulesHandler.h"
 #include "Agent/XIMSSStrings.h"
@@ -231,7 +230,6 @@ void XIMSSAgent::initializeAccountData(QSharedPointer<XIMSSConnectionInfo> conne
     }
     attachPlugin(new CryptoManager(this, nullptr));
     attachPlugin(new CallManager(this, nullptr));
-    attachPlugin(new DialogsManager(this, nullptr));
 }
 
 void XIMSSAgent::initializeAllPlugins()

@@ -1,0 +1,214 @@
+#include "Chat/ChatHistoryModel.h"
+
+#include "Chat/Database/HistoryNotesDbProvider.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
+
+ChatHistoryModel::ChatHistoryModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+ChatHistoryModel::~ChatHistoryModel() = default;
+
+void ChatHistoryModel::updateDbProvider(const QSqlDatabase& database)
+{
+    _provider = std::make_unique<HistoryNotesDbProvider>(database);
+}
+
+void ChatHistoryModel::setDialog(QSharedPointer<Dialog> dialog)
+{
+    Q_EMIT beforeResetData();
+    _dialog = dialog;
+    select();
+    Q_EMIT resetData();
+}
+
+void ChatHistoryModel::select()
+{
+    qint64 count = 0;
+    if (_dialog && _provider) {
+        count = _provider->selectCount(qMakePair(QStringLiteral("Peer"), QVariant(_dialog->getPeerName())));
+        if (_provider->isError() || count < 0) {
+            const DBErrorInfo info(_provider->lastError());
+            qCritical().noquote() << info.toQString();
+            Q_EMIT dbError(info);
+            count = 0;
+        }
+    }
+    if (!_rows.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, _rows.size() - 1);
+        _rows.clear();
+        _rowByIid.clear();
+        endRemoveRows();
+    }
+    if (_dialog && _provider && count > 0) {
+        beginInsertRows(QModelIndex(), 0, int(count) - 1);
+        _rows.resize(int(count));
+        endInsertRows();
+    }
+}
+
+int ChatHistoryModel::rowCount(const QModelIndex& parent) const
+{
+    // The rows are emptied when the dialog goes (select()).
+    return parent.isValid() ? 0 : _rows.size();
+}
+
+QHash<int, QByteArray> ChatHistoryModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(TextRole, "text");
+    names.insert(DateTimeRole, "datetime");
+    names.insert(FromMeRole, "fromMe");
+    names.insert(SenderRole, "sender");
+    names.insert(ObjectStateRole, "objectState");
+    return names;
+}
+
+QSharedPointer<DialogHistoryNote> ChatHistoryModel::m_fetchNote(int row) const
+{
+    if (row < 0 || row >= _rows.size()) {
+        qCritical() << "MailTable cache index " << row << " out of range " << _rows.size();
+        return {};
+    }
+    if (_rows.at(row)) {
+        return _rows.at(row);
+    }
+    if (!_provider || !_dialog) {
+        return {};
+    }
+    const int offset = row < 9 ? 0 : row - 9;
+    const bool towardsNewer = row + 1 < _rows.size() && !_rows.at(row + 1);
+    int length = towardsNewer ? 20 : 10;
+    if (offset + length > _rows.size()) {
+        length = _rows.size() - offset;
+    }
+    const auto notes = _provider->execMultiSelect(_provider->composer().selectAllQuery(QStringLiteral(
+                                                      " WHERE \"Peer\" = ? ORDER BY \"IID\" desc LIMIT ? OFFSET ?;")),
+        { _dialog->getPeerName(), length, offset });
+    if (_provider->isError()) {
+        qCritical().noquote() << DBErrorInfo(_provider->lastError()).toQString();
+        return {};
+    }
+    for (int i = 0; i < notes.size(); ++i) {
+        const int at = offset + i;
+        if (at >= _rows.size()) {
+            break;
+        }
+        _rows[at] = notes.at(i);
+        _rowByIid.insert(notes.at(i)->getIID(), at);
+    }
+    return _rows.at(row);
+}
+
+QVariant ChatHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !_dialog || role < TextRole || role > ObjectStateRole) {
+        return {};
+    }
+    const auto note = m_fetchNote(index.row());
+    if (!note) {
+        qCritical() << "Get current note by index '" << index.row() << "' failed!";
+        return {};
+    }
+    switch (role) {
+    case TextRole:
+        return note->getText();
+    case DateTimeRole:
+        return note->getDateTime();
+    case FromMeRole:
+        return note->getFromMe();
+    case SenderRole:
+        return note->getSender();
+    default:
+        return note->objectState() == Kestrune::Environment::osSynced;
+    }
+}
+
+QVariantMap ChatHistoryModel::get(int row) const
+{
+    QVariantMap values;
+    const QHash<int, QByteArray> names = roleNames();
+    const QModelIndex at = index(row, 0);
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        values.insert(QString::fromUtf8(it.value()), data(at, it.key()));
+    }
+    return values;
+}
+
+unsigned int ChatHistoryModel::unreadMessages() const
+{
+    return _dialog ? _dialog->unreadMessages() : 0;
+}
+
+void ChatHistoryModel::setUnreadMessages(unsigned int count)
+{
+    if (_dialog) {
+        Q_EMIT unreadMessagesCountChanged(_dialog, count);
+    }
+}
+
+void ChatHistoryModel::copyToClipboard(int row) const
+{
+    QClipboard* clipboard
+        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    if (!clipboard) {
+        qCritical() << "'"
+                    << "QClipboard"
+                    << "' equal nullptr!";
+        return;
+    }
+    const auto note = m_fetchNote(row);
+    if (!note) {
+        qCritical() << "Get current note by index '" << row << "' failed!";
+        return;
+    }
+    // Plain text only: nothing of the message is read as markup.
+    clipboard->setText(QStringLiteral("%1 (%2): %3")
+                           .arg(note->getSender(), note->getDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+                               note->getText()));
+}
+
+void ChatHistoryModel::addNotes(QSharedPointer<Dialog> dialog, QVector<QSharedPointer<DialogHistoryNote>> notes)
+{
+    if (!_dialog || !dialog || dialog->getPeerName() != _dialog->getPeerName() || notes.isEmpty()) {
+        return;
+    }
+    const int lastIid = notes.last()->getIID();
+    int at = _rows.size();
+    for (auto it = _rowByIid.constBegin(); it != _rowByIid.constEnd(); ++it) {
+        if (it.key() < lastIid && it.value() < at) {
+            at = it.value();
+        }
+    }
+    const int n = notes.size();
+    beginInsertRows(QModelIndex(), at, at + n - 1);
+    for (auto it = _rowByIid.begin(); it != _rowByIid.end(); ++it) {
+        if (it.value() >= at) {
+            it.value() += n;
+        }
+    }
+    _rows.insert(at, n, {});
+    endInsertRows();
+}
+
+void ChatHistoryModel::updateNote(QSharedPointer<DialogHistoryNote> note)
+{
+    if (!note) {
+        return;
+    }
+    const int row = _rowByIid.value(note->getIID(), -1);
+    if (row < 0 || row >= _rows.size()) {
+        qCritical() << "MailTable cache index " << row << " out of range " << _rows.size();
+        return;
+    }
+    _rows[row] = note;
+    const QModelIndex changed = index(row, 0);
+    Q_EMIT dataChanged(changed, changed, {});
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The list model of one dialog's notes for the chat view: oldest at row 0, newest last. It
+// counts the notes and fetches them from the HistoryHotes table in small windows as the view
+// asks for rows, and follows the dialog as notes are added or change state.
+
+#include "Chat/Dialog.h"
+#include "Database/ErrorInfo.h"
+
+#include <QAbstractListModel>
+#include <QMap>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <QVector>
+#include <memory>
+
+class HistoryNotesDbProvider;
+
+/// Used on the GUI thread only.
+class ChatHistoryModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Roles { TextRole = Qt::UserRole + 1, DateTimeRole, FromMeRole, SenderRole, ObjectStateRole };
+
+    explicit ChatHistoryModel(QObject* parent = nullptr);
+    ~ChatHistoryModel() override;
+
+    void updateDbProvider(const QSqlDatabase& database);
+    void select();
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
+
+    Q_INVOKABLE QVariantMap get(int row) const;
+    Q_INVOKABLE unsigned int unreadMessages() const;
+    Q_INVOKABLE void setUnreadMessages(unsigned int count);
+    Q_INVOKABLE void copyToClipboard(int row) const;
+    Q_INVOKABLE void setDialog(QSharedPointer<Kestrune::Messenger::Dialog> dialog);
+
+Q_SIGNALS:
+    void unreadMessagesCountChanged(QSharedPointer<Kestrune::Messenger::Dialog> dialog, unsigned int count);
+    void beforeResetData();
+    void resetData();
+    void dbError(const DBErrorInfo& error);
+
+public Q_SLOTS:
+    void addNotes(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
+        QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>> notes);
+    void updateNote(QSharedPointer<Kestrune::Messenger::DialogHistoryNote> note);
+
+private:
+    QSharedPointer<Kestrune::Messenger::DialogHistoryNote> m_fetchNote(int row) const;
+
+    QSharedPointer<Kestrune::Messenger::Dialog> _dialog;
+    std::unique_ptr<HistoryNotesDbProvider> _provider;
+    mutable QVector<QSharedPointer<Kestrune::Messenger::DialogHistoryNote>> _rows;
+    mutable QMap<int, int> _rowByIid;
+};

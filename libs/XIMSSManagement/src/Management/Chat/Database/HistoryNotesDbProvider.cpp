@@ -1,0 +1,124 @@
+#include "Chat/Database/HistoryNotesDbProvider.h"
+
+#include "Database/DbIndexInfo.h"
+#include "Database/ErrorInfo.h"
+
+#include <QDebug>
+#include <QSqlError>
+
+using Kestrune::Messenger::DialogHistoryNote;
+
+HistoryNotesDbProvider::HistoryNotesDbProvider(const QSqlDatabase& database)
+    : DbProvider<DialogHistoryNote>(QStringLiteral("HistoryHotes"), database)
+{
+    using C = DbProviderData;
+    mapFieldM(C(QStringLiteral("IID"), C::NotNull | C::PrimaryKey | C::AutoIncrement), &DialogHistoryNote::setIID,
+        &DialogHistoryNote::getIID);
+    mapFieldM(C(QStringLiteral("Peer"), C::NotNull), &DialogHistoryNote::setPeer, &DialogHistoryNote::getPeer);
+    // Written in UTC: the trigger and the index compare the stored texts.
+    mapField(
+        QStringLiteral("DateTime"),
+        [this](const QVariant& value) {
+            QDateTime moment = value.toDateTime();
+            if (moment.isValid() && moment.timeSpec() == Qt::LocalTime && value.type() == QVariant::String
+                && !value.toString().endsWith(QLatin1Char('Z'))) {
+                // A text without zone mark is the UTC text this table writes.
+                moment.setTimeSpec(Qt::UTC);
+            }
+            _object->setDateTime(moment);
+        },
+        [this]() { return QVariant(_object->getDateTime().toUTC()); }, true);
+    mapFieldM(C(QStringLiteral("Text"), C::NotNull), &DialogHistoryNote::setText, &DialogHistoryNote::getText);
+    mapFieldM(C(QStringLiteral("Sender"), C::NotNull), &DialogHistoryNote::setSender, &DialogHistoryNote::getSender);
+    mapFieldM(C(QStringLiteral("Direction"), C::NotNull), &DialogHistoryNote::setFromMe, &DialogHistoryNote::getFromMe);
+    mapFieldM(C(QStringLiteral("SyncHistory"), C::NotNull), &DialogHistoryNote::setSyncHistoryFile,
+        &DialogHistoryNote::isSyncHistoryFile);
+    mapField(
+        QStringLiteral("ObjectState"),
+        [this](const QVariant& value) { _object->setObjectState(Kestrune::Environment::ObjectState(value.toInt())); },
+        [this]() { return QVariant(int(_object->objectState())); }, true);
+}
+
+HistoryNotesDbProvider::~HistoryNotesDbProvider() = default;
+
+const QString& HistoryNotesDbProvider::triggerStatement()
+{
+    static const QString statement = QStringLiteral(
+        "CREATE TRIGGER IF NOT EXISTS insert_not_sync AFTER INSERT    ON HistoryHotes     FOR EACH ROW     WHEN "
+        "NEW.DateTime >= (SELECT max(DateTime) FROM HistoryHotes WHERE Peer = NEW.Peer)    BEGIN         UPDATE "
+        "HistoryHotes SET IID = -1*NEW.IID WHERE IID = NEW.IID;     END;");
+    return statement;
+}
+
+bool HistoryNotesDbProvider::prepare()
+{
+    _indexes.clear();
+    _indexes.append({ DbIndexInfo(QStringLiteral("DateTime"), DbIndexInfo::Descending) });
+    if (!DbProvider<DialogHistoryNote>::prepare()) {
+        return false;
+    }
+    QSqlQuery query(database());
+    if (!query.exec(triggerStatement())) {
+        updateLastError(query);
+        return false;
+    }
+    return !query.lastError().isValid();
+}
+
+HistoryNotesDbProvider::Pointer HistoryNotesDbProvider::selectLastNote(const QString& peer) const
+{
+    return execSingleSelect(
+        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? ORDER BY \"IID\" ASC LIMIT ?;")), { peer, 1 });
+}
+
+HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectSkipedNotes(const QString& peer) const
+{
+    return execMultiSelect(
+        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? AND \"SyncHistory\" = ? ORDER BY \"IID\" DESC;")),
+        { peer, false });
+}
+
+HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectObjectState(const QString& peer, int objectState) const
+{
+    return execMultiSelect(
+        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? AND \"ObjectState\" = ? ORDER BY \"IID\" DESC;")),
+        { peer, objectState });
+}
+
+bool HistoryNotesDbProvider::deleteDialogHistory(const QString& peer)
+{
+    return execManipulationQuery(
+        QStringLiteral("DELETE FROM %1 WHERE \"Peer\" = ?;").arg(composer().escapedTableName()), { peer });
+}
+
+QSqlQuery HistoryNotesDbProvider::selectRow(
+    const QString& peer, const QString& text, int iid, Qt::SortOrder order) const
+{
+    const bool ascending = order == Qt::AscendingOrder;
+    QString sql
+        = QStringLiteral("SELECT n.\"IID\", n.\"DateTime\", n.\"Text\", "
+                         "(SELECT count(*) FROM \"HistoryHotes\" c WHERE c.\"Peer\" = n.\"Peer\" "
+                         "AND c.\"IID\" > n.\"IID\") FROM \"HistoryHotes\" n WHERE n.\"Peer\" = ? AND n.\"IID\" ");
+    sql += ascending ? QStringLiteral("> ?") : QStringLiteral("< ?");
+    QList<QVariant> values { peer, iid };
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" AND n.\"Text\" LIKE ?");
+        values << QVariant(QString(QLatin1Char('%') + text + QLatin1Char('%')));
+    }
+    sql += ascending ? QStringLiteral(" ORDER BY n.\"IID\" ASC LIMIT 1;")
+                     : QStringLiteral(" ORDER BY n.\"IID\" DESC LIMIT 1;");
+    QSqlQuery query(database());
+    query.prepare(sql);
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        qCritical().noquote() << sql << DBErrorInfo(query.lastError()).toQString();
+        return QSqlQuery();
+    }
+    if (!query.isActive()) {
+        qCritical().noquote() << QStringLiteral("SQL Query has failed: ") + sql.left(200);
+        return QSqlQuery();
+    }
+    return query;
+}

@@ -1,0 +1,2 @@
+DROP Table Dialogs;
+DROP Table Multichats;

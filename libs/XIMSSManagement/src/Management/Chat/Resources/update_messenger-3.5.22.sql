@@ -1,0 +1,1 @@
+ALTER TABLE Multichats ADD COLUMN ConnectionState INTEGER;

@@ -1,0 +1,2 @@
+delete from HistoryHotes;
+update Dialogs set Position = FileSize, UnreadMessages = 0;

@@ -1,0 +1,786 @@
+// The first-generation messenger of real account agents against the loopback server: the
+// connect sequence, messages both ways with their history files, offline sending and its
+// replay, the history reader's blocks and skip rules, and the dialog operations.
+
+#include "../../Agent/Support/AgentTestSupport.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Chat/Database/HistoryNotesDbProvider.h"
+#include "Chat/DialogsManager.h"
+#include "Chat/Multichat.h"
+#include "Chat/MultichatsManager.h"
+#include "Chat/Requests/MessengerRequests.h"
+#include "Storage/StorageManager.h"
+
+#include <XimssTestServer/MessengerHistory.h>
+#include <XimssTestServer/ServerState.h>
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" },
+        { "login": "malice", "password": "malice-password", "realName": "Mallory" },
+        { "login": "carol", "password": "carol-password", "realName": "Carol Example" }
+    ]
+})";
+
+QString address(const QString& login)
+{
+    return login + QStringLiteral("@example.test");
+}
+
+QString historyPath(const QString& peer)
+{
+    return QStringLiteral("private/IM/") + peer + QStringLiteral(".log");
+}
+
+} // namespace
+
+/// One account's client: its agent with every plug-in, the messenger among them.
+class Client
+{
+public:
+    Client(AgentTest::Server& server, AgentTest::AccountsDb& accounts, const QString& login)
+        : login(login)
+    {
+        auto info = server.record(login);
+        info->setUserName(address(login));
+        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
+        agent->initializeAccountData(info);
+        agent->initializeAllPlugins();
+        dialogs = agent->getPlugin<DialogsManager>();
+    }
+    bool signIn()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
+    }
+    QSharedPointer<Dialog> waitDialog(const QString& peer) const
+    {
+        QSharedPointer<Dialog> found;
+        (void)QTest::qWaitFor(
+            [&]() {
+                found = dialogs->dialog(peer);
+                return !found.isNull();
+            },
+            5000);
+        return found;
+    }
+    /// The dialog's history has been read in this connection.
+    bool waitSynchronised(const QSharedPointer<Dialog>& dialog) const
+    {
+        return dialog
+            && QTest::qWaitFor(
+                [&]() {
+                    const auto current = dialogs->dialog(dialog->getPeerName());
+                    return current && current->isSyncHistory() && !dialogs->historyReader(current);
+                },
+                10000);
+    }
+
+    QString login;
+    std::unique_ptr<XIMSSAgent> agent;
+    DialogsManager* dialogs = nullptr;
+};
+
+class TestDialogsManager : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    std::unique_ptr<Client> client(const QString& login)
+    {
+        return std::make_unique<Client>(m_server, *m_accounts, login);
+    }
+    QStringList rows(const QString& login, const QString& sql) const
+    {
+        return AgentTest::tableRows(m_dir->filePath(address(login) + QStringLiteral("_messenger.db")), sql);
+    }
+    QByteArray serverFile(const QString& login, const QString& path)
+    {
+        QByteArray data;
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { data = state.findAccount(login)->files.value(path).contents(); });
+        return data;
+    }
+    void putServerFile(const QString& login, const QString& path, const QByteArray& data, const QString& chatType)
+    {
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::Account* account = state.findAccount(login);
+            account->files.insert(path, XimssTest::StoredFile(data, QDateTime::currentDateTimeUtc()));
+            if (!chatType.isNull()) {
+                account->chatFileAttributes[path].insert(QStringLiteral("chatType"), chatType);
+            }
+        });
+    }
+    /// The client's session reads instant messages (its "signalBind" has been handled).
+    bool waitBound(const Client& client)
+    {
+        const QString id = client.agent->getConnectionInfo()->getSessionId();
+        return QTest::qWaitFor(
+            [&]() {
+                bool bound = false;
+                m_server.server.withState([&](XimssTest::ServerState& state) {
+                    const XimssTest::Session* session = state.findLiveSession(id);
+                    bound
+                        = session && session->options.value(QStringLiteral("messengerReadIM")) == QLatin1String("yes");
+                });
+                return bound;
+            },
+            10000);
+    }
+    QList<XimssTest::XmlElement> sent(const QString& tag) const
+    {
+        QList<XimssTest::XmlElement> found;
+        for (const auto& request : m_server.server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == tag) {
+                    found << element;
+                }
+            }
+        }
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        StorageManager::registerPlugin();
+        DialogsManager::registerPlugin();
+        QVERIFY(m_server.server.loadFixtureJson(Fixture));
+        QVERIFY(m_server.server.listen());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("messenger-accounts"));
+        QVERIFY(m_accounts->ok);
+    }
+    void init()
+    {
+        QVERIFY(m_server.server.loadFixtureJson(Fixture));
+        m_server.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(AgentManager::instance()->init(m_dir->path(), false));
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void theConnectBindsListsChatsAndTurnsCarbonsOn()
+    {
+        // A chat of each kind on the server: typed, a group chat without type, history only.
+        putServerFile(QStringLiteral("alice"), historyPath(address("bob")),
+            XimssTest::historyRecord(
+                QDateTime::currentDateTimeUtc(), false, QStringLiteral("Bob <bob@example.test>"), QStringLiteral("hi")),
+            QStringLiteral("chat"));
+        putServerFile(QStringLiteral("alice"), historyPath(QStringLiteral("chatgroup-team@example.test")),
+            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), true, QString(), QStringLiteral("team")),
+            QString());
+        putServerFile(QStringLiteral("alice"), historyPath(QStringLiteral("old@example.test")),
+            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), true, QString(), QStringLiteral("x")), QString());
+        putServerFile(QStringLiteral("alice"), historyPath(QStringLiteral("empty@example.test")), QByteArray(),
+            QStringLiteral("chat"));
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->prefs.insert(QStringLiteral("IMCarbons"),
+                    XimssTest::XmlElement(QStringLiteral("IMCarbons")).setText(QStringLiteral("yes")));
+        });
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->dialogs && alice->dialogs->isEnabled());
+        QVERIFY(alice->signIn());
+
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(bob);
+        QCOMPARE(bob->getType(), ChatType::Chat);
+        QCOMPARE(bob->getDisplayName(), address("bob")); // in no contact book: its address
+        const auto team = alice->waitDialog(QStringLiteral("chatgroup-team@example.test"));
+        QVERIFY(team);
+        QCOMPARE(team->getType(), ChatType::GroupChat);
+        QVERIFY(team.dynamicCast<Kestrune::Messenger::Multichat>());
+        const auto old = alice->waitDialog(QStringLiteral("old@example.test"));
+        QVERIFY(old);
+        QCOMPARE(old->getType(), ChatType::Unknown);
+        QCOMPARE(old->getDisplayName(), QString());
+        QVERIFY(!alice->dialogs->dialog(QStringLiteral("empty@example.test"))); // size 0: not listed
+
+        const auto lists = sent(QStringLiteral("fileList"));
+        QVERIFY(std::any_of(lists.begin(), lists.end(),
+            [](const auto& e) { return e.attribute(QStringLiteral("directory")) == QLatin1String("private/IM"); }));
+        const auto binds = sent(QStringLiteral("signalBind"));
+        QVERIFY(!binds.isEmpty());
+        QCOMPARE(binds.first().attribute(QStringLiteral("readIM")), QStringLiteral("1"));
+        // "yes" is not "YES": the preference is written again.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            [&]() {
+                QString value;
+                m_server.server.withState([&](XimssTest::ServerState& state) {
+                    value = state.findAccount(QStringLiteral("alice"))->prefs.value(QStringLiteral("IMCarbons")).text();
+                });
+                return value;
+            }(),
+            QStringLiteral("YES"), 5000);
+        // Dialogs that are not active are written back as hidden.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            [&]() {
+                QString hidden;
+                m_server.server.withState([&](XimssTest::ServerState& state) {
+                    hidden = state.findAccount(QStringLiteral("alice"))
+                                 ->chatFileAttributes.value(historyPath(address("bob")))
+                                 .value(QStringLiteral("hidden"));
+                });
+                return hidden;
+            }(),
+            QStringLiteral("1"), 5000);
+        // The three dialogs are stored, and the history line of each was read once.
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Peer, Type FROM Dialogs ORDER BY Peer")),
+            (QStringList { QStringLiteral("bob@example.test|0"), QStringLiteral("chatgroup-team@example.test|1"),
+                QStringLiteral("old@example.test|-1") }));
+        QTRY_COMPARE(rows(QStringLiteral("alice"),
+                         QStringLiteral("SELECT Peer, Text, Direction, Sender FROM HistoryHotes "
+                                        "WHERE Peer = 'bob@example.test'")),
+            QStringList { QStringLiteral("bob@example.test|hi|0|bob@example.test") });
+    }
+
+    void aMessageReachesThePeerWithItsSignalsAndIsStoredOnce()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(alice->signIn());
+        QVERIFY(bob->signIn());
+        QVERIFY(waitBound(*alice));
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        QSignalSpy newMessage(alice->dialogs, &DialogsManager::dialogNewMessage);
+        QSignalSpy forModel(alice->dialogs, &DialogsManager::dialogNewMessageForModel);
+        QSignalSpy states(alice->dialogs, &DialogsManager::dialogIncomingIMStateChanged);
+
+        // Bob's first message makes alice's dialog; it is counted and announced, and its line
+        // comes with the dialog's history reading.
+        const auto toAlice = bob->dialogs->startDialog(address("alice"), QStringLiteral("Alice"));
+        QVERIFY(toAlice);
+        QVERIFY(bob->waitSynchronised(toAlice));
+        bob->dialogs->sendIM(toAlice, QStringLiteral(" <b>first</b> "));
+        QTRY_COMPARE(newMessage.count(), 1);
+        const auto fromBob = alice->dialogs->dialog(address("bob"));
+        QVERIFY(fromBob);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(forModel.count(), 0); // not read yet: not stored
+        QCOMPARE(states.count(), 1);
+        QCOMPARE(states.first().at(1).toInt(), 2);
+        const auto note = newMessage.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first();
+        QCOMPARE(note->getText(), QStringLiteral("<b>first</b>"));
+        QCOMPARE(note->getSender(), QStringLiteral("Bob Example <bob@example.test>"));
+        QVERIFY(!note->getFromMe());
+        QVERIFY(alice->waitSynchronised(fromBob));
+        QCOMPARE(fromBob->unreadMessages(), 1u);
+
+        // The second one arrives in a read dialog: stored live, and skipped when its line is read.
+        bob->dialogs->sendIM(toAlice, QStringLiteral("second \"quoted\"\nline"));
+        QTRY_COMPARE(forModel.count(), 1);
+        QCOMPARE(newMessage.count(), 2);
+        QCOMPARE(fromBob->unreadMessages(), 2u);
+        // Bob's own lines are in his file, alice's lines in hers.
+        QTRY_VERIFY(serverFile(QStringLiteral("bob"), historyPath(address("alice"))).count("\r\n") == 2);
+        QVERIFY(serverFile(QStringLiteral("alice"), historyPath(address("bob")))
+                    .contains("\t<\tBob Example <bob@example.test>\t\"second \\\"quoted\\\"\\eline\"\r\n"));
+        fromBob->setSyncHistory(false); // as after a new connection
+        alice->dialogs->updateHistory(fromBob);
+        QVERIFY(alice->waitSynchronised(fromBob));
+        QCOMPARE(rows(QStringLiteral("alice"),
+                     QStringLiteral("SELECT Text, SyncHistory FROM HistoryHotes WHERE Peer = 'bob@example.test' "
+                                    "ORDER BY IID DESC")),
+            // The first came with the reading: the line as the server wrote it, untrimmed.
+            (QStringList { QStringLiteral(" <b>first</b> |1"), QStringLiteral("second \"quoted\"\nline|1") }));
+        // Bob's copies are in step with the server.
+        QTRY_COMPARE(rows(QStringLiteral("bob"),
+                         QStringLiteral("SELECT Text, ObjectState, Direction FROM HistoryHotes ORDER BY IID DESC")),
+            (QStringList { QStringLiteral(" <b>first</b> |5|1"), QStringLiteral("second \"quoted\"\nline|5|1") }));
+    }
+
+    void typingStatesReachThePeer()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(alice->signIn());
+        QVERIFY(bob->signIn());
+        QVERIFY(waitBound(*alice));
+        const auto toAlice = bob->dialogs->startDialog(address("alice"), QString());
+        const auto toBob = alice->dialogs->startDialog(address("bob"), QString());
+        QVERIFY(alice->waitSynchronised(toBob));
+        QSignalSpy states(alice->dialogs, &DialogsManager::dialogIncomingIMStateChanged);
+        bob->dialogs->sendIMState(toAlice, ImState::Composing);
+        bob->dialogs->sendIMState(toAlice, ImState::Paused);
+        bob->dialogs->sendIMState(toAlice, ImState(42)); // anything else is "paused"
+        QTRY_COMPARE(states.count(), 3);
+        QCOMPARE(states.at(0).at(1).toInt(), 3);
+        QCOMPARE(states.at(1).at(1).toInt(), 4);
+        QCOMPARE(states.at(2).at(1).toInt(), 4);
+        QCOMPARE(serverFile(QStringLiteral("alice"), historyPath(address("bob"))), QByteArray()); // no lines
+    }
+
+    void carbonsAndOnlyTheExactOwnAddressAreFromMe()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto malice = client(QStringLiteral("malice"));
+        QVERIFY(alice->signIn());
+        QVERIFY(malice->signIn());
+        QVERIFY(waitBound(*alice));
+        const auto toMalice = alice->dialogs->startDialog(address("malice"), QString());
+        QVERIFY(alice->waitSynchronised(toMalice));
+        QSignalSpy incoming(alice->dialogs, &DialogsManager::dialogNewMessage);
+
+        // "malice@example.test" holds "alice@example.test": still someone else.
+        const auto toAlice = malice->dialogs->startDialog(address("alice"), QString());
+        QVERIFY(malice->waitSynchronised(toAlice));
+        malice->dialogs->sendIM(toAlice, QStringLiteral("not you"));
+        QTRY_COMPARE(incoming.count(), 1);
+        auto note = incoming.last().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first();
+        QVERIFY(!note->getFromMe());
+        QCOMPARE(note->getSender(), QStringLiteral("Mallory <malice@example.test>"));
+
+        // What alice sends from another session of hers comes back as a copy of her own.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::XmlElement copy(QStringLiteral("readIM"));
+            copy.setAttribute(QStringLiteral("peer"), address("malice"));
+            copy.setAttribute(QStringLiteral("peerName"), QStringLiteral("Mallory"));
+            copy.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+            copy.setAttribute(QStringLiteral("carbonFromInstance"), QStringLiteral("2001"));
+            copy.addChild(XimssTest::XmlElement(QStringLiteral("body")).setText(QStringLiteral("from my phone")));
+            for (const XimssTest::Session& session : state.sessions) {
+                if (session.live && session.login == QLatin1String("alice")) {
+                    state.queueMessage(session.id, copy);
+                }
+            }
+        });
+        QTRY_COMPARE(incoming.count(), 2);
+        note = incoming.last().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first();
+        QVERIFY(note->getFromMe());
+        QCOMPARE(note->getSender(), address("alice"));
+        QCOMPARE(note->getText(), QStringLiteral("from my phone"));
+        QCOMPARE(alice->dialogs->dialog(address("malice"))->unreadMessages(), 2u); // own copies count too
+    }
+
+    void offlineMessagesWaitInStateOneAndAreSentOnceAfterTheHistoryRead()
+    {
+        {
+            auto alice = client(QStringLiteral("alice"));
+            const auto toBob = alice->dialogs->startDialog(address("bob"), QStringLiteral("Bob"));
+            QVERIFY(toBob);
+            QSignalSpy newMessage(alice->dialogs, &DialogsManager::dialogNewMessage);
+            QSignalSpy needUpdate(alice->dialogs, &DialogsManager::needUpdateDialog);
+            alice->dialogs->sendIM(toBob, QStringLiteral("  written offline  "));
+            alice->dialogs->sendIM(toBob, QStringLiteral("and a second"));
+            QCOMPARE(newMessage.count(), 2);
+            QVERIFY(needUpdate.count() >= 2);
+            QCOMPARE(toBob->getLastMessage(), QStringLiteral("and a second"));
+            QTest::qWait(200); // nothing goes out while offline
+            QVERIFY(sent(QStringLiteral("sendIM")).isEmpty());
+            QCOMPARE(rows(QStringLiteral("alice"),
+                         QStringLiteral("SELECT Text, ObjectState FROM HistoryHotes ORDER BY IID DESC")),
+                (QStringList { QStringLiteral("  written offline  |1"), QStringLiteral("and a second|1") }));
+        }
+        // The next start signs in: after the dialog's history has been read, both go, once each.
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT ObjectState FROM HistoryHotes")),
+            (QStringList { QStringLiteral("5"), QStringLiteral("5") }));
+        QTest::qWait(300); // the second end of the reading runs the replay again: nothing left
+        const auto sends = sent(QStringLiteral("sendIM"));
+        QCOMPARE(sends.size(), 2);
+        QCOMPARE(sends.at(0).firstChild(QStringLiteral("body"))->text(), QStringLiteral("  written offline  "));
+        QCOMPARE(sends.at(0).attribute(QStringLiteral("type")), QStringLiteral("chat"));
+        QTRY_COMPARE(serverFile(QStringLiteral("bob"), historyPath(address("alice"))).count("\r\n"), 2);
+    }
+
+    void aRefusedMessageStaysInStateOne()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        const auto nobody = alice->dialogs->startDialog(QStringLiteral("nobody@example.test"), QString());
+        QVERIFY(alice->waitSynchronised(nobody));
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        m_server.server.scriptReply(
+            QStringLiteral("sendIM"), XimssTest::ScriptedReply::error(500, QStringLiteral("refused")));
+        alice->dialogs->sendIM(nobody, QStringLiteral("lost?"));
+        QTRY_COMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Failed to send message"));
+        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT ObjectState FROM HistoryHotes")),
+            QStringList { QStringLiteral("1") });
+    }
+
+    void olderHistoryIsReadBackwardsInBlocks()
+    {
+        // 25,000 bytes of records: read from the end in blocks of 10,240 bytes.
+        QByteArray file;
+        int count = 0;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-10);
+        while (file.size() < 25000) {
+            file += XimssTest::historyRecord(start.addSecs(count), count % 3 == 0,
+                QStringLiteral("Bob <bob@example.test>"),
+                QStringLiteral("line %1 ").arg(count) + QString(40, QLatin1Char('x')));
+            ++count;
+        }
+        const int size = file.size();
+        putServerFile(QStringLiteral("alice"), historyPath(address("bob")), file, QStringLiteral("chat"));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(bob);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->getCurrentPosition(), 0, 10000);
+        QVector<QPair<qint64, qint64>> reads;
+        for (const auto& read : sent(QStringLiteral("fileRead"))) {
+            reads.append({ read.attribute(QStringLiteral("position")).toLongLong(),
+                read.attribute(QStringLiteral("limit")).toLongLong() });
+        }
+        QCOMPARE(reads,
+            (QVector<QPair<qint64, qint64>> { { size - 10240, 10240 }, { size - 20480, 10240 }, { 0, size - 20480 } }));
+        // Every record once, and IID descending is the file's order.
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")),
+            QStringList { QString::number(count) });
+        const QStringList texts = rows(
+            QStringLiteral("alice"), QStringLiteral("SELECT substr(Text, 1, 9) FROM HistoryHotes ORDER BY IID DESC"));
+        for (int i = 0; i < count; ++i) {
+            QVERIFY2(texts.at(i).startsWith(QStringLiteral("line %1 ").arg(i).left(9)), qPrintable(texts.at(i)));
+        }
+        QCOMPARE(bob->getLastMessage().left(8), QStringLiteral("line %1 ").arg(count - 1).left(8));
+        QCOMPARE(bob->unreadMessages(), 0u); // older history is no news
+    }
+
+    void newLinesTheClientDidNotSeeAreKeptBesideTheLiveOnes()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(alice->signIn());
+        QVERIFY(bob->signIn());
+        QVERIFY(waitBound(*alice));
+        const auto toBob = alice->dialogs->startDialog(address("bob"), QString());
+        QVERIFY(alice->waitSynchronised(toBob));
+        const auto toAlice = bob->dialogs->startDialog(address("alice"), QString());
+        QVERIFY(bob->waitSynchronised(toAlice));
+        QSignalSpy forModel(alice->dialogs, &DialogsManager::dialogNewMessageForModel);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("seen live"));
+        QTRY_COMPARE(forModel.count(), 1);
+        // A line written meanwhile that the client never saw live, in front of the live one's
+        // line: it must not take the live message's place in the skip list.
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* account = state.findAccount(QStringLiteral("alice"));
+            XimssTest::StoredFile& stored = account->files[historyPath(address("bob"))];
+            const QByteArray live = stored.data;
+            stored.data = XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false,
+                              QStringLiteral("Bob <bob@example.test>"), QStringLiteral("from another client"))
+                + live;
+        });
+        toBob->setSyncHistory(false); // as after a new connection
+        alice->dialogs->updateHistory(toBob);
+        QVERIFY(alice->waitSynchronised(toBob));
+        QCOMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, SyncHistory FROM HistoryHotes ORDER BY Text")),
+            (QStringList { QStringLiteral("from another client|1"), QStringLiteral("seen live|1") }));
+    }
+
+    void aShrunkFileIsReadAgainFromItsEnd()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        putServerFile(QStringLiteral("alice"), historyPath(address("bob")),
+            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("old one"))
+                + XimssTest::historyRecord(
+                    QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("old two")),
+            QStringLiteral("chat"));
+        QVERIFY(alice->signIn());
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(bob && alice->waitSynchronised(bob));
+        QTRY_COMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")), QStringList { "2" });
+        putServerFile(QStringLiteral("alice"), historyPath(address("bob")),
+            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("new")),
+            QString());
+        bob->setSyncHistory(false);
+        alice->dialogs->updateHistory(bob);
+        QVERIFY(alice->waitSynchronised(bob));
+        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
+            QStringList { QStringLiteral("new|bob@example.test") }); // an empty user name: the peer
+        QCOMPARE(bob->getLastMessage(), QStringLiteral("new"));
+    }
+
+    void aRecordOverOneMegabyteIsDropped_data()
+    {
+        QTest::addColumn<bool>("newLines");
+        QTest::newRow("older history, read backwards") << false;
+        QTest::newRow("new history, read forwards") << true;
+    }
+    void aRecordOverOneMegabyteIsDropped()
+    {
+        QFETCH(bool, newLines);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QByteArray before = XimssTest::historyRecord(now.addSecs(-3), false, QString(), QStringLiteral("before"));
+        const QByteArray huge
+            = XimssTest::historyRecord(now.addSecs(-2), false, QString(), QString(1100 * 1024, QLatin1Char('x')));
+        const QByteArray after = XimssTest::historyRecord(now.addSecs(-1), false, QString(), QStringLiteral("after"));
+        auto alice = client(QStringLiteral("alice"));
+        if (newLines) {
+            // A dialog read to the end of an empty file: everything is new history.
+            putServerFile(QStringLiteral("alice"), historyPath(address("bob")), QByteArray(), QStringLiteral("chat"));
+            QVERIFY(alice->signIn());
+            const auto bob = alice->dialogs->startDialog(address("bob"), QString());
+            QVERIFY(alice->waitSynchronised(bob));
+            putServerFile(QStringLiteral("alice"), historyPath(address("bob")), before + huge + after, QString());
+            bob->setSyncHistory(false);
+            alice->dialogs->updateHistory(bob);
+            QVERIFY(alice->waitSynchronised(bob));
+        } else {
+            putServerFile(
+                QStringLiteral("alice"), historyPath(address("bob")), before + huge + after, QStringLiteral("chat"));
+            QVERIFY(alice->signIn());
+            const auto bob = alice->waitDialog(address("bob"));
+            QVERIFY(bob);
+            QTRY_COMPARE_WITH_TIMEOUT(bob->getCurrentPosition(), 0, 20000);
+        }
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text FROM HistoryHotes ORDER BY IID DESC")),
+            (QStringList { QStringLiteral("before"), QStringLiteral("after") }));
+    }
+
+    void aMissingHistoryFileIsCreatedWithItsType()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        const auto carol = alice->dialogs->startDialog(address("carol"), QStringLiteral("Carol"));
+        QVERIFY(carol && alice->waitSynchronised(carol));
+        QCOMPARE(carol->getCurrentPosition(), 0);
+        QVERIFY(sent(QStringLiteral("fileRead")).isEmpty());
+        QTRY_VERIFY([&]() {
+            bool made = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                const XimssTest::Account* account = state.findAccount(QStringLiteral("alice"));
+                made = account->files.contains(historyPath(address("carol")))
+                    && account->chatFileAttributes.value(historyPath(address("carol")))
+                            .value(QStringLiteral("chatType"))
+                        == QLatin1String("chat");
+            });
+            return made;
+        }());
+        // Once read to its start, a synchronised dialog starts no reader.
+        alice->dialogs->updateHistory(carol);
+        QVERIFY(!alice->dialogs->historyReader(carol));
+    }
+
+    void startingConvertingAndDeletingADialog()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        putServerFile(QStringLiteral("alice"), historyPath(QStringLiteral("someone@example.test")),
+            XimssTest::historyRecord(QDateTime::currentDateTimeUtc(), false, QString(), QStringLiteral("hello")),
+            QString());
+        const auto unknown = alice->waitDialog(QStringLiteral("someone@example.test"));
+        QVERIFY(unknown);
+        QCOMPARE(unknown->getType(), ChatType::Unknown);
+        QVERIFY(alice->waitSynchronised(unknown));
+        QSignalSpy removed(alice->dialogs, &DialogsManager::dialogRemoved);
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        QSignalSpy active(alice->dialogs, &DialogsManager::dialogUpdateActive);
+
+        // Starting a chat with it rebuilds it as a one-to-one dialog.
+        const auto chat = alice->dialogs->startDialog(QStringLiteral("someone@example.test"), QString());
+        QVERIFY(chat && chat != unknown);
+        QCOMPARE(chat->getType(), ChatType::Chat);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(alice->dialogs->startDialog(QStringLiteral("someone@example.test"), QString()), chat); // same kind
+        QCOMPARE(added.count(), 1);
+        QVERIFY(alice->dialogs->isDialogActive(chat));
+        QTRY_VERIFY([&]() {
+            QString type;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                type = state.findAccount(QStringLiteral("alice"))
+                           ->chatFileAttributes.value(historyPath(QStringLiteral("someone@example.test")))
+                           .value(QStringLiteral("chatType"));
+            });
+            return type == QLatin1String("chat");
+        }());
+        QVERIFY(alice->waitSynchronised(chat));
+
+        // Deleting it removes it here and its history file there.
+        alice->dialogs->deleteDialogHistory(chat);
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(active.last().at(1).toBool(), false);
+        QVERIFY(!alice->dialogs->dialog(QStringLiteral("someone@example.test")));
+        QVERIFY(!alice->dialogs->isDialogActive(chat));
+        const QString where = QStringLiteral(" WHERE Peer = 'someone@example.test'");
+        QCOMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM Dialogs") + where), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes") + where),
+            QStringList { "0" });
+        QTRY_VERIFY([&]() {
+            bool gone = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                gone = !state.findAccount(QStringLiteral("alice"))
+                            ->files.contains(historyPath(QStringLiteral("someone@example.test")));
+            });
+            return gone;
+        }());
+    }
+
+    void aRoomIsJoinedTalkedInRenamedAndEnded()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        auto carol = client(QStringLiteral("carol"));
+        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
+            QVERIFY(each->signIn());
+            QVERIFY(waitBound(*each));
+        }
+        const QString address = QStringLiteral("team@conference.example.test");
+        const auto aliceRoom = alice->dialogs->startMultiChat(address, QStringLiteral("Team")).dynamicCast<Multichat>();
+        QVERIFY(aliceRoom);
+        QCOMPARE(aliceRoom->connectedId(), QStringLiteral("Alice Example <alice@example.test>"));
+        QTRY_VERIFY(aliceRoom->isConnected() == ConnectionState::Connected); // the room echoed her presence
+        const auto bobRoom = bob->dialogs->startMultiChat(address, QString()).dynamicCast<Multichat>();
+        QVERIFY(bobRoom);
+        QCOMPARE(bobRoom->getDisplayName(), QStringLiteral("team")); // from the address
+        QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Connected);
+        const auto members = [](const QSharedPointer<Multichat>& room) {
+            QStringList peers;
+            for (const auto& member : room->participants()) {
+                peers << member->peerString();
+            }
+            peers.sort();
+            return peers;
+        };
+        QTRY_COMPARE(members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test" }));
+        QTRY_COMPARE(members(bobRoom), (QStringList { "alice@example.test", "bob@example.test" }));
+        QVERIFY(alice->waitSynchronised(aliceRoom));
+        QVERIFY(bob->waitSynchronised(bobRoom));
+
+        // A message goes to every member; the sender's own copy is dropped as the room's echo.
+        QSignalSpy aliceNew(alice->dialogs, &DialogsManager::dialogNewMessage);
+        QSignalSpy bobNew(bob->dialogs, &DialogsManager::dialogNewMessage);
+        bob->dialogs->sendIM(bobRoom, QStringLiteral("hello room"));
+        QTRY_COMPARE(aliceNew.count(), 1);
+        const auto note = aliceNew.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first();
+        QCOMPARE(note->getSender(), QStringLiteral("Bob Example <bob@example.test>"));
+        QVERIFY(!note->getFromMe());
+        QTRY_COMPARE(
+            rows(QStringLiteral("bob"), QStringLiteral("SELECT ObjectState FROM HistoryHotes")), QStringList { "5" });
+        QTRY_COMPARE(bobRoom->skipSendNotesSize(), 0);
+        QCOMPARE(bobNew.count(), 1); // his own, once
+        // Read again, the file's own line and the room's copy of it give one note.
+        bobRoom->setSyncHistory(false);
+        bob->dialogs->updateHistory(bobRoom);
+        QVERIFY(bob->waitSynchronised(bobRoom));
+        QCOMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT Text, Direction FROM HistoryHotes")),
+            QStringList { "hello room|1" });
+
+        // The subject renames the room for everyone.
+        alice->dialogs->updateDialogSubject(aliceRoom, QStringLiteral("Plans <b>"));
+        QTRY_COMPARE(bob->dialogs->dialog(address)->getDisplayName(), QStringLiteral("Plans <b>"));
+
+        // A mediated invitation, accepted: carol is the third member.
+        QSignalSpy invites(carol->dialogs, &DialogsManager::chatInvite);
+        alice->dialogs->multichatManager()->invite(aliceRoom, QStringLiteral("carol@example.test"));
+        QTRY_COMPARE(invites.count(), 1);
+        QCOMPARE(invites.first().at(0).toString(), address);
+        QCOMPARE(invites.first().at(1).toString(), QStringLiteral("alice@example.test"));
+        QVERIFY(!carol->dialogs->dialog(address)); // an invitation makes no dialog
+        QVERIFY(carol->dialogs->startGroupChat(address));
+        // A room of the conference service is a multichat: the active chats say so, and the
+        // dialog is made again in that kind.
+        const auto carolRoom = [&]() { return carol->dialogs->dialog(address).dynamicCast<Multichat>(); };
+        QTRY_VERIFY(carolRoom() && carolRoom()->isConnected() == ConnectionState::Connected);
+        QCOMPARE(carolRoom()->getType(), ChatType::MultiChat);
+        QTRY_COMPARE(
+            members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test", "carol@example.test" }));
+
+        // The owner takes carol out of the room.
+        alice->agent->startTransaction(new tran_KickMember(address, carolRoom()->connectedId()));
+        QTRY_VERIFY(carolRoom()->isConnected() == ConnectionState::Disconnected);
+        QTRY_COMPARE(members(aliceRoom), (QStringList { "alice@example.test", "bob@example.test" }));
+
+        // Deleting the room she owns destroys it: bob is told.
+        QSignalSpy info(bob->dialogs, &DialogsManager::genericInfo);
+        alice->dialogs->deleteDialogHistory(aliceRoom);
+        QTRY_COMPARE(info.count(), 1);
+        QCOMPARE(info.first().at(0).value<GenericInfo>().header(), QStringLiteral("Groupchat has been removed"));
+        QTRY_VERIFY([&]() {
+            bool gone = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                gone = !state.messengerRooms.contains(address)
+                    && !state.findAccount(QStringLiteral("alice"))->files.contains(historyPath(address));
+            });
+            return gone;
+        }());
+    }
+
+    void anOlderDatabaseForgetsItsNotesAndGetsTheRoomState()
+    {
+        // A messenger database of version 3.5.0: its notes go, every dialog counts as read back
+        // to its known end, and the rooms get their connection state column.
+        {
+            QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            old.setDatabaseName(m_dir->filePath(address("alice") + QStringLiteral("_messenger.db")));
+            QVERIFY(old.open());
+            QSqlQuery query(old);
+            for (const char* statement :
+                { "CREATE TABLE Version (Version TEXT NOT NULL)", "INSERT INTO Version VALUES ('3.5.0')",
+                    "CREATE TABLE Dialogs (Peer TEXT NOT NULL PRIMARY KEY, DisplayName TEXT, Type INTEGER NOT NULL "
+                    "DEFAULT 0, FromActiveChats INTEGER NOT NULL DEFAULT 0, Position INTEGER NOT NULL, FileSize "
+                    "INTEGER "
+                    "NOT NULL, UnreadMessages INTEGER NOT NULL)",
+                    "INSERT INTO Dialogs VALUES ('bob@example.test', 'Bob', 0, 0, 120, 900, 4)",
+                    "CREATE TABLE HistoryHotes (IID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, Peer TEXT NOT NULL, "
+                    "DateTime DATETIME NOT NULL, Text TEXT NOT NULL, Sender TEXT NOT NULL, Direction INTEGER NOT NULL, "
+                    "SyncHistory INTEGER NOT NULL, ObjectState INTEGER NOT NULL)",
+                    "INSERT INTO HistoryHotes (Peer, DateTime, Text, Sender, Direction, SyncHistory, ObjectState) "
+                    "VALUES ('bob@example.test', '2020-01-01T00:00:00', 'old', 'bob', 0, 1, 5)",
+                    "CREATE TABLE Multichats (ChatPeer TEXT NOT NULL PRIMARY KEY, ChatName TEXT, ConnectedID TEXT)" }) {
+                QVERIFY2(query.exec(QLatin1String(statement)), qPrintable(query.lastError().text()));
+            }
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->dialogs->isEnabled());
+        QCOMPARE(rows(QStringLiteral("alice"),
+                     QStringLiteral("SELECT Peer, Position, FileSize, UnreadMessages FROM Dialogs")),
+            QStringList { QStringLiteral("bob@example.test|900|900|0") });
+        QCOMPARE(
+            rows(QStringLiteral("alice"), QStringLiteral("SELECT count(*) FROM HistoryHotes")), QStringList { "0" });
+        QCOMPARE(rows(QStringLiteral("alice"),
+                     QStringLiteral("SELECT count(*) FROM pragma_table_info('Multichats') WHERE "
+                                    "name = 'ConnectionState'")),
+            QStringList { "1" });
+        const auto bob = alice->dialogs->dialog(address("bob"));
+        QVERIFY(bob);
+        QCOMPARE(bob->getCurrentPosition(), 900);
+        QCOMPARE(bob->unreadMessages(), 0u);
+    }
+
+    void aDatabaseThatDoesNotOpenTurnsTheMessengerOff()
+    {
+        // A folder where the database file should be: it cannot be opened.
+        QVERIFY(QDir(m_dir->path()).mkpath(address("alice") + QStringLiteral("_messenger.db")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("messenger is off for the account")));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->dialogs);
+        QVERIFY(!alice->dialogs->isEnabled());
+        QVERIFY(alice->signIn()); // the rest of the account goes on
+        const auto dialog = alice->dialogs->startDialog(address("bob"), QString());
+        QVERIFY(dialog);
+        alice->dialogs->sendIM(dialog, QStringLiteral("nothing happens"));
+        QTest::qWait(200);
+        QVERIFY(sent(QStringLiteral("sendIM")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDialogsManager)
+#include "tst_dialogsmanager.moc"

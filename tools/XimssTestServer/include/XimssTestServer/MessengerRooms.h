@@ -1,0 +1,26 @@
+#pragma once
+
+// The room service of the first-generation messenger, "conference.<domain>"
+// (src/Handlers/Messenger/RoomService.cpp).
+
+#include <QMap>
+#include <QString>
+
+namespace XimssTest {
+
+struct RoomOccupant
+{
+    QString login;
+    QString sessionId;
+    QString affiliation; ///< "owner" (who made the room) or "member"
+};
+
+struct MessengerRoom
+{
+    QString name;
+    QString subject;
+    QString owner; ///< the login of the account that made the room
+    QMap<QString, RoomOccupant> occupants; ///< by client id
+};
+
+} // namespace XimssTest
