@@ -30,7 +30,7 @@ PACKAGES=(
   gnome-keyring
   # the tests of the chat database look into its files with Debian's sqlite3
   sqlite3
-  # the image types the chat attachments tell apart
+  # the image types the chat attachments tell apart, and WebP in the group photo picker
   qt5-image-formats-plugins
   # audio and media: private PulseAudio daemons with null sinks in the tests, speech and tones
   # played into them and measured, and the GStreamer pipelines the benchmarks compare against

@@ -134,8 +134,13 @@ public:
     void fetchUserPhoto(const QString& chatName);
     /// Shows and stores a fetched photo as the chat's 132 x 132 avatar.
     void setChatPhoto(const ChatV2::ChatName& chatName, const QFuture<QPixmap>& photo);
+    /// What becomes of the file of an uploaded photo.
+    enum class PhotoFile { Keep, RemoveAfterUpload };
     /// Uploads an image file and makes it the group's photo on the server.
     void setChatPhoto(const QString& chatName, const QString& path);
+    /// The same; with RemoveAfterUpload the file (a temporary one) is removed once the upload
+    /// has ended, whether it succeeded or not, or at once when it cannot be uploaded.
+    void setChatPhoto(const QString& chatName, const QString& path, PhotoFile file);
     /// Asks the server to remove the chat's photo when @p remove is true.
     void setChatPhoto(const ChatV2::ChatName& chatName, bool remove);
     void removePhoto(const QString& chatName);

@@ -187,8 +187,17 @@ void ChatManagerBridge::removePhoto(const QString& chatName)
 
 void ChatManagerBridge::setChatPhoto(const QString& chatName, const QString& path)
 {
+    setChatPhoto(chatName, path, PhotoFile::Keep);
+}
+
+void ChatManagerBridge::setChatPhoto(const QString& chatName, const QString& path, PhotoFile file)
+{
+    const bool removeFile = file == PhotoFile::RemoveAfterUpload;
     LIB_ASSERT(!chatName.isEmpty(), "Chat name cannot be empty!");
     if (chatName.isEmpty()) {
+        if (removeFile && !path.isEmpty()) {
+            QFile::remove(path);
+        }
         return;
     }
     LIB_ASSERT(!path.isEmpty(), "File path cannot be empty!");
@@ -202,11 +211,18 @@ void ChatManagerBridge::setChatPhoto(const QString& chatName, const QString& pat
     QImageReader reader(path);
     if (QPixmap::fromImageReader(&reader).isNull()) {
         qWarning() << "File" << path << "is not an image or it has been corrupted!";
+        if (removeFile) {
+            QFile::remove(path);
+        }
         return;
     }
     // The bridge's child: it goes with the bridge at the latest.
     auto* upload = new UploadManager(m_context.ximssSessionPtr(), this);
     upload->setLocalPath(path);
+    if (removeFile) {
+        // The upload object goes when the upload has ended in any way (or with the bridge).
+        connect(upload, &QObject::destroyed, [path]() { QFile::remove(path); });
+    }
     QPointer<ChatManagerBridge> self(this);
     QPointer<UploadManager> guarded(upload);
     connect(upload, &UploadManager::complete, this,

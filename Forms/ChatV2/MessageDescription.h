@@ -1,24 +1,49 @@
 #pragma once
 
-// Stand-in for the chat page's media description of a message (an emoji and a short text
-// for a message that carries only media): the kinds the quote needs, no more.
+// What a message carries besides its text (links, files, an image, a video, a voice
+// message, an audio file) as a short text with an icon-font glyph or an emoji in front.
+// The glyph form is the icon font's code point (LibFontAwesome::Glyph); nothing is drawn here.
 
 #include "Forms/ChatV2/MessageItem.h"
 
+#include <LibFontAwesome/Glyph.h>
+
+#include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <optional>
 
-namespace MessageDescription {
-
-struct Description
-{
-    QString emoji;
-    QString text;
+enum class MediaType : quint8 {
+    Links = 0,
+    File = 1,
+    Files = 2,
+    FilesAndLinks = 3,
+    Image = 4,
+    Video = 5,
+    VoiceMessage = 6,
+    Audio = 7,
 };
 
-/// For a message with attachments or links: an image, video, voice message or audio file
-/// alone, else "%n File(s)", or "%n Link(s)" without files; nothing for a plain message.
-std::optional<Description> describeEmoji(const MessageItem& item);
+/// Empty when the message has neither files nor links.
+std::optional<MediaType> GetMediaType(MessageItem item);
+QString EmojiForMediaType(MediaType type);
+LibFontAwesome::Glyph FontAwesomeIconForMediaType(MediaType type);
 
-} // namespace MessageDescription
+class MessageDescription : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MessageDescription(MessageItem item);
+
+    /// The glyph and the text; empty when the message has neither files nor links.
+    std::optional<QPair<LibFontAwesome::Glyph, QString>> descibe() const;
+    /// The emoji and the text; empty in the same case.
+    std::optional<QPair<QString, QString>> describeEmoji() const;
+    /// The text of both forms (translated, with the counts of this message).
+    QString getTextForMessage(MediaType type) const;
+
+private:
+    MessageItem m_item;
+};

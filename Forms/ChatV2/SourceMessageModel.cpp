@@ -43,8 +43,8 @@ QVariant SourceMessageModel::data(const QModelIndex& index, int role) const
         return m_item.author().userName();
     case ContentRole: {
         if (m_item.text().isEmpty() && m_item.hasFiles()) {
-            if (const auto description = MessageDescription::describeEmoji(m_item)) {
-                return QString(description->emoji + QLatin1Char(' ') + description->text);
+            if (const auto description = MessageDescription(m_item).describeEmoji()) {
+                return QString(description->first + QLatin1Char(' ') + description->second);
             }
         }
         // A quoted service message has no account context here: its plain sentence is not

@@ -1,6 +1,7 @@
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
@@ -48,6 +49,9 @@ void StyledMessageBox::stylingButtons()
         } else {
             button->setObjectName(m_roleNames.value(role));
         }
+        // The buttons are the kit's text pills: the platform's stock icons (which some desktops'
+        // styles give the standard buttons) do not belong on them.
+        button->setIcon(QIcon());
         button->style()->polish(button);
         button->setMinimumHeight(28);
         button->adjustSize();

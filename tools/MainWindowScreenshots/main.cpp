@@ -10,9 +10,9 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "ChatV2/ChatManager.h"
+#include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
-#include "Forms/MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/ProfileWidget/ProfileWidget.h"
 #include "Mail/MailManager.h"
@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
             mail->setMailboxes({ inbox });
             mail->updateInboxCount();
         }
-        window.getChatV2Widget()->setUnreadCount(128);
+        Q_EMIT window.getChatV2Widget()->unreadCountChanged(128);
         window.sidebar()->buttonBy(MainSidebar::WidgetType::Mails)->click();
         settle();
         window.grab().save(QDir(folder).filePath(QStringLiteral("main-window-%1.png").arg(suffix)));

@@ -465,7 +465,7 @@ private Q_SLOTS:
         picture.files << file;
         SourceMessageModel source(MessageItem(bob, picture));
         QCOMPARE(source.rowCount(), 1);
-        QCOMPARE(source.index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("\U0001F5BC Image"));
+        QCOMPARE(source.index(0).data(SourceMessageModel::ContentRole).toString(), QStringLiteral("\U0001F4F8 Image"));
         SourceMessageModel empty { MessageItem() };
         QCOMPARE(empty.rowCount(), 0);
     }

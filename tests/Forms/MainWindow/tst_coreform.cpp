@@ -5,12 +5,12 @@
 #include "MainWindowTestSupport.h"
 
 #include "Forms/CalendarWidget/CalendarWidget.h"
+#include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
 #include "Forms/HomeWidget/HomeWidget.h"
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
-#include "Forms/MainWindow/StandIns/ChatV2/ChatV2Widget.h"
 #include "Forms/MainWindow/StandIns/Talk/TalkWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
@@ -475,7 +475,7 @@ private Q_SLOTS:
             mail->updateInboxCount();
         };
         setMailUnread(3);
-        window.getChatV2Widget()->setUnreadCount(2);
+        Q_EMIT window.getChatV2Widget()->unreadCountChanged(2);
         Q_EMIT window.getTaskWidget()->unreadCountChanged(120);
         auto badge = [&window](Type type) {
             return window.sidebar()->buttonBy(type)->findChild<QLabel*>(QStringLiteral("unreadCounter"));

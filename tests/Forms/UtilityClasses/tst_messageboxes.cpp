@@ -15,8 +15,10 @@
 
 #include <QtGui/QPainter>
 #include <QtTest/QtTest>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
@@ -116,6 +118,31 @@ private Q_SLOTS:
         QVERIFY(seen.smallest.width() >= 96);
         QVERIFY(seen.smallest.height() >= 28);
         QCOMPARE(seen.format, Qt::PlainText);
+    }
+
+    // Under a desktop whose style puts stock icons on dialog buttons, the box's buttons stay
+    // text only.
+    void buttonsCarryNoStockIconsWhateverTheStyleSays()
+    {
+        struct IconButtonsStyle : QProxyStyle
+        {
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override
+            {
+                return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1
+                                                                   : QProxyStyle::styleHint(hint, option, widget, data);
+            }
+        };
+        IconButtonsStyle style;
+        StyledMessageBox box;
+        auto* row = box.findChild<QDialogButtonBox*>();
+        QVERIFY(row);
+        row->setStyle(&style);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.buttons().size(), 2);
+        for (QAbstractButton* button : box.buttons())
+            QVERIFY2(button->icon().isNull(), qPrintable(button->text()));
+        row->setStyle(nullptr);
     }
 
     void textButtonsAreNumberedAndNamedInOrder_data()

@@ -1020,8 +1020,13 @@ void XimssTestServerChatTest::demoFixtureOffersChats()
     ChatTestClient alice(*m_client, m_base, session);
     QVERIFY(!alice.openChatSession().isEmpty());
     QVERIFY(holds(alice.data(QStringLiteral("listChats"), QJsonObject()),
-        json(R"({"data":[{"chatName":"bob@example.test","nUnread":1,"pinMsgs":[3]},)"
-             R"({"chatName":"team@example.test","subject":"Team","role":"owner","lastMsg":{"msgID":202}}]})")));
+        json(
+            R"({"data":[{"chatName":"bob@example.test","nUnread":1,"pinMsgs":[3]},)"
+            R"({"chatName":"announcements@example.test","muted":true,"nUnread":2},)"
+            R"({"chatName":"designreview@example.test","invitation":{}},)"
+            R"({"chatName":"loadtest@example.test","lastMsg":{"msgID":100001}},)"
+            R"({"chatName":"oldproject@example.test","hidden":true},)"
+            R"({"chatName":"team@example.test","subject":"Team","role":"owner","lastMsg":{"msgID":204},"pinMsgs":[4]}]})")));
     QVERIFY(holds(alice.data(QStringLiteral("getUserPrefs"), QJsonObject()),
         json(R"({"default":{"addToGroupDirectly":"allow"}})")));
 }
@@ -1039,7 +1044,52 @@ void XimssTestServerChatTest::fixtureGeneratesLongHistories()
     QCOMPARE(page.value(QStringLiteral("messages")).toArray().last().toObject().value(QStringLiteral("msgID")).toInt(),
         50000);
 
+    // With media, every twentieth generated message carries in turn a picture, a file, a voice
+    // message, an audio file, a video, a link, a reply or a forward; every 5,000th is pinned.
+    QVERIFY(m_server->loadFixtureJson(R"({"chats":[{"users":["bob","carol"],"generate":{"count":10000,"media":true},)"
+                                      R"("muted":["bob"],"hidden":["carol"],"pinned":["bob"]}]})"));
+    bob = chatClient(Bob);
+    const QJsonArray dressed
+        = bob->data(QStringLiteral("getHistory"), json(R"({"chatName":"carol","tillID":160,"limit":141})"))
+              .value(QStringLiteral("messages"))
+              .toArray();
+    QStringList kinds;
+    for (const QJsonValue& value : dressed) {
+        const QJsonObject message = value.toObject();
+        const qint64 id = message.value(QStringLiteral("msgID")).toInt();
+        if (id % 20 != 0) {
+            QVERIFY2(!message.contains(QStringLiteral("files")) && !message.contains(QStringLiteral("replyID")),
+                qPrintable(QString::number(id)));
+            continue;
+        }
+        const QJsonObject file = message.value(QStringLiteral("files")).toArray().first().toObject();
+        kinds << (message.contains(QStringLiteral("fwdInfo"))          ? QStringLiteral("forward")
+                : message.value(QStringLiteral("replyID")).toInt() > 0 ? QStringLiteral("reply")
+                : message.contains(QStringLiteral("objects"))          ? QStringLiteral("link")
+                : file.value(QStringLiteral("attr")).toString() == QLatin1String("audioMsg")
+                ? QStringLiteral("voice")
+                : file.value(QStringLiteral("type")).toString());
+    }
+    QCOMPARE(kinds.join(QLatin1Char(',')),
+        QStringLiteral("text/plain,voice,audio/mpeg,video/mp4,link,reply,forward,image/png"));
+    // The list flags of each participant: bob muted and pinned the chat, carol hid it.
+    auto listedChat = [](ChatTestClient& client, const QString& name) {
+        for (const QJsonValue& chat :
+            client.data(QStringLiteral("listChats"), QJsonObject()).value(QStringLiteral("data")).toArray()) {
+            if (chat.toObject().value(QStringLiteral("chatName")).toString() == name) {
+                return chat.toObject();
+            }
+        }
+        return QJsonObject();
+    };
+    QVERIFY(
+        holds(listedChat(*bob, Carol), json(R"({"muted":true,"pinned":true,"hidden":false,"pinMsgs":[5000,10000]})")));
+    auto carol = chatClient(Carol);
+    QVERIFY(holds(listedChat(*carol, QStringLiteral("bob@example.test")), json(R"({"hidden":true,"muted":false})")));
+
     QString error;
+    QVERIFY(!m_server->loadFixtureJson(R"({"chats":[{"users":["bob","carol"],"muted":["alice"]}]})", &error));
+    QVERIFY(error.contains(QLatin1String("muted")));
     QVERIFY(!m_server->loadFixtureJson(R"({"chats":[{"users":["bob"],"generate":100001}]})", &error));
     QVERIFY(error.contains(QLatin1String("generate")));
     QVERIFY(!m_server->loadFixtureJson(R"({"chats":[{"users":["bob","nobody"]}]})", &error));

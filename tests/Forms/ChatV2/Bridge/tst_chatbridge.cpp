@@ -401,6 +401,44 @@ private Q_SLOTS:
         QCOMPARE(log.matching(QStringLiteral("set photo success!")).size(), 1);
     }
 
+    void aTemporaryPhotoFileGoesOnceItsUploadHasEnded()
+    {
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        LogCapture log;
+        auto write = [&alice](const QString& name, const QByteArray& data) {
+            const QString path = alice.dir.filePath(name);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(data);
+            return path;
+        };
+        // Uploaded and set: the file goes after the upload, a kept one stays.
+        const QString temporary = write(QStringLiteral("photo-1.png"), stripes(60, 40));
+        const QString kept = write(QStringLiteral("kept.png"), stripes(60, 40));
+        alice.bridge->setChatPhoto(user("project"), temporary, ChatManagerBridge::PhotoFile::RemoveAfterUpload);
+        QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("set photo success!")).size(), 1, 15000);
+        QTRY_VERIFY(!QFile::exists(temporary));
+        alice.bridge->setChatPhoto(user("project"), kept, ChatManagerBridge::PhotoFile::Keep);
+        QTRY_COMPARE_WITH_TIMEOUT(log.matching(QStringLiteral("set photo success!")).size(), 2, 15000);
+        QTRY_VERIFY(alice.bridge->findChildren<UploadManager*>().isEmpty());
+        QVERIFY(QFile::exists(kept));
+
+        // A failed upload and a file that is no picture: the temporary file goes all the same.
+        const QString failing = write(QStringLiteral("photo-2.png"), stripes(60, 40));
+        UploadManager::setSimulatedFailure(QStringLiteral("connection lost"));
+        alice.bridge->setChatPhoto(user("project"), failing, ChatManagerBridge::PhotoFile::RemoveAfterUpload);
+        QTRY_VERIFY(alice.bridge->findChildren<UploadManager*>().isEmpty());
+        UploadManager::setSimulatedFailure(QString());
+        QVERIFY(!QFile::exists(failing));
+        const QString text = write(QStringLiteral("photo-3.png"), "not a picture");
+        alice.bridge->setChatPhoto(user("project"), text, ChatManagerBridge::PhotoFile::RemoveAfterUpload);
+        QVERIFY(!QFile::exists(text));
+        QCOMPARE(log.matching(QStringLiteral("set photo success!")).size(), 2);
+    }
+
     void theBridgeEndsSafelyWhileItsSynchronisationRuns()
     {
         Account alice(*m_server);

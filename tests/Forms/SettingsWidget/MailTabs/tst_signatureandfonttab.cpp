@@ -301,6 +301,44 @@ private Q_SLOTS:
         QCOMPARE(prefs()->value(QStringLiteral("UseHTMLCompose")), QStringLiteral("YES"));
         QCOMPARE(ui.richTextEdit->toPlainText().trimmed(), plain);
     }
+
+    // As in a new profile whose account never chose HTML mail: the account's files hold an HTML
+    // signature (downloaded at the start), the preferences name no mode. Saving the window, as
+    // after a change on another tab, leaves the signature as it is: no upload, no folder made
+    // for it (which the server refuses as already there), no mode switched.
+    void savesLeaveAnUntouchedSignatureAsItIs()
+    {
+        // As the file is stored: one line, ended by a line break.
+        const QString html = QStringLiteral("<p>Alice Example<br/><i>Maerlune team</i></p>\n");
+        m_live.server.withState([&html](XimssTest::ServerState& state) {
+            if (auto* account = state.findAccount(QStringLiteral("alice")))
+                account->files.insert(SignaturePath, XimssTest::StoredFile { html.toUtf8() });
+        });
+        prefs()->setValueToDefault(QStringLiteral("UseHTMLCompose"), true);
+        prefs()->setValueToDefault(QStringLiteral("Signature"), true);
+        prefs()->setValue(QStringLiteral("HTMLSignatureData"), html, false);
+        QTRY_VERIFY_WITH_TIMEOUT(prefWrites(m_live.server).contains(QStringLiteral("Signature=default")), 10000);
+        m_live.server.clearRequests();
+
+        Window<SignatureAndFontTab> w(SettingsTabType::SignatureAndFont);
+        const QStringList first = w.save();
+        const QStringList second = w.save();
+        QCOMPARE(first, QStringList { QStringLiteral("Success save: Settings have been saved") });
+        QCOMPARE(second, first);
+        QCoreApplication::processEvents();
+        QStringList sent;
+        for (const auto& request : m_live.server.requests()) {
+            for (const auto& element : request.ximssRequests())
+                sent << element.name();
+            if (request.request.path.contains(QStringLiteral("UPLOAD")))
+                sent << request.request.path;
+        }
+        QVERIFY2(!sent.contains(QStringLiteral("fileDirCreate")), qPrintable(sent.join(QLatin1Char(' '))));
+        QVERIFY2(
+            !sent.join(QLatin1Char(' ')).contains(QStringLiteral("UPLOAD")), qPrintable(sent.join(QLatin1Char(' '))));
+        QVERIFY2(!prefWrites(m_live.server).contains(QStringLiteral("UseHTMLCompose=YES")),
+            qPrintable(prefWrites(m_live.server).join(QLatin1Char(' '))));
+    }
 };
 
 QTEST_MAIN(SignatureAndFontTabTest)

@@ -7,6 +7,9 @@
 
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyleOptionToolButton>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -24,15 +27,16 @@ public:
         painter.setPen(QColor(1, 2, 3));
         paintCell(&painter, image.rect(), date);
         painter.end();
-        // The darkest or most saturated pixel is the text colour; take any non-transparent one of full alpha.
+        // The most opaque pixel is the text colour (a thin face may have no fully opaque one).
+        QColor inked;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c.alpha() == 255)
-                    return c;
+                if (c.alpha() > inked.alpha() || !inked.isValid())
+                    inked = c;
             }
         }
-        return QColor();
+        return inked.alpha() > 0 ? inked : QColor();
     }
 };
 
@@ -118,6 +122,31 @@ private Q_SLOTS:
         QCOMPARE(calendar.numberColour(QDate(2024, 5, 6)).rgb(), QColor(1, 2, 3).rgb()); // a Monday: the pen as given
         QVERIFY(calendar.numberColour(QDate(2024, 4, 30)).rgb() != QColor(1, 2, 3).rgb());
         Q_UNUSED(outside);
+    }
+
+    // Under the application's style sheet the navigation bar lies on the theme's light
+    // background (the platform's highlight behind it hid the arrows), and the month has no
+    // menu mark beside it.
+    void theNavigationBarIsDrawnOnTheThemesBackground()
+    {
+        qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+        QCalendarWidgetExt calendar;
+        calendar.resize(300, 260);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        auto* bar = calendar.findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+        QVERIFY(bar);
+        const QImage picture = bar->grab().toImage();
+        // A point between the arrow and the title.
+        const QColor background = picture.pixelColor(picture.width() / 6, picture.height() / 2);
+        QCOMPARE(background.rgb(), ThemeManager::instance()->color(ColorName::BgLight).rgb());
+        auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QStyleOptionToolButton option;
+        option.initFrom(month);
+        option.features = QStyleOptionToolButton::HasMenu;
+        QCOMPARE(month->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, month), 0);
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -1,18 +1,21 @@
 // The chat helper page's downloads against the loopback server: whole or in pieces, the
 // service's and HTTP's errors, the first error kept, a piece without bytes, files written
-// whole or not at all, and stop().
+// whole or not at all, stop(), and a TLS server trusted the way the demo trusts its own.
 
 #include "Agent/Connection/IHttpApi.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "ChatV2/Downloads/ChatPhotoDownloader.h"
 #include "ChatV2/Downloads/MessageAttachmentDownloader.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <XimssTestServer/Endpoint.h>
 #include <XimssTestServer/Fault.h>
+#include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -74,6 +77,7 @@ private:
     XIMSSConnectionInfo m_info;
     ChatV2::ChatInfo m_chat;
     ChatV2::Attachment m_file;
+    QSslCertificate m_trusted;
 
     int pieceRequests() const
     {
@@ -108,6 +112,52 @@ private Q_SLOTS:
     {
         m_server.clearScriptsAndFaults();
         m_server.clearRequests();
+    }
+
+    // The demo's server has a throwaway authority that the client trusts for that loopback
+    // port only (as every other request of the account does); a server whose certificate no
+    // trusted authority signed is never read from.
+    void aLoopbackServerIsReachedOverTlsOnlyWithItsTrustedAuthority()
+    {
+        QString error;
+        XimssTest::TestCertificates trustedCertificates;
+        XimssTest::TestCertificates otherCertificates;
+        QVERIFY2(trustedCertificates.generate(&error), qPrintable(error));
+        QVERIFY2(otherCertificates.generate(&error), qPrintable(error));
+        const auto downloadFrom = [this](const XimssTest::TestCertificates& certificates, const QString& path) {
+            XimssTest::XimssTestServer server;
+            if (!server.loadFixtureJson(fixture())
+                || !server.listenTls(certificates.serverCertificate(), certificates.serverKey())) {
+                return QStringLiteral("no server");
+            }
+            XIMSSConnectionInfo info;
+            info.setAuthData(
+                QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
+            info.setSSL(true);
+            info.setSessionId(server.openSession(QStringLiteral("alice")));
+            ChatV2::Attachment file = m_file;
+            file.fileId = server.chat(QStringLiteral("alice"), QStringLiteral("bob@example.test"))
+                              ->messages.first()
+                              .files.first()
+                              .toObject()
+                              .value(QStringLiteral("fileID"))
+                              .toString();
+            // Only the one authority, for the port of whichever server is asked.
+            if (!XIMSS::LoopbackTrust::trust(server.port(), { m_trusted })) {
+                return QStringLiteral("not trusted");
+            }
+            ChatV2::MessageAttachmentDownloader download(info, m_chat, file, path);
+            const QString outcome = run(download).outcome;
+            XIMSS::LoopbackTrust::clear();
+            return outcome;
+        };
+        m_trusted = trustedCertificates.caCertificate();
+        QTemporaryDir dir;
+        QCOMPARE(downloadFrom(trustedCertificates, dir.filePath(QStringLiteral("a.bin"))), QStringLiteral("success"));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("a.bin"))).size(), qint64(Size));
+        QVERIFY(
+            downloadFrom(otherCertificates, dir.filePath(QStringLiteral("b.bin"))).startsWith(QStringLiteral("fail")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.bin"))));
     }
 
     void aFileIsWrittenWholeUnderItsNameOnlyWhenComplete()

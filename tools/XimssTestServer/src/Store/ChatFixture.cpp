@@ -2,6 +2,7 @@
 
 #include "Handlers/Chat/ChatActions.h"
 #include "Store/FileFixture.h"
+#include "Store/GeneratedChatMedia.h"
 #include "XimssTestServer/ServerState.h"
 
 #include <QRandomGenerator>
@@ -98,11 +99,16 @@ public:
                 return false;
             }
         }
+        // "generate": a count, or { "count": n, "media": true } (src/Store/GeneratedChatMedia.h).
         const QJsonValue generate = object.value(QStringLiteral("generate"));
-        const int count = generate.toInt(0);
-        if (count < 0 || count > MaxGenerated || (!generate.isUndefined() && !generate.isDouble())) {
+        const QJsonValue countValue
+            = generate.isObject() ? generate.toObject().value(QStringLiteral("count")) : generate;
+        const bool media = generate.toObject().value(QStringLiteral("media")).toBool(false);
+        const int count = countValue.toInt(0);
+        if (count < 0 || count > MaxGenerated || (!countValue.isUndefined() && !countValue.isDouble())) {
             return fail(m_error, QStringLiteral("\"generate\" takes 0 to %1 messages").arg(MaxGenerated));
         }
+        GeneratedChatMedia dresser;
         const quint32 seed = quint32(qHash(chat.name));
         const QDateTime start = chat.messages.isEmpty() ? chat.created : chat.messages.last().date;
         chat.messages.reserve(chat.messages.size() + count);
@@ -112,6 +118,9 @@ public:
             message.from = participants.at(i % participants.size());
             message.date = start.addSecs(i * 60);
             message.body = generatedBody(seed, i);
+            if (media) {
+                dresser.dress(message, i, chat, files, m_state.chat);
+            }
             chat.messages.append(message);
         }
         for (const QJsonValue& pin : object.value(QStringLiteral("pins")).toArray()) {
@@ -143,6 +152,20 @@ public:
         }
         for (const QString& invited : chat.invitations.keys()) {
             chat.userStates[invited].listed = true;
+        }
+        // The list flags a participant has set: "muted", "hidden", "pinned", each a list of users.
+        const QList<QPair<const char*, bool ChatUserState::*>> flags { { "muted", &ChatUserState::muted },
+            { "hidden", &ChatUserState::hidden }, { "pinned", &ChatUserState::pinned } };
+        for (const auto& flag : flags) {
+            for (const QJsonValue& value : object.value(QLatin1String(flag.first)).toArray()) {
+                const QString who = user(value);
+                if (!chat.hasParticipant(who)) {
+                    return fail(m_error,
+                        QStringLiteral("chat %1: %2 names no participant %3")
+                            .arg(chat.name, QLatin1String(flag.first), value.toString()));
+                }
+                chat.userStates[who].*flag.second = true;
+            }
         }
         return true;
     }

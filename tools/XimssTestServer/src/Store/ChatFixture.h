@@ -19,7 +19,8 @@ class ServerState;
 ///     { "users": [ "alice", "bob" ],                             a dialog
 ///       "messages": [ { "from": "bob", "body": "Hi", "date": "2026-01-02T09:00:00Z",
 ///                       "files": [ { "name": "plan.txt", "type": "text/plain", "text": "…" } ] } ],
-///       "pins": [ 1 ], "read": { "alice": 1 }, "generate": 100000 },
+///       "pins": [ 1 ], "read": { "alice": 1 }, "generate": 100000,
+///       "muted": [ "alice" ], "hidden": [ "bob" ], "pinned": [ "alice" ] },
 ///     { "group": "project", "subject": "Project", "description": "…", "owner": "alice",
 ///       "members": { "bob": "admin", "carol": "member" }, "invitations": { "dave": "alice" },
 ///       "invites": [ "JoinProject" ], "rights": { "sendFiles": "prohibit" },
@@ -28,7 +29,8 @@ class ServerState;
 ///
 /// User names may be given bare (the server's domain is added). A file's bytes are a fixture
 /// content entry (src/Store/FileFixture.h). "generate" adds that many made-up messages (at most
-/// 100,000) after the listed ones, the same for the same chat. Every chat is listed for its
+/// 100,000) after the listed ones, the same for the same chat; { "count": n, "media": true } also
+/// gives some of them files, links, replies and forwards (src/Store/GeneratedChatMedia.h). Every chat is listed for its
 /// participants and read by each up to the last message that each sent (or "read" says).
 bool loadChatFixture(
     const QJsonObject& service, const QJsonArray& chats, const QString& baseDir, ServerState& state, QString* error);

@@ -157,16 +157,18 @@ void SignatureAndFontTab::showPlain()
     m_ui.richTextEdit->setNew(AppUtils::HTML::replaceSpecialSymbolsToHtml(plain), false);
 }
 
+// The editor gives its text back without the blanks that ended the stored form (a stored
+// file ends with a line break), so they are no change of the user's.
 void SignatureAndFontTab::rememberShownSignature()
 {
-    m_shownBody = m_ui.richTextEdit->getHtmlBody();
+    m_shownBody = m_ui.richTextEdit->getHtmlBody().trimmed();
     m_shownFormatting = m_ui.richTextEdit->isFormattingEnabled();
 }
 
 bool SignatureAndFontTab::isSignatureEdited() const
 {
     return m_ui.richTextEdit->isFormattingEnabled() != m_shownFormatting
-        || m_ui.richTextEdit->getHtmlBody() != m_shownBody;
+        || m_ui.richTextEdit->getHtmlBody().trimmed() != m_shownBody;
 }
 
 void SignatureAndFontTab::updateWidgetValue(const QString& name)

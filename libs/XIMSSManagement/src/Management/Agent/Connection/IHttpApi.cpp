@@ -1,5 +1,7 @@
 #include "Agent/Connection/IHttpApi.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 #include "Utils/ReplyTimeout.h"
@@ -122,9 +124,8 @@ void IHttpApi::request(std::optional<qint64> offset)
         m_reply->deleteLater();
     }
     QNetworkRequest request(url(m_info));
-    QSslConfiguration tls = request.sslConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
-    request.setSslConfiguration(tls);
+    // The peer is verified; the demo's loopback server is trusted through its own authority.
+    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(request.url()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setHeader(QNetworkRequest::UserAgentHeader,
         QStringLiteral("MaerluneDesktop/%1").arg(QCoreApplication::applicationVersion()).toUtf8());

@@ -1,0 +1,71 @@
+#include "Forms/ChatV2/Widgets/ChatListWidget/ChatItemDelegate.h"
+
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/Widgets/ChatListWidget/ChatItemForm.h"
+#include "Forms/ChatV2/Widgets/Utils/Utils.h"
+#include "Utils/DateUtils.h"
+
+namespace {
+
+const ChatItem* chatOf(const QModelIndex& index)
+{
+    return index.data(Qt::UserRole + 1).value<const ChatItem*>();
+}
+
+} // namespace
+
+ChatItemDelegate::ChatItemDelegate(QObject* parent)
+    : WidgetItemDelegate(parent)
+{
+    setAllwaysOneWidget(false);
+}
+
+QWidget* ChatItemDelegate::createWidget(const QModelIndex& index) const
+{
+    const ChatItem* chat = chatOf(index);
+    if (chat && chat->hasInvitation()) {
+        return new ChatInvitationForm;
+    }
+    return new ChatItemForm;
+}
+
+void ChatItemDelegate::setDataIntoWidget(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ChatItem* chat = chatOf(index);
+    if (!chat) {
+        return;
+    }
+    const bool last = index.model() && index.row() == index.model()->rowCount() - 1;
+    QWidget* widget = delegateWidget(index);
+    if (auto* form = qobject_cast<ChatItemForm*>(widget)) {
+        form->setAvatar(chat->avatar(QSize(52, 52)));
+        form->setName(chat->displayName());
+        form->setStatus(chat->isOnline());
+        form->setUnreadCountAndPin(int(chat->unreadCount()), chat->isPinned());
+        form->setMention(chat->hasUnreadMention());
+        form->setMuted(chat->isMuted());
+        form->setChatHidden(chat->isHidden());
+        form->setConferenceStatus(chat->hasConference());
+
+        const ChatV2::Draft draft = chat->draft();
+        const QDateTime activity = chat->lastActivity();
+        if (draft.date.isValid() && activity < draft.date) {
+            form->setDateTime(QString());
+            form->setMessageStatus(MessageStatus::Value::None);
+        } else {
+            form->setDateTime(activity.isValid()
+                    ? Utils::DateToString(AppUtils::Date::ConvertToLocalTimeZone(activity), true, true)
+                    : QString());
+            form->setMessageStatus(chat->lastMessageStatus());
+        }
+        if (!draft.body.isEmpty() || !draft.objects.isEmpty() || draft.replyId != 0) {
+            form->setDraft(draft);
+        } else {
+            form->setMessage(chat->lastMessage());
+        }
+        form->setStyleOption(last, option);
+    } else if (auto* invitation = qobject_cast<ChatInvitationForm*>(widget)) {
+        invitation->setChat(*chat);
+        invitation->setStyleOption(last, option);
+    }
+}

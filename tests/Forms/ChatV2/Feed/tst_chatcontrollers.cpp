@@ -1,0 +1,357 @@
+// The conversation pane's controllers against a real chat database and the loopback server:
+// paging older messages out of the database, read marking of the newest seen message, the model
+// holder, and the link-preview queue (order, single flight, what is never fetched).
+
+#include "../Bridge/BridgeTestSupport.h"
+#include "../PageServer.h"
+
+#include "Forms/ChatV2/Database/DatabaseService.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
+#include "Forms/ChatV2/Widgets/Controllers/PagingController.h"
+#include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
+#include "Forms/ChatV2/Widgets/Controllers/WebSnippetController.h"
+#include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
+
+#include <QStandardItemModel>
+
+#include <QElapsedTimer>
+
+using namespace BridgeTest;
+using ChatManagerTest::sentCommands;
+
+namespace {
+
+ChatV2::Message message(const QString& chat, qint64 id, const QString& from = QStringLiteral("bob@example.test"))
+{
+    ChatV2::Message m;
+    m.chatName = chat;
+    m.sender = ChatV2::User(from);
+    m.id = id;
+    m.date = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(id * 60);
+    m.body = QStringLiteral("message %1").arg(id);
+    return m;
+}
+
+/// The ids of a model, in row order.
+QList<qint64> ids(const MessageItemModel& model)
+{
+    QList<qint64> result;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        result << model.index(row, 0).data(MessageItemModel::IdRole).toLongLong();
+    }
+    return result;
+}
+
+QList<qint64> range(qint64 first, qint64 last)
+{
+    QList<qint64> result;
+    for (qint64 id = first; id <= last; ++id) {
+        result << id;
+    }
+    return result;
+}
+
+} // namespace
+
+class TestChatControllers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<XimssTest::XimssTestServer> m_server;
+    const QString m_bob = user(QStringLiteral("bob"));
+    const QString m_carol = user(QStringLiteral("carol"));
+
+    /// Stores the chats with bob and carol and @p count messages of bob's chat in the account's
+    /// database, then starts the bridge offline on it.
+    void startWithHistory(Account& alice, int count)
+    {
+        {
+            DatabaseService service(alice.db, alice.pool.get());
+            for (const QString& name : { m_bob, m_carol }) {
+                ChatV2::ChatInfo info;
+                info.setChatName(name);
+                info.setDisplayName(name);
+                service.onChatAdded(info);
+            }
+            QList<ChatV2::Message> messages;
+            for (int id = 1; id <= count; ++id) {
+                messages << message(m_bob, id);
+            }
+            service.onMessagesAdded(messages);
+            messages.clear();
+            for (int id = 1; id <= 30; ++id) {
+                messages << message(m_carol, id);
+            }
+            service.onMessagesAdded(messages);
+            alice.pool->waitForDone();
+        }
+        alice.start(true);
+        QTRY_VERIFY(alice.database());
+        QTRY_VERIFY(alice.chat(m_bob).messageModel()->rowCount() > 0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<XimssTest::XimssTestServer>();
+        QVERIFY(m_server->loadFixtureJson(fixture()));
+        QVERIFY(m_server->listen());
+    }
+    void cleanup() { m_server.reset(); }
+
+    void linkPreviewsGoNewestFirstOneAtATimeAndOnlyForOneHttpLink()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 30);
+        PageServer pages;
+        for (const QByteArray& path : { QByteArray("/a"), QByteArray("/b"), QByteArray("/c"), QByteArray("/d") }) {
+            PageServer::Answer answer;
+            answer.body = "<html><head><title>page " + path + "</title></head><body>x</body></html>";
+            pages.set(path, answer);
+        }
+        PreviewAddressPolicy::setAllowedTestPort(pages.port());
+        ChatItem& bob = alice.chat(m_bob);
+        MessageItemModel& model = *bob.messageModel();
+        qint64 next = 1000;
+        const auto withLinks = [&](const QStringList& links, bool forward = false) {
+            ChatV2::Message m = message(m_bob, ++next);
+            for (const QString& link : links) {
+                ChatV2::TextObject object;
+                object.type = ChatV2::TextObject::link;
+                object.src = link;
+                object.length = 1;
+                m.objects << object;
+            }
+            if (forward) {
+                m.origFrom = ChatV2::User(m_carol);
+                m.origMsgId = 5;
+                m.origChatName = m_carol;
+            }
+            return model.createItem(m);
+        };
+        const QString base = pages.base();
+        const MessageItem a = withLinks({ base + QStringLiteral("/a") });
+        const MessageItem b = withLinks({ base + QStringLiteral("/b") });
+        const MessageItem c = withLinks({ base + QStringLiteral("/c") });
+
+        WebSnippetController queue;
+        queue.enqueue(withLinks({})); // no link
+        queue.enqueue(withLinks({ base + QStringLiteral("/d"), base + QStringLiteral("/a") })); // two links
+        queue.enqueue(withLinks({ base + QStringLiteral("/d") }, true)); // forwarded
+        queue.enqueue(withLinks({ QStringLiteral("ftp://127.0.0.1/d") })); // not a page address
+        queue.enqueue(withLinks({ QStringLiteral("mrln://message/3") }));
+        QVERIFY(!queue.isFetching());
+        QCOMPARE(queue.queuedCount(), 0);
+
+        queue.enqueue(a); // fetched at once
+        QVERIFY(queue.isFetching());
+        queue.enqueue(b);
+        queue.enqueue(c);
+        queue.enqueue(b); // waiting already: queued once
+        QCOMPARE(queue.queuedCount(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.isFetching() && queue.queuedCount() == 0, 10000);
+        QTRY_COMPARE(pages.paths(), QStringList({ QStringLiteral("/a"), QStringLiteral("/c"), QStringLiteral("/b") }));
+        QTRY_VERIFY(!b.webSnippet()->isNull());
+        QCOMPARE(model.messageItem(c.id()).webSnippet()->title(), QStringLiteral("page /c"));
+
+        // A stored preview is never fetched again.
+        queue.enqueue(a);
+        QVERIFY(!queue.isFetching());
+        QCOMPARE(queue.queuedCount(), 0);
+        PreviewAddressPolicy::setAllowedTestPort(0);
+    }
+
+    void modelControllerAnnouncesEveryModelChangeIncludingNone()
+    {
+        qRegisterMetaType<QAbstractItemModel*>();
+        ModelController controller;
+        QSignalSpy before(&controller, &ModelController::modelAboutToBeChanged);
+        QSignalSpy changed(&controller, &ModelController::modelChanged);
+        QStandardItemModel model;
+        controller.setModel(&model);
+        controller.setModel(nullptr);
+        QCOMPARE(before.size(), 2);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(0).at(0).value<QAbstractItemModel*>(), &model);
+        QCOMPARE(changed.at(1).at(0).value<QAbstractItemModel*>(), nullptr);
+    }
+
+    void pagingReadsOnePageOfOlderMessagesAtATimeUntilTheOldest()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 100);
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        const QList<qint64> shown = ids(model);
+        QCOMPARE(shown.last(), 100);
+        const qint64 first = shown.first();
+        QVERIFY(first > 26);
+
+        PagingController paging;
+        paging.fetch(); // no chat: nothing
+        QVERIFY(!paging.isLoading());
+        paging.setChat(alice.chat(m_bob));
+        paging.fetch();
+        QVERIFY(paging.isLoading());
+        paging.fetch(); // a page is in flight: this one does nothing
+        QTRY_COMPARE(ids(model), range(first - 25, 100));
+        QTRY_VERIFY(!paging.isLoading());
+
+        // The next page starts from the new first message; paging goes on until id 1.
+        for (int page = 0; page < 10 && ids(model).first() > 1; ++page) {
+            const qint64 before = ids(model).first();
+            paging.fetch();
+            QTRY_VERIFY(ids(model).first() < before);
+            QTRY_VERIFY(!paging.isLoading());
+        }
+        QCOMPARE(ids(model), range(1, 100));
+        // Nothing older is stored: a further page comes back empty and changes nothing.
+        paging.fetch();
+        QTRY_VERIFY(!paging.isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(ids(model), range(1, 100));
+    }
+
+    void pagingStopsAtTheChatsOldestIdAndOnAnEmptyModel()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 100);
+        ChatItem& bob = alice.chat(m_bob);
+        const qint64 first = ids(*bob.messageModel()).first();
+
+        // The server keeps nothing older than the first shown message: the end of paging.
+        ChatV2::ChatInfo info = bob.info();
+        info.setOldestId(first);
+        bob.setChat(info);
+        PagingController paging;
+        paging.setChat(bob);
+        paging.fetch();
+        QVERIFY(!paging.isLoading());
+
+        // An empty model: paging only extends history that is shown.
+        bob.messageModel()->removeAllMessages();
+        info.setOldestId(0);
+        bob.setChat(info);
+        paging.fetch();
+        QVERIFY(!paging.isLoading());
+    }
+
+    void pagingAddsOnlyMissingMessagesInIdOrder()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 100);
+        MessageItemModel& model = *alice.chat(m_bob).messageModel();
+        const qint64 first = ids(model).first();
+        // While the page is read, a jump puts one of its messages into the model.
+        PagingController paging;
+        paging.setChat(alice.chat(m_bob));
+        paging.fetch();
+        model.createItem(message(m_bob, first - 3));
+        QTRY_VERIFY(!paging.isLoading());
+        QTRY_COMPARE(ids(model), range(first - 25, 100));
+    }
+
+    void aPageThatArrivesAfterAChatChangeEntersNoModel()
+    {
+        Account alice(*m_server);
+        startWithHistory(alice, 100);
+        MessageItemModel& bob = *alice.chat(m_bob).messageModel();
+        MessageItemModel& carol = *alice.chat(m_carol).messageModel();
+        const QList<qint64> bobBefore = ids(bob);
+        const QList<qint64> carolBefore = ids(carol);
+        PagingController paging;
+        paging.setChat(alice.chat(m_bob));
+        paging.fetch();
+        paging.setChat(alice.chat(m_carol));
+        alice.pool->waitForDone();
+        QTest::qWait(50); // the page's result and its continuation have run
+        QCOMPARE(ids(bob), bobBefore);
+        QCOMPARE(ids(carol), carolBefore);
+
+        // The same after clear(), and after the controller itself is gone.
+        paging.setChat(alice.chat(m_bob));
+        paging.fetch();
+        paging.clear();
+        auto* gone = new PagingController;
+        gone->setChat(alice.chat(m_bob));
+        gone->fetch();
+        delete gone;
+        alice.pool->waitForDone();
+        QTest::qWait(50);
+        QCOMPARE(ids(bob), bobBefore);
+    }
+
+    void readMarkingSendsOneCommandForTheNewestIdASecondAfterIt()
+    {
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        // bob writes until his chat holds ids past 12.
+        qint64 last = 0;
+        while (last < 12) {
+            last = m_server->postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("hi"));
+            QVERIFY(last > 0);
+        }
+        ChatItem& bob = alice.chat(m_bob);
+        QTRY_VERIFY(!bob.message(last).isNull());
+        QVERIFY(bob.info().pointers().userReadId < 10);
+        m_server->clearRequests();
+
+        ReadTimeoutController reader;
+        reader.setChat(&bob);
+        QElapsedTimer clock;
+        clock.start();
+        reader.setMessageId(10);
+        reader.setMessageId(11);
+        reader.setMessageId(12);
+        const qint64 lastReported = clock.elapsed();
+        reader.setMessageId(11); // at or below the highest seen: nothing
+        QCOMPARE(reader.highestSeenId(), 12);
+        QVERIFY(reader.isArmed());
+        QTRY_VERIFY_WITH_TIMEOUT(!sentCommands(*m_server, QStringLiteral("readMessage")).isEmpty(), 5000);
+        QVERIFY(clock.elapsed() - lastReported >= ReadTimeoutController::DelayMs - 5);
+        QTest::qWait(200); // and only one
+        QCOMPARE(sentCommands(*m_server, QStringLiteral("readMessage")).size(), 1);
+        QTRY_COMPARE(m_server->chat(QStringLiteral("alice"), m_bob)->userStates.value(user(QStringLiteral("alice"))).readId, 12);
+    }
+
+    void readMarkingIgnoresOldIdsNoChatAndMessagesThatLeftTheModel()
+    {
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        qint64 last = 0;
+        for (int i = 0; i < 3; ++i) {
+            last = m_server->postChatMessage(QStringLiteral("bob"), QStringLiteral("alice"), QStringLiteral("hi"));
+        }
+        ChatItem& bob = alice.chat(m_bob);
+        QTRY_VERIFY(!bob.message(last).isNull());
+        m_server->clearRequests();
+
+        ReadTimeoutController reader;
+        reader.setMessageId(last); // no chat yet
+        QVERIFY(!reader.isArmed());
+        reader.setChat(&bob);
+        reader.setMessageId(bob.info().pointers().userReadId); // at the read mark: nothing
+        QVERIFY(!reader.isArmed());
+
+        // setChat(nullptr) disarms a running timer; later reports are ignored.
+        reader.setMessageId(last);
+        QVERIFY(reader.isArmed());
+        reader.setChat(nullptr);
+        QVERIFY(!reader.isArmed());
+        reader.setMessageId(last);
+        QVERIFY(!reader.isArmed());
+
+        // A message removed before the timer fires sends nothing.
+        reader.setChat(&bob);
+        reader.setMessageId(last);
+        bob.messageModel()->removeMessage(last);
+        QTest::qWait(ReadTimeoutController::DelayMs + 300);
+        QVERIFY(!reader.isArmed());
+        QVERIFY(sentCommands(*m_server, QStringLiteral("readMessage")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestChatControllers)
+#include "tst_chatcontrollers.moc"

@@ -1,0 +1,612 @@
+// The rows of the chat module's lists offscreen: the member rows (what each role may do, the
+// clicks, the marks and labels they paint), the user rows of the pickers, and the chat list's
+// rows (markers, previews with "You: ", drafts, escaping, selection colours, the conference
+// badge) painted at device pixel ratios 1 and 2.
+
+#include "ChatWidgetsTestSupport.h"
+
+#include "../../../Support/AssertionRecorder.h"
+
+#include "ChatV2/Member.h"
+#include "Forms/ChatV2/ChatMemberItem.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
+#include "Forms/ChatV2/ChatMemberItemProxyModel.h"
+#include "Forms/ChatV2/Widgets/ChatListWidget/ChatItemDelegate.h"
+#include "Forms/ChatV2/Widgets/ChatListWidget/ChatItemForm.h"
+#include "Forms/ChatV2/Widgets/Utils/UserDelegates.h"
+#include "Forms/ChatV2/Widgets/Utils/UserMemberDelegate.h"
+#include "Forms/ChatV2/Widgets/Utils/UserWidget.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
+
+#include <LibUi/PopupMenu.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QStyleOptionViewItem>
+#include <QtTest>
+
+using namespace ChatWidgetsTest;
+using Role = ChatV2::MemberRole;
+
+namespace {
+
+const QString Alice = QStringLiteral("alice@example.test");
+const QString Bob = QStringLiteral("bob@example.test");
+const QString Carol = QStringLiteral("carol@example.test");
+const QString Dave = QStringLiteral("dave@example.test");
+
+/// A member delegate whose role menu answers with a chosen role (or closes without one).
+class ScriptedMemberDelegate : public UserMemberDelegate
+{
+public:
+    using UserMemberDelegate::UserMemberDelegate;
+    std::optional<Role> answer;
+    int menus = 0;
+    QStringList menuTexts;
+    QString checkedText;
+
+protected:
+    QAction* execRoleMenu(LibUi::PopupMenu* menu, const QPoint& globalPos) override
+    {
+        Q_UNUSED(globalPos)
+        ++menus;
+        QAction* chosen = nullptr;
+        menuTexts.clear();
+        for (QAction* action : menu->actions()) {
+            menuTexts << action->text();
+            if (action->isChecked()) {
+                checkedText = action->text();
+            }
+            if (answer && action->data().value<Role>() == *answer) {
+                chosen = action;
+            }
+        }
+        return chosen;
+    }
+};
+
+/// A member list of one group: the rows in a view of 400 x 300 with the scripted delegate.
+struct MemberList
+{
+    MemberList(const QList<ChatV2::Member>& members)
+        : model(account.context())
+    {
+        model.setMembers(members);
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.resize(400, 300);
+        view.show();
+    }
+    QModelIndex row(const QString& userName) const
+    {
+        return model.index(model.memberItemIndex(userName), 0);
+    }
+    /// Clicks the point of the row, as the view hands it to its delegate.
+    bool click(const QString& userName, const QPoint& offset)
+    {
+        const QModelIndex index = row(userName);
+        QStyleOptionViewItem option;
+        option.rect = view.visualRect(index);
+        const QPoint at = option.rect.topLeft() + offset;
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        return delegate.editorEvent(&release, &model, option, index);
+    }
+    int width() const { return view.visualRect(model.index(0, 0)).width() - 1; }
+    /// The row's rectangle in the coordinates of the view's rendered image.
+    QRect painted(const QString& userName) const
+    {
+        return view.visualRect(row(userName)).translated(view.viewport()->pos());
+    }
+    QPoint removeButton() const { return QPoint(width() - 17, 26); }
+    QPoint roleChevron(bool withRemove) const { return QPoint((withRemove ? width() - 27 : width() - 7) - 16, 26); }
+
+    Account account;
+    ChatMemberItemModel model;
+    QListView view;
+    ScriptedMemberDelegate delegate;
+};
+
+QList<ChatV2::Member> members(Role own, Role bob)
+{
+    return { ChatV2::Member(Alice, own), ChatV2::Member(Bob, bob) };
+}
+
+/// Whether a pixel of the area is near the colour.
+bool hasInk(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 40)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (sameRgb(image.pixelColor(x, y), colour, tolerance) && image.pixelColor(x, y).alpha() > 100) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// @p top painted over the opaque @p bottom.
+QColor over(const QColor& bottom, const QColor& top)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](int up, int down) { return int(std::round(up * a + down * (1 - a))); };
+    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue()));
+}
+
+QStyleOptionViewItem state(QStyle::State flags)
+{
+    QStyleOptionViewItem option;
+    option.state = flags | QStyle::State_Enabled;
+    return option;
+}
+
+} // namespace
+
+class TestChatRows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { fixEnvironment(); }
+    void cleanup() { AppUtils::Image::setDevicePixelRatio(1.0); }
+
+    void whatAClickOnAMemberRowDoes_data()
+    {
+        QTest::addColumn<int>("own");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("answer"); // -1: the menu closes without a choice
+        QTest::addColumn<QString>("expected");
+        const int owner = int(Role::Owner);
+        const int admin = int(Role::Admin);
+        const int member = int(Role::Member);
+        QTest::newRow("an admin removes a member") << admin << member << "remove" << -1 << "kicked bob";
+        QTest::newRow("an admin cannot change a member's role") << admin << member << "chevron" << member << "info bob";
+        QTest::newRow("an admin cannot remove an admin") << admin << admin << "remove" << -1 << "info bob";
+        QTest::newRow("a member can do neither") << member << member << "remove" << -1 << "info bob";
+        QTest::newRow("the owner removes an admin") << owner << admin << "remove" << -1 << "kicked bob";
+        QTest::newRow("the owner makes an admin a member") << owner << admin << "chevron" << member << "role bob 0";
+        QTest::newRow("picking the checked role still counts") << owner << admin << "chevron" << admin << "role bob 1";
+        QTest::newRow("closing the menu shows the member") << owner << admin << "chevron" << -1 << "info bob";
+        QTest::newRow("the name shows the member") << owner << member << "name" << -1 << "info bob";
+    }
+    void whatAClickOnAMemberRowDoes()
+    {
+        QFETCH(int, own);
+        QFETCH(int, target);
+        QFETCH(QString, where);
+        QFETCH(int, answer);
+        QFETCH(QString, expected);
+        MemberList list(members(Role(own), Role(target)));
+        list.delegate.setEditMode(UserMemberDelegate::KickMembers | UserMemberDelegate::ChangeRoles);
+        if (answer >= 0) {
+            list.delegate.answer = Role(answer);
+        }
+        QStringList emitted;
+        connect(&list.delegate, &UserMemberDelegate::kicked, this,
+            [&](const QString& name) { emitted << QStringLiteral("kicked ") + name.section(QLatin1Char('@'), 0, 0); });
+        connect(&list.delegate, &UserMemberDelegate::roleChanged, this, [&](const QString& name, Role role) {
+            emitted << QStringLiteral("role %1 %2").arg(name.section(QLatin1Char('@'), 0, 0)).arg(int(role));
+        });
+        connect(&list.delegate, &UserMemberDelegate::showInfo, this, [&](ChatMemberItem* item) {
+            emitted << QStringLiteral("info ") + item->userName().section(QLatin1Char('@'), 0, 0);
+        });
+        const bool removeShown = ChatV2::MemberRoleHelper::CanKick(Role(own), Role(target));
+        const QPoint offset = where == QLatin1String("remove") ? list.removeButton()
+            : where == QLatin1String("chevron")                ? list.roleChevron(removeShown)
+                                                               : QPoint(80, 14);
+        list.click(Bob, offset);
+        QCOMPARE(emitted, QStringList { expected });
+    }
+
+    void theRoleMenuListsTheRolesWithTheCurrentChecked()
+    {
+        MemberList list(members(Role::Owner, Role::Admin));
+        list.delegate.setEditMode(UserMemberDelegate::ChangeRoles);
+        list.click(Bob, list.roleChevron(false));
+        QCOMPARE(list.delegate.menus, 1);
+        QCOMPARE(list.delegate.menuTexts, (QStringList { "Owner", "Admin", "Member" }));
+        QCOMPARE(list.delegate.checkedText, QStringLiteral("Admin"));
+    }
+
+    void clickingOnesOwnRowEmitsNothing()
+    {
+        MemberList list(members(Role::Owner, Role::Member));
+        list.delegate.setEditMode(UserMemberDelegate::KickMembers | UserMemberDelegate::ChangeRoles);
+        QSignalSpy info(&list.delegate, &UserMemberDelegate::showInfo);
+        QSignalSpy kicked(&list.delegate, &UserMemberDelegate::kicked);
+        list.click(Alice, QPoint(80, 14));
+        list.click(Alice, list.removeButton());
+        QCOMPARE(info.count() + kicked.count(), 0);
+        QCOMPARE(list.delegate.menus, 0);
+    }
+
+    void outsideTheGroupTheOwnRoleIsMember()
+    {
+        // The list of a group being created: the user is not among its members.
+        TestSupport::AssertionRecorder recorder;
+        TestSupport::AssertionRecorder::reports().clear();
+        MemberList list({ ChatV2::Member(Bob, Role::Member), ChatV2::Member(Carol, Role::Member) });
+        list.delegate.setEditMode(UserMemberDelegate::KickMembers | UserMemberDelegate::ChangeRoles);
+        QSignalSpy kicked(&list.delegate, &UserMemberDelegate::kicked);
+        QSignalSpy info(&list.delegate, &UserMemberDelegate::showInfo);
+        list.click(Bob, list.removeButton());
+        render(list.view);
+        QCOMPARE(kicked.count(), 0);
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
+    }
+
+    void memberRowsPaintTheirRolesMarksAndSeparators()
+    {
+        MemberList list({ ChatV2::Member(Alice, Role::Owner), ChatV2::Member(Bob, Role::Member),
+            ChatV2::Member(Carol, Role::Member), ChatV2::Member(Dave, Role::Member) });
+        const int rowHeight = list.view.visualRect(list.row(Bob)).height();
+        QCOMPARE(rowHeight, 52);
+        const auto roleArea = [&](const QString& name) {
+            const QRect row = list.painted(name);
+            return QRect(row.right() - 70, row.top() + 15, 62, 22);
+        };
+        const QColor alt = colour(ColorName::TxtAlt);
+
+        QImage plain = render(list.view);
+        QVERIFY2(hasInk(plain, roleArea(Alice), alt), "the owner is labelled");
+        QVERIFY2(!hasInk(plain, roleArea(Bob), alt), "a plain member carries no label outside editing");
+        const QRect last = list.painted(Dave);
+        const QRect first = list.painted(Alice);
+        const QColor background = plain.pixelColor(200, last.bottom() - 3);
+        QVERIFY(plain.pixelColor(200, first.bottom()) != plain.pixelColor(200, first.bottom() - 3));
+        QCOMPARE(plain.pixelColor(200, last.bottom()), background);
+
+        list.delegate.setEditMode(UserMemberDelegate::ChangeRoles);
+        QImage editing = render(list.view);
+        QVERIFY2(hasInk(editing, roleArea(Bob), alt), "in role editing every member is labelled");
+
+        list.delegate.setEditMode({});
+        list.delegate.setMuteStatus({ { QStringLiteral("bob"), false }, { QStringLiteral("carol"), true } });
+        QImage marks = render(list.view);
+        const auto markArea = [&](const QString& name) {
+            const QRect row = list.painted(name);
+            return QRect(row.left() + 34, row.top() + 27, 20, 20);
+        };
+        QVERIFY2(hasInk(marks, markArea(Bob), QColor(255, 101, 101), 30), "audio off: the red microphone");
+        const QColor viewBackground = marks.pixelColor(list.painted(Dave).right() - 3, list.painted(Dave).top() + 3);
+        const QColor grey = over(viewBackground, colour(ColorName::TxtAltTretiary));
+        QVERIFY2(hasInk(marks, markArea(Dave), grey, 12), "unknown: the question mark");
+        QVERIFY(!hasInk(marks, markArea(Carol), QColor(255, 101, 101), 30));
+        QVERIFY(!hasInk(marks, markArea(Carol), grey, 3));
+    }
+
+    void aMemberNeverSeenOnlineIsUnknown()
+    {
+        MemberList list({ ChatV2::Member(Alice, Role::Owner), ChatV2::Member(Bob, Role::Member) });
+        list.delegate.setViewMode(UserMemberDelegate::ShowPresence);
+        // "Unknown" is longer than nothing: the second line has ink.
+        const QImage image = render(list.view);
+        const QRect row = list.painted(Bob);
+        QVERIFY(hasInk(image, QRect(row.left() + 60, row.top() + 28, 120, 15), colour(ColorName::TxtAlt), 60));
+        QCOMPARE(UserMemberDelegate::RoleToLocaleString(Role::Admin), QStringLiteral("Admin"));
+        QCOMPARE(list.delegate.sizeHint(QStyleOptionViewItem(), list.row(Bob)), QSize(100, 52));
+    }
+
+    void userRowsFollowTheViewState()
+    {
+        UserWidget row;
+        const auto hex = [](ColorName role) { return colour(role).name(QColor::HexArgb); };
+        row.setStyleOption(false, state(QStyle::State_Selected));
+        QVERIFY(row.styleSheet().contains(hex(ColorName::Accent)));
+        QVERIFY(row.ui().lblTitle->styleSheet().contains(hex(ColorName::FgSelected)));
+        QVERIFY(row.ui().lblSubtitle->styleSheet().contains(hex(ColorName::FgSelected)));
+        QVERIFY(row.ui().frame->styleSheet().contains(hex(ColorName::FgLine)));
+        row.setStyleOption(true, state(QStyle::State_MouseOver));
+        QVERIFY(row.styleSheet().contains(hex(ColorName::Accent05)));
+        QVERIFY(row.ui().lblTitle->styleSheet().contains(hex(ColorName::TxtMain)));
+        QVERIFY(row.ui().frame->styleSheet().contains(QColor(Qt::transparent).name(QColor::HexArgb)));
+        row.setStyleOption(false, state({}));
+        QVERIFY(row.styleSheet().contains(hex(ColorName::BgLight)));
+        // Names are shown as text.
+        row.setTitle(QStringLiteral("<b>Eve</b>"));
+        QCOMPARE(row.ui().lblTitle->textFormat(), Qt::PlainText);
+    }
+
+    void chatPickerRowsDescribeTheChat()
+    {
+        Account account;
+        ChatV2::ChatInfo team = chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team"));
+        team.setMemberCount(5);
+        account.add(team);
+        account.add(chat(Bob, ChatV2::ChatType::Dialog, QStringLiteral("Bob")));
+        GenericUserChatDelegate delegate;
+        QListView view;
+        view.setModel(&account.chats());
+        const auto subtitle = [&](int row) {
+            delegate.setDataIntoWidget(QStyleOptionViewItem(), account.chats().index(row, 0));
+            return qobject_cast<UserWidget*>(delegate.delegateWidget(account.chats().index(row, 0)))->ui().lblSubtitle->text();
+        };
+        QCOMPARE(subtitle(0), QStringLiteral("5 member(s)"));
+        // A peer never reported: the text of an unknown last-seen time, not "Online".
+        QCOMPARE(subtitle(1), QString());
+    }
+
+    void chatRowMarkers_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("counter");
+        QTest::addColumn<bool>("pin");
+        QTest::newRow("pinned with unread: the counter") << 3 << true << true << false;
+        QTest::newRow("pinned, all read: the pin") << 0 << true << false << true;
+        QTest::newRow("neither") << 0 << false << false << false;
+    }
+    void chatRowMarkers()
+    {
+        QFETCH(int, unread);
+        QFETCH(bool, pinned);
+        QFETCH(bool, counter);
+        QFETCH(bool, pin);
+        ChatItemForm form;
+        form.setUnreadCountAndPin(unread, pinned);
+        QCOMPARE(form.ui().lblUnread->isVisibleTo(&form), counter);
+        QCOMPARE(form.ui().lblPinned->isVisibleTo(&form), pin);
+        if (counter) {
+            QCOMPARE(form.ui().lblUnread->text(), QString::number(unread));
+        }
+    }
+
+    void theCounterOfAQuietChatIsGrey_data()
+    {
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("badge");
+        QTest::newRow("plain") << false << false << false << int(ColorName::Accent);
+        QTest::newRow("muted") << true << false << false << int(ColorName::TxtAltTretiary);
+        QTest::newRow("hidden") << false << true << false << int(ColorName::TxtAltTretiary);
+        QTest::newRow("muted and hidden") << true << true << false << int(ColorName::TxtAltTretiary);
+        QTest::newRow("muted, selected") << true << false << true << int(ColorName::FgSelected);
+    }
+    void theCounterOfAQuietChatIsGrey()
+    {
+        QFETCH(bool, muted);
+        QFETCH(bool, hidden);
+        QFETCH(bool, selected);
+        QFETCH(int, badge);
+        ChatItemForm form;
+        form.resize(400, 80);
+        form.setUnreadCountAndPin(7, false);
+        form.setMuted(muted);
+        form.setChatHidden(hidden);
+        form.setStyleOption(false, state(selected ? QStyle::State_Selected : QStyle::State_None));
+        const QImage image = render(form);
+        const QRect counter(form.ui().lblUnread->mapTo(&form, QPoint(0, 0)), form.ui().lblUnread->size());
+        const QColor sample = image.pixelColor(counter.left() + 3, counter.center().y());
+        const QColor expected = over(colour(selected ? ColorName::Accent : ColorName::BgMedium), colour(ColorName(badge)));
+        QVERIFY2(sameRgb(sample, expected, 6), qPrintable(sample.name() + QLatin1Char(' ') + expected.name()));
+    }
+
+    void theLastRowHasNoSeparator()
+    {
+        ChatItemForm form;
+        form.resize(400, 80);
+        form.setStyleOption(false, state({}));
+        const QImage middle = render(form);
+        form.setStyleOption(true, state({}));
+        const QImage last = render(form);
+        const int y = form.ui().frame->geometry().bottom();
+        QVERIFY(middle.pixelColor(200, y) != middle.pixelColor(200, y - 3));
+        QCOMPARE(last.pixelColor(200, y), last.pixelColor(200, y - 3));
+    }
+
+    void previewsOfTheLastMessage_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("realName");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("own message in a dialog") << false << Alice << "Alice Example" << "Hello" << "You: " << "Hello";
+        QTest::newRow("the partner's message has no prefix") << false << Bob << "Bob Example" << "Hi" << "" << "Hi";
+        QTest::newRow("in a group the first word of the name") << true << Bob << "Bob Example" << "Plans" << "Bob: "
+                                                                << "Plans";
+        QTest::newRow("no display name: the user name") << true << Bob << "" << "x" << "bob@example.test: " << "x";
+        QTest::newRow("a name that begins with a space") << true << Bob << " Bob" << "x" << ": " << "x";
+        QTest::newRow("runs of white space become one space")
+            << false << Bob << "Bob" << "one   two\n\nthree" << "" << "one two three";
+        QTest::newRow("markup is text") << true << Bob << "<b>Bob</b> X" << "<i>hi</i> & co"
+                                        << "&lt;b&gt;Bob&lt;/b&gt;: " << "&lt;i&gt;hi&lt;/i&gt; &amp; co";
+    }
+    void previewsOfTheLastMessage()
+    {
+        QFETCH(bool, group);
+        QFETCH(QString, author);
+        QFETCH(QString, realName);
+        QFETCH(QString, body);
+        QFETCH(QString, sender);
+        QFETCH(QString, text);
+        Account account;
+        ChatItem& item = account.add(chat(group ? QStringLiteral("team") : Bob,
+            group ? ChatV2::ChatType::Group : ChatV2::ChatType::Dialog, QStringLiteral("Chat")));
+        ChatV2::Message last = message(item.chatName(), 1, author, body);
+        last.sender = ChatV2::User(author, realName);
+        const MessageItem message = item.messageModel()->createItem(last);
+        ChatItemForm form;
+        form.setMessage(message);
+        QCOMPARE(form.ui().stackMessage->currentWidget(), form.ui().pgText);
+        const QString html = form.ui().lblContents->text();
+        const QString main = ThemeManager::instance()->colorString(ColorName::TxtMain);
+        const QString alt = ThemeManager::instance()->colorString(ColorName::TxtAlt);
+        const QString expected = (sender.isEmpty() ? QString() : QStringLiteral("<span style='color: %1'>%2</span>").arg(main, sender))
+            + QStringLiteral("<span style='color: %1'>%2</span>").arg(alt, text);
+        QCOMPARE(html, expected);
+    }
+
+    void filesAreDescribed()
+    {
+        Account account;
+        ChatItem& team = account.add(chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team")));
+        ChatV2::Message two = message(team.chatName(), 1, Bob, QStringLiteral("files"));
+        two.sender = ChatV2::User(Bob, QStringLiteral("Bob Example"));
+        two.files = { file(QStringLiteral("a.bin"), QStringLiteral("application/octet-stream"), 10),
+            file(QStringLiteral("b.bin"), QStringLiteral("application/octet-stream"), 20) };
+        ChatItemForm form;
+        form.setMessage(team.messageModel()->createItem(two));
+        QCOMPARE(form.ui().stackMessage->currentWidget(), form.ui().pgMultiContent);
+        QCOMPARE(form.ui().lblDescription->text(), QStringLiteral("2 File(s)"));
+        QCOMPARE(*form.ui().lblContentIco->glyph(), LibFontAwesome::Glyph::Paperclip);
+        QCOMPARE(form.ui().lblSender->text(), QStringLiteral("Bob:"));
+        QVERIFY(form.ui().lblSender->isVisibleTo(&form));
+
+        ChatItem& bob = account.add(chat(Bob));
+        ChatV2::Message one = message(bob.chatName(), 2, Bob, QStringLiteral("a file"));
+        one.files = { file(QStringLiteral("report.pdf"), QStringLiteral("application/pdf"), 2048) };
+        form.setMessage(bob.messageModel()->createItem(one));
+        QCOMPARE(form.ui().lblDescription->text(), QStringLiteral("1 File(s), 2 KB"));
+        QVERIFY(!form.ui().lblSender->isVisibleTo(&form));
+    }
+
+    void aDraftTakesThePreviewsPlace()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(Bob, ChatV2::ChatType::Dialog, QStringLiteral("Bob"));
+        ChatV2::Draft draft;
+        draft.replyId = 42;
+        draft.date = now();
+        info.setDraft(draft);
+        info.setLastActivity(now().addSecs(-3600));
+        ChatItem& bob = account.add(info);
+        bob.messageModel()->createItem(message(Bob, 1, Bob, QStringLiteral("older")));
+        ChatItemDelegate delegate;
+        QListView view;
+        view.setModel(&account.chats());
+        const QModelIndex index = account.chats().index(0, 0);
+        delegate.setDataIntoWidget(state({}), index);
+        auto* form = qobject_cast<ChatItemForm*>(delegate.delegateWidget(index));
+        QVERIFY(form);
+        const QString html = form->ui().lblContents->text();
+        QVERIFY2(html.startsWith(QStringLiteral("<span style='color: %1'>Draft:</span> ")
+                                     .arg(ThemeManager::instance()->colorString(ColorName::Error))),
+            qPrintable(html));
+        QVERIFY(!html.contains(QLatin1String("older")));
+        QVERIFY(form->ui().stackMessage->isVisibleTo(form));
+
+        ChatItemForm plain;
+        plain.setMessage(MessageItem());
+        QVERIFY(!plain.ui().stackMessage->isVisibleTo(&plain));
+        ChatV2::Draft marked;
+        marked.body = QStringLiteral("<b>not bold</b>");
+        plain.setDraft(marked);
+        QVERIFY2(plain.ui().stackMessage->isVisibleTo(&plain), "a draft shows even after an empty chat");
+        QVERIFY(plain.ui().lblContents->text().contains(QLatin1String("&lt;b&gt;not bold&lt;/b&gt;")));
+    }
+
+    void selectingARowTurnsItsTextsToTheSelectedColour()
+    {
+        Account account;
+        ChatItem& team = account.add(chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team")));
+        ChatV2::Message last = message(team.chatName(), 1, Bob, QStringLiteral("Plans"));
+        ChatItemForm form;
+        form.resize(400, 80);
+        form.setMessage(team.messageModel()->createItem(last));
+        form.setMessageStatus(MessageStatus::Value::Read);
+        const QString selected = ThemeManager::instance()->colorString(ColorName::FgSelected);
+        form.setStyleOption(false, state(QStyle::State_Selected));
+        const QString html = form.ui().lblContents->text();
+        QVERIFY(!html.contains(ThemeManager::instance()->colorString(ColorName::TxtMain)));
+        QVERIFY(!html.contains(ThemeManager::instance()->colorString(ColorName::TxtAlt)));
+        QCOMPARE(html.count(selected), 2);
+        const QImage status = form.ui().lblMessageStatus->pixmap(Qt::ReturnByValue).toImage();
+        QVERIFY(hasInk(status, status.rect(), colour(ColorName::FgSelected), 10));
+        QVERIFY(!hasInk(status, status.rect(), colour(ColorName::Accent), 10));
+        form.setStyleOption(false, state({}));
+        QVERIFY(!form.ui().lblContents->text().contains(selected));
+        const QImage read = form.ui().lblMessageStatus->pixmap(Qt::ReturnByValue).toImage();
+        QVERIFY(hasInk(read, read.rect(), colour(ColorName::Accent), 10));
+    }
+
+    void theConferenceBadgeAtRatios_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+    }
+    void theConferenceBadgeAtRatios()
+    {
+        QFETCH(double, ratio);
+        AppUtils::Image::setDevicePixelRatio(ratio);
+        QPixmap avatar(QSize(52, 52) * ratio);
+        avatar.setDevicePixelRatio(ratio);
+        avatar.fill(Qt::red);
+        ChatItemForm form;
+        form.setAvatar(avatar);
+        QCOMPARE(form.ui().lblAvatar->pixmap(Qt::ReturnByValue).size(), QSize(54, 54) * ratio);
+        const auto pixel = [&](int x, int y) {
+            return form.ui().lblAvatar->pixmap(Qt::ReturnByValue).toImage().pixelColor(int(x * ratio), int(y * ratio));
+        };
+        QCOMPARE(pixel(53, 10).alpha(), 0); // the transparent margin right of the avatar
+        QCOMPARE(pixel(46, 33), QColor(Qt::red));
+        form.setConferenceStatus(true);
+        QCOMPARE(pixel(46, 33).alpha(), 0); // the ring cut into the avatar
+        QVERIFY(sameRgb(pixel(39, 42), colour(ColorName::BgConfMain), 20));
+        QCOMPARE(pixel(10, 10), QColor(Qt::red));
+        form.setConferenceStatus(false);
+        QCOMPARE(pixel(46, 33), QColor(Qt::red));
+    }
+
+    void rowsAreFilledFromTheChat()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("<b>Team</b>"));
+        info.setMuted(true);
+        info.setPinned(true);
+        info.setLastActivity(QDateTime(QDate(2026, 3, 11), QTime(9, 5), Qt::UTC));
+        ChatItem& team = account.add(info);
+        ChatV2::Message last = message(team.chatName(), 1, Alice, QStringLiteral("mine"));
+        last.date = info.lastActivity();
+        team.messageModel()->createItem(last);
+        ChatItemDelegate delegate;
+        QListView view;
+        view.setModel(&account.chats());
+        const QModelIndex index = account.chats().index(0, 0);
+        delegate.setDataIntoWidget(state({}), index);
+        auto* form = qobject_cast<ChatItemForm*>(delegate.delegateWidget(index));
+        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("<b>Team</b>"));
+        QCOMPARE(form->ui().lblTime->text(), QStringLiteral("09:05"));
+        QVERIFY(form->ui().lblMute->isVisibleTo(form));
+        QVERIFY(form->ui().lblPinned->isVisibleTo(form));
+        QCOMPARE(form->property("muted").toBool(), true);
+        QVERIFY(form->ui().lblContents->text().contains(QLatin1String("You: ")));
+        QCOMPARE(form->ui().frame->property("lastItem").toBool(), true);
+    }
+
+    void invitationRowsShowTheInviterAsText()
+    {
+        Account account;
+        ChatV2::ChatInfo info = chat(QStringLiteral("club"), ChatV2::ChatType::Group, QStringLiteral("Club"));
+        info.setInvitation({ ChatV2::User(Carol, QStringLiteral("<img src=x>Carol")), now().addSecs(-60) });
+        account.add(info);
+        account.add(chat(Bob));
+        ChatItemDelegate delegate;
+        QListView view;
+        view.setModel(&account.chats());
+        const QModelIndex index = account.chats().index(0, 0);
+        auto* invitation = qobject_cast<ChatInvitationForm*>(delegate.delegateWidget(index));
+        QVERIFY(invitation);
+        QVERIFY(qobject_cast<ChatItemForm*>(delegate.delegateWidget(account.chats().index(1, 0))));
+        delegate.setDataIntoWidget(state(QStyle::State_Selected), index);
+        const QString html = invitation->ui().lblContents->text();
+        QVERIFY2(html.contains(QLatin1String("&lt;img src=x&gt;Carol")), qPrintable(html));
+        QVERIFY(!html.contains(QLatin1String("<img")));
+        QVERIFY(html.contains(QLatin1String(" invites you to chat")));
+        QVERIFY(!html.contains(ThemeManager::instance()->colorString(ColorName::TxtMain)));
+        QCOMPARE(invitation->ui().lblTime->text(), QStringLiteral("14:59"));
+        QCOMPARE(invitation->property("selected").toBool(), true);
+    }
+};
+
+QTEST_MAIN(TestChatRows)
+#include "tst_chatrows.moc"
