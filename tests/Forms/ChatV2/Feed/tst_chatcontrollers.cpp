@@ -6,12 +6,12 @@
 #include "../PageServer.h"
 
 #include "Forms/ChatV2/Database/DatabaseService.h"
+#include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
+#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 #include "Forms/ChatV2/Widgets/Controllers/PagingController.h"
 #include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
 #include "Forms/ChatV2/Widgets/Controllers/WebSnippetController.h"
-#include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
-#include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 
 #include <QStandardItemModel>
 
@@ -312,7 +312,8 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() - lastReported >= ReadTimeoutController::DelayMs - 5);
         QTest::qWait(200); // and only one
         QCOMPARE(sentCommands(*m_server, QStringLiteral("readMessage")).size(), 1);
-        QTRY_COMPARE(m_server->chat(QStringLiteral("alice"), m_bob)->userStates.value(user(QStringLiteral("alice"))).readId, 12);
+        QTRY_COMPARE(
+            m_server->chat(QStringLiteral("alice"), m_bob)->userStates.value(user(QStringLiteral("alice"))).readId, 12);
     }
 
     void readMarkingIgnoresOldIdsNoChatAndMessagesThatLeftTheModel()

@@ -81,10 +81,7 @@ struct MemberList
         view.resize(400, 300);
         view.show();
     }
-    QModelIndex row(const QString& userName) const
-    {
-        return model.index(model.memberItemIndex(userName), 0);
-    }
+    QModelIndex row(const QString& userName) const { return model.index(model.memberItemIndex(userName), 0); }
     /// Clicks the point of the row, as the view hands it to its delegate.
     bool click(const QString& userName, const QPoint& offset)
     {
@@ -325,7 +322,9 @@ private Q_SLOTS:
         view.setModel(&account.chats());
         const auto subtitle = [&](int row) {
             delegate.setDataIntoWidget(QStyleOptionViewItem(), account.chats().index(row, 0));
-            return qobject_cast<UserWidget*>(delegate.delegateWidget(account.chats().index(row, 0)))->ui().lblSubtitle->text();
+            return qobject_cast<UserWidget*>(delegate.delegateWidget(account.chats().index(row, 0)))
+                ->ui()
+                .lblSubtitle->text();
         };
         QCOMPARE(subtitle(0), QStringLiteral("5 member(s)"));
         // A peer never reported: the text of an unknown last-seen time, not "Online".
@@ -384,7 +383,8 @@ private Q_SLOTS:
         const QImage image = render(form);
         const QRect counter(form.ui().lblUnread->mapTo(&form, QPoint(0, 0)), form.ui().lblUnread->size());
         const QColor sample = image.pixelColor(counter.left() + 3, counter.center().y());
-        const QColor expected = over(colour(selected ? ColorName::Accent : ColorName::BgMedium), colour(ColorName(badge)));
+        const QColor expected
+            = over(colour(selected ? ColorName::Accent : ColorName::BgMedium), colour(ColorName(badge)));
         QVERIFY2(sameRgb(sample, expected, 6), qPrintable(sample.name() + QLatin1Char(' ') + expected.name()));
     }
 
@@ -409,16 +409,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("text");
-        QTest::newRow("own message in a dialog") << false << Alice << "Alice Example" << "Hello" << "You: " << "Hello";
-        QTest::newRow("the partner's message has no prefix") << false << Bob << "Bob Example" << "Hi" << "" << "Hi";
-        QTest::newRow("in a group the first word of the name") << true << Bob << "Bob Example" << "Plans" << "Bob: "
-                                                                << "Plans";
-        QTest::newRow("no display name: the user name") << true << Bob << "" << "x" << "bob@example.test: " << "x";
-        QTest::newRow("a name that begins with a space") << true << Bob << " Bob" << "x" << ": " << "x";
-        QTest::newRow("runs of white space become one space")
-            << false << Bob << "Bob" << "one   two\n\nthree" << "" << "one two three";
-        QTest::newRow("markup is text") << true << Bob << "<b>Bob</b> X" << "<i>hi</i> & co"
-                                        << "&lt;b&gt;Bob&lt;/b&gt;: " << "&lt;i&gt;hi&lt;/i&gt; &amp; co";
+        QTest::newRow("own message in a dialog") << false << Alice << "Alice Example"
+                                                 << "Hello"
+                                                 << "You: "
+                                                 << "Hello";
+        QTest::newRow("the partner's message has no prefix") << false << Bob << "Bob Example"
+                                                             << "Hi"
+                                                             << ""
+                                                             << "Hi";
+        QTest::newRow("in a group the first word of the name") << true << Bob << "Bob Example"
+                                                               << "Plans"
+                                                               << "Bob: "
+                                                               << "Plans";
+        QTest::newRow("no display name: the user name") << true << Bob << ""
+                                                        << "x"
+                                                        << "bob@example.test: "
+                                                        << "x";
+        QTest::newRow("a name that begins with a space") << true << Bob << " Bob"
+                                                         << "x"
+                                                         << ": "
+                                                         << "x";
+        QTest::newRow("runs of white space become one space") << false << Bob << "Bob"
+                                                              << "one   two\n\nthree"
+                                                              << ""
+                                                              << "one two three";
+        QTest::newRow("markup is text") << true << Bob << "<b>Bob</b> X"
+                                        << "<i>hi</i> & co"
+                                        << "&lt;b&gt;Bob&lt;/b&gt;: "
+                                        << "&lt;i&gt;hi&lt;/i&gt; &amp; co";
     }
     void previewsOfTheLastMessage()
     {
@@ -440,7 +458,8 @@ private Q_SLOTS:
         const QString html = form.ui().lblContents->text();
         const QString main = ThemeManager::instance()->colorString(ColorName::TxtMain);
         const QString alt = ThemeManager::instance()->colorString(ColorName::TxtAlt);
-        const QString expected = (sender.isEmpty() ? QString() : QStringLiteral("<span style='color: %1'>%2</span>").arg(main, sender))
+        const QString expected
+            = (sender.isEmpty() ? QString() : QStringLiteral("<span style='color: %1'>%2</span>").arg(main, sender))
             + QStringLiteral("<span style='color: %1'>%2</span>").arg(alt, text);
         QCOMPARE(html, expected);
     }
