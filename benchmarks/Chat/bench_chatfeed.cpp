@@ -189,20 +189,21 @@ int main(int argc, char** argv)
     Account account;
 
     std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
-    long rssAfterFirst = -1, rssAfterLast = -1;
+    std::vector<double> rssGrowthFeed, rssGrowthFloor;
     for (int round = 0; round < rounds; ++round) {
         for (bool feed : { true, false }) {
             std::unique_ptr<View> view;
             const double opened = open(account, feed, view);
             std::vector<double> frames = scroll(*view);
             // Forth and back again, twice: the resident size must not grow with it.
-            if (feed) {
-                rssAfterFirst = std::max(rssAfterFirst, statusKiB("VmRSS:"));
+            {
+                const long before = statusKiB("VmRSS:");
                 for (int pass = 0; pass < 2; ++pass) {
                     scroll(*view, true);
                     scroll(*view);
                 }
-                rssAfterLast = std::max(rssAfterLast, statusKiB("VmRSS:"));
+                const long after = statusKiB("VmRSS:");
+                (feed ? rssGrowthFeed : rssGrowthFloor).push_back(double(after - before));
             }
             (feed ? openFeed : openFloor).push_back(opened);
             (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
@@ -217,7 +218,7 @@ int main(int argc, char** argv)
     std::printf(
         "scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",
         ScrolledMessages, c, d, d > 0 ? c / d : 0);
-    std::printf("resident size after the first pass back %ld KiB, after two more passes forth and back %ld KiB\n",
-        rssAfterFirst, rssAfterLast);
+    std::printf("resident size grown by two more passes forth and back: median %8.0f KiB, floor %8.0f KiB\n",
+        median(rssGrowthFeed), median(rssGrowthFloor));
     return 0;
 }
