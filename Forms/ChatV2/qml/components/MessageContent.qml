@@ -22,14 +22,17 @@ Column {
     readonly property bool foreignForward: isForward && !$IsSavedMessages
     spacing: 8
 
-    ForwardMessage {
+    // The parts most messages lack are made only for the messages that have them.
+    Loader {
         width: root.width
-        visible: root.foreignForward
-        active: visible
-        messageId: root.messageId
-        displayName: root.fwdDisplayName
-        contents: root.contents
-        attachmentModel: root.attachmentModel
+        active: root.foreignForward
+        visible: active
+        sourceComponent: ForwardMessage {
+            messageId: root.messageId
+            displayName: root.fwdDisplayName
+            contents: root.contents
+            attachmentModel: root.attachmentModel
+        }
     }
     Repeater {
         model: root.replyModel
@@ -52,14 +55,21 @@ Column {
             return root.contents.length > 0 ? root.contents + " " + edited : edited
         }
     }
-    AttachmentList {
+    Loader {
         width: root.width
-        visible: root.attachmentModel !== null && !root.foreignForward
-        messageId: root.messageId
-        attachmentModel: visible ? root.attachmentModel : null
+        active: root.attachmentModel !== null && root.attachmentModel !== undefined && !root.foreignForward
+        visible: active
+        sourceComponent: AttachmentList {
+            messageId: root.messageId
+            attachmentModel: root.attachmentModel
+        }
     }
-    WebSnippetEmbed {
-        webSnippet: root.webSnippet
+    Loader {
+        active: root.webSnippet !== null && root.webSnippet !== undefined
+        visible: active && item !== null && item.visible
+        sourceComponent: WebSnippetEmbed {
+            webSnippet: root.webSnippet
+        }
     }
     Row {
         objectName: "sendError"
