@@ -15,6 +15,7 @@
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
@@ -525,6 +526,9 @@ private Q_SLOTS:
         if (!removedBy.isEmpty()) {
             message.serviceOperation.setRawAttribute(QStringLiteral("removedBy"), removedBy);
         }
+        if (type == QLatin1String("userJoined")) {
+            QTest::ignoreMessage(QtWarningMsg, "Notification requested with empty title or subtitle!");
+        }
         Q_EMIT bridge->messageAddedV2(MessageItem(team, message));
         if (title.isEmpty()) {
             QCOMPARE(m_raised.size(), 0);
@@ -533,6 +537,37 @@ private Q_SLOTS:
         QCOMPARE(m_raised.size(), 1);
         QCOMPARE(m_raised.first().title, title);
         QCOMPARE(m_raised.first().subtitle, QStringLiteral("Team"));
+    }
+
+    // A message with files is told by its media description; one without text or files not at all.
+    void filesAreDescribedAndEmptyMessagesDropped()
+    {
+        QVERIFY(openAlicesPage());
+        m_raised.clear();
+        ChatManagerBridge* bridge = m_page->currentBridge();
+        ChatItem& dialog = chat(QStringLiteral("bob"));
+        ChatV2::Message withFile = ChatModelsTest::message(dialog.chatName(), 9100, user(QStringLiteral("bob")));
+        withFile.sender = ChatV2::User(user(QStringLiteral("bob")), QStringLiteral("Bob Example"));
+        withFile.body.clear();
+        ChatV2::Attachment picture;
+        picture.name = QStringLiteral("photo.png");
+        picture.type = QStringLiteral("image/png");
+        picture.size = 2048;
+        picture.fileId = QStringLiteral("f-1");
+        withFile.files << picture;
+        const MessageItem item(dialog, withFile);
+        Q_EMIT bridge->messageAddedV2(item);
+        QCOMPARE(m_raised.size(), 1);
+        QCOMPARE(m_raised.first().title, QStringLiteral("Bob Example"));
+        const auto described = MessageDescription(item).describeEmoji();
+        QVERIFY(described);
+        QCOMPARE(m_raised.first().subtitle, described->first + QLatin1Char(' ') + described->second);
+
+        ChatV2::Message empty = ChatModelsTest::message(dialog.chatName(), 9101, user(QStringLiteral("bob")));
+        empty.body.clear();
+        QTest::ignoreMessage(QtWarningMsg, "Notification requested with empty title or subtitle!");
+        Q_EMIT bridge->messageAddedV2(MessageItem(dialog, empty));
+        QCOMPARE(m_raised.size(), 1);
     }
 
     // Muting asks the server for the current chat's opposite state, the duration unchanged.
