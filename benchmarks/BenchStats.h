@@ -28,3 +28,13 @@ inline std::string loadAverage()
     std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
     return text;
 }
+
+/// One line of figures beside their floor: both medians in milliseconds, their ratio and the goal.
+inline void reportBesideFloor(
+    const char* name, const std::vector<double>& ours, const std::vector<double>& floor, double goal)
+{
+    const double a = median(ours);
+    const double b = median(floor);
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within %.0f times)\n", name, a * 1000,
+        b * 1000, b > 0 ? a / b : -1, goal);
+}

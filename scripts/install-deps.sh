@@ -49,6 +49,10 @@ PACKAGES+=(qml-module-qtgraphicaleffects qml-module-qtmultimedia gstreamer1.0-pl
   gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio libjs-moment libjs-moment-timezone qml-module-qttest
   ffmpeg sox libimage-exiftool-perl)
 
+# The chat list's rows and previews: the Open Sans family the chat forms paint with, and the
+# colour emoji of message descriptions and notifications.
+PACKAGES+=(fonts-open-sans fonts-noto-color-emoji)
+
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi

@@ -259,14 +259,6 @@ int chatFloor(double& elapsed)
     return rows;
 }
 
-void report(const char* name, const std::vector<double>& ours, const std::vector<double>& floor, double goal)
-{
-    const double a = median(ours);
-    const double b = median(floor);
-    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within %.0f times)\n", name, a * 1000,
-        b * 1000, b > 0 ? a / b : -1, goal);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -299,8 +291,8 @@ int main(int argc, char** argv)
     }
     std::printf("chat view models, %d rounds, load %s (checksum %lld)\n", rounds, loadAverage().c_str(),
         static_cast<long long>(check));
-    report("message model: 100,000 in pages, 10,000 read", model, modelFloor, 3);
-    report("rich text of 10,000 messages", rich, richFloors, 5);
-    report("chat list of 5,000: sort and filter", list, listFloor, 2);
+    reportBesideFloor("message model: 100,000 in pages, 10,000 read", model, modelFloor, 3);
+    reportBesideFloor("rich text of 10,000 messages", rich, richFloors, 5);
+    reportBesideFloor("chat list of 5,000: sort and filter", list, listFloor, 2);
     return 0;
 }

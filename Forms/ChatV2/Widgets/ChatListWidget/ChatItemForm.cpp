@@ -79,6 +79,17 @@ void repolish(QWidget* widget)
     widget->style()->polish(widget);
 }
 
+/// Sets the property; true when its value changed (the style then needs a re-polish).
+bool setFlag(QWidget* widget, const char* name, bool value)
+{
+    const QVariant old = widget->property(name);
+    if (old.isValid() && old.toBool() == value) {
+        return false;
+    }
+    widget->setProperty(name, value);
+    return true;
+}
+
 QString badge()
 {
     return QStringLiteral("border-radius: 8px; font-size: 10px; font-weight: 500; padding: 0px 4px;");
@@ -114,7 +125,22 @@ QString commonRules(const QString& named, const QString& form, const QString& bo
     return css;
 }
 
+QString buildItemFormStyleSheet();
+
+/// The style sheet text of the rows, made once per theme.
 QString itemFormStyleSheet()
+{
+    static QString theme;
+    static QString text;
+    const QString current = ThemeManager::instance()->currentTheme();
+    if (text.isEmpty() || theme != current) {
+        theme = current;
+        text = buildItemFormStyleSheet();
+    }
+    return text;
+}
+
+QString buildItemFormStyleSheet()
 {
     const auto c = [](ColorName role) { return colourString(role); };
     const QString form = QStringLiteral("ChatItemForm");
@@ -288,6 +314,7 @@ ChatItemForm::ChatItemForm(QWidget* parent)
     setProperty("muted", false);
     setProperty("hidden", false);
     m_ui->frame->setProperty("lastItem", false);
+    m_restyle = true;
 }
 
 ChatItemForm::~ChatItemForm()
@@ -336,12 +363,12 @@ void ChatItemForm::setMention(bool mention)
 void ChatItemForm::setMuted(bool muted)
 {
     m_ui->lblMute->setVisible(muted);
-    setProperty("muted", muted);
+    m_restyle = setFlag(this, "muted", muted) || m_restyle;
 }
 
 void ChatItemForm::setChatHidden(bool hidden)
 {
-    setProperty("hidden", hidden);
+    m_restyle = setFlag(this, "hidden", hidden) || m_restyle;
 }
 
 void ChatItemForm::setConferenceStatus(bool active)
@@ -455,13 +482,17 @@ void ChatItemForm::setMultiMessage(const MessageItem& item)
 void ChatItemForm::setStyleOption(bool lastItem, const QStyleOptionViewItem& option)
 {
     const bool selected = option.state & QStyle::State_Selected;
-    setProperty("selected", selected);
-    setProperty("focused", bool(option.state & QStyle::State_HasFocus));
-    setProperty("hover", bool(option.state & QStyle::State_MouseOver));
-    m_ui->frame->setProperty("lastItem", lastItem);
-    for (QWidget* widget : std::initializer_list<QWidget*> { this, m_ui->frame, m_ui->lblChatName, m_ui->lblTime,
-             m_ui->lblUnread, m_ui->lblDescription, m_ui->lblSender }) {
-        repolish(widget);
+    bool changed = setFlag(this, "selected", selected);
+    changed = setFlag(this, "focused", bool(option.state & QStyle::State_HasFocus)) || changed;
+    changed = setFlag(this, "hover", bool(option.state & QStyle::State_MouseOver)) || changed;
+    changed = setFlag(m_ui->frame, "lastItem", lastItem) || changed;
+    // Rows are refilled at every paint: the style is worked out again only when a state changed.
+    if (changed || m_restyle) {
+        for (QWidget* widget : std::initializer_list<QWidget*> { this, m_ui->frame, m_ui->lblChatName, m_ui->lblTime,
+                 m_ui->lblUnread, m_ui->lblDescription, m_ui->lblSender }) {
+            repolish(widget);
+        }
+        m_restyle = false;
     }
     m_ui->lblMute->setIconStyle(colour(selected ? ColorName::FgSelected : ColorName::TxtAltSecondary), FaStyle::Light);
     const QColor iconColour = colour(selected ? ColorName::FgSelected : ColorName::TxtAlt);

@@ -84,6 +84,7 @@ private:
     Ui_ChatItemForm* m_ui;
     QPixmap m_avatar;
     MessageStatus::Value m_status = MessageStatus::Value::None;
+    bool m_restyle = true;
 };
 
 class Ui_ChatInvitationForm

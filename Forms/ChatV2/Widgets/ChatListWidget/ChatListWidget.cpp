@@ -414,7 +414,13 @@ bool ChatListWidget::confirm(const QString& text)
 
 void ChatListWidget::runMenu(LibUi::PopupMenu* menu, const QPoint& globalPos)
 {
-    menu->popup(globalPos);
+    // Run modally: the kit's menu routes the mouse and the keys into its sub-menus (the
+    // durations of "Mute") only while it runs its own loop.
+    QPointer<LibUi::PopupMenu> guarded(menu);
+    menu->exec(globalPos);
+    if (guarded) {
+        guarded->deleteLater();
+    }
 }
 
 void ChatListWidget::onContextMenu(const QPoint& pos)

@@ -79,7 +79,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     /// Asks a Yes/No question in a message box titled "Maerlune"; true for Yes.
     virtual bool confirm(const QString& text);
-    /// Runs a built context menu at the global position.
+    /// Runs a built menu at the global position until it closes (and deletes it then).
     virtual void runMenu(LibUi::PopupMenu* menu, const QPoint& globalPos);
     /// Builds the menu for the chat; null for no chat or a chat with an invitation.
     LibUi::PopupMenu* createContextMenu(const ChatItem* item);

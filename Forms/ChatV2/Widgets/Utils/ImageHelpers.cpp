@@ -7,6 +7,7 @@
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -109,6 +110,19 @@ QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const
         empty.fill(Qt::transparent);
         return empty;
     }
+    // The list repaints its rows often: each picture is drawn once per theme, ratio and size.
+    static QHash<QString, QPixmap> drawn;
+    const double ratio = AppUtils::Image::devicePixelRatio();
+    const QString key = QStringLiteral("%1/%2/%3x%4/%5/%6")
+                            .arg(int(status))
+                            .arg(selected)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(ThemeManager::instance()->currentTheme());
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd()) {
+        return *found;
+    }
     ensureResources();
     QString path;
     ColorName colour = selected ? ColorName::FgSelected : ColorName::TxtAlt;
@@ -135,7 +149,6 @@ QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const
     if (size.isValid()) {
         logical.scale(size, Qt::KeepAspectRatio);
     }
-    const double ratio = AppUtils::Image::devicePixelRatio();
     QPixmap pixmap(QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
     pixmap.fill(Qt::transparent);
     {
@@ -143,6 +156,7 @@ QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
     }
     pixmap.setDevicePixelRatio(ratio);
+    drawn.insert(key, pixmap);
     return pixmap;
 }
 

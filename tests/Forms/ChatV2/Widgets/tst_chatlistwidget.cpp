@@ -9,12 +9,15 @@
 #include "ChatWidgetsTestSupport.h"
 
 #include "../../../Support/AssertionRecorder.h"
+#include "../../../Support/ThemeTestSupport.h"
 
 #include "Forms/ChatV2/ChatItemProxyModel.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/Ui_ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateP2PWidget.h"
 #include "Forms/ChatV2/Widgets/Utils/ChatSelectorWidget.h"
+#include "Forms/ChatV2/Widgets/Utils/UserMemberDelegate.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 
@@ -31,6 +34,38 @@ using Tab = ChatListWidget::Tab;
 
 namespace {
 
+/// Pointer and keys reach the open menus the way the window system delivers them.
+QWindow* topPopup()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->windowHandle() : nullptr;
+}
+
+void moveTo(QPoint global)
+{
+    if (QWindow* window = topPopup()) {
+        QTest::mouseMove(window, window->mapFromGlobal(global + QPoint(1, 1)));
+        QCursor::setPos(global);
+        QTest::mouseMove(window, window->mapFromGlobal(global));
+    }
+}
+
+void click(QPoint global)
+{
+    moveTo(global);
+    if (QWindow* window = topPopup()) {
+        QTest::mousePress(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    }
+    if (QWindow* window = topPopup()) {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    }
+}
+
+QPoint centreOf(LibUi::PopupMenu& menu, QAction* action)
+{
+    return menu.menuWidget().mapToGlobal(menu.menuWidget().actionRect(action).center());
+}
+
 const QString Bob = QStringLiteral("bob@example.test");
 const QString Carol = QStringLiteral("carol@example.test");
 const QString Dave = QStringLiteral("dave@example.test");
@@ -45,6 +80,8 @@ public:
     QStringList questions;
     QPointer<LibUi::PopupMenu> lastMenu;
     int menus = 0;
+    /// Runs the menus as the widget does (modally) instead of keeping them.
+    bool realMenus = false;
 
     /// The entries of the last menu, "-" for a separator, disabled ones in brackets.
     QStringList entries() const
@@ -55,8 +92,8 @@ public:
         }
         for (QAction* action : lastMenu->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("-")
-                        : action->isEnabled()   ? action->text()
-                                                : QStringLiteral("[%1]").arg(action->text()));
+                    : action->isEnabled()   ? action->text()
+                                            : QStringLiteral("[%1]").arg(action->text()));
         }
         return texts;
     }
@@ -78,9 +115,11 @@ protected:
     }
     void runMenu(LibUi::PopupMenu* menu, const QPoint& globalPos) override
     {
-        Q_UNUSED(globalPos)
         ++menus;
         lastMenu = menu;
+        if (realMenus) {
+            ChatListWidget::runMenu(menu, globalPos);
+        }
     }
 };
 
@@ -298,9 +337,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         const QString common = QStringLiteral("Pin,Mute,Hide,Clear History");
         QTest::newRow("a dialog") << Bob << QString(common + QStringLiteral(",Delete")).split(QLatin1Char(','));
-        QTest::newRow("a hidden dialog") << Carol << QStringLiteral("Pin,Mute,Show,Clear History,Delete").split(QLatin1Char(','));
+        QTest::newRow("a hidden dialog")
+            << Carol << QStringLiteral("Pin,Mute,Show,Clear History,Delete").split(QLatin1Char(','));
         QTest::newRow("the owner of a group with members") << "team" << common.split(QLatin1Char(','));
-        QTest::newRow("the owner alone") << "solo" << QString(common + QStringLiteral(",Delete")).split(QLatin1Char(','));
+        QTest::newRow("the owner alone") << "solo"
+                                         << QString(common + QStringLiteral(",Delete")).split(QLatin1Char(','));
         QTest::newRow("an admin") << "bobs" << QString(common + QStringLiteral(",Leave")).split(QLatin1Char(','));
     }
     void theMenuFollowsTheChatAndTheRole()
@@ -343,6 +384,37 @@ private Q_SLOTS:
         again->actions().at(1)->trigger();
         QCOMPARE(mute.count(), 5);
         QVERIFY(!mute.last().first().value<std::optional<int>>().has_value());
+    }
+
+    void aDurationChosenInTheRunningMenuMutes()
+    {
+        Chats chats;
+        chats.list.realMenus = true;
+        chats.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chats.list));
+        QVERIFY(chats.list.setCurrentChat(Bob));
+        QSignalSpy mute(&chats.list, &ChatListWidget::toggleMute);
+        QListView* view = chats.list.ui().listViewChats;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [&] {
+            if (chats.list.lastMenu) {
+                chats.list.lastMenu->hideTopLevelMenu();
+            }
+        });
+        watchdog.start(10000);
+        QTimer::singleShot(0, this, [&] {
+            LibUi::PopupMenu* menu = chats.list.lastMenu;
+            QVERIFY(menu);
+            QAction* muteEntry = chats.list.entry(QStringLiteral("Mute"));
+            moveTo(centreOf(*menu, muteEntry));
+            LibUi::PopupMenu* durations = menu->currentSubmenu();
+            QVERIFY(durations);
+            click(centreOf(*durations, durations->actions().at(0)));
+        });
+        Q_EMIT view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+        QCOMPARE(mute.count(), 1);
+        QCOMPARE(mute.first().first().value<std::optional<int>>(), std::optional<int>(3600));
     }
 
     void conferenceEntries()
@@ -469,7 +541,8 @@ private Q_SLOTS:
         QTRY_VERIFY(alice.chat(bob).lastMessage().isNull() == false);
         list.answer = false;
         act(bob, QStringLiteral("Clear History"));
-        QCOMPARE(list.questions.last(), QStringLiteral("The whole content of this chat will be permanently deleted. Proceed?"));
+        QCOMPARE(list.questions.last(),
+            QStringLiteral("The whole content of this chat will be permanently deleted. Proceed?"));
         QCOMPARE(ChatManagerTest::sentCommands(*m_server, QStringLiteral("clearHistory")).size(), 0);
         list.answer = true;
         act(bob, QStringLiteral("Clear History"));
@@ -546,6 +619,123 @@ private Q_SLOTS:
         QVERIFY(picker.ui().btnChats->isChecked());
         QCOMPARE(picker.ui().listView->model()->rowCount(), 6);
         QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
+    }
+
+    /// Pictures of the chat list (rows with previews, counters, a draft, an invitation, the
+    /// selection), its context menu, the forward picker and a member list, light and dark,
+    /// into $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-list.sh); skipped without it.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            // The chat forms' own sheets, as the chat module's main sheet imports them.
+            ThemeManager* themes = ThemeManager::instance();
+            qApp->setStyleSheet(qApp->styleSheet()
+                + themes->applyTheme(QStringLiteral(":/QmlResources/Styles/chatv2/chatlist.css"))
+                + themes->applyTheme(QStringLiteral(":/QmlResources/Styles/chatv2/chatselector.css")));
+            const QString prefix = folder + QLatin1Char('/') + theme.toLower() + QLatin1Char('-');
+            Account account;
+            const auto dialog = [&](const QString& login, const QString& name, int minute, int unread) -> ChatItem& {
+                ChatV2::ChatInfo info = chat(login + QStringLiteral("@example.test"), ChatV2::ChatType::Dialog, name);
+                info.setLastActivity(now().addSecs(-minute * 60));
+                info.setUnread(unread);
+                return account.add(info);
+            };
+            const auto say = [&](ChatItem& item, qint64 id, const QString& from, const QString& text, int minute) {
+                ChatV2::Message message = ChatModelsTest::message(item.chatName(), id, from, text);
+                const QString login = from.section(QLatin1Char('@'), 0, 0);
+                message.sender
+                    = ChatV2::User(from, login.left(1).toUpper() + login.mid(1) + QStringLiteral(" Example"));
+                message.date = now().addSecs(-minute * 60);
+                return item.messageModel()->createItem(message);
+            };
+            ChatItem& bob = dialog(QStringLiteral("bob"), QStringLiteral("Bob Example"), 3, 2);
+            say(bob, 1, Bob, QStringLiteral("Are we still on for the review at   four?\nI moved the slides."), 3);
+            ChatV2::ChatInfo teamInfo = group(QStringLiteral("team"), ChatV2::MemberRole::Owner, 3, 0);
+            teamInfo.setDisplayName(QStringLiteral("Team"));
+            teamInfo.setLastActivity(now().addSecs(-600));
+            teamInfo.setPinned(true);
+            ChatItem& team = account.add(teamInfo);
+            ChatV2::Message files = ChatModelsTest::message(team.chatName(), 2, Carol, QStringLiteral("files"));
+            files.sender = ChatV2::User(Carol, QStringLiteral("Carol Example"));
+            files.files = { file(QStringLiteral("plan.pdf"), QStringLiteral("application/pdf"), 48000) };
+            files.date = now().addSecs(-600);
+            team.messageModel()->createItem(files);
+            ChatItem& carol = dialog(QStringLiteral("carol"), QStringLiteral("Carol Example"), 90, 0);
+            say(carol, 3, QStringLiteral("alice@example.test"), QStringLiteral("Thanks, <b>see</b> you tomorrow!"), 90);
+            ChatV2::ChatInfo mutedInfo = group(QStringLiteral("news"), ChatV2::MemberRole::Member, 40, 0);
+            mutedInfo.setDisplayName(QStringLiteral("Company news"));
+            mutedInfo.setMuted(true);
+            mutedInfo.setUnread(14);
+            mutedInfo.setLastActivity(now().addSecs(-26 * 3600));
+            ChatItem& news = account.add(mutedInfo);
+            say(news, 4, QStringLiteral("dana@example.test"), QStringLiteral("The office is closed on Friday."),
+                26 * 60);
+            ChatV2::ChatInfo daveInfo = chat(Dave, ChatV2::ChatType::Dialog, QStringLiteral("Dave Example"));
+            ChatV2::Draft draft;
+            draft.body = QStringLiteral("I will send the numbers when");
+            draft.date = now().addSecs(-3 * 86400);
+            daveInfo.setDraft(draft);
+            daveInfo.setLastActivity(now().addSecs(-4 * 86400));
+            account.add(daveInfo);
+            ChatV2::ChatInfo club = group(QStringLiteral("club"), ChatV2::MemberRole::Member, 6, 0);
+            club.setDisplayName(QStringLiteral("Book club"));
+            club.setInvitation({ ChatV2::User(Carol, QStringLiteral("Carol Example")), now().addSecs(-7200) });
+            account.add(club);
+
+            ScriptedChatList list;
+            list.setBridge(account.bridge.get());
+            list.setContext(&account.context());
+            list.setTabCounter(Tab::Invitations, 1);
+            list.setTabCounter(Tab::All, 16);
+            list.setTabCounter(Tab::Groups, 14);
+            list.resize(380, 560);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            QVERIFY(list.setCurrentChat(carol.chatName()));
+            QCoreApplication::processEvents();
+            QVERIFY(list.grab().save(prefix + QStringLiteral("chat-list.png")));
+
+            list.setTabActive(Tab::Invitations);
+            QCoreApplication::processEvents();
+            QVERIFY(list.grab().save(prefix + QStringLiteral("chat-list-invitations.png")));
+            list.setTabActive(Tab::All);
+
+            LibUi::PopupMenu* menu = list.createContextMenu(&bob);
+            menu->popup(list.mapToGlobal(QPoint(120, 100)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(menu->grab().save(prefix + QStringLiteral("chat-list-menu.png")));
+            menu->hide();
+
+            ChatSelectorWidget picker(account.context());
+            picker.resize(620, 460);
+            picker.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            QCoreApplication::processEvents();
+            QVERIFY(picker.grab().save(prefix + QStringLiteral("forward-picker.png")));
+
+            ChatMemberItemModel members(account.context());
+            members.setMembers({ ChatV2::Member(QStringLiteral("alice@example.test"), ChatV2::MemberRole::Owner),
+                ChatV2::Member(Bob, ChatV2::MemberRole::Admin), ChatV2::Member(Carol, ChatV2::MemberRole::Member),
+                ChatV2::Member(Dave, ChatV2::MemberRole::Member) });
+            QListView memberView;
+            UserMemberDelegate memberDelegate;
+            memberDelegate.setEditMode(UserMemberDelegate::KickMembers | UserMemberDelegate::ChangeRoles);
+            memberView.setItemDelegate(&memberDelegate);
+            memberView.setModel(&members);
+            memberView.resize(420, 230);
+            ThemeTest::paintAsMailView(memberView);
+            QPalette base = memberView.palette();
+            base.setColor(QPalette::Base, ThemeManager::instance()->color(ColorName::BgLight));
+            memberView.setPalette(base);
+            memberView.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&memberView));
+            QVERIFY(memberView.grab().save(prefix + QStringLiteral("member-rows.png")));
+        }
     }
 };
 

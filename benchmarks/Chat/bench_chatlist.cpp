@@ -1,0 +1,179 @@
+// The chat list pane with 5,000 chats beside its floor; see CMakeLists.txt.
+
+#include "../BenchStats.h"
+
+#include "ChatV2/ChatInfo.h"
+#include "ChatV2/Message.h"
+#include "ChatV2/Session.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatItemModel.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/MessageItemModel.h"
+#include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
+#include "Forms/ChatV2/Widgets/ChatListWidget/Ui_ChatListWidget.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Chats = 5000;
+const QDateTime Start(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+
+double seconds(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+QString name(int i)
+{
+    return QStringLiteral("user%1@example.test").arg(i);
+}
+
+QString displayName(int i)
+{
+    return QStringLiteral("Person %1 Example").arg(i);
+}
+
+QString body(int i)
+{
+    return QStringLiteral("The last message of chat %1, long enough to be elided in the row").arg(i);
+}
+
+/// alice's bridge of no server holding 5,000 dialogs, each with one last message.
+struct Account
+{
+    Account()
+    {
+        bridge = std::make_unique<ChatManagerBridge>(nullptr, QSqlDatabase(), nullptr);
+        ChatV2::Session session;
+        session.setPeer(QStringLiteral("alice@example.test"));
+        bridge->context().setSession(session);
+        for (int i = 0; i < Chats; ++i) {
+            ChatV2::ChatInfo info;
+            info.setChatName(name(i));
+            info.setDisplayName(displayName(i));
+            info.setChatType(ChatV2::ChatType::Dialog);
+            info.setLastActivity(Start.addSecs(i * 60));
+            info.setUnread(i % 7);
+            ChatItem* item = bridge->chatModel()->createItem(info);
+            ChatV2::Message last;
+            last.chatName = name(i);
+            last.id = 1;
+            last.sender = ChatV2::User(name(i), displayName(i));
+            last.body = body(i);
+            last.date = info.lastActivity();
+            item->messageModel()->createItem(last);
+        }
+    }
+    std::unique_ptr<ChatManagerBridge> bridge;
+};
+
+/// Paints the view's visible rows now, then lets the event loop run as it would between two
+/// steps of the user's scrolling.
+void paint(QListView& view)
+{
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+/// From showing the pane to its first painted rows, then a scroll from top to bottom.
+void scrollThrough(QListView& view, double& firstPaint, double& scroll, const QElapsedTimer& clock)
+{
+    // The view lays its rows out and sets its scroll range from the event loop.
+    QCoreApplication::processEvents();
+    paint(view);
+    firstPaint = seconds(clock);
+    QElapsedTimer scrolling;
+    scrolling.start();
+    QScrollBar* bar = view.verticalScrollBar();
+    const int step = std::max(1, view.viewport()->height());
+    for (int value = 0; value <= bar->maximum(); value += step) {
+        bar->setValue(value);
+        paint(view);
+    }
+    bar->setValue(bar->maximum());
+    paint(view);
+    scroll = seconds(scrolling);
+}
+
+void pane(Account& account, double& firstPaint, double& scroll)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ChatListWidget list;
+    list.resize(420, 900);
+    list.setBridge(account.bridge.get());
+    list.setContext(&account.bridge->context());
+    list.show();
+    scrollThrough(*list.ui().listViewChats, firstPaint, scroll, clock);
+}
+
+/// The floor: a QListView over a QStandardItemModel with the same names, previews and
+/// avatars, rows of the same height.
+/// The floor's model, made once like the account's chat model (outside the timing).
+std::unique_ptr<QStandardItemModel> floorModel(Account& account)
+{
+    auto model = std::make_unique<QStandardItemModel>();
+    const ChatItemModel& chats = *account.bridge->chatModel();
+    for (const ChatItem* chat : chats.chatItems()) {
+        auto* item = new QStandardItem(chat->displayName() + QLatin1Char('\n') + chat->lastMessage().text());
+        item->setData(chat->avatar(QSize(52, 52)), Qt::DecorationRole);
+        item->setSizeHint(QSize(0, 80));
+        model->appendRow(item);
+    }
+    return model;
+}
+
+void floorPane(QStandardItemModel& model, double& firstPaint, double& scroll)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setIconSize(QSize(52, 52));
+    view.setModel(&model);
+    view.resize(420, 800);
+    view.show();
+    scrollThrough(view, firstPaint, scroll, clock);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ChatViewModels::registerMetaTypes();
+    ThemeManager::instance();
+    LibFontAwesome::InitializeResources();
+    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    Account account;
+    const std::unique_ptr<QStandardItemModel> model = floorModel(account);
+    std::vector<double> first, scroll, firstFloor, scrollFloor;
+    for (int round = 0; round < rounds; ++round) {
+        double a = 0;
+        double b = 0;
+        pane(account, a, b);
+        first.push_back(a);
+        scroll.push_back(b);
+        floorPane(*model, a, b);
+        firstFloor.push_back(a);
+        scrollFloor.push_back(b);
+    }
+    std::printf("chat list of %d chats, %d rounds, load %s\n", Chats, rounds, loadAverage().c_str());
+    reportBesideFloor("first painted rows", first, firstFloor, 3);
+    reportBesideFloor("scroll from top to bottom", scroll, scrollFloor, 3);
+    std::printf("(scroll range: %d rows of 80 px)\n", account.bridge->chatModel()->rowCount());
+    return 0;
+}
