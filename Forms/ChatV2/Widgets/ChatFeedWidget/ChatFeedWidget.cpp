@@ -108,6 +108,8 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
     m_dropTip = tip;
 
     m_ui->btnCollapseList->setCheckable(true);
+    // Without a glyph the button would be an empty patch at the toolbar's start.
+    m_ui->btnCollapseList->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF0C9));
     connect(m_ui->btnCollapseList, &LibUi::ToolbarButton::toggled, this, &ChatFeedWidget::buttonCollapseToggled);
     connect(m_ui->chatHeaderWidget, &ChatHeaderWidget::clicked, this, &ChatFeedWidget::onHeaderClicked);
     connect(m_ui->chatHeaderWidget, &ChatHeaderWidget::searchStart, this, [this](const QString& text) {
