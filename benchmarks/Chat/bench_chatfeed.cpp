@@ -150,14 +150,17 @@ double open(Account& account, bool feed, std::unique_ptr<View>& made)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-/// Scrolls back through ScrolledMessages rows, RowsPerFrame rows a frame; the frame times.
-std::vector<double> scroll(View& view)
+/// Scrolls back through ScrolledMessages rows, RowsPerFrame rows a frame (forward again when
+/// @p forward); the frame times.
+std::vector<double> scroll(View& view, bool forward = false)
 {
     std::vector<double> frames;
     QQuickItem* list = view.list();
     // The user scrolls away from the end (a wheel turn clears the feed's wish to stay there).
     list->setProperty("assumeAtEnd", false);
-    for (int row = Messages - 1; row > Messages - 1 - ScrolledMessages; row -= RowsPerFrame) {
+    for (int step = 0; step < ScrolledMessages / RowsPerFrame; ++step) {
+        const int back = step * RowsPerFrame;
+        const int row = forward ? Messages - ScrolledMessages + back : Messages - 1 - back;
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
         QCoreApplication::processEvents();
         frames.push_back(view.frame());
@@ -186,17 +189,21 @@ int main(int argc, char** argv)
     Account account;
 
     std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
-    long rssAfterFirst = -1, rssAfterLast = -1;
+    std::vector<double> rssGrowthFeed, rssGrowthFloor;
     for (int round = 0; round < rounds; ++round) {
         for (bool feed : { true, false }) {
             std::unique_ptr<View> view;
             const double opened = open(account, feed, view);
             std::vector<double> frames = scroll(*view);
-            // Back and forth again: the resident size must not grow with it.
-            if (feed) {
-                std::vector<double> again = scroll(*view);
-                frames.insert(frames.end(), again.begin(), again.end());
-                (round == 0 ? rssAfterFirst : rssAfterLast) = statusKiB("VmRSS:");
+            // Forth and back again, twice: the resident size must not grow with it.
+            {
+                const long before = statusKiB("VmRSS:");
+                for (int pass = 0; pass < 2; ++pass) {
+                    scroll(*view, true);
+                    scroll(*view);
+                }
+                const long after = statusKiB("VmRSS:");
+                (feed ? rssGrowthFeed : rssGrowthFloor).push_back(double(after - before));
             }
             (feed ? openFeed : openFloor).push_back(opened);
             (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
@@ -211,6 +218,7 @@ int main(int argc, char** argv)
     std::printf(
         "scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",
         ScrolledMessages, c, d, d > 0 ? c / d : 0);
-    std::printf("resident size after the first round %ld KiB, after the last %ld KiB\n", rssAfterFirst, rssAfterLast);
+    std::printf("resident size grown by two more passes forth and back: median %8.0f KiB, floor %8.0f KiB\n",
+        median(rssGrowthFeed), median(rssGrowthFloor));
     return 0;
 }

@@ -99,7 +99,9 @@ Column {
         Text {
             visible: typeof $IsDebugBuild !== "undefined" && $IsDebugBuild
             anchors.right: parent.right
-            text: "id: <b>" + row.messageId + "</b>, index: <b>" + row.rowIndex + "</b>"
+            // Our own fixed markup around two numbers.
+            textFormat: Text.StyledText
+            text: "id: <b>" + Number(row.messageId) + "</b>, index: <b>" + Number(row.rowIndex) + "</b>"
             font.pixelSize: 12
             color: row.fullyVisible ? "green" : "red"
         }

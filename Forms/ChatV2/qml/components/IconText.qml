@@ -7,7 +7,8 @@ Text {
     property bool medium: false
     text: code > 0 ? String.fromCodePoint(code) : ""
     font.family: "Font Awesome 6 Pro"
-    font.weight: typeof $IconFontSolidOnly !== "undefined" && $IconFontSolidOnly ? Font.Black
+    // Solid unless the view was told that the embedded font has a light style.
+    font.weight: typeof $IconFontSolidOnly === "undefined" || $IconFontSolidOnly ? Font.Black
                  : bold ? Font.Bold : (medium ? Font.Medium : Font.Light)
     font.pixelSize: 16
     textFormat: Text.PlainText

@@ -113,6 +113,7 @@ Rectangle {
                 height: 36
                 verticalAlignment: Text.AlignVCenter
                 text: Layout.videoTime(video.position)
+                textFormat: Text.PlainText
                 color: ThemeManager.foregroundSelected
                 font.pixelSize: 12
             }
@@ -146,6 +147,7 @@ Rectangle {
                 height: 36
                 verticalAlignment: Text.AlignVCenter
                 text: Layout.videoTime(video.duration)
+                textFormat: Text.PlainText
                 color: ThemeManager.foregroundSelected
                 font.pixelSize: 12
             }

@@ -2,6 +2,7 @@
 // rules (gallery fits, sizes, times), file rows by state and the message menu by rule.
 
 #include "FeedQmlTestSupport.h"
+#include "Forms/ChatV2/DataClasses/File/ChatAttachmentItemModel.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 
 #include <QJSValue>
@@ -118,6 +119,46 @@ private Q_SLOTS:
         QFETCH(QString, expression);
         QFETCH(QString, expected);
         QCOMPARE(layout(*m_feed, expression), expected);
+    }
+
+    // Three 2000 x 1000 pictures of a real attachment model in 500 pixels: one preview of
+    // 376 x 188 is shown, darkened and labelled "+2".
+    void aGalleryShowsThePicturesThatFit()
+    {
+        ChatV2::Message m
+            = ChatModelsTest::message(QStringLiteral("bob@example.test"), 7, QStringLiteral("bob@example.test"));
+        for (int i = 0; i < 3; ++i) {
+            ChatV2::Attachment picture;
+            picture.name = QStringLiteral("p%1.png").arg(i);
+            picture.fileId = QStringLiteral("img-%1").arg(i);
+            picture.type = QStringLiteral("image/png");
+            picture.size = 1000;
+            picture.dimensions = QSize(2000, 1000);
+            m.files << picture;
+        }
+        const MessageItem item = m_feed->chat.messageModel()->createItem(m);
+        QAbstractItemModel* pictures = item.fileModel()->imageModel();
+        QCOMPARE(pictures->rowCount(), 3);
+        auto gallery = make(*m_feed, QStringLiteral("components/ImageGallery.qml"),
+            { { QStringLiteral("messageId"), 7 }, { QStringLiteral("width"), 500 },
+                { QStringLiteral("model"), QVariant::fromValue<QObject*>(pictures) } });
+        QVERIFY(gallery);
+        auto* root = qobject_cast<QQuickItem*>(gallery.get());
+        QCOMPARE(root->property("visibleCount").toInt(), 0);
+        QList<QQuickItem*> previews;
+        QTRY_COMPARE((previews = items(root, QStringLiteral("galleryPreview"))).size(), 3);
+        QStringList shown;
+        for (QQuickItem* preview : previews) {
+            if (preview->property("visible").toBool()) {
+                shown << QStringLiteral("%1x%2").arg(preview->width()).arg(preview->height());
+            }
+        }
+        QCOMPARE(shown, QStringList { QStringLiteral("376x188") });
+        QQuickItem* more = items(previews.first(), QStringLiteral("galleryMoreText")).value(0);
+        QVERIFY(more && items(previews.first(), QStringLiteral("galleryMore")).value(0)->property("visible").toBool());
+        QCOMPARE(more->property("text").toString(), QStringLiteral("+2"));
+        root->setWidth(800); // now two fit
+        QCOMPARE(root->property("visibleCount").toInt(), 1);
     }
 
     void fileRowsByState_data()
