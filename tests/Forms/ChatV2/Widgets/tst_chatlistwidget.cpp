@@ -632,11 +632,6 @@ private Q_SLOTS:
         }
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             ThemeTest::apply(theme);
-            // The chat forms' own sheets, as the chat module's main sheet imports them.
-            ThemeManager* themes = ThemeManager::instance();
-            qApp->setStyleSheet(qApp->styleSheet()
-                + themes->applyTheme(QStringLiteral(":/QmlResources/Styles/chatv2/chatlist.css"))
-                + themes->applyTheme(QStringLiteral(":/QmlResources/Styles/chatv2/chatselector.css")));
             const QString prefix = folder + QLatin1Char('/') + theme.toLower() + QLatin1Char('-');
             Account account;
             const auto dialog = [&](const QString& login, const QString& name, int minute, int unread) -> ChatItem& {
