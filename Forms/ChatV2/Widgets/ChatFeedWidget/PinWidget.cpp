@@ -5,6 +5,7 @@
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -37,7 +38,8 @@ PinWidget::PinWidget(QWidget* parent)
     m_btnPinList->setObjectName(QStringLiteral("btnPinList"));
     m_btnPinList->setFixedSize(32, 32);
     m_btnPinList->setIconSize(QSize(20, 20));
-    m_btnPinList->setIcon(LibFontAwesome::Glyph(0xF03A));
+    m_btnPinList->setIcon(LibFontAwesome::Glyph(0xF03A), ThemeManager::instance()->color(ColorName::Accent),
+        LibFontAwesome::Style::Light);
     m_btnPinList->setToolTip(tr("All pinned"));
     grid->addWidget(m_btnPinList, 0, 1, 2, 1);
     installEventFilter(this);
