@@ -1,4 +1,4 @@
-// The QML message feed over a chat of 100,000 messages beside a plain QML ListView with Text
+// The QML message feed over a chat of 100,000 messages (or argv[2]) beside a plain QML ListView with Text
 // delegates over the same model; see CMakeLists.txt.
 
 #include "../BenchMemory.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int Messages = 100000;
+int Messages = 100000;
 constexpr int ScrolledMessages = 10000;
 constexpr int RowsPerFrame = 20;
 const QSize ViewSize(800, 700);
@@ -163,6 +163,8 @@ std::vector<double> scroll(View& view, bool forward = false)
         const int row = forward ? Messages - ScrolledMessages + back : Messages - 1 - back;
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
         QCoreApplication::processEvents();
+        // No event loop runs here: the delegates the list let go are deleted as a running loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frames.push_back(view.frame());
     }
     return frames;
@@ -184,6 +186,9 @@ int main(int argc, char** argv)
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    if (argc > 2) {
+        Messages = std::max(ScrolledMessages + 1, atoi(argv[2])); // a smaller chat for quick looks
+    }
     qmlRegistration();
     ChatFeedQml::registerQmlTypes();
     Account account;
