@@ -1,3 +1,4 @@
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Agent/DatabaseDir.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
@@ -88,6 +89,8 @@ void setNetworkDefaults()
 int main(int argc, char* argv[])
 {
     StartupTiming::mark("main");
+    // Cameras, screens and the frame conversions of call video come from the WebRTC library.
+    AV::installWebRtcVideoPlatform();
     // The preparation before the application object: without the UTF-8 codec it is skipped.
     bool dataFolderReady = true;
     if (StartupSteps::setLocaleCodec()) {

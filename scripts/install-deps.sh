@@ -18,6 +18,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev nlohmann-json3-dev libvpx-dev libopus-dev libsingleapplication-dev
   libkf5itemmodels-dev libhunspell-dev libmimetic-dev libpst-dev pst-utils libical-dev libbackward-cpp-dev
   libdw-dev zlib1g-dev libqrencode-dev libpugixml-dev libxml2-dev libsqlite3-dev libssl-dev libsecret-1-dev
+  # the WebRTC native library of call video (cameras, screens, libyuv; AV/WebRtc/)
+  libtgowt-dev
   # the dictionaries the build merges into the spelling dictionary
   hunspell-ru hunspell-en-us
   # running and testing headless

@@ -27,6 +27,8 @@ client="$build_dir/bin/Maerlune"
 # The demo's own profile: home, settings, data and cache folders of its own.
 demo_env=(env HOME="$demo_dir/home" XDG_CONFIG_HOME="$demo_dir/home/.config"
   XDG_DATA_HOME="$demo_dir/home/.local/share" XDG_CACHE_HOME="$demo_dir/home/.cache")
+# The test-pattern camera, for machines without a camera (the settings' camera test, calls).
+demo_env+=(MAERLUNE_TEST_CAMERA="${MAERLUNE_TEST_CAMERA:-1}")
 
 # The demo runs under the network watch (tools/NetworkWatch): it reaches nothing outside this
 # machine, and what it tried is written to network-watch.log in its folder.

@@ -1,5 +1,7 @@
 #include "AV/Codecs/Codec.h"
 
+#include <QMetaEnum>
+
 namespace Codec {
 
 int clockRate(Type type)
@@ -17,6 +19,12 @@ int clockRate(Type type)
         break;
     }
     return 0;
+}
+
+const char* name(Type type)
+{
+    const char* key = QMetaEnum::fromType<Type>().valueToKey(type);
+    return key ? key : "unknown";
 }
 
 } // namespace Codec

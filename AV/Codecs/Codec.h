@@ -22,6 +22,9 @@ Q_ENUM_NS(Type)
 /// unspecified.
 int clockRate(Type type);
 
+/// The enumerator's name ("vp8"), as the log lines write codecs; "unknown" for other values.
+const char* name(Type type);
+
 } // namespace Codec
 
 /// The payload type number agreed for each codec of a call.

@@ -47,4 +47,15 @@ std::optional<NegotiatedAudio> negotiatedAudio(const SDPObject& localSdp, const 
     return result;
 }
 
+std::optional<int> negotiatedVp8(const QList<SDPCodec>& agreed)
+{
+    for (const SDPCodec& codec : agreed) {
+        if (codec.name().compare(QLatin1String("VP8"), Qt::CaseInsensitive) == 0 && codec.id() >= 0
+            && codec.id() <= 127) {
+            return codec.id();
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace AV

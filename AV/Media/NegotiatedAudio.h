@@ -25,4 +25,8 @@ struct NegotiatedAudio
 /// outside 0 to 127 are left out; nothing when no codec is left to send.
 [[nodiscard]] std::optional<NegotiatedAudio> negotiatedAudio(const SDPObject& localSdp, const QList<SDPCodec>& agreed);
 
+/// The payload number agreed for VP8 among @p agreed (the peer's video codecs, by name);
+/// nothing without VP8 or with a number outside 0 to 127.
+[[nodiscard]] std::optional<int> negotiatedVp8(const QList<SDPCodec>& agreed);
+
 } // namespace AV

@@ -1,5 +1,7 @@
 #include "AV/Rtp/RtpDepacker.h"
 
+#include "AV/Codecs/VpxCoders.h"
+
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Rtp/Vp8Header.h"
 #include "AV/Rtp/Vp8PayloadHeader.h"
@@ -48,11 +50,18 @@ void RtpDepacker::depack(const QByteArray& packet)
     if (frameStart.isValid() && frameStart.isKeyFrame()) {
         m_frame.clear();
         m_frameTooLarge = false;
-        Q_EMIT frameResolutionChanged(QSize(frameStart.width(), frameStart.height()));
+        const QSize size(frameStart.width(), frameStart.height());
+        if (isAcceptedVideoSize(size)) {
+            Q_EMIT frameResolutionChanged(size);
+        } else {
+            m_frameTooLarge = true;
+            Q_EMIT frameDropped();
+        }
     }
-    if (m_frame.size() + data.size() > MaxFrameBytes) {
+    if (!m_frameTooLarge && m_frame.size() + data.size() > MaxFrameBytes) {
         m_frame.clear();
         m_frameTooLarge = true;
+        Q_EMIT frameDropped();
     }
     if (!m_frameTooLarge) {
         m_frame.append(data);

@@ -11,7 +11,9 @@ namespace AV {
 /// Turns received RTP packets back into payloads: audio packets one by one, VP8 packets
 /// gathered into whole frames until the marked one. Packets from the network are data:
 /// short, truncated or oversized datagrams and unknown payload types are dropped, and a VP8
-/// frame beyond MaxFrameBytes is dropped whole. Used on its streamer's media thread only.
+/// frame beyond MaxFrameBytes, or a key frame that announces a size above 4096 x 4096, is
+/// dropped whole (frameDropped(), so that its streamer asks for a key frame). Used on its
+/// streamer's media thread only.
 class RtpDepacker : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
 Q_SIGNALS:
     void depacked(Codec::Type type, const QByteArray& payload);
     void frameResolutionChanged(const QSize& resolution);
+    /// A frame was dropped whole (too large, or a refused size): the stream needs a key frame.
+    void frameDropped();
 
 private:
     CodecValues m_payloadTypes;

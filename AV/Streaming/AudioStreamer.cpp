@@ -12,22 +12,11 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QMetaEnum>
 
 #include <limits>
 #include <random>
 
 namespace AV {
-
-namespace {
-
-const char* codecName(Codec::Type type)
-{
-    const char* name = QMetaEnum::fromType<Codec::Type>().valueToKey(type);
-    return name ? name : "unknown";
-}
-
-} // namespace
 
 AudioStreamer::AudioStreamer(const AudioFormat& deviceFormat, const CodecValues& codecValues, QObject* parent)
     : QObject(parent)
@@ -174,7 +163,7 @@ void AudioStreamer::decoded(const QByteArray& decodedData)
 
 bool AudioStreamer::initEncoder(Codec::Type type)
 {
-    qInfo() << "Creating audio encoder" << codecName(type) << "...";
+    qInfo() << "Creating audio encoder" << Codec::name(type) << "...";
     IAudioEncoder* encoder = nullptr;
     switch (type) {
     case Codec::muLaw:
@@ -185,13 +174,13 @@ bool AudioStreamer::initEncoder(Codec::Type type)
         encoder = new OpusAudioEncoder(48000, 2, 50000, QAudioFormat::Float, this);
         break;
     default:
-        qCritical() << "Codec" << codecName(type) << "is not supported";
+        qCritical() << "Codec" << Codec::name(type) << "is not supported";
         return false;
     }
     delete m_encoder;
     m_encoder = encoder;
     if (!m_encoder->isValid()) {
-        qCritical() << "Audio encoder" << codecName(type) << "was created failure";
+        qCritical() << "Audio encoder" << Codec::name(type) << "was created failure";
         delete m_encoder;
         m_encoder = nullptr;
         m_encoderCodec = Codec::unspecified;
@@ -199,13 +188,13 @@ bool AudioStreamer::initEncoder(Codec::Type type)
     }
     connect(m_encoder, &IAudioEncoder::encoded, this, &AudioStreamer::encoded);
     m_encoderCodec = type;
-    qInfo() << "Audio encoder" << codecName(type) << "was created successfully";
+    qInfo() << "Audio encoder" << Codec::name(type) << "was created successfully";
     return true;
 }
 
 bool AudioStreamer::initDecoder(Codec::Type type)
 {
-    qInfo() << "Creating audio decoder" << codecName(type) << "...";
+    qInfo() << "Creating audio decoder" << Codec::name(type) << "...";
     IAudioDecoder* decoder = nullptr;
     switch (type) {
     case Codec::muLaw:
@@ -218,13 +207,13 @@ bool AudioStreamer::initDecoder(Codec::Type type)
         break;
     }
     default:
-        qCritical() << "Codec" << codecName(type) << "is not supported";
+        qCritical() << "Codec" << Codec::name(type) << "is not supported";
         return false;
     }
     delete m_decoder;
     m_decoder = decoder;
     if (!m_decoder->isValid()) {
-        qCritical() << "Audio decoder" << codecName(type) << "was created failure";
+        qCritical() << "Audio decoder" << Codec::name(type) << "was created failure";
         delete m_decoder;
         m_decoder = nullptr;
         m_decoderCodec = Codec::unspecified;
@@ -233,7 +222,7 @@ bool AudioStreamer::initDecoder(Codec::Type type)
     connect(m_decoder, &IAudioDecoder::decoded, this, &AudioStreamer::decoded);
     m_decoderCodec = type;
     m_resampler = std::make_unique<AudioResampler>(defaultCodecFormat(type), m_deviceFormat);
-    qInfo() << "Audio decoder" << codecName(type) << "was created successfully";
+    qInfo() << "Audio decoder" << Codec::name(type) << "was created successfully";
     return true;
 }
 

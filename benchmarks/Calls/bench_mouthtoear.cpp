@@ -24,6 +24,7 @@
 #include "../BenchStats.h"
 #include "AV/Media/AudioMediaObject.h"
 #include "PrivatePulseAudio.h"
+#include "ProcessCpu.h"
 #include "XimssTestServer/MediaRelay.h"
 
 #include <QAudioDeviceInfo>
@@ -148,18 +149,6 @@ double threadCpuMs()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-double processCpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
-    // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 /// Plays the click train while the probe is recorded; @p recording gets the stereo file.

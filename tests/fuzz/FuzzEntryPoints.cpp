@@ -1,5 +1,9 @@
 #include "FuzzEntryPoints.h"
 
+#include "AV/Codecs/VpxCoders.h"
+#include "AV/Rtcp/RtcpDepacker.h"
+#include "AV/Rtp/JitterBuffer.h"
+#include "AV/Rtp/RtpDepacker.h"
 #include "AV/Rtp/RtpHeader.h"
 #include "AV/Rtp/Vp8Header.h"
 #include "AV/Rtp/Vp8PayloadHeader.h"
@@ -460,6 +464,71 @@ void rtpHeaders(const std::uint8_t* data, std::size_t size)
     if (frame.isKeyFrame() && frame.startCode() != 0x9D012A) {
         fail("rtp", "a key frame without its start code");
     }
+}
+
+namespace {
+
+/// Cuts the bytes into datagrams, each behind a big-endian two-byte length.
+QList<QByteArray> datagramsOf(const std::uint8_t* data, std::size_t size)
+{
+    QList<QByteArray> datagrams;
+    std::size_t offset = 0;
+    while (offset + 2 <= size) {
+        const std::size_t length = (std::size_t(data[offset]) << 8) | data[offset + 1];
+        offset += 2;
+        const std::size_t taken = std::min(length, size - offset);
+        datagrams.append(bytes(data + offset, taken));
+        offset += taken;
+    }
+    return datagrams;
+}
+
+} // namespace
+
+void vp8Depacker(const std::uint8_t* data, std::size_t size)
+{
+    const CodecValues payloadTypes { { Codec::vp8, 96 }, { Codec::opus, 110 }, { Codec::muLaw, 0 } };
+    AV::RtpDepacker depacker(payloadTypes);
+    QObject::connect(&depacker, &AV::RtpDepacker::depacked, [](Codec::Type, const QByteArray& payload) {
+        check(payload.size() <= AV::RtpDepacker::MaxFrameBytes, "vp8depack", "a frame above the reassembly bound");
+    });
+    QObject::connect(&depacker, &AV::RtpDepacker::frameResolutionChanged, [](const QSize& resolution) {
+        check(AV::isAcceptedVideoSize(resolution), "vp8depack", "a refused frame size passed on");
+    });
+    for (const QByteArray& datagram : datagramsOf(data, size)) {
+        depacker.depack(datagram);
+    }
+}
+
+void rtcpReader(const std::uint8_t* data, std::size_t size)
+{
+    AV::RtcpDepacker depacker;
+    QObject::connect(&depacker, &AV::RtcpDepacker::packetsRequested, [](const QList<uint16_t>& sequenceNumbers) {
+        check(!sequenceNumbers.isEmpty() && sequenceNumbers.size() <= 17, "rtcp", "a NACK outside 1 to 17 packets");
+    });
+    depacker.depack(bytes(data, size));
+}
+
+void jitterBuffer(const std::uint8_t* data, std::size_t size)
+{
+    AV::JitterBuffer buffer;
+    int inserted = 0;
+    int delivered = 0;
+    bool any = false;
+    quint16 last = 0;
+    QObject::connect(&buffer, &AV::JitterBuffer::keyframeReceived, [&any] { any = false; });
+    QObject::connect(&buffer, &AV::JitterBuffer::packetReady, [&](const QByteArray& packet) {
+        ++delivered;
+        const quint16 sequence = AV::RtpHeader::fromByteArray(packet).sequenceNumber();
+        check(!any || sequence == quint16(last + 1), "jitter", "a packet delivered out of order");
+        any = true;
+        last = sequence;
+    });
+    for (const QByteArray& datagram : datagramsOf(data, size)) {
+        ++inserted;
+        buffer.insert(datagram);
+    }
+    check(delivered <= inserted, "jitter", "more packets delivered than inserted");
 }
 
 void icalReader(const std::uint8_t* data, std::size_t size)

@@ -71,6 +71,15 @@ void callEvents(const std::uint8_t* data, std::size_t size);
 /// RTP datagrams through the readers of the RTP header, the VP8 descriptor and the VP8
 /// frame start: nothing is read past the datagram and the sizes say what the flags claim.
 void rtpHeaders(const std::uint8_t* data, std::size_t size);
+/// The bytes as a run of RTP datagrams (each behind a two-byte length) through the VP8
+/// depacketiser: frames stay within the reassembly bound and announced sizes within
+/// 4096 x 4096.
+void vp8Depacker(const std::uint8_t* data, std::size_t size);
+/// The bytes as one RTCP datagram from the peer: a NACK asks for at most 17 packets.
+void rtcpReader(const std::uint8_t* data, std::size_t size);
+/// The bytes as a run of RTP datagrams (as for vp8Depacker) through the video jitter buffer:
+/// it delivers each sequence number after its predecessor and never more than it was given.
+void jitterBuffer(const std::uint8_t* data, std::size_t size);
 /// iCalendar text through the import's reader: any bytes give at most one event per VEVENT,
 /// each changed occurrence hung on one series at most.
 void icalReader(const std::uint8_t* data, std::size_t size);

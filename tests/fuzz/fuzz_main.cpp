@@ -18,6 +18,9 @@ void run(const std::uint8_t* data, std::size_t size)
 #define MAERLUNE_FUZZ_CALL_sdp FuzzEntry::sdpReader
 #define MAERLUNE_FUZZ_CALL_callevents FuzzEntry::callEvents
 #define MAERLUNE_FUZZ_CALL_rtp FuzzEntry::rtpHeaders
+#define MAERLUNE_FUZZ_CALL_vp8depack FuzzEntry::vp8Depacker
+#define MAERLUNE_FUZZ_CALL_rtcp FuzzEntry::rtcpReader
+#define MAERLUNE_FUZZ_CALL_jitter FuzzEntry::jitterBuffer
 #define MAERLUNE_FUZZ_CALL_ical FuzzEntry::icalReader
 #define MAERLUNE_FUZZ_CALL_vtodo FuzzEntry::taskXml
 #define MAERLUNE_FUZZ_CALL_event FuzzEntry::eventXml

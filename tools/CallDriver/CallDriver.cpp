@@ -1,7 +1,11 @@
 #include "CallDriver.h"
 
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Camera/TestPattern.h"
+#include "AV/Camera/TestPatternCamera.h"
 #include "AV/Media/AudioMediaObject.h"
 #include "AV/Media/NegotiatedAudio.h"
+#include "AV/Media/VideoMediaObject.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -154,6 +158,10 @@ void CallDriver::command(const QString& line)
     const QString argument = line.section(QLatin1Char(' '), 1);
     if (verb == QLatin1String("call")) {
         startCall(argument);
+    } else if (verb == QLatin1String("videocall")) {
+        startCall(argument, true);
+    } else if (verb == QLatin1String("share")) {
+        m_shareScreen = true;
     } else if (verb == QLatin1String("answer")) {
         answer();
     } else if (verb == QLatin1String("reject")) {
@@ -189,14 +197,18 @@ CallDriver::Call* CallDriver::current()
     return nullptr;
 }
 
-void CallDriver::startCall(const QString& address)
+void CallDriver::startCall(const QString& address, bool video)
 {
     auto call = std::make_unique<Call>();
     call->leg = QStringLiteral("Call_") + QUuid::createUuid().toString().mid(1, 7);
     call->peer = address;
     call->localAddress = m_calls->address();
+    call->video = video;
     choosePorts(*call);
     call->sdp = std::make_unique<SdpHandler>(call->localAddress, call->ports, call->remoteAudio, call->remoteVideo);
+    if (video) {
+        call->sdp->setVideoEnabled(true);
+    }
     auto peer = QSharedPointer<Peer>::create();
     peer->setPeer(address);
     m_calls->callStart(call->leg, peer, call->sdp->localSdp());
@@ -224,6 +236,11 @@ void CallDriver::answer()
         say(QStringLiteral("ERROR no common codec"));
         m_calls->callReject(call->leg, SDP::SIPCode::UnsupportedMediaType);
         return;
+    }
+    // Video offered is video answered, both ways.
+    if (!call->sdp->agreementVideoCodecs().isEmpty() && call->remoteVideo.port() != 0) {
+        call->video = true;
+        call->sdp->setVideoEnabled(true);
     }
     m_calls->callAccept(call->leg, call->sdp->localSdp());
 }
@@ -271,7 +288,84 @@ bool CallDriver::startMedia(Call& call, const SDPObject& peerSdp)
         Q_ARG(CodecValues, audio->payloadTypes));
     call.connected = true;
     say(QStringLiteral("CONNECTED %1 %2").arg(call.leg, codecName(audio->codec)));
+    startVideo(call);
     return true;
+}
+
+void CallDriver::startVideo(Call& call)
+{
+    const auto vp8 = AV::negotiatedVp8(call.sdp->agreementVideoCodecs());
+    if (!call.video || !vp8 || call.remoteVideo.port() == 0 || call.ports.videoPort() == 0) {
+        return;
+    }
+    auto* media = new AV::VideoMediaObject;
+    media->moveToThread(&call.videoThread);
+    connect(&call.videoThread, &QThread::finished, media, &QObject::deleteLater);
+    const QString leg = call.leg;
+    connect(media, &AV::VideoMediaObject::resolutionChanged, this, [this, leg](const QSize& incoming, const QSize&) {
+        const auto found = m_sessions.find(leg);
+        if (found != m_sessions.end()) {
+            found->second->incomingResolution = incoming;
+        }
+    });
+    connect(media, &AV::VideoMediaObject::incomingFrame, this,
+        [this, leg](const QByteArray& rgb) { videoFrame(leg, rgb); });
+    call.videoMedia = media;
+    call.videoThread.setObjectName(QStringLiteral("CallVideo"));
+    call.videoThread.start();
+    if (m_shareScreen) {
+        QMetaObject::invokeMethod(
+            media, "initDevice", Qt::QueuedConnection, Q_ARG(ScreenInfo, AV::IVideoCaptureDevice::defaultScreen()));
+    } else {
+        QMetaObject::invokeMethod(media, "initDevice", Qt::QueuedConnection,
+            Q_ARG(CameraInfo, AV::IVideoCaptureDevice::cameraInfoByDescription(QString())));
+    }
+    const CodecValues payloadTypes { { Codec::vp8, *vp8 } };
+    QMetaObject::invokeMethod(media, "start", Qt::QueuedConnection, Q_ARG(QHostAddress, call.remoteVideo.ip()),
+        Q_ARG(uint16_t, call.remoteVideo.port()), Q_ARG(uint16_t, call.ports.videoPort()),
+        Q_ARG(bool, call.sdp->hasIncomingVideo()), Q_ARG(bool, call.sdp->hasOutgoingVideo()),
+        Q_ARG(Codec::Type, Codec::vp8), Q_ARG(CodecValues, payloadTypes));
+    say(QStringLiteral("VIDEO %1").arg(call.ports.videoPort()));
+    if (!m_frameReport) {
+        m_frameReport = new QTimer(this);
+        connect(m_frameReport, &QTimer::timeout, this, &CallDriver::reportFrames);
+        m_frameReport->start(1000);
+    }
+}
+
+void CallDriver::videoFrame(const QString& leg, const QByteArray& rgb)
+{
+    const auto found = m_sessions.find(leg);
+    if (found == m_sessions.end()) {
+        return;
+    }
+    Call& call = *found->second;
+    ++call.allFrames;
+    quint32 number = 0;
+    quint32 sent = 0;
+    if (!AV::TestPattern::readRgb(rgb, call.incomingResolution, &number, &sent)) {
+        return; // a screen, or a frame the coder smeared
+    }
+    ++call.frames;
+    call.lastFrame = number;
+    call.latencyMs = qint64(AV::TestPatternCamera::now()) - qint64(sent);
+}
+
+void CallDriver::reportFrames()
+{
+    for (auto& entry : m_sessions) {
+        Call& call = *entry.second;
+        if (call.allFrames != call.reportedFrames) {
+            call.reportedFrames = call.allFrames;
+            say(QStringLiteral("FRAMES %1 %2 %3x%4 %5 %6")
+                    .arg(call.frames)
+                    .arg(call.lastFrame)
+                    .arg(call.incomingResolution.width())
+                    .arg(call.incomingResolution.height())
+                    .arg(call.latencyMs)
+                    .arg(call.allFrames));
+        }
+    }
 }
 
 void CallDriver::onIncoming(const QString& leg, const QString& peer, const QString&, const SDPObject& sdp)
@@ -335,6 +429,13 @@ void CallDriver::endCall(const QString& leg)
     }
     Call& call = *found->second;
     call.ended = true;
+    if (call.videoMedia) {
+        QMetaObject::invokeMethod(call.videoMedia.data(), [media = call.videoMedia.data()]() {
+            media->stop();
+            QThread::currentThread()->quit();
+        });
+        call.videoThread.wait();
+    }
     if (call.media) {
         // The thread ends after the stop, in its own order: a quit() from here could end its
         // loop before the queued stop ran, and the media object would go with its devices

@@ -8,6 +8,8 @@
 
 #include "CallDriver.h"
 
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
+
 #include "Types/Calls/ClientCodecs.h"
 
 #include <QCommandLineParser>
@@ -17,6 +19,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    AV::installWebRtcVideoPlatform();
     QCoreApplication::setApplicationName(QStringLiteral("CallDriver"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Headless calls client driven by a script."));

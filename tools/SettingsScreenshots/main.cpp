@@ -8,6 +8,10 @@
 // key-password-<theme>.png, generate-certificate-<theme>.png, certificate-download-<theme>.png and
 // settings-encryption-certificate-<theme>.png)
 
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Camera/TestPatternCamera.h"
+#include "AV/Display/FrameDisplayer.h"
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -31,6 +35,7 @@
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
+#include "Forms/UtilityClasses/AppButton.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/MailManager.h"
 #include "Mail/Rules/MailRules.h"
@@ -42,6 +47,7 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -50,6 +56,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
 namespace {
@@ -126,14 +133,13 @@ void fillModulePreferences(Kestrune::Environment::XIMSSAgent* agent)
         prefs->setValue(value.first, value.second, false);
 }
 
-/// A microphone, speakers and a camera, whatever the machine has.
+/// A microphone, speakers and the test-pattern camera, whatever the machine has.
 void showSampleDevices(SettingsWidget* settings)
 {
     auto* media = dynamic_cast<MultimediaSettingsTab*>(settings->tab(SettingsTabType::Multimedia));
     media->setDeviceSource([] {
         return MediaDevices { { QStringLiteral("Built-in Microphone"), QStringLiteral("USB Headset") },
-            { QStringLiteral("Speakers") },
-            { { QStringLiteral("/dev/video0"), QStringLiteral("Integrated Camera"), { { QSize(1280, 720), 30 } } } } };
+            { QStringLiteral("Speakers") }, AV::IVideoCaptureDevice::actualCameraInfoList() };
     });
     media->loadSettings();
 }
@@ -239,6 +245,8 @@ int main(int argc, char* argv[])
         QSharedPointer<QSettings>::create(home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat));
     LibFontAwesome::InitializeResources();
     ThemeManager::registerResources();
+    qputenv(AV::TestPatternCamera::EnvironmentVariable, "1");
+    AV::installWebRtcVideoPlatform();
     MailManager::registerPlugin();
     CalendarsManager::registerPlugin();
     ChatV2::ChatManager::registerPlugin();
@@ -288,6 +296,20 @@ int main(int argc, char* argv[])
             }
             window.grab().save(QDir(folder).filePath(QStringLiteral("settings-%1-%2.png").arg(tab.second, suffix)));
         }
+
+        // The camera test of the Audio and Video tab, showing the test-pattern camera.
+        window.getSettingsWidget()->activateSettingsTab(SettingsTabType::Multimedia);
+        auto* media
+            = dynamic_cast<MultimediaSettingsTab*>(window.getSettingsWidget()->tab(SettingsTabType::Multimedia));
+        media->videoModeBox()->setCurrentIndex(1);
+        media->startButton()->click();
+        QElapsedTimer waited;
+        waited.start();
+        while (media->preview()->pixmap().isNull() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        settle();
+        window.grab().save(QDir(folder).filePath(QStringLiteral("settings-camera-test-%1.png").arg(suffix)));
+        media->stopButton()->click();
 
         // The rules tab: without rules, with three, and the editor on one of them (the account
         // may use every action).

@@ -1,8 +1,8 @@
 #include "Forms/SettingsWidget/SettingsTabs/MediaDevices.h"
 
+#include "AV/Camera/IVideoCaptureDevice.h"
+
 #include <QtMultimedia/QAudioDeviceInfo>
-#include <QtMultimedia/QCamera>
-#include <QtMultimedia/QCameraInfo>
 
 MediaDevices MediaDevices::system()
 {
@@ -16,33 +16,18 @@ MediaDevices MediaDevices::system()
         if (!device.deviceName().isEmpty())
             devices.speakers << device.deviceName();
     }
-    for (const QCameraInfo& info : QCameraInfo::availableCameras()) {
-        CameraInfo camera { info.deviceName(), info.description(), {} };
-        QCamera probe(info);
-        probe.load();
-        for (const QCameraViewfinderSettings& settings : probe.supportedViewfinderSettings())
-            camera.modes.append({ settings.resolution(), qRound(settings.maximumFrameRate()) });
-        probe.unload();
-        devices.cameras.append(camera);
-    }
+    devices.cameras = AV::IVideoCaptureDevice::actualCameraInfoList();
     return devices;
 }
 
 void registerMediaDeviceTypes()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    qRegisterMetaType<VideoMode>("VideoMode");
-    qRegisterMetaTypeStreamOperators<VideoMode>("VideoMode");
-    QMetaType::registerEqualsComparator<VideoMode>();
-    qRegisterMetaType<CameraInfo>("CameraInfo");
+    AV::registerVideoDeviceTypes();
 }
 
 namespace internal {
 
-VideoMode optimalVideoMode(const QVector<VideoMode>& modes)
+VideoMode optimalVideoMode(const QList<VideoMode>& modes)
 {
     if (modes.isEmpty())
         return {};

@@ -1,5 +1,7 @@
 #include "Forms/SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Display/FrameDisplayer.h"
 #include "Forms/UtilityClasses/AppButton.h"
 
 #include "Settings/ApplicationSettings.h"
@@ -128,11 +130,11 @@ MultimediaSettingsTab::MultimediaSettingsTab(QWidget* parent)
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    m_preview = new QFrame(contents);
+    m_preview = new AV::FrameDisplayer(contents);
     m_preview->setObjectName(QStringLiteral("frameDisplayer"));
     m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_preview->setFixedHeight(600);
-    m_preview->setStyleSheet(QStringLiteral("#frameDisplayer { background: black; border-radius: 10px; }"));
+    m_preview->setBorderRadius(10);
     column->addWidget(m_preview, 0, Qt::AlignTop);
     column->addStretch(1);
 
@@ -149,6 +151,11 @@ MultimediaSettingsTab::MultimediaSettingsTab(QWidget* parent)
     m_videoModeCaption->hide();
     m_videoMode->hide();
     retranslateUi();
+}
+
+MultimediaSettingsTab::~MultimediaSettingsTab()
+{
+    stopPreviewCamera();
 }
 
 void MultimediaSettingsTab::setDeviceSource(DeviceSource source)
@@ -254,7 +261,7 @@ void MultimediaSettingsTab::loadSettings()
     if (anyCamera) {
         const int index = m_camera->findText(camera, Qt::MatchExactly);
         m_camera->setCurrentIndex(index >= 0 ? index : 0);
-        const VideoMode wanted = modeStored ? mode : internal::optimalVideoMode(currentCameraInfo().modes);
+        const VideoMode wanted = modeStored ? mode : internal::optimalVideoMode(currentCameraInfo().videoModes);
         const int modeIndex = indexOfMode(m_videoMode, wanted);
         m_videoMode->setCurrentIndex(modeIndex >= 0 ? modeIndex : 0);
     }
@@ -290,7 +297,7 @@ void MultimediaSettingsTab::saveSettings()
 void MultimediaSettingsTab::cameraDeviceVideoModesSet()
 {
     m_videoMode->clear();
-    const QVector<VideoMode> modes = currentCameraInfo().modes;
+    const QList<VideoMode> modes = currentCameraInfo().videoModes;
     for (const VideoMode& mode : modes) {
         m_videoMode->addItem(QStringLiteral("%1 x %2").arg(mode.resolution.width()).arg(mode.resolution.height()),
             QVariant::fromValue(mode));
@@ -304,14 +311,19 @@ void MultimediaSettingsTab::cameraDeviceChanged()
 {
     clearVideoModeConnection();
     cameraDeviceVideoModesSet();
-    const int optimal = indexOfMode(m_videoMode, internal::optimalVideoMode(currentCameraInfo().modes));
+    const int optimal = indexOfMode(m_videoMode, internal::optimalVideoMode(currentCameraInfo().videoModes));
     m_videoMode->setCurrentIndex(optimal >= 0 ? optimal : 0);
     makeVideoModeConnection();
+    // A running test goes on with the new camera.
+    if (m_previewRunning)
+        startPreviewCamera();
 }
 
 void MultimediaSettingsTab::cameraVideoModeChanged()
 {
-    // The capture device restarts with the new mode once the call module provides one.
+    // A running test goes on in the new mode.
+    if (m_previewRunning)
+        startPreviewCamera();
 }
 
 void MultimediaSettingsTab::startCameraTestClick()
@@ -320,6 +332,7 @@ void MultimediaSettingsTab::startCameraTestClick()
     m_stop->setEnabled(true);
     m_previewRunning = true;
     m_preview->show();
+    startPreviewCamera();
 }
 
 void MultimediaSettingsTab::stopCameraTestClick()
@@ -327,7 +340,36 @@ void MultimediaSettingsTab::stopCameraTestClick()
     m_start->setEnabled(true);
     m_stop->setEnabled(false);
     m_previewRunning = false;
+    stopPreviewCamera();
     m_preview->hide();
+}
+
+void MultimediaSettingsTab::startPreviewCamera()
+{
+    stopPreviewCamera();
+    m_previewCamera = AV::IVideoCaptureDevice::cameraByInfo(currentCameraInfo(), currentVideoMode());
+    if (!m_previewCamera)
+        return;
+    // Frames come on the capture's thread; with the tab as context they are queued to it.
+    connect(m_previewCamera.data(), &AV::IVideoCaptureDevice::frameYuvReady, this,
+        [this](const QByteArray& frame, const QSize& resolution) {
+            if (!m_previewCamera)
+                return;
+            if (m_preview->resolution() != resolution)
+                m_preview->setResolution(resolution);
+            m_preview->displayYuv(frame);
+        });
+    m_previewCamera->start();
+}
+
+void MultimediaSettingsTab::stopPreviewCamera()
+{
+    if (!m_previewCamera)
+        return;
+    m_previewCamera->stop();
+    m_previewCamera->disconnect(this);
+    m_previewCamera.reset();
+    m_preview->clear();
 }
 
 void MultimediaSettingsTab::changeEvent(QEvent* event)

@@ -3,19 +3,25 @@
 #include "Forms/SettingsContract/ISettingsTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/MediaDevices.h"
 
+#include <QtCore/QSharedPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
 class PrimaryButton;
 class QComboBox;
-class QFrame;
 class QLabel;
+
+namespace AV {
+class FrameDisplayer;
+class IVideoCaptureDevice;
+} // namespace AV
 
 /// The "Audio and Video" page under General: microphone, speakers, audio quality, camera and
 /// its video mode (the mode row hidden; its combo still chosen and saved), kept in the local
-/// settings group "MediaDevices" that the call media read. The camera test shows the preview
-/// area; frames come with the call module's capture devices. GUI thread only.
+/// settings group "MediaDevices" that the call media read. The camera test captures the chosen
+/// camera in the chosen mode through the call media's capture devices and shows it until it
+/// is stopped, the tab reloads or goes away. GUI thread only.
 class MultimediaSettingsTab : public QWidget, public ISettingsTab
 {
     Q_OBJECT
@@ -35,7 +41,9 @@ public:
     void loadSettings() override;
     void saveSettings() override;
 
-    /// Replaces Qt Multimedia's device list (tests); an empty one restores it.
+    ~MultimediaSettingsTab() override;
+
+    /// Replaces the machine's device list (tests); an empty one restores it.
     void setDeviceSource(DeviceSource source);
 
     QComboBox* microphoneBox() const { return m_mic; }
@@ -45,7 +53,9 @@ public:
     QComboBox* videoModeBox() const { return m_videoMode; }
     PrimaryButton* startButton() const { return m_start; }
     PrimaryButton* stopButton() const { return m_stop; }
-    QFrame* preview() const { return m_preview; }
+    AV::FrameDisplayer* preview() const { return m_preview; }
+    /// The camera of the running test; null while none runs.
+    AV::IVideoCaptureDevice* previewCamera() const { return m_previewCamera.data(); }
     bool previewRunning() const { return m_previewRunning; }
 
 public Q_SLOTS:
@@ -65,6 +75,8 @@ private:
     void makeVideoModeConnection();
     void clearVideoModeConnection();
     void fillAudio(QComboBox* box, const QStringList& names);
+    void startPreviewCamera();
+    void stopPreviewCamera();
 
     QLabel* m_audioTitle = nullptr;
     QLabel* m_micCaption = nullptr;
@@ -80,7 +92,8 @@ private:
     QComboBox* m_videoMode = nullptr;
     PrimaryButton* m_start = nullptr;
     PrimaryButton* m_stop = nullptr;
-    QFrame* m_preview = nullptr;
+    AV::FrameDisplayer* m_preview = nullptr;
+    QSharedPointer<AV::IVideoCaptureDevice> m_previewCamera;
     bool m_previewRunning = false;
     DeviceSource m_source;
 };

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void hostilePacketsAreDropped_data();
     void hostilePacketsAreDropped();
     void oversizedVp8FrameIsDroppedWhole();
+    void keyFrameAboveTheLargestSizeIsDropped();
 };
 
 void tst_RtpPacker::framesArePacketised_data()
@@ -221,6 +222,7 @@ void tst_RtpPacker::oversizedVp8FrameIsDroppedWhole()
 {
     RtpDepacker depacker(Map);
     QSignalSpy depacked(&depacker, &RtpDepacker::depacked);
+    QSignalSpy dropped(&depacker, &RtpDepacker::frameDropped);
     const QByteArray piece
         = RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(1, '\x20') + QByteArray(60000, 'x');
     for (int i = 0; i < 20; ++i) {
@@ -228,12 +230,38 @@ void tst_RtpPacker::oversizedVp8FrameIsDroppedWhole()
     }
     depacker.depack(RtpHeader(true, 96, 2, 2, 3).toByteArray() + QByteArray(1, '\x20') + QByteArray(100, 'y'));
     QCOMPARE(depacked.count(), 0);
+    QCOMPARE(dropped.count(), 1); // once per frame, so that one key frame is asked for
     // The next frame is whole again.
     RtpEnpacker packer(1, 0, 0, Map);
     connect(&packer, &RtpEnpacker::packed, &depacker, &RtpDepacker::depack);
     packer.pack(Codec::vp8, 30, vp8Frame(500, false));
     QCOMPARE(depacked.count(), 1);
     QCOMPARE(depacked.first().at(1).toByteArray(), vp8Frame(500, false));
+}
+
+void tst_RtpPacker::keyFrameAboveTheLargestSizeIsDropped()
+{
+    // Key frames announce 14-bit sizes: 4097 x 480 and 640 x 8000 are refused before any
+    // decoder sees them; 4096 x 4096 passes.
+    RtpEnpacker packer(1, 0, 0, Map);
+    RtpDepacker depacker(Map);
+    connect(&packer, &RtpEnpacker::packed, &depacker, &RtpDepacker::depack);
+    QSignalSpy depacked(&depacker, &RtpDepacker::depacked);
+    QSignalSpy resolution(&depacker, &RtpDepacker::frameResolutionChanged);
+    QSignalSpy dropped(&depacker, &RtpDepacker::frameDropped);
+    const auto keyFrame = [](const char* size) -> QByteArray {
+        QByteArray frame = QByteArray::fromHex("1002009d012a") + QByteArray::fromHex(size);
+        return frame + QByteArray(1500, '\x42');
+    };
+    packer.pack(Codec::vp8, 30, keyFrame("0110e001"));
+    packer.pack(Codec::vp8, 30, keyFrame("8002401f"));
+    QCOMPARE(depacked.count(), 0);
+    QCOMPARE(resolution.count(), 0);
+    QCOMPARE(dropped.count(), 2);
+    packer.pack(Codec::vp8, 30, keyFrame("00100010"));
+    QCOMPARE(depacked.count(), 1);
+    QCOMPARE(resolution.count(), 1);
+    QCOMPARE(resolution.first().first().toSize(), QSize(4096, 4096));
 }
 
 QTEST_GUILESS_MAIN(tst_RtpPacker)

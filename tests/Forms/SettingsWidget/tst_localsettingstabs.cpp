@@ -5,6 +5,10 @@
 
 #include "SettingsTestSupport.h"
 
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Camera/TestPatternCamera.h"
+#include "AV/Display/FrameDisplayer.h"
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Forms/SettingsWidget/SettingsTabs/MultimediaSettingsTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/StorageSettingsTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
@@ -82,7 +86,7 @@ QStringList storedMedia(const Environment& env)
     return entries;
 }
 
-const QVector<VideoMode> WebcamModes { { QSize(640, 480), 30 }, { QSize(1280, 720), 30 }, { QSize(1920, 1080), 15 } };
+const QList<VideoMode> WebcamModes { { QSize(640, 480), 30 }, { QSize(1280, 720), 30 }, { QSize(1920, 1080), 15 } };
 
 MediaDevices twoCameras()
 {
@@ -108,6 +112,7 @@ private Q_SLOTS:
         m_env = new Environment;
         m_env->reset();
         registerMediaDeviceTypes();
+        AV::installWebRtcVideoPlatform();
         m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
     }
     void cleanupTestCase() { delete m_env; }
@@ -181,16 +186,16 @@ private Q_SLOTS:
 
     void theOptimalVideoModeIsTheLastAtThirtyFrames_data()
     {
-        QTest::addColumn<QVector<VideoMode>>("modes");
+        QTest::addColumn<QList<VideoMode>>("modes");
         QTest::addColumn<QSize>("resolution");
         QTest::newRow("last 30 frame mode wins") << WebcamModes << QSize(1280, 720);
         QTest::newRow("no 30 frame mode: the first")
-            << QVector<VideoMode> { { QSize(320, 240), 15 }, { QSize(640, 480), 25 } } << QSize(320, 240);
-        QTest::newRow("no modes") << QVector<VideoMode>() << QSize(-1, -1);
+            << QList<VideoMode> { { QSize(320, 240), 15 }, { QSize(640, 480), 25 } } << QSize(320, 240);
+        QTest::newRow("no modes") << QList<VideoMode>() << QSize(-1, -1);
     }
     void theOptimalVideoModeIsTheLastAtThirtyFrames()
     {
-        QFETCH(QVector<VideoMode>, modes);
+        QFETCH(QList<VideoMode>, modes);
         QFETCH(QSize, resolution);
         QCOMPARE(internal::optimalVideoMode(modes).resolution, resolution);
     }
@@ -275,6 +280,38 @@ private Q_SLOTS:
         QVERIFY(!w.tab->previewRunning());
         QVERIFY(!w.tab->preview()->isVisible());
         QVERIFY(w.tab->startButton()->isEnabled());
+    }
+
+    void theTestCameraShowsItsMovingPatternAndItsModeSurvivesARestart()
+    {
+        qputenv(AV::TestPatternCamera::EnvironmentVariable, "1");
+        {
+            Window<MultimediaSettingsTab> w(SettingsTabType::Multimedia);
+            QCOMPARE(items(w.tab->cameraBox()), QStringList { "Test pattern camera" });
+            QCOMPARE(items(w.tab->videoModeBox()), (QStringList { "320 x 240", "640 x 480", "1280 x 720" }));
+            QCOMPARE(w.tab->videoModeBox()->currentText(), QStringLiteral("1280 x 720"));
+            w.tab->videoModeBox()->setCurrentIndex(1);
+            QTest::mouseClick(w.tab->startButton(), Qt::LeftButton);
+            QVERIFY(w.tab->previewCamera());
+            QVERIFY(w.tab->previewCamera()->isStarted());
+            QTRY_VERIFY(!w.tab->preview()->pixmap().isNull());
+            QCOMPARE(w.tab->preview()->resolution(), QSize(640, 480));
+            // The bars move.
+            const QImage first = w.tab->preview()->pixmap().toImage();
+            QTRY_VERIFY(w.tab->preview()->pixmap().toImage() != first);
+            QTest::mouseClick(w.tab->stopButton(), Qt::LeftButton);
+            QVERIFY(!w.tab->previewCamera());
+            QVERIFY(w.tab->preview()->pixmap().isNull());
+            w.save();
+        }
+        QVERIFY(storedMedia(*m_env).contains(QStringLiteral("VideoMode=640x480@30")));
+        // A new window (as after a restart) takes the stored mode.
+        Window<MultimediaSettingsTab> again(SettingsTabType::Multimedia);
+        QCOMPARE(again.tab->videoModeBox()->currentText(), QStringLiteral("640 x 480"));
+        // Closing the tab during a test ends the capture.
+        QTest::mouseClick(again.tab->startButton(), Qt::LeftButton);
+        QVERIFY(again.tab->previewCamera()->isStarted());
+        qunsetenv(AV::TestPatternCamera::EnvironmentVariable);
     }
 
     void aCameraThatComesLaterCanBeTried()

@@ -18,32 +18,22 @@
 // "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "TOLD
 // <title>" for a notice of the task module to the user, "EXITED" when the program has ended.
 
+#include "../../../Support/CrashDriver.h"
 #include "TaskCrashPlan.h"
 
-#include "Agent/AgentManager.h"
-#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Database/NotificationError.h"
 #include "Database/OfflineChangeReplay.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Tasks/TaskManager.h"
-#include "Types/Agent/XIMSSConnectionInfo.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -52,13 +42,7 @@ using namespace TasksUi;
 
 namespace {
 
-int g_report = STDOUT_FILENO;
-
-void say(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    [[maybe_unused]] const ssize_t written = ::write(g_report, bytes.constData(), size_t(bytes.size()));
-}
+using CrashDriver::say;
 
 const QStringList ActionTables = { QStringLiteral("UserAction_Publish"), QStringLiteral("UserAction_Cancel"),
     QStringLiteral("UserAction_Move"), QStringLiteral("UserAction_Decline"), QStringLiteral("UserAction_Accept") };
@@ -66,34 +50,25 @@ const QStringList ActionTables = { QStringLiteral("UserAction_Publish"), QString
 class Driver : public QObject
 {
 public:
-    Driver(bool queue, quint16 port, const QString& dir)
-        : m_queue(queue)
-        , m_dir(dir)
+    explicit Driver(const CrashDriver::Options& options)
+        : m_queue(options.mode == QLatin1String("queue"))
+        , m_account(options)
+        , m_agent(m_account.agent())
     {
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
-        m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("accounts"));
-        m_accounts.setDatabaseName(QDir(dir).filePath(QStringLiteral("accounts.db")));
-        m_ok = m_accounts.open() && AgentConnectionDbProvider(m_accounts).prepare()
-            && AgentManager::instance()->init(dir, false);
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setSSL(false);
-        m_agent = std::make_unique<XIMSSAgent>(m_accounts, info);
-        m_agent->initializeAccountData(info);
         m_manager = m_agent->getPlugin<Tasks::TaskManager>();
     }
     ~Driver() override
     {
         m_bridge.reset();
         m_pool.waitForDone();
-        m_agent.reset();
+        m_account.end();
     }
 
     bool start()
     {
-        if (!m_ok || !m_manager) {
+        if (!m_account.ok() || !m_manager) {
             return false;
         }
         m_manager->initialize();
@@ -104,15 +79,12 @@ public:
             }
             m_kept = *kept;
         }
-        connect(m_manager, &FolderManager::error, this,
-            [](const NotificationError& notice) { say(QStringLiteral("TOLD ") + notice.header()); });
+        connect(m_manager, &FolderManager::error, this, &CrashDriver::told);
         m_bridge = std::make_unique<TaskManagerBridge>(m_manager, &m_pool);
         if (m_kept.isEmpty()) {
             m_agent->prepareState();
         }
-        auto* tick = new QTimer(this);
-        connect(tick, &QTimer::timeout, this, [this]() { check(); });
-        tick->start(100);
+        CrashDriver::every100ms(this, [this]() { check(); });
         return true;
     }
 
@@ -272,9 +244,7 @@ private:
         }
         const bool idle = m_agent->state() == XIMSSAgent::Authorized && m_bridge->isSyncFinished() && queued.isEmpty()
             && storedRows() == failed.size();
-        // Settled for half a second: a stored action may still be on its way back.
-        m_idleTicks = idle ? m_idleTicks + 1 : 0;
-        if (m_idleTicks >= 5) {
+        if (m_settling.settled(idle)) {
             finish(QStringLiteral("DONE"));
         }
     }
@@ -287,18 +257,16 @@ private:
     }
 
     bool m_queue;
-    QString m_dir;
-    bool m_ok = false;
+    CrashDriver::Account m_account;
+    XIMSSAgent* m_agent = nullptr;
     QThreadPool m_pool;
-    QSqlDatabase m_accounts;
     QSqlDatabase m_peek;
-    std::unique_ptr<XIMSSAgent> m_agent;
     Tasks::TaskManager* m_manager = nullptr;
     std::unique_ptr<TaskManagerBridge> m_bridge;
     QSet<QString> m_reportedFailures;
     /// The actions an earlier, killed queueing stored.
     QSet<QString> m_kept;
-    int m_idleTicks = 0;
+    CrashDriver::Settling m_settling;
     bool m_queued = false;
     bool m_finished = false;
 };
@@ -309,46 +277,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TaskCrashDriver"));
-    QCommandLineParser parser;
-    const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("The test server's port."), QStringLiteral("port"));
-    const QCommandLineOption dirOption(
-        QStringLiteral("dir"), QStringLiteral("The client's folder."), QStringLiteral("dir"));
-    const QCommandLineOption modeOption(
-        QStringLiteral("mode"), QStringLiteral("queue or replay."), QStringLiteral("mode"));
-    const QCommandLineOption reportOption(
-        QStringLiteral("report"), QStringLiteral("The file for the lines."), QStringLiteral("file"));
-    const QCommandLineOption killOption(QStringLiteral("kill-at"),
-        QStringLiteral("Killed at the N-th action between its change and its row."), QStringLiteral("n"));
-    parser.addOptions({ portOption, dirOption, modeOption, reportOption, killOption });
-    parser.process(app);
-    const int killAt = parser.value(killOption).toInt();
-    if (killAt > 0) {
-        // Every stored action passes the kill point once, on the pool's one thread.
-        OfflineJournal::setKillPoint([killAt, passed = std::make_shared<std::atomic_int>(0)]() {
-            if (++*passed == killAt) {
-                ::raise(SIGKILL);
-            }
-        });
-    }
-    if (parser.isSet(reportOption)) {
-        const int report
-            = ::open(QFile::encodeName(parser.value(reportOption)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (report >= 0) {
-            g_report = report;
-        }
-    }
+    const CrashDriver::Options options = CrashDriver::start(app);
     Tasks::TaskManager::registerPlugin();
-    int status = 0;
-    {
-        Driver driver(parser.value(modeOption) == QLatin1String("queue"), quint16(parser.value(portOption).toUInt()),
-            parser.value(dirOption));
-        if (!driver.start()) {
-            say(QStringLiteral("NOTICE the task module did not start"));
-            return 2;
-        }
-        status = app.exec();
-    }
-    say(QStringLiteral("EXITED"));
-    return status;
+    return CrashDriver::run<Driver>(app, options, QStringLiteral("task"));
 }

@@ -5,6 +5,7 @@
 // doubled, none left behind in the list it left) and the client keeps no action row.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../../Support/CrashRun.h"
 #include "TaskCrashPlan.h"
 
 #include <XimssTestServer/MailStore.h>
@@ -68,36 +69,11 @@ class TestTaskCrashConsistency : public QObject
 
     AgentTest::Server m_server;
 
-    /// One run of the driver; its report lines so far.
-    struct Run
-    {
-        QProcess process;
-        QString reportPath;
-        QStringList lines() const
-        {
-            QFile file(reportPath);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
-                                                  : QStringList();
-        }
-        bool said(const QString& line) const { return lines().contains(line); }
-        /// Whether the program has ended (or ends within @p ms).
-        bool ended(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
-    };
+    using Run = CrashTest::Run;
 
     std::unique_ptr<Run> start(const QString& dir, const QString& mode, int number, const QStringList& extra = {})
     {
-        auto run = std::make_unique<Run>();
-        run->reportPath = QDir(dir).filePath(QStringLiteral("report-%1.txt").arg(number));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), dir);
-        run->process.setProcessEnvironment(environment);
-        run->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run->process.setStandardOutputFile(QProcess::nullDevice());
-        const QStringList arguments { QStringLiteral("--port"), QString::number(m_server.server.port()),
-            QStringLiteral("--dir"), QDir(dir).filePath(QStringLiteral("client")), QStringLiteral("--mode"), mode,
-            QStringLiteral("--report"), run->reportPath };
-        run->process.start(QStringLiteral(TASK_CRASH_DRIVER), arguments + extra);
-        return run;
+        return CrashTest::start(QStringLiteral(TASK_CRASH_DRIVER), dir, m_server.server.port(), mode, number, extra);
     }
 
     /// Requests that change a task list: each action sends one or two.
@@ -143,18 +119,7 @@ class TestTaskCrashConsistency : public QObject
         return out;
     }
 
-    /// The server restarts: every session ends, and the synchronisation IDs it gave are gone.
-    void restartServer()
-    {
-        QStringList ids;
-        m_server.server.withState([&ids](XimssTest::ServerState& state) {
-            ids = state.sessions.keys();
-            state.syncPoints.clear();
-        });
-        for (const QString& id : qAsConst(ids)) {
-            m_server.server.endSession(id);
-        }
-    }
+    void restartServer() { CrashTest::restartServer(m_server.server); }
 
     /// The rows of the client's action tables; -1 when there is not exactly one tasks database.
     static int storedActions(const QString& dir)
@@ -252,14 +217,7 @@ private Q_SLOTS:
                 break;
             }
             // Now, or a little later: while the server acts, or after it answered.
-            bool killed = false;
-            QTimer::singleShot(int(random.bounded(0, 40)), this, [&]() {
-                replay->process.kill();
-                killed = true;
-            });
-            QTRY_VERIFY(killed);
-            QVERIFY(replay->ended(10000));
-            QCOMPARE(replay->process.exitStatus(), QProcess::CrashExit);
+            QVERIFY(replay->killSoon(random));
             failures << replay->lines().filter(QStringLiteral("FAILED "));
             // One device only: no change may be taken for another device's.
             failures << replay->lines().filter(QStringLiteral("TOLD "));

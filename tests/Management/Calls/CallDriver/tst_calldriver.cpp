@@ -7,6 +7,8 @@
 #include "PrivatePulseAudio.h"
 
 #include <XimssTestServer/MediaRelay.h>
+
+#include "PrivateXvfb.h"
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -33,6 +35,7 @@ public:
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("CALL_DRIVER_PASSWORD"), login + QStringLiteral("-password"));
+        env.insert(QStringLiteral("MAERLUNE_TEST_CAMERA"), QStringLiteral("1"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -62,6 +65,16 @@ public:
     /// Whether no line starting with @p prefix comes within @p timeoutMs.
     bool staysWithout(const QString& prefix, int timeoutMs) { return wait(prefix, timeoutMs, false).isNull(); }
     QStringList lines() const { return m_lines; }
+    /// The last line said that starts with @p prefix; null when none came yet.
+    QString last(const QString& prefix) const
+    {
+        for (auto it = m_lines.crbegin(); it != m_lines.crend(); ++it) {
+            if (it->startsWith(prefix)) {
+                return *it;
+            }
+        }
+        return {};
+    }
 
 private:
     QString wait(const QString& prefix, int timeoutMs, bool expected)
@@ -121,6 +134,8 @@ private Q_SLOTS:
     void initTestCase();
     void speechCrossesTheCallBothWaysAndBothLogsListIt();
     void speechCrossesTheRelayAtFivePercentLoss();
+    void videoCrossesTheRelayBothWaysAtFivePercentLoss();
+    void screenSharingSendsTheScreen();
     void callsThatDoNotConnectEndWithTheServersCode_data();
     void callsThatDoNotConnectEndWithTheServersCode();
 
@@ -272,6 +287,78 @@ void tst_CallDriver::speechCrossesTheRelayAtFivePercentLoss()
     const auto counts = relay->counts();
     QVERIFY2(counts.dropped > 0 && counts.forwarded > 0,
         qPrintable(QStringLiteral("%1 dropped, %2 forwarded").arg(counts.dropped).arg(counts.forwarded)));
+}
+
+void tst_CallDriver::videoCrossesTheRelayBothWaysAtFivePercentLoss()
+{
+    // Given the server's relay between the two, losing one datagram in twenty
+    auto relay = std::make_shared<XimssTest::MediaRelay>();
+    XimssTest::MediaRelay::Knobs knobs;
+    knobs.loss = 0.05;
+    knobs.seed = 86;
+    relay->setKnobs(knobs);
+    m_server.withState([&](XimssTest::ServerState& state) { state.calls.relay = relay; });
+    auto restore = qScopeGuard(
+        [this]() { m_server.withState([](XimssTest::ServerState& state) { state.calls.relay.reset(); }); });
+    auto alice = signedIn(QStringLiteral("alice"));
+    auto bob = signedIn(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+
+    // When alice makes a video call and bob answers
+    alice->send(QStringLiteral("videocall bob@example.test"));
+    QVERIFY(!bob->waitFor(QStringLiteral("INCOMING ")).isNull());
+    bob->send(QStringLiteral("answer"));
+    QVERIFY(!alice->waitFor(QStringLiteral("VIDEO ")).isNull());
+    QVERIFY(!bob->waitFor(QStringLiteral("VIDEO ")).isNull());
+
+    // Then each decodes the other's test pattern: VGA, frame numbers rising, the losses
+    // repaired (FRAMES count last WxH latency)
+    const auto frames = [](const QString& line) { return line.section(QLatin1Char(' '), 1, 1).toInt(); };
+    const auto lastNumber = [](const QString& line) { return line.section(QLatin1Char(' '), 2, 2).toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        frames(alice->last(QStringLiteral("FRAMES "))) >= 90 && frames(bob->last(QStringLiteral("FRAMES "))) >= 90,
+        60000);
+    for (Driver* driver : { alice.get(), bob.get() }) {
+        const QString first = driver->waitFor(QStringLiteral("FRAMES "));
+        const QString last = driver->last(QStringLiteral("FRAMES "));
+        QCOMPARE(last.section(QLatin1Char(' '), 3, 3), QStringLiteral("640x480"));
+        QVERIFY2(lastNumber(last) > lastNumber(first), qPrintable(first + " / " + last));
+    }
+    const auto counts = relay->counts();
+    QVERIFY(counts.dropped > 0);
+
+    alice->send(QStringLiteral("hangup"));
+    QVERIFY(!alice->waitFor(QStringLiteral("DISCONNECTED ")).isNull());
+    QVERIFY(!bob->waitFor(QStringLiteral("DISCONNECTED ")).isNull());
+    QVERIFY2(!alice->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")),
+        qPrintable(alice->lines().join(QLatin1Char('\n'))));
+    QVERIFY2(!bob->lines().join(QLatin1Char('\n')).contains(QLatin1String("ERROR")),
+        qPrintable(bob->lines().join(QLatin1Char('\n'))));
+}
+
+void tst_CallDriver::screenSharingSendsTheScreen()
+{
+    // Given alice on a display of her own
+    TestSupport::PrivateXvfb xvfb;
+    QVERIFY(xvfb.start());
+    auto alice = signedIn(QStringLiteral("alice"));
+    auto bob = signedIn(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    // When she shares her screen in a video call
+    alice->send(QStringLiteral("share"));
+    alice->send(QStringLiteral("videocall bob@example.test"));
+    QVERIFY(!bob->waitFor(QStringLiteral("INCOMING ")).isNull());
+    bob->send(QStringLiteral("answer"));
+    // Then bob sees the whole screen (not the pattern of a camera), and alice bob's camera
+    const auto all = [](const QString& line) { return line.section(QLatin1Char(' '), 5, 5).toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(all(bob->last(QStringLiteral("FRAMES "))) >= 10, 60000);
+    const QString seen = bob->last(QStringLiteral("FRAMES "));
+    QCOMPARE(seen.section(QLatin1Char(' '), 3, 3), QStringLiteral("1280x720"));
+    QCOMPARE(seen.section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        alice->last(QStringLiteral("FRAMES ")).section(QLatin1Char(' '), 1, 1).toInt() >= 10, 60000);
+    alice->send(QStringLiteral("hangup"));
+    QVERIFY(!bob->waitFor(QStringLiteral("DISCONNECTED ")).isNull());
 }
 
 void tst_CallDriver::callsThatDoNotConnectEndWithTheServersCode_data()

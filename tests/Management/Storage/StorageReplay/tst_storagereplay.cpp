@@ -352,6 +352,66 @@ private Q_SLOTS:
         QCOMPARE(journal(m_session->databasePath()), journalAfter);
     }
 
+    // Two devices of one account: this one removed a file while offline, the other renamed it
+    // meanwhile. The server answers the removal "not found" either way; the renamed file (the
+    // same size and modification time under another name in its folder) is kept and the user
+    // is told that the removal was not carried out. A file the other device removed too is
+    // an ordinary done removal, told nothing.
+    void aRemovalOfAFileAnotherDeviceRenamedKeepsItAndTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" } << 1;
+        QTest::newRow("removed there too") << "remove" << QStringList() << 0;
+    }
+    void aRemovalOfAFileAnotherDeviceRenamedKeepsItAndTellsTheUser()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(int, notices);
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/a.txt"));
+            QVERIFY(entry);
+            storage->removeStorage(entry);
+        }
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            const auto file = files.take(QStringLiteral("docs/a.txt"));
+            if (otherDevice == QLatin1String("rename")) {
+                files.insert(QStringLiteral("docs/renamed.txt"), file);
+            }
+        });
+        auto agent = m_session->makeAgent();
+        QSignalSpy errors(StorageSession::manager(*agent), &StorageManager::error);
+        agent->initializeAllPlugins();
+        m_session->server.clearRequests();
+        QVERIFY(StorageSession::signIn(*agent));
+        QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
+        QTRY_COMPARE(errors.count(), notices);
+        QTest::qWait(300); // proves that nothing more is told or sent
+        QCOMPARE(errors.count(), notices);
+        QCOMPARE(changesSent(), QStringList { "fileRemove docs/a.txt" });
+        QStringList docs;
+        for (const QString& path : serverPaths()) {
+            if (path.startsWith(QLatin1String("docs/")) && path.count(QLatin1Char('/')) == 1
+                && path != QLatin1String("docs/b.txt")) {
+                docs << path;
+            }
+        }
+        QCOMPARE(docs, serverAfter);
+        if (notices > 0) {
+            const auto notice = errors.first().first().value<NotificationError>();
+            QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
+            QCOMPARE(notice.text(),
+                QStringLiteral("a.txt: this removal was not carried out; the file was renamed to renamed.txt on "
+                               "another device and is kept."));
+        }
+    }
+
     // The row of a new folder or file and its journal row are one transaction: at the point
     // between the two writes, what is committed holds neither.
     void aNewEntryIsWrittenWithItsJournalRowOrNotAtAll_data()

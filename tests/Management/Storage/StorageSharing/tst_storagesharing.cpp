@@ -230,19 +230,65 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 0);
     }
 
-    void sharingByLinkSetsAFreshPasswordAndRevokingTakesItAway()
+    // The answers of a listing's attribute reads that arrive after a refresh has begun (it
+    // builds the server's tree anew, whose entries are not listed again yet) are the entries'
+    // all the same; the refresh's own reads answered "Unknown file" keep them.
+    void attributesAnsweredWhileARefreshListsAgainAreKept()
     {
-        auto agent = listedAgent();
+        m_session->server.injectFault(XimssTest::Fault::hold().forTag(QStringLiteral("fileAttrRead")).always());
+        auto agent = m_session->listedAgent();
         QVERIFY(agent);
         StorageManager* storage = StorageSession::manager(*agent);
-        const auto entry = storage->findStorageFromRoot(QStringLiteral("private/notes.txt"));
-        QSignalSpy shared(storage, &StorageManager::sharedLink);
-        QSignalSpy revoked(storage, &StorageManager::revokeLink);
+        // The reads go in the listing's order, a few to a package, each package after the answer
+        // to the one before: the first, held back, holds that of "docs".
+        QVERIFY(settle([&] {
+            for (const auto& read : m_session->requests(QStringLiteral("fileAttrRead"))) {
+                if (read.attribute(QStringLiteral("fileName")) == QLatin1String("docs")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("docs"))->acl().isEmpty());
+
+        m_session->server.clearScriptsAndFaults();
+        m_session->server.injectFault(XimssTest::Fault::delay(3000).forTag(QStringLiteral("fileList")).always());
+        m_session->server.scriptReply(QStringLiteral("fileAttrRead"),
+            XimssTest::ScriptedReply::error(404, QStringLiteral("Unknown file")).always());
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy finished(storage, &StorageManager::finishedRefresh);
+        storage->refreshStorageFileDir(QString());
+        m_session->server.releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            storage->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("carol")), 10000);
+
+        QVERIFY(finished.wait(20000));
+        QVERIFY(
+            settle([&] { return m_session->requests(QStringLiteral("fileAttrRead")).size() >= 2 * attributeReads(); }));
+        QTest::qWait(300); // the refused reads' answers are applied: they change nothing
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("docs"))->acl().contains(QStringLiteral("carol")));
+        QCOMPARE(errors.count(), 0);
+    }
+
+    void sharingByLinkSetsAFreshPasswordAndRevokingTakesItAway()
+    {
+        // The capture's sink joins the loggers before the agent's threads write to them: a
+        // logger's sinks are not to be changed while another thread writes.
+        auto agent = m_session->makeAgent();
         StorageTest::LogCapture log({ QStringLiteral("default"),
             QString::fromStdString(Kestrune::LoggerRegistry::instance()
                                        ->registerNetworkLogger(agent->getConnectionInfo())
                                        .backend()
                                        ->name()) });
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy listed(storage, &StorageManager::finishedRefresh);
+        agent->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*agent));
+        QVERIFY(listed.count() > 0 || listed.wait(10000));
+        QVERIFY(settle([&] { return m_session->requests(QStringLiteral("fileAttrRead")).size() >= attributeReads(); }));
+        const auto entry = storage->findStorageFromRoot(QStringLiteral("private/notes.txt"));
+        QSignalSpy shared(storage, &StorageManager::sharedLink);
+        QSignalSpy revoked(storage, &StorageManager::revokeLink);
 
         storage->share(entry);
         QVERIFY(shared.count() > 0 || shared.wait(10000)); // the answer may come before the wait

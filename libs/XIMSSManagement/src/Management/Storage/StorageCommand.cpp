@@ -291,7 +291,49 @@ void StorageCommandRemove::serverCommand()
 
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
 {
-    probeGone(storage()->fullName(), answer);
+    const auto file = storage().dynamicCast<StorageFile>();
+    if (!file || !file->timeModified().isValid()) {
+        probeGone(storage()->fullName(), answer);
+        return;
+    }
+    // Gone from its folder: removed, or renamed there by another device. A file of the same
+    // size and modification time under another name in that folder is taken for the renamed
+    // one (a rename keeps both): it is kept, and the user hears that this removal was not
+    // carried out, instead of its being booked done in silence. A file moved to another
+    // folder cannot be told from one removed.
+    const QString path = file->fullName();
+    const QString name = StorageBase::shortFileName(path);
+    const qint64 size = file->size();
+    const QDateTime modified = file->timeModified();
+    auto listed = QSharedPointer<bool>::create(false);
+    auto renamed = QSharedPointer<QString>::create();
+    send(new Kestrune::Storage::tran_FileList(
+        QString(), StorageBase::parentDirName(path),
+        [listed, renamed, name, size, modified](QSharedPointer<InMsg_FileInfo> entry) {
+            if (!entry) {
+                return;
+            }
+            if (entry->filename() == name) {
+                *listed = true;
+            } else if (entry->type() != QLatin1String("directory") && entry->size() == size
+                && entry->timeModifiedFromUtc() && *entry->timeModifiedFromUtc() == modified) {
+                *renamed = entry->filename();
+            }
+        },
+        this,
+        [this, listed, renamed, name, answer](Transaction* listing) {
+            const bool gone = listing && listing->isSuccess() && !*listed;
+            const QString keptAs = gone ? *renamed : QString();
+            onOwnThread(this, [this, answer, gone, keptAs, name]() {
+                if (!keptAs.isEmpty()) {
+                    Q_EMIT error(NotificationError(tr("Changed on another device"),
+                        tr("%1: this removal was not carried out; the file was renamed to %2 on another device and "
+                           "is kept.")
+                            .arg(name, keptAs)));
+                }
+                answer(gone);
+            });
+        }));
 }
 
 void StorageCommandCreateDir::serverCommand()

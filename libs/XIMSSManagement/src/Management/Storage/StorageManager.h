@@ -326,9 +326,9 @@ private:
     void processFileInfo(QSharedPointer<InMsg_FileInfo> message);
     /// A child named @p fullName was added to the last listed folder by its listing.
     void noteListedChild(const QString& fullName);
-    void processAttrData(QSharedPointer<Kestrune::Storage::InMsg_FileAttrData> message);
     void processFileSubscription(QSharedPointer<Kestrune::Storage::InMsg_FileSubscription> message);
-    void finishAttributeRead(const QString& fileName);
+    /// A read of @p fileName's attributes answered with @p attributes (none: it has none).
+    void finishAttributeRead(const QString& fileName, const QMap<QString, QString>& attributes);
     void finishSubscriptionUpdate(const QVector<QString>& files, bool add);
     StorageCommandAcl* makeAclCommand(StorageFileDirItem* item, const Kestrune::Environment::ACLData& acl);
     /// A listed modification time in the server's time zone.
@@ -351,6 +351,8 @@ private:
         QString fileName;
         QVector<QString> files;
         bool add = false;
+        /// An attribute read's answer: the attributes the entry has.
+        QMap<QString, QString> attributes;
     };
     /// The handler of each entry of a listing, handing it to the manager's thread.
     std::function<void(QSharedPointer<InMsg_FileInfo>)> entryHandler();

@@ -297,6 +297,7 @@ void StorageManager::onInternalTransactionFinish(Transaction* transaction)
     } else if (const auto* read = dynamic_cast<Kestrune::Storage::tran_FileAttrRead*>(transaction)) {
         finished.kind = FinishedRequest::AttributeRead;
         finished.fileName = read->fileName();
+        finished.attributes = read->attributes();
     } else if (const auto* update = dynamic_cast<Kestrune::Storage::tran_FileSubUpdate*>(transaction)) {
         finished.kind = FinishedRequest::SubscriptionUpdate;
         finished.files = update->files();
@@ -330,7 +331,7 @@ void StorageManager::applyFinished(const FinishedRequest& finished)
         return;
     }
     if (finished.kind == FinishedRequest::AttributeRead) {
-        finishAttributeRead(finished.fileName);
+        finishAttributeRead(finished.fileName, finished.attributes);
         return;
     }
     if (finished.kind == FinishedRequest::SubscriptionUpdate) {

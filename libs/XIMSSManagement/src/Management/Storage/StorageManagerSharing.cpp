@@ -21,7 +21,6 @@
 #include <QUrl>
 
 using Kestrune::Environment::ACLData;
-using Kestrune::Storage::InMsg_FileAttrData;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFileDir;
 using Kestrune::Storage::tran_FileAttrRead;
@@ -54,46 +53,37 @@ void StorageManager::readAttributes(QSharedPointer<StorageBase> entry)
         KLOG_INFO(defaultLog(), "Current entry '{}' is special {} on server!", entry->fullName(), kind);
         return;
     }
-    m_agent->startTransaction(new tran_FileAttrRead(
-        entry->fullName(), { AccessPasswordAttribute, AclAttribute },
-        [this](QSharedPointer<InMsg_FileAttrData> data) { onManagerThread([this, data]() { processAttrData(data); }); },
-        this, finishHandler()));
+    // The answer's attributes go with its end, in one step on the manager's thread: applied
+    // to the server tree's entry as it arrived, a refresh in between (which builds that tree
+    // anew) would leave the entry without them, and the copy here would take the emptiness.
+    m_agent->startTransaction(
+        new tran_FileAttrRead(entry->fullName(), { AccessPasswordAttribute, AclAttribute }, {}, this, finishHandler()));
 }
 
-void StorageManager::processAttrData(QSharedPointer<InMsg_FileAttrData> message)
+void StorageManager::finishAttributeRead(const QString& fileName, const QMap<QString, QString>& attributes)
 {
-    const Locked locked(m_lock);
-    if (!message) {
-        return;
-    }
     KLOG_INFO(defaultLog(), "Applying the attributes of a storage entry.");
-    const QSharedPointer<StorageBase> entry = findStorage(m_serverRootDir, message->fileName);
-    if (!entry) {
+    const auto apply = [&attributes](StorageBase& entry) {
+        const auto password = attributes.constFind(AccessPasswordAttribute);
+        entry.setAccessPwd(password != attributes.constEnd() ? *password : QString());
+        const auto acl = attributes.constFind(AclAttribute);
+        if (acl != attributes.constEnd()) {
+            entry.parseAcl(*acl);
+        } else if (!entry.acl().isEmpty()) {
+            entry.clearAcl();
+        }
+    };
+    if (const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, fileName)) {
+        apply(*serverEntry);
+    }
+    const QSharedPointer<StorageBase> localEntry = findStorage(m_rootDir, fileName);
+    if (!localEntry) {
         return;
     }
-    const auto password = message->attributes.constFind(AccessPasswordAttribute);
-    if (password != message->attributes.constEnd()) {
-        entry->setAccessPwd(*password);
-    } else if (!entry->accessPwd().isEmpty()) {
-        entry->setAccessPwd(QString());
-        KLOG_DEBUG(defaultLog(), "New accessPwd is (empty)");
-    }
-    const auto acl = message->attributes.constFind(AclAttribute);
-    if (acl != message->attributes.constEnd()) {
-        entry->parseAcl(*acl);
-    } else if (!entry->acl().isEmpty()) {
-        entry->clearAcl();
-    }
-}
-
-void StorageManager::finishAttributeRead(const QString& fileName)
-{
-    const QSharedPointer<StorageBase> serverEntry = findStorage(m_serverRootDir, fileName);
-    const QSharedPointer<StorageBase> localEntry = serverEntry ? findStorage(m_rootDir, fileName) : nullptr;
-    if (serverEntry && localEntry
-        && (localEntry->acl() != serverEntry->acl() || localEntry->accessPwd() != serverEntry->accessPwd())) {
-        localEntry->setAcl(serverEntry->acl());
-        localEntry->setAccessPwd(serverEntry->accessPwd());
+    const ACLData acl = localEntry->acl();
+    const QString password = localEntry->accessPwd();
+    apply(*localEntry);
+    if (localEntry->acl() != acl || localEntry->accessPwd() != password) {
         updateStorage(localEntry);
         afterUnlock([this, localEntry]() { Q_EMIT storageUpdated(localEntry); });
     }

@@ -191,6 +191,22 @@ void AddressBookReader::onDetailsRead(Transaction* transaction, QSharedPointer<Q
             checkCompletion();
             return;
         }
+        if (!success && info.responseCode() == 404 && isConnected()) {
+            // The card went between its report and its read (removed by another device, or by
+            // a replayed removal of this one): nothing to tell; its row goes unless a change of
+            // it waits to go out (that change's replay meets the conflict).
+            KLOG_INFO(logger(), "Card {{uid: {}}} was gone when read", record->uid());
+            const QSharedPointer<UniquePeer> stored = selectPeerFromDb(record->uid());
+            const bool inStep = stored
+                && (stored->objectState() == ObjectState::osSynced
+                    || stored->objectState() == ObjectState::osNeedSyncServer
+                    || stored->objectState() == ObjectState::osWaitServer);
+            if (inStep && remove(stored)) {
+                setFilesCount(qMax(0, filesCount() - 1));
+            }
+            checkCompletion();
+            return;
+        }
         if (!success) {
             Q_EMIT error(NotificationError(tr("Failed to load contact"), record->toQString(), info));
             checkCompletion();

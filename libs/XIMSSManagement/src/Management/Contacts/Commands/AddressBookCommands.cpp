@@ -391,11 +391,14 @@ bool AddressBookRemove::recordSuccess()
         return false;
     }
     const auto unique = m_record.dynamicCast<UniquePeer>();
-    if (!unique || (unique->uid() > 0 && !m_cardGone)) {
+    if (!unique) {
         return AbstractCommand::recordSuccess();
     }
-    // Without a UID, or with a card the server no longer has, nothing on the server stands for
-    // the row: it goes here, with every queued change of it, in the caller's transaction.
+    // Removed on the server, never there, or gone already: nothing on the server stands for
+    // the row, which goes here, with every queued change of it, in the caller's transaction.
+    // Marked in step instead, it waited for the server's notice of the removal; a client
+    // killed before that notice, or signed in next with a new session (which hears of no
+    // earlier removal), kept the removed contact for good.
     bool removed = false;
     if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
         AddressPeerDbProviderOffline journal(database());

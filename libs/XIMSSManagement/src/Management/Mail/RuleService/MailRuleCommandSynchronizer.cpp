@@ -8,7 +8,9 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 
+#include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -42,11 +44,41 @@ void MailRuleCommandSynchronizer::sync()
     }
     decltype(m_replay)::Rules rules;
     rules.find = [](const OfflineChange& row) { return std::optional(QSharedPointer<OfflineChange>::create(row)); };
+    // Changes of one rule go one after another, in the order they were made, each after the
+    // one before has ended: a rename and then a removal of the renamed rule, run together,
+    // found the new name not yet on the server and booked the removal done without sending it.
+    // A rule is known by its names here (a rename's row and the rows after it may carry other
+    // IIDs): a row waits while an earlier one of this round names the same rule.
+    QSet<QString> changing;
+    m_deferred = false;
+    m_succeeded = false;
+    rules.busy = [this, &changing](const OfflineChange& row) {
+        QJsonObject params;
+        QSet<QString> names;
+        if (MailRuleCommandSerializator().deserialize(row.param(), params)) {
+            for (const char* key : { "name", "oldName", "newName", "Name" }) {
+                const QString name = params.value(QLatin1String(key)).toString();
+                if (!name.isEmpty()) {
+                    names.insert(name);
+                }
+            }
+            const QString renamed
+                = params.value(QStringLiteral("newRule")).toObject().value(QStringLiteral("Name")).toString();
+            if (!renamed.isEmpty()) {
+                names.insert(renamed);
+            }
+        }
+        const bool waits = changing.intersects(names);
+        changing.unite(names);
+        m_deferred = m_deferred || waits;
+        return waits;
+    };
     bool started = false;
     // Every command is in the list before the first runs: one that fails at once (offline)
     // must not find the list empty while later rows are still to come.
     m_replay.replay(rows, journal, rules, [this, &started](const QVector<MailRuleCommand*>& commands) {
         for (MailRuleCommand* command : commands) {
+            connect(command, &AbstractCommand::succeeded, this, [this]() { m_succeeded = true; });
             connect(command, &AbstractCommand::finished, this, [this, command]() { onCommandFinished(command); });
             m_commands.append(command);
         }
@@ -130,7 +162,13 @@ void MailRuleCommandSynchronizer::onCommandFinished(MailRuleCommand* command)
         KLOG_CRITICAL(log(), "Remove command failed!");
         return;
     }
-    if (m_commands.isEmpty()) {
-        Q_EMIT syncFinished();
+    if (!m_commands.isEmpty()) {
+        return;
     }
+    if (m_deferred && m_succeeded) {
+        // The changes that waited behind one that has now gone through.
+        sync();
+        return;
+    }
+    Q_EMIT syncFinished();
 }

@@ -47,5 +47,9 @@ private:
     QSqlDatabase m_database;
     MailRuleManager* m_manager;
     QList<MailRuleCommand*> m_commands;
+    /// This round left rows waiting behind an earlier change of their rule.
+    bool m_deferred = false;
+    /// A command of this round succeeded (the rows that waited for it may run now).
+    bool m_succeeded = false;
     OfflineChangeReplay<OfflineChange, MailRuleCommand> m_replay;
 };

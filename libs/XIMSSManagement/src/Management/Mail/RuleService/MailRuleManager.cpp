@@ -18,6 +18,8 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+#include <algorithm>
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
 
@@ -228,14 +230,25 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
 bool MailRuleManager::hasPendingChange(const QString& name) const
 {
     const MailRules::Rule held = m_localRules.at(name);
-    if (held
-        && (held->objectState() == Kestrune::Environment::osNew
-            || held->objectState() == Kestrune::Environment::osChanged
-            || held->objectState() == Kestrune::Environment::osError)) {
+    if (held && held->objectState() == Kestrune::Environment::osError) {
         return true;
     }
     if (!m_journal) {
-        return false;
+        return held
+            && (held->objectState() == Kestrune::Environment::osNew
+                || held->objectState() == Kestrune::Environment::osChanged);
+    }
+    if (held
+        && (held->objectState() == Kestrune::Environment::osNew
+            || held->objectState() == Kestrune::Environment::osChanged)) {
+        // A change of the rule waits only while its journal row is there: a client that ended
+        // between booking a change done and writing the rule's state left the rule "changed"
+        // with nothing to send, and the server's copy is the rule as it is now.
+        const auto rows = m_journal->select();
+        if (m_journal->isError()
+            || std::any_of(rows.cbegin(), rows.cend(), [&held](const auto& row) { return row->iid() == held->id(); })) {
+            return true;
+        }
     }
     // A rule renamed here is still listed under its old name until the replay renames it.
     const MailRuleCommandSerializator serializator;
@@ -484,6 +497,7 @@ void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
         return;
     }
     markReplayed(rule);
+    noteOnServer(QString(), rule);
     if (!updateLocalMailRule(rule, QString())) {
         KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
         return;
@@ -491,9 +505,24 @@ void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
     m_localRules.update(rule);
 }
 
+void MailRuleManager::noteOnServer(const QString& goneName, const QSharedPointer<MailRule>& rule)
+{
+    // What the listing found, as the replayed changes have changed it since: a later change of
+    // the same rule checks against it whether the server did that change already (a removal
+    // of a rule renamed by the change before found the new name not listed yet and was booked
+    // done without being sent).
+    if (!goneName.isEmpty()) {
+        m_serverRules.removeBy(goneName);
+    }
+    if (rule) {
+        m_serverRules.update(QSharedPointer<MailRule>::create(*rule));
+    }
+}
+
 void MailRuleManager::applyReplayedRemove(const QString& name)
 {
     QMutexLocker locker(&m_lock);
+    noteOnServer(name, nullptr);
     const MailRules::Rule held = m_localRules.at(name);
     if (!tablesReady()
         || !inTransaction([&]() { return removeLocalMailRule(name, held ? held->id() : MailRule::InvalidId); })) {
@@ -506,6 +535,14 @@ void MailRuleManager::applyReplayedRemove(const QString& name)
 void MailRuleManager::applyReplayedRename(const QString& oldName, const QString& newName)
 {
     QMutexLocker locker(&m_lock);
+    // The server has it under its new name whether or not this cache still holds the rule (a
+    // rule renamed and then removed here is in no table, its removal still to go out).
+    const MailRules::Rule listed = m_serverRules.at(oldName);
+    if (listed) {
+        auto renamed = QSharedPointer<MailRule>::create(*listed);
+        renamed->setName(newName);
+        noteOnServer(oldName, renamed);
+    }
     // The cache took the new name when the rename was made.
     const bool renamedHere = !m_localRules.contains(oldName);
     const MailRules::Rule rule = renamedHere ? m_localRules.at(newName) : m_localRules.at(oldName);
@@ -514,6 +551,9 @@ void MailRuleManager::applyReplayedRename(const QString& oldName, const QString&
     }
     rule->setName(newName);
     markReplayed(rule);
+    if (!listed) {
+        noteOnServer(oldName, rule);
+    }
     updateLocalMailRule(rule, renamedHere ? QString() : oldName);
     m_localRules.removeBy(oldName);
     m_localRules.update(rule);
@@ -526,6 +566,7 @@ void MailRuleManager::applyReplayedUpdate(const QString& oldName, QSharedPointer
         return;
     }
     markReplayed(newRule);
+    noteOnServer(oldName, newRule);
     updateLocalMailRule(newRule, m_localRules.contains(oldName) ? oldName : QString());
     m_localRules.removeBy(oldName);
     m_localRules.update(newRule);

@@ -105,6 +105,9 @@ private:
     void startRead(const QString& name, int token);
     /// Whether a change of the rule of that name made here still waits for the server.
     bool hasPendingChange(const QString& name) const;
+    /// The listed rules as a replayed change left them: @p goneName no longer there, a copy of
+    /// @p rule (when given) there.
+    void noteOnServer(const QString& goneName, const QSharedPointer<MailRule>& rule);
     /// State 5 for a rule whose last journalled change the replay carried out, else 3.
     void markReplayed(const QSharedPointer<MailRule>& rule) const;
     /// Writes the rule (row, actions, conditions) in place of the row of @p oldName (or of its

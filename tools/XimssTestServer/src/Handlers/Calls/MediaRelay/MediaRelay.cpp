@@ -26,18 +26,22 @@ QPair<QHostAddress, quint16> endpointOf(const QString& value)
     return { QHostAddress(value.mid(1, close - 1)), quint16(port) };
 }
 
-/// @p sdp with the "ip" of each audio medium replaced by the relay's 127.0.0.1:@p port; the
-/// first audio medium's old endpoint goes to @p original.
-XmlElement withRelayAddress(const XmlElement& sdp, quint16 port, QPair<QHostAddress, quint16>* original)
+/// @p sdp with the "ip" of each medium of kind @p kind ("audio", "video") replaced by the
+/// relay's 127.0.0.1:@p port; the first such medium's old endpoint goes to @p original. A
+/// port of 0 leaves the description as it is.
+XmlElement withRelayAddress(
+    const XmlElement& sdp, const QString& kind, quint16 port, QPair<QHostAddress, quint16>* original)
 {
+    if (port == 0) {
+        return sdp;
+    }
     XmlElement result(sdp.name());
     for (const auto& attribute : sdp.attributes()) {
         result.setAttribute(attribute.first, attribute.second);
     }
     bool first = true;
     for (const XmlElement& child : sdp.children()) {
-        if (child.name() != QLatin1String("media")
-            || child.attribute(QStringLiteral("media")) != QLatin1String("audio")) {
+        if (child.name() != QLatin1String("media") || child.attribute(QStringLiteral("media")) != kind) {
             result.addChild(child);
             continue;
         }
@@ -58,17 +62,34 @@ XmlElement withRelayAddress(const XmlElement& sdp, quint16 port, QPair<QHostAddr
     return result;
 }
 
+/// Whether the description has a medium of kind @p kind with a port.
+bool hasMedium(const XmlElement& sdp, const QString& kind)
+{
+    for (const XmlElement& child : sdp.children()) {
+        if (child.name() == QLatin1String("media") && child.attribute(QStringLiteral("media")) == kind
+            && endpointOf(child.attribute(QStringLiteral("ip"))).second != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 struct MediaRelay::Private
 {
-    struct Call
+    /// One stream of the call through two relay ports.
+    struct Path
     {
         QPointer<QUdpSocket> callerPort; ///< the caller sends here; the relay sends to the caller from here
         QPointer<QUdpSocket> calleePort;
         QPair<QHostAddress, quint16> caller;
         QPair<QHostAddress, quint16> callee;
         QByteArray held[2]; ///< a datagram held back for reordering, per direction
+    };
+    struct Call
+    {
+        Path paths[3]; ///< by Leg
     };
 
     mutable QMutex mutex;
@@ -77,31 +98,67 @@ struct MediaRelay::Private
     QRandomGenerator random { 1 };
     QMap<QString, Call> calls;
 
-    QUdpSocket* open(const QString& callId, Side side);
-    void forward(const QString& callId, Side from, const QByteArray& datagram);
+    QUdpSocket* open(const QString& callId, Side side, Leg leg, quint16 port = 0);
+    /// The RTP and RTCP ports (p and p + 1) of @p side's video; false when no pair binds.
+    bool openVideo(const QString& callId, Side side, QUdpSocket** rtp, QUdpSocket** rtcp);
+    void forward(const QString& callId, Side from, Leg leg, const QByteArray& datagram);
+    static void close(Path& path, bool now);
 };
 
-QUdpSocket* MediaRelay::Private::open(const QString& callId, Side side)
+QUdpSocket* MediaRelay::Private::open(const QString& callId, Side side, Leg leg, quint16 port)
 {
     auto* socket = new QUdpSocket;
-    if (!socket->bind(QHostAddress(QHostAddress::LocalHost), 0)) {
+    if (!socket->bind(QHostAddress(QHostAddress::LocalHost), port)) {
         delete socket;
         return nullptr;
     }
-    QObject::connect(socket, &QUdpSocket::readyRead, socket, [this, socket, callId, side]() {
+    QObject::connect(socket, &QUdpSocket::readyRead, socket, [this, socket, callId, side, leg]() {
         while (socket->hasPendingDatagrams()) {
             QByteArray datagram(int(qMax<qint64>(0, socket->pendingDatagramSize())), '\0');
             const qint64 got = socket->readDatagram(datagram.data(), datagram.size());
             if (got >= 0) {
                 datagram.truncate(int(got));
-                forward(callId, side, datagram);
+                forward(callId, side, leg, datagram);
             }
         }
     });
     return socket;
 }
 
-void MediaRelay::Private::forward(const QString& callId, Side from, const QByteArray& datagram)
+bool MediaRelay::Private::openVideo(const QString& callId, Side side, QUdpSocket** rtp, QUdpSocket** rtcp)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        *rtp = open(callId, side, Leg::VideoRtp);
+        if (!*rtp) {
+            return false;
+        }
+        *rtcp = open(callId, side, Leg::VideoRtcp, quint16((*rtp)->localPort() + 1));
+        if (*rtcp) {
+            return true;
+        }
+        delete *rtp;
+    }
+    *rtp = nullptr;
+    return false;
+}
+
+void MediaRelay::Private::close(Path& path, bool now)
+{
+    for (QUdpSocket* socket : { path.callerPort.data(), path.calleePort.data() }) {
+        if (!socket) {
+            continue;
+        }
+        if (now) {
+            delete socket;
+        } else {
+            QObject::disconnect(socket, nullptr, nullptr, nullptr);
+            socket->deleteLater();
+        }
+    }
+    path = Path();
+}
+
+void MediaRelay::Private::forward(const QString& callId, Side from, Leg leg, const QByteArray& datagram)
 {
     QMutexLocker locker(&mutex);
     ++counts.received;
@@ -109,7 +166,7 @@ void MediaRelay::Private::forward(const QString& callId, Side from, const QByteA
     if (found == calls.end()) {
         return;
     }
-    Call& call = found.value();
+    Path& call = found.value().paths[int(leg)];
     // A datagram from the caller goes out of the callee's port to the callee, and back.
     const bool toCallee = from == Side::Caller;
     QPointer<QUdpSocket> out = toCallee ? call.calleePort : call.callerPort;
@@ -163,11 +220,8 @@ MediaRelay::~MediaRelay()
 {
     // Ports of calls still open go on their own thread; they forward nothing any more.
     for (auto& call : d->calls) {
-        for (QUdpSocket* socket : { call.callerPort.data(), call.calleePort.data() }) {
-            if (socket) {
-                QObject::disconnect(socket, nullptr, nullptr, nullptr);
-                socket->deleteLater();
-            }
+        for (Private::Path& path : call.paths) {
+            Private::close(path, false);
         }
     }
 }
@@ -196,27 +250,46 @@ XmlElement MediaRelay::rewriteOffer(const QString& callId, const XmlElement& sdp
     if (sdp.isNull()) {
         return sdp;
     }
-    QUdpSocket* callerPort = d->open(callId, Side::Caller);
-    QUdpSocket* calleePort = d->open(callId, Side::Callee);
+    QUdpSocket* callerPort = d->open(callId, Side::Caller, Leg::Audio);
+    QUdpSocket* calleePort = d->open(callId, Side::Callee, Leg::Audio);
     if (!callerPort || !calleePort) {
         delete callerPort;
         delete calleePort;
         return sdp;
     }
+    // Video, when offered, through RTP and RTCP port pairs of its own.
+    QUdpSocket* video[2][2] = { { nullptr, nullptr }, { nullptr, nullptr } }; // [side][rtcp]
+    if (hasMedium(sdp, QStringLiteral("video"))
+        && (!d->openVideo(callId, Side::Caller, &video[0][0], &video[0][1])
+            || !d->openVideo(callId, Side::Callee, &video[1][0], &video[1][1]))) {
+        for (auto& pair : video) {
+            delete pair[0];
+            delete pair[1];
+            pair[0] = pair[1] = nullptr;
+        }
+    }
     QPair<QHostAddress, quint16> caller;
-    const XmlElement rewritten = withRelayAddress(sdp, calleePort->localPort(), &caller);
+    QPair<QHostAddress, quint16> videoCaller;
+    XmlElement rewritten = withRelayAddress(sdp, QStringLiteral("audio"), calleePort->localPort(), &caller);
+    rewritten = withRelayAddress(
+        rewritten, QStringLiteral("video"), video[1][0] ? video[1][0]->localPort() : 0, &videoCaller);
     QMutexLocker locker(&d->mutex);
     Private::Call& call = d->calls[callId];
-    if (call.callerPort) {
-        call.callerPort->deleteLater();
+    for (Private::Path& path : call.paths) {
+        Private::close(path, false);
     }
-    if (call.calleePort) {
-        call.calleePort->deleteLater();
+    call.paths[int(Leg::Audio)].callerPort = callerPort;
+    call.paths[int(Leg::Audio)].calleePort = calleePort;
+    call.paths[int(Leg::Audio)].caller = caller;
+    if (video[0][0]) {
+        for (const Leg leg : { Leg::VideoRtp, Leg::VideoRtcp }) {
+            Private::Path& path = call.paths[int(leg)];
+            const int rtcp = leg == Leg::VideoRtcp ? 1 : 0;
+            path.callerPort = video[0][rtcp];
+            path.calleePort = video[1][rtcp];
+            path.caller = { videoCaller.first, quint16(videoCaller.second + rtcp) };
+        }
     }
-    call = Private::Call();
-    call.callerPort = callerPort;
-    call.calleePort = calleePort;
-    call.caller = caller;
     return rewritten;
 }
 
@@ -224,10 +297,18 @@ XmlElement MediaRelay::rewriteAnswer(const QString& callId, const XmlElement& sd
 {
     QMutexLocker locker(&d->mutex);
     const auto found = d->calls.find(callId);
-    if (sdp.isNull() || found == d->calls.end() || !found->callerPort) {
+    if (sdp.isNull() || found == d->calls.end() || !found->paths[int(Leg::Audio)].callerPort) {
         return sdp;
     }
-    return withRelayAddress(sdp, found->callerPort->localPort(), &found->callee);
+    Private::Path& audio = found->paths[int(Leg::Audio)];
+    XmlElement rewritten = withRelayAddress(sdp, QStringLiteral("audio"), audio.callerPort->localPort(), &audio.callee);
+    Private::Path& videoRtp = found->paths[int(Leg::VideoRtp)];
+    if (videoRtp.callerPort) {
+        rewritten
+            = withRelayAddress(rewritten, QStringLiteral("video"), videoRtp.callerPort->localPort(), &videoRtp.callee);
+        found->paths[int(Leg::VideoRtcp)].callee = { videoRtp.callee.first, quint16(videoRtp.callee.second + 1) };
+    }
+    return rewritten;
 }
 
 void MediaRelay::endCall(const QString& callId)
@@ -237,19 +318,21 @@ void MediaRelay::endCall(const QString& callId)
     if (found == d->calls.end()) {
         return;
     }
-    delete found->callerPort.data();
-    delete found->calleePort.data();
+    for (Private::Path& path : found->paths) {
+        Private::close(path, true);
+    }
     d->calls.erase(found);
 }
 
-quint16 MediaRelay::port(const QString& callId, Side side) const
+quint16 MediaRelay::port(const QString& callId, Side side, Leg leg) const
 {
     QMutexLocker locker(&d->mutex);
     const auto found = d->calls.constFind(callId);
     if (found == d->calls.cend()) {
         return 0;
     }
-    const QPointer<QUdpSocket>& socket = side == Side::Caller ? found->callerPort : found->calleePort;
+    const Private::Path& path = found->paths[int(leg)];
+    const QPointer<QUdpSocket>& socket = side == Side::Caller ? path.callerPort : path.calleePort;
     return socket ? socket->localPort() : 0;
 }
 
@@ -259,15 +342,16 @@ QStringList MediaRelay::callIds() const
     return d->calls.keys();
 }
 
-bool MediaRelay::inject(const QString& callId, Side side, const QByteArray& datagram)
+bool MediaRelay::inject(const QString& callId, Side side, const QByteArray& datagram, Leg leg)
 {
     QMutexLocker locker(&d->mutex);
     const auto found = d->calls.constFind(callId);
     if (found == d->calls.cend()) {
         return false;
     }
-    QPointer<QUdpSocket> out = side == Side::Caller ? found->callerPort : found->calleePort;
-    const auto target = side == Side::Caller ? found->caller : found->callee;
+    const Private::Path& path = found->paths[int(leg)];
+    QPointer<QUdpSocket> out = side == Side::Caller ? path.callerPort : path.calleePort;
+    const auto target = side == Side::Caller ? path.caller : path.callee;
     if (!out || target.second == 0) {
         return false;
     }

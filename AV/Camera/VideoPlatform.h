@@ -1,0 +1,46 @@
+#pragma once
+
+#include "AV/Camera/VideoDevices.h"
+
+#include <QList>
+#include <QObject>
+#include <QSize>
+
+namespace AV {
+
+class IVideoCaptureDevice;
+
+/// What the media stack needs of the platform's video library: pixel conversions and the
+/// cameras and screens. The program installs one at start (the WebRTC native library's,
+/// which links only into programs: its archive is not position-independent); the stack's
+/// shared libraries reach it only through this interface. Conversions are thread-safe.
+class VideoPlatform
+{
+public:
+    virtual ~VideoPlatform();
+
+    /// Packed 24-bit R, G, B rows to I420 of @p size (BT.601 studio swing); false on failure.
+    virtual bool rawToI420(const uchar* raw, const QSize& size, uchar* i420) const = 0;
+    /// Packed YUYV to I420.
+    virtual bool yuy2ToI420(const uchar* yuy2, const QSize& size, uchar* i420) const = 0;
+    /// I420 to packed 24-bit R, G, B rows.
+    virtual bool i420ToRaw(const uchar* i420, const QSize& size, uchar* raw) const = 0;
+    /// 32-bit B, G, R, A pixels (Qt's ARGB32 in memory) with @p stride bytes a row to I420.
+    virtual bool argbToI420(const uchar* argb, int stride, const QSize& size, uchar* i420) const = 0;
+    /// Scales an I420 frame.
+    virtual bool scaleI420(
+        const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const = 0;
+
+    virtual QList<CameraInfo> cameras() = 0;
+    /// A new device, or nullptr when the camera cannot be opened.
+    virtual IVideoCaptureDevice* createCamera(const CameraInfo& info, const VideoMode& mode, QObject* parent) = 0;
+    virtual QList<ScreenInfo> screens(SharingSourceType::Value type) = 0;
+    virtual IVideoCaptureDevice* createScreen(const ScreenInfo& info, const VideoMode& mode, QObject* parent) = 0;
+
+    /// Installs @p platform for the process (not owned; it outlives every user).
+    static void install(VideoPlatform* platform);
+    /// The installed platform, or nullptr.
+    static VideoPlatform* instance();
+};
+
+} // namespace AV

@@ -1,0 +1,388 @@
+#include "AV/Display/FrameDisplayerV2.h"
+
+#include "AV/Codecs/FrameConverter.h"
+#include "AV/Codecs/VpxCoders.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Types/Contacts/Peer.h"
+
+#include <LibAssertion/Assert.h>
+#include <LibFontAwesome/FontAwesome.h>
+
+#include <QDebug>
+#include <QFontMetrics>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace AV {
+
+namespace {
+
+const QColor Placeholder(47, 50, 76);
+
+QFont captionFont(int weight)
+{
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPointSize(9);
+    font.setWeight(weight == 600 ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+/// @p rect with its four corners rounded (top-right, bottom-right, bottom-left, top-left).
+QPainterPath roundedRect(const QRect& rect, int topRight, int bottomRight, int bottomLeft, int topLeft)
+{
+    LIB_ASSERT(topRight >= 0, "");
+    LIB_ASSERT(bottomRight >= 0, "");
+    LIB_ASSERT(bottomLeft >= 0, "");
+    LIB_ASSERT(topLeft >= 0, "");
+    const QRectF r(rect.left(), rect.top(), rect.width(), rect.height());
+    QPainterPath path;
+    path.moveTo(r.left() + qMax(0, topLeft), r.top());
+    path.lineTo(r.right() - qMax(0, topRight), r.top());
+    if (topRight > 0) {
+        path.arcTo(QRectF(r.right() - 2 * topRight, r.top(), 2 * topRight, 2 * topRight), 90, -90);
+    }
+    path.lineTo(r.right(), r.bottom() - qMax(0, bottomRight));
+    if (bottomRight > 0) {
+        path.arcTo(QRectF(r.right() - 2 * bottomRight, r.bottom() - 2 * bottomRight, 2 * bottomRight, 2 * bottomRight),
+            0, -90);
+    }
+    path.lineTo(r.left() + qMax(0, bottomLeft), r.bottom());
+    if (bottomLeft > 0) {
+        path.arcTo(QRectF(r.left(), r.bottom() - 2 * bottomLeft, 2 * bottomLeft, 2 * bottomLeft), -90, -90);
+    }
+    path.lineTo(r.left(), r.top() + qMax(0, topLeft));
+    if (topLeft > 0) {
+        path.arcTo(QRectF(r.left(), r.top(), 2 * topLeft, 2 * topLeft), -180, -90);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QString initialsOf(const QString& name)
+{
+    QString result;
+    for (const QString& part : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        result.append(part.at(0));
+    }
+    return result.left(2).toUpper();
+}
+
+QPixmap blurred(const QPixmap& base)
+{
+    QPixmap result(base.size());
+    result.fill(Placeholder);
+    QGraphicsScene scene;
+    auto* item = new QGraphicsPixmapItem(base);
+    auto* blur = new QGraphicsBlurEffect;
+    blur->setBlurRadius(22);
+    item->setGraphicsEffect(blur);
+    scene.addItem(item);
+    QPainter painter(&result);
+    scene.render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+    return result;
+}
+
+} // namespace
+
+FrameDisplayerV2::FrameDisplayerV2(QSharedPointer<Peer> peer, int borderRadius, QWidget* parent)
+    : QWidget(parent)
+    , m_mutedMicrophoneIcon(LibFontAwesome::RasterizeSolid(LibFontAwesome::Glyph::MicrophoneSlash, QColor(255, 101, 101), 12))
+    , m_borderRadius(borderRadius)
+{
+    if (peer) {
+        const QString address = peer->getPeer();
+        AvatarStorage* avatars = AvatarStorage::instance();
+        if (avatars && avatars->hasAvatar(address)) {
+            m_avatar = avatars->avatarOf(peer);
+            m_blurredAvatar = blurred(avatars->baseAvatar(address));
+        } else {
+            m_initials = initialsOf(peer->getDisplayName());
+        }
+        setCaptionLabel(peer->getDisplayName());
+    }
+    setMouseTracking(true);
+}
+
+FrameDisplayerV2::FrameDisplayerV2(QSharedPointer<Peer> peer, QWidget* parent)
+    : FrameDisplayerV2(std::move(peer), 0, parent)
+{
+}
+
+FrameDisplayerV2::FrameDisplayerV2(QWidget* parent)
+    : FrameDisplayerV2(QSharedPointer<Peer>(), 0, parent)
+{
+}
+
+void FrameDisplayerV2::setCaptionLabel(const QString& label)
+{
+    m_captionLabel = label;
+    const int iconWidth = int(m_mutedMicrophoneIcon.width() / m_mutedMicrophoneIcon.devicePixelRatio());
+    m_elidedCaption = QFontMetrics(captionFont(400)).elidedText(label, Qt::ElideRight, 250);
+    const QFontMetrics metrics(captionFont(600));
+    m_captionSize = QSize(iconWidth + metrics.horizontalAdvance(m_elidedCaption) + 17, metrics.height() + 7);
+}
+
+void FrameDisplayerV2::setButtonLabel(const QString& label)
+{
+    m_buttonLabel = label;
+    if (label.isEmpty()) {
+        m_buttonSize = QSize(-1, -1);
+        return;
+    }
+    const QFontMetrics metrics(captionFont(600));
+    m_buttonSize = QSize(metrics.horizontalAdvance(label) + 14, metrics.height() + 7);
+}
+
+void FrameDisplayerV2::setButtonState(ButtonState state)
+{
+    if (state != m_buttonState) {
+        m_buttonState = state;
+        repaint();
+    }
+}
+
+void FrameDisplayerV2::scheduleUpdate()
+{
+    // Painting is asked for on the GUI thread, whoever calls.
+    QMetaObject::invokeMethod(this, [tile = QPointer<FrameDisplayerV2>(this)] {
+        if (tile) {
+            tile->update();
+        }
+    });
+}
+
+void FrameDisplayerV2::setAudioMute(bool muted)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_audioMute = muted;
+    }
+    scheduleUpdate();
+}
+
+void FrameDisplayerV2::setVoiceActive(bool active)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_voiceActive = active;
+    }
+    scheduleUpdate();
+}
+
+void FrameDisplayerV2::setVideoMute(bool muted)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_videoMute = muted;
+        m_frame = QImage();
+    }
+    setCaptionLabel(m_captionLabel);
+    scheduleUpdate();
+}
+
+void FrameDisplayerV2::clear()
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_frame = QImage();
+    }
+    scheduleUpdate();
+}
+
+QImage FrameDisplayerV2::frame() const
+{
+    QReadLocker locker(&m_lock);
+    return m_frame;
+}
+
+void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
+{
+    QImage image;
+    {
+        QReadLocker locker(&m_lock);
+        if (m_videoMute) {
+            return;
+        }
+        FrameConverter converter;
+        converter.setResolution(size);
+        QByteArray rgb;
+        if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
+            qWarning() << "Frame conversion failed!";
+            return;
+        }
+        converter.yuv420ToRgb24(i420, rgb);
+        image = QImage(reinterpret_cast<const uchar*>(rgb.constData()), size.width(), size.height(), size.width() * 3,
+            QImage::Format_RGB888)
+                    .copy();
+    }
+    // An image, not a pixmap: pixmaps belong to the GUI thread, and frames come from others.
+    if (m_horizontalFlip) {
+        image = image.mirrored(true, false);
+    }
+    image = image.scaled(QWidget::size(), m_aspectRatioMode, Qt::SmoothTransformation);
+    {
+        QWriteLocker locker(&m_lock);
+        if (m_videoMute) {
+            return;
+        }
+        m_frame = image;
+    }
+    scheduleUpdate();
+}
+
+QRect FrameDisplayerV2::pixmapRect() const
+{
+    if (m_frame.isNull()) {
+        return rect();
+    }
+    return QRect(QPoint((width() - m_frame.width()) / 2, (height() - m_frame.height()) / 2), m_frame.size());
+}
+
+QRect FrameDisplayerV2::captionRect(const QRect& r) const
+{
+    QRect caption(QPoint(0, 0), m_captionSize);
+    caption.moveBottomLeft(r.bottomLeft());
+    return caption;
+}
+
+QRect FrameDisplayerV2::buttonRect(const QRect& r) const
+{
+    QRect button(QPoint(0, 0), m_buttonSize);
+    button.moveTopRight(r.topRight());
+    return button;
+}
+
+QRect FrameDisplayerV2::avatarRect(const QRect& r) const
+{
+    const int side = qMin(int(qMin(r.width(), r.height()) * 0.45), 96);
+    return QRect((r.width() - side) / 2, (r.height() - side) / 2, side, side);
+}
+
+void FrameDisplayerV2::paintEvent(QPaintEvent*)
+{
+    QReadLocker locker(&m_lock);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRect r = rect().intersected(pixmapRect());
+    const QRect caption = captionRect(r);
+    m_buttonRect = buttonRect(r);
+    const QPainterPath clip = roundedRect(r, m_borderRadius, m_borderRadius, m_borderRadius, m_borderRadius);
+    if (m_borderRadius != 0) {
+        painter.setClipPath(clip);
+    }
+    if (m_videoMute) {
+        painter.fillRect(rect(), Placeholder);
+        if (!m_blurredAvatar.isNull()) {
+            painter.setOpacity(0.2);
+            const QSize part = size().scaled(m_blurredAvatar.size(), Qt::KeepAspectRatio);
+            const QRect source(QPoint((m_blurredAvatar.width() - part.width()) / 2,
+                                   (m_blurredAvatar.height() - part.height()) / 2),
+                part);
+            painter.drawPixmap(rect(), m_blurredAvatar, source);
+            painter.setOpacity(1);
+        }
+        const QRect avatar = avatarRect(r);
+        if (!m_avatar.isNull()) {
+            painter.drawPixmap(avatar, m_avatar);
+        } else {
+            painter.setOpacity(0.2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(avatar);
+            painter.setOpacity(0.3);
+            QFont font(QStringLiteral("Open Sans"));
+            font.setPixelSize(qMax(1, avatar.height() / 2));
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(avatar, Qt::AlignCenter, m_initials);
+            painter.setOpacity(1);
+        }
+    } else if (!m_frame.isNull()) {
+        painter.drawImage(QPoint((width() - m_frame.width()) / 2, (height() - m_frame.height()) / 2), m_frame);
+    }
+    const int iconWidth = int(m_mutedMicrophoneIcon.width() / m_mutedMicrophoneIcon.devicePixelRatio());
+    if (!m_elidedCaption.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawPath(roundedRect(caption, m_borderRadius, 0, 0, 0));
+        painter.setPen(Qt::white);
+        painter.setFont(captionFont(400));
+        painter.drawText(caption.adjusted(10 + iconWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_elidedCaption);
+    }
+    if (m_hovered && m_buttonSize.isValid()) {
+        const int alpha = m_buttonState == ButtonState::Pressed ? 250 : m_buttonState == ButtonState::Hovered ? 200 : 150;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, alpha));
+        painter.drawPath(roundedRect(m_buttonRect, 0, 0, m_borderRadius, 0));
+        painter.setPen(Qt::white);
+        painter.setFont(captionFont(400));
+        painter.drawText(m_buttonRect, Qt::AlignCenter, m_buttonLabel);
+    }
+    if (m_audioMute) {
+        const qreal iconHeight = m_mutedMicrophoneIcon.height() / m_mutedMicrophoneIcon.devicePixelRatio();
+        painter.drawPixmap(caption.left() + 7, int(caption.top() + (caption.height() - iconHeight) * 0.5),
+            m_mutedMicrophoneIcon);
+    }
+    if (m_voiceActive) {
+        painter.setClipping(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPath(clip);
+    }
+}
+
+void FrameDisplayerV2::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_buttonRect.contains(event->pos())) {
+        setButtonState(event->buttons() & Qt::LeftButton ? ButtonState::Pressed : ButtonState::Hovered);
+    } else {
+        setButtonState(ButtonState::Normal);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void FrameDisplayerV2::mousePressEvent(QMouseEvent* event)
+{
+    if (m_buttonRect.contains(event->pos())) {
+        setButtonState(ButtonState::Pressed);
+    } else {
+        m_pressedOutsideButton = true;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FrameDisplayerV2::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_buttonRect.contains(event->pos())) {
+        setButtonState(ButtonState::Hovered);
+        Q_EMIT buttonClicked();
+        return;
+    }
+    if (m_pressedOutsideButton) {
+        Q_EMIT clicked();
+    }
+    m_pressedOutsideButton = false;
+    setButtonState(ButtonState::Normal);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FrameDisplayerV2::enterEvent(QEvent* event)
+{
+    m_hovered = true;
+    repaint();
+    QWidget::enterEvent(event);
+}
+
+void FrameDisplayerV2::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    repaint();
+    QWidget::leaveEvent(event);
+}
+
+} // namespace AV

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QReadWriteLock>
+#include <QSharedPointer>
+#include <QWidget>
+
+class Peer;
+
+namespace AV {
+
+/// The tile of one participant: the latest video frame (or, with the video muted, the
+/// participant's avatar or initials on a dark background), a caption with the name, a
+/// crossed-out microphone while muted, a green frame while speaking, and while the mouse is
+/// over it a labelled button in its top-right corner.
+///
+/// Frames come from any thread (displayFrame: converted and scaled there, kept as an image,
+/// so the GUI thread only paints); mute and voice flags may be set from any thread too. A
+/// read-write lock guards the frame and the flags; painting holds the read lock.
+class FrameDisplayerV2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class ButtonState { Normal = 0, Hovered = 1, Pressed = 2 };
+
+    FrameDisplayerV2(QSharedPointer<Peer> peer, int borderRadius, QWidget* parent = nullptr);
+    FrameDisplayerV2(QSharedPointer<Peer> peer, QWidget* parent = nullptr);
+    explicit FrameDisplayerV2(QWidget* parent = nullptr);
+
+    void setBorderRadius(int radius) { m_borderRadius = radius; }
+    void setAspectRatioMode(Qt::AspectRatioMode mode) { m_aspectRatioMode = mode; }
+    void setHorizontalFlip(bool flip) { m_horizontalFlip = flip; }
+    void setCaptionLabel(const QString& label);
+    void setButtonLabel(const QString& label);
+    void setButtonState(ButtonState state);
+    void setAudioMute(bool muted);
+    /// Any thread.
+    void setVoiceActive(bool active);
+    void setVideoMute(bool muted);
+    void clear();
+
+    QString initials() const { return m_initials; }
+    QString elidedCaption() const { return m_elidedCaption; }
+    QSize captionSize() const { return m_captionSize; }
+    QSize buttonSize() const { return m_buttonSize; }
+    ButtonState buttonState() const { return m_buttonState; }
+    /// The last frame as it will be painted (null without one).
+    QImage frame() const;
+
+public Q_SLOTS:
+    /// One packed I420 frame of @p size; any thread. Dropped while the video is muted.
+    void displayFrame(const QByteArray& i420, const QSize& size);
+
+Q_SIGNALS:
+    void clicked();
+    void buttonClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect pixmapRect() const;
+    QRect captionRect(const QRect& r) const;
+    QRect buttonRect(const QRect& r) const;
+    QRect avatarRect(const QRect& r) const;
+    void scheduleUpdate();
+
+    QImage m_frame;
+    QPixmap m_mutedMicrophoneIcon;
+    QPixmap m_avatar;
+    QPixmap m_blurredAvatar;
+    QString m_initials;
+    Qt::AspectRatioMode m_aspectRatioMode = Qt::KeepAspectRatioByExpanding;
+    QString m_captionLabel;
+    QString m_elidedCaption;
+    QSize m_captionSize { -1, -1 };
+    bool m_hovered = false;
+    QString m_buttonLabel;
+    QSize m_buttonSize { -1, -1 };
+    QRect m_buttonRect;
+    ButtonState m_buttonState = ButtonState::Normal;
+    int m_borderRadius = 0;
+    bool m_audioMute = false;
+    bool m_videoMute = false;
+    bool m_voiceActive = false;
+    bool m_horizontalFlip = false;
+    bool m_pressedOutsideButton = false;
+    mutable QReadWriteLock m_lock;
+};
+
+} // namespace AV

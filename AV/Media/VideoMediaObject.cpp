@@ -1,0 +1,284 @@
+#include "AV/Media/VideoMediaObject.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Streaming/VideoStreamer.h"
+#include "Settings/ApplicationSettings.h"
+
+#include <QDebug>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace AV {
+
+const QByteArray VideoMediaObject::Handshake(1, '\x7F');
+
+VideoMediaObject::VideoMediaObject(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<QMap<Codec::Type, int>>("QMap<Codec::Type,int>");
+    qRegisterMetaType<CodecValues>("CodecValues");
+    qRegisterMetaType<Codec::Type>("Codec::Type");
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+    qRegisterMetaType<uint16_t>("uint16_t");
+    registerVideoDeviceTypes();
+}
+
+VideoMediaObject::~VideoMediaObject()
+{
+    // The capture ends first: no frame of its thread reaches this object any more.
+    if (m_device) {
+        m_device->stop();
+        m_device->disconnect(this);
+    }
+    m_device.reset();
+    delete m_streamer;
+    m_streamer = nullptr;
+    delete m_checkTimer;
+    delete m_rtcpSocket;
+    delete m_rtpSocket;
+}
+
+bool VideoMediaObject::isChecking() const
+{
+    return m_checkTimer && m_checkTimer->isActive();
+}
+
+VideoMode VideoMediaObject::storedVideoMode()
+{
+    const QMap<QString, QVariant> stored
+        = ApplicationSettings::instance()->readMap<QString, QVariant>(QStringLiteral("MediaDevices"));
+    const QVariant mode = stored.value(QStringLiteral("VideoMode"));
+    return mode.canConvert<VideoMode>() && mode.userType() == qMetaTypeId<VideoMode>() ? mode.value<VideoMode>()
+                                                                                       : VideoMode();
+}
+
+void VideoMediaObject::initDevice(const CameraInfo& info)
+{
+    installDevice(IVideoCaptureDevice::cameraByInfo(info, storedVideoMode()));
+}
+
+void VideoMediaObject::initDevice(const ScreenInfo& info)
+{
+    installDevice(IVideoCaptureDevice::screenByInfo(info, VideoMode { QSize(0, 720), 30 }));
+}
+
+void VideoMediaObject::installDevice(const QSharedPointer<IVideoCaptureDevice>& device)
+{
+    if (m_device) {
+        m_device->stop();
+        m_device->disconnect(this);
+    }
+    m_device = device;
+    if (!m_device) {
+        return;
+    }
+    // Frames come on the device's thread. At most MaxQueuedFrames wait for this thread: when
+    // the coder falls behind, newer frames are dropped rather than queued without bound.
+    connect(
+        m_device.data(), &IVideoCaptureDevice::frameYuvReady, this,
+        [this](const QByteArray& frame, const QSize& resolution) { queueFrame(frame, resolution, false); },
+        Qt::DirectConnection);
+    connect(
+        m_device.data(), &IVideoCaptureDevice::frameRgbReady, this,
+        [this](const QByteArray& frame, const QSize& resolution) { queueFrame(frame, resolution, true); },
+        Qt::DirectConnection);
+    if (m_hasOutgoingVideo) {
+        m_device->start();
+    }
+}
+
+void VideoMediaObject::queueFrame(const QByteArray& frame, const QSize& resolution, bool rgb)
+{
+    if (m_queuedFrames.fetchAndAddOrdered(1) >= MaxQueuedFrames) {
+        m_queuedFrames.fetchAndSubOrdered(1);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, frame, resolution, rgb]() {
+            m_queuedFrames.fetchAndSubOrdered(1);
+            if (!m_streamer) {
+                return;
+            }
+            if (rgb) {
+                m_streamer->sendRgb(m_videoCodec, frame, resolution);
+            } else {
+                m_streamer->sendYuv(m_videoCodec, frame, resolution);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void VideoMediaObject::start(const QHostAddress& remoteAddress, uint16_t remoteRtpPort, uint16_t localRtpPort,
+    bool hasIncomingVideo, bool hasOutgoingVideo, Codec::Type videoCodec, CodecValues codecValues)
+{
+    stop();
+    qInfo() << "Video media object start..." << hasIncomingVideo << hasOutgoingVideo;
+    m_hasIncomingVideo = hasIncomingVideo;
+    m_hasOutgoingVideo = hasOutgoingVideo;
+    setUpSockets(remoteAddress, remoteRtpPort, localRtpPort);
+    if (!m_streamer) {
+        m_streamer = new VideoStreamer(codecValues);
+        connect(
+            m_streamer, &VideoStreamer::incomingFrame, this, &VideoMediaObject::incomingFrame, Qt::DirectConnection);
+        connect(m_streamer, &VideoStreamer::resolutionChanged, this, &VideoMediaObject::resolutionChanged,
+            Qt::DirectConnection);
+        connect(
+            m_streamer, &VideoStreamer::outgoingFrame, this, &VideoMediaObject::outgoingFrame, Qt::DirectConnection);
+        connect(m_streamer, &VideoStreamer::packedRtp, this, &VideoMediaObject::onRtpPacked, Qt::DirectConnection);
+        connect(m_streamer, &VideoStreamer::packedRtcp, this, &VideoMediaObject::onRtcpPacked, Qt::DirectConnection);
+    }
+    m_streamer->reset();
+    m_videoCodec = videoCodec;
+    if (!hasIncomingVideo && !hasOutgoingVideo) {
+        return;
+    }
+    if (m_device && hasOutgoingVideo) {
+        m_device->start();
+    }
+    delete m_checkTimer;
+    m_checkTimer = new QTimer;
+    connect(m_checkTimer, &QTimer::timeout, this, &VideoMediaObject::onCheckStreams);
+    m_checkTimer->start(CheckIntervalMs);
+    qInfo() << "Video media object started";
+}
+
+void VideoMediaObject::stop()
+{
+    qInfo() << "Video media object stop...";
+    if (m_checkTimer) {
+        m_checkTimer->stop();
+    }
+    delete m_checkTimer;
+    m_checkTimer = nullptr;
+    if (m_device) {
+        m_device->stop();
+    }
+    m_videoCodec = Codec::unspecified;
+}
+
+void VideoMediaObject::setUpSockets(const QHostAddress& remoteAddress, quint16 remoteRtpPort, quint16 localRtpPort)
+{
+    m_remoteAddress = remoteAddress;
+    m_remoteRtpPort = remoteRtpPort;
+    m_remoteRtcpPort = quint16(remoteRtpPort + 1);
+    m_localRtpPort = localRtpPort;
+    m_localRtcpPort = quint16(localRtpPort + 1);
+    if (remoteRtpPort == 0) {
+        delete m_rtpSocket;
+        m_rtpSocket = nullptr;
+        delete m_rtcpSocket;
+        m_rtcpSocket = nullptr;
+        return;
+    }
+    delete m_rtpSocket;
+    m_rtpSocket = new QUdpSocket;
+    connect(m_rtpSocket, &QAbstractSocket::stateChanged, this,
+        [](QAbstractSocket::SocketState state) { qInfo() << "Video RTP socket state changed:" << state; });
+    const bool rtpBound = m_rtpSocket->bind(QHostAddress::Any, m_localRtpPort);
+    qInfo() << "Video RTP socket bind result" << rtpBound << "with port" << m_localRtpPort;
+    if (!rtpBound) {
+        delete m_rtpSocket;
+        m_rtpSocket = nullptr;
+        return;
+    }
+    delete m_rtcpSocket;
+    m_rtcpSocket = new QUdpSocket;
+    connect(m_rtcpSocket, &QAbstractSocket::stateChanged, this,
+        [](QAbstractSocket::SocketState state) { qInfo() << "Video RTCP socket state changed:" << state; });
+    const bool rtcpBound = m_rtcpSocket->bind(QHostAddress::Any, m_localRtcpPort);
+    qInfo() << "Video RTCP socket bind result" << rtcpBound << "with port" << m_localRtcpPort;
+    if (!rtcpBound) {
+        delete m_rtcpSocket;
+        m_rtcpSocket = nullptr;
+        return;
+    }
+    connect(m_rtpSocket, &QUdpSocket::readyRead, this, &VideoMediaObject::onRtpReadyRead, Qt::DirectConnection);
+    connect(m_rtcpSocket, &QUdpSocket::readyRead, this, &VideoMediaObject::onRtcpReadyRead, Qt::DirectConnection);
+    m_rtpReceived = false;
+    m_rtcpReceived = false;
+    m_rtcpAnswered = false;
+}
+
+bool VideoMediaObject::fromRemoteAddress(const QHostAddress& sender) const
+{
+    // The sockets listen on both families: an IPv4 sender may come in its mapped form.
+    return sender.isEqual(m_remoteAddress, QHostAddress::TolerantConversion);
+}
+
+void VideoMediaObject::onRtpReadyRead()
+{
+    while (m_rtpSocket && m_rtpSocket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_rtpSocket->receiveDatagram();
+        if (!fromRemoteAddress(datagram.senderAddress())) {
+            continue;
+        }
+        if (!m_rtpReceived) {
+            m_rtpReceived = true;
+            qInfo() << "Getting an video stream from " << datagram.senderAddress().toString() << datagram.senderPort()
+                    << "...";
+        }
+        if (m_streamer) {
+            m_streamer->depackRtp(datagram.data());
+        }
+    }
+}
+
+void VideoMediaObject::onRtcpReadyRead()
+{
+    while (m_rtcpSocket && m_rtcpSocket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_rtcpSocket->receiveDatagram();
+        if (!fromRemoteAddress(datagram.senderAddress())) {
+            continue;
+        }
+        m_rtcpReceived = true;
+        if (m_streamer) {
+            m_streamer->depackRtcp(datagram.data());
+        }
+    }
+}
+
+void VideoMediaObject::onRtpPacked(const QByteArray& rtpPacket)
+{
+    if (!m_rtpSocket) {
+        return;
+    }
+    if (m_rtpSocket->writeDatagram(rtpPacket, m_remoteAddress, m_remoteRtpPort) <= 0) {
+        qWarning() << "Video RTP send (" << m_remoteAddress << m_remoteRtpPort
+                   << ")failed! Socket error: " << m_rtpSocket->errorString();
+    }
+}
+
+void VideoMediaObject::onRtcpPacked(const QByteArray& rtcpPacket)
+{
+    if (!m_rtcpSocket) {
+        return;
+    }
+    if (m_rtcpSocket->writeDatagram(rtcpPacket, m_remoteAddress, m_remoteRtcpPort) <= 0) {
+        qWarning() << "Video RTCP send (" << m_remoteAddress << m_remoteRtcpPort
+                   << ")failed! Socket error: " << m_rtcpSocket->errorString();
+        return;
+    }
+    m_rtcpAnswered = m_rtcpReceived;
+}
+
+void VideoMediaObject::onCheckStreams()
+{
+    if (!m_hasIncomingVideo && !m_hasOutgoingVideo) {
+        m_checkTimer->stop();
+        return;
+    }
+    if (m_hasIncomingVideo && !m_hasOutgoingVideo && !m_rtpReceived && m_streamer) {
+        m_streamer->sendEmpty();
+    }
+    if (!(m_rtcpReceived && m_rtcpAnswered)) {
+        qInfo() << "Send RTCP handshake to port" << m_remoteRtcpPort << "...";
+        onRtcpPacked(Handshake);
+    }
+    if (m_rtcpReceived && m_rtcpAnswered && (m_hasOutgoingVideo || m_rtpReceived)) {
+        m_checkTimer->stop();
+    }
+}
+
+} // namespace AV

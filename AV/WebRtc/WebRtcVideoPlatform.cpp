@@ -1,0 +1,117 @@
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Camera/VideoPlatform.h"
+#include "AV/WebRtc/WebRtcCamera.h"
+#include "AV/WebRtc/WebRtcScreen.h"
+
+#include <libyuv/convert.h>
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/scale.h>
+
+namespace AV {
+
+namespace {
+
+struct Planes
+{
+    Planes(const uchar* frame, const QSize& size)
+        : width(size.width())
+        , height(size.height())
+        , chromaWidth((width + 1) / 2)
+        , y(frame)
+        , u(frame + width * height)
+        , v(u + chromaWidth * ((height + 1) / 2))
+    {
+    }
+    int width;
+    int height;
+    int chromaWidth;
+    const uchar* y;
+    const uchar* u;
+    const uchar* v;
+};
+
+struct MutablePlanes : Planes
+{
+    MutablePlanes(uchar* frame, const QSize& size)
+        : Planes(frame, size)
+    {
+    }
+    uchar* my() const { return const_cast<uchar*>(y); }
+    uchar* mu() const { return const_cast<uchar*>(u); }
+    uchar* mv() const { return const_cast<uchar*>(v); }
+};
+
+class WebRtcVideoPlatform : public VideoPlatform
+{
+public:
+    bool rawToI420(const uchar* raw, const QSize& size, uchar* i420) const override
+    {
+        const MutablePlanes to(i420, size);
+        return libyuv::RAWToI420(raw, to.width * 3, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(), to.chromaWidth,
+                   to.width, to.height)
+            == 0;
+    }
+
+    bool yuy2ToI420(const uchar* yuy2, const QSize& size, uchar* i420) const override
+    {
+        const MutablePlanes to(i420, size);
+        return libyuv::YUY2ToI420(yuy2, ((to.width + 1) & ~1) * 2, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(),
+                   to.chromaWidth, to.width, to.height)
+            == 0;
+    }
+
+    bool i420ToRaw(const uchar* i420, const QSize& size, uchar* raw) const override
+    {
+        const Planes from(i420, size);
+        return libyuv::I420ToRAW(from.y, from.width, from.u, from.chromaWidth, from.v, from.chromaWidth, raw,
+                   from.width * 3, from.width, from.height)
+            == 0;
+    }
+
+    bool argbToI420(const uchar* argb, int stride, const QSize& size, uchar* i420) const override
+    {
+        const MutablePlanes to(i420, size);
+        return libyuv::ARGBToI420(argb, stride, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(), to.chromaWidth,
+                   to.width, to.height)
+            == 0;
+    }
+
+    bool scaleI420(const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const override
+    {
+        const Planes from(source, sourceSize);
+        const MutablePlanes to(target, targetSize);
+        return libyuv::I420Scale(from.y, from.width, from.u, from.chromaWidth, from.v, from.chromaWidth, from.width,
+                   from.height, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(), to.chromaWidth, to.width,
+                   to.height, libyuv::kFilterBox)
+            == 0;
+    }
+
+    QList<CameraInfo> cameras() override { return webrtcCameras(); }
+    IVideoCaptureDevice* createCamera(const CameraInfo& info, const VideoMode& mode, QObject* parent) override
+    {
+        return createWebrtcCamera(info, mode, parent);
+    }
+    QList<ScreenInfo> screens(SharingSourceType::Value type) override
+    {
+        return type == SharingSourceType::App ? WebrtcScreenCaptureDevice::AppList()
+                                              : WebrtcScreenCaptureDevice::DisplayList();
+    }
+    IVideoCaptureDevice* createScreen(const ScreenInfo& info, const VideoMode&, QObject* parent) override
+    {
+        return WebrtcScreenCaptureDevice::GetDevice(
+            nullptr, info, SharingQualityType::Smooth, CursorCaptureType::Yes, parent);
+    }
+};
+
+} // namespace
+
+void installWebRtcVideoPlatform()
+{
+    static WebRtcVideoPlatform platform;
+    VideoPlatform::install(&platform);
+}
+
+} // namespace AV

@@ -1,0 +1,124 @@
+// The long crash-consistency rounds of the modules beside mail (their CI tests run short
+// ones): per module and scenario, the harness table's line (rounds, kills, lost, applied
+// twice, side effects twice, stuck, stale, hangs, notices), and beside it the floor: the
+// median time of an undisturbed round from the same start against the median of the
+// disturbed ones. The counts are what matter; they must all be 0.
+//
+//     bench_modulecrash [scale]
+//
+// scale 1: per module (contacts, mail rules), 50 rounds with the session restored, 25 with a
+// new session after each kill, 10 each of the answer held back 3 s and the client killed after
+// 1 s (contacts: save, removal; mail rules: rename, removal); 0.1 for a try. Run it under
+// cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
+
+#include "../../tests/MailCommands/MailRules/Crash/RuleCrashHarness.h"
+#include "../../tests/Management/Contacts/Crash/ContactCrashHarness.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
+    ]
+})";
+
+qint64 median(QVector<qint64> values)
+{
+    if (values.isEmpty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const double scale = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    const auto rounds = [scale](int full) { return std::max(1, int(full * scale + 0.5)); };
+    XimssTest::XimssTestServer server;
+    if (!server.loadFixtureJson(Fixture) || !server.listen()) {
+        qCritical("The test server did not start");
+        return 2;
+    }
+    QTextStream out(stdout);
+    out << CrashTest::Tally::header() << " floor: median undisturbed round ms | median disturbed round ms |\n";
+    out << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    out.flush();
+    ContactCrash::Harness contacts(server, QStringLiteral(CONTACT_CRASH_DRIVER));
+    RuleCrash::Harness rules(server, QStringLiteral(RULE_CRASH_DRIVER));
+    using RoundOf = std::function<CrashTest::Tally(const CrashTest::Round&)>;
+    const RoundOf contactRound = [&contacts](const CrashTest::Round& how) { return contacts.round(how); };
+    const RoundOf ruleRound = [&rules](const CrashTest::Round& how) { return rules.round(how); };
+    struct Scenario
+    {
+        QString name;
+        RoundOf round;
+        int rounds;
+        int kills;
+        bool newSessions;
+        QString delayedTag;
+    };
+    const QVector<Scenario> scenarios {
+        { QStringLiteral("contacts, session restored"), contactRound, rounds(50), 4, false, QString() },
+        { QStringLiteral("contacts, new sessions"), contactRound, rounds(25), 4, true, QString() },
+        { QStringLiteral("contacts, save answered 3 s late, killed after 1 s"), contactRound, rounds(10), 0, false,
+            QStringLiteral("contactAppend") },
+        { QStringLiteral("contacts, removal answered 3 s late, killed after 1 s"), contactRound, rounds(10), 0, false,
+            QStringLiteral("messageRemove") },
+        { QStringLiteral("mail rules, session restored"), ruleRound, rounds(50), 4, false, QString() },
+        { QStringLiteral("mail rules, new sessions"), ruleRound, rounds(25), 4, true, QString() },
+        { QStringLiteral("mail rules, rename answered 3 s late, killed after 1 s"), ruleRound, rounds(10), 0, false,
+            QStringLiteral("ruleRename") },
+        { QStringLiteral("mail rules, removal answered 3 s late, killed after 1 s"), ruleRound, rounds(10), 0, false,
+            QStringLiteral("ruleRemove") },
+    };
+    bool clean = true;
+    quint32 seed = 1;
+    for (const Scenario& scenario : scenarios) {
+        CrashTest::Tally total;
+        QVector<qint64> disturbed;
+        QVector<qint64> floor;
+        for (int round = 0; round < scenario.rounds; ++round) {
+            CrashTest::Round how;
+            how.seed = seed++;
+            how.kills = scenario.kills;
+            how.newSessions = scenario.newSessions;
+            how.delayedTag = scenario.delayedTag;
+            QElapsedTimer timer;
+            timer.start();
+            const CrashTest::Tally tally = scenario.round(how);
+            disturbed << timer.elapsed();
+            total.add(tally);
+            for (const QString& problem : tally.problems) {
+                out << "  round " << round << ": " << problem << '\n';
+            }
+            if (round % 5 == 0) {
+                // The floor: the same plan from the same start, replayed with nothing done to it.
+                CrashTest::Round quiet;
+                quiet.seed = how.seed;
+                quiet.kills = 0;
+                timer.restart();
+                const CrashTest::Tally undisturbed = scenario.round(quiet);
+                floor << timer.elapsed();
+                total.problems << undisturbed.problems;
+            }
+            out.flush();
+        }
+        clean = clean && total.clean();
+        out << total.row(scenario.name) << ' ' << median(floor) << " | " << median(disturbed) << " |\n";
+        out.flush();
+    }
+    return clean ? 0 : 1;
+}

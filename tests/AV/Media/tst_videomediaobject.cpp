@@ -1,0 +1,210 @@
+// The video media object on loopback UDP: two calls' ends on threads of their own show each
+// other's test-pattern camera; the RTCP handshake and the empty RTP packets that open the
+// path, until RTCP has flowed both ways; no video ports; foreign senders; restarts.
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Camera/TestPattern.h"
+#include "AV/Camera/TestPatternCamera.h"
+#include "AV/Media/VideoMediaObject.h"
+#include "AV/Rtp/RtpHeader.h"
+#include "AV/Streaming/VideoStreamer.h"
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "VideoCallEnd.h"
+
+#include <QNetworkDatagram>
+#include <QThread>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using namespace AV;
+using AVTest::freePortPair;
+using End = AVTest::VideoCallEnd;
+
+namespace {
+
+const CodecValues Map { { Codec::vp8, 96 } };
+const QHostAddress Loopback(QHostAddress::LocalHost);
+
+/// Bare sockets standing for the peer's RTP and RTCP ports.
+struct Peer
+{
+    explicit Peer(const QHostAddress& address = Loopback)
+    {
+        const quint16 port = freePortPair();
+        rtp.bind(address, port);
+        rtcp.bind(address, quint16(port + 1));
+    }
+    quint16 port() const { return rtp.localPort(); }
+    static QList<QByteArray> drain(QUdpSocket& socket)
+    {
+        QList<QByteArray> all;
+        while (socket.hasPendingDatagrams()) {
+            all.append(socket.receiveDatagram().data());
+        }
+        return all;
+    }
+    QUdpSocket rtp;
+    QUdpSocket rtcp;
+};
+
+} // namespace
+
+class tst_VideoMediaObject : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void twoEndsShowEachOthersCamera();
+    void incomingOnlyOpensThePathUntilRtcpFlowsBothWays();
+    void outgoingOnlyHandshakesAndStartsTheCamera();
+    void noVideoPortsSendNothing();
+    void neitherDirectionStartsNoCheck();
+    void foreignSendersAreDropped();
+    void restartKeepsThePayloadTypesAndChangesTheSsrc();
+    void storedModeFallsBack();
+};
+
+void tst_VideoMediaObject::initTestCase()
+{
+    installWebRtcVideoPlatform();
+    qputenv(TestPatternCamera::EnvironmentVariable, "1");
+    registerVideoDeviceTypes();
+}
+
+void tst_VideoMediaObject::twoEndsShowEachOthersCamera()
+{
+    const CameraInfo camera = IVideoCaptureDevice::actualCameraInfoList().value(0);
+    QCOMPARE(camera.deviceId, QString::fromLatin1(TestPatternCamera::DeviceId));
+    const quint16 alicePort = freePortPair();
+    const quint16 bobPort = freePortPair();
+    QVERIFY(alicePort && bobPort && alicePort != bobPort);
+    End alice;
+    End bob;
+    for (End* end : { &alice, &bob }) {
+        end->initDevice(camera);
+    }
+    alice.start(bobPort, alicePort, true, true, Map);
+    bob.start(alicePort, bobPort, true, true, Map);
+    QTRY_VERIFY_WITH_TIMEOUT(alice.numbers.size() >= 10 && bob.numbers.size() >= 10, 10000);
+    QVERIFY(alice.rising());
+    QVERIFY(bob.rising());
+    QCOMPARE(alice.incoming, QSize(640, 480)); // no mode kept: VGA
+    // The path is confirmed both ways: the checks end.
+    QTRY_VERIFY(!alice.object->isChecking() && !bob.object->isChecking());
+}
+
+void tst_VideoMediaObject::incomingOnlyOpensThePathUntilRtcpFlowsBothWays()
+{
+    Peer peer;
+    const quint16 localPort = freePortPair();
+    VideoMediaObject object;
+    object.start(Loopback, peer.port(), localPort, true, false, Codec::vp8, Map);
+    QVERIFY(object.isChecking());
+    // Empty RTP packets and handshakes, every 250 ms.
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams() && peer.rtcp.hasPendingDatagrams());
+    QTRY_VERIFY(peer.rtp.pendingDatagramSize() > 0);
+    const QByteArray empty = peer.rtp.receiveDatagram().data();
+    QCOMPARE(empty.size(), 13);
+    QCOMPARE(Peer::drain(peer.rtcp).first(), VideoMediaObject::Handshake);
+    // RTCP from the peer, then RTP: the next handshake answers it and the checks end.
+    peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
+    const QByteArray rtp = RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(20, 'x');
+    peer.rtp.writeDatagram(rtp, Loopback, localPort);
+    QTRY_VERIFY(!object.isChecking());
+    Peer::drain(peer.rtp);
+    Peer::drain(peer.rtcp);
+    QTest::qWait(3 * VideoMediaObject::CheckIntervalMs); // nothing more is sent
+    QVERIFY(!peer.rtp.hasPendingDatagrams());
+    QVERIFY(!peer.rtcp.hasPendingDatagrams());
+}
+
+void tst_VideoMediaObject::outgoingOnlyHandshakesAndStartsTheCamera()
+{
+    Peer peer;
+    const quint16 localPort = freePortPair();
+    VideoMediaObject object;
+    object.initDevice(IVideoCaptureDevice::actualCameraInfoList().value(0));
+    QVERIFY(object.captureDevice());
+    QVERIFY(!object.captureDevice()->isStarted());
+    object.start(Loopback, peer.port(), localPort, false, true, Codec::vp8, Map);
+    QVERIFY(object.captureDevice()->isStarted());
+    QTRY_VERIFY(peer.rtcp.hasPendingDatagrams());
+    QCOMPARE(Peer::drain(peer.rtcp).first(), VideoMediaObject::Handshake);
+    // Camera frames leave as VP8 RTP, not empty packets.
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    QVERIFY(peer.rtp.receiveDatagram().data().size() > 13);
+    peer.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
+    QTRY_VERIFY(!object.isChecking());
+    // The capture ends with the call's video.
+    object.stop();
+    QVERIFY(!object.captureDevice()->isStarted());
+}
+
+void tst_VideoMediaObject::noVideoPortsSendNothing()
+{
+    VideoMediaObject object;
+    QTest::ignoreMessage(QtInfoMsg, "Video media object start... true true");
+    QTest::ignoreMessage(QtInfoMsg, "Video media object started");
+    object.start(Loopback, 0, 0, true, true, Codec::vp8, Map);
+    QVERIFY(object.streamer());
+    QVERIFY(object.isChecking());
+    QTest::ignoreMessage(QtInfoMsg, "Send RTCP handshake to port 1 ...");
+    QTest::qWait(VideoMediaObject::CheckIntervalMs + 100);
+}
+
+void tst_VideoMediaObject::neitherDirectionStartsNoCheck()
+{
+    Peer peer;
+    VideoMediaObject object;
+    QTest::ignoreMessage(QtInfoMsg, "Video media object start... false false");
+    object.start(Loopback, peer.port(), freePortPair(), false, false, Codec::vp8, Map);
+    QVERIFY(!object.isChecking());
+    QVERIFY(object.streamer());
+}
+
+void tst_VideoMediaObject::foreignSendersAreDropped()
+{
+    Peer peer;
+    Peer stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    const quint16 localPort = freePortPair();
+    VideoMediaObject object;
+    object.start(Loopback, peer.port(), localPort, true, false, Codec::vp8, Map);
+    stranger.rtcp.writeDatagram(VideoMediaObject::Handshake, Loopback, quint16(localPort + 1));
+    stranger.rtp.writeDatagram(RtpHeader(false, 96, 1, 2, 3).toByteArray() + QByteArray(20, 'x'), Loopback, localPort);
+    // Still expecting video: empty packets keep coming after the stranger's datagrams.
+    Peer::drain(peer.rtp);
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    Peer::drain(peer.rtp);
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    QVERIFY(object.isChecking());
+}
+
+void tst_VideoMediaObject::restartKeepsThePayloadTypesAndChangesTheSsrc()
+{
+    Peer peer;
+    const quint16 localPort = freePortPair();
+    VideoMediaObject object;
+    object.start(Loopback, peer.port(), localPort, true, false, Codec::vp8, Map);
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    const RtpHeader first = RtpHeader::fromByteArray(peer.rtp.receiveDatagram().data());
+    QTest::qWait(2); // a new millisecond seeds a new SSRC
+    object.start(Loopback, peer.port(), localPort, true, false, Codec::vp8, CodecValues { { Codec::unspecified, 77 } });
+    Peer::drain(peer.rtp);
+    QTRY_VERIFY(peer.rtp.hasPendingDatagrams());
+    const RtpHeader second = RtpHeader::fromByteArray(peer.rtp.receiveDatagram().data());
+    QVERIFY(second.ssrc() != first.ssrc());
+    QCOMPARE(second.payloadType(), first.payloadType()); // the first map holds
+}
+
+void tst_VideoMediaObject::storedModeFallsBack()
+{
+    const VideoMode mode = VideoMediaObject::storedVideoMode();
+    QCOMPARE(mode.resolution, QSize(-1, -1));
+    QCOMPARE(mode.frameRate, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_VideoMediaObject)
+#include "tst_videomediaobject.moc"

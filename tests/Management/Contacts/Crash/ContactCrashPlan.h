@@ -1,0 +1,100 @@
+#pragma once
+
+// The plan of the contacts crash-consistency runs, known to the harness and to the driver:
+// alice's book "Contacts" starts with Seeded cards "Seed NN" (sNN@example.test); the driver
+// queues these changes offline, one per step, in plan order:
+//
+//   steps  0..19  a new contact "New NN" (nNN@example.test)
+//   steps 20..31  edit Seed 00..11: the name becomes "Edited NN"
+//   steps 32..41  remove Seed 12..21
+//   steps 42..51  Seed 22..26 edited to "Gone NN", then removed (a chain of two)
+//   steps 52..59  a new contact "Chain N" (chainN@example.test), then edited to "Chain N edited"
+//
+// Seed 27..31 are left alone. In the end the server holds each card once, as the plan says.
+
+#include <QString>
+#include <QStringList>
+
+namespace ContactCrashPlan {
+
+inline const QString Book = QStringLiteral("Contacts");
+constexpr int Seeded = 32;
+constexpr int Steps = 60;
+
+enum class Kind { New, Edit, Remove, ChainEdit, ChainRemove, ChainNew, ChainNewEdit };
+
+inline Kind kindOf(int step)
+{
+    if (step < 20) {
+        return Kind::New;
+    }
+    if (step < 32) {
+        return Kind::Edit;
+    }
+    if (step < 42) {
+        return Kind::Remove;
+    }
+    if (step < 52) {
+        return (step - 42) % 2 == 0 ? Kind::ChainEdit : Kind::ChainRemove;
+    }
+    return (step - 52) % 2 == 0 ? Kind::ChainNew : Kind::ChainNewEdit;
+}
+
+inline QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+inline QString seedName(int n)
+{
+    return QStringLiteral("Seed ") + two(n);
+}
+inline QString seedAddress(int n)
+{
+    return QStringLiteral("s%1@example.test").arg(two(n));
+}
+
+/// The seeded card step @p step acts on (Edit, Remove and the first chain).
+inline int seededOf(int step)
+{
+    return step < 32 ? step - 20 : step < 42 ? step - 20 : 22 + (step - 42) / 2;
+}
+
+/// The contact of a New or ChainNew step.
+inline QString newName(int step)
+{
+    return step < 20 ? QStringLiteral("New ") + two(step) : QStringLiteral("Chain %1").arg((step - 52) / 2);
+}
+inline QString newAddress(int step)
+{
+    return step < 20 ? QStringLiteral("n%1@example.test").arg(two(step))
+                     : QStringLiteral("chain%1@example.test").arg((step - 52) / 2);
+}
+
+/// The names the server must hold in the end, sorted.
+inline QStringList expectedNames()
+{
+    QStringList names;
+    for (int step = 0; step < Steps; ++step) {
+        switch (kindOf(step)) {
+        case Kind::New:
+            names << newName(step);
+            break;
+        case Kind::Edit:
+            names << QStringLiteral("Edited ") + two(seededOf(step));
+            break;
+        case Kind::ChainNewEdit:
+            names << newName(step - 1) + QStringLiteral(" edited");
+            break;
+        default:
+            break;
+        }
+    }
+    for (int n = 27; n < Seeded; ++n) {
+        names << seedName(n);
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace ContactCrashPlan
