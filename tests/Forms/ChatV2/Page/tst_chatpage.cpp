@@ -308,6 +308,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!counted.isEmpty() && counted.last().first().toInt() == m_page->unreadCount());
     }
 
+    // A page that starts from the database counts what the database holds, before the server
+    // answers anything.
+    void theCountersOfAStartFromTheDatabase()
+    {
+        QVERIFY(openAlicesPage());
+        m_page->threadPool()->waitForDone();
+        m_page.reset();
+        makePage();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_page->currentBridge()->syncState().testFlag(ChatManagerBridge::SyncStateFlag::Database), 10000);
+        QTRY_COMPARE(counter(ChatListWidget::Tab::Invitations), 2);
+        QCOMPARE(counter(ChatListWidget::Tab::Hidden), 2);
+        QCOMPARE(m_page->unreadCount(), 3);
+    }
+
     // (Before the invitations test, which answers the fixture's invitations.)
     // A changed draft is stored under the chat being left, when the page hides, when the
     // application becomes inactive and after the idle time; an unchanged one never.
@@ -678,12 +693,21 @@ private Q_SLOTS:
         if (folder.isEmpty()) {
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
         }
-        QVERIFY(openAlicesPage());
-        m_page->resize(1200, 720);
-        m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        XIMSSAgent* alice = addAgent(QStringLiteral("alice"));
+        QVERIFY(alice);
+        AgentManager::instance()->setCurrentAgentPeer(alice->peer());
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            // The QML views take the theme's colours when they are made: the page comes after the theme.
             ThemeTest::apply(theme);
+            m_page.reset();
+            makePage();
+            // The second page starts from the database the first one filled.
+            QTRY_VERIFY_WITH_TIMEOUT(m_page->currentBridge()
+                    && m_page->currentBridge()->chatModel()->hasChatItem(user(QStringLiteral("team"))),
+                20000);
+            m_page->resize(1200, 720);
+            m_page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
             list()->setTabActive(ChatListWidget::Tab::All);
             QVERIFY(open(QStringLiteral("bob")));
