@@ -288,6 +288,9 @@ void ChatV2Widget::makeConnections()
     m_connections << connect(bridge, &ChatManagerBridge::chatAdded, this, &ChatV2Widget::calculateInvitations);
     m_connections << connect(bridge, &ChatManagerBridge::chatRemoved, this, &ChatV2Widget::calculateInvitations);
     m_connections << connect(bridge, &ChatManagerBridge::chatUpdated, this, &ChatV2Widget::calculateInvitations);
+    // Chats read from the database at an offline start come without chatAdded: the invitations are
+    // counted again when the stored chats are in.
+    m_connections << connect(bridge, &ChatManagerBridge::syncStateChanged, this, &ChatV2Widget::calculateInvitations);
 }
 
 void ChatV2Widget::clearConnections()

@@ -15,6 +15,7 @@
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
@@ -307,6 +308,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!counted.isEmpty() && counted.last().first().toInt() == m_page->unreadCount());
     }
 
+    // A page that starts from the database counts what the database holds, before the server
+    // answers anything.
+    void theCountersOfAStartFromTheDatabase()
+    {
+        QVERIFY(openAlicesPage());
+        m_page->threadPool()->waitForDone();
+        m_page.reset();
+        makePage();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_page->currentBridge()->syncState().testFlag(ChatManagerBridge::SyncStateFlag::Database), 10000);
+        QTRY_COMPARE(counter(ChatListWidget::Tab::Invitations), 2);
+        QCOMPARE(counter(ChatListWidget::Tab::Hidden), 2);
+        QCOMPARE(m_page->unreadCount(), 3);
+    }
+
     // (Before the invitations test, which answers the fixture's invitations.)
     // A changed draft is stored under the chat being left, when the page hides, when the
     // application becomes inactive and after the idle time; an unchanged one never.
@@ -525,6 +541,9 @@ private Q_SLOTS:
         if (!removedBy.isEmpty()) {
             message.serviceOperation.setRawAttribute(QStringLiteral("removedBy"), removedBy);
         }
+        if (type == QLatin1String("userJoined")) {
+            QTest::ignoreMessage(QtWarningMsg, "Notification requested with empty title or subtitle!");
+        }
         Q_EMIT bridge->messageAddedV2(MessageItem(team, message));
         if (title.isEmpty()) {
             QCOMPARE(m_raised.size(), 0);
@@ -533,6 +552,37 @@ private Q_SLOTS:
         QCOMPARE(m_raised.size(), 1);
         QCOMPARE(m_raised.first().title, title);
         QCOMPARE(m_raised.first().subtitle, QStringLiteral("Team"));
+    }
+
+    // A message with files is told by its media description; one without text or files not at all.
+    void filesAreDescribedAndEmptyMessagesDropped()
+    {
+        QVERIFY(openAlicesPage());
+        m_raised.clear();
+        ChatManagerBridge* bridge = m_page->currentBridge();
+        ChatItem& dialog = chat(QStringLiteral("bob"));
+        ChatV2::Message withFile = ChatModelsTest::message(dialog.chatName(), 9100, user(QStringLiteral("bob")));
+        withFile.sender = ChatV2::User(user(QStringLiteral("bob")), QStringLiteral("Bob Example"));
+        withFile.body.clear();
+        ChatV2::Attachment picture;
+        picture.name = QStringLiteral("photo.png");
+        picture.type = QStringLiteral("image/png");
+        picture.size = 2048;
+        picture.fileId = QStringLiteral("f-1");
+        withFile.files << picture;
+        const MessageItem item(dialog, withFile);
+        Q_EMIT bridge->messageAddedV2(item);
+        QCOMPARE(m_raised.size(), 1);
+        QCOMPARE(m_raised.first().title, QStringLiteral("Bob Example"));
+        const auto described = MessageDescription(item).describeEmoji();
+        QVERIFY(described);
+        QCOMPARE(m_raised.first().subtitle, described->first + QLatin1Char(' ') + described->second);
+
+        ChatV2::Message empty = ChatModelsTest::message(dialog.chatName(), 9101, user(QStringLiteral("bob")));
+        empty.body.clear();
+        QTest::ignoreMessage(QtWarningMsg, "Notification requested with empty title or subtitle!");
+        Q_EMIT bridge->messageAddedV2(MessageItem(dialog, empty));
+        QCOMPARE(m_raised.size(), 1);
     }
 
     // Muting asks the server for the current chat's opposite state, the duration unchanged.
@@ -643,12 +693,21 @@ private Q_SLOTS:
         if (folder.isEmpty()) {
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
         }
-        QVERIFY(openAlicesPage());
-        m_page->resize(1200, 720);
-        m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        XIMSSAgent* alice = addAgent(QStringLiteral("alice"));
+        QVERIFY(alice);
+        AgentManager::instance()->setCurrentAgentPeer(alice->peer());
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            // The QML views take the theme's colours when they are made: the page comes after the theme.
             ThemeTest::apply(theme);
+            m_page.reset();
+            makePage();
+            // The second page starts from the database the first one filled.
+            QTRY_VERIFY_WITH_TIMEOUT(m_page->currentBridge()
+                    && m_page->currentBridge()->chatModel()->hasChatItem(user(QStringLiteral("team"))),
+                20000);
+            m_page->resize(1200, 720);
+            m_page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
             list()->setTabActive(ChatListWidget::Tab::All);
             QVERIFY(open(QStringLiteral("bob")));
