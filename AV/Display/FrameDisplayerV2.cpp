@@ -91,7 +91,8 @@ QPixmap blurred(const QPixmap& base)
 
 FrameDisplayerV2::FrameDisplayerV2(QSharedPointer<Peer> peer, int borderRadius, QWidget* parent)
     : QWidget(parent)
-    , m_mutedMicrophoneIcon(LibFontAwesome::RasterizeSolid(LibFontAwesome::Glyph::MicrophoneSlash, QColor(255, 101, 101), 12))
+    , m_mutedMicrophoneIcon(
+          LibFontAwesome::RasterizeSolid(LibFontAwesome::Glyph::MicrophoneSlash, QColor(255, 101, 101), 12))
     , m_borderRadius(borderRadius)
 {
     if (peer) {
@@ -280,8 +281,8 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
         if (!m_blurredAvatar.isNull()) {
             painter.setOpacity(0.2);
             const QSize part = size().scaled(m_blurredAvatar.size(), Qt::KeepAspectRatio);
-            const QRect source(QPoint((m_blurredAvatar.width() - part.width()) / 2,
-                                   (m_blurredAvatar.height() - part.height()) / 2),
+            const QRect source(
+                QPoint((m_blurredAvatar.width() - part.width()) / 2, (m_blurredAvatar.height() - part.height()) / 2),
                 part);
             painter.drawPixmap(rect(), m_blurredAvatar, source);
             painter.setOpacity(1);
@@ -315,7 +316,9 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
         painter.drawText(caption.adjusted(10 + iconWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_elidedCaption);
     }
     if (m_hovered && m_buttonSize.isValid()) {
-        const int alpha = m_buttonState == ButtonState::Pressed ? 250 : m_buttonState == ButtonState::Hovered ? 200 : 150;
+        const int alpha = m_buttonState == ButtonState::Pressed ? 250
+            : m_buttonState == ButtonState::Hovered             ? 200
+                                                                : 150;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, alpha));
         painter.drawPath(roundedRect(m_buttonRect, 0, 0, m_borderRadius, 0));
@@ -325,8 +328,8 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
     }
     if (m_audioMute) {
         const qreal iconHeight = m_mutedMicrophoneIcon.height() / m_mutedMicrophoneIcon.devicePixelRatio();
-        painter.drawPixmap(caption.left() + 7, int(caption.top() + (caption.height() - iconHeight) * 0.5),
-            m_mutedMicrophoneIcon);
+        painter.drawPixmap(
+            caption.left() + 7, int(caption.top() + (caption.height() - iconHeight) * 0.5), m_mutedMicrophoneIcon);
     }
     if (m_voiceActive) {
         painter.setClipping(false);

@@ -67,10 +67,14 @@ void tst_VideoTile::initials_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initials");
-    QTest::newRow("three words") << "alice beth carol" << "AB";
-    QTest::newRow("one word") << "alice" << "A";
-    QTest::newRow("spaces only") << "   " << "";
-    QTest::newRow("extra spaces") << "  bob   builder " << "BB";
+    QTest::newRow("three words") << "alice beth carol"
+                                 << "AB";
+    QTest::newRow("one word") << "alice"
+                              << "A";
+    QTest::newRow("spaces only") << "   "
+                                 << "";
+    QTest::newRow("extra spaces") << "  bob   builder "
+                                  << "BB";
 }
 
 void tst_VideoTile::initials()

@@ -681,6 +681,24 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("bob"), QStringLiteral("SELECT Text, Direction FROM HistoryHotes")),
             QStringList { "hello room|1" });
 
+        // The room's copy can come before the answer to the send (held here): it is still the
+        // user's own message, stored once; and a message of another member that comes while
+        // the user's own copy is awaited is never taken for it.
+        m_server.server.injectFault(XimssTest::Fault::delay(1500)
+                                        .forTag(QStringLiteral("sendIM"))
+                                        .forSession(bob->agent->getConnectionInfo()->getSessionId()));
+        aliceNew.clear();
+        bobNew.clear();
+        bob->dialogs->sendIM(bobRoom, QStringLiteral("before the answer"));
+        alice->dialogs->sendIM(aliceRoom, QStringLiteral("from alice meanwhile"));
+        QTRY_COMPARE(aliceNew.count(), 2); // her own, then bob's
+        QTRY_COMPARE(bobNew.count(), 2); // his own once, then alice's
+        QTRY_COMPARE(bobRoom->skipSendNotesSize(), 0);
+        QTRY_COMPARE(
+            rows(QStringLiteral("bob"), QStringLiteral("SELECT Text, Direction FROM HistoryHotes ORDER BY Text")),
+            (QStringList { "before the answer|1", "from alice meanwhile|0", "hello room|1" }));
+        m_server.server.clearScriptsAndFaults();
+
         // The subject renames the room for everyone.
         alice->dialogs->updateDialogSubject(aliceRoom, QStringLiteral("Plans <b>"));
         QTRY_COMPARE(bob->dialogs->dialog(address)->getDisplayName(), QStringLiteral("Plans <b>"));

@@ -244,9 +244,20 @@ int Dialog::skipSendNotesSize() const
     return _skipSendNotes.size();
 }
 
-Dialog::NotePointer Dialog::dequeueSkipSendNote()
+bool Dialog::takeSkipSendNote(const QString& text)
 {
-    return _skipSendNotes.takeFirst();
+    for (int i = 0; i < _skipSendNotes.size(); ++i) {
+        if (_skipSendNotes.at(i)->getText().trimmed() == text) {
+            _skipSendNotes.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dialog::removeSkipSendNote(const NotePointer& note)
+{
+    _skipSendNotes.removeOne(note);
 }
 
 } // namespace Kestrune::Messenger

@@ -79,11 +79,15 @@ public:
     QList<NotePointer> getSkipHistoryReaderNotes() const;
     void clearSkipHostoryReaderNotes();
 
-    /// Not locked: the dialogs manager calls these under its own lock.
+    /// Not locked: the dialogs manager calls these under its own lock. A room sends the user's
+    /// own message back to every occupant, the sender included: each sent note waits here for
+    /// that copy, from the moment it goes out (the copy can come before the send's answer).
     void addSkipSendNote(const NotePointer& note);
     int skipSendNotesSize() const;
-    /// The queue must not be empty.
-    NotePointer dequeueSkipSendNote();
+    /// Takes the first waiting note of @p text (the room's copy of it); false when none waits,
+    /// so a message of another occupant is never taken for the user's own.
+    bool takeSkipSendNote(const QString& text);
+    void removeSkipSendNote(const NotePointer& note);
 
 private:
     mutable QRecursiveMutex _lock;

@@ -667,9 +667,8 @@ void DialogsManager::processReadIM(DialogPointer dialog, QSharedPointer<InMsg_Re
         }
     }
     const ChatType type = dialog->getType();
-    if ((type == ChatType::GroupChat || type == ChatType::MultiChat) && dialog->skipSendNotesSize() > 0) {
+    if ((type == ChatType::GroupChat || type == ChatType::MultiChat) && dialog->takeSkipSendNote(text)) {
         // The room's copy of the user's own message.
-        dialog->dequeueSkipSendNote();
         return;
     }
     switch (message->kind) {

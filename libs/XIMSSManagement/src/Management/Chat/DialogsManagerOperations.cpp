@@ -85,6 +85,9 @@ void DialogsManager::startSend(DialogPointer dialog, NotePointer note, const QSt
         });
     });
     _pendingSends.insert(request, { dialog, note });
+    if (dialog->getType() == ChatType::GroupChat || dialog->getType() == ChatType::MultiChat) {
+        dialog->addSkipSendNote(note);
+    }
     _agent->startTransaction(request);
 }
 
@@ -101,12 +104,13 @@ void DialogsManager::onSendIM(const Outcome& outcome)
         note->setDateTime(nowInUserZone());
         note->setSyncHistoryFile(false);
         dialog->pushbackSkipHistoryReaderNote(note);
-        if (dialog->getType() == ChatType::GroupChat || dialog->getType() == ChatType::MultiChat) {
-            dialog->addSkipSendNote(note);
-        }
         updateDialogMessageObjectState(note, Kestrune::Environment::osSynced);
         _pendingSends.remove(outcome.key);
         return;
+    }
+    if (found != _pendingSends.constEnd()) {
+        // Nothing went out: no copy of it will come back.
+        found->first->removeSkipSendNote(found->second);
     }
     const NotificationError notice(tr("Failed to send message"), QString(), outcome.info);
     Q_EMIT error(notice);
