@@ -197,6 +197,35 @@ private Q_SLOTS:
         }
     }
 
+    void bodiesOfEverySizeFollowOneAnotherOnOneConnection()
+    {
+        // Answers that arrive in many pieces and answers far beyond the connection's usual
+        // buffer, one after the other on the kept-alive connection: each body arrives whole,
+        // and nothing of one answer reaches the next.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        QByteArray received;
+        QObject::connect(&transport, &XIMSSNetworkManager::receivedData, &transport,
+            [&received](const QByteArray& data) { received = data; });
+        for (const int size : { 300 * 1024, 10, 90 * 1024, 0 }) {
+            QByteArray big;
+            for (int i = 0; big.size() < size; ++i) {
+                big += "<alert>" + QByteArray::number(i) + "</alert>";
+            }
+            const QByteArray body = "<XIMSS>" + big + "<response id=\"" + QByteArray::number(size) + "\"/></XIMSS>";
+            m_server.server.injectFault(Fault::notXimss(body).on(Endpoint::Sync));
+            SignalTrace trace(&transport);
+            QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
+            QCOMPARE(received.size(), body.size());
+            QCOMPARE(received, body);
+            QCOMPARE(trace.events.last(), QStringLiteral("message response %1").arg(size));
+        }
+        // A plain answer after them.
+        SignalTrace trace(&transport);
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"a9\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
+    }
+
     void messagesKeepTheirElementsAfterTheReplyIsGone()
     {
         auto info = m_server.session();

@@ -50,13 +50,29 @@ void OutMessageBase::applyToXML(const QString& /*name*/, const QString& /*id*/, 
 
 QString OutMessageBase::toString() const
 {
+    QString result;
+    writeElement([&result](QString whole) { result = std::move(whole); },
+        [&result](const char* text, int size) { result = QString::fromUtf8(text, size); });
+    return result;
+}
+
+void OutMessageBase::appendUtf8(QByteArray& out) const
+{
+    writeElement([&out](const QString& whole) { out += whole.toUtf8(); },
+        [&out](const char* text, int size) { out.append(text, size); });
+}
+
+template <typename Whole, typename Written>
+void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
+{
     const QString elementName = name();
     const QString requestId = id();
     // A request overrides one hook only: the whole-element text, when written, is the request.
-    QString result;
-    applyToXML(elementName, requestId, result);
-    if (!result.isNull()) {
-        return result;
+    QString whole;
+    applyToXML(elementName, requestId, whole);
+    if (!whole.isNull()) {
+        onWhole(std::move(whole));
+        return;
     }
     XMLNode element = XMLNode::createXMLTopNode(elementName.toUtf8().constData());
     if (!requestId.isEmpty()) {
@@ -67,8 +83,7 @@ QString OutMessageBase::toString() const
     int size = 0;
     XMLSTR text = element.createXMLString(0, &size);
     if (text != nullptr) {
-        result = QString::fromUtf8(text, size);
+        onWritten(text, size);
         XMLNode::freeXMLString(text);
     }
-    return result;
 }

@@ -63,6 +63,17 @@ int leadingNumber(const char* text)
     return int(std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+/// The whole body of a finished reply. Read in one piece of its size: readAll() of a sequential
+/// device starts with a block of 16 KiB, which is freed again at once, for every reply.
+QByteArray readBody(QNetworkReply* reply)
+{
+    QByteArray body = reply->read(reply->bytesAvailable());
+    if (!reply->atEnd()) {
+        body += reply->readAll();
+    }
+    return body;
+}
+
 /// Frees a buffer of the XML kit when it leaves scope.
 struct XmlString
 {
@@ -187,7 +198,7 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
         reportFailure(
             reply, NetworkFailure, tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
     } else {
-        const QByteArray body = reply->readAll().trimmed();
+        const QByteArray body = readBody(reply).trimmed();
         if (body.isEmpty()) {
             reportFailure(reply, NetworkFailure, tr("Empty data received!"));
         } else if (body == "<XIMSS/>") {
