@@ -1030,10 +1030,20 @@ namespace {
 std::shared_ptr<XMLTree> emptyTree()
 {
     thread_local std::shared_ptr<XMLTree> kept;
-    if (kept && kept.use_count() == 1) {
+    // A tree changed many times may be big: dropping it whole frees its pages at once.
+    constexpr std::uint64_t MaxChangesOfKeptTree = 256;
+    if (kept && kept.use_count() == 1 && kept->changes <= MaxChangesOfKeptTree) {
+        // Removed leaf by leaf: pugixml removes a subtree by recursion, and a copied-in
+        // subtree may be deep.
         pugi::xml_document& document = kept->document;
-        while (const pugi::xml_node child = document.first_child()) {
-            document.remove_child(child);
+        pugi::xml_node node = document.first_child();
+        while (node) {
+            while (node.first_child()) {
+                node = node.first_child();
+            }
+            pugi::xml_node parent = node.parent();
+            parent.remove_child(node);
+            node = parent == document ? document.first_child() : parent;
         }
         kept->serial = XMLTree::nextSerial();
         kept->changes = 0;

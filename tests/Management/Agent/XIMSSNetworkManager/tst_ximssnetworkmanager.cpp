@@ -207,6 +207,7 @@ private Q_SLOTS:
         QByteArray received;
         QObject::connect(&transport, &XIMSSNetworkManager::receivedData, &transport,
             [&received](const QByteArray& data) { received = data; });
+        SignalTrace trace(&transport);
         for (const int size : { 300 * 1024, 10, 90 * 1024, 0 }) {
             QByteArray big;
             for (int i = 0; big.size() < size; ++i) {
@@ -214,14 +215,14 @@ private Q_SLOTS:
             }
             const QByteArray body = "<XIMSS>" + big + "<response id=\"" + QByteArray::number(size) + "\"/></XIMSS>";
             m_server.server.injectFault(Fault::notXimss(body).on(Endpoint::Sync));
-            SignalTrace trace(&transport);
+            trace.events.clear();
             QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
             QCOMPARE(received.size(), body.size());
             QCOMPARE(received, body);
             QCOMPARE(trace.events.last(), QStringLiteral("message response %1").arg(size));
         }
         // A plain answer after them.
-        SignalTrace trace(&transport);
+        trace.events.clear();
         QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"a9\"/>"))));
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
     }
