@@ -189,6 +189,12 @@ void TestMessageBase::requestWithoutIdHasNoIdAttribute()
     request.replaceID(QStringLiteral("77"));
     QCOMPARE(request.id(), QStringLiteral("77"));
     QCOMPARE(request.toString(), QStringLiteral("<noop id=\"77\"/>"));
+    // An id that is not a plain word is escaped as any value.
+    request.replaceID(QStringLiteral("a&b\"<"));
+    QCOMPARE(request.toString(), QStringLiteral("<noop id=\"a&amp;b&quot;&lt;\"/>"));
+    QByteArray package;
+    request.appendUtf8(package);
+    QCOMPARE(package, QByteArrayLiteral("<noop id=\"a&amp;b&quot;&lt;\"/>"));
 }
 
 void TestMessageBase::dictionary_data()

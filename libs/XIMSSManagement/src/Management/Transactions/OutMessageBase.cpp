@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -12,6 +13,16 @@ std::atomic<std::uint32_t>& tranIdCounter()
     // Holds the last id given out: the first id is the clock's reading plus one.
     static std::atomic<std::uint32_t> counter { std::uint32_t(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL) };
     return counter;
+}
+
+/// Letters, digits, "-", "_" and "." only: written as they are, in element names and values alike.
+bool isPlainWord(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_'
+            || u == '.';
+    });
 }
 
 } // namespace
@@ -79,6 +90,25 @@ void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
         element.addAttribute("id", requestId.toUtf8().constData());
     }
     applyToXML(element);
+
+    const int attributes = requestId.isEmpty() ? 0 : 1;
+    if (!element.isEmpty() && element.nChildNode() == 0 && element.nText() == 0 && element.nAttribute() == attributes
+        && isPlainWord(elementName) && isPlainWord(requestId)) {
+        // The hook added nothing (most requests): the element the writer would give, without
+        // writing the tree.
+        QByteArray text;
+        text.reserve(elementName.size() + requestId.size() + 10);
+        text += '<';
+        text += elementName.toLatin1();
+        if (attributes > 0) {
+            text += " id=\"";
+            text += requestId.toLatin1();
+            text += '"';
+        }
+        text += "/>";
+        onWritten(text.constData(), text.size());
+        return;
+    }
 
     int size = 0;
     XMLSTR text = element.createXMLString(0, &size);
