@@ -36,7 +36,7 @@ struct XMLTree
     pugi::xml_document document;
     /// Unique for the life of the process, so a cached position of a dead
     /// tree can never be mistaken for one of a live tree at the same address.
-    const std::uint64_t serial;
+    std::uint64_t serial;
     /// Bumped on every change of a tree's structure; invalidates cached counts.
     std::uint64_t changes = 0;
 };
@@ -1020,12 +1020,47 @@ XMLNode::XMLNode(std::shared_ptr<XmlParserDetail::XMLTree> tree, pugi::xml_node_
 {
 }
 
+namespace {
+
+/// An empty tree for a new top node. Each thread keeps the tree of the last top node it made
+/// and builds the next one in it once no handle refers to it any more: a new pugixml document
+/// allocates a page of 32 KiB for its first node, and a request is built as a tree of its own
+/// every time it is sent. Emptied, the tree keeps its last page; it gets a new serial, so no
+/// cached position of its old nodes is taken for one of the new.
+std::shared_ptr<XMLTree> emptyTree()
+{
+    thread_local std::shared_ptr<XMLTree> kept;
+    // A tree changed many times may be big: dropping it whole frees its pages at once.
+    constexpr std::uint64_t MaxChangesOfKeptTree = 256;
+    if (kept && kept.use_count() == 1 && kept->changes <= MaxChangesOfKeptTree) {
+        // Removed leaf by leaf: pugixml removes a subtree by recursion, and a copied-in
+        // subtree may be deep.
+        pugi::xml_document& document = kept->document;
+        pugi::xml_node node = document.first_child();
+        while (node) {
+            while (node.first_child()) {
+                node = node.first_child();
+            }
+            pugi::xml_node parent = node.parent();
+            parent.remove_child(node);
+            node = parent == document ? document.first_child() : parent;
+        }
+        kept->serial = XMLTree::nextSerial();
+        kept->changes = 0;
+        return kept;
+    }
+    kept = std::make_shared<XMLTree>();
+    return kept;
+}
+
+} // namespace
+
 XMLNode XMLNode::createXMLTopNode(XMLCSTR name, bool isDeclaration)
 {
     if (name == nullptr || *name == '\0') {
         return XMLNode();
     }
-    auto tree = std::make_shared<XMLTree>();
+    auto tree = emptyTree();
     pugi::xml_node node = tree->document.append_child(isDeclaration ? pugi::node_declaration : pugi::node_element);
     if (!node || !node.set_name(name)) {
         return XMLNode();

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void concurrentReadersOfOneTree();
     void handlesShareOneTree();
     void treeLivesWhileAnyHandleLives();
+    void newTopNodesStartEmpty();
     void deepCopyIsIndependent();
     void addChildCopiesForeignNode();
     void emptyNodeIsInert();
@@ -635,6 +636,42 @@ void TestXmlParser::treeLivesWhileAnyHandleLives()
     QCOMPARE(str(report.getAttribute("UID")), QByteArray("4"));
     QCOMPARE(QByteArray(subject), QByteArray("Hi"));
     QCOMPARE(str(report.getParentNode().getName()), QByteArray("XIMSS"));
+}
+
+void TestXmlParser::newTopNodesStartEmpty()
+{
+    // A tree that no handle refers to any more is built anew for the next top node: nothing of
+    // the old one shows, cached child positions included; a tree still held is left alone.
+    XMLNode held;
+    for (int round = 0; round < 3; ++round) {
+        {
+            XMLNode first = XMLNode::createXMLTopNode("folderReport");
+            first.addAttribute("UID", "7");
+            for (int i = 0; i < 40; ++i) {
+                first.addChild("item").addText("some text to fill the tree's page");
+            }
+            QCOMPARE(first.nChildNode("item"), 40);
+            QVERIFY(!first.getChildNode(39).isEmpty());
+        }
+        XMLNode next = XMLNode::createXMLTopNode("noop");
+        next.addAttribute("id", "1");
+        QCOMPARE(written(next, 0), std::string("<noop id=\"1\"/>"));
+        QCOMPARE(next.nChildNode(), 0);
+        QCOMPARE(next.nChildNode("item"), 0);
+        QVERIFY(next.getChildNode(39).isEmpty());
+        QVERIFY(next.getParentNode().isEmpty());
+        next.addChild("item");
+        QCOMPARE(next.nChildNode("item"), 1);
+        if (round == 0) {
+            held = next;
+        }
+        // The held tree of the first round stays as it was.
+        QCOMPARE(written(held, 0), std::string("<noop id=\"1\"><item/></noop>"));
+    }
+    XMLNode other = XMLNode::createXMLTopNode("bye");
+    QVERIFY(other != held);
+    QCOMPARE(written(held, 0), std::string("<noop id=\"1\"><item/></noop>"));
+    QCOMPARE(written(other, 0), std::string("<bye/>"));
 }
 
 void TestXmlParser::deepCopyIsIndependent()

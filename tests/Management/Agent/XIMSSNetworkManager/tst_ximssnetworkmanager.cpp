@@ -197,6 +197,61 @@ private Q_SLOTS:
         }
     }
 
+    void eachPostGoesWhereTheRecordSaysNow()
+    {
+        // The sync address and the request are kept between packages, but never outlive what
+        // they were made of: a new session id, or another address or type given to put().
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        const QString first = info->getSessionId();
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"2\"/>"))));
+        info->setSessionId(QStringLiteral("other"));
+        QCOMPARE(transport.transactionSessionUrl().path(), QStringLiteral("/Session/other/sync"));
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"3\"/>"))));
+        QUrl elsewhere = transport.transactionSessionUrl();
+        elsewhere.setPath(QStringLiteral("/Session/%1/sync").arg(first));
+        QVERIFY(waitFor(transport.put(elsewhere, QByteArrayLiteral("<noop id=\"4\"/>"), QStringLiteral("text/xml"))));
+
+        const auto sent = m_server.server.requests(Endpoint::Sync);
+        QCOMPARE(sent.size(), 4);
+        const QStringList sessions { sent[0].sessionId, sent[1].sessionId, sent[2].sessionId, sent[3].sessionId };
+        QCOMPARE(sessions, (QStringList { first, first, QStringLiteral("other"), first }));
+        QCOMPARE(sent[2].header("Content-Type"), QByteArrayLiteral("application/xml"));
+        QCOMPARE(sent[3].header("Content-Type"), QByteArrayLiteral("text/xml"));
+        QCOMPARE(sent[3].request.body, QByteArrayLiteral("<XIMSS><noop id=\"4\"/></XIMSS>"));
+    }
+
+    void bodiesOfEverySizeFollowOneAnotherOnOneConnection()
+    {
+        // Answers that arrive in many pieces and answers far beyond the connection's usual
+        // buffer, one after the other on the kept-alive connection: each body arrives whole,
+        // and nothing of one answer reaches the next.
+        auto info = m_server.session();
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        QByteArray received;
+        QObject::connect(&transport, &XIMSSNetworkManager::receivedData, &transport,
+            [&received](const QByteArray& data) { received = data; });
+        SignalTrace trace(&transport);
+        for (const int size : { 300 * 1024, 10, 90 * 1024, 0 }) {
+            QByteArray big;
+            for (int i = 0; big.size() < size; ++i) {
+                big += "<alert>" + QByteArray::number(i) + "</alert>";
+            }
+            const QByteArray body = "<XIMSS>" + big + "<response id=\"" + QByteArray::number(size) + "\"/></XIMSS>";
+            m_server.server.injectFault(Fault::notXimss(body).on(Endpoint::Sync));
+            trace.events.clear();
+            QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
+            QCOMPARE(received.size(), body.size());
+            QCOMPARE(received, body);
+            QCOMPARE(trace.events.last(), QStringLiteral("message response %1").arg(size));
+        }
+        // A plain answer after them.
+        trace.events.clear();
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"a9\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
+    }
+
     void messagesKeepTheirElementsAfterTheReplyIsGone()
     {
         auto info = m_server.session();

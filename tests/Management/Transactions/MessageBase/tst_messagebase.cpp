@@ -173,6 +173,10 @@ void TestMessageBase::requestText()
     const QString text = expected.contains(QLatin1String("%1")) ? expected.arg(request.id()) : expected;
     QCOMPARE(request.toString(), text);
     QCOMPARE(request.toString(), text); // no side effects
+    // The package form: the same text as UTF-8, appended behind what the package holds.
+    QByteArray package("<noop id=\"1\"/>");
+    request.appendUtf8(package);
+    QCOMPARE(package, "<noop id=\"1\"/>" + text.toUtf8());
     QCOMPARE(request.name(), name); // the display form never reaches the wire
     QCOMPARE(request.printableName(), name + QStringLiteral("(event=x)"));
 }
@@ -185,6 +189,12 @@ void TestMessageBase::requestWithoutIdHasNoIdAttribute()
     request.replaceID(QStringLiteral("77"));
     QCOMPARE(request.id(), QStringLiteral("77"));
     QCOMPARE(request.toString(), QStringLiteral("<noop id=\"77\"/>"));
+    // An id that is not a plain word is escaped as any value.
+    request.replaceID(QStringLiteral("a&b\"<"));
+    QCOMPARE(request.toString(), QStringLiteral("<noop id=\"a&amp;b&quot;&lt;\"/>"));
+    QByteArray package;
+    request.appendUtf8(package);
+    QCOMPARE(package, QByteArrayLiteral("<noop id=\"a&amp;b&quot;&lt;\"/>"));
 }
 
 void TestMessageBase::dictionary_data()

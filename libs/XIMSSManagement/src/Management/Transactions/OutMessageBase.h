@@ -4,6 +4,7 @@
 
 #include <xmlParser/xmlParser.h>
 
+#include <QByteArray>
 #include <QString>
 
 /// The next request id of the process: a single unsigned 32-bit counter shared
@@ -44,4 +45,10 @@ public:
     /// it wrote any, otherwise the element built by the element hook, written
     /// without formatting. No side effects; may be called any number of times.
     QString toString() const;
+    /// The same element as toString(), appended to @p out as UTF-8 (what a package sends).
+    void appendUtf8(QByteArray& out) const;
+
+private:
+    template <typename Whole, typename Written>
+    void writeElement(Whole&& onWhole, Written&& onWritten) const;
 };

@@ -6,6 +6,7 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
+#include "Transactions/OutMessageBase.h"
 #include "Transactions/OwnThread.h"
 #include "Transactions/Transaction.h"
 #include "Transactions/TransactionLogForm.h"
@@ -247,12 +248,16 @@ void TransactionManager::sendMessages()
 
 QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactions)
 {
-    QString body;
+    // The requests' elements are written as UTF-8 straight into the body.
+    QByteArray body;
+    body.reserve(64 * transactions.size());
     for (Transaction* transaction : qAsConst(transactions)) {
-        body += transaction->outMessageText();
+        if (const OutMessageBase* request = transaction->outMessage()) {
+            request->appendUtf8(body);
+        }
     }
     m_package = transactions;
-    QNetworkReply* reply = m_transport->putTransaction(body.toUtf8());
+    QNetworkReply* reply = m_transport->putTransaction(body);
     m_packageReply = reply;
     new ReplyTimeout(m_logger, reply, PackageTimeout);
     // Logged once the package is on its way (its answer is handled on this thread, after these

@@ -6,7 +6,15 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <limits>
+
+#include <sys/socket.h>
+
 namespace {
+
+/// The largest read buffer kept between two answers.
+constexpr int KeptBufferSize = 64 * 1024;
 
 bool containsToken(const QByteArray& value, const char* token)
 {
@@ -101,17 +109,38 @@ void XIMSSHttpConnection::writeRequest()
     if (!m_reply || !m_connected) {
         return;
     }
-    // One write of the whole request, pushed out now.
-    m_socket->write(m_reply->wireRequest());
-    m_socket->flush();
+    // One write of the whole request, pushed out now. On a plain connection with nothing left
+    // to write it goes straight to the socket: a write through the socket object switches its
+    // write notifier on and off again, two changes of the event loop's poll set per request.
+    // What the kernel does not take at once goes the ordinary way.
+    const QByteArray& request = m_reply->wireRequest();
+    qint64 sent = 0;
+    if (!qobject_cast<QSslSocket*>(m_socket) && m_socket->bytesToWrite() == 0 && m_socket->socketDescriptor() >= 0) {
+        const ssize_t written = ::send(int(m_socket->socketDescriptor()), request.constData(), size_t(request.size()),
+            MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = std::max<qint64>(written, 0);
+    }
+    if (sent < request.size()) {
+        m_socket->write(request.constData() + sent, request.size() - sent);
+        m_socket->flush();
+    }
 }
 
 void XIMSSHttpConnection::onReadyRead()
 {
-    // What has arrived, in one piece: readAll() of a socket grows its result in steps of 16 KiB.
+    // What has arrived, copied behind what is left of the answer. The buffer keeps its block
+    // from one answer to the next, and the socket keeps its own: taking the socket's block as a
+    // byte array (read(available), readAll()) makes it allocate a new one of 16 KiB for every
+    // answer.
     const qint64 available = m_socket->bytesAvailable();
-    if (available > 0) {
-        m_buffer += m_socket->read(available);
+    if (available > 0 && available < std::numeric_limits<int>::max() - m_buffer.size()) {
+        const int kept = m_buffer.size();
+        if (m_buffer.capacity() < kept + int(available)) {
+            m_buffer.reserve(kept + int(available));
+        }
+        m_buffer.resize(kept + int(available));
+        const qint64 read = m_socket->read(m_buffer.data() + kept, available);
+        m_buffer.resize(kept + int(std::max<qint64>(read, 0)));
     }
     if (!m_reply) {
         // Nothing was asked: an idle connection does not answer. Drop it.
@@ -266,6 +295,10 @@ void XIMSSHttpConnection::completeResponse()
     const auto headers = m_headers;
     const QByteArray body = std::exchange(m_body, {});
     const bool keepAlive = m_keepAlive && m_buffer.isEmpty();
+    if (m_buffer.isEmpty() && m_buffer.capacity() > KeptBufferSize) {
+        // A big answer does not pin its block for the connection's life.
+        m_buffer = QByteArray();
+    }
     resetResponse();
     if (!keepAlive) {
         close();

@@ -63,6 +63,17 @@ int leadingNumber(const char* text)
     return int(std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+/// The whole body of a finished reply. Read in one piece of its size: readAll() of a sequential
+/// device starts with a block of 16 KiB, which is freed again at once, for every reply.
+QByteArray readBody(QNetworkReply* reply)
+{
+    QByteArray body = reply->read(reply->bytesAvailable());
+    if (!reply->atEnd()) {
+        body += reply->readAll();
+    }
+    return body;
+}
+
 /// Frees a buffer of the XML kit when it leaves scope.
 struct XmlString
 {
@@ -135,9 +146,24 @@ QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
 
 QNetworkReply* XIMSSNetworkManager::put(const QUrl& url, const QByteArray& body, const QString& contentType)
 {
-    QNetworkRequest request = XIMSS::sessionRequest(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
+    // Every package of a session goes to the same address with the same headers: the request
+    // of the last post is kept while they stay. Not over TLS, whose settings are read anew for
+    // every request (the trusted authorities may change).
+    if (!m_lastPost || m_lastPost->url != url || m_lastPost->contentType != contentType) {
+        QNetworkRequest request = XIMSS::sessionRequest(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        request.setAttribute(XIMSSHttpAccess::DirectAttribute, true);
+        if (url.scheme() != QLatin1String("http")) {
+            m_lastPost.reset();
+            return post(request, body);
+        }
+        m_lastPost = LastPost { url, contentType, request };
+    }
+    return post(m_lastPost->request, body);
+}
+
+QNetworkReply* XIMSSNetworkManager::post(const QNetworkRequest& request, const QByteArray& body)
+{
 
     QByteArray data;
     data.reserve(ximssOpen().size() + body.size() + ximssClose().size());
@@ -164,7 +190,14 @@ QNetworkReply* XIMSSNetworkManager::putTransaction(const QByteArray& body)
 
 QUrl XIMSSNetworkManager::transactionSessionUrl() const
 {
-    return XIMSS::Urls::sessionUrl(m_info);
+    // Built again only when what it is made of has changed.
+    SyncUrl current { m_info->getSSL(), m_info->getServer(), m_info->getRemotePort(), m_info->getSessionId(), {} };
+    if (!m_syncUrl || m_syncUrl->ssl != current.ssl || m_syncUrl->port != current.port
+        || m_syncUrl->server != current.server || m_syncUrl->sessionId != current.sessionId) {
+        current.url = XIMSS::Urls::sessionUrl(m_info);
+        m_syncUrl = std::move(current);
+    }
+    return m_syncUrl->url;
 }
 
 QString XIMSSNetworkManager::maskedForLog(const QString& text) const
@@ -187,7 +220,7 @@ void XIMSSNetworkManager::onReplyFinished(QNetworkReply* reply)
         reportFailure(
             reply, NetworkFailure, tr("Network failed: %1.").arg(LogMasking::maskSessionIds(reply->errorString())));
     } else {
-        const QByteArray body = reply->readAll().trimmed();
+        const QByteArray body = readBody(reply).trimmed();
         if (body.isEmpty()) {
             reportFailure(reply, NetworkFailure, tr("Empty data received!"));
         } else if (body == "<XIMSS/>") {

@@ -6,6 +6,7 @@
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QByteArray>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
 #include <QRegularExpression>
@@ -16,12 +17,12 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class InMessageBase;
 class QNetworkAccessManager;
 class XIMSSHttpAccess;
 class QNetworkReply;
-class QNetworkRequest;
 
 /// The HTTP(S) transport of XIMSS for one user of one account. Every user (connection
 /// manager, transaction manager, listener, launcher) owns its own instance, on its own
@@ -79,6 +80,8 @@ Q_SIGNALS:
     void replyFinished(QNetworkReply* reply);
 
 private:
+    /// Posts @p body wrapped in the root element with @p request.
+    QNetworkReply* post(const QNetworkRequest& request, const QByteArray& body);
     void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
     void storeResponseSequence(int sequence);
 
@@ -94,6 +97,25 @@ private:
     std::shared_ptr<std::atomic_bool> m_sequenceWritePending;
     /// Whether the last body given to processReceiveData() parsed.
     bool m_lastParseSucceeded = false;
+
+    /// The session's sync address and what it was made of.
+    struct SyncUrl
+    {
+        bool ssl = false;
+        QString server;
+        int port = 0;
+        QString sessionId;
+        QUrl url;
+    };
+    mutable std::optional<SyncUrl> m_syncUrl;
+    /// The request of the last plain-HTTP post.
+    struct LastPost
+    {
+        QUrl url;
+        QString contentType;
+        QNetworkRequest request;
+    };
+    std::optional<LastPost> m_lastPost;
 
     static std::atomic_bool s_isVerbose;
 };
