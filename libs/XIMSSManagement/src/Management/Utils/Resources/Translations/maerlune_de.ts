@@ -211,6 +211,56 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>ActionBar</name>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished">Antworten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished">Mehr</translation>
+    </message>
+</context>
+<context>
+    <name>ActionBarContextMenu</name>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Kopieren</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ActiveSessionInfoWidget</name>
     <message>
         <source>Log Out</source>
@@ -229,6 +279,24 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>AddressBookRemove</name>
+    <message>
+        <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AgentConnectionDbProvider</name>
+    <message>
+        <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgentManager</name>
     <message>
         <source>Such user already exists.</source>
@@ -241,6 +309,10 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>Failed DB operation for account</source>
         <translation>Datenbankoperation für das Konto fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Passwords are not saved</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -355,6 +427,72 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>AttachmentDelegate</name>
+    <message>
+        <source>Bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation type="unfinished">KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished">MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation type="unfinished">GB</translation>
+    </message>
+    <message>
+        <source>No Error</source>
+        <translation type="unfinished">Kein Fehler</translation>
+    </message>
+    <message>
+        <source>File doesn&apos;t exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage file is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished">Öffnen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished">Herunterladen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentList</name>
+    <message>
+        <source>Voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsContainerWidget</name>
     <message>
         <source>Form</source>
@@ -400,10 +538,6 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>Open attachment</source>
         <translation>Anhang öffnen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation>„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
     </message>
     <message>
         <source>Error</source>
@@ -790,6 +924,10 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>%1 has proposed a new time %2</source>
         <translation>%1 hat eine neue Zeit vorgeschlagen: %2</translation>
     </message>
+    <message>
+        <source>You declined a new time proposal</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarEventMenu</name>
@@ -987,6 +1125,10 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Reading the calendar file...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarItemModel</name>
@@ -1004,6 +1146,25 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>No events</source>
         <translation>Keine Termine</translation>
+    </message>
+    <message>
+        <source>Show Earlier Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Upcoming Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalendarNotificationHint</name>
+    <message>
+        <source>You have added the event to the hidden calendar </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch on this Calendar</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1128,12 +1289,110 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>Nothing to print</source>
         <translation>Nichts zu drucken</translation>
     </message>
+    <message>
+        <source>Hide or show the calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarsManager</name>
     <message>
         <source>Failed to create default calendar</source>
         <translation>Der Standardkalender konnte nicht erstellt werden</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryModel</name>
+    <message>
+        <source>Incoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">Name</translation>
+    </message>
+    <message>
+        <source>Call type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallManager</name>
+    <message>
+        <source>Failed to load the Calls module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get local IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to %1</source>
+        <translation type="unfinished">Fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Failed to read call history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed db operation in calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call kill</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1643,6 +1902,242 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>ChatCreateContactPickerForm</name>
+    <message>
+        <source>Choose participants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can skip this step and add participant later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.
+
+You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatFeedWidget</name>
+    <message>
+        <source>Drag-n-drop your files to this area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished">Abdocken</translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatHeaderWidget</name>
+    <message>
+        <source>Chat history is loading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Suchen</translation>
+    </message>
+    <message>
+        <source>recording voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished">Online</translation>
+    </message>
+</context>
+<context>
+    <name>ChatInvitationForm</name>
+    <message>
+        <source>%1 invites you to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatItem</name>
+    <message>
+        <source>Saved Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatItemForm</name>
+    <message>
+        <source>Draft:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatListWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished">Chat</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished">Erstellen</translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 3 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute forever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished">Anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation type="unfinished">Ausblenden</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The whole content of this chat will be permanently deleted. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This chat will be deleted from your chat list. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished">Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>ChatQmlConnector</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished">Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation type="unfinished">Datei herunterladen als...</translation>
+    </message>
+    <message>
+        <source>This link was not opened: links of this kind are not opened from chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Forwarded from %1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[In reply to %1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatSelectorWidget</name>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Chats</source>
+        <translation type="unfinished">Chats</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation type="unfinished">Kontakte</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
@@ -1664,8 +2159,35 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
 <context>
     <name>ChatV2Widget</name>
     <message>
-        <source>Chats</source>
-        <translation>Chats</translation>
+        <source>This chat will be deleted from your chat list. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You removed %1 from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed %2 from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatViewController</name>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1931,6 +2453,13 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
             <numerusform>%n Mitglied</numerusform>
             <numerusform>%n Mitglieder</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ContactPickerWidget</name>
+    <message>
+        <source>Enter name or E-mail</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2240,6 +2769,81 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <source>VCard (*.vcf)</source>
         <translation>vCard (*.vcf)</translation>
     </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished">Abdocken</translation>
+    </message>
+</context>
+<context>
+    <name>ContextMenu</name>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished">Antworten</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation type="unfinished">Bild öffnen</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy selected text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation type="unfinished">Link kopieren</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <translation type="unfinished">Link öffnen</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ContextMenuFilteringEmailByDates</name>
@@ -2285,6 +2889,42 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>Peer:</source>
         <translation>Teilnehmer:</translation>
+    </message>
+</context>
+<context>
+    <name>CreateGroupController</name>
+    <message>
+        <source>Create Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished">Fertig</translation>
+    </message>
+    <message>
+        <source>No Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateP2PWidget</name>
+    <message>
+        <source>Create Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.
+
+You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2524,12 +3164,44 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
 <context>
     <name>DialogsManager</name>
     <message>
-        <source>Group chat</source>
-        <translation>Gruppenchat</translation>
+        <source>Failed DB operation for chats</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The chat %1 cannot be created.</source>
-        <translation>Der Chat %1 kann nicht erstellt werden.</translation>
+        <source>Can`t create chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>signal bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failded to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groupchat has been removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read chat parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>update chat subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete chat</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2555,6 +3227,20 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>DividerDate</name>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished">Heute</translation>
+    </message>
+</context>
+<context>
+    <name>DividerUnread</name>
+    <message>
+        <source>Unread messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DomainBook</name>
     <message>
         <source>Failed db operation in Domain Book</source>
@@ -2570,6 +3256,21 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>Failed db operation in domain book</source>
         <translation>Datenbankoperation im Domänenadressbuch fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadedFileOpener</name>
+    <message>
+        <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
+        <translation type="unfinished">„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Fehler</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open file &apos;%1&apos;.</source>
+        <translation type="unfinished">Die Datei „%1“ konnte nicht geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -3010,8 +3711,8 @@ Sie wird bei allen Empfängern gelöscht.</translation>
 <context>
     <name>EmailSender</name>
     <message>
-        <source>%1 via %2</source>
-        <translation>%1 über %2</translation>
+        <source>%1 on behalf of %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3535,6 +4236,13 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>ForwardMessage</name>
+    <message>
+        <source>Forwarded from:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
@@ -3655,6 +4363,20 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>GenericUserChatDelegate</name>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished">Online</translation>
+    </message>
+</context>
+<context>
     <name>GenitiveCaseMonthName</name>
     <message>
         <source>January</source>
@@ -3706,6 +4428,40 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>GroupChatCreateWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Beschreibung</translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatInviteWidget</name>
+    <message>
+        <source>Add members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add by Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GroupContactForm</name>
     <message>
         <source>User name</source>
@@ -3736,10 +4492,32 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>GroupPhotoPicker</name>
+    <message>
+        <source>Select group avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupPhotoViewerWindow</name>
+    <message>
+        <source>Save image</source>
+        <translation type="unfinished">Bild speichern</translation>
+    </message>
+</context>
+<context>
     <name>GroupViewForm</name>
     <message>
         <source>Delete Group</source>
         <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Send email</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3806,6 +4584,17 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>I understand</source>
         <translation>Verstanden</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReader</name>
+    <message>
+        <source>Failed DB operation with chat history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read chat history</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3972,6 +4761,17 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>ImageCropWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation type="unfinished">Annehmen</translation>
+    </message>
+</context>
+<context>
     <name>ImagePage</name>
     <message>
         <source>Failed to display an image</source>
@@ -3979,10 +4779,74 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>InputWidget</name>
+    <message>
+        <source>Write a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files cannot be sent to this chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Forward %n message(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>InvitationTabWidget</name>
+    <message>
+        <source>%1 invites you to join %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation type="unfinished">Ablehnen</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Kestrune::Calendars::CalendarReader</name>
     <message>
         <source>Failed to load event</source>
         <translation>Der Termin konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the event was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -4062,6 +4926,17 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>and %1 more...</source>
         <translation>und %1 weitere...</translation>
+    </message>
+</context>
+<context>
+    <name>LinkContextMenu</name>
+    <message>
+        <source>Copy link</source>
+        <translation type="unfinished">Link kopieren</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <translation type="unfinished">Link öffnen</translation>
     </message>
 </context>
 <context>
@@ -4509,7 +5384,7 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>MailViewForm</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; This E-mail involves addresses outside your domain. Be careful with its links and attachments.</source>
-        <translation>&lt;span style="font-weight: 700"&gt;Achtung.&lt;/span&gt; An dieser E-Mail sind Adressen außerhalb Ihrer Domäne beteiligt. Seien Sie vorsichtig mit Links und Anhängen.</translation>
+        <translation>&lt;span style=&quot;font-weight: 700&quot;&gt;Achtung.&lt;/span&gt; An dieser E-Mail sind Adressen außerhalb Ihrer Domäne beteiligt. Seien Sie vorsichtig mit Links und Anhängen.</translation>
     </message>
     <message numerus="yes">
         <source>%n more part(s) of this message are not shown.</source>
@@ -4537,6 +5412,18 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>E-mail is being downloaded...</source>
         <translation>E-Mail wird heruntergeladen...</translation>
+    </message>
+    <message>
+        <source>The server returned it still encrypted: no private key on the server opens it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message could not be decrypted. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message is encrypted and could not be decrypted.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5201,7 +6088,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation>Verfügbar: &lt;span style='color: %1'&gt;%2&lt;/span&gt; von %3</translation>
+        <translation>Verfügbar: &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; von %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
@@ -5312,6 +6199,178 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>Media Viewer</source>
         <translation>Medienanzeige</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewerWindowChatV2</name>
+    <message>
+        <source>Save image</source>
+        <translation type="unfinished">Bild speichern</translation>
+    </message>
+    <message>
+        <source>Image saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageActionsWidget</name>
+    <message numerus="yes">
+        <source>%n message(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished">Antworten</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Weiterleiten</translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Error</source>
+        <translation type="unfinished">Kein Fehler</translation>
+    </message>
+    <message>
+        <source>Message cannot be sent because some files are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message cannot be sent because some files have errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send. Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageDeleteConfirmationWidget</name>
+    <message>
+        <source>Delete selected messages?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove for everyone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDescription</name>
+    <message numerus="yes">
+        <source>%n Link(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n File(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished">Video</translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished">Audio</translation>
+    </message>
+</context>
+<context>
+    <name>MessageInfoItem</name>
+    <message>
+        <source>Delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageInfoWidget</name>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Suchen</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation type="unfinished">Gelesen</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No one has read your message yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No one has received your message yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessagePreviewGenerator</name>
+    <message>
+        <source>(Message is empty)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5441,6 +6500,41 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>+%1 more</source>
         <translation>+%1 weitere</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatsManager</name>
+    <message>
+        <source>update chat status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>leave chat group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invite to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set chat subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>multichat operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to %1</source>
+        <translation type="unfinished">Fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Can`t connect to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5719,6 +6813,31 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>PinListWidget</name>
+    <message numerus="yes">
+        <source>%n Pinned Message(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PinWidget</name>
+    <message>
+        <source>All pinned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinned: %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -6146,6 +7265,10 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
         <source>TB</source>
         <translation>TB</translation>
     </message>
+    <message>
+        <source>This message was deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -6496,6 +7619,25 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
 </context>
 <context>
+    <name>SearchResultsWidget</name>
+    <message>
+        <source>Searching...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+    <message>
+        <source>Results: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidgetBase</name>
     <message>
         <source>Form</source>
@@ -6504,6 +7646,139 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>Find / Ctrl+F</source>
         <translation>Suchen / Strg+F</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionContextMenu</name>
+    <message>
+        <source>Copy selected</source>
+        <translation type="unfinished">Auswahl kopieren</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMessageLocalizerGeneric</name>
+    <message>
+        <source>%1 created group %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added %2 to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group by link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is removed from this group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group name to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Pinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Unpinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMessageLocalizerSelf</name>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created group %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added %2 to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group by link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 were removed from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group name to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Pinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Unpinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed the conference %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -6581,6 +7856,13 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>You are subscribing to</source>
         <translation>Sie abonnieren</translation>
+    </message>
+</context>
+<context>
+    <name>ShortAttachmentContainerWidget</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished">Datei öffnen</translation>
     </message>
 </context>
 <context>
@@ -6735,6 +8017,17 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>Folders cannot be copied: %1</source>
         <translation>Ordner können nicht kopiert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRemove</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7145,11 +8438,33 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation>Verfügbar: &lt;span style='color: %1'&gt;%2&lt;/span&gt; von %3</translation>
+        <translation>Verfügbar: &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; von %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
         <translation>Verfügbar: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished">Datei öffnen</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7334,10 +8649,6 @@ Fehlertext: %2</translation>
         <source>Has Attachments</source>
         <translation>Mit Anhängen</translation>
     </message>
-    <message>
-        <source>Are you sure you want to delete task &lt;span style=&quot;font-weight: 500&quot;&gt;%1?&lt;/span&gt;</source>
-        <translation>Möchten Sie die Aufgabe &lt;span style="font-weight: 500"&gt;%1&lt;/span&gt; wirklich löschen?</translation>
-    </message>
     <message numerus="yes">
         <source>Are you sure you want to delete %n tasks?</source>
         <translation>
@@ -7353,6 +8664,10 @@ Fehlertext: %2</translation>
         <source>Failed to remove task</source>
         <translation>Die Aufgabe konnte nicht entfernt werden</translation>
     </message>
+    <message>
+        <source>Are you sure you want to delete task %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TasksUi::AssigneePickerWidget</name>
@@ -7363,6 +8678,17 @@ Fehlertext: %2</translation>
     <message>
         <source>Assignee not found</source>
         <translation>Zuständige Person nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CancelAction</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the version of another device is kept.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7385,6 +8711,10 @@ Fehlertext: %2</translation>
     <message>
         <source>Decline</source>
         <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Review Changes</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7478,7 +8808,7 @@ Fehlertext: %2</translation>
     <name>TasksUi::DropZoneWidget</name>
     <message>
         <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
-        <translation>Ziehen Sie Ihre Dateien hierher oder &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;wählen&lt;/a&gt; Sie sie zum Anhängen aus</translation>
+        <translation>Ziehen Sie Ihre Dateien hierher oder &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;wählen&lt;/a&gt; Sie sie zum Anhängen aus</translation>
     </message>
 </context>
 <context>
@@ -7554,6 +8884,25 @@ Fehlertext: %2</translation>
     <message>
         <source>Taskbox</source>
         <translation>Aufgabeneingang</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::PublishAction</name>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the task was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -8000,6 +9349,10 @@ Fehlertext: %2</translation>
         <source>Alarm</source>
         <translation>Erinnerung</translation>
     </message>
+    <message>
+        <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ui_MailReaderWidget</name>
@@ -8194,6 +9547,60 @@ Fehlertext: %2</translation>
     </message>
 </context>
 <context>
+    <name>UserMemberDelegate</name>
+    <message>
+        <source>Member</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished">Verwaltung</translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished">Inhaber</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished">Online</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished">Unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>Yesterday</source>
+        <translation type="unfinished">Gestern</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished">Heute</translation>
+    </message>
+    <message>
+        <source>Last seen recently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen yesterday at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen in year %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VCardHandlerImpl</name>
     <message>
         <source>Unable to find any vCard information in a file.</source>
@@ -8213,10 +9620,17 @@ Fehlertext: %2</translation>
     </message>
 </context>
 <context>
+    <name>VideoPlayer</name>
+    <message>
+        <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WarningOutsideAddressDomainWidget</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; Some addresses are outside your domain. Make sure the people you want are listed.</source>
-        <translation>&lt;span style="font-weight: 700"&gt;Achtung.&lt;/span&gt; Einige Adressen liegen außerhalb Ihrer Domäne. Prüfen Sie, ob die richtigen Personen eingetragen sind.</translation>
+        <translation>&lt;span style=&quot;font-weight: 700&quot;&gt;Achtung.&lt;/span&gt; Einige Adressen liegen außerhalb Ihrer Domäne. Prüfen Sie, ob die richtigen Personen eingetragen sind.</translation>
     </message>
 </context>
 <context>

@@ -209,6 +209,56 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ActionBar</name>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionBarContextMenu</name>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ActiveSessionInfoWidget</name>
     <message>
         <source>Log Out</source>
@@ -227,6 +277,24 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AddressBookRemove</name>
+    <message>
+        <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AgentConnectionDbProvider</name>
+    <message>
+        <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgentManager</name>
     <message>
         <source>Such user already exists.</source>
@@ -238,6 +306,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Failed DB operation for account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passwords are not saved</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -353,6 +425,72 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AttachmentDelegate</name>
+    <message>
+        <source>Bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File doesn&apos;t exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage file is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentList</name>
+    <message>
+        <source>Voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsContainerWidget</name>
     <message>
         <source>Form</source>
@@ -397,10 +535,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Open attachment</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -788,6 +922,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>%1 has proposed a new time %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You declined a new time proposal</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarEventMenu</name>
@@ -985,6 +1123,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reading the calendar file...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarItemModel</name>
@@ -1001,6 +1143,25 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>No events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Earlier Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Upcoming Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalendarNotificationHint</name>
+    <message>
+        <source>You have added the event to the hidden calendar </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch on this Calendar</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1126,11 +1287,109 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Nothing to print</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hide or show the calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarsManager</name>
     <message>
         <source>Failed to create default calendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryModel</name>
+    <message>
+        <source>Incoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallManager</name>
+    <message>
+        <source>Failed to load the Calls module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get local IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read call history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed db operation in calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call kill</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1641,6 +1900,242 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ChatCreateContactPickerForm</name>
+    <message>
+        <source>Choose participants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can skip this step and add participant later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.
+
+You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatFeedWidget</name>
+    <message>
+        <source>Drag-n-drop your files to this area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatHeaderWidget</name>
+    <message>
+        <source>Chat history is loading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>recording voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatInvitationForm</name>
+    <message>
+        <source>%1 invites you to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatItem</name>
+    <message>
+        <source>Saved Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatItemForm</name>
+    <message>
+        <source>Draft:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatListWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 3 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute forever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The whole content of this chat will be permanently deleted. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This chat will be deleted from your chat list. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatQmlConnector</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This link was not opened: links of this kind are not opened from chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Forwarded from %1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[In reply to %1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatSelectorWidget</name>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
@@ -1662,7 +2157,34 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>ChatV2Widget</name>
     <message>
-        <source>Chats</source>
+        <source>This chat will be deleted from your chat list. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You removed %1 from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed %2 from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatViewController</name>
+    <message>
+        <source>Info</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1929,6 +2451,13 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
             <numerusform>%n member</numerusform>
             <numerusform>%n members</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ContactPickerWidget</name>
+    <message>
+        <source>Enter name or E-mail</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2238,6 +2767,81 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>VCard (*.vcf)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContextMenu</name>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy selected text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ContextMenuFilteringEmailByDates</name>
@@ -2282,6 +2886,42 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Peer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateGroupController</name>
+    <message>
+        <source>Create Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateP2PWidget</name>
+    <message>
+        <source>Create Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.
+
+You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2522,11 +3162,43 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>DialogsManager</name>
     <message>
-        <source>Group chat</source>
+        <source>Failed DB operation for chats</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The chat %1 cannot be created.</source>
+        <source>Can`t create chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>signal bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failded to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groupchat has been removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read chat parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>update chat subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete chat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2553,6 +3225,20 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>DividerDate</name>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DividerUnread</name>
+    <message>
+        <source>Unread messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DomainBook</name>
     <message>
         <source>Failed db operation in Domain Book</source>
@@ -2567,6 +3253,21 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>DomainBookReader</name>
     <message>
         <source>Failed db operation in domain book</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DownloadedFileOpener</name>
+    <message>
+        <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open file &apos;%1&apos;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3006,7 +3707,7 @@ All recipients will have this email deleted.</source>
 <context>
     <name>EmailSender</name>
     <message>
-        <source>%1 via %2</source>
+        <source>%1 on behalf of %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3531,6 +4232,13 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>ForwardMessage</name>
+    <message>
+        <source>Forwarded from:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
@@ -3651,6 +4359,20 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GenericUserChatDelegate</name>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenitiveCaseMonthName</name>
     <message>
         <source>January</source>
@@ -3702,6 +4424,40 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupChatCreateWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatInviteWidget</name>
+    <message>
+        <source>Add members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add by Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GroupContactForm</name>
     <message>
         <source>User name</source>
@@ -3732,9 +4488,31 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupPhotoPicker</name>
+    <message>
+        <source>Select group avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupPhotoViewerWindow</name>
+    <message>
+        <source>Save image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GroupViewForm</name>
     <message>
         <source>Delete Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send email</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3800,6 +4578,17 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>I understand</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReader</name>
+    <message>
+        <source>Failed DB operation with chat history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read chat history</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3967,6 +4756,17 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImageCropWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ImagePage</name>
     <message>
         <source>Failed to display an image</source>
@@ -3974,9 +4774,73 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>InputWidget</name>
+    <message>
+        <source>Write a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files cannot be sent to this chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Forward %n message(s)</source>
+        <translation>
+            <numerusform>Forward %n message</numerusform>
+            <numerusform>Forward %n messages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>InvitationTabWidget</name>
+    <message>
+        <source>%1 invites you to join %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Kestrune::Calendars::CalendarReader</name>
     <message>
         <source>Failed to load event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the event was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4056,6 +4920,17 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>and %1 more...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkContextMenu</name>
+    <message>
+        <source>Copy link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open link</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4533,6 +5408,18 @@ You can change this behaviour in the Settings.</source>
         <source>E-mail is being downloaded...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server returned it still encrypted: no private key on the server opens it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message could not be decrypted. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message is encrypted and could not be decrypted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailWidget</name>
@@ -4976,7 +5863,7 @@ Correct or remove them before sending.</source>
         <source>Save all %n email(s) changes and exit?</source>
         <translation>
             <numerusform>Save the changes of %n email and exit?</numerusform>
-            <numerusform>Save all %n emails' changes and exit?</numerusform>
+            <numerusform>Save all %n emails&apos; changes and exit?</numerusform>
         </translation>
     </message>
 </context>
@@ -5303,6 +6190,178 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MediaViewerWindowChatV2</name>
+    <message>
+        <source>Save image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageActionsWidget</name>
+    <message numerus="yes">
+        <source>%n message(s) selected</source>
+        <translation>
+            <numerusform>%n message selected</numerusform>
+            <numerusform>%n messages selected</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message cannot be sent because some files are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message cannot be sent because some files have errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send. Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageDeleteConfirmationWidget</name>
+    <message>
+        <source>Delete selected messages?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove for everyone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageDescription</name>
+    <message numerus="yes">
+        <source>%n Link(s)</source>
+        <translation>
+            <numerusform>%n Link</numerusform>
+            <numerusform>%n Links</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n File(s)</source>
+        <translation>
+            <numerusform>%n File</numerusform>
+            <numerusform>%n Files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageInfoItem</name>
+    <message>
+        <source>Delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageInfoWidget</name>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No one has read your message yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No one has received your message yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessagePreviewGenerator</name>
+    <message>
+        <source>(Message is empty)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MessageTag</name>
     <message>
         <source>Important</source>
@@ -5428,6 +6487,41 @@ Correct or remove them before sending.</source>
     <name>MonthView</name>
     <message>
         <source>+%1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MultichatsManager</name>
+    <message>
+        <source>update chat status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>leave chat group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invite to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set chat subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>multichat operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can`t connect to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5704,6 +6798,31 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PinListWidget</name>
+    <message numerus="yes">
+        <source>%n Pinned Message(s)</source>
+        <translation>
+            <numerusform>%n Pinned Message</numerusform>
+            <numerusform>%n Pinned Messages</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PinWidget</name>
+    <message>
+        <source>All pinned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinned: %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6132,6 +7251,10 @@ Correct or remove them before sending.</source>
         <source>TB</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This message was deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -6481,6 +7604,25 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SearchResultsWidget</name>
+    <message>
+        <source>Searching...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Results: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidgetBase</name>
     <message>
         <source>Form</source>
@@ -6488,6 +7630,139 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>Find / Ctrl+F</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectionContextMenu</name>
+    <message>
+        <source>Copy selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMessageLocalizerGeneric</name>
+    <message>
+        <source>%1 created group %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added %2 to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group by link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is removed from this group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group name to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Pinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Unpinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMessageLocalizerSelf</name>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created group %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added %2 to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group by link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 were removed from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group name to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Pinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Unpinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed the conference %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6565,6 +7840,13 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>You are subscribing to</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortAttachmentContainerWidget</name>
+    <message>
+        <source>Open file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6719,6 +8001,17 @@ It was sent by mistake.</source>
     <name>StorageCommandCopy</name>
     <message>
         <source>Folders cannot be copied: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRemove</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7135,6 +8428,28 @@ Error text: %2</source>
         <source>Available %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more</source>
+        <translation>
+            <numerusform>... and %n more</numerusform>
+            <numerusform>... and %n more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
+        <translation>
+            <numerusform>%n file of the folder &apos;%1&apos; could not be downloaded:</numerusform>
+            <numerusform>%n files of the folder &apos;%1&apos; could not be downloaded:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StyledMessageBox</name>
@@ -7318,10 +8633,6 @@ Error text: %2</source>
         <source>Has Attachments</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Are you sure you want to delete task &lt;span style=&quot;font-weight: 500&quot;&gt;%1?&lt;/span&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>Are you sure you want to delete %n tasks?</source>
         <translation>
@@ -7337,6 +8648,10 @@ Error text: %2</source>
         <source>Failed to remove task</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Are you sure you want to delete task %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TasksUi::AssigneePickerWidget</name>
@@ -7346,6 +8661,17 @@ Error text: %2</source>
     </message>
     <message>
         <source>Assignee not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CancelAction</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the version of another device is kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7368,6 +8694,10 @@ Error text: %2</source>
     </message>
     <message>
         <source>Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Review Changes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7537,6 +8867,25 @@ Error text: %2</source>
     </message>
     <message>
         <source>Taskbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::PublishAction</name>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the task was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7984,6 +9333,10 @@ Error text: %2</source>
         <source>Alarm</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ui_MailReaderWidget</name>
@@ -8178,6 +9531,60 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>UserMemberDelegate</name>
+    <message>
+        <source>Member</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>Yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen recently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen yesterday at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen in year %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VCardHandlerImpl</name>
     <message>
         <source>Unable to find any vCard information in a file.</source>
@@ -8193,6 +9600,13 @@ Error text: %2</source>
     </message>
     <message>
         <source>Local vCard save failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlayer</name>
+    <message>
+        <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

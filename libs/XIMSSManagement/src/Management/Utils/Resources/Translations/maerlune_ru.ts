@@ -211,6 +211,56 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ActionBar</name>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Изменить</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished">Ответить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Удалить</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished">Ещё</translation>
+    </message>
+</context>
+<context>
+    <name>ActionBarContextMenu</name>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Переслать</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Копировать</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ActiveSessionInfoWidget</name>
     <message>
         <source>Log Out</source>
@@ -229,6 +279,24 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AddressBookRemove</name>
+    <message>
+        <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AgentConnectionDbProvider</name>
+    <message>
+        <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgentManager</name>
     <message>
         <source>Such user already exists.</source>
@@ -241,6 +309,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>Failed DB operation for account</source>
         <translation>Ошибка операции с базой данных для учётной записи</translation>
+    </message>
+    <message>
+        <source>Passwords are not saved</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -355,6 +427,72 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AttachmentDelegate</name>
+    <message>
+        <source>Bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation type="unfinished">КБ</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished">МБ</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation type="unfinished">ГБ</translation>
+    </message>
+    <message>
+        <source>No Error</source>
+        <translation type="unfinished">Нет ошибки</translation>
+    </message>
+    <message>
+        <source>File doesn&apos;t exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage file is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished">Открыть</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished">Скачать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentList</name>
+    <message>
+        <source>Voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsContainerWidget</name>
     <message>
         <source>Form</source>
@@ -403,10 +541,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>Open attachment</source>
         <translation>Открыть вложение</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation>«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
     </message>
     <message>
         <source>Error</source>
@@ -793,6 +927,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>%1 has proposed a new time %2</source>
         <translation>%1 предлагает новое время: %2</translation>
     </message>
+    <message>
+        <source>You declined a new time proposal</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarEventMenu</name>
@@ -990,6 +1128,10 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Reading the calendar file...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarItemModel</name>
@@ -1007,6 +1149,25 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>No events</source>
         <translation>Нет событий</translation>
+    </message>
+    <message>
+        <source>Show Earlier Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Upcoming Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalendarNotificationHint</name>
+    <message>
+        <source>You have added the event to the hidden calendar </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch on this Calendar</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1131,12 +1292,110 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>Nothing to print</source>
         <translation>Нечего печатать</translation>
     </message>
+    <message>
+        <source>Hide or show the calendars</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalendarsManager</name>
     <message>
         <source>Failed to create default calendar</source>
         <translation>Не удалось создать календарь по умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryModel</name>
+    <message>
+        <source>Incoming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">Имя</translation>
+    </message>
+    <message>
+        <source>Call type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallManager</name>
+    <message>
+        <source>Failed to load the Calls module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get local IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to %1</source>
+        <translation type="unfinished">Не удалось %1</translation>
+    </message>
+    <message>
+        <source>Failed to read call history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed db operation in calls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>call kill</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1646,6 +1905,243 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ChatCreateContactPickerForm</name>
+    <message>
+        <source>Choose participants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can skip this step and add participant later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.
+
+You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatFeedWidget</name>
+    <message>
+        <source>Drag-n-drop your files to this area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished">Открепить</translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatHeaderWidget</name>
+    <message>
+        <source>Chat history is loading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Поиск</translation>
+    </message>
+    <message>
+        <source>recording voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished">В сети</translation>
+    </message>
+</context>
+<context>
+    <name>ChatInvitationForm</name>
+    <message>
+        <source>%1 invites you to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatItem</name>
+    <message>
+        <source>Saved Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatItemForm</name>
+    <message>
+        <source>Draft:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatListWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished">Чат</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished">Создать</translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the conference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 3 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute forever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished">Показать</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation type="unfinished">Скрыть</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Удалить</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The whole content of this chat will be permanently deleted. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This chat will be deleted from your chat list. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished">Группа</translation>
+    </message>
+</context>
+<context>
+    <name>ChatQmlConnector</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation type="unfinished">Скачать файл как...</translation>
+    </message>
+    <message>
+        <source>This link was not opened: links of this kind are not opened from chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Forwarded from %1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[In reply to %1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatSelectorWidget</name>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Переслать</translation>
+    </message>
+    <message>
+        <source>Chats</source>
+        <translation type="unfinished">Чаты</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation type="unfinished">Контакты</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
@@ -1667,8 +2163,35 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>ChatV2Widget</name>
     <message>
-        <source>Chats</source>
-        <translation>Чаты</translation>
+        <source>This chat will be deleted from your chat list. Proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You removed %1 from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed %2 from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatViewController</name>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1935,6 +2458,13 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
             <numerusform>%n участника</numerusform>
             <numerusform>%n участников</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ContactPickerWidget</name>
+    <message>
+        <source>Enter name or E-mail</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2247,6 +2777,81 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <source>VCard (*.vcf)</source>
         <translation>vCard (*.vcf)</translation>
     </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished">Открепить</translation>
+    </message>
+</context>
+<context>
+    <name>ContextMenu</name>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished">Ответить</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Переслать</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation type="unfinished">Открыть изображение</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Копировать</translation>
+    </message>
+    <message>
+        <source>Copy selected text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Удалить</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation type="unfinished">Копировать ссылку</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <translation type="unfinished">Открыть ссылку</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ContextMenuFilteringEmailByDates</name>
@@ -2292,6 +2897,42 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>Peer:</source>
         <translation>Собеседник:</translation>
+    </message>
+</context>
+<context>
+    <name>CreateGroupController</name>
+    <message>
+        <source>Create Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished">Готово</translation>
+    </message>
+    <message>
+        <source>No Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateP2PWidget</name>
+    <message>
+        <source>Create Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.
+
+You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2531,12 +3172,44 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>DialogsManager</name>
     <message>
-        <source>Group chat</source>
-        <translation>Групповой чат</translation>
+        <source>Failed DB operation for chats</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The chat %1 cannot be created.</source>
-        <translation>Не удаётся создать чат %1.</translation>
+        <source>Can`t create chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>signal bind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failded to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groupchat has been removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read chat parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>update chat subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete chat</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2562,6 +3235,20 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>DividerDate</name>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished">Сегодня</translation>
+    </message>
+</context>
+<context>
+    <name>DividerUnread</name>
+    <message>
+        <source>Unread messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DomainBook</name>
     <message>
         <source>Failed db operation in Domain Book</source>
@@ -2577,6 +3264,21 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>Failed db operation in domain book</source>
         <translation>Ошибка операции с базой данных адресной книги домена</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadedFileOpener</name>
+    <message>
+        <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
+        <translation type="unfinished">«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Ошибка</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t open file &apos;%1&apos;.</source>
+        <translation type="unfinished">Не удалось открыть файл «%1».</translation>
     </message>
 </context>
 <context>
@@ -3033,8 +3735,8 @@ All recipients will have this email deleted.</source>
 <context>
     <name>EmailSender</name>
     <message>
-        <source>%1 via %2</source>
-        <translation>%1 через %2</translation>
+        <source>%1 on behalf of %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3558,6 +4260,13 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>ForwardMessage</name>
+    <message>
+        <source>Forwarded from:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
@@ -3678,6 +4387,21 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GenericUserChatDelegate</name>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished">В сети</translation>
+    </message>
+</context>
+<context>
     <name>GenitiveCaseMonthName</name>
     <message>
         <source>January</source>
@@ -3729,6 +4453,40 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupChatCreateWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Описание</translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatInviteWidget</name>
+    <message>
+        <source>Add members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add by Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such contact in your address books.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GroupContactForm</name>
     <message>
         <source>User name</source>
@@ -3759,10 +4517,32 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupPhotoPicker</name>
+    <message>
+        <source>Select group avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupPhotoViewerWindow</name>
+    <message>
+        <source>Save image</source>
+        <translation type="unfinished">Сохранить изображение</translation>
+    </message>
+</context>
+<context>
     <name>GroupViewForm</name>
     <message>
         <source>Delete Group</source>
         <translation>Удалить группу</translation>
+    </message>
+    <message>
+        <source>Send email</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3829,6 +4609,17 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>I understand</source>
         <translation>Понятно</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReader</name>
+    <message>
+        <source>Failed DB operation with chat history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read chat history</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3995,6 +4786,17 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImageCropWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation type="unfinished">Принять</translation>
+    </message>
+</context>
+<context>
     <name>ImagePage</name>
     <message>
         <source>Failed to display an image</source>
@@ -4002,10 +4804,76 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>InputWidget</name>
+    <message>
+        <source>Write a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files cannot be sent to this chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Forward %n message(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>InvitationTabWidget</name>
+    <message>
+        <source>%1 invites you to join %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation type="unfinished">Отклонить</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Kestrune::Calendars::CalendarReader</name>
     <message>
         <source>Failed to load event</source>
         <translation>Не удалось загрузить событие</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the event was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -4085,6 +4953,17 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>and %1 more...</source>
         <translation>и ещё %1...</translation>
+    </message>
+</context>
+<context>
+    <name>LinkContextMenu</name>
+    <message>
+        <source>Copy link</source>
+        <translation type="unfinished">Копировать ссылку</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <translation type="unfinished">Открыть ссылку</translation>
     </message>
 </context>
 <context>
@@ -4535,7 +5414,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailViewForm</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; This E-mail involves addresses outside your domain. Be careful with its links and attachments.</source>
-        <translation>&lt;span style="font-weight: 700"&gt;Внимание.&lt;/span&gt; В этом письме участвуют адреса вне вашего домена. Будьте осторожны с его ссылками и вложениями.</translation>
+        <translation>&lt;span style=&quot;font-weight: 700&quot;&gt;Внимание.&lt;/span&gt; В этом письме участвуют адреса вне вашего домена. Будьте осторожны с его ссылками и вложениями.</translation>
     </message>
     <message numerus="yes">
         <source>%n more part(s) of this message are not shown.</source>
@@ -4564,6 +5443,18 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>E-mail is being downloaded...</source>
         <translation>Письмо загружается...</translation>
+    </message>
+    <message>
+        <source>The server returned it still encrypted: no private key on the server opens it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message could not be decrypted. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This message is encrypted and could not be decrypted.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5234,7 +6125,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation>Доступно &lt;span style='color: %1'&gt;%2&lt;/span&gt; из %3</translation>
+        <translation>Доступно &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; из %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
@@ -5346,6 +6237,182 @@ Correct or remove them before sending.</source>
     <message>
         <source>Media Viewer</source>
         <translation>Просмотр медиа</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewerWindowChatV2</name>
+    <message>
+        <source>Save image</source>
+        <translation type="unfinished">Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>Image saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageActionsWidget</name>
+    <message numerus="yes">
+        <source>%n message(s) selected</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Удалить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation type="unfinished">Ответить</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished">Переслать</translation>
+    </message>
+</context>
+<context>
+    <name>MessageContent</name>
+    <message>
+        <source>(edited)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Error</source>
+        <translation type="unfinished">Нет ошибки</translation>
+    </message>
+    <message>
+        <source>Message cannot be sent because some files are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message cannot be sent because some files have errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send. Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured, try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageDeleteConfirmationWidget</name>
+    <message>
+        <source>Delete selected messages?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove for everyone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDescription</name>
+    <message numerus="yes">
+        <source>%n Link(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n File(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished">Видео</translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished">Звук</translation>
+    </message>
+</context>
+<context>
+    <name>MessageInfoItem</name>
+    <message>
+        <source>Delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageInfoWidget</name>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Поиск</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation type="unfinished">Прочтение</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No one has read your message yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No one has received your message yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessagePreviewGenerator</name>
+    <message>
+        <source>(Message is empty)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5475,6 +6542,41 @@ Correct or remove them before sending.</source>
     <message>
         <source>+%1 more</source>
         <translation>ещё +%1</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatsManager</name>
+    <message>
+        <source>update chat status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>leave chat group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invite to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set chat subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>multichat operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to %1</source>
+        <translation type="unfinished">Не удалось %1</translation>
+    </message>
+    <message>
+        <source>Can`t connect to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5753,6 +6855,32 @@ Correct or remove them before sending.</source>
     <message>
         <source>Done</source>
         <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>PinListWidget</name>
+    <message numerus="yes">
+        <source>%n Pinned Message(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PinWidget</name>
+    <message>
+        <source>All pinned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinned: %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -6185,6 +7313,10 @@ Correct or remove them before sending.</source>
         <source>TB</source>
         <translation>ТБ</translation>
     </message>
+    <message>
+        <source>This message was deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -6535,6 +7667,25 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SearchResultsWidget</name>
+    <message>
+        <source>Searching...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Дата</translation>
+    </message>
+    <message>
+        <source>Results: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidgetBase</name>
     <message>
         <source>Form</source>
@@ -6543,6 +7694,139 @@ It was sent by mistake.</source>
     <message>
         <source>Find / Ctrl+F</source>
         <translation>Поиск / Ctrl+F</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionContextMenu</name>
+    <message>
+        <source>Copy selected</source>
+        <translation type="unfinished">Копировать выделенное</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMessageLocalizerGeneric</name>
+    <message>
+        <source>%1 created group %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added %2 to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group by link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is removed from this group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group name to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Pinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Unpinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServiceMessageLocalizerSelf</name>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created group %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 added %2 to the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 joined the group by link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 were removed from the group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed group name to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Pinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Unpinned %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 created the conference %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 removed the conference %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -6620,6 +7904,13 @@ It was sent by mistake.</source>
     <message>
         <source>You are subscribing to</source>
         <translation>Вы подписываетесь на</translation>
+    </message>
+</context>
+<context>
+    <name>ShortAttachmentContainerWidget</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished">Открыть файл</translation>
     </message>
 </context>
 <context>
@@ -6774,6 +8065,17 @@ It was sent by mistake.</source>
     <message>
         <source>Folders cannot be copied: %1</source>
         <translation>Папки копировать нельзя: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandRemove</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7184,11 +8486,35 @@ Error text: %2</source>
     </message>
     <message>
         <source>Available &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; of %3</source>
-        <translation>Доступно &lt;span style='color: %1'&gt;%2&lt;/span&gt; из %3</translation>
+        <translation>Доступно &lt;span style=&apos;color: %1&apos;&gt;%2&lt;/span&gt; из %3</translation>
     </message>
     <message>
         <source>Available %1 of %2</source>
         <translation>Доступно %1 из %2</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7373,10 +8699,6 @@ Error text: %2</source>
         <source>Has Attachments</source>
         <translation>С вложениями</translation>
     </message>
-    <message>
-        <source>Are you sure you want to delete task &lt;span style=&quot;font-weight: 500&quot;&gt;%1?&lt;/span&gt;</source>
-        <translation>Удалить задачу &lt;span style="font-weight: 500"&gt;%1?&lt;/span&gt;</translation>
-    </message>
     <message numerus="yes">
         <source>Are you sure you want to delete %n tasks?</source>
         <translation>
@@ -7393,6 +8715,10 @@ Error text: %2</source>
         <source>Failed to remove task</source>
         <translation>Не удалось удалить задачу</translation>
     </message>
+    <message>
+        <source>Are you sure you want to delete task %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TasksUi::AssigneePickerWidget</name>
@@ -7403,6 +8729,17 @@ Error text: %2</source>
     <message>
         <source>Assignee not found</source>
         <translation>Исполнитель не найден</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::CancelAction</name>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the version of another device is kept.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7425,6 +8762,10 @@ Error text: %2</source>
     <message>
         <source>Decline</source>
         <translation>Отклонить</translation>
+    </message>
+    <message>
+        <source>Review Changes</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7518,7 +8859,7 @@ Error text: %2</source>
     <name>TasksUi::DropZoneWidget</name>
     <message>
         <source>Drag-n-drop your files to this area or &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;choose&lt;/a&gt; to attach</source>
-        <translation>Перетащите файлы сюда или &lt;a href="#choose" style="text-decoration: none; color: %1;"&gt;выберите&lt;/a&gt; их для прикрепления</translation>
+        <translation>Перетащите файлы сюда или &lt;a href=&quot;#choose&quot; style=&quot;text-decoration: none; color: %1;&quot;&gt;выберите&lt;/a&gt; их для прикрепления</translation>
     </message>
 </context>
 <context>
@@ -7594,6 +8935,25 @@ Error text: %2</source>
     <message>
         <source>Taskbox</source>
         <translation>Копилка</translation>
+    </message>
+</context>
+<context>
+    <name>TasksUi::PublishAction</name>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the task was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -8040,6 +9400,10 @@ Error text: %2</source>
         <source>Alarm</source>
         <translation>Напоминание</translation>
     </message>
+    <message>
+        <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ui_MailReaderWidget</name>
@@ -8234,6 +9598,60 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>UserMemberDelegate</name>
+    <message>
+        <source>Member</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished">Администрирование</translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished">Владелец</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished">В сети</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished">Неизвестно</translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>Yesterday</source>
+        <translation type="unfinished">Вчера</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished">Сегодня</translation>
+    </message>
+    <message>
+        <source>Last seen recently</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen yesterday at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last seen in year %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VCardHandlerImpl</name>
     <message>
         <source>Unable to find any vCard information in a file.</source>
@@ -8253,10 +9671,17 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>VideoPlayer</name>
+    <message>
+        <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WarningOutsideAddressDomainWidget</name>
     <message>
         <source>&lt;span style=&quot;font-weight: 700&quot;&gt;Attention.&lt;/span&gt; Some addresses are outside your domain. Make sure the people you want are listed.</source>
-        <translation>&lt;span style="font-weight: 700"&gt;Внимание.&lt;/span&gt; Некоторые адреса вне вашего домена. Убедитесь, что указаны нужные люди.</translation>
+        <translation>&lt;span style=&quot;font-weight: 700&quot;&gt;Внимание.&lt;/span&gt; Некоторые адреса вне вашего домена. Убедитесь, что указаны нужные люди.</translation>
     </message>
 </context>
 <context>
