@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+// Before its first use: the data rows carry the requests.
+Q_DECLARE_METATYPE(QSharedPointer<Transaction>)
+
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
 using Kestrune::Messenger::Multichat;
@@ -286,8 +289,6 @@ private Q_SLOTS:
                 : Transaction::High);
     }
 };
-
-Q_DECLARE_METATYPE(QSharedPointer<Transaction>)
 
 QTEST_GUILESS_MAIN(TestMessengerData)
 #include "tst_messengerdata.moc"
