@@ -1033,6 +1033,9 @@ std::shared_ptr<XMLTree> emptyTree()
     // A tree changed many times may be big: dropping it whole frees its pages at once.
     constexpr std::uint64_t MaxChangesOfKeptTree = 256;
     if (kept && kept.use_count() == 1 && kept->changes <= MaxChangesOfKeptTree) {
+        // The last other handle may have gone on another thread: its release of the count
+        // (an acquire-release step) is made to happen before this thread changes the tree.
+        std::atomic_thread_fence(std::memory_order_acquire);
         // Removed leaf by leaf: pugixml removes a subtree by recursion, and a copied-in
         // subtree may be deep.
         pugi::xml_document& document = kept->document;
