@@ -320,6 +320,30 @@ private Q_SLOTS:
         QCOMPARE(m_session->requests(QStringLiteral("fileDirCreate")).size(), 1);
     }
 
+    // A folder the server holds but the local tree has not listed (the settings' signature
+    // folder, say) is created as done when the server answers that it exists; a file of the
+    // name is still a refusal.
+    void aFolderTheServerHasAlreadyIsMadeWithoutAnError()
+    {
+        m_session->setServerFile(QStringLiteral("private/settings/"), "");
+        auto agent = listedAgent();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        const auto folder = storage->createFileDir(QStringLiteral("private/settings"), dirAt(storage, "private"));
+        QVERIFY(folder);
+        QTRY_COMPARE(folder->objectState(), ObjectState::osSynced);
+        QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
+        QCOMPARE(errors.count(), 0);
+
+        // A file another device stored after the listing.
+        m_session->setServerFile(QStringLiteral("private/notes"), "text");
+        const auto clash = storage->createFileDir(QStringLiteral("private/notes"), dirAt(storage, "private"));
+        QVERIFY(clash);
+        QTRY_COMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to create"));
+    }
+
     void aLastingRefusalEndsInTheErrorState()
     {
         auto agent = listedAgent();

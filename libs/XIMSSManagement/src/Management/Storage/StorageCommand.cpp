@@ -148,7 +148,7 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
     m_refusal = info;
     // A 404 is the server's "not found" or a broken connection's: the server is asked which.
     const bool notFound = info.responseCode() == 404 && changesServerEntry();
-    if (!m_replay && !notFound) {
+    if (!m_replay && !notFound && !mayBeThereAlready(info)) {
         emitFailure(info);
         return;
     }

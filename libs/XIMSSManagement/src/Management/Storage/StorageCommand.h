@@ -77,6 +77,13 @@ protected:
     /// server (404, the entry gone) refuses it for good instead of reading as a broken
     /// connection; false for those that make the entry.
     virtual bool changesServerEntry() const { return false; }
+    /// Whether a first attempt refused with @p info may have found its goal reached already, so
+    /// that the server is asked (checkDone()) before the refusal is told.
+    virtual bool mayBeThereAlready(const TransactionErrorInfo& info) const
+    {
+        Q_UNUSED(info)
+        return false;
+    }
 
 private:
     /// Tells the result of the server's answer, on the command's own thread.
@@ -161,4 +168,7 @@ protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("create"); }
     void checkDone(std::function<void(bool)> answer) override;
+    /// "Already exists": a folder the local tree has not listed yet is there (done), a file of
+    /// the name is not.
+    bool mayBeThereAlready(const TransactionErrorInfo& info) const override { return info.responseCode() == 409; }
 };
