@@ -571,32 +571,29 @@ void ChatListWidget::onDeleteChat()
     }
 }
 
-void ChatListWidget::onCreateConference()
+ChatItem* ChatListWidget::conferenceChat() const
 {
     ChatItem* item = currentChatItem();
     LIB_ASSERT(item != nullptr, "Chat object is not valid!");
     if (!item) {
-        return;
+        return nullptr;
     }
     LIB_ASSERT(m_bridge != nullptr, "Bridge must be initialized!");
-    if (!m_bridge || !m_conferences) {
-        return;
+    return m_bridge && m_conferences ? item : nullptr;
+}
+
+void ChatListWidget::onCreateConference()
+{
+    if (ChatItem* item = conferenceChat()) {
+        m_conferences->createConference(item);
     }
-    m_conferences->createConference(item);
 }
 
 void ChatListWidget::onJoinConference()
 {
-    ChatItem* item = currentChatItem();
-    LIB_ASSERT(item != nullptr, "Chat object is not valid!");
-    if (!item) {
-        return;
+    if (ChatItem* item = conferenceChat()) {
+        m_conferences->joinToConference(item);
     }
-    LIB_ASSERT(m_bridge != nullptr, "Bridge must be initialized!");
-    if (!m_bridge || !m_conferences) {
-        return;
-    }
-    m_conferences->joinToConference(item);
 }
 
 void ChatListWidget::onCreateChat()

@@ -92,6 +92,9 @@ private Q_SLOTS:
     void onPinUnpinChat();
     void onCreateConference();
     void onJoinConference();
+    /// The current chat for a conference entry; null (asserted) without a chat or a bridge,
+    /// and null without the page's conference window.
+    ChatItem* conferenceChat() const;
     void onCreateChat();
     void onCreateP2P();
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
