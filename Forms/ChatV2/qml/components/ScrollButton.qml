@@ -31,7 +31,9 @@ Item {
         IconText {
             id: glyph
             anchors.centerIn: parent
-            code: 0xF322
+            // The arrow down to a line (U+F322) is in the commercial edition only; the free
+            // edition's double chevron down stands in.
+            code: 0xF103
             font.pixelSize: 24
         }
     }
