@@ -10,8 +10,8 @@
 
 #include <LibAssertion/Assert.h>
 
-#include <QDateTime>
 #include <QDebug>
+#include <QRandomGenerator>
 
 #include <limits>
 #include <random>
@@ -51,7 +51,7 @@ AudioFormat AudioStreamer::defaultCodecFormat(Codec::Type type)
 
 void AudioStreamer::reset()
 {
-    std::mt19937 generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    std::mt19937 generator { QRandomGenerator::global()->generate() };
     std::uniform_int_distribution<quint32> draw(0, std::numeric_limits<quint32>::max());
     m_ssrc = draw(generator);
     const auto sequence = static_cast<quint16>(draw(generator));

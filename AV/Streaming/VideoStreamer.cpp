@@ -12,8 +12,8 @@
 
 #include <LibAssertion/Assert.h>
 
-#include <QDateTime>
 #include <QDebug>
+#include <QRandomGenerator>
 
 #include <random>
 
@@ -36,7 +36,7 @@ void VideoStreamer::reset()
     m_previousCallerSsrc = m_callerSsrc;
     Q_EMIT resolutionChanged(m_incomingResolution, m_outgoingResolution);
 
-    std::mt19937 generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    std::mt19937 generator { QRandomGenerator::global()->generate() };
     std::uniform_int_distribution<quint32> distribution;
     m_ssrc = distribution(generator);
     const auto sequenceNumber = quint16(distribution(generator));
