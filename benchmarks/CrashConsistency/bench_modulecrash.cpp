@@ -6,12 +6,13 @@
 //
 //     bench_modulecrash [scale]
 //
-// scale 1: per module (contacts, mail rules, storage), 50 rounds with the session restored, 25 with a
+// scale 1: per module (contacts, mail rules, storage, calendar), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
-// 1 s (contacts: save, removal; mail rules and storage: rename, removal); 0.1 for a try. Run it under
-// cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
+// 1 s (contacts: save, removal; mail rules and storage: rename, removal; calendar: publish, cancel); 0.1 for a try. Run
+// it under cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
 
 #include "../../tests/MailCommands/MailRules/Crash/RuleCrashHarness.h"
+#include "../../tests/Management/Calendar/Crash/CalendarCrashHarness.h"
 #include "../../tests/Management/Contacts/Crash/ContactCrashHarness.h"
 #include "../../tests/Management/Storage/Crash/StorageCrashHarness.h"
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     const RoundOf ruleRound = [&rules](const CrashTest::Round& how) { return rules.round(how); };
     StorageCrash::Harness storage(server, QStringLiteral(STORAGE_CRASH_DRIVER));
     const RoundOf storageRound = [&storage](const CrashTest::Round& how) { return storage.round(how); };
+    CalendarCrash::Harness calendar(server, QStringLiteral(CALENDAR_CRASH_DRIVER));
+    const RoundOf calendarRound = [&calendar](const CrashTest::Round& how) { return calendar.round(how); };
     struct Scenario
     {
         QString name;
@@ -92,6 +95,12 @@ int main(int argc, char** argv)
             QStringLiteral("fileRename") },
         { QStringLiteral("storage, removal answered 3 s late, killed after 1 s"), storageRound, rounds(10), 0, false,
             QStringLiteral("fileRemove") },
+        { QStringLiteral("calendar, session restored"), calendarRound, rounds(50), 4, false, QString() },
+        { QStringLiteral("calendar, new sessions"), calendarRound, rounds(25), 4, true, QString() },
+        { QStringLiteral("calendar, publish answered 3 s late, killed after 1 s"), calendarRound, rounds(10), 0, false,
+            QStringLiteral("calendarPublish") },
+        { QStringLiteral("calendar, cancel answered 3 s late, killed after 1 s"), calendarRound, rounds(10), 0, false,
+            QStringLiteral("calendarCancel") },
     };
     bool clean = true;
     quint32 seed = 1;

@@ -546,6 +546,55 @@ private Q_SLOTS:
         }
     }
 
+    // Requests given before the calendar's open has been answered share that open, and one
+    // given while the close is on its way waits for the close and then opens the calendar
+    // again. (Each sent its own open; an open beside a close could be answered "already
+    // opened" before the close went through, and its requests then found the calendar closed.)
+    void theCommandsShareOneOpenAndNeverOpenBesideAClose()
+    {
+        addCalendar(Main);
+        for (const char* uid : { "e1", "e2", "e3" }) {
+            put(vevent(QString::fromLatin1(uid), QStringLiteral("Event")));
+        }
+        auto client = run();
+        QVERIFY(client->signIn());
+        EventTransactionExecutor executor(client->agent.get());
+        const QString view = EventTransactionExecutor::commandView(Main);
+        QStringList answers;
+        const auto cancel = [&](const QString& uid) {
+            executor.exec(Main,
+                new Kestrune::Calendars::tran_CalendarCancel(view, 0, uid, QString(), false, QString(), &executor,
+                    [&answers, &executor, uid](Transaction* finished) {
+                        answers << uid + (finished->isSuccess() ? QStringLiteral(" done") : QStringLiteral(" failed"));
+                        executor.closeCalendar(Main, finished);
+                    }));
+        };
+        m_server.server.clearRequests();
+        cancel(QStringLiteral("e1"));
+        cancel(QStringLiteral("e2"));
+        QTRY_COMPARE(answers, (QStringList { "e1 done", "e2 done" }));
+        QCOMPARE(requestsOf(QStringLiteral("calendarOpen")).size(), 1);
+
+        // e3 is given right after the close has gone, from the last answer's callback.
+        answers.clear();
+        executor.exec(Main,
+            new Kestrune::Calendars::tran_CalendarCancel(
+                view, 0, QStringLiteral("e1x"), QString(), false, QString(), &executor, [&](Transaction* finished) {
+                    answers << QStringLiteral("e1x");
+                    executor.closeCalendar(Main, finished);
+                    cancel(QStringLiteral("e3"));
+                }));
+        QTRY_COMPARE_WITH_TIMEOUT(answers, (QStringList { "e1x", "e3 done" }), 10000);
+        // Each open again went after the close before it had been answered, never beside it.
+        for (const auto& request : m_server.server.requests()) {
+            const QStringList tags = request.ximssTags();
+            QVERIFY2(!(tags.contains(QStringLiteral("calendarClose")) && tags.contains(QStringLiteral("calendarOpen"))),
+                qPrintable(tags.join(QLatin1Char(' '))));
+        }
+        QCOMPARE(requestsOf(QStringLiteral("calendarOpen")).size(), 3);
+        QCOMPARE(serverSummaries(), QStringList {});
+    }
+
     void offlineChangesAreJournalledAndReplayedAfterTheNextSignIn()
     {
         addCalendar(Main);

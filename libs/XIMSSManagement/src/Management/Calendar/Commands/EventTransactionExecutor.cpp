@@ -120,26 +120,34 @@ void EventTransactionExecutor::exec(const QString& calendarName, Transaction* tr
     // transaction manager that is stopping), and its callback comes back here.
     Transaction* open = nullptr;
     bool connected = false;
+    bool startNow = false;
     {
         QMutexLocker locker(&m_mutex);
         connected = isConnected();
         if (connected) {
             const QString view = handleOf(calendarName);
             CalendarTransactions& entry = m_calendars[view];
-            if (entry.opened) {
+            entry.calendarName = calendarName;
+            if (entry.opened && !entry.closing) {
                 entry.started.append(transaction);
+                startNow = true;
             } else {
                 entry.waiting.append(transaction);
-                open = new tran_CalendarOpen(
-                    calendarName, view, this, [this](Transaction* finished) { onCalendarOpenFinish(finished); });
+                if (!entry.opening && !entry.closing) {
+                    entry.opening = true;
+                    open = new tran_CalendarOpen(
+                        calendarName, view, this, [this](Transaction* finished) { onCalendarOpenFinish(finished); });
+                }
             }
         }
     }
     if (connected) {
-        // The first step of a run is started here, on the caller's thread, as every other.
+        // The first step of a run is started here, on the caller's thread, as every other. A
+        // request that waits for an open or a close on its way is started when that ends.
         XIMSSAgent* agent = m_agent.data();
-        if (agent) {
-            agent->startTransaction(open ? open : transaction);
+        Transaction* first = open ? open : startNow ? transaction : nullptr;
+        if (agent && first) {
+            agent->startTransaction(first);
         }
         return;
     }
@@ -168,6 +176,7 @@ void EventTransactionExecutor::onCalendarOpenFinish(Transaction* transaction)
     {
         QMutexLocker locker(&m_mutex);
         CalendarTransactions& entry = m_calendars[open->calendarView()];
+        entry.opening = false;
         held = std::exchange(entry.waiting, {});
         if (success) {
             entry.opened = true;
@@ -198,6 +207,7 @@ void EventTransactionExecutor::closeCalendar(const QString& calendarName, Transa
         if (!isConnected()) {
             return;
         }
+        entry.closing = true;
     }
     start({ new tran_CalendarClose(view, this, [this](Transaction* close) { onCalendarCloseFinish(close); }) });
 }
@@ -209,11 +219,28 @@ void EventTransactionExecutor::onCalendarCloseFinish(Transaction* transaction)
         qWarning("Input argument '%s' equal nullptr!", transaction ? "tran" : "transaction");
         return;
     }
+    // Requests given while the close was on its way open the calendar again now.
+    QVector<Transaction*> next;
     {
         QMutexLocker locker(&m_mutex);
+        CalendarTransactions& entry = m_calendars[close->calendarView()];
+        entry.closing = false;
         if (!transaction->isSuccess()) {
-            m_calendars[close->calendarView()].opened = true;
+            entry.opened = true;
         }
+        if (!entry.waiting.isEmpty() && !entry.opening && m_bookkeeping == Bookkeeping::Account) {
+            if (entry.opened) {
+                next = std::exchange(entry.waiting, {});
+                entry.started += next;
+            } else {
+                entry.opening = true;
+                next << new tran_CalendarOpen(entry.calendarName, close->calendarView(), this,
+                    [this](Transaction* finished) { onCalendarOpenFinish(finished); });
+            }
+        }
+    }
+    if (!next.isEmpty()) {
+        start(next);
     }
     if (m_bookkeeping == Bookkeeping::OneRun) {
         if (m_onStep) {
@@ -228,6 +255,8 @@ void EventTransactionExecutor::onConnect()
     QMutexLocker locker(&m_mutex);
     for (auto& entry : m_calendars) {
         entry.opened = false;
+        entry.opening = false;
+        entry.closing = false;
     }
 }
 

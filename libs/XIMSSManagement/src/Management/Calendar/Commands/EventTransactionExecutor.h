@@ -82,6 +82,14 @@ private:
     struct CalendarTransactions
     {
         bool opened = false;
+        /// An open of the handle is on its way: later requests wait for it (a second open would
+        /// be answered "already opened" while the first is still to come back).
+        bool opening = false;
+        /// A close of the handle is on its way: requests wait for it to end, then open again (an
+        /// open sent beside it could be answered "already opened" before the close, and the
+        /// requests then found the calendar closed).
+        bool closing = false;
+        QString calendarName; ///< the calendar the handle opens
         QVector<Transaction*> started;
         QVector<Transaction*> waiting;
     };
