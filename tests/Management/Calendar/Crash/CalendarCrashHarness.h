@@ -137,9 +137,10 @@ private:
         }
 
         const QString database = QDir(dir).filePath(QStringLiteral("client/alice@example.test_calendar.db"));
-        const int journal = CrashTest::column(database, QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges"))
-                                .value(0)
-                                .toInt();
+        const int journal
+            = CrashTest::column(database, QStringLiteral("SELECT COUNT(*) FROM CalendarEvent_OfflineChanges"))
+                  .value(0)
+                  .toInt();
         const QStringList unsynced = CrashTest::column(database,
             QStringLiteral("SELECT Summary || ' ' || ObjectState FROM Events WHERE UID = -1 OR ObjectState <> 5"));
         tally.stuck += journal + unsynced.size();
@@ -161,8 +162,8 @@ private:
                         && element.name() != QLatin1String("calendarOpen")
                         && element.name() != QLatin1String("calendarClose")) {
                         sent << element.name() + QLatin1Char(' ') + element.attribute(QStringLiteral("itemNumber"))
-                                + QLatin1Char(' ') + element.attribute(QStringLiteral("itemUID"))
-                                + QLatin1Char(' ') + summaryOf(element.toXml());
+                                + QLatin1Char(' ') + element.attribute(QStringLiteral("itemUID")) + QLatin1Char(' ')
+                                + summaryOf(element.toXml());
                     }
                 }
                 if (request.replyBody.contains("errorNum")) {

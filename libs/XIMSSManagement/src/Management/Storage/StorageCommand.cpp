@@ -143,6 +143,9 @@ void StorageCommand::onServerCommandFinished(Transaction* transaction)
 void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
 {
     if (success) {
+        if (m_beforeBooking) {
+            m_beforeBooking();
+        }
         Q_EMIT succeeded();
         return;
     }
@@ -164,6 +167,9 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
             }
             if (done) {
                 KLOG_INFO(log(), "The server had carried out the {} already.", self->command());
+                if (self->m_beforeBooking) {
+                    self->m_beforeBooking();
+                }
                 Q_EMIT self->succeeded();
             } else {
                 self->refuse(info);
@@ -232,6 +238,13 @@ void StorageCommand::probeGone(const QString& path, std::function<void(bool)> an
 void StorageCommandRename::serverCommand()
 {
     const auto entry = storage();
+    if (entry->fullName() == m_newName) {
+        // The tree takes the new name only once the server has confirmed the rename: a client
+        // that ended before booking the confirmation finds the rename done.
+        KLOG_INFO(log(), "The server had carried out the {} already.", command());
+        emitSucceeded();
+        return;
+    }
     const auto done = [this](Transaction* transaction) { onServerCommandFinished(transaction); };
     if (entry.dynamicCast<StorageFile>()) {
         send(new Kestrune::Storage::tran_FileRename(entry->fullName(), m_newName, this, done));
@@ -288,6 +301,35 @@ void StorageCommandRemove::serverCommand()
     } else if (entry.dynamicCast<StorageFileDir>()) {
         send(new Kestrune::Storage::tran_FileDirRemove(entry->fullName(), this, done));
     }
+}
+
+namespace {
+
+/// Deletes the rows of @p entry and of everything below it; false on a database failure.
+bool removeRows(const QSqlDatabase& database, const QSharedPointer<StorageBase>& entry)
+{
+    if (!entry || entry->iid() <= 0) {
+        return true;
+    }
+    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            if (!removeRows(database, child)) {
+                return false;
+            }
+        }
+        return StorageFileDirDbProvider(database).remove(dir);
+    }
+    if (const auto file = entry.dynamicCast<StorageFile>()) {
+        return StorageFileDbProvider(database).remove(file);
+    }
+    return true;
+}
+
+} // namespace
+
+bool StorageCommandRemove::recordSuccess()
+{
+    return StorageCommand::recordSuccess() && removeRows(database(), storage());
 }
 
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)

@@ -27,6 +27,8 @@
 
 #include <QSharedPointer>
 
+#include <functional>
+
 class StorageCommand : public AbstractCommand
 {
     Q_OBJECT
@@ -46,6 +48,10 @@ public:
     bool isReplay() const { return m_replay; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
+    /// What the success does to the trees, done before the success is booked (journal row
+    /// gone): a client ended in between finds the change still journalled and sees it done,
+    /// instead of a booked change that its tree never showed.
+    void setBeforeBooking(std::function<void()> step) { m_beforeBooking = std::move(step); }
 
 Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -93,6 +99,7 @@ private:
     void refuse(const TransactionErrorInfo& info);
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
+    std::function<void()> m_beforeBooking;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
 };
@@ -153,6 +160,9 @@ protected:
     QString command() const override { return QStringLiteral("remove"); }
     /// Done when the entry is gone from the server, whoever removed it.
     void checkDone(std::function<void(bool)> answer) override;
+    /// The entry's rows (and those below a folder) go in the transaction that books the
+    /// success: a client ended between the two kept an entry that no journal row removes.
+    bool recordSuccess() override;
     bool changesServerEntry() const override { return true; }
 };
 

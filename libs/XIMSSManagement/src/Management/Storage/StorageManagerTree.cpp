@@ -286,9 +286,17 @@ void StorageManager::renameInTrees(
         serverEntry->setFullName(newFullName);
         serverEntry->setName(newName);
     }
+    // The folder's row and its descendants' rows in one database transaction: a client ended
+    // between them left the rows below under the old name, which no folder holds, and the
+    // next start lost them from the tree.
+    const bool batched = hasTables() && m_db.transaction();
     updateStorage(entry);
     for (const QSharedPointer<StorageBase>& child : renameDescendants(entry, oldFullName, newFullName)) {
         updateStorage(child);
+    }
+    if (batched && !m_db.commit()) {
+        reportDbError(DBErrorInfo(m_db.lastError()));
+        m_db.rollback();
     }
     if (serverEntry) {
         renameDescendants(serverEntry, oldFullName, newFullName);
