@@ -97,6 +97,11 @@ QPixmap ChatItem::avatar() const
 
 QPixmap ChatItem::avatar(const QSize& size) const
 {
+    if (!m_self && m_info.photo.isNull()) {
+        // The avatar cache keeps the sizes a list asks for.
+        return isGroupChat() ? AvatarStorage::instance()->groupAvatar(m_info.chatName(), m_info.displayName(), size)
+                             : AvatarStorage::instance()->userAvatar(m_info.chatName(), m_info.displayName(), size);
+    }
     return PixmapManipulation::Scale(avatar(), size);
 }
 

@@ -286,19 +286,20 @@ HtmlElidedLabel::HtmlElidedLabel(QWidget* parent)
 void HtmlElidedLabel::setText(const QString& html)
 {
     m_html = html;
+    m_painted.reset();
     update();
 }
 
 void HtmlElidedLabel::setWrapMode(QTextOption::WrapMode mode)
 {
     m_option.setWrapMode(mode);
+    m_painted.reset();
     update();
 }
 
-QString HtmlElidedLabel::elideRichText(const QString& html) const
+bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) const
 {
     const qreal h = height();
-    QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(font());
     document.setDefaultTextOption(m_option);
@@ -306,7 +307,7 @@ QString HtmlElidedLabel::elideRichText(const QString& html) const
     document.setTextWidth(width());
     auto tall = [&document, h] { return document.documentLayout()->documentSize().height() > h; };
     if (!tall())
-        return html;
+        return false;
 
     const QTextLayout* first = document.firstBlock().layout();
     int fitting = 0;
@@ -343,7 +344,13 @@ QString HtmlElidedLabel::elideRichText(const QString& html) const
             break;
         cursor.deletePreviousChar();
     }
-    return document.toHtml();
+    return true;
+}
+
+QString HtmlElidedLabel::elideRichText(const QString& html) const
+{
+    QTextDocument document;
+    return elideInto(document, html) ? document.toHtml() : html;
 }
 
 void HtmlElidedLabel::paintEvent(QPaintEvent* event)
@@ -352,13 +359,15 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font());
-    document.setDefaultTextOption(m_option);
-    document.setHtml(elideRichText(m_html));
-    document.adjustSize();
-    document.setTextWidth(width());
+    if (!m_painted || m_paintedSize != size() || m_paintedFont != font()) {
+        // The cut document itself is drawn: written back as HTML and read again it cost a
+        // second parse and layout at every paint.
+        m_painted = std::make_unique<QTextDocument>();
+        elideInto(*m_painted, m_html);
+        m_painted->setUndoRedoEnabled(false); // the cut's steps are not kept
+        m_paintedSize = size();
+        m_paintedFont = font();
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(rect(), Qt::ReplaceClip);
@@ -366,5 +375,5 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
     context.palette = palette();
     context.clip = QRectF(0, 0, width(), height());
     context.cursorPosition = -1;
-    document.documentLayout()->draw(&painter, context);
+    m_painted->documentLayout()->draw(&painter, context);
 }

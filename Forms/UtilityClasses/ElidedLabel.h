@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QtGui/QTextCharFormat>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
 #include <QtGui/QTextOption>
 #include <QtWidgets/QLabel>
+
+#include <memory>
 
 /// A plain-text label cut to a number of lines, the last visible line ending in
 /// "..." when the text does not fit. Optionally the user can select part of the
@@ -104,6 +107,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Lays @p html out in @p document at the label's size and font and cuts it to fit;
+    /// false when it fitted as it was.
+    bool elideInto(QTextDocument& document, const QString& html) const;
+
     QString m_html;
     QTextOption m_option;
+    /// The document painted last, kept while the text, size and font stay the same (a list
+    /// of rows paints each label often; laying it out again cost most of a row's paint).
+    std::unique_ptr<QTextDocument> m_painted;
+    QSize m_paintedSize;
+    QFont m_paintedFont;
 };

@@ -217,6 +217,31 @@ private Q_SLOTS:
         QVERIFY2(plain.endsWith(QStringLiteral("...")), qPrintable(plain));
         QVERIFY(plain.length() < 80);
     }
+
+    // The label keeps the document it drew while text, size and font stay the same: a new text
+    // and a new size are drawn anew, and the text drawn is the cut one.
+    void theDrawnTextFollowsTheTextAndTheSize()
+    {
+        HtmlElidedLabel label;
+        const int line = label.fontMetrics().height();
+        label.resize(150, 2 * line + 2);
+        label.setText(longText.toHtmlEscaped());
+        const QImage cut = label.grab().toImage();
+        QCOMPARE(label.grab().toImage(), cut);
+        label.setText(QStringLiteral("<b>Short</b>"));
+        const QImage shortText = label.grab().toImage();
+        QVERIFY(shortText != cut);
+        label.setText(longText.toHtmlEscaped());
+        QCOMPARE(label.grab().toImage(), cut);
+        label.resize(150, line + 1);
+        const QImage oneLine = label.grab().toImage();
+        QVERIFY(oneLine != cut.copy(0, 0, 150, line + 1));
+        // The same as a label that never drew before at that size.
+        HtmlElidedLabel fresh;
+        fresh.resize(150, line + 1);
+        fresh.setText(longText.toHtmlEscaped());
+        QCOMPARE(fresh.grab().toImage(), oneLine);
+    }
 };
 
 QTEST_MAIN(ElidedLabelTest)

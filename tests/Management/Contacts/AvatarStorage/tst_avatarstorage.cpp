@@ -66,6 +66,7 @@ private Q_SLOTS:
     void generatedAndRealPictures();
     void photosAreLimitedAndRounded();
     void requestAtTheBaseSizeIsNotScaled();
+    void aScaledCopyIsKeptUntilThePictureChanges();
     void emptyIdUsesTheNameAsKey();
     void nullPicturesChangeNothing();
     void nullRecordGivesThePlaceholder();
@@ -151,6 +152,22 @@ void TestAvatarStorage::requestAtTheBaseSizeIsNotScaled()
     // At the base picture's own size a photo gives its prepared round copy, 132 by 132.
     QCOMPARE(storage()->userAvatar(id, QString(), QSize(300, 300)).size(), QSize(132, 132));
     QCOMPARE(storage()->userAvatar(id, QString()).size(), QSize(132, 132));
+}
+
+// A list asks for the same size at every paint: the scaled copy is kept, and a new photo (or
+// the generated picture again) is scaled anew.
+void TestAvatarStorage::aScaledCopyIsKeptUntilThePictureChanges()
+{
+    const QString id = QStringLiteral("kept@example.test");
+    const QPixmap generated = storage()->userAvatar(id, QStringLiteral("Kept"), QSize(52, 52));
+    QCOMPARE(storage()->userAvatar(id, QStringLiteral("Kept"), QSize(52, 52)).cacheKey(), generated.cacheKey());
+    QPixmap red(64, 64);
+    red.fill(Qt::red);
+    storage()->setUserAvatar(id, red);
+    const QImage photoCopy = storage()->userAvatar(id, QString(), QSize(52, 52)).toImage();
+    QCOMPARE(QColor(photoCopy.pixel(26, 26)), QColor(Qt::red));
+    storage()->resetUserAvatar(id, QStringLiteral("Kept"));
+    QCOMPARE(storage()->userAvatar(id, QString(), QSize(52, 52)).toImage(), generated.toImage());
 }
 
 void TestAvatarStorage::emptyIdUsesTheNameAsKey()

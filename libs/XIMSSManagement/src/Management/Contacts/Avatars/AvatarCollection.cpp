@@ -33,7 +33,18 @@ QPixmap AvatarCollection::avatar(const QSize& size)
     if (size == m_base.size()) {
         return source;
     }
-    return PixmapManipulation::Scale(source, size);
+    for (const auto& scaled : qAsConst(m_scaled)) {
+        if (scaled.first == size) {
+            return scaled.second;
+        }
+    }
+    const QPixmap made = PixmapManipulation::Scale(source, size);
+    // A few sizes are asked for again and again; any more are scaled each time.
+    constexpr int KeptSizes = 4;
+    if (m_scaled.size() < KeptSizes) {
+        m_scaled.append({ size, made });
+    }
+    return made;
 }
 
 QPixmap AvatarCollection::avatar()
@@ -48,6 +59,7 @@ void AvatarCollection::setBaseAvatar(const QPixmap& picture)
     }
     m_autogen = false;
     m_prepared = QPixmap();
+    m_scaled.clear();
     m_base = picture;
     if (m_base.width() > MaxBaseSide || m_base.height() > MaxBaseSide) {
         m_base = m_base.scaled(MaxBaseSide, MaxBaseSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -60,4 +72,5 @@ void AvatarCollection::resetAvatar(const QString& id, const QString& name)
     m_base = AvatarGeneration::GenerateAvatar(id, name, m_type == User);
     m_autogen = true;
     m_prepared = QPixmap();
+    m_scaled.clear();
 }

@@ -2,11 +2,12 @@
 
 // One entry of the avatar cache: a base picture (a real photo, or one generated from the
 // address and the name) and, for a photo, its prepared round copy; other sizes are scaled
-// on request.
+// on request and kept (lists ask for the same few sizes at every paint).
 
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 class AvatarCollection
 {
@@ -45,4 +46,6 @@ private:
     bool m_autogen = true;
     QPixmap m_base;
     QPixmap m_prepared;
+    /// The scaled copies asked for, by size; a new picture empties it.
+    QVector<QPair<QSize, QPixmap>> m_scaled;
 };
