@@ -25,6 +25,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+
 using Kestrune::Mail::Address;
 using Kestrune::Mail::AddressCollection;
 using Kestrune::Mail::EMail;
@@ -103,7 +105,34 @@ QString withLoadablePictures(const QString& html, const QSharedPointer<EMail>& e
         }
         return stored->data();
     };
-    return AppUtils::MailHelpers::replaceInlineLinks(html, AppUtils::MailHelpers::inlinePartsOf(parts), source);
+    // The parts read for the quote lack the bytes the message itself holds (a mail opened from
+    // a file carries them; its stored form keeps only a text reading of them): the message's
+    // own bytes are taken, and such a mail needs no server.
+    const auto bare = [](QString id) {
+        if (id.startsWith(QLatin1Char('<')) && id.endsWith(QLatin1Char('>'))) {
+            id = id.mid(1, id.size() - 2);
+        }
+        return id;
+    };
+    QVector<AppUtils::MailHelpers::InlinePart> inlineParts = AppUtils::MailHelpers::inlinePartsOf(parts);
+    for (const auto& held : AppUtils::MailHelpers::inlinePartsOf(email->getMIME())) {
+        const auto same
+            = std::find_if(inlineParts.begin(), inlineParts.end(), [&](const AppUtils::MailHelpers::InlinePart& part) {
+                  return bare(part.contentId) == bare(held.contentId);
+              });
+        if (same == inlineParts.end()) {
+            inlineParts.append(held);
+        } else if (!held.value.isEmpty()) {
+            same->value = held.value;
+            same->subtype = held.subtype;
+        }
+    }
+    if (!source.isLocal) {
+        source.isLocal = !inlineParts.isEmpty()
+            && std::all_of(inlineParts.cbegin(), inlineParts.cend(),
+                [](const AppUtils::MailHelpers::InlinePart& part) { return !part.value.isEmpty(); });
+    }
+    return AppUtils::MailHelpers::replaceInlineLinks(html, inlineParts, source);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailSettings.h"
+#include "Mimetic/EMailFactory.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 
 #include "Utils/FileSystemUtils.h"
@@ -370,13 +371,25 @@ private Q_SLOTS:
         QTest::newRow("reply") << false << false;
         QTest::newRow("inline forward") << true << false;
         QTest::newRow("reply to an archived mail") << false << true;
+        QTest::newRow("reply to a mail opened from a file") << false << true;
     }
     void quotedPicturesLoadInTheEditorAndTravelAsTheirParts()
     {
         QFETCH(bool, forward);
         QFETCH(bool, local);
         auto source = received(QStringLiteral("Pictures"));
-        if (local) {
+        if (QByteArray(QTest::currentDataTag()).endsWith("from a file")) {
+            // An opened file's mail carries its pictures' bytes itself.
+            source = QSharedPointer<EMail>::create(EMailFactory::create(
+                "From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Pictures\r\n"
+                "Message-ID: <file@example.test>\r\nDate: Mon, 01 Jun 2026 10:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: multipart/related; boundary=\"r1\"\r\n\r\n"
+                "--r1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                "<p>See the <b>plan</b> <img src=\"cid:pic1@example.test\"></p>\r\n"
+                "--r1\r\nContent-Type: image/png\r\nContent-ID: <pic1@example.test>\r\n"
+                "Content-Disposition: inline; filename=\"pic.png\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                + QByteArrayLiteral("PNGBYTES").toBase64() + "\r\n--r1--\r\n"));
+        } else if (local) {
             // The archive keeps the picture's bytes in its attachment table, not in the mail.
             QList<EmailAttachment> files;
             for (MIME part : source->getMIME()) {
