@@ -98,6 +98,8 @@ EmbeddedModuleTaskWidget::EmbeddedModuleTaskWidget(QWidget* parent)
     headerFrame->setObjectName(QStringLiteral("headerFrame"));
     headerFrame->setFixedHeight(40);
     headerFrame->setLayout(header);
+    headerFrame->setStyleSheet(QStringLiteral("QFontIconButton { color: %1; border: none; background: transparent; }")
+                                   .arg(theme->colorString(ColorName::TxtMain)));
 
     // The task page's categorised list: its categories, row painter and category painter.
     m_list->setObjectName(QStringLiteral("listView"));
