@@ -135,22 +135,44 @@ void CardViewForm::addLinkField(const QString& label, const QString& markup)
     m_fields->addRow(name, value);
 }
 
-void CardViewForm::addEmailField(const QString& label, const QString& address)
+QLabel* CardViewForm::clickableValue(const char* name, const QString& text)
 {
-    if (address.trimmed().isEmpty())
-        return;
     auto* value = new QLabelClickable(this);
-    value->setObjectName(QStringLiteral("emailValue"));
+    value->setObjectName(QLatin1String(name));
     value->setTextFormat(Qt::PlainText);
-    value->setText(address.trimmed());
+    value->setText(text);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setCursor(Qt::PointingHandCursor);
     value->setStyleSheet(QStringLiteral("color: %1").arg(ThemeManager::instance()->colorString(ColorName::Link)));
+    return value;
+}
+
+void CardViewForm::addEmailField(const QString& label, const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    auto* value = static_cast<QLabelClickable*>(clickableValue("emailValue", address.trimmed()));
     connect(value, &QLabelClickable::clicked, this, &CardViewForm::onEmailClicked);
     QLabel* name = plainLabel(label, this);
     name->setObjectName(QStringLiteral("fieldLabel"));
     m_fields->addRow(name, value);
+}
+
+void CardViewForm::addPhoneField(const QString& label, const QString& number)
+{
+    // A phone keeps its row even without a number, as the card holds it.
+    auto* value = static_cast<QLabelClickable*>(clickableValue("phoneValue", number.trimmed()));
+    connect(value, &QLabelClickable::clicked, this, &CardViewForm::onPhoneNumberClicked);
+    QLabel* name = plainLabel(label, this);
+    name->setObjectName(QStringLiteral("fieldLabel"));
+    m_fields->addRow(name, value);
+}
+
+void CardViewForm::onPhoneNumberClicked(const QString& number)
+{
+    if (!number.trimmed().isEmpty())
+        Q_EMIT callRequested(number.trimmed());
 }
 
 void CardViewForm::onEmailClicked(const QString& address)
@@ -167,11 +189,13 @@ void CardViewForm::setPeer(QSharedPointer<ExtendedPeer> peer, int type)
         return;
     reset(*peer);
     m_avatar->setPixmap(ContactAvatar::pixmap(*peer, m_avatar->size()));
+    // The ways to reach the contact first: phone numbers, then e-mail addresses.
+    for (const ExtendedPhone& phone : peer->getPhoneList())
+        addPhoneField(
+            ExtendedPhone::typeLocaleString(phone.getType()) + QLatin1Char(' ') + tr("Phone"), phone.getValue());
     for (const ExtendedEMail& email : peer->getEmailsList())
         addEmailField(
             ExtendedEMail::typeLocaleString(email.getType()) + QLatin1Char(' ') + tr("Email"), email.getValue());
-    for (const ExtendedPhone& phone : peer->getPhoneList())
-        addField(ExtendedPhone::typeLocaleString(phone.getType()) + QLatin1Char(' ') + tr("Phone"), phone.getValue());
     QStringList organization { peer->getOrganization(), peer->getUnit() };
     organization.removeAll(QString());
     addField(tr("Organization"), organization.join(QStringLiteral(", ")));

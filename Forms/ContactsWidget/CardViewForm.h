@@ -2,8 +2,8 @@
 
 // The read-only card of one contact: photo, name and the contact's fields, with the buttons
 // that add or remove it as a friend or a contact. Everything a record holds is shown as text;
-// only a web site of http or https becomes a link, and a click on an e-mail address opens a
-// new message to it.
+// only a web site of http or https becomes a link, a click on an e-mail address opens a new
+// message to it and a click on a phone number asks the calls module to call it.
 
 #include "Types/Contacts/DirectoryPeer.h"
 #include "Types/Contacts/ExtendedPeer.h"
@@ -40,11 +40,15 @@ Q_SIGNALS:
     void friendRemove();
     void contactAdd();
     void contactRemove();
+    /// A phone number of the card was clicked: the calls module asks and calls it.
+    void callRequested(const QString& number);
 
 public Q_SLOTS:
     /// Opens the mail module's composer with a new message to @p address (the contact's name
     /// beside it); nothing opens while no mail module is registered.
     void onEmailClicked(const QString& address);
+    /// Hands @p number on as callRequested.
+    void onPhoneNumberClicked(const QString& number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +58,9 @@ private:
     void addField(const QString& label, const QString& value);
     void addLinkField(const QString& label, const QString& markup);
     void addEmailField(const QString& label, const QString& address);
+    void addPhoneField(const QString& label, const QString& number);
+    /// A value label that reads as a link and reports a click with its text.
+    QLabel* clickableValue(const char* name, const QString& text);
 
     QSharedPointer<Peer> m_peer;
     QLabel* m_avatar = nullptr;

@@ -238,6 +238,7 @@ ContactsWidget::ContactsWidget(QWidget* parent)
     connect(m_cardView, &CardViewForm::friendAdd, this, &ContactsWidget::onFriendAdd);
     connect(m_cardView, &CardViewForm::friendRemove, this, &ContactsWidget::onFriendRemove);
     connect(m_cardView, &CardViewForm::contactRemove, this, &ContactsWidget::onContactRemove);
+    connect(m_cardView, &CardViewForm::callRequested, this, &ContactsWidget::callNumber);
     connect(m_groupView, &GroupViewForm::groupDelete, this, &ContactsWidget::onGroupDelete);
     connect(m_groupEdit, &GroupEditForm::groupNameChanged, this,
         [this](const QString& name) { m_editSave->setEnabled(StringUtils::isValidContactsGroupName(name)); });

@@ -73,6 +73,13 @@ public:
     CardEditForm* cardEdit() const { return m_cardEdit; }
     GroupViewForm* groupView() const { return m_groupView; }
     GroupEditForm* groupEdit() const { return m_groupEdit; }
+
+Q_SIGNALS:
+    /// A phone number of a card was clicked: the main window hands it to the calls module,
+    /// which asks before it calls.
+    void callNumber(const QString& number);
+
+public:
     QLabel* statusLabel() const { return m_status; }
     QSplitter* splitter() const { return m_splitter; }
     ContactsSearchWidget* searchWidget() const { return m_search; }

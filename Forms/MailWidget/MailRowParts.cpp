@@ -23,6 +23,17 @@ using LibFontAwesome::Glyph;
 
 namespace MailRowParts {
 
+bool hasUnnamedAttachment(const Kestrune::Mail::EMail& mail)
+{
+    return mail.getFiles().isEmpty() && mail.hasAttachments()
+        && mail.getObjectState() != Kestrune::Environment::osIgnoreSync;
+}
+
+bool showsAttachment(const Kestrune::Mail::EMail& mail)
+{
+    return !mail.getFiles().isEmpty() || hasUnnamedAttachment(mail);
+}
+
 namespace {
 constexpr int IconRoom = 14;
 

@@ -44,6 +44,15 @@ enum class IconBox { Fixed, AtMost };
 /// A centred label for one indicator icon, at most 14 by 14 pixels.
 QLabel* indicatorLabel(QWidget* parent, const char* name, IconBox box);
 
+/// Whether the row of @p mail shows an attachment it cannot name yet: the mail names no file
+/// and is "multipart/mixed", and its parts are not all known. A mail of the local store or
+/// read from a file has all its parts at hand: without a file it has no attachment, however
+/// its frame is made (an imported PST mail is always "multipart/mixed").
+bool hasUnnamedAttachment(const Kestrune::Mail::EMail& mail);
+/// Whether the row of @p mail shows the attachment indicator: it names a file or has an
+/// attachment it cannot name yet.
+bool showsAttachment(const Kestrune::Mail::EMail& mail);
+
 /// Shows @p label with the row's form of @p icon when @p on; hides it otherwise.
 void showIndicator(QLabel* label, bool on, const RowIcon& icon, bool selected);
 

@@ -189,7 +189,7 @@ void MailsCompactItemDelegateForm::setEmail(
     showIndicator(ui->lblFlagForward, mail->isRedirected(), _forward, selected);
     showIndicator(ui->lblFlagImportant, mail->getPriority() != 0, _important, selected);
     showIndicator(ui->lblFlagCalendar, mail->isCalendarMessage(), _calendar, selected);
-    showIndicator(ui->lblFlagAttachment, mail->hasAttachments(), _attachment, selected);
+    showIndicator(ui->lblFlagAttachment, MailRowParts::showsAttachment(*mail), _attachment, selected);
 
     const QPixmap dots = MailRowParts::tagPixmap(mail, selected, MailRowParts::TagLook::Dots);
     if (!dots.isNull()) {

@@ -326,7 +326,7 @@ void MailsListItemDelegateForm::setEmail(
         if (placeChip(new FileAttachmentLabel(file.first, selected, this), option, hasTags, true))
             ++hidden;
     }
-    if (files.isEmpty() && mail->hasAttachments()) {
+    if (MailRowParts::hasUnnamedAttachment(*mail)) {
         if (placeChip(new FileAttachmentLabel(selected, this), option, hasTags, true))
             ++hidden;
     }

@@ -171,8 +171,10 @@ CoreForm::CoreForm(QWidget* parent)
     deferPage(Type::Settings);
     NotificationTab::applyStoredSettings(m_notificationManager);
     m_calendar = new CalendarWidget(stack);
-    if (!deferPage(Type::Contacts))
+    if (!deferPage(Type::Contacts)) {
         m_contacts = new ContactsWidget(stack);
+        connect(m_contacts, &ContactsWidget::callNumber, this, &CoreForm::startCallAudioWithConfirm);
+    }
     m_mail = new MailWidget(stack);
     if (!deferPage(Type::Files))
         m_storage = makeStoragePage();
@@ -346,6 +348,7 @@ ContactsWidget* CoreForm::getContactsWidget()
 {
     if (!m_contacts) {
         m_contacts = new ContactsWidget(ui->stackedWidget);
+        connect(m_contacts, &ContactsWidget::callNumber, this, &CoreForm::startCallAudioWithConfirm);
         replacePlaceholder(Type::Contacts, m_contacts);
     }
     return m_contacts;

@@ -12,7 +12,7 @@
 #include "Forms/Tasks/Composer/ItemViewSelectionController.h"
 #include "Forms/Tasks/Composer/SmartFilterButton.h"
 #include "Forms/Tasks/Composer/TaskHelper.h"
-#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/EmbeddedModuleTaskWidget.h"
 #include "Forms/Tasks/Embeds/TaskComposeSdkImplementation.h"
 #include "Forms/Tasks/Embeds/TaskNotifyBannerFactory.h"
 #include "Forms/Tasks/Embeds/TaskPreviewFactory.h"

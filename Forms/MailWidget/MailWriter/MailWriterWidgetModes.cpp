@@ -6,13 +6,17 @@
 #include "RichTextEdit/RichTextEdit.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarEvent.h"
 #include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Forms/UtilityClasses/PeerListSelectorWidget.h"
 #include "LibAssertion/Assert.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailManager.h"
+#include "Mail/MailModelHelpers.h"
 #include "Mail/MailSettings.h"
+#include "Types/Mail/Mailbox.h"
 #include "Utils/HtmlUtils.h"
 
 #include <LibUi/ToolbarButton.h>
@@ -20,6 +24,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 using Kestrune::Mail::Address;
 using Kestrune::Mail::AddressCollection;
@@ -70,6 +76,63 @@ AddressCollection withoutOwn(const AddressCollection& addresses, const QStringLi
 MimeCollection partsOf(MailManager* manager, const QSharedPointer<EMail>& email)
 {
     return manager ? manager->createMimeCollection(email) : email->getMIME();
+}
+
+/// @p html of @p email with its "cid:" pictures pointing at something the editor loads: the
+/// server's address of the part, which the send turns back into the "cid:" reference of the
+/// part it carries along, or for a mail of the local archive a data address of its bytes.
+QString withLoadablePictures(const QString& html, const QSharedPointer<EMail>& email, const MimeCollection& parts,
+    Kestrune::Environment::XIMSSAgent* agent)
+{
+    AppUtils::MailHelpers::InlineContentSource source;
+    source.isLocal = !agent || EmailLocalStorageSystem::isLocalEmail(email);
+    const QSharedPointer<XIMSSConnectionInfo> info = agent ? agent->getConnectionInfo() : nullptr;
+    const QString view = Kestrune::Mail::Mailbox::fetchViewName(email->getMailboxName());
+    const int uid = email->uid();
+    source.serverUrl = [info, view, uid](const AppUtils::MailHelpers::InlinePart& part) {
+        QString id = part.contentId;
+        if (id.startsWith(QLatin1Char('<')) && id.endsWith(QLatin1Char('>'))) {
+            id = id.mid(1, id.size() - 2);
+        }
+        return QString::fromLatin1(XIMSS::Urls::contentId(info, view, uid, part.partId, id).toEncoded())
+            .toHtmlEscaped();
+    };
+    const qint64 iid = email->getIID();
+    source.storedContent = [iid](const AppUtils::MailHelpers::InlinePart& part) -> std::optional<QByteArray> {
+        const auto stored = EmailLocalStorageSystem::instance()->localEmailAttachment(iid, part.partId);
+        if (!stored || stored->isNull()) {
+            return std::nullopt;
+        }
+        return stored->data();
+    };
+    // The parts read for the quote lack the bytes the message itself holds (a mail opened from
+    // a file carries them; its stored form keeps only a text reading of them): the message's
+    // own bytes are taken, and such a mail needs no server.
+    const auto bare = [](QString id) {
+        if (id.startsWith(QLatin1Char('<')) && id.endsWith(QLatin1Char('>'))) {
+            id = id.mid(1, id.size() - 2);
+        }
+        return id;
+    };
+    QVector<AppUtils::MailHelpers::InlinePart> inlineParts = AppUtils::MailHelpers::inlinePartsOf(parts);
+    for (const auto& held : AppUtils::MailHelpers::inlinePartsOf(email->getMIME())) {
+        const auto same
+            = std::find_if(inlineParts.begin(), inlineParts.end(), [&](const AppUtils::MailHelpers::InlinePart& part) {
+                  return bare(part.contentId) == bare(held.contentId);
+              });
+        if (same == inlineParts.end()) {
+            inlineParts.append(held);
+        } else if (!held.value.isEmpty()) {
+            same->value = held.value;
+            same->subtype = held.subtype;
+        }
+    }
+    if (!source.isLocal) {
+        source.isLocal = !inlineParts.isEmpty()
+            && std::all_of(inlineParts.cbegin(), inlineParts.cend(),
+                [](const AppUtils::MailHelpers::InlinePart& part) { return !part.value.isEmpty(); });
+    }
+    return AppUtils::MailHelpers::replaceInlineLinks(html, inlineParts, source);
 }
 
 } // namespace
@@ -143,8 +206,8 @@ void MailWriterWidget::setReply(QSharedPointer<EMail> email)
                 AppUtils::HTML::replaceSpecialSymbolsToHtml(partText(part, true)));
         }
     }
-    const QString quote
-        = QStringLiteral("%1<blockquote type=\"cite\">%2 %3</blockquote>").arg(replyHeader(email), html, plain);
+    const QString quote = QStringLiteral("%1<blockquote type=\"cite\">%2 %3</blockquote>")
+                              .arg(replyHeader(email), withLoadablePictures(html, email, parts, _agent), plain);
     ui->richTextEdit->setHtmlBodyWithReply(QString(), quote, true);
     insertSignature();
     checkError(email);
@@ -210,7 +273,8 @@ void MailWriterWidget::setForwardInline(QSharedPointer<EMail> email)
     }
     setSources(Mode::ForwardInline, { email });
     setSubject(QStringLiteral("Fwd: %1").arg(email->getSubject()));
-    const QString body = _composerHelper.forwardInline(email);
+    const QString body = withLoadablePictures(
+        _composerHelper.forwardInline(email), email, partsOf(mailManagerOf(_agent), email), _agent);
     if (body.isEmpty()) {
         qWarning().noquote() << QStringLiteral("Scope variable %1: is empty!").arg(QStringLiteral("body"));
     }

@@ -1,6 +1,6 @@
 #include "Forms/Tasks/Embeds/TaskPreviewFactory.h"
 
-#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Embeds/TaskDay.h"
 #include "Forms/Tasks/Embeds/TaskMailBody.h"
 
 #include <QLocale>
@@ -16,8 +16,7 @@ QString TaskPreviewFactory::create(Context context) const
 {
     const Tasks::Task task = FirstTaskOf(context.data);
     if (task.endAt.isValid()) {
-        return QLocale().toString(
-            task.endAt.toTimeZone(EmbeddedModuleTaskWidget::ApplicationZone()), QStringLiteral("d MMMM yyyy, hh:mm"));
+        return QLocale().toString(task.endAt.toTimeZone(TaskApplicationZone()), QStringLiteral("d MMMM yyyy, hh:mm"));
     }
     return task.description;
 }

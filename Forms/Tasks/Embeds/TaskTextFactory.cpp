@@ -1,6 +1,6 @@
 #include "Forms/Tasks/Embeds/TaskTextFactory.h"
 
-#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Embeds/TaskDay.h"
 #include "Forms/Tasks/Embeds/TaskMailBody.h"
 #include "Utils/HtmlElement.h"
 #include "Utils/HtmlUtils.h"
@@ -24,7 +24,7 @@ QString shownTime(const QDateTime& time)
     if (!time.isValid()) {
         return {};
     }
-    return time.toTimeZone(EmbeddedModuleTaskWidget::ApplicationZone()).toString(QStringLiteral("d MMM yyyy, h:mm"));
+    return time.toTimeZone(TaskApplicationZone()).toString(QStringLiteral("d MMM yyyy, h:mm"));
 }
 
 /// @p element with the inline style @p style.

@@ -308,7 +308,8 @@ private Q_SLOTS:
                        "LOCATION:Lake\\, north shore\r\nEND:VEVENT\r\n"
                        "BEGIN:VEVENT\r\nUID:jour-fixe@example.test\r\nDTSTAMP:20240501T080000Z\r\n"
                        "DTSTART;TZID=Europe/Berlin:20240603T100000\r\nDTEND;TZID=Europe/Berlin:20240603T110000\r\n"
-                       "RRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=10\r\nSUMMARY:Jour fixe\r\nEND:VEVENT\r\n"
+                       "RRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=10\r\nSUMMARY:Jour fixe\r\nTRANSP:TRANSPARENT\r\n"
+                       "END:VEVENT\r\n"
                        "END:VCALENDAR\r\n");
         }
         QVERIFY(select(QStringLiteral("Work")));
@@ -353,6 +354,16 @@ private Q_SLOTS:
         QCOMPARE(series->recurrenceRule().getByDay(),
             (QVector<Kestrune::Calendars::ByDay> {
                 { Kestrune::Calendars::Monday, 0 }, { Kestrune::Calendars::Wednesday, 0 } }));
+
+        // Events of a file that names no organizer are the user's own (no invitation to answer,
+        // no stranger as sender); an opaque one makes the user busy, a transparent one free.
+        const auto trip = item(QStringLiteral("trip@example.test"))->event();
+        for (const auto& event : { trip, series }) {
+            QVERIFY(event->isOrganizer());
+            QCOMPARE(event->organizer().getPeer(), QStringLiteral("alice@example.test"));
+        }
+        QCOMPARE(trip->busyStatus(), Kestrune::Calendars::BusyStatus::BUSY);
+        QCOMPARE(series->busyStatus(), Kestrune::Calendars::BusyStatus::FREE);
     }
 
     void aClickOnACalendarsSquareShowsOrHidesIt()

@@ -188,6 +188,7 @@ private Q_SLOTS:
     void onlyWebAddressesBecomeLinks_data();
     void onlyWebAddressesBecomeLinks();
     void aClickOnACardsEmailOpensANewMessageToIt();
+    void aCardsPhonesComeFirstAndAClickAsksForACall();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt_data();
     void theEditorChecksTheBirthdayAndTheDialogFollowsIt();
     void theDisplayNameFollowsTheNamesUntilTypedAndAgainOnceCleared();
@@ -404,6 +405,36 @@ void ContactsPageTest::aClickOnACardsEmailOpensANewMessageToIt()
     QCOMPARE(composer->received.first().addresses.size(), 1);
     QCOMPARE(composer->received.first().addresses.first().getPeer(), QStringLiteral("bo@work.test"));
     QCOMPARE(composer->received.first().addresses.first().getRealName(), QStringLiteral("Bo Example"));
+}
+
+// The phone numbers stand before the e-mail addresses, each as a link; a click hands the
+// number to the calls module (through the page), and a phone without a number keeps its row.
+void ContactsPageTest::aCardsPhonesComeFirstAndAClickAsksForACall()
+{
+    auto card = QSharedPointer<ExtendedPeer>::create(QStringLiteral("bo@example.test"), QStringLiteral("Bo Example"));
+    card->addEmail(ExtendedEMail(ExtendedEMail::Work, QStringLiteral("bo@work.test")));
+    card->addPhone(ExtendedPhone(ExtendedPhone::Cell, QStringLiteral(" +47 555 0100 ")));
+    card->addPhone(ExtendedPhone(ExtendedPhone::Work, QString()));
+    ContactsWidget page;
+    QSignalSpy calls(&page, &ContactsWidget::callNumber);
+    CardViewForm* view = page.cardView();
+    view->setPeer(card, 2);
+    QCOMPARE(view->shownFields().mid(0, 3),
+        (QStringList { QStringLiteral("Cell Phone: +47 555 0100"), QStringLiteral("Work Phone: "),
+            QStringLiteral("Work Email: bo@work.test") }));
+    page.resize(900, 600);
+    page.show();
+    page.viewport()->setCurrentWidget(view);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto phones = view->findChildren<QLabel*>(QStringLiteral("phoneValue"));
+    QCOMPARE(phones.size(), 2);
+    QCOMPARE(phones.first()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(phones.first(), Qt::LeftButton, {}, QPoint(4, phones.first()->height() / 2));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().first().toString(), QStringLiteral("+47 555 0100"));
+    // The empty number calls nobody.
+    QTest::mouseClick(phones.last(), Qt::LeftButton, {}, QPoint(2, phones.last()->height() / 2));
+    QCOMPARE(calls.size(), 1);
 }
 
 void ContactsPageTest::onlyWebAddressesBecomeLinks_data()

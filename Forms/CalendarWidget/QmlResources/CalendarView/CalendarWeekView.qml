@@ -71,13 +71,13 @@ Item {
                     spacing: 2
                     Repeater {
                         model: stripDay.events
-                        delegate: EventShape {
+                        delegate: Events.EventAllDayForm {
                             width: stripColumn.width
                             colors: week.colors
                             summary: model.name
                             calendarColor: model.dColor
-                            begin: model.dBegin
-                            end: model.dEnd
+                            dateStart: model.dBegin
+                            dateEnd: model.dEnd
                             beginMinute: model.beginMinute
                             endMinute: model.endMinute
                             allDay: model.allDay

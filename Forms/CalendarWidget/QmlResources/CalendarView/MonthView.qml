@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
+import "Events" as Events
 
 // Six weeks around the current month: every cell lists the events of its day (its own
 // proxy of the calendar model), longer spans first. A double click on a cell asks the page
@@ -86,14 +87,14 @@ Item {
                     Repeater {
                         id: eventRepeater
                         model: cell.events
-                        delegate: EventShape {
+                        delegate: Events.EventAllDayForm {
                             width: lines.width
                             visible: index < cell.maxLines
                             colors: month.colors
                             summary: model.name
                             calendarColor: model.dColor
-                            begin: model.dBegin
-                            end: model.dEnd
+                            dateStart: model.dBegin
+                            dateEnd: model.dEnd
                             beginMinute: model.beginMinute
                             endMinute: model.endMinute
                             allDay: model.allDay

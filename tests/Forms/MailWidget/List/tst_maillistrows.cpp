@@ -329,15 +329,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flags");
         QTest::addColumn<int>("viewWidth");
         QTest::addColumn<QString>("chips");
+        QTest::addColumn<bool>("local");
 
         QTest::newRow("no attachments") << 0 << QString() << QStringLiteral("Seen") << 600
-                                        << QStringLiteral("| hidden=0");
+                                        << QStringLiteral("| hidden=0") << false;
         QTest::newRow("two files fit") << 2 << QString() << QStringLiteral("Seen") << 600
-                                       << QStringLiteral("report-1.pdf report-2.pdf | hidden=0");
+                                       << QStringLiteral("report-1.pdf report-2.pdf | hidden=0") << false;
         QTest::newRow("files before tags") << 1 << QString() << QStringLiteral("Seen,$label1") << 600
-                                           << QStringLiteral("report-1.pdf tags | hidden=0");
+                                           << QStringLiteral("report-1.pdf tags | hidden=0") << false;
         QTest::newRow("multipart without names") << 0 << QStringLiteral("multipart/mixed") << QStringLiteral("Seen")
-                                                 << 600 << QStringLiteral("[chip] | hidden=0");
+                                                 << 600 << QStringLiteral("[chip] | hidden=0") << false;
+        // A mail of the local store (an imported PST mail is always "multipart/mixed") has all
+        // its parts at hand: without a file it shows no chip.
+        QTest::newRow("local multipart without files")
+            << 0 << QStringLiteral("multipart/mixed") << QStringLiteral("Seen") << 600 << QStringLiteral("| hidden=0")
+            << true;
+        QTest::newRow("local multipart with a file") << 1 << QStringLiteral("multipart/mixed") << QStringLiteral("Seen")
+                                                     << 600 << QStringLiteral("report-1.pdf | hidden=0") << true;
     }
 
     void attachmentChipsFitTheView()
@@ -347,6 +355,7 @@ private Q_SLOTS:
         QFETCH(QString, flags);
         QFETCH(int, viewWidth);
         QFETCH(QString, chips);
+        QFETCH(bool, local);
 
         QWidget view;
         view.resize(viewWidth, 400);
@@ -357,8 +366,15 @@ private Q_SLOTS:
         mail->setFiles(files(fileCount));
         if (!contentType.isEmpty())
             mail->setContentType(contentType);
+        if (local)
+            mail->setObjectState(Kestrune::Environment::osIgnoreSync);
         form.setEmail(optionFor(&view, false, viewWidth), mail, true);
         QCOMPARE(chipsOf(&form), chips);
+        // The compact row's indicator says the same.
+        MailsCompactItemDelegateForm compact;
+        compact.setEmail(optionFor(&view, false, viewWidth), mail, true);
+        QCOMPARE(compact.findChild<QLabel*>(QStringLiteral("lblFlagAttachment"))->isVisibleTo(&compact),
+            chips != QLatin1String("| hidden=0") && !chips.startsWith(QLatin1String("tags")));
     }
 
     void chipsThatDoNotFitAreCounted()

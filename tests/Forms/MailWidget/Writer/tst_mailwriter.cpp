@@ -12,7 +12,9 @@
 #include "RichTextEdit/RichTextEdit.h"
 #include "RichTextEdit/Ui_RichTextEdit.h"
 
+#include "Agent/Connection/XIMSSUrls.h"
 #include "Calendar/CalendarEvent.h"
+#include "Folders/BaseMailboxItem.h"
 #include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Forms/UtilityClasses/CompactContactSelectionWidget.h"
 #include "Forms/UtilityClasses/ErrorMessageWidget.h"
@@ -20,8 +22,11 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/WarningOutsideAddressDomainWidget.h"
 #include "HtmlEditor/EditWebView.h"
+#include "Mail/Archiving/EmailAttachment.h"
+#include "Mail/Archiving/EmailLocalStorageSystem.h"
 #include "Mail/MailCommandSynchronizer.h"
 #include "Mail/MailSettings.h"
+#include "Mimetic/EMailFactory.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 
 #include "Utils/FileSystemUtils.h"
@@ -35,6 +40,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFutureInterface>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
@@ -353,6 +359,80 @@ private Q_SLOTS:
         // The replied message is marked answered on the server.
         QTRY_VERIFY(
             f.serverMailbox(QStringLiteral("INBOX")).messages.first().flags.contains(QStringLiteral("Answered")));
+    }
+
+    // The quoted or forwarded text's pictures show in the editor: "cid:" points nowhere a web
+    // view can load. A mail on the server names its part's address, which the send turns back
+    // into the "cid:" of the picture it carries; a mail of the local archive gives the bytes.
+    void quotedPicturesLoadInTheEditorAndTravelAsTheirParts_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("reply") << false << false;
+        QTest::newRow("inline forward") << true << false;
+        QTest::newRow("reply to an archived mail") << false << true;
+        QTest::newRow("reply to a mail opened from a file") << false << true;
+    }
+    void quotedPicturesLoadInTheEditorAndTravelAsTheirParts()
+    {
+        QFETCH(bool, forward);
+        QFETCH(bool, local);
+        auto source = received(QStringLiteral("Pictures"));
+        if (QByteArray(QTest::currentDataTag()).endsWith("from a file")) {
+            // An opened file's mail carries its pictures' bytes itself.
+            source = QSharedPointer<EMail>::create(EMailFactory::create(
+                "From: Bob <bob@example.test>\r\nTo: alice@example.test\r\nSubject: Pictures\r\n"
+                "Message-ID: <file@example.test>\r\nDate: Mon, 01 Jun 2026 10:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: multipart/related; boundary=\"r1\"\r\n\r\n"
+                "--r1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                "<p>See the <b>plan</b> <img src=\"cid:pic1@example.test\"></p>\r\n"
+                "--r1\r\nContent-Type: image/png\r\nContent-ID: <pic1@example.test>\r\n"
+                "Content-Disposition: inline; filename=\"pic.png\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                + QByteArrayLiteral("PNGBYTES").toBase64() + "\r\n--r1--\r\n"));
+        } else if (local) {
+            // The archive keeps the picture's bytes in its attachment table, not in the mail.
+            QList<EmailAttachment> files;
+            for (MIME part : source->getMIME()) {
+                if (part.partID() == QLatin1String("3")) {
+                    part.setValue(QByteArrayLiteral("PNGBYTES"));
+                    files << EmailAttachment(part);
+                }
+            }
+            const QString archive = BaseMailboxItem::localMailboxName() + QStringLiteral("/Pictures");
+            QVERIFY(EmailLocalStorageSystem::instance()->storeEmails({ source }, archive, { files }));
+            const auto stored = EmailLocalStorageSystem::instance()->selectEmails(archive);
+            QCOMPARE(stored.size(), 1);
+            source = stored.first();
+            QCOMPARE(source->getObjectState(), ObjectState::osIgnoreSync);
+        }
+        QPointer<MailWriterWidget> writer = window();
+        writer->appendTo(QStringList { QStringLiteral("Bob <bob@example.test>") });
+        if (forward) {
+            writer->setForwardInline(source);
+        } else {
+            writer->setReply(source);
+        }
+        const QString body = writer->getBody();
+        QVERIFY2(!body.contains(QStringLiteral("\"cid:")), qPrintable(body));
+        if (local) {
+            QVERIFY2(body.contains(
+                         QRegularExpression(QStringLiteral("src=\"data:image/[a-z]+;base64, %1\"")
+                                                .arg(QString::fromLatin1(QByteArrayLiteral("PNGBYTES").toBase64())))),
+                qPrintable(body));
+            return;
+        }
+        const QString address = QString::fromLatin1(
+            XIMSS::Urls::contentId(f.agent->getConnectionInfo(), Mailbox::fetchViewName(QStringLiteral("INBOX")),
+                source->uid(), QStringLiteral("3"), QStringLiteral("pic1@example.test"))
+                .toEncoded());
+        QVERIFY2(body.contains(address.toHtmlEscaped()), qPrintable(body));
+        writer->form().toolButtonSend->click();
+        QTRY_VERIFY(!writer);
+        QTRY_COMPARE(bobInbox().size(), 1);
+        const QByteArray raw = bobInbox().first();
+        QVERIFY2(raw.contains("src=\"cid:pic1@example.test\""), raw.constData());
+        QVERIFY(!raw.contains("/Session/"));
+        QVERIFY(WriterTest::mimeTree(raw).contains(QStringLiteral("multipart/related[text/html,image/png")));
     }
 
     void replySubjects_data()

@@ -7,6 +7,7 @@
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
 #include "ComposerTestSupport.h"
 
+#include "../Support/SidePaneTestSupport.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -21,7 +22,7 @@
 #include "Forms/Tasks/Composer/DropZoneWidget.h"
 #include "Forms/Tasks/Composer/PickerWidgetBase.h"
 #include "Forms/Tasks/Composer/ProjectPickerWidget.h"
-#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/EmbeddedModuleTaskWidget.h"
 #include "Forms/Tasks/TaskContextMenu.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
@@ -413,18 +414,10 @@ private Q_SLOTS:
         // The side pane lists tasks with a deadline; a double click opens the task.
         EmbeddedModuleTaskWidget pane;
         pane.setBridge(m_bridge);
-        auto* list = pane.findChild<QTreeWidget*>(QStringLiteral("listView"));
-        QTreeWidgetItem* row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = [&]() -> QTreeWidgetItem* {
-            for (QTreeWidgetItem* group = list->topLevelItem(0); group; group = list->itemBelow(group)) {
-                if (group->text(0) == QLatin1String("Quarterly plan")) {
-                    return group;
-                }
-            }
-            return nullptr;
-        }()),
-            Patience);
-        Q_EMIT list->itemDoubleClicked(row, 0);
+        QModelIndex row;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (row = SidePaneTest::rowOf(pane, QStringLiteral("Quarterly plan"))).isValid(), Patience);
+        Q_EMIT SidePaneTest::listOf(pane)->doubleClicked(row);
         QCOMPARE(CreateTaskWidget::openComposers().size(), 1);
         QPointer<CreateTaskWidget> composer = CreateTaskWidget::openComposers().first();
         QVERIFY(composer->isEditing());

@@ -5,13 +5,18 @@
 // bridge.
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
+#include "../Support/SidePaneTestSupport.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "EmbeddedModuleMainWidget.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
 #include "Forms/Tasks/Composer/CreateTaskWidget.h"
-#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Composer/ProjectPickerWidget.h"
+#include "Forms/Tasks/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/Models/TaskProxyModel.h"
+#include "Forms/Tasks/TaskDelegates.h"
+#include "Forms/Tasks/TaskViewWidget.h"
 #include "Settings/ApplicationSettings.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 #include "Tasks/TaskManager.h"
@@ -29,7 +34,6 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using Kestrune::Environment::XIMSSAgent;
 using namespace TasksUi;
@@ -53,17 +57,12 @@ QString due(const QDateTime& moment)
     return QStringLiteral("<due>%1</due>").arg(moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
 }
 
-/// The groups of the list and their rows, "Group: a, b".
-QStringList groups(QTreeWidget* list)
+/// The tasks of the list in view order.
+QStringList rows(const EmbeddedModuleTaskWidget& pane)
 {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* group = list->topLevelItem(i);
-        QStringList rows;
-        for (int j = 0; j < group->childCount(); ++j) {
-            rows << group->child(j)->text(0);
-        }
-        out << group->text(0) + QStringLiteral(": ") + rows.join(QStringLiteral(", "));
+    for (const QString& group : SidePaneTest::groups(pane)) {
+        out << group.section(QStringLiteral(": "), 1).split(QStringLiteral(", "), Qt::SkipEmptyParts);
     }
     return out;
 }
@@ -183,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(end >= now);
     }
 
-    void theListGroupsTodayAndUpcomingAndShowsThePlaceholderOtherwise()
+    void theListShowsTheTaskPagesCategoriesAndThePlaceholderOtherwise()
     {
         const QTimeZone zone(AppZone);
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -197,8 +196,8 @@ private Q_SLOTS:
         put(vtodo(QStringLiteral("t6"), QStringLiteral("Someday"), QString()));
 
         EmbeddedModuleTaskWidget widget;
-        auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
-        auto* stack = list->parentWidget()->parentWidget() ? widget.findChild<QStackedWidget*>() : nullptr;
+        auto* list = SidePaneTest::listOf(widget);
+        auto* stack = widget.findChild<QStackedWidget*>();
         auto* create = widget.findChild<QToolButton*>(QStringLiteral("createButton"));
         QVERIFY(stack);
         // No account: the placeholder, nothing to create.
@@ -209,15 +208,31 @@ private Q_SLOTS:
         widget.setBridge(m_bridge.get());
         QVERIFY(create->isEnabled());
         QCOMPARE(stack->currentWidget(), list);
-        QCOMPARE(groups(list),
-            (QStringList { QStringLiteral("Today: Late, Tonight"), QStringLiteral("Upcoming: Tomorrow, Next week") }));
+        // Every list's tasks with a deadline, in the categories of the task page's list: the
+        // overdue first, then a category per deadline day, the open before the done; tasks
+        // without a deadline are left out.
+        const QStringList shown = SidePaneTest::groups(widget);
+        QVERIFY2(shown.size() >= 3, qPrintable(shown.join(QLatin1Char('|'))));
+        QCOMPARE(shown.first(), QStringLiteral("Overdue: Late"));
+        QVERIFY2(shown.last() == QStringLiteral("%1: Next week").arg(shown.last().section(QStringLiteral(": "), 0, 0)),
+            qPrintable(shown.last()));
+        for (const QString& group : shown.mid(1)) {
+            QVERIFY2(group.contains(QStringLiteral(" \u2022 ")), qPrintable(group));
+        }
+        QStringList listed = rows(widget);
+        QVERIFY2(listed.indexOf(QStringLiteral("Done")) > listed.indexOf(QStringLiteral("Tonight")),
+            qPrintable(listed.join(QLatin1Char(','))));
+        listed.sort();
+        QCOMPARE(listed,
+            (QStringList { QStringLiteral("Done"), QStringLiteral("Late"), QStringLiteral("Next week"),
+                QStringLiteral("Tomorrow"), QStringLiteral("Tonight") }));
+        QCOMPARE(widget.proxyModel()->filter(), TaskProxyModel::Upcoming);
 
         // The list follows the server.
         put(vtodo(QStringLiteral("t7"), QStringLiteral("&lt;b&gt;Later&lt;/b&gt;"), due(endOfToday.addDays(2))));
-        QTRY_COMPARE_WITH_TIMEOUT(groups(list),
-            (QStringList { QStringLiteral("Today: Late, Tonight"),
-                QStringLiteral("Upcoming: Tomorrow, <b>Later</b>, Next week") }),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows(widget).contains(QStringLiteral("<b>Later</b>")), 10000);
+        QCOMPARE(rows(widget).size(), 6);
+        QCOMPARE(SidePaneTest::groups(widget).last(), shown.last());
 
         widget.setBridge(nullptr);
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("placeholderWidget"));
@@ -231,8 +246,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_bridge->settings()->mainMailbox(), List);
         EmbeddedModuleTaskWidget widget;
         widget.setBridge(m_bridge.get());
-        auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
-        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(rows(widget).isEmpty());
 
         // "Create Task..." opens the task composer for a task due tonight.
         const QDateTime before = QDateTime::currentDateTimeUtc();
@@ -247,7 +261,7 @@ private Q_SLOTS:
         QTRY_VERIFY(composer.isNull());
 
         // Shown at once, then confirmed by the server's copy.
-        QTRY_COMPARE_WITH_TIMEOUT(groups(list), QStringList { QStringLiteral("Today: Call Bob") }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(widget), QStringList { QStringLiteral("Call Bob") }, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("calendarPublish")).isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_bridge->taskModel()->taskItems().value(0).isLocal(), 10000);
         const TaskItem item = m_bridge->taskModel()->taskItems().value(0);
@@ -259,7 +273,9 @@ private Q_SLOTS:
             qPrintable(item.task().endAt.toUTC().toString(Qt::ISODate)));
         QVERIFY(!item.isOverdue());
         QCOMPARE(m_bridge->overdueCount(), qint64(0));
-        QCOMPARE(groups(list), QStringList { QStringLiteral("Today: Call Bob") });
+        QCOMPARE(rows(widget), QStringList { QStringLiteral("Call Bob") });
+        QVERIFY2(!SidePaneTest::groups(widget).first().startsWith(QStringLiteral("Overdue")),
+            qPrintable(SidePaneTest::groups(widget).first()));
     }
 
     void theContextMenuCompletesAndRemovesThroughTheBridge_data()
@@ -282,7 +298,7 @@ private Q_SLOTS:
         widget.setBridge(m_bridge.get());
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        auto* list = widget.findChild<QTreeWidget*>(QStringLiteral("listView"));
+        auto* list = SidePaneTest::listOf(widget);
         m_server.server.clearRequests();
 
         QStringList entries;
@@ -299,14 +315,61 @@ private Q_SLOTS:
             }
             menu->close();
         });
-        const QRect row = list->visualItemRect(list->topLevelItem(0)->child(0));
+        const QRect row = list->visualRect(SidePaneTest::rowOf(widget, QStringLiteral("Mine")));
         Q_EMIT list->customContextMenuRequested(row.center());
         QCOMPARE(entries,
             (QStringList {
                 QStringLiteral("Mark as Done"), QStringLiteral("Remove"), QStringLiteral("Create Task...") }));
-        // The task leaves the list at once (done tasks are not listed) and the server hears of it.
-        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 0, 10000);
+        // The server hears of it: a removed task leaves the list, a done one stays among the
+        // day's tasks, marked done.
+        if (entry == QLatin1String("Remove")) {
+            QTRY_VERIFY_WITH_TIMEOUT(rows(widget).isEmpty(), 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(SidePaneTest::rowOf(widget, QStringLiteral("Mine"))
+                                         .data(TaskListModel::TaskItemRole)
+                                         .value<TaskItem>()
+                                         .isCompleted(),
+                10000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!requests(request).isEmpty(), 10000);
+    }
+
+    // The row's check mark completes the task and opens nothing; the rest of the row slides
+    // the task's details in over the list. The title's chevron picks the tasks shown.
+    void aRowsCheckMarkCompletesItAndTheRestOfTheRowShowsIt()
+    {
+        const QDateTime tonight
+            = EmbeddedModuleTaskWidget::EndOfToday(QDateTime::currentDateTimeUtc(), QTimeZone(AppZone));
+        put(vtodo(QStringLiteral("c1"), QStringLiteral("Read me"), due(tonight)));
+        QVERIFY(signIn(1));
+        EmbeddedModuleTaskWidget widget;
+        widget.resize(320, 480);
+        widget.setBridge(m_bridge.get());
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* list = SidePaneTest::listOf(widget);
+        const QRect row = list->visualRect(SidePaneTest::rowOf(widget, QStringLiteral("Read me")));
+        QVERIFY(row.isValid());
+        m_server.server.clearRequests();
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, TaskListDelegate::CheckboxHitArea(row).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!requests(QStringLiteral("calendarPublish")).isEmpty(), 10000);
+        QVERIFY(!widget.findChild<TaskViewWidget*>());
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 30, row.center().y()));
+        QTRY_VERIFY(widget.findChild<TaskViewWidget*>());
+        QCOMPARE(widget.findChild<TaskViewWidget*>()->mailbox(), List);
+
+        // The chevron's taskbox choice shows the default list's tasks.
+        widget.findChild<QToolButton*>(QStringLiteral("projectButton"))->click();
+        auto* picker = widget.findChild<ProjectPickerWidget*>(QStringLiteral("projectPicker"));
+        QVERIFY(picker);
+        Q_EMIT picker->taskboxSelected();
+        QCOMPARE(widget.proxyModel()->filter(), TaskProxyModel::Inbox);
+        widget.findChild<QToolButton*>(QStringLiteral("projectButton"))->click();
+        picker = widget.findChildren<ProjectPickerWidget*>(QStringLiteral("projectPicker")).last();
+        Q_EMIT picker->allProjectsSelected();
+        QCOMPARE(widget.proxyModel()->filter(), TaskProxyModel::Upcoming);
     }
 
     /// Pictures of the pane for a look by eye, only when MAERLUNE_SCREENSHOT_DIR names a folder.

@@ -7,6 +7,7 @@
 
 #include "../../../Management/Agent/Support/AgentTestSupport.h"
 
+#include "../Support/SidePaneTestSupport.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
@@ -18,7 +19,7 @@
 #include "Forms/Tasks/Composer/CreateTaskWidget.h"
 #include "Forms/Tasks/Composer/ProjectPickerWidget.h"
 #include "Forms/Tasks/Composer/SmartFilterButton.h"
-#include "Forms/Tasks/Embeds/EmbeddedModuleTaskWidget.h"
+#include "Forms/Tasks/EmbeddedModuleTaskWidget.h"
 #include "Forms/Tasks/TaskContextMenu.h"
 #include "Forms/Tasks/TaskDelegates.h"
 #include "Forms/Tasks/TaskPageWidgets.h"
@@ -941,15 +942,14 @@ private Q_SLOTS:
             15000);
         EmbeddedModuleTaskWidget pane;
         pane.setBridge(bridge);
-        auto* list = pane.findChild<QTreeWidget*>(QStringLiteral("listView"));
-        QTreeWidgetItem* row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (row = list->findItems(QStringLiteral("Side pane"), Qt::MatchRecursive).value(0)), 10000);
+        auto* list = SidePaneTest::listOf(pane);
+        QModelIndex row;
+        QTRY_VERIFY_WITH_TIMEOUT((row = SidePaneTest::rowOf(pane, QStringLiteral("Side pane"))).isValid(), 10000);
         pane.resize(300, 500);
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        list->scrollToItem(row);
-        QPoint point = list->visualItemRect(row).center();
+        list->scrollTo(row);
+        QPoint point = list->visualRect(row).center();
         const auto openAndSend = [&](std::function<void(TaskContextMenu*)> send) {
             bool opened = false;
             QTimer::singleShot(50, this, [&] {
@@ -970,11 +970,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!itemOf(bridge, QStringLiteral("Side pane")).isLocal()
                 && bridge->queuedActions().isEmpty() && bridge->runningAction().isEmpty(),
             15000);
-        row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (row = list->findItems(QStringLiteral("Side pane"), Qt::MatchRecursive).value(0)), 10000);
-        list->scrollToItem(row);
-        point = list->visualItemRect(row).center();
+        QTRY_VERIFY_WITH_TIMEOUT((row = SidePaneTest::rowOf(pane, QStringLiteral("Side pane"))).isValid(), 10000);
+        list->scrollTo(row);
+        point = list->visualRect(row).center();
         QVERIFY(openAndSend([](TaskContextMenu* menu) { Q_EMIT menu->deadlineChangeRequest(QDateTime()); }));
         QTRY_VERIFY_WITH_TIMEOUT(
             !serverText(Work, QStringLiteral("Side pane")).contains(QLatin1String("<due>")), 15000);

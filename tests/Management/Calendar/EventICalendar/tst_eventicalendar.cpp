@@ -201,6 +201,14 @@ private Q_SLOTS:
                                              << "busy BUSY priority 0 sequence -1 private 0";
         QTest::newRow("tentative") << "<busystatus>BUSY-TENTATIVE</busystatus><sequence>x</sequence>"
                                    << "busy BUSY-TENTATIVE priority 0 sequence 0 private 0";
+        // Another program's event gives its transparency instead of a busy status.
+        QTest::newRow("opaque") << "<transp>OPAQUE</transp>"
+                                << "busy BUSY priority 0 sequence -1 private 0";
+        QTest::newRow("transparent") << "<transp>TRANSPARENT</transp>"
+                                     << "busy FREE priority 0 sequence -1 private 0";
+        QTest::newRow("busy status wins over transparency")
+            << "<transp>TRANSPARENT</transp><busystatus>OOF</busystatus>"
+            << "busy OOF priority 0 sequence -1 private 0";
     }
 
     void readerValues()

@@ -198,6 +198,10 @@ bool CalendarEvent::fromICalendarXML(const XMLNode& element)
     ZoneTable zones;
     bool hasEvent = false;
     QVector<RemovedEntry> removed;
+    // An event that gives no busy status of ours (one another program filed) takes it from
+    // its transparency when it gives one.
+    bool busyStatusGiven = false;
+    QString transparency;
     XMLNode current = element;
     int index = 0;
     for (;;) {
@@ -253,6 +257,9 @@ bool CalendarEvent::fromICalendarXML(const XMLNode& element)
             }
         } else if (qstrcmp(name, "busystatus") == 0) {
             m_busyStatus = BusyStatus::fromString(text);
+            busyStatusGiven = true;
+        } else if (qstrcmp(name, "transp") == 0) {
+            transparency = text.trimmed().toUpper();
         } else if (qstrcmp(name, "organizer") == 0) {
             m_organizer = Kestrune::Mail::Address(QString(text).remove(QStringLiteral("MAILTO:"), Qt::CaseSensitive),
                 XmlNodeUtils::attribute(child, "CN"));
@@ -287,6 +294,9 @@ bool CalendarEvent::fromICalendarXML(const XMLNode& element)
             m_recurrenceId = readTime(child, zones);
             m_recurrenceIdZone = keptZoneId(child, zones);
         }
+    }
+    if (!busyStatusGiven && !transparency.isEmpty()) {
+        m_busyStatus = transparency.startsWith(QLatin1String("TRANSPARENT")) ? BusyStatus::FREE : BusyStatus::BUSY;
     }
     // A removed occurrence is the day it has in the event's zone, the days its rule walks.
     const QTimeZone ownZone = m_allDay ? QTimeZone() : timeZone();

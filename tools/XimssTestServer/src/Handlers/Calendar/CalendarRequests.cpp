@@ -260,6 +260,45 @@ void calendarForward(RequestContext& context)
     }
 }
 
+// An imported event is the calendar owner's own when it names no organizer or names the
+// owner: it gets the owner as organizer and the mark of an event the reader organizes (without
+// it the event read as an invitation from nobody). The busy status the file gives
+// (X-MICROSOFT-CDO-BUSYSTATUS, else TRANSP) is kept in the calendar's "busystatus" element;
+// without either the event is busy, as an opaque event is by default.
+QString importedEvent(QString xml, const Account& owner, const QString& domain)
+{
+    const QString ownerAddress = owner.login + QLatin1Char('@') + domain;
+    static const QRegularExpression organizer(
+        QStringLiteral("<organizer[^>]*>\\s*(?:MAILTO:|mailto:)?([^<\\s]*)\\s*</organizer>"));
+    const QRegularExpressionMatch named = organizer.match(xml);
+    const int body = xml.indexOf(QLatin1String("<vevent>")) + int(qstrlen("<vevent>"));
+    if (!named.hasMatch() || named.captured(1).isEmpty()) {
+        if (named.hasMatch()) {
+            xml.remove(named.capturedStart(), named.capturedLength());
+        }
+        QString name = owner.realName;
+        name.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+            .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+            .replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        xml.insert(body, QStringLiteral("<organizer CN=\"%1\">MAILTO:%2</organizer>").arg(name, ownerAddress));
+    }
+    if (!named.hasMatch() || named.captured(1).isEmpty()
+        || named.captured(1).compare(ownerAddress, Qt::CaseInsensitive) == 0) {
+        xml.replace(QLatin1String("<vevent>"), QLatin1String("<vevent organizer=\"yes\">"));
+    }
+    if (!xml.contains(QLatin1String("<busystatus>"))) {
+        QString status = elementText(xml, QStringLiteral("x-microsoft-cdo-busystatus")).trimmed();
+        if (status.isEmpty()) {
+            const QString transparency = elementText(xml, QStringLiteral("transp")).trimmed().toUpper();
+            status = transparency.startsWith(QLatin1String("TRANSPARENT")) ? QStringLiteral("FREE")
+                                                                           : QStringLiteral("BUSY");
+        }
+        const int end = xml.indexOf(QLatin1String("</vevent>"));
+        xml.insert(end, QStringLiteral("<busystatus>%1</busystatus>").arg(status.toHtmlEscaped()));
+    }
+    return xml;
+}
+
 // The uploaded iCalendar file's events are stored as published ones; an event whose uid the
 // calendar holds already replaces it.
 void calendarImport(RequestContext& context)
@@ -280,7 +319,8 @@ void calendarImport(RequestContext& context)
     }
     for (const QString& xml : events) {
         const StoredMessage* old = findByEventUid(*calendar->mailbox, elementText(xml, QStringLiteral("uid")));
-        putEvent(context.state(), calendar->owner->login, calendar->mailbox->name, xml, old ? old->stableUid() : 0);
+        putEvent(context.state(), calendar->owner->login, calendar->mailbox->name,
+            importedEvent(xml, *calendar->owner, context.state().domain), old ? old->stableUid() : 0);
     }
 }
 
@@ -301,7 +341,20 @@ void registerCalendarRequests(HandlerTable& table)
 
 QByteArray calendarMessageText(const QString& icalendarXml)
 {
+    // The item's sender is the event's organizer, as the server files it.
+    static const QRegularExpression organizer(
+        QStringLiteral("<organizer([^>]*)>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</organizer>"));
+    static const QRegularExpression commonName(QStringLiteral("\\bCN=\"([^\"]*)\""));
+    const QRegularExpressionMatch named = organizer.match(icalendarXml);
     QByteArray text = QByteArrayLiteral("From: calendar@example.test\r\n");
+    if (named.hasMatch()) {
+        const QString name = commonName.match(named.captured(1)).captured(1);
+        const QByteArray address = headerText(named.captured(2)).replace('<', "").replace('>', "");
+        const bool plainName = !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('"') && c != QLatin1Char('\\');
+        });
+        text = "From: " + (plainName ? "\"" + name.toLatin1() + "\" " : QByteArray()) + "<" + address + ">\r\n";
+    }
     text += "Subject: " + headerText(elementText(icalendarXml, QStringLiteral("summary"))) + "\r\n";
     const QString uid = elementText(icalendarXml, QStringLiteral("uid"));
     if (!uid.isEmpty()) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The compact task list that the mail and calendar pages show in their side pane: the
-// current account's open tasks with a deadline, in a "Today" group (due today in the
-// application's zone, or overdue) and an "Upcoming" group, the "No Tasks" placeholder when
-// there are none, a context menu with the usual edits; "Create Task..." opens the task
-// composer for a task due at the end of today, a double click on a task opens it for editing.
+// The compact task list that the mail and calendar pages show in their side pane: a header
+// with the title "Today", the chevron that picks which tasks are shown (every list's tasks
+// with a deadline, one list, or the taskbox) and the button that opens the task composer; the
+// tasks of the choice in the categories of the task page's list ("Overdue", one per deadline
+// day, ...) drawn by its painters, the "No Tasks" placeholder when there are none, a context
+// menu with the usual edits. A click on a task slides its details in over the list; its check
+// mark completes it; a double click opens it in the composer.
 //
 // Threads: the GUI thread.
 
@@ -14,22 +16,30 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QTimeZone>
 #include <QWidget>
 
 #include <functional>
 
+class PageController;
 class QLabel;
+class QModelIndex;
 class QStackedWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+
+namespace LibItemViews {
+class CategorizedListView;
+}
 
 namespace TasksUi {
 
-class TaskManagerBridge;
+class ListViewCategoryModel;
 class TaskItem;
+class TaskListDelegate;
+class TaskManagerBridge;
+class TaskProxyModel;
 
 class EmbeddedModuleTaskWidget : public QWidget
 {
@@ -37,6 +47,7 @@ class EmbeddedModuleTaskWidget : public QWidget
 
 public:
     explicit EmbeddedModuleTaskWidget(QWidget* parent = nullptr);
+    ~EmbeddedModuleTaskWidget() override;
 
     /// Switches the account; null empties the list and disables task creation.
     void setBridge(TaskManagerBridge* bridge);
@@ -53,24 +64,46 @@ public:
     using TaskMenuRunner = std::function<void(TaskManagerBridge* bridge, const TaskItem& item, QWidget* parent)>;
     static void SetTaskMenuRunner(TaskMenuRunner runner);
 
+    TaskProxyModel* proxyModel() const { return m_proxy; }
+    ListViewCategoryModel* categoryModel() const { return m_categories; }
+    /// The row of @p item's task in the list view (invalid when it is not shown).
+    QModelIndex viewIndexOf(const QString& mailbox, quint32 uid) const;
+
 public Q_SLOTS:
     /// Opens the task composer for a new task due at the end of today.
     void createTask();
     /// Opens the task composer on @p item's task.
     void editTask(const TaskItem& item);
-    void refresh();
+    /// Completes the task @p uid of @p mailbox, or opens it again.
+    void toggleCompletion(const QString& mailbox, int uid);
+    /// The list's choice of tasks under the title: every list, one list or the taskbox.
+    void showProjectSelectionMenu();
+    /// Slides the details of the row @p index (of the list view) in over the list.
+    void displayTask(const QModelIndex& index);
+
+protected:
+    /// Keeps where the list was last released: a release on a row's check mark completes
+    /// the task instead of opening it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void doContextMenu(const QPoint& point);
-    TaskItem itemOf(QTreeWidgetItem* row) const;
+    TaskItem itemAt(const QModelIndex& viewIndex) const;
+    void displayPlaceholderOrContents();
 
     TaskManagerBridge* m_bridge = nullptr;
     QList<QMetaObject::Connection> m_connections;
     QLabel* m_title;
+    QToolButton* m_projectButton;
     QToolButton* m_createButton;
     QStackedWidget* m_stack;
     QWidget* m_placeholder;
-    QTreeWidget* m_list;
+    LibItemViews::CategorizedListView* m_list;
+    TaskProxyModel* m_proxy;
+    ListViewCategoryModel* m_categories;
+    TaskListDelegate* m_delegate;
+    PageController* m_pages;
+    QPoint m_lastRelease;
 };
 
 /// Registered in the embedded-module registry by the task page; makes the widget on first
