@@ -5,6 +5,10 @@
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Utils/DateUtils.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+
 namespace {
 
 const ChatItem* chatOf(const QModelIndex& index)
@@ -17,7 +21,19 @@ const ChatItem* chatOf(const QModelIndex& index)
 ChatItemDelegate::ChatItemDelegate(QObject* parent)
     : WidgetItemDelegate(parent)
 {
-    setAllwaysOneWidget(false);
+}
+
+ChatItemDelegate::~ChatItemDelegate() = default;
+
+QWidget* ChatItemDelegate::form(const QModelIndex& index) const
+{
+    const ChatItem* chat = chatOf(index);
+    std::unique_ptr<QWidget>& form = chat && chat->hasInvitation() ? m_invitationForm : m_chatForm;
+    if (!form) {
+        form.reset(createWidget(index));
+        form->setAutoFillBackground(false);
+    }
+    return form.get();
 }
 
 QWidget* ChatItemDelegate::createWidget(const QModelIndex& index) const
@@ -36,7 +52,7 @@ void ChatItemDelegate::setDataIntoWidget(const QStyleOptionViewItem& option, con
         return;
     }
     const bool last = index.model() && index.row() == index.model()->rowCount() - 1;
-    QWidget* widget = delegateWidget(index);
+    QWidget* widget = form(index);
     if (auto* form = qobject_cast<ChatItemForm*>(widget)) {
         form->setAvatar(chat->avatar(QSize(52, 52)));
         form->setName(chat->displayName());
@@ -68,4 +84,30 @@ void ChatItemDelegate::setDataIntoWidget(const QStyleOptionViewItem& option, con
         invitation->setChat(*chat);
         invitation->setStyleOption(last, option);
     }
+}
+
+QSize ChatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    Q_UNUSED(option)
+    return QSize(0, form(index)->maximumHeight());
+}
+
+void ChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!painter || !chatOf(index)) {
+        return;
+    }
+    QWidget* widget = form(index);
+    widget->resize(option.rect.size());
+    setDataIntoWidget(option, index);
+    // Rendered off screen at the application's device pixel ratio, then drawn into the row.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(qRound(option.rect.width() * ratio), qRound(option.rect.height() * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    widget->render(&pixmap, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawPixmap(QRectF(option.rect), pixmap, QRectF(pixmap.rect()));
+    painter->restore();
 }
