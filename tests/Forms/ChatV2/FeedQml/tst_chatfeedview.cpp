@@ -8,6 +8,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/QtTest>
@@ -223,6 +224,43 @@ private Q_SLOTS:
         QEXPECT_FAIL("", "the click on the quote does not reach its mouse area in this view yet", Abort);
         QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 2000);
         QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(10));
+    }
+
+    // The search view shows each found message as a card with its author as plain text; a click
+    // on a card asks the connector to show that message in the conversation.
+    void theSearchViewShowsCardsAndAClickShowsTheMessage()
+    {
+        Feed feed;
+        ChatV2::Message first = today(20, Bob, QStringLiteral("budget draft"));
+        first.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
+        feed.add(first);
+        feed.add(today(21, Carol, QStringLiteral("the budget is final")));
+        feed.view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
+        QVERIFY(ChatFeedQml::load(*feed.view, ChatFeedQml::searchResultsFeedUrl()));
+        feed.host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(feed.host.get()));
+        QTRY_COMPARE(visibleItems(feed.root(), QStringLiteral("searchCard")).size(), 2);
+        QStringList names;
+        for (QQuickItem* name : items(feed.root(), QStringLiteral("authorName"))) {
+            QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+            names << name->property("text").toString();
+        }
+        QVERIFY2(names.contains(QStringLiteral("<b>Bob</b>")), qPrintable(names.join(QLatin1Char('|'))));
+
+        QSignalSpy jumps(feed.connector, &ChatQmlConnector::jumpToMessage);
+        QQuickItem* card = nullptr;
+        for (QQuickItem* item : visibleItems(feed.root(), QStringLiteral("searchCard"))) {
+            if (!items(item, QStringLiteral("authorName")).isEmpty()
+                && items(item, QStringLiteral("authorName")).first()->property("text").toString()
+                    == QStringLiteral("<b>Bob</b>")) {
+                card = item;
+            }
+        }
+        QVERIFY(card);
+        const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        QTest::mouseClick(feed.view, Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(20));
     }
 
     // A jump to the end stops at the first unread message when there is one; otherwise it
