@@ -216,13 +216,13 @@ private Q_SLOTS:
             qPrintable(texts.last()));
 
         QSignalSpy jumps(feed.connector, &ChatQmlConnector::requestJumpToMessage);
-        QTRY_VERIFY(quote->height() > 0 && quote->isVisible());
+        // The quote stands above the reply's own text once the message has been laid out again.
+        QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
         const QPoint centre = quote->mapToScene(QPointF(quote->width() / 2, quote->height() / 2)).toPoint();
         QTest::mouseMove(feed.view, centre);
         QTest::mousePress(feed.view, Qt::LeftButton, {}, centre);
         QTest::mouseRelease(feed.view, Qt::LeftButton, {}, centre, 20);
-        QEXPECT_FAIL("", "the click on the quote does not reach its mouse area in this view yet", Abort);
-        QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 2000);
+        QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(10));
     }
 
