@@ -5,10 +5,6 @@
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Utils/DateUtils.h"
 
-#include <QGuiApplication>
-#include <QPainter>
-#include <QPixmap>
-
 namespace {
 
 const ChatItem* chatOf(const QModelIndex& index)
@@ -100,14 +96,5 @@ void ChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QWidget* widget = form(index);
     widget->resize(option.rect.size());
     setDataIntoWidget(option, index);
-    // Rendered off screen at the application's device pixel ratio, then drawn into the row.
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pixmap(qRound(option.rect.width() * ratio), qRound(option.rect.height() * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    widget->render(&pixmap, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawPixmap(QRectF(option.rect), pixmap, QRectF(pixmap.rect()));
-    painter->restore();
+    drawWidget(painter, option, widget);
 }
