@@ -43,7 +43,13 @@ void WidgetItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     widget->resize(option.rect.size());
     setDataIntoWidget(option, index);
+    drawWidget(painter, option, widget);
+}
 
+void WidgetItemDelegate::drawWidget(QPainter* painter, const QStyleOptionViewItem& option, QWidget* widget)
+{
+    if (!widget || !painter)
+        return;
     const qreal ratio = qApp->devicePixelRatio();
     QPixmap pixmap(qRound(option.rect.width() * ratio), qRound(option.rect.height() * ratio));
     pixmap.setDevicePixelRatio(ratio);

@@ -37,6 +37,10 @@ public:
     /// Whether the model's tooltip of the index is shown; no by default.
     virtual bool checkTooltipShow(const QModelIndex& index) const;
 
+    /// Renders @p widget (already sized and filled) off screen at the application's device
+    /// pixel ratio and draws it at the option's rectangle; what paint() does after filling.
+    static void drawWidget(QPainter* painter, const QStyleOptionViewItem& option, QWidget* widget);
+
 public Q_SLOTS:
     /// Deletes every cached widget at once; for model changes after which indexes name other rows.
     void clearIndexWidgets();

@@ -17,7 +17,19 @@ const ChatItem* chatOf(const QModelIndex& index)
 ChatItemDelegate::ChatItemDelegate(QObject* parent)
     : WidgetItemDelegate(parent)
 {
-    setAllwaysOneWidget(false);
+}
+
+ChatItemDelegate::~ChatItemDelegate() = default;
+
+QWidget* ChatItemDelegate::form(const QModelIndex& index) const
+{
+    const ChatItem* chat = chatOf(index);
+    std::unique_ptr<QWidget>& form = chat && chat->hasInvitation() ? m_invitationForm : m_chatForm;
+    if (!form) {
+        form.reset(createWidget(index));
+        form->setAutoFillBackground(false);
+    }
+    return form.get();
 }
 
 QWidget* ChatItemDelegate::createWidget(const QModelIndex& index) const
@@ -36,7 +48,7 @@ void ChatItemDelegate::setDataIntoWidget(const QStyleOptionViewItem& option, con
         return;
     }
     const bool last = index.model() && index.row() == index.model()->rowCount() - 1;
-    QWidget* widget = delegateWidget(index);
+    QWidget* widget = form(index);
     if (auto* form = qobject_cast<ChatItemForm*>(widget)) {
         form->setAvatar(chat->avatar(QSize(52, 52)));
         form->setName(chat->displayName());
@@ -68,4 +80,21 @@ void ChatItemDelegate::setDataIntoWidget(const QStyleOptionViewItem& option, con
         invitation->setChat(*chat);
         invitation->setStyleOption(last, option);
     }
+}
+
+QSize ChatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    Q_UNUSED(option)
+    return QSize(0, form(index)->maximumHeight());
+}
+
+void ChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!painter || !chatOf(index)) {
+        return;
+    }
+    QWidget* widget = form(index);
+    widget->resize(option.rect.size());
+    setDataIntoWidget(option, index);
+    drawWidget(painter, option, widget);
 }

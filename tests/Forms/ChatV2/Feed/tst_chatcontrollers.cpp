@@ -5,6 +5,7 @@
 #include "../Bridge/BridgeTestSupport.h"
 #include "../PageServer.h"
 
+#include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
@@ -12,6 +13,8 @@
 #include "Forms/ChatV2/Widgets/Controllers/PagingController.h"
 #include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
 #include "Forms/ChatV2/Widgets/Controllers/WebSnippetController.h"
+
+#include "Transactions/QtPromise/QPromise.h"
 
 #include <QStandardItemModel>
 
@@ -41,6 +44,20 @@ QList<qint64> ids(const MessageItemModel& model)
         result << model.index(row, 0).data(MessageItemModel::IdRole).toLongLong();
     }
     return result;
+}
+
+/// Waits until every page read asked of the chat's database so far has come back to the GUI
+/// thread: a read queued now through the same provider and the same promise path comes back
+/// after them.
+bool pagesDelivered(Account& alice, const QString& chat)
+{
+    AsyncMessageDbProvider* provider = alice.bridge->database().messageProvider(chat);
+    if (!provider) {
+        return false;
+    }
+    bool back = false;
+    QtPromise::resolve(provider->selectBefore(1, 1)).each([](const ChatV2::Message&) {}).then([&back] { back = true; });
+    return QTest::qWaitFor([&back] { return back; });
 }
 
 QList<qint64> range(qint64 first, qint64 last)
@@ -264,7 +281,7 @@ private Q_SLOTS:
         paging.fetch();
         paging.setChat(alice.chat(m_carol));
         alice.pool->waitForDone();
-        QTest::qWait(50); // the page's result and its continuation have run
+        QVERIFY(pagesDelivered(alice, m_bob)); // the page's result and its continuation have run
         QCOMPARE(ids(bob), bobBefore);
         QCOMPARE(ids(carol), carolBefore);
 
@@ -277,7 +294,7 @@ private Q_SLOTS:
         gone->fetch();
         delete gone;
         alice.pool->waitForDone();
-        QTest::qWait(50);
+        QVERIFY(pagesDelivered(alice, m_bob));
         QCOMPARE(ids(bob), bobBefore);
     }
 

@@ -8,6 +8,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest/QtTest>
@@ -180,6 +181,86 @@ private Q_SLOTS:
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), QStringLiteral("<b>Bob</b>"));
         QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+    }
+
+    // A reply quotes its source once the source is known: the author and the text on one line,
+    // both as plain text; a click on the quote asks for a jump to the source.
+    void aQuotedReplyShowsItsSourceAsTextAndAClickJumpsToIt()
+    {
+        Feed feed;
+        ChatV2::Message source = today(10, Bob, QStringLiteral("The <b>plan</b>\nfor Monday"));
+        source.sender = ChatV2::User(Bob, QStringLiteral("<i>Bob</i>"));
+        ChatV2::Message reply = today(11, Carol, QStringLiteral("Agreed"));
+        reply.replyId = 10;
+        feed.add(reply);
+        QVERIFY(feed.show());
+        QQuickItem* row = feed.loadedRow(11);
+        QVERIFY(row);
+        QVERIFY(items(row, QStringLiteral("replyBlock")).isEmpty()); // nothing to quote yet
+
+        feed.chat.messageModel()->addSourceMessage(source);
+        QTRY_COMPARE(items(feed.root(), QStringLiteral("replyBlock")).size(), 1);
+        QQuickItem* quote = items(feed.root(), QStringLiteral("replyBlock")).first();
+        QCOMPARE(quote->property("displayName").toString(), QStringLiteral("<i>Bob</i>"));
+        QCOMPARE(quote->property("replyId").toLongLong(), 10);
+        QStringList texts;
+        for (QQuickItem* child : quote->findChildren<QQuickItem*>()) {
+            if (child->inherits("QQuickText") && child->isVisible()) {
+                QCOMPARE(child->property("textFormat").toInt(), 0); // Text.PlainText
+                texts << child->property("text").toString();
+            }
+        }
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.first(), QStringLiteral("<i>Bob</i>"));
+        QVERIFY2(texts.last().contains(QLatin1String("plan")) && !texts.last().contains(QLatin1Char('\n')),
+            qPrintable(texts.last()));
+
+        QSignalSpy jumps(feed.connector, &ChatQmlConnector::requestJumpToMessage);
+        // The quote stands above the reply's own text once the message has been laid out again.
+        QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
+        const QPoint centre = quote->mapToScene(QPointF(quote->width() / 2, quote->height() / 2)).toPoint();
+        QTest::mouseMove(feed.view, centre);
+        QTest::mousePress(feed.view, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(feed.view, Qt::LeftButton, {}, centre, 20);
+        QTRY_COMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(10));
+    }
+
+    // The search view shows each found message as a card with its author as plain text; a click
+    // on a card asks the connector to show that message in the conversation.
+    void theSearchViewShowsCardsAndAClickShowsTheMessage()
+    {
+        Feed feed;
+        ChatV2::Message first = today(20, Bob, QStringLiteral("budget draft"));
+        first.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
+        feed.add(first);
+        feed.add(today(21, Carol, QStringLiteral("the budget is final")));
+        feed.view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
+        QVERIFY(ChatFeedQml::load(*feed.view, ChatFeedQml::searchResultsFeedUrl()));
+        feed.host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(feed.host.get()));
+        QTRY_COMPARE(visibleItems(feed.root(), QStringLiteral("searchCard")).size(), 2);
+        QStringList names;
+        for (QQuickItem* name : items(feed.root(), QStringLiteral("authorName"))) {
+            QCOMPARE(name->property("textFormat").toInt(), 0); // Text.PlainText
+            names << name->property("text").toString();
+        }
+        QVERIFY2(names.contains(QStringLiteral("<b>Bob</b>")), qPrintable(names.join(QLatin1Char('|'))));
+
+        QSignalSpy jumps(feed.connector, &ChatQmlConnector::jumpToMessage);
+        QQuickItem* card = nullptr;
+        for (QQuickItem* item : visibleItems(feed.root(), QStringLiteral("searchCard"))) {
+            if (!items(item, QStringLiteral("authorName")).isEmpty()
+                && items(item, QStringLiteral("authorName")).first()->property("text").toString()
+                    == QStringLiteral("<b>Bob</b>")) {
+                card = item;
+            }
+        }
+        QVERIFY(card);
+        const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        QTest::mouseClick(feed.view, Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(20));
     }
 
     // A jump to the end stops at the first unread message when there is one; otherwise it

@@ -6,10 +6,13 @@
 #include "Forms/ChatV2/WebSnippet/WebSnippetData.h"
 
 #include <QJSValue>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace FeedQmlTest;
@@ -42,6 +45,18 @@ QString layout(Feed& feed, const QString& expression)
         return component.errorString();
     }
     return object->property("value").toString();
+}
+
+/// The media player inside a video component (the one child with a playback state).
+QObject* playerOf(QObject* video)
+{
+    for (QObject* child : video->findChildren<QObject*>()) {
+        if (child->metaObject()->indexOfProperty("playbackState") >= 0
+            && child->metaObject()->indexOfProperty("muted") >= 0) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 /// The object names of the menu's items that are shown, top to bottom.
@@ -286,6 +301,56 @@ private Q_SLOTS:
         }
         QCOMPARE(items(item, QStringLiteral("webSnippetTitle")).value(0)->property("text").toString(),
             QStringLiteral("<img src=x>Title"));
+    }
+
+    // A video plays in place at once, muted and looping; toggling pauses it for good (the user's
+    // pause), toggling again plays; a file that cannot be played shows the failure, not the
+    // controls.
+    void aVideoPlaysMutedAndLoopingAndToggles()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("clip.mp4"));
+        const int rc = QProcess::execute(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-t"),
+                QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-an"),
+                file });
+        QCOMPARE(rc, 0);
+        auto video = make(*m_feed, QStringLiteral("components/VideoPlayer.qml"),
+            { { QStringLiteral("messageId"), 7 }, { QStringLiteral("url"), QUrl::fromLocalFile(file) } });
+        QVERIFY(video);
+        QObject* player = playerOf(video.get());
+        QVERIFY(player);
+        QCOMPARE(player->property("muted").toBool(), true);
+        QCOMPARE(player->property("loops").toInt(), -1); // MediaPlayer.Infinite
+        QTRY_COMPARE_WITH_TIMEOUT(player->property("playbackState").toInt(), 1, 10000); // playing
+        QCOMPARE(video->property("failed").toBool(), false);
+
+        QMetaObject::invokeMethod(video.get(), "toggle");
+        QTRY_COMPARE(player->property("playbackState").toInt(), 2); // paused
+        QCOMPARE(video->property("userPaused").toBool(), true);
+        QMetaObject::invokeMethod(video.get(), "toggle");
+        QTRY_COMPARE(player->property("playbackState").toInt(), 1);
+        QCOMPARE(video->property("userPaused").toBool(), false);
+
+        const QString broken = dir.filePath(QStringLiteral("broken.mp4"));
+        QFile junk(broken);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        // Only the message and the error code are logged: the address may carry the session id.
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^(qml: )?video of message 8 failed with error \\d+$")));
+        auto failing = make(*m_feed, QStringLiteral("components/VideoPlayer.qml"),
+            { { QStringLiteral("messageId"), 8 }, { QStringLiteral("url"), QUrl::fromLocalFile(broken) } });
+        QVERIFY(failing);
+        QTRY_VERIFY_WITH_TIMEOUT(failing->property("failed").toBool(), 10000);
+        auto* error = failing->findChild<QQuickItem*>(QStringLiteral("videoError"));
+        QVERIFY(error);
+        QVERIFY(error->isVisible());
+        auto* controls = failing->findChild<QQuickItem*>(QStringLiteral("videoControls"));
+        QVERIFY(controls);
+        QVERIFY(!controls->isVisible());
     }
 
     void withoutAMessageNothingIsAllowed()

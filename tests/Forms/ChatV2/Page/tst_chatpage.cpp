@@ -37,6 +37,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -44,6 +46,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -195,6 +198,25 @@ private:
     }
 
     InputWidget* composer() const { return m_page->ui()->pageFeed->findChild<InputWidget*>(); }
+
+    /// Answers the next modal message box with @p button as soon as it shows; its text goes to
+    /// @p asked.
+    void answerNextBox(QMessageBox::StandardButton button, QString* asked)
+    {
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [poll, button, asked]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(button)) {
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            *asked = box->text();
+            box->button(button)->click();
+        });
+        poll->start();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -735,6 +757,53 @@ private Q_SLOTS:
         // The next page starts collapsed, its collapse button checked.
         makePage();
         QCOMPARE(m_page->ui()->splitter->sizes().value(0, 0), 0);
+    }
+
+    // Leaving the open chat from its information panel asks first: No keeps it and sends
+    // nothing, Yes deletes it from the list on the server. (Last: the chat is gone for the tests
+    // after it.)
+    void leavingTheChatAsksFirst()
+    {
+        QVERIFY(openAlicesPage());
+        QVERIFY(open(QStringLiteral("archive")));
+        Q_EMIT m_page->ui()->pageFeed->showChatInfo(&chat(QStringLiteral("archive")));
+        QPointer<ChatViewController> info(m_page->chatViewController());
+        QVERIFY(info);
+        QString asked;
+        answerNextBox(QMessageBox::No, &asked);
+        Q_EMIT info->leave();
+        QCOMPARE(asked, QStringLiteral("This chat will be deleted from your chat list. Proceed?"));
+        QVERIFY(commands(QStringLiteral("deleteChat")).isEmpty());
+        QVERIFY(m_page->currentBridge()->chatModel()->hasChatItem(user(QStringLiteral("archive"))));
+
+        asked.clear();
+        answerNextBox(QMessageBox::Yes, &asked);
+        QVERIFY(info);
+        Q_EMIT info->leave();
+        QVERIFY(!asked.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(commands(QStringLiteral("deleteChat")).size(), 1, 10000);
+        QCOMPARE(commands(QStringLiteral("deleteChat")).first().value(QStringLiteral("chatName")).toString(),
+            user(QStringLiteral("archive")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_page->currentBridge()->chatModel()->hasChatItem(user(QStringLiteral("archive"))), 10000);
+    }
+
+    // The cropped photo of a group is a private temporary file: when the server refuses the
+    // group, the file goes all the same.
+    void theGroupPhotoGoesWhenTheGroupIsRefused()
+    {
+        QVERIFY(openAlicesPage());
+        m_page->startGroup({});
+        QPointer<CreateGroupController> creation(m_page->createGroupController());
+        QVERIFY(creation);
+        const QString photo = m_dir.filePath(QStringLiteral("cropped-photo.png"));
+        QImage picture(64, 64, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(photo));
+        Q_EMIT creation->createGroup(
+            QStringLiteral("Refused"), { user(QStringLiteral("nobody")) }, photo, std::optional<QString>());
+        QTRY_COMPARE_WITH_TIMEOUT(commands(QStringLiteral("createGroup")).size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(photo), 10000);
     }
 };
 

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace ChatWidgetsTest;
@@ -213,6 +214,26 @@ private Q_SLOTS:
         list.setBridge(empty.bridge.get());
         QVERIFY(list.hasPlaceholder());
         QCOMPARE(list.ui().listViewChats->model()->rowCount(), 25);
+        // The skeleton is painted: grey avatar circles and bars down the list, every row alike
+        // in height, and picking a skeleton row opens nothing.
+        list.resize(380, 560);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QListView* view = list.ui().listViewChats;
+        const QImage skeleton = view->viewport()->grab().toImage();
+        const QColor background = skeleton.pixelColor(skeleton.width() - 2, 2);
+        for (int row = 0; row < 3; ++row) {
+            const QRect rect = view->visualRect(view->model()->index(row, 0));
+            QCOMPARE(rect.height(), 80);
+            QVERIFY2(!sameRgb(skeleton.pixelColor(rect.left() + 38, rect.top() + 40), background, 2),
+                qPrintable(QStringLiteral("no avatar circle in skeleton row %1").arg(row)));
+            QVERIFY2(!sameRgb(skeleton.pixelColor(rect.left() + 80, rect.top() + 22), background, 2),
+                qPrintable(QStringLiteral("no name bar in skeleton row %1").arg(row)));
+        }
+        QSignalSpy picked(&list, &ChatListWidget::currentChatChanged);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(picked.size(), 0);
         Q_EMIT empty.bridge->syncStateChanged(ChatManagerBridge::SyncState(ChatManagerBridge::SyncStateFlag::Database));
         QVERIFY(!list.hasPlaceholder());
         QCOMPARE(list.ui().listViewChats->model(), list.proxyModel());
@@ -698,6 +719,16 @@ private Q_SLOTS:
             list.setTabActive(Tab::Invitations);
             QCoreApplication::processEvents();
             QVERIFY(list.grab().save(prefix + QStringLiteral("chat-list-invitations.png")));
+
+            // The skeleton of an account whose chats are not known yet.
+            Account waiting;
+            ScriptedChatList loading;
+            loading.setBridge(waiting.bridge.get());
+            loading.resize(380, 560);
+            loading.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&loading));
+            QVERIFY(loading.hasPlaceholder());
+            QVERIFY(loading.grab().save(prefix + QStringLiteral("chat-list-skeleton.png")));
             list.setTabActive(Tab::All);
 
             LibUi::PopupMenu* menu = list.createContextMenu(&bob);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
 #include <QtTest>
@@ -504,7 +505,7 @@ private Q_SLOTS:
         view.setModel(&account.chats());
         const QModelIndex index = account.chats().index(0, 0);
         delegate.setDataIntoWidget(state({}), index);
-        auto* form = qobject_cast<ChatItemForm*>(delegate.delegateWidget(index));
+        auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
         QVERIFY(form);
         const QString html = form->ui().lblContents->text();
         QVERIFY2(html.startsWith(QStringLiteral("<span style='color: %1'>Draft:</span> ")
@@ -592,7 +593,7 @@ private Q_SLOTS:
         view.setModel(&account.chats());
         const QModelIndex index = account.chats().index(0, 0);
         delegate.setDataIntoWidget(state({}), index);
-        auto* form = qobject_cast<ChatItemForm*>(delegate.delegateWidget(index));
+        auto* form = qobject_cast<ChatItemForm*>(delegate.form(index));
         QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("<b>Team</b>"));
         QCOMPARE(form->ui().lblTime->text(), QStringLiteral("09:05"));
         QVERIFY(form->ui().lblMute->isVisibleTo(form));
@@ -600,6 +601,77 @@ private Q_SLOTS:
         QCOMPARE(form->property("muted").toBool(), true);
         QVERIFY(form->ui().lblContents->text().contains(QLatin1String("You: ")));
         QCOMPARE(form->ui().frame->property("lastItem").toBool(), true);
+    }
+
+    void rowsShareOneFormOfEachKindAndNothingOfARowStaysForTheNext()
+    {
+        Account account;
+        ChatV2::ChatInfo loud = chat(QStringLiteral("team"), ChatV2::ChatType::Group, QStringLiteral("Team"));
+        loud.setMuted(true);
+        loud.setPinned(true);
+        loud.setNPeers(2);
+        loud.setLastActivity(QDateTime(QDate(2026, 3, 11), QTime(9, 5), Qt::UTC));
+        ChatItem& team = account.add(loud);
+        ChatV2::Message withFile = message(team.chatName(), 1, Bob, QStringLiteral("a file"));
+        withFile.files = { file(QStringLiteral("report.pdf"), QStringLiteral("application/pdf"), 2048) };
+        team.messageModel()->createItem(withFile);
+        ChatV2::ChatInfo quiet = chat(Bob, ChatV2::ChatType::Dialog, QStringLiteral("Bob"));
+        quiet.setLastActivity(QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
+        ChatItem& bob = account.add(quiet);
+        bob.messageModel()->createItem(message(Bob, 1, Bob, QStringLiteral("plain words")));
+        ChatV2::ChatInfo invited = chat(QStringLiteral("club"), ChatV2::ChatType::Group, QStringLiteral("Club"));
+        invited.setInvitation({ ChatV2::User(Carol, QStringLiteral("Carol")), now().addSecs(-60) });
+        invited.setLastActivity(QDateTime(QDate(2026, 3, 10), QTime(8, 0), Qt::UTC));
+        account.add(invited);
+
+        ChatItemDelegate delegate;
+        QListView view;
+        view.setModel(&account.chats());
+        const auto rowOf = [&](const QString& name) {
+            for (int row = 0; row < account.chats().rowCount(); ++row) {
+                const QModelIndex index = account.chats().index(row, 0);
+                if (index.data(Qt::UserRole + 1).value<const ChatItem*>()->chatName() == name) {
+                    return index;
+                }
+            }
+            return QModelIndex();
+        };
+        const QModelIndex teamRow = rowOf(team.chatName());
+        const QModelIndex bobRow = rowOf(bob.chatName());
+        const QModelIndex clubRow = rowOf(QStringLiteral("club"));
+        QVERIFY(teamRow.isValid() && bobRow.isValid() && clubRow.isValid());
+        QCOMPARE(delegate.form(teamRow), delegate.form(bobRow));
+        QVERIFY(qobject_cast<ChatInvitationForm*>(delegate.form(clubRow)));
+        QCOMPARE(delegate.sizeHint(state({}), teamRow), QSize(0, 80));
+        QCOMPARE(delegate.sizeHint(state({}), clubRow), QSize(0, 80));
+
+        // Painting the loud row, then the quiet one: the shared form shows only the quiet row's state.
+        QPixmap canvas(400, 80);
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option = state(QStyle::State_Selected);
+        option.rect = QRect(0, 0, 400, 80);
+        delegate.paint(&painter, option, teamRow);
+        auto* form = qobject_cast<ChatItemForm*>(delegate.form(teamRow));
+        QVERIFY(form->ui().lblMute->isVisibleTo(form));
+        QVERIFY(form->ui().lblPinned->isVisibleTo(form));
+        QCOMPARE(form->ui().stackMessage->currentWidget(), form->ui().pgMultiContent);
+        const QImage badged = form->ui().lblAvatar->pixmap(Qt::ReturnByValue).toImage();
+        option.state = {};
+        delegate.paint(&painter, option, bobRow);
+        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("Bob"));
+        QVERIFY(!form->ui().lblMute->isVisibleTo(form));
+        QVERIFY(!form->ui().lblPinned->isVisibleTo(form));
+        QCOMPARE(form->property("muted").toBool(), false);
+        QCOMPARE(form->property("selected").toBool(), false);
+        QCOMPARE(form->ui().stackMessage->currentWidget(), form->ui().pgText);
+        QVERIFY(form->ui().lblContents->text().contains(QLatin1String("plain words")));
+        QVERIFY(!form->ui().lblContents->text().contains(ThemeManager::instance()->colorString(ColorName::FgSelected)));
+        QVERIFY(form->ui().lblAvatar->pixmap(Qt::ReturnByValue).toImage() != badged);
+        // The invitation between two ordinary rows draws with its own form and leaves the other alone.
+        delegate.paint(&painter, option, clubRow);
+        QCOMPARE(qobject_cast<ChatInvitationForm*>(delegate.form(clubRow))->ui().lblChatName->text(),
+            QStringLiteral("Club"));
+        QCOMPARE(form->ui().lblChatName->text(), QStringLiteral("Bob"));
     }
 
     void invitationRowsShowTheInviterAsText()
@@ -613,9 +685,9 @@ private Q_SLOTS:
         QListView view;
         view.setModel(&account.chats());
         const QModelIndex index = account.chats().index(0, 0);
-        auto* invitation = qobject_cast<ChatInvitationForm*>(delegate.delegateWidget(index));
+        auto* invitation = qobject_cast<ChatInvitationForm*>(delegate.form(index));
         QVERIFY(invitation);
-        QVERIFY(qobject_cast<ChatItemForm*>(delegate.delegateWidget(account.chats().index(1, 0))));
+        QVERIFY(qobject_cast<ChatItemForm*>(delegate.form(account.chats().index(1, 0))));
         delegate.setDataIntoWidget(state(QStyle::State_Selected), index);
         const QString html = invitation->ui().lblContents->text();
         QVERIFY2(html.contains(QLatin1String("&lt;img src=x&gt;Carol")), qPrintable(html));
