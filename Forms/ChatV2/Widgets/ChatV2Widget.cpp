@@ -20,7 +20,7 @@
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
 #include "Forms/ChatV2/Widgets/DraftController.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
-#include "Forms/ChatV2/Widgets/StandIns/ChatInfo/ChatViewController.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/StandIns/Conference/ConferenceWidget.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/WidgetAnimations.h"

@@ -19,7 +19,7 @@
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/ContactPickerWidget/ContactCompleter.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
-#include "Forms/ChatV2/Widgets/StandIns/ChatInfo/ChatViewController.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/UtilityClasses/OverlayWidget.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "LibAssertion/Assert.h"

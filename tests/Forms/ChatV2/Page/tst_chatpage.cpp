@@ -24,7 +24,7 @@
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
 #include "Forms/ChatV2/Widgets/DraftController.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
-#include "Forms/ChatV2/Widgets/StandIns/ChatInfo/ChatViewController.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/Ui_ChatV2Widget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
