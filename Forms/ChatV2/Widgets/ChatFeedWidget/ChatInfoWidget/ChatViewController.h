@@ -5,9 +5,9 @@
 // pages. Requests that concern more than the panel go to the owner as signals. The owner
 // deletes the controller on finished(). GUI thread only.
 
+#include "ChatV2/Ids.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatMemberItem.h"
-#include "ChatV2/Ids.h"
 #include "Forms/UtilityClasses/BasePageController.h"
 
 #include <QtCore/QPointer>

@@ -23,10 +23,10 @@
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
 #include <LibUi/PopupMenu.h>
-#include <QtWidgets/QAction>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAction>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -348,7 +348,8 @@ void GroupChatEditWidget::save()
     const QString name = m_chat->chatName();
     if (m_photoChanged && bridge) {
         if (!m_photoPath.isEmpty()) {
-            bridge->setChatPhoto(name, std::exchange(m_photoPath, QString()), ChatManagerBridge::PhotoFile::RemoveAfterUpload);
+            bridge->setChatPhoto(
+                name, std::exchange(m_photoPath, QString()), ChatManagerBridge::PhotoFile::RemoveAfterUpload);
         } else {
             bridge->setChatPhoto(name, true);
         }
@@ -369,10 +370,7 @@ void GroupChatEditWidget::save()
 
 void GroupChatEditWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    InfoPanelParts::paintBackground(this);
 }
 
 void GroupChatEditWidget::resizeEvent(QResizeEvent* event)

@@ -3,10 +3,10 @@
 // The editing page of a group for its owner and admins: name, description and photo, members
 // removed and roles changed. The changes stay on the page until save() sends them.
 
+#include "ChatV2/MemberRole.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatMemberItem.h"
 #include "Forms/ChatV2/ChatMemberItemModel.h"
-#include "ChatV2/MemberRole.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

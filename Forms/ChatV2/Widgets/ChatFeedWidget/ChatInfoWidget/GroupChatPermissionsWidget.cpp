@@ -87,10 +87,7 @@ bool GroupRightsButton::getValue() const
 
 void GroupRightsButton::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    InfoPanelParts::paintBackground(this);
 }
 
 namespace {
@@ -135,8 +132,8 @@ GroupChatPermissionsWidget::GroupChatPermissionsWidget(QWidget* parent)
 
     QVBoxLayout* paramsLayout = nullptr;
     QVBoxLayout* rightsLayout = nullptr;
-    contentsLayout->addWidget(section(
-        contents, "frameParamsContainer", "lblParams", tr("General"), "frameParams", &paramsLayout));
+    contentsLayout->addWidget(
+        section(contents, "frameParamsContainer", "lblParams", tr("General"), "frameParams", &paramsLayout));
     contentsLayout->addWidget(section(contents, "frameUserRightsContainer", "lblUsersRights",
         tr("Permissions for members"), "frameUserRights", &rightsLayout));
     contentsLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));

@@ -4,9 +4,9 @@
 // its members as switches, filled when the chat service answers, and on "Done" one command
 // for every switch that differs from the group's value.
 
-#include "Forms/ChatV2/ChatItem.h"
 #include "ChatV2/Events/GroupEvents.h"
 #include "ChatV2/GroupRights.h"
+#include "Forms/ChatV2/ChatItem.h"
 
 #include <LibFontAwesome/Glyph.h>
 #include <QtCore/QFuture>

@@ -23,11 +23,11 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/PopupMenu.h>
-#include <QtWidgets/QAction>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAction>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -298,14 +298,6 @@ GroupChatViewWidget::GroupChatViewWidget(QWidget* parent)
     ui->lblSubject->setLineLimiter(3);
     ui->lblSubject->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    Palette palette;
-    palette.addColor(0, 0, theme->color(ColorName::TxtMain));
-    palette.addColor(1, 0, theme->color(ColorName::TxtAltSecondary));
-    for (UnderlinedButton* button :
-        { ui->btnMembers, ui->btnGroupMedia, ui->btnGroupFiles, ui->btnMediaVoice, ui->btnGroupLinks }) {
-        button->setPalette(palette);
-    }
-
     ui->lblAvatar->setScaledContents(true);
     ui->lblDescription->setLineLimiter(2);
     ui->lblDescription->setSelectable(true);
@@ -342,13 +334,10 @@ GroupChatViewWidget::GroupChatViewWidget(QWidget* parent)
     connect(ui->btnLeave, &QAbstractButton::clicked, this, &GroupChatViewWidget::leaveClicked);
     connect(ui->btnNotify, &QAbstractButton::clicked, this, [this]() { Q_EMIT notifyToggled(); });
 
-    const QList<QPair<QAbstractButton*, QWidget*>> sections = { { ui->btnMembers, ui->pageMembers },
-        { ui->btnGroupMedia, ui->pageImageView }, { ui->btnGroupFiles, ui->pageFileView },
-        { ui->btnMediaVoice, ui->pageVoiceView }, { ui->btnGroupLinks, ui->pageLinkView } };
-    for (const auto& [button, page] : sections) {
-        QWidget* target = page;
-        connect(button, &QAbstractButton::clicked, this, [this, target]() { ui->stackedWidget->setCurrentWidget(target); });
-    }
+    InfoPanelParts::wireSections(ui->stackedWidget,
+        { { ui->btnMembers, ui->pageMembers }, { ui->btnGroupMedia, ui->pageImageView },
+            { ui->btnGroupFiles, ui->pageFileView }, { ui->btnMediaVoice, ui->pageVoiceView },
+            { ui->btnGroupLinks, ui->pageLinkView } });
     connect(ui->buttonGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
         [this](QAbstractButton* button) {
             ui->framePendingInvitations->setVisible(button == ui->btnMembers && m_pendingModel->rowCount() > 0);
@@ -415,10 +404,7 @@ void GroupChatViewWidget::setChat(ChatItem* chat)
 
 void GroupChatViewWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    InfoPanelParts::paintBackground(this);
 }
 
 void GroupChatViewWidget::resizeEvent(QResizeEvent* event)
@@ -435,8 +421,8 @@ bool GroupChatViewWidget::focusNextPrevChild(bool)
 
 void GroupChatViewWidget::makeConnections()
 {
-    m_connections << connect(m_chat, &ChatItem::avatarChanged, this,
-        [this](const QPixmap& pixmap) { ui->lblAvatar->setPixmap(pixmap); });
+    m_connections << connect(
+        m_chat, &ChatItem::avatarChanged, this, [this](const QPixmap& pixmap) { ui->lblAvatar->setPixmap(pixmap); });
     m_connections << connect(m_chat, &ChatItem::capabilitiesChanged, this, &GroupChatViewWidget::applyCapabilities);
     m_connections << connect(
         m_chat, &ChatItem::muteChanged, this, [this](bool muted) { ui->btnNotify->setChecked(muted); });
@@ -612,13 +598,12 @@ void GroupChatViewWidget::onKickUser(const QString& userName)
         return;
     }
     QPointer<GroupChatViewWidget> self(this);
-    QtPromise::resolve(m_chat->context()->manager()->removeUserFromGroup(chatName, userName))
-        .fail([self, userName]() {
-            qCDebug(lcPanel) << "Removing" << userName << "from the group failed";
-            if (self) {
-                SpawnMessageBubble(self, tr("%1 could not be removed from the group").arg(userName));
-            }
-        });
+    QtPromise::resolve(m_chat->context()->manager()->removeUserFromGroup(chatName, userName)).fail([self, userName]() {
+        qCDebug(lcPanel) << "Removing" << userName << "from the group failed";
+        if (self) {
+            SpawnMessageBubble(self, tr("%1 could not be removed from the group").arg(userName));
+        }
+    });
 }
 
 void GroupChatViewWidget::onEmailClicked()
@@ -683,12 +668,13 @@ void GroupChatViewWidget::onEventClicked()
                         }
                     });
     }
-    chain.then([guardedManager, chatName, membersDirty, knownMembers]() {
-             if (membersDirty && guardedManager) {
-                 return QtPromise::resolve(guardedManager->getGroupMembers(chatName));
-             }
-             return QtPromise::QPromise<QList<ChatV2::Member>>::resolve(knownMembers);
-         })
+    chain
+        .then([guardedManager, chatName, membersDirty, knownMembers]() {
+            if (membersDirty && guardedManager) {
+                return QtPromise::resolve(guardedManager->getGroupMembers(chatName));
+            }
+            return QtPromise::QPromise<QList<ChatV2::Member>>::resolve(knownMembers);
+        })
         .then([members](const QList<ChatV2::Member>& list) { *members = list; })
         .then([subject, description, link, members]() {
             EventComposePayload payload;

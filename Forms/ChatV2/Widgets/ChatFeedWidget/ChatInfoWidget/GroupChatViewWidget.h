@@ -5,9 +5,9 @@
 // may use them, the group's members, photos, files, voice messages and links, and the
 // invitations still pending. It follows the chat while it is shown.
 
+#include "ChatV2/Ids.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatMemberItem.h"
-#include "ChatV2/Ids.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>

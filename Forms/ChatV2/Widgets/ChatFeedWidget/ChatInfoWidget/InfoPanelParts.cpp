@@ -5,6 +5,7 @@
 #include "Forms/ChatV2/Widgets/Utils/ScrollbarPositionController.h"
 #include "Forms/ChatV2/Widgets/Utils/TextStyle.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
@@ -13,10 +14,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QSaveFile>
+#include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
 
 namespace InfoPanelParts {
@@ -82,6 +86,28 @@ void styleShowMoreButton(QFontIconButton* button, const QString& text)
     button->setText(text);
 }
 
+void wireSections(QStackedWidget* stack, const QList<QPair<UnderlinedButton*, QWidget*>>& sections)
+{
+    ThemeManager* theme = ThemeManager::instance();
+    Palette palette;
+    palette.addColor(0, 0, theme->color(ColorName::TxtMain));
+    palette.addColor(1, 0, theme->color(ColorName::TxtAltSecondary));
+    for (const auto& [button, page] : sections) {
+        button->setPalette(palette);
+        QWidget* target = page;
+        QObject::connect(
+            button, &QAbstractButton::clicked, stack, [stack, target]() { stack->setCurrentWidget(target); });
+    }
+}
+
+void paintBackground(QWidget* widget)
+{
+    QStyleOption option;
+    option.initFrom(widget);
+    QPainter painter(widget);
+    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
+}
+
 QFrame* createPlaceholder(const QString& text, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
@@ -135,8 +161,8 @@ bool isProgramFile(const QString& path)
         QStringLiteral("application/x-sharedlib"), QStringLiteral("application/x-shellscript"),
         QStringLiteral("application/x-desktop"), QStringLiteral("application/x-ms-dos-executable"),
         QStringLiteral("application/x-msdownload"), QStringLiteral("application/vnd.microsoft.portable-executable"),
-        QStringLiteral("application/x-perl"), QStringLiteral("text/x-python"), QStringLiteral("application/x-java-archive"),
-        QStringLiteral("application/javascript") };
+        QStringLiteral("application/x-perl"), QStringLiteral("text/x-python"),
+        QStringLiteral("application/x-java-archive"), QStringLiteral("application/javascript") };
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     for (const QString& name : programs) {
         if (type.inherits(name)) {

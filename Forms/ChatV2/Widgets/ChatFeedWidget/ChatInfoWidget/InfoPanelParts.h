@@ -6,6 +6,8 @@
 
 #include <LibFontAwesome/Glyph.h>
 
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 
 #include <functional>
@@ -15,7 +17,10 @@ struct Attachment;
 }
 
 class QByteArray;
+class QAbstractButton;
 class QFontIconButton;
+class QStackedWidget;
+class UnderlinedButton;
 class QFrame;
 class QScrollArea;
 class QWidget;
@@ -41,6 +46,13 @@ void styleActionButton(QFontIconButton* button, LibFontAwesome::Glyph glyph);
 
 /// The accent "Show More" button with its chevron after the text.
 void styleShowMoreButton(QFontIconButton* button, const QString& text);
+
+/// The section buttons over a page stack: "txt-main" when checked, "txt-alt-secondary" when
+/// not; each button shows its page.
+void wireSections(QStackedWidget* stack, const QList<QPair<UnderlinedButton*, QWidget*>>& sections);
+
+/// Draws the style sheet's background of @p widget (its paintEvent).
+void paintBackground(QWidget* widget);
 
 /// A frame 52 px high holding @p text centred in "txt-alt", "Open Sans" 14 px.
 QFrame* createPlaceholder(const QString& text, QWidget* parent);

@@ -184,7 +184,8 @@ void InviteLinkWidget::rebuildRows()
             b->setObjectName(QString::fromLatin1(name));
             b->setToolTip(text);
             b->setIcon(LibFontAwesome::Glyph(glyph), theme->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
-            b->setHoverIcon(LibFontAwesome::Glyph(glyph), theme->color(ColorName::Accent), LibFontAwesome::Style::Light);
+            b->setHoverIcon(
+                LibFontAwesome::Glyph(glyph), theme->color(ColorName::Accent), LibFontAwesome::Style::Light);
             b->setFixedSize(32, 32);
             b->setIconSize(QSize(24, 24));
             b->setCursor(Qt::PointingHandCursor);
@@ -192,12 +193,13 @@ void InviteLinkWidget::rebuildRows()
             return b;
         };
         QPointer<InviteLinkWidget> self(this);
-        connect(button("btnCopy", tr("Copy"), 0xF0C5), &QAbstractButton::clicked, this,
-            [this, url]() { onLinkCopy(url); });
+        connect(
+            button("btnCopy", tr("Copy"), 0xF0C5), &QAbstractButton::clicked, this, [this, url]() { onLinkCopy(url); });
         connect(button("btnForward", tr("Forward"), 0xF064), &QAbstractButton::clicked, this,
             [this, url]() { Q_EMIT forwardLink(url); });
         // Removal is queued: the rows are rebuilt when the list is read again.
-        connect(button("btnRemove", tr("Remove"), 0xF2ED), &QAbstractButton::clicked, this,
+        connect(
+            button("btnRemove", tr("Remove"), 0xF2ED), &QAbstractButton::clicked, this,
             [this, id]() { onRemoveLink(id); }, Qt::QueuedConnection);
         form->setProperty("drawBorder", row + 1 < m_model->rowCount());
         m_rows->addWidget(form);
@@ -207,31 +209,23 @@ void InviteLinkWidget::rebuildRows()
 void InviteLinkWidget::onAddLink()
 {
     ChatV2::ChatManager* manager = m_chat && m_chat->context() ? m_chat->context()->manager() : nullptr;
-    if (!manager) {
-        return;
+    if (manager) {
+        finishChange(manager->addGroupInvite(m_chat->chatName()));
     }
-    QPointer<InviteLinkWidget> self(this);
-    QtPromise::resolve(manager->addGroupInvite(m_chat->chatName()))
-        .fail([self](const ChatV2::ResponseException& error) {
-            if (self) {
-                self->showError(error.text());
-            }
-        })
-        .finally([self]() {
-            if (self) {
-                self->readChatSettings();
-            }
-        });
 }
 
 void InviteLinkWidget::onRemoveLink(const QString& inviteId)
 {
     ChatV2::ChatManager* manager = m_chat && m_chat->context() ? m_chat->context()->manager() : nullptr;
-    if (!manager) {
-        return;
+    if (manager) {
+        finishChange(manager->removeGroupInvite(m_chat->chatName(), inviteId));
     }
+}
+
+void InviteLinkWidget::finishChange(const QFuture<void>& change)
+{
     QPointer<InviteLinkWidget> self(this);
-    QtPromise::resolve(manager->removeGroupInvite(m_chat->chatName(), inviteId))
+    QtPromise::resolve(change)
         .fail([self](const ChatV2::ResponseException& error) {
             if (self) {
                 self->showError(error.text());
@@ -299,10 +293,7 @@ void InviteLinkWidget::showWidget(QWidget* widget, std::chrono::seconds duration
 
 void InviteLinkWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    InfoPanelParts::paintBackground(this);
 }
 
 void InviteLinkWidget::resizeEvent(QResizeEvent* event)

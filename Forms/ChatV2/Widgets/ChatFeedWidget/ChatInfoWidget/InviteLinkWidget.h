@@ -6,6 +6,7 @@
 
 #include "Forms/ChatV2/ChatItem.h"
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QFuture>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -64,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Shows the server's refusal of @p change, then reads the links again either way.
+    void finishChange(const QFuture<void>& change);
     void readChatSettings();
     void rebuildRows();
     void showError(const QString& text);

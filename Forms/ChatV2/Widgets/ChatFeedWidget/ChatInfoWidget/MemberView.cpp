@@ -19,8 +19,8 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
-#include <QtWidgets/QAction>
 #include <QtGui/QCursor>
+#include <QtWidgets/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -201,7 +201,7 @@ void MemberView::onContextMenuRequested(const QPoint& position)
     }
     // The action is about the member under the cursor, and only about one the own user may
     // remove: the same rule the server applies.
-    const QModelIndex index = m_list->indexAt(position);
+    const QModelIndex index = m_list->viewport()->rect().contains(position) ? m_list->indexAt(position) : QModelIndex();
     if (!index.isValid()) {
         return;
     }

@@ -194,7 +194,6 @@ P2PChatInfoWidget::P2PChatInfoWidget(QWidget* parent)
     , ui(new Ui_P2PChatInfoWidget)
 {
     ui->setupUi(this);
-    ThemeManager* theme = ThemeManager::instance();
     InfoPanelParts::styleActionButton(ui->btnChat, LibFontAwesome::Glyph(0xF075));
     InfoPanelParts::styleActionButton(ui->btnCall, LibFontAwesome::Glyph(0xF879));
     InfoPanelParts::styleActionButton(ui->btnEmail, LibFontAwesome::Glyph(0xF0E0));
@@ -205,23 +204,13 @@ P2PChatInfoWidget::P2PChatInfoWidget(QWidget* parent)
     }
     InfoPanelParts::arrangeScrolling(this, ui->scrollArea, [this]() { fetchMore(); });
 
-    Palette palette;
-    palette.addColor(0, 0, theme->color(ColorName::TxtMain));
-    palette.addColor(1, 0, theme->color(ColorName::TxtAltSecondary));
-    for (UnderlinedButton* button : { ui->btnGroupMedia, ui->btnGroupFiles, ui->btnMediaVoice, ui->btnGroupLinks }) {
-        button->setPalette(palette);
-    }
     connect(ui->pageImageView, &SharedPage::goToMessage, this, &P2PChatInfoWidget::goToMessage);
     connect(ui->pageFileView, &SharedPage::goToMessage, this, &P2PChatInfoWidget::goToMessage);
     connect(ui->pageVoiceView, &SharedPage::goToMessage, this, &P2PChatInfoWidget::goToMessage);
     connect(ui->pageLinkView, &SharedPage::goToMessage, this, &P2PChatInfoWidget::goToMessage);
-    const QList<QPair<QAbstractButton*, QWidget*>> sections = { { ui->btnGroupMedia, ui->pageImageView },
-        { ui->btnGroupFiles, ui->pageFileView }, { ui->btnMediaVoice, ui->pageVoiceView },
-        { ui->btnGroupLinks, ui->pageLinkView } };
-    for (const auto& [button, page] : sections) {
-        QWidget* target = page;
-        connect(button, &QAbstractButton::clicked, this, [this, target]() { ui->stackedWidget->setCurrentWidget(target); });
-    }
+    InfoPanelParts::wireSections(ui->stackedWidget,
+        { { ui->btnGroupMedia, ui->pageImageView }, { ui->btnGroupFiles, ui->pageFileView },
+            { ui->btnMediaVoice, ui->pageVoiceView }, { ui->btnGroupLinks, ui->pageLinkView } });
     connect(ui->btnChat, &QAbstractButton::clicked, this,
         [this]() { Q_EMIT chatClicked(peerUserName(), peerDisplayName()); });
     connect(ui->btnCall, &QAbstractButton::clicked, this,
@@ -279,15 +268,7 @@ void P2PChatInfoWidget::setChat(ChatItem* chat)
     if (!self) {
         ui->widgetUserInfo->setUserName(context ? context->agent() : nullptr, chat->chatName(), chat->displayName());
     }
-    const QString key = chat->chatName();
-    if (AvatarStorage::instance()->hasAvatar(key)) {
-        ui->lblAvatar->setCursor(Qt::PointingHandCursor);
-        connect(ui->lblAvatar, &QLabelClickable::clicked, this, [key]() {
-            auto* viewer = new AvatarViewerWindow(key);
-            viewer->setAttribute(Qt::WA_DeleteOnClose);
-            viewer->show();
-        });
-    }
+    makeAvatarClickable(chat->chatName());
     updateStatus();
     if (context) {
         connect(context, &ChatGlobalContext::statusChanged, this, &P2PChatInfoWidget::updateStatus);
@@ -312,15 +293,20 @@ void P2PChatInfoWidget::setMember(ChatMemberItem* member)
     ui->lblAvatar->setPixmap(member->avatar(ui->lblAvatar->size()));
     ui->lblName->setText(shownName(m_memberDisplayName, m_memberUserName));
     ui->lblEmail->setText(m_memberUserName);
-    const QString key = m_memberUserName;
-    if (AvatarStorage::instance()->hasAvatar(key)) {
-        ui->lblAvatar->setCursor(Qt::PointingHandCursor);
-        connect(ui->lblAvatar, &QLabelClickable::clicked, this, [key]() {
-            auto* viewer = new AvatarViewerWindow(key);
-            viewer->setAttribute(Qt::WA_DeleteOnClose);
-            viewer->show();
-        });
+    makeAvatarClickable(m_memberUserName);
+}
+
+void P2PChatInfoWidget::makeAvatarClickable(const QString& key)
+{
+    if (!AvatarStorage::instance()->hasAvatar(key)) {
+        return;
     }
+    ui->lblAvatar->setCursor(Qt::PointingHandCursor);
+    connect(ui->lblAvatar, &QLabelClickable::clicked, this, [key]() {
+        auto* viewer = new AvatarViewerWindow(key);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->show();
+    });
 }
 
 QString P2PChatInfoWidget::peerUserName() const
@@ -386,8 +372,5 @@ void P2PChatInfoWidget::resizeEvent(QResizeEvent* event)
 
 void P2PChatInfoWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    InfoPanelParts::paintBackground(this);
 }

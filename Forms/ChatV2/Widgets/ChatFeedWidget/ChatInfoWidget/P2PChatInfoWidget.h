@@ -5,9 +5,9 @@
 // the person's picture, name, address and presence, the chat, call, e-mail and event
 // actions, and the person's contact card.
 
+#include "ChatV2/Ids.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatMemberItem.h"
-#include "ChatV2/Ids.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -47,6 +47,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The avatar opens the viewer of @p key when the avatar cache holds one.
+    void makeAvatarClickable(const QString& key);
     QString peerUserName() const;
     QString peerDisplayName() const;
 

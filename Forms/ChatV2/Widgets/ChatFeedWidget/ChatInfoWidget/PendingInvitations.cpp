@@ -61,7 +61,8 @@ QString PendingInvitationDelegate::subtitle(const ChatV2::PendingInvitation& inv
     return tr("Invited by %1").arg(invitation.inviter.displayName());
 }
 
-void PendingInvitationDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void PendingInvitationDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto invitation = index.data(0).value<ChatV2::PendingInvitation>();
     ThemeManager* theme = ThemeManager::instance();
@@ -84,8 +85,8 @@ void PendingInvitationDelegate::paint(QPainter* painter, const QStyleOptionViewI
     if (invitation.invited.isValid()) {
         text += QStringLiteral(" · ") + Utils::DateToString(invitation.invited, false, false);
     }
-    painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(small).elidedText(text, Qt::ElideRight, bottom.width()));
+    painter->drawText(
+        bottom, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(small).elidedText(text, Qt::ElideRight, bottom.width()));
     painter->restore();
 }
 

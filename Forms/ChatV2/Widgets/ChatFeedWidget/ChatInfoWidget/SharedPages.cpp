@@ -21,18 +21,18 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibUi/PopupMenu.h>
-#include <QtWidgets/QAction>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QBuffer>
-#include <QtGui/QDesktopServices>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QImageReader>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 

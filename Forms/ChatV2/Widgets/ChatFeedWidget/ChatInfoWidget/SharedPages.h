@@ -5,9 +5,9 @@
 // chat's local database in pages, newest first, as its host asks for more, and offers to go
 // to the message an entry came with. SharedPage holds the paging they have in common.
 
-#include "Forms/ChatV2/ChatItem.h"
 #include "ChatV2/Attachment.h"
 #include "ChatV2/Ids.h"
+#include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/Database/FileViewDbProvider.h"
 #include "Transactions/QtPromise/QPromise.h"
 

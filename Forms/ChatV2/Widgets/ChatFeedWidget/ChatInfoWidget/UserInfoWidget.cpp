@@ -27,9 +27,8 @@ UserInfoWidget::UserInfoWidget(QWidget* parent)
 void UserInfoWidget::setUserName(
     Kestrune::Environment::XIMSSAgent* agent, const QString& userName, const QString& displayName)
 {
-    ContactsManager* contacts = agent && agent->hasModule(AgentModules::Module::Contacts)
-        ? agent->getPlugin<ContactsManager>()
-        : nullptr;
+    ContactsManager* contacts
+        = agent && agent->hasModule(AgentModules::Module::Contacts) ? agent->getPlugin<ContactsManager>() : nullptr;
     if (!contacts) {
         createPlaceholder();
         return;
@@ -216,8 +215,5 @@ void UserInfoWidget::onPhoneNumberClicked(const QString& number)
 
 void UserInfoWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    InfoPanelParts::paintBackground(this);
 }

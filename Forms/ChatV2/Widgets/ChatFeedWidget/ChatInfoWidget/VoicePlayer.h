@@ -4,9 +4,9 @@
 // one voice message at a time (starting another stops the one playing). The message is
 // downloaded whole into its attachment's private file first.
 
-#include "Forms/ChatV2/ChatItem.h"
 #include "ChatV2/Attachment.h"
 #include "ChatV2/Ids.h"
+#include "Forms/ChatV2/ChatItem.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -8,11 +8,11 @@
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 
-#include <QtGui/QDesktopServices>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QMessageBox>
 
 namespace {
@@ -64,7 +64,8 @@ void FileView::addEntries(const QList<SharedEntry>& entries)
     for (const SharedEntry& entry : entries) {
         const QString size = QLocale().formattedDataSize(entry.attachment.size);
         const QString subtitle = QStringLiteral("%1 · %2").arg(size, Utils::DateToString(entry.date, false, false));
-        addSharedRow(content(), contentLayout(), entry.attachment.name, subtitle, [this, entry]() { open(entry); },
+        addSharedRow(
+            content(), contentLayout(), entry.attachment.name, subtitle, [this, entry]() { open(entry); },
             [this, entry]() {
                 openContextMenu(
                     entry, [this, entry]() { open(entry); }, [this, entry]() { download(entry); });
@@ -134,7 +135,8 @@ void FileView::createDownloader(const SharedEntry& entry, const QString& path, b
             }
             // A partial file or one that could not be written is neither recorded nor opened.
             if ((expected > 0 && bytes.size() != expected) || !InfoPanelParts::writeWhole(path, bytes)) {
-                qCInfo(lcFiles) << name << "download failed because" << "the file could not be written";
+                qCInfo(lcFiles) << name << "download failed because"
+                                << "the file could not be written";
                 SpawnMessageBubble(self, tr("The file could not be saved"));
                 done(false);
                 return;
@@ -146,7 +148,8 @@ void FileView::createDownloader(const SharedEntry& entry, const QString& path, b
             }
         })
         .fail([name, done]() {
-            qCInfo(lcFiles) << name << "download failed because" << "the server did not send it";
+            qCInfo(lcFiles) << name << "download failed because"
+                            << "the server did not send it";
             done(false);
         });
 }
