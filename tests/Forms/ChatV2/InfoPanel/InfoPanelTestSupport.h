@@ -37,7 +37,8 @@ inline QByteArray fixture(bool conferences = true)
 {
     QJsonArray accounts;
     const auto account = [&accounts](const QString& login, const QString& realName) {
-        accounts.append(QJsonObject { { QStringLiteral("login"), login }, { QStringLiteral("password"), QString(login + QStringLiteral("-password")) },
+        accounts.append(QJsonObject { { QStringLiteral("login"), login },
+            { QStringLiteral("password"), QString(login + QStringLiteral("-password")) },
             { QStringLiteral("realName"), realName } });
     };
     account(QStringLiteral("alice"), QStringLiteral("Alice Example"));
@@ -88,7 +89,8 @@ inline QByteArray fixture(bool conferences = true)
             QJsonObject { { "domain", "example.test" }, { "messengerTaskName", "messenger" },
                 { "chatService",
                     QJsonObject { { "version", "v1.0.5" }, { "conferences", conferences },
-                        { "limits", QJsonObject { { "msgEditPeriod", 315360000 }, { "maxChatPhotoSize", 20000 } } } } } } },
+                        { "limits",
+                            QJsonObject { { "msgEditPeriod", 315360000 }, { "maxChatPhotoSize", 20000 } } } } } } },
         { "accounts", accounts }, { "chats", chats }
     };
     return QJsonDocument(document).toJson();

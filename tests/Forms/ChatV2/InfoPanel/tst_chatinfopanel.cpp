@@ -360,10 +360,19 @@ private Q_SLOTS:
         QCOMPARE(list->model()->rowCount(), 11);
         QVERIFY(more->isHidden());
         search->setText(QStringLiteral("nobody at all"));
-        QCOMPARE(child<QStackedWidgetExt>(page, "stackedWidget")->currentWidget(), child<QWidget>(page, "pagePlaceholder"));
+        QCOMPARE(
+            child<QStackedWidgetExt>(page, "stackedWidget")->currentWidget(), child<QWidget>(page, "pagePlaceholder"));
         QCOMPARE(child<QLabel>(page, "label")->text(), QStringLiteral("There are no results for your search"));
         search->clear();
         QCOMPARE(child<QStackedWidgetExt>(page, "stackedWidget")->currentWidget(), child<QWidget>(page, "pageContent"));
+
+        // A second panel on members already read shows them at once, not the search placeholder.
+        MemberView again;
+        again.setChat(team);
+        QVERIFY(!again.isLoading());
+        QCOMPARE(
+            child<QStackedWidgetExt>(&again, "stackedWidget")->currentWidget(), child<QWidget>(&again, "pageContent"));
+        QVERIFY(!child<QFrame>(&again, "widgetSearch_container")->isHidden());
     }
 
     // "Delete" is about the row under the cursor and only where the kick rules allow it; it
@@ -428,7 +437,8 @@ private Q_SLOTS:
             MenuAnswer menu { QStringLiteral("Delete") };
             page->onContextMenuRequested(onCarol);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(bubbles().contains(user("carol") + QStringLiteral(" could not be removed from the group")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            bubbles().contains(user("carol") + QStringLiteral(" could not be removed from the group")), 10000);
         QVERIFY(m_server->chat(user("alice"), user("team"))->members.contains(user("carol")));
         {
             MenuAnswer menu { QStringLiteral("Delete") };
@@ -455,7 +465,8 @@ private Q_SLOTS:
         {
             MenuAnswer none { QString() };
             for (int row = 0; row < 3; ++row) {
-                page.onContextMenuRequested(page.listView()->visualRect(page.listView()->model()->index(row, 0)).center());
+                page.onContextMenuRequested(
+                    page.listView()->visualRect(page.listView()->model()->index(row, 0)).center());
             }
             QTest::qWait(50);
             QCOMPARE(none.shown, 0);
@@ -522,7 +533,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list->model()->rowCount(), 2);
         QVERIFY(!frame->isHidden());
         // The inviter's name is painted as it is, markup and all.
-        QCOMPARE(PendingInvitationDelegate::subtitle(list->model()->index(1, 0).data(0).value<ChatV2::PendingInvitation>()),
+        QCOMPARE(
+            PendingInvitationDelegate::subtitle(list->model()->index(1, 0).data(0).value<ChatV2::PendingInvitation>()),
             QStringLiteral("Invited by Alice Example"));
         child<UnderlinedButton>(&panel, "btnGroupFiles")->click();
         QVERIFY(frame->isHidden());
@@ -648,7 +660,8 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
         QTRY_COMPARE(commandLog(*m_server, { "updateGroupRights", "updateGroupParams" }).size(), before + 3);
         const QStringList sent = commandLog(*m_server, { "updateGroupRights", "updateGroupParams" }).mid(before);
-        QVERIFY2(sent.at(0).startsWith(QLatin1String("updateGroupParams")) && sent.at(0).contains(QLatin1String("showPrevHistory")),
+        QVERIFY2(sent.at(0).startsWith(QLatin1String("updateGroupParams"))
+                && sent.at(0).contains(QLatin1String("showPrevHistory")),
             qPrintable(sent.join(QLatin1Char('\n'))));
         QVERIFY2(sent.at(1).contains(QLatin1String("\"sendFiles\":\"prohibit\"")), qPrintable(sent.at(1)));
         QVERIFY2(sent.at(2).contains(QLatin1String("pinMessage")), qPrintable(sent.at(2)));
@@ -897,9 +910,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileId");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("last");
-        QTest::newRow("plain") << "f1" << "report.pdf" << "f1/report.pdf";
-        QTest::newRow("folders dropped") << "f2" << "../../etc/passwd" << "f2/passwd";
-        QTest::newRow("id with a slash") << "../x" << "a.txt" << ".._x/a.txt";
+        QTest::newRow("plain") << "f1"
+                               << "report.pdf"
+                               << "f1/report.pdf";
+        QTest::newRow("folders dropped") << "f2"
+                                         << "../../etc/passwd"
+                                         << "f2/passwd";
+        QTest::newRow("id with a slash") << "../x"
+                                         << "a.txt"
+                                         << ".._x/a.txt";
     }
     void attachmentPathsStayInTheirOwnFolder()
     {
@@ -935,10 +954,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("ogg") << "voice.ogg" << "ogg";
-        QTest::newRow("path in suffix") << "voice.o/g?g" << "";
-        QTest::newRow("odd characters") << "v.m4a;rm -rf" << "m4armrf";
-        QTest::newRow("none") << "voice" << "";
+        QTest::newRow("ogg") << "voice.ogg"
+                             << "ogg";
+        QTest::newRow("path in suffix") << "voice.o/g?g"
+                                        << "";
+        QTest::newRow("odd characters") << "v.m4a;rm -rf"
+                                        << "m4armrf";
+        QTest::newRow("none") << "voice"
+                              << "";
     }
     void voiceMessagesSaveSafelyAndSeek()
     {
@@ -989,7 +1012,8 @@ private Q_SLOTS:
         QCOMPARE(Composers::addresses(composers.event->payloads.first().addresses),
             QStringList { user("bob") + QStringLiteral("|Bob Example") });
         QCOMPARE(P2PChatInfoWidget::shownName(user("bob"), user("bob")), QStringLiteral("bob"));
-        QCOMPARE(P2PChatInfoWidget::shownName(QStringLiteral("Bob Example"), user("bob")), QStringLiteral("Bob Example"));
+        QCOMPARE(
+            P2PChatInfoWidget::shownName(QStringLiteral("Bob Example"), user("bob")), QStringLiteral("Bob Example"));
 
         GroupChatViewWidget view;
         view.setChat(&chat("team"));
@@ -1040,22 +1064,79 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("html");
-        QTest::newRow("bare host") << "example.org"
-                                   << "<a href=\"http://example.org\" style=\"color: C; text-decoration: none\">example.org</a>";
-        QTest::newRow("markup") << "https://example.org/<b>x</b>"
-                                << "<a href=\"https://example.org/%3Cb%3Ex%3C/b%3E\" style=\"color: C; text-decoration: none\">"
-                                   "https://example.org/&lt;b&gt;x&lt;/b&gt;</a>";
-        QTest::newRow("quote") << "https://example.org/\"onmouseover=x"
-                               << "<a href=\"https://example.org/%22onmouseover=x\" style=\"color: C; text-decoration: none\">"
-                                  "https://example.org/&quot;onmouseover=x</a>";
-        QTest::newRow("script scheme") << "javascript:alert(1)" << "javascript:alert(1)";
-        QTest::newRow("file") << "file:///etc/passwd" << "file:///etc/passwd";
+        QTest::newRow("bare host")
+            << "example.org"
+            << "<a href=\"http://example.org\" style=\"color: C; text-decoration: none\">example.org</a>";
+        QTest::newRow("markup")
+            << "https://example.org/<b>x</b>"
+            << "<a href=\"https://example.org/%3Cb%3Ex%3C/b%3E\" style=\"color: C; text-decoration: none\">"
+               "https://example.org/&lt;b&gt;x&lt;/b&gt;</a>";
+        QTest::newRow("quote")
+            << "https://example.org/\"onmouseover=x"
+            << "<a href=\"https://example.org/%22onmouseover=x\" style=\"color: C; text-decoration: none\">"
+               "https://example.org/&quot;onmouseover=x</a>";
+        QTest::newRow("script scheme") << "javascript:alert(1)"
+                                       << "javascript:alert(1)";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "file:///etc/passwd";
     }
     void theWebSiteIsEscapedAndLinkedOnlyForTheWeb()
     {
         QFETCH(QString, site);
         QFETCH(QString, html);
         QCOMPARE(UserInfoWidget::webPageText(site, QStringLiteral("C")), html);
+    }
+
+    // Pictures of every page, light and dark, when MAERLUNE_SCREENSHOT_DIR names a folder
+    // (scripts/screenshots-chat-info.sh).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        QVERIFY(start(true));
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            CreationTest::applyTheme(theme);
+            const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
+            const auto save = [&prefix](QWidget& window, const QString& name) {
+                QTest::qWait(400);
+                return window.grab().save(prefix + name + QStringLiteral(".png"));
+            };
+            PageHost host(QSize(1000, 860));
+            QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+            auto controller = std::make_unique<ChatViewController>(&chat("team"), host.area, &host.window);
+            auto* group = pages(host.window).last()->findChild<GroupChatViewWidget*>();
+            QTRY_COMPARE_WITH_TIMEOUT(chat("team").memberModel()->rowCount(), 45, 10000);
+            QVERIFY(save(host.window, QStringLiteral("group")));
+            for (const char* section : { "btnGroupMedia", "btnGroupFiles", "btnMediaVoice", "btnGroupLinks" }) {
+                child<UnderlinedButton>(group, section)->click();
+                QVERIFY(save(host.window, QString::fromLatin1(section).mid(3).toLower()));
+            }
+            child<UnderlinedButton>(group, "btnMembers")->click();
+            controller->createMemberView(&chat("team").memberModel()->memberItem(user("carol")));
+            QVERIFY(save(host.window, QStringLiteral("member")));
+            controller.reset();
+            for (const auto& [make, name] : QList<QPair<void (ChatViewController::*)(), QString>> {
+                     { &ChatViewController::createGroupEdit, QStringLiteral("edit") },
+                     { &ChatViewController::createGroupPermissions, QStringLiteral("permissions") },
+                     { &ChatViewController::createGroupLinks, QStringLiteral("links") } }) {
+                controller = std::make_unique<ChatViewController>(&chat("team"), host.area, &host.window);
+                (controller.get()->*make)();
+                if (auto* links = pages(host.window).last()->findChild<InviteLinkWidget*>()) {
+                    QSignalSpy reread(links, &InviteLinkWidget::linksReread);
+                    links->onAddLink();
+                    QVERIFY(reread.wait(10000));
+                    links->onLinkCopy(links->model()->index(0).data(Qt::UserRole + 1).toString());
+                }
+                QVERIFY(save(host.window, name));
+                controller.reset();
+            }
+            controller = std::make_unique<ChatViewController>(&chat("bob"), host.area, &host.window);
+            QVERIFY(save(host.window, QStringLiteral("person")));
+            controller.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 };
 

@@ -134,6 +134,7 @@ GroupChatEditWidget::GroupChatEditWidget(QWidget* parent)
     containerLayout->addWidget(listFrame);
     contentsLayout->addWidget(container);
     m_scrollArea->setWidget(contents);
+    InfoPanelParts::makeTransparent(m_scrollArea);
     layout->addWidget(m_scrollArea, 0, Qt::AlignHCenter);
 
     m_delegate->setEditMode(UserMemberDelegate::KickMembers | UserMemberDelegate::ChangeRoles);

@@ -117,6 +117,8 @@ GroupChatPermissionsWidget::GroupChatPermissionsWidget(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("GroupChatPermissionsWidget"));
+    // No paint event of its own: the style sheet's background is drawn by the style.
+    setAttribute(Qt::WA_StyledBackground);
     m_layout = new QVBoxLayout(this);
     m_layout->setObjectName(QStringLiteral("verticalLayout"));
     m_layout->setSpacing(0);
@@ -138,6 +140,7 @@ GroupChatPermissionsWidget::GroupChatPermissionsWidget(QWidget* parent)
         tr("Permissions for members"), "frameUserRights", &rightsLayout));
     contentsLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_scrollArea->setWidget(contents);
+    InfoPanelParts::makeTransparent(m_scrollArea);
     m_layout->addWidget(m_scrollArea, 0, Qt::AlignHCenter);
 
     using ChatV2::GroupParam;

@@ -46,6 +46,7 @@ int columnWidth(int width, int margins)
 
 void arrangeScrolling(QWidget* panel, QScrollArea* area, std::function<void()> nearEnd)
 {
+    makeTransparent(area);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QScrollBar* bar = area->verticalScrollBar();
     bar->setParent(panel);
@@ -59,6 +60,15 @@ void arrangeScrolling(QWidget* panel, QScrollArea* area, std::function<void()> n
             nearEnd();
         }
     });
+}
+
+void makeTransparent(QScrollArea* area)
+{
+    // The application's sheet paints every "scrollArea" in "bg-light"; the panels' column
+    // shows the panel's own background between its frames.
+    area->setStyleSheet(
+        QStringLiteral("QScrollArea#%1, QWidget#qt_scrollarea_viewport, QWidget#%2 { background: transparent; }")
+            .arg(area->objectName(), area->widget() ? area->widget()->objectName() : QString()));
 }
 
 void styleActionButton(QFontIconButton* button, LibFontAwesome::Glyph glyph)

@@ -40,6 +40,9 @@ int columnWidth(int width, int margins);
 /// the bar stands at 85 % of its range or further.
 void arrangeScrolling(QWidget* panel, QScrollArea* area, std::function<void()> nearEnd);
 
+/// @p area and its content widget show what lies behind them.
+void makeTransparent(QScrollArea* area);
+
 /// An action button under the panel's title: its glyph, the shared object name, "accent"
 /// when hovered or pressed, the solid glyph while pressed.
 void styleActionButton(QFontIconButton* button, LibFontAwesome::Glyph glyph);

@@ -127,11 +127,12 @@ MemberView::~MemberView()
 void MemberView::setChat(ChatItem& chat)
 {
     m_chat = &chat;
+    ChatMemberItemModel* members = chat.memberModel();
+    // The proxy gets its source first: the page is chosen from what the proxy shows.
+    m_proxy->setSourceModel(members);
     if (!chat.hasMembersDirty()) {
         showPlaceHolder();
     }
-    ChatMemberItemModel* members = chat.memberModel();
-    m_proxy->setSourceModel(members);
     if (members->rowCount() == 0) {
         auto* controller = new ViewPlaceholderControllerT<MemberPlaceholderDelegate>(m_list, m_list->viewport());
         controller->setRowCount(int(chat.memberCount()));
