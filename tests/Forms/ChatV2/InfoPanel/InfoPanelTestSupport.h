@@ -79,10 +79,12 @@ inline QByteArray fixture(bool conferences = true)
             { "invitations", QJsonObject { { "p1", "alice" }, { "p2", "alice" } } }, { "messages", messages } },
         QJsonObject { { "group", "bobs" }, { "subject", "Bob's" }, { "owner", "bob" },
             { "members", QJsonObject { { "alice", "member" }, { "carol", "member" } } },
-            { "invitations", QJsonObject { { "p1", "bob" } } } },
+            { "invitations", QJsonObject { { "p1", "bob" } } }, { "invites", QJsonArray { "bobscode" } } },
         QJsonObject { { "group", "admins" }, { "subject", "Admins" }, { "owner", "bob" },
             { "members", QJsonObject { { "alice", "admin" }, { "carol", "member" } } } },
         QJsonObject { { "group", "solo" }, { "subject", "Solo" }, { "owner", "alice" } },
+        QJsonObject { { "group", "outside" }, { "subject", "Outside" }, { "owner", "bob" },
+            { "members", QJsonObject { { "carol", "member" } } }, { "invites", QJsonArray { "outsidecode" } } },
     };
     const QJsonObject document {
         { "server",
