@@ -101,9 +101,9 @@ PageStatement pageStatement()
     for (int i = 0; i < statement.types.size(); ++i) {
         marks += i ? QStringLiteral(",?") : QStringLiteral("?");
     }
-    const QString condition
-        = QStringLiteral("\"ChatName\" = ? AND \"MessageID\" < ? AND \"MimeType\" NOT IN (%1) AND \"AudioMessage\" IS NULL")
-              .arg(marks);
+    const QString condition = QStringLiteral(
+        "\"ChatName\" = ? AND \"MessageID\" < ? AND \"MimeType\" NOT IN (%1) AND \"AudioMessage\" IS NULL")
+                                  .arg(marks);
     const QString page = QStringLiteral(R"(SELECT File.*
             FROM (
               SELECT DISTINCT *
@@ -241,11 +241,12 @@ double pagePictures(const QList<QByteArray>& pictures, double* stall)
     int shown = 0;
     QList<QPixmap> tiles;
     for (const QByteArray& bytes : pictures) {
-        QtPromise::resolve(QtConcurrent::run([bytes]() { return ImageView::thumbnail(bytes, 132); }))
-            .then([&shown, &tiles](const QImage& image) {
-                tiles << QPixmap::fromImage(image);
-                ++shown;
-            });
+        QtPromise::resolve(QtConcurrent::run([bytes]() {
+            return ImageView::thumbnail(bytes, 132);
+        })).then([&shown, &tiles](const QImage& image) {
+            tiles << QPixmap::fromImage(image);
+            ++shown;
+        });
     }
     tick.restart();
     while (shown < pictures.size()) {
@@ -256,20 +257,23 @@ double pagePictures(const QList<QByteArray>& pictures, double* stall)
     return seconds(timer);
 }
 
+QImage decodeAtTileSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const int shorter = std::min(size.width(), size.height());
+    reader.setClipRect(QRect((size.width() - shorter) / 2, (size.height() - shorter) / 2, shorter, shorter));
+    reader.setScaledSize(QSize(132, 132));
+    return reader.read();
+}
+
 double floorPictures(const QList<QByteArray>& pictures)
 {
     QElapsedTimer timer;
     timer.start();
-    const QList<QImage> images = QtConcurrent::blockingMapped(pictures, [](const QByteArray& bytes) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        const int shorter = std::min(size.width(), size.height());
-        reader.setClipRect(QRect((size.width() - shorter) / 2, (size.height() - shorter) / 2, shorter, shorter));
-        reader.setScaledSize(QSize(132, 132));
-        return reader.read();
-    });
+    const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(pictures, decodeAtTileSize);
     return images.size() == pictures.size() ? seconds(timer) : -1;
 }
 
@@ -334,8 +338,10 @@ int main(int argc, char** argv)
     reportBesideFloor("files page: first page", pageFirst, floorFirst, 3);
     reportBesideFloor("files page: paging to the end", pageAll, floorAll, 3);
     reportBesideFloor("files page: paging to the end with its rows", rowsAll, floorAll, 3);
-    reportBesideFloor("pictures page: 1,000 thumbnails", pictureOurs, pictureFloor, 1.5);
-    std::printf("%-44s median %8.1f ms (goal: under 16 ms)\n", "pictures page: GUI thread's longest stall",
-        median(stalls));
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 1.5 times)\n",
+        "pictures page: 1,000 thumbnails", median(pictureOurs) * 1000, median(pictureFloor) * 1000,
+        median(pictureFloor) > 0 ? median(pictureOurs) / median(pictureFloor) : -1);
+    std::printf(
+        "%-44s median %8.1f ms (goal: under 16 ms)\n", "pictures page: GUI thread's longest stall", median(stalls));
     return 0;
 }
