@@ -93,7 +93,8 @@ QFuture<QString> ChatV2ConferenceProviderFactory::createRoomUrl(QStringView room
             }
             return QtPromise::resolve(manager->addGroupInvite(chatName)).then([manager, chatName]() {
                 if (!manager) {
-                    return QtPromise::QPromise<ChatV2::Settings>::reject(ConferenceProviderExceptions::InvitationLinkFail());
+                    return QtPromise::QPromise<ChatV2::Settings>::reject(
+                        ConferenceProviderExceptions::InvitationLinkFail());
                 }
                 return QtPromise::resolve(manager->getSettings(chatName));
             });
@@ -115,7 +116,8 @@ QFuture<QString> ChatV2ConferenceProviderFactory::createRoomUrl(QStringView room
 
 bool ChatV2ConferenceProviderFactory::doesIdMatch(QStringView roomId)
 {
-    return std::any_of(m_rooms.cbegin(), m_rooms.cend(), [roomId](const ConferenceProvider::Room& room) { return room.id == roomId; });
+    return std::any_of(
+        m_rooms.cbegin(), m_rooms.cend(), [roomId](const ConferenceProvider::Room& room) { return room.id == roomId; });
 }
 
 QString ChatV2ConferenceProviderFactory::displayNameForId(QStringView roomId)

@@ -76,16 +76,17 @@ bool GroupInvitationUrlHandler::handle(const QUrl& url, QWidget* widget) const
     QPointer<const GroupInvitationUrlHandler> self(this);
     QPointer<QWidget> origin(widget);
     QPointer<ChatManagerBridge> bridge(m_bridge);
-    QtPromise::QPromise<void>([view](const QtPromise::QPromiseResolve<void>& resolve,
-                                  const QtPromise::QPromiseReject<void>& reject) {
-        QObject::connect(view, &InviteLinkViewWidget::joinClicked, view, [resolve]() { resolve(); });
-        QObject::connect(view, &QObject::destroyed, [reject]() { reject(QString()); });
-    })
+    QtPromise::QPromise<void>(
+        [view](const QtPromise::QPromiseResolve<void>& resolve, const QtPromise::QPromiseReject<void>& reject) {
+            QObject::connect(view, &InviteLinkViewWidget::joinClicked, view, [resolve]() { resolve(); });
+            QObject::connect(view, &QObject::destroyed, [reject]() { reject(QString()); });
+        })
         .then([bridge, code]() {
             ChatV2::ChatManager* manager = bridge ? bridge->manager() : nullptr;
             if (!manager) {
                 // The account went while the card was open.
-                return QtPromise::QPromise<QString>::reject(ChatV2::ResponseException(QStringLiteral("no chat service")));
+                return QtPromise::QPromise<QString>::reject(
+                    ChatV2::ResponseException(QStringLiteral("no chat service")));
             }
             return QtPromise::resolve(manager->joinGroup(code));
         })

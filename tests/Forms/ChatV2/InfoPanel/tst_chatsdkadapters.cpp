@@ -87,14 +87,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("code");
-        QTest::newRow("the form") << "http://HOST/sys/imserver.wtlx?join=abc" << "abc";
-        QTest::newRow("any scheme and port") << "https://HOST:9100/sys/imserver.wtlx?join=abc" << "abc";
-        QTest::newRow("items after the code stay in it") << "http://HOST/sys/imserver.wtlx?join=abc&x=1" << "abc&x=1";
-        QTest::newRow("another host") << "http://elsewhere.test/sys/imserver.wtlx?join=abc" << "";
-        QTest::newRow("another page") << "http://HOST/sys/other.wtlx?join=abc" << "";
-        QTest::newRow("another item first") << "http://HOST/sys/imserver.wtlx?x=1&join=abc" << "";
-        QTest::newRow("join as a path") << "http://HOST/sys/imserver.wtlx/join=abc" << "";
-        QTest::newRow("no code") << "http://HOST/sys/imserver.wtlx?join=" << "";
+        QTest::newRow("the form") << "http://HOST/sys/imserver.wtlx?join=abc"
+                                  << "abc";
+        QTest::newRow("any scheme and port") << "https://HOST:9100/sys/imserver.wtlx?join=abc"
+                                             << "abc";
+        QTest::newRow("items after the code stay in it") << "http://HOST/sys/imserver.wtlx?join=abc&x=1"
+                                                         << "abc&x=1";
+        QTest::newRow("another host") << "http://elsewhere.test/sys/imserver.wtlx?join=abc"
+                                      << "";
+        QTest::newRow("another page") << "http://HOST/sys/other.wtlx?join=abc"
+                                      << "";
+        QTest::newRow("another item first") << "http://HOST/sys/imserver.wtlx?x=1&join=abc"
+                                            << "";
+        QTest::newRow("join as a path") << "http://HOST/sys/imserver.wtlx/join=abc"
+                                        << "";
+        QTest::newRow("no code") << "http://HOST/sys/imserver.wtlx?join="
+                                 << "";
     }
     void onlyInvitationLinksToTheOwnServerAreTaken()
     {
@@ -145,10 +153,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("invalid") << "unknown invite group name: #NULL#" << "Invitation is invalid";
-        QTest::newRow("foreign") << "foreign domains are not supported" << "Foreign domains are not supported";
-        QTest::newRow("letter case") << "Foreign domains are not supported" << "Unknown Error";
-        QTest::newRow("other") << "invitation not found" << "Unknown Error";
+        QTest::newRow("invalid") << "unknown invite group name: #NULL#"
+                                 << "Invitation is invalid";
+        QTest::newRow("foreign") << "foreign domains are not supported"
+                                 << "Foreign domains are not supported";
+        QTest::newRow("letter case") << "Foreign domains are not supported"
+                                     << "Unknown Error";
+        QTest::newRow("other") << "invitation not found"
+                               << "Unknown Error";
     }
     void aBadLinkSaysWhy()
     {
@@ -202,8 +214,7 @@ private Q_SLOTS:
         for (const ConferenceProvider::Room& room : rooms.rooms()) {
             names << room.name + QLatin1Char('|') + room.id;
         }
-        QCOMPARE(names,
-            (QStringList { "Admins|" + user("admins"), "Solo|" + user("solo"), "Team|" + user("team") }));
+        QCOMPARE(names, (QStringList { "Admins|" + user("admins"), "Solo|" + user("solo"), "Team|" + user("team") }));
         QVERIFY(rooms.doesIdMatch(user("team")));
         QVERIFY(!rooms.doesIdMatch(user("bobs")));
         QCOMPARE(rooms.displayNameForId(user("admins")), QStringLiteral("Admins"));
@@ -213,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(finished(created));
         QVERIFY(!created.isCanceled());
         const QString id = created.result();
-        const QString title = QStringLiteral("Conference %1").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        const QString title
+            = QStringLiteral("Conference %1").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         QVERIFY(rooms.doesIdMatch(id));
         QCOMPARE(rooms.displayNameForId(id), title);
         QCOMPARE(m_server->chat(user("alice"), id)->subject, title);
