@@ -587,14 +587,13 @@ void GroupChatViewWidget::onKickUser(const QString& userName)
     if (!m_chat || !m_chat->context() || !m_chat->context()->manager()) {
         return;
     }
+    // The name and the role are taken before the question: the chat may change while it is open.
     const ChatV2::MemberRole own = m_chat->userRole();
-    const ChatMemberItemModel* members = m_chat->memberModel();
-    Q_UNUSED(members)
     const QString chatName = m_chat->chatName();
     if (!askRemoval(this, userName)) {
         return;
     }
-    if (!m_chat || own != m_chat->userRole()) {
+    if (!m_chat || own != m_chat->userRole() || !m_chat->context() || !m_chat->context()->manager()) {
         return;
     }
     QPointer<GroupChatViewWidget> self(this);
