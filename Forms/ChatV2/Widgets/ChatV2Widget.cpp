@@ -11,8 +11,11 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/MaerluneSdk/ChatV2ConferenceProviderFactory.h"
+#include "Forms/ChatV2/MaerluneSdk/GroupInvitationUrlHandler.h"
 #include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinListWidget.h"
@@ -20,7 +23,6 @@
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
 #include "Forms/ChatV2/Widgets/DraftController.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
-#include "Forms/ChatV2/Widgets/StandIns/ChatInfo/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/StandIns/Conference/ConferenceWidget.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/WidgetAnimations.h"
@@ -125,6 +127,13 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     connect(m_ui->pageInvitation, &InvitationTabWidget::accept, this, &ChatV2Widget::acceptInvite);
     connect(m_ui->pageInvitation, &InvitationTabWidget::decline, this, &ChatV2Widget::declineInvite);
 
+    m_invitationLinks = QSharedPointer<GroupInvitationUrlHandler>::create();
+    GlobalUrlHandler::Register(m_invitationLinks);
+    connect(m_invitationLinks.data(), &GroupInvitationUrlHandler::activated, this,
+        [this](const QString& name) { m_ui->chatListWidget->setCurrentChat(name); });
+    m_conferenceRooms = QSharedPointer<ChatV2ConferenceProviderFactory>::create();
+    ConferenceProvider::Register(m_conferenceRooms);
+
     m_draftController = new DraftController(this, feed->findChild<InputWidget*>());
     m_draftController->setParent(this);
 
@@ -160,6 +169,8 @@ ChatV2Widget::~ChatV2Widget()
 {
     clearConnections();
     deleteControllers();
+    GlobalUrlHandler::Remove(m_invitationLinks);
+    ConferenceProvider::Remove(m_conferenceRooms);
     m_ui->chatListWidget->setConferences(nullptr);
     delete m_conferenceWidget;
     saveSettings();
@@ -234,6 +245,8 @@ void ChatV2Widget::onAgentChanged()
     if (agent && !bridge) {
         qWarning() << "Bridge doesn't exist!";
     }
+    m_invitationLinks->setBridge(bridge);
+    m_conferenceRooms->setBridge(bridge);
     if (bridge) {
         m_shownBridge = bridge;
         m_ui->chatListWidget->setBridge(bridge);
@@ -261,6 +274,8 @@ void ChatV2Widget::onAgentRemoved(const QString& peer)
         m_ui->chatListWidget->setBridge(nullptr);
         m_ui->pageFeed->setBridge(nullptr);
         m_conferenceWidget->setBridge(nullptr);
+        m_invitationLinks->setBridge(nullptr);
+        m_conferenceRooms->setBridge(nullptr);
         m_shownBridge = nullptr;
     }
     // The bridge's work ends before its file goes: no more events reach it, the removal is

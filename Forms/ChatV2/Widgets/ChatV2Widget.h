@@ -15,6 +15,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtGui/QPixmap>
 
@@ -25,6 +26,8 @@
 class ChatItem;
 class ChatManagerBridge;
 class ChatViewController;
+class ChatV2ConferenceProviderFactory;
+class GroupInvitationUrlHandler;
 class ConferenceWidget;
 class CreateGroupController;
 class DraftController;
@@ -145,4 +148,7 @@ private:
     std::unique_ptr<ListConferences> m_listConferences;
     /// The message editor of type-to-compose, looked up again whenever it is gone.
     QPointer<QWidget> m_textEdit;
+    /// Invitation links opened anywhere, and group chats as conference rooms, for the current account.
+    QSharedPointer<GroupInvitationUrlHandler> m_invitationLinks;
+    QSharedPointer<ChatV2ConferenceProviderFactory> m_conferenceRooms;
 };

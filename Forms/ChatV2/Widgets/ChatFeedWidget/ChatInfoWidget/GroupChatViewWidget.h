@@ -1,0 +1,74 @@
+#pragma once
+
+// The "Info" page of a group: photo, subject, member count and description, the actions
+// (invite, e-mail, event, notify, leave), the settings and invite-link buttons for those who
+// may use them, the group's members, photos, files, voice messages and links, and the
+// invitations still pending. It follows the chat while it is shown.
+
+#include "ChatV2/Ids.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatMemberItem.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class Capabilities;
+class PendingInvitationDelegate;
+class PendingInvitationModel;
+class Ui_GroupChatViewWidget;
+
+class GroupChatViewWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GroupChatViewWidget(QWidget* parent = nullptr);
+    ~GroupChatViewWidget() override;
+
+    void setChat(ChatItem* chat);
+
+    /// Asks before removing a member; false keeps the member. Tests answer it.
+    static inline bool (*confirmRemoval)(QWidget* parent, const QString& name) = nullptr;
+
+Q_SIGNALS:
+    void inviteClicked();
+    void leaveClicked();
+    void notifyToggled(std::optional<int> duration = std::nullopt);
+    void showMemberInfo(ChatMemberItem* member);
+    void goToMessage(ChatV2::MessageId id);
+    void inviteLinkButtonClicked();
+    void groupPermissionsClicked();
+
+public Q_SLOTS:
+    void pendingInviteContextMenuRequested(const QPoint& position);
+    void deletePendingInvite(const QString& userName);
+    void onKickUser(const QString& userName);
+    void onEmailClicked();
+    void onEventClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void makeConnections();
+    void clearConnections();
+    void readSettings();
+    void readMembers();
+    void applyCapabilities(const Capabilities& capabilities);
+    void createPageButtons(const Capabilities& capabilities);
+    void setDescription();
+    void fetchMore();
+    void updatePendingFrame();
+
+    Ui_GroupChatViewWidget* ui;
+    QPointer<ChatItem> m_chat;
+    QList<QMetaObject::Connection> m_connections;
+    PendingInvitationModel* m_pendingModel;
+    PendingInvitationDelegate* m_pendingDelegate;
+};

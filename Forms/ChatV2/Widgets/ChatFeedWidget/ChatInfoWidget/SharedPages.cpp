@@ -1,0 +1,485 @@
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
+
+#include "Application/FileDialogs.h"
+#include "ChatV2/ChatManager.h"
+#include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
+#include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
+#include "Forms/ChatV2/Database/TextObjectDbProviderAsync.h"
+#include "Forms/ChatV2/MessageItem.h"
+#include "Forms/ChatV2/Widgets/BasicComponentWidgets/MediaViewerWindowChatV2.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoicePlayer.h"
+#include "Forms/ChatV2/Widgets/Utils/Utils.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
+#include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/QStackedWidgetExt.h"
+#include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibUi/PopupMenu.h>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QBuffer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QUrl>
+#include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QImageReader>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+/// A row that reports left clicks and right clicks.
+class SharedRow : public QFrame
+{
+public:
+    SharedRow(std::function<void()> clicked, std::function<void()> menu, QWidget* parent)
+        : QFrame(parent)
+        , m_clicked(std::move(clicked))
+        , m_menu(std::move(menu))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!rect().contains(event->pos())) {
+            return;
+        }
+        if (event->button() == Qt::LeftButton && m_clicked) {
+            m_clicked();
+        } else if (event->button() == Qt::RightButton && m_menu) {
+            m_menu();
+        }
+    }
+
+private:
+    std::function<void()> m_clicked;
+    std::function<void()> m_menu;
+};
+
+FileViewDbProviderAsync* fileProviderOf(ChatItem& chat)
+{
+    auto* context = const_cast<ChatGlobalContext*>(chat.context());
+    ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+    return bridge ? bridge->database().fileProvider(chat.chatName()) : nullptr;
+}
+
+QList<SharedEntry> entriesOf(const QList<FileExt>& rows)
+{
+    QList<SharedEntry> entries;
+    for (const FileExt& row : rows) {
+        SharedEntry entry;
+        entry.messageId = row.file.messageId;
+        entry.sender = row.realName;
+        entry.date = row.date;
+        entry.attachment = row.file.attachment;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+} // namespace
+
+QtPromise::QPromise<QList<SharedEntry>> SharedPage::queryFiles(
+    std::shared_ptr<FileViewDbProviderAsync>& provider, ChatItem* chat, const FileViewDbProvider::SelectConfig& config)
+{
+    if (!provider && chat) {
+        provider.reset(fileProviderOf(*chat));
+    }
+    if (!provider) {
+        return QtPromise::QPromise<QList<SharedEntry>>::reject(QString());
+    }
+    return QtPromise::resolve(provider->selectWithConfig(config)).then(&entriesOf);
+}
+
+QFrame* addSharedRow(QWidget* container, QVBoxLayout* layout, const QString& title, const QString& subtitle,
+    std::function<void()> clicked, std::function<void()> menu)
+{
+    auto* row = new SharedRow(std::move(clicked), std::move(menu), container);
+    row->setObjectName(QStringLiteral("sharedRow"));
+    auto* rowLayout = new QVBoxLayout(row);
+    rowLayout->setContentsMargins(0, 8, 0, 8);
+    rowLayout->setSpacing(2);
+    auto* top = new QLabel(row);
+    top->setObjectName(QStringLiteral("lblTitle"));
+    top->setTextFormat(Qt::PlainText);
+    top->setText(title);
+    auto* bottom = new QLabel(row);
+    bottom->setObjectName(QStringLiteral("lblSubtitle"));
+    bottom->setTextFormat(Qt::PlainText);
+    bottom->setText(subtitle);
+    rowLayout->addWidget(top);
+    rowLayout->addWidget(bottom);
+    if (layout->count() > 0) {
+        if (QWidget* previous = layout->itemAt(layout->count() - 1)->widget()) {
+            previous->setProperty("drawBorder", true);
+        }
+    }
+    row->setProperty("drawBorder", false);
+    layout->addWidget(row);
+    return row;
+}
+
+SharedPage::SharedPage(const QString& placeholder, int pageSize, QWidget* parent)
+    : QWidget(parent)
+    , m_pageSize(pageSize)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_stack = new QStackedWidgetExt(this);
+    m_content = new QWidget(m_stack);
+    m_content->setObjectName(QStringLiteral("content"));
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(20, 8, 16, 8);
+    m_contentLayout->setSpacing(0);
+    m_stack->addWidget(m_content);
+    m_stack->addWidget(InfoPanelParts::createPlaceholder(placeholder, m_stack));
+    m_stack->setCurrentIndex(0);
+    layout->addWidget(m_stack);
+}
+
+bool SharedPage::showsPlaceholder() const
+{
+    return m_stack->currentIndex() == 1;
+}
+
+void SharedPage::setChat(ChatItem& chat)
+{
+    m_chat = &chat;
+    m_nextBound = std::numeric_limits<ChatV2::MessageId>::max();
+    fetchMore();
+}
+
+void SharedPage::fetchMore()
+{
+    if (!m_chat || m_nextBound == 0 || m_loading) {
+        return;
+    }
+    m_loading = true;
+    QPointer<SharedPage> self(this);
+    query(m_nextBound, m_pageSize)
+        .then([self](const QList<SharedEntry>& entries) {
+            if (!self) {
+                return;
+            }
+            self->m_loading = false;
+            if (entries.isEmpty()) {
+                self->m_nextBound = 0;
+                if (self->m_firstPage) {
+                    self->m_stack->setCurrentIndex(1);
+                }
+            } else {
+                // Pages never end inside a message: the next one starts below the last.
+                self->m_nextBound = entries.last().messageId;
+                self->m_entries.append(entries);
+                self->addEntries(entries);
+            }
+            self->m_firstPage = false;
+            Q_EMIT self->pageLoaded(entries.size());
+        })
+        .fail([self]() {
+            if (self) {
+                self->m_loading = false;
+            }
+        });
+}
+
+void SharedPage::openContextMenu(const SharedEntry& entry, std::function<void()> open, std::function<void()> save)
+{
+    auto* menu = new LibUi::PopupMenu(this);
+    connect(menu->createAction(tr("Open")), &QAction::triggered, this, [open]() { open(); });
+    if (save) {
+        connect(menu->createAction(tr("Save...")), &QAction::triggered, this, [save]() { save(); });
+    }
+    menu->addSeparator();
+    const ChatV2::MessageId id = entry.messageId;
+    QPointer<SharedPage> self(this);
+    connect(menu->createAction(tr("Go to Message")), &QAction::triggered, this, [self, id]() {
+        if (self) {
+            Q_EMIT self->goToMessage(id);
+        }
+    });
+    menu->exec(QCursor::pos());
+    if (self) {
+        menu->deleteLater();
+    }
+}
+
+QString SharedPage::askSavePath(const QString& name)
+{
+    if (chooseSavePath) {
+        return chooseSavePath(this, name);
+    }
+    return getSaveFileName(this, tr("Download file as..."), name);
+}
+
+// Pictures.
+
+QList<QString> ImageView::IncludedTypes()
+{
+    static const QList<QString> types = []() {
+        QList<QString> list;
+        for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
+            list.append(QString::fromLatin1(type));
+        }
+        return list;
+    }();
+    return types;
+}
+
+ImageView::ImageView(QWidget* parent)
+    : SharedPage(tr("No Photos"), 50, parent)
+{
+    auto* grid = new QFrame(content());
+    grid->setObjectName(QStringLiteral("frameGrid"));
+    m_grid = new FlowLayout(grid, 16, 2, 2);
+    contentLayout()->setContentsMargins(0, 0, 0, 0);
+    contentLayout()->addWidget(grid);
+}
+
+QImage ImageView::thumbnail(const QByteArray& bytes, int side)
+{
+    if (bytes.isEmpty() || bytes.size() > MaxThumbnailSource) {
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    // The dimensions come from the file's header: a picture claiming more than 100 million
+    // pixels is not decoded at all.
+    if (!size.isValid() || qint64(size.width()) * size.height() > 100'000'000LL) {
+        return {};
+    }
+    const int shorter = std::min(size.width(), size.height());
+    reader.setClipRect(QRect((size.width() - shorter) / 2, (size.height() - shorter) / 2, shorter, shorter));
+    reader.setScaledSize(QSize(side, side));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return {};
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage rounded(image.size(), QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rounded.rect()), 4, 4);
+    painter.setClipPath(path);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return rounded;
+}
+
+QtPromise::QPromise<QList<SharedEntry>> ImageView::query(ChatV2::MessageId bound, int limit)
+{
+    FileViewDbProvider::SelectConfig config;
+    config.messageId = bound;
+    config.limit = limit;
+    config.includedTypes = IncludedTypes();
+    return queryFiles(m_provider, chat(), config);
+}
+
+namespace {
+QPixmap tilePlaceholder()
+{
+    static const QPixmap pixmap = []() {
+        QPixmap result(132, 132);
+        result.fill(Qt::transparent);
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ThemeManager::instance()->color(ColorName::TxtAlt10));
+        painter.drawRoundedRect(QRectF(result.rect()), 4, 4);
+        return result;
+    }();
+    return pixmap;
+}
+} // namespace
+
+void ImageView::addEntries(const QList<SharedEntry>& entries)
+{
+    for (const SharedEntry& entry : entries) {
+        auto* tile = new QLabelClickable(content());
+        tile->setObjectName(QStringLiteral("imageTile"));
+        tile->setFixedSize(132, 132);
+        tile->setPixmap(tilePlaceholder());
+        tile->setCursor(Qt::PointingHandCursor);
+        tile->setContextMenuPolicy(Qt::CustomContextMenu);
+        const ChatV2::MessageId messageId = entry.messageId;
+        const QString fileId = entry.attachment.fileId;
+        connect(tile, &QLabelClickable::clicked, this, [this, messageId, fileId]() { openFile(messageId, fileId); });
+        connect(tile, &QWidget::customContextMenuRequested, this, [this, entry]() {
+            openContextMenu(
+                entry, [this, entry]() { openFile(entry.messageId, entry.attachment.fileId); }, nullptr);
+        });
+        m_grid->addWidget(tile);
+        m_tiles.append(tile);
+        fetchImage(tile, entry.attachment);
+    }
+}
+
+void ImageView::fetchImage(QLabelClickable* tile, const ChatV2::Attachment& attachment)
+{
+    ChatV2::ChatManager* manager = chat() && chat()->context() ? chat()->context()->manager() : nullptr;
+    if (!manager) {
+        return;
+    }
+    const int side = int(132 * devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    QPointer<QLabelClickable> guarded(tile);
+    QtPromise::resolve(manager->getMsgAttachment(chat()->info(), attachment))
+        .then([side](const QByteArray& bytes) {
+            // Decoding runs on the pool; the pixmap is made on the GUI thread.
+            return QtConcurrent::run([bytes, side]() { return thumbnail(bytes, side); });
+        })
+        .then([guarded, ratio](const QImage& image) {
+            if (guarded && !image.isNull()) {
+                QPixmap pixmap = QPixmap::fromImage(image);
+                pixmap.setDevicePixelRatio(ratio);
+                guarded->setPixmap(pixmap);
+            }
+        });
+}
+
+void ImageView::openFile(ChatV2::MessageId messageId, const QString& fileId)
+{
+    auto* context = chat() ? const_cast<ChatGlobalContext*>(chat()->context()) : nullptr;
+    ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+    AsyncMessageDbProvider* messages = bridge ? bridge->database().messageProvider(chat()->chatName()) : nullptr;
+    if (!messages) {
+        return;
+    }
+    QPointer<ChatItem> guardedChat(chat());
+    QPointer<ImageView> self(this);
+    QtPromise::resolve(messages->select(messageId)).then([self, guardedChat, fileId](const ChatV2::Message& message) {
+        if (!self || !guardedChat) {
+            return;
+        }
+        auto* viewer = new MediaViewerWindowChatV2(*guardedChat, MessageItem(*guardedChat, message), fileId);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->show();
+    });
+}
+
+// Voice messages.
+
+VoiceMessageView::VoiceMessageView(QWidget* parent)
+    : SharedPage(tr("No Voice Messages"), 20, parent)
+{
+}
+
+QString VoiceMessageView::safeSuffix(const QString& name)
+{
+    QString suffix;
+    for (const QChar c : QFileInfo(name).suffix()) {
+        if (c.isLetterOrNumber()) {
+            suffix.append(c);
+        }
+    }
+    return suffix;
+}
+
+QtPromise::QPromise<QList<SharedEntry>> VoiceMessageView::query(ChatV2::MessageId bound, int limit)
+{
+    FileViewDbProvider::SelectConfig config;
+    config.messageId = bound;
+    config.limit = limit;
+    config.audioMessage = true;
+    return queryFiles(m_provider, chat(), config);
+}
+
+void VoiceMessageView::addEntries(const QList<SharedEntry>& entries)
+{
+    for (const SharedEntry& entry : entries) {
+        const QString title = entry.sender.isEmpty() ? tr("Voice message") : entry.sender;
+        const QString subtitle = Utils::DateToString(entry.date, false, false);
+        auto play = [this, entry]() { VoicePlayer::instance().play(chat(), entry.attachment, entry.messageId); };
+        auto save = [this, entry]() { saveVoice(entry); };
+        addSharedRow(content(), contentLayout(), title, subtitle, play,
+            [this, entry, play, save]() { openContextMenu(entry, play, save); });
+    }
+}
+
+// Links.
+
+LinkView::LinkView(QWidget* parent)
+    : SharedPage(tr("No Links"), 20, parent)
+{
+}
+
+QtPromise::QPromise<QList<SharedEntry>> LinkView::query(ChatV2::MessageId bound, int limit)
+{
+    if (!m_provider && chat()) {
+        auto* context = const_cast<ChatGlobalContext*>(chat()->context());
+        ChatManagerBridge* bridge = context ? context->bridge() : nullptr;
+        if (bridge) {
+            m_provider.reset(bridge->database().textObjectProvider(chat()->chatName()));
+        }
+    }
+    if (!m_provider) {
+        return QtPromise::QPromise<QList<SharedEntry>>::reject(QString());
+    }
+    return QtPromise::resolve(m_provider->selectNext(bound, limit, ChatV2::TextObject::link))
+        .then([](const QList<TextObject>& objects) {
+            QList<SharedEntry> entries;
+            for (const TextObject& object : objects) {
+                SharedEntry entry;
+                entry.messageId = object.messageId;
+                entry.link = object.object.src;
+                entries.append(entry);
+            }
+            return entries;
+        });
+}
+
+void LinkView::addEntries(const QList<SharedEntry>& entries)
+{
+    for (const SharedEntry& entry : entries) {
+        const QUrl url(entry.link, QUrl::StrictMode);
+        const bool ordinary = url.isValid()
+            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")
+                || url.scheme() == QLatin1String("mailto"));
+        auto open = [url, ordinary]() {
+            if (ordinary) {
+                QDesktopServices::openUrl(url);
+            }
+        };
+        addSharedRow(content(), contentLayout(), url.host().isEmpty() ? entry.link : url.host(), entry.link, open,
+            [this, entry, open]() { openContextMenu(entry, open, nullptr); });
+    }
+}
+
+void VoiceMessageView::saveVoice(const SharedEntry& entry)
+{
+    const QString suffix = safeSuffix(entry.attachment.name);
+    const QString proposed = tr("Voice message") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    const QString path = askSavePath(proposed);
+    ChatV2::ChatManager* manager = chat() && chat()->context() ? chat()->context()->manager() : nullptr;
+    if (path.isEmpty() || !manager) {
+        return;
+    }
+    QPointer<VoiceMessageView> self(this);
+    QtPromise::resolve(manager->getMsgAttachment(chat()->info(), entry.attachment))
+        .then([self, path](const QByteArray& bytes) {
+            if (!InfoPanelParts::writeWhole(path, bytes) && self) {
+                SpawnMessageBubble(self, tr("The file could not be saved"));
+            }
+        });
+}

@@ -1,0 +1,347 @@
+// The information panel's two heavy pages.
+//
+// Files: a chat of 10,000 files, one per message, in the account's chat database. The files
+// page's queries as the page chains them (the first page of 50, then each next page asked
+// when the previous one has arrived, until an empty one), through the page's provider
+// (FileViewDbProviderAsync on the database's one worker thread), and the same again with the
+// page's rows built on the GUI thread. Beside them, the floor: the SQLite C API running the
+// same statements with the same bindings on the same file, one after the other.
+//
+// Pictures: 1,000 PNG pictures of 800 × 600. The pictures page's path for each: its thumbnail
+// decode (ImageView::thumbnail: size check, centred square, 132 px, rounded corners) on Qt's
+// global pool, then the pixmap on the GUI thread, while a 1 ms timer on the GUI thread
+// measures its longest stall. Beside it, the floor: QImageReader decoding the same bytes at the
+// same size on the same pool.
+//
+// Rounds interleave the floor and the page; medians are printed with the goals (files within
+// 3 times the floor, pictures within 1.5 times, the GUI thread's longest stall under 16 ms).
+//
+//     QT_QPA_PLATFORM=offscreen bench_infopanel [rounds]
+
+#include "../BenchStats.h"
+
+#include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
+#include "Forms/ChatV2/Database/DatabaseService.h"
+#include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedPages.h"
+#include "Transactions/QtPromise/QPromise.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QPainter>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const QString Chat = QStringLiteral("team@example.test");
+constexpr int Files = 10000;
+constexpr int PageSize = 50;
+constexpr int Pictures = 1000;
+
+double seconds(const QElapsedTimer& timer)
+{
+    return timer.nsecsElapsed() / 1e9;
+}
+
+template <typename T>
+T wait(QFuture<T> future)
+{
+    while (!future.isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return future.result();
+}
+
+QList<ChatV2::Message> makeMessages()
+{
+    QList<ChatV2::Message> messages;
+    const QDateTime start(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    for (int i = 1; i <= Files; ++i) {
+        ChatV2::Message m;
+        m.chatName = Chat;
+        m.id = i;
+        m.sender = ChatV2::User(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        m.date = start.addSecs(i * 30);
+        m.body = QStringLiteral("file %1").arg(i);
+        m.files = { ChatV2::Attachment { QStringLiteral("report-%1.pdf").arg(i), 12345 + i,
+            QStringLiteral("file-%1").arg(i), QStringLiteral("application/pdf") } };
+        messages << m;
+    }
+    return messages;
+}
+
+/// The page's condition and bindings, as FileView asks them (FileViewDbProvider::selectWithConfig).
+struct PageStatement
+{
+    QByteArray sql;
+    QList<QByteArray> types;
+};
+
+PageStatement pageStatement()
+{
+    PageStatement statement;
+    for (const QString& type : ImageView::IncludedTypes()) {
+        statement.types << type.toUtf8();
+    }
+    QString marks;
+    for (int i = 0; i < statement.types.size(); ++i) {
+        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+    }
+    const QString condition = QStringLiteral(
+        "\"ChatName\" = ? AND \"MessageID\" < ? AND \"MimeType\" NOT IN (%1) AND \"AudioMessage\" IS NULL")
+                                  .arg(marks);
+    const QString page = QStringLiteral(R"(SELECT File.*
+            FROM (
+              SELECT DISTINCT *
+              FROM "FileView"
+              WHERE %1 AND "MessageId" >= (
+                SELECT min(MessageId) FROM (
+                  SELECT "MessageId" FROM "FileView" WHERE %1
+                  ORDER BY MessageId DESC, Id DESC
+                  LIMIT ?))
+              ORDER BY MessageId DESC, Id DESC
+            ) File
+            JOIN "Message"
+            ON File.MessageId = Message.Id AND File.ChatName = Message.ChatName
+            ORDER BY File.MessageId DESC, File.Id DESC;)")
+                             .arg(condition);
+    statement.sql = page.toUtf8();
+    return statement;
+}
+
+/// The floor's pages to the end; the rows read.
+int floorPages(sqlite3* db, const PageStatement& page, double* first)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, page.sql.constData(), -1, &statement, nullptr);
+    const QByteArray chat = Chat.toUtf8();
+    qint64 bound = std::numeric_limits<qint64>::max();
+    int rows = 0;
+    bool firstPage = true;
+    for (;;) {
+        sqlite3_reset(statement);
+        int index = 1;
+        for (int twice = 0; twice < 2; ++twice) {
+            sqlite3_bind_text(statement, index++, chat.constData(), chat.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement, index++, bound);
+            for (const QByteArray& type : page.types) {
+                sqlite3_bind_text(statement, index++, type.constData(), type.size(), SQLITE_TRANSIENT);
+            }
+        }
+        sqlite3_bind_int(statement, index, PageSize);
+        int got = 0;
+        qint64 last = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                sqlite3_column_text(statement, column);
+            }
+            last = sqlite3_column_int64(statement, 1);
+            ++got;
+        }
+        if (firstPage) {
+            *first = seconds(timer);
+            firstPage = false;
+        }
+        if (got == 0) {
+            break;
+        }
+        rows += got;
+        bound = last;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+/// The page's pages to the end through its provider; with @p rows each page's rows are built.
+int pagePages(FileViewDbProviderAsync& provider, QWidget* rows, double* first)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto* layout = rows ? qobject_cast<QVBoxLayout*>(rows->layout()) : nullptr;
+    qint64 bound = std::numeric_limits<qint64>::max();
+    int count = 0;
+    bool firstPage = true;
+    for (;;) {
+        FileViewDbProvider::SelectConfig config;
+        config.messageId = bound;
+        config.limit = PageSize;
+        config.excludedTypes = ImageView::IncludedTypes();
+        config.audioMessage = false;
+        const QList<FileExt> page = wait(provider.selectWithConfig(config));
+        if (layout) {
+            for (const FileExt& file : page) {
+                addSharedRow(rows, layout, file.file.attachment.name, file.realName, {}, {});
+            }
+        }
+        if (firstPage) {
+            *first = seconds(timer);
+            firstPage = false;
+        }
+        if (page.isEmpty()) {
+            break;
+        }
+        count += page.size();
+        bound = page.last().file.messageId;
+    }
+    return count;
+}
+
+QList<QByteArray> makePictures()
+{
+    QList<QByteArray> pictures;
+    for (int n = 0; n < Pictures; ++n) {
+        QImage image(800, 600, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor::fromHsv((n * 37) % 360, 160, 200));
+        painter.setPen(Qt::white);
+        for (int line = 0; line < 40; ++line) {
+            painter.drawLine(0, line * 15 + n % 15, 800, (line * 29 + n) % 600);
+        }
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        pictures << bytes;
+    }
+    return pictures;
+}
+
+/// The pictures page's path; @p stall gets the GUI thread's longest gap between 1 ms ticks.
+double pagePictures(const QList<QByteArray>& pictures, double* stall)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QElapsedTimer tick;
+    tick.start();
+    double longest = 0;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
+    probe.start();
+    int shown = 0;
+    QList<QPixmap> tiles;
+    for (const QByteArray& bytes : pictures) {
+        QtPromise::resolve(QtConcurrent::run([bytes]() {
+            return ImageView::thumbnail(bytes, 132);
+        })).then([&shown, &tiles](const QImage& image) {
+            tiles << QPixmap::fromImage(image);
+            ++shown;
+        });
+    }
+    tick.restart();
+    while (shown < pictures.size()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    probe.stop();
+    *stall = longest;
+    return seconds(timer);
+}
+
+QImage decodeAtTileSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const int shorter = std::min(size.width(), size.height());
+    reader.setClipRect(QRect((size.width() - shorter) / 2, (size.height() - shorter) / 2, shorter, shorter));
+    reader.setScaledSize(QSize(132, 132));
+    return reader.read();
+}
+
+double floorPictures(const QList<QByteArray>& pictures)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(pictures, decodeAtTileSize);
+    return images.size() == pictures.size() ? seconds(timer) : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    QTemporaryDir dir;
+    QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("SQLITECIPHER"), QStringLiteral("bench"));
+    connection.setDatabaseName(dir.filePath(QStringLiteral("bench_messenger_v2.db")));
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    std::vector<double> pageFirst, pageAll, rowsAll, floorFirst, floorAll, pictureOurs, pictureFloor, stalls;
+    {
+        DatabaseService database(connection, &pool);
+        if (!wait(database.messageProvider(Chat)->upsert(makeMessages()))) {
+            std::fprintf(stderr, "the chat database could not be filled\n");
+            return 1;
+        }
+        std::unique_ptr<FileViewDbProviderAsync> provider(database.fileProvider(Chat));
+        sqlite3* floorDb = nullptr;
+        sqlite3_open_v2(connection.databaseName().toUtf8().constData(), &floorDb, SQLITE_OPEN_READONLY, nullptr);
+        const PageStatement statement = pageStatement();
+        for (int round = 0; round < rounds; ++round) {
+            double first = 0;
+            QElapsedTimer timer;
+            timer.start();
+            const int floorRows = floorPages(floorDb, statement, &first);
+            floorAll.push_back(seconds(timer));
+            floorFirst.push_back(first);
+            timer.restart();
+            const int pageRows = pagePages(*provider, nullptr, &first);
+            pageAll.push_back(seconds(timer));
+            pageFirst.push_back(first);
+            QWidget rows;
+            new QVBoxLayout(&rows);
+            timer.restart();
+            pagePages(*provider, &rows, &first);
+            rowsAll.push_back(seconds(timer));
+            if (floorRows != Files || pageRows != Files) {
+                std::fprintf(stderr, "rows read: floor %d, page %d (expected %d)\n", floorRows, pageRows, Files);
+                return 1;
+            }
+        }
+        sqlite3_close(floorDb);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+
+    const QList<QByteArray> pictures = makePictures();
+    for (int round = 0; round < rounds; ++round) {
+        pictureFloor.push_back(floorPictures(pictures));
+        double stall = 0;
+        pictureOurs.push_back(pagePictures(pictures, &stall));
+        stalls.push_back(stall);
+    }
+
+    std::printf("load average: %s; %d rounds; %d files, %d pictures\n", loadAverage().c_str(), rounds, Files, Pictures);
+    reportBesideFloor("files page: first page", pageFirst, floorFirst, 3);
+    reportBesideFloor("files page: paging to the end", pageAll, floorAll, 3);
+    reportBesideFloor("files page: paging to the end with its rows", rowsAll, floorAll, 3);
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 1.5 times)\n",
+        "pictures page: 1,000 thumbnails", median(pictureOurs) * 1000, median(pictureFloor) * 1000,
+        median(pictureFloor) > 0 ? median(pictureOurs) / median(pictureFloor) : -1);
+    std::printf(
+        "%-44s median %8.1f ms (goal: under 16 ms)\n", "pictures page: GUI thread's longest stall", median(stalls));
+    return 0;
+}
