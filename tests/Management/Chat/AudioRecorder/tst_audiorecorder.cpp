@@ -4,8 +4,8 @@
 // MAERLUNE_NO_AUDIO_DEVICE, in a process whose sound library reaches no server and no card.
 
 #include "Chat/AudioRecorder.h"
-#include "Utils/FileSystemUtils.h"
 #include "PrivatePulseAudio.h"
+#include "Utils/FileSystemUtils.h"
 
 #include <QAudioRecorder>
 #include <QFileInfo>

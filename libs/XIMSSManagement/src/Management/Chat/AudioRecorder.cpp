@@ -266,8 +266,8 @@ QString AudioRecorder::getDeviceInputBy(const QAudioDeviceInfo& device) const
 QAudioDeviceInfo AudioRecorder::audioDeviceByName(const QString& name)
 {
     if (name.isEmpty()) {
-        LibAssertion::Assert(false, "!deviceInput.isEmpty()", "Input argument 'deviceInput' is null or empty!",
-            LIBASSERTION_LOCATION);
+        LibAssertion::Assert(
+            false, "!deviceInput.isEmpty()", "Input argument 'deviceInput' is null or empty!", LIBASSERTION_LOCATION);
         return {};
     }
     const auto devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
@@ -341,8 +341,8 @@ QAudioEncoderSettings AudioRecorder::getDefaultEncoderSettingsBy(QMultimedia::En
 QString AudioRecorder::getFirstFileSuffix(const QString& mimeTypeName) const
 {
     if (mimeTypeName.isEmpty()) {
-        LibAssertion::Assert(false, "!mimeTypeName.isEmpty()", "Input argument 'mimeTypeName' is null or empty!",
-            LIBASSERTION_LOCATION);
+        LibAssertion::Assert(
+            false, "!mimeTypeName.isEmpty()", "Input argument 'mimeTypeName' is null or empty!", LIBASSERTION_LOCATION);
         return {};
     }
     const QMimeType type = QMimeDatabase().mimeTypeForName(mimeTypeName);
@@ -392,9 +392,11 @@ QUrl AudioRecorder::getTemporaryFileUrl(const QString& path)
         ending = QStringLiteral("' is not valid!");
     }
     if (errorText.isEmpty()) {
-        qCritical().noquote() << "'" << "QUrl" << ending;
+        qCritical().noquote() << "'"
+                              << "QUrl" << ending;
     } else {
-        qCritical().noquote() << "'" << "QUrl" << ending << " Error text: '" << errorText << "'!";
+        qCritical().noquote() << "'"
+                              << "QUrl" << ending << " Error text: '" << errorText << "'!";
     }
     return {};
 }
