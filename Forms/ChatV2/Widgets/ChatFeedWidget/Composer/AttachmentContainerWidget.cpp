@@ -60,8 +60,7 @@ void AttachmentWidget::setupUi()
     m_delete->setAcceptClicks(true);
     // The same word in every interface language.
     m_delete->setText(QStringLiteral("Delete"));
-    m_delete->setStyleSheet(
-        QStringLiteral("color: %1").arg(ThemeManager::instance()->color(ColorName::Link).name()));
+    m_delete->setStyleSheet(QStringLiteral("color: %1").arg(ThemeManager::instance()->color(ColorName::Link).name()));
     m_delete->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_delete);
     row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

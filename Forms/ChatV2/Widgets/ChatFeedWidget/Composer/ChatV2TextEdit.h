@@ -29,9 +29,12 @@ public Q_SLOTS:
     /// The text cursor with its anchor at the selection's start and position at its end.
     QTextCursor resetCursor();
 
-protected:
+    /// Pasted data: the first local file or a picture become attachment requests, text is
+    /// inserted in normalisation form C without formatting.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

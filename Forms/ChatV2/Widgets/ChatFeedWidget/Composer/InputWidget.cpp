@@ -46,6 +46,16 @@
 
 #include <memory>
 
+/// The composer's sound, a resource of this library.
+static void initComposerResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(Composer);
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
 namespace {
 
 /// When "typing" was last sent, for all composers of the process.
@@ -59,6 +69,7 @@ void playOutgoingSound()
 {
     static QPointer<QSoundEffect> sound;
     if (!sound) {
+        initComposerResources();
         sound = new QSoundEffect(qApp);
         sound->setSource(QUrl(QStringLiteral("qrc:/Resources/Sounds/message_outgoing.wav")));
     }
@@ -82,8 +93,8 @@ InputWidget::InputWidget(QWidget* parent)
     : QWidget(parent)
 {
     setupUi();
-    m_btnSend->setIcon(
-        LibFontAwesome::Glyph(0xF1D8), ThemeManager::instance()->color(ColorName::Accent), LibFontAwesome::Style::Solid);
+    m_btnSend->setIcon(LibFontAwesome::Glyph(0xF1D8), ThemeManager::instance()->color(ColorName::Accent),
+        LibFontAwesome::Style::Solid);
     m_btnRecord->setIcon(LibFontAwesome::Glyph(0xF130));
     m_btnFileDialog->setIcon(LibFontAwesome::Glyph(0xF0C6));
     // The composer's filter first: the mention controller's, installed after it, runs before it.
@@ -618,9 +629,8 @@ int InputWidget::calculateInputHeight() const
     document->documentLayout()->documentSize(); // lays the document out
     int lines = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block.layout()) {
-            lines += block.layout()->lineCount();
-        }
+        // A block not laid out yet (the field hidden) counts as one line.
+        lines += block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
     }
     lines = qBound(1, lines, 15);
     const QMargins margins = m_textEdit->contentsMargins();
@@ -661,8 +671,7 @@ void InputWidget::onTextChanged()
     }
     Q_EMIT textChanged();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (m_chat && !m_textEdit->document()->isEmpty()
-        && (lastUpdate().isNull() || lastUpdate().secsTo(now) > 5)) {
+    if (m_chat && !m_textEdit->document()->isEmpty() && (lastUpdate().isNull() || lastUpdate().secsTo(now) > 5)) {
         lastUpdate() = now;
         sendChatState(int(ChatV2::State::Typing));
     }
@@ -822,7 +831,8 @@ void InputWidget::onMessagesSelected(const QList<qint64>& ids)
     }
     m_actions->setMessages(messages);
     if (none) {
-        m_stack->setCurrentWidget(m_chat->capabilities().canSendMessage() ? m_pageInput : static_cast<QWidget*>(m_prohibit));
+        m_stack->setCurrentWidget(
+            m_chat->capabilities().canSendMessage() ? m_pageInput : static_cast<QWidget*>(m_prohibit));
     } else {
         m_stack->setCurrentWidget(m_actions);
     }

@@ -9,6 +9,8 @@ bool ComposerFiles::isRegularFile(const QString& path)
     if (path.isEmpty()) {
         return false;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }

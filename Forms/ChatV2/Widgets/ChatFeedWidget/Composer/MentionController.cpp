@@ -75,6 +75,31 @@ bool insideRun(const QTextDocument* document, int position, int& start, int& end
     return true;
 }
 
+/// The run of non-space characters around @p cursor within its block (the part after the
+/// cursor included), as the word the trigger looks at.
+struct Token
+{
+    int start = 0;
+    int end = 0;
+    QString text;
+};
+
+Token tokenAt(const QTextCursor& cursor)
+{
+    const QTextBlock block = cursor.block();
+    const QString line = block.text();
+    const int local = cursor.position() - block.position();
+    int start = local;
+    while (start > 0 && !line.at(start - 1).isSpace() && line.at(start - 1) != QChar::ObjectReplacementCharacter) {
+        --start;
+    }
+    int end = local;
+    while (end < line.size() && !line.at(end).isSpace() && line.at(end) != QChar::ObjectReplacementCharacter) {
+        ++end;
+    }
+    return { block.position() + start, block.position() + end, line.mid(start, end - start) };
+}
+
 } // namespace
 
 MentionController::MentionController(QTextEdit* edit, MentionHintWidget* hint, QObject* parent)
@@ -205,27 +230,13 @@ void MentionController::checkCursorPosition()
     if (m_previousCursor.isNull()) {
         m_previousCursor = cursor;
     }
-    QTextCursor wordCursor(cursor);
-    wordCursor.clearSelection();
-    wordCursor.select(QTextCursor::WordUnderCursor);
-    const QString word = wordCursor.selectedText();
-    const int wordStart = wordCursor.hasSelection() ? wordCursor.selectionStart() : cursor.position();
+    // "@" starting a word (after a space, a line start or nothing) opens the list; what
+    // follows it is the query. A mention under the cursor never opens it.
+    const Token token = tokenAt(cursor);
     const int position = cursor.position();
-
-    bool list = false;
-    if (word == QLatin1String("@")) {
-        if (charAt(document, position) != QLatin1Char('@') && spaceOrNull(charAt(document, wordStart - 1))
-            && !HasMention(cursor)) {
-            showCompleter(QString());
-            return;
-        }
-    } else if (!word.isEmpty()) {
-        const bool no = charAt(document, wordStart - 1) != QLatin1Char('@') || charAt(document, position - 1).isSpace()
-            || !spaceOrNull(charAt(document, wordStart - 2)) || HasMention(cursor);
-        list = !no;
-    }
-    if (list) {
-        showCompleter(word);
+    if (!cursor.hasSelection() && token.text.startsWith(QLatin1Char('@')) && position > token.start
+        && spaceOrNull(charAt(document, token.start - 1)) && !HasMention(cursor)) {
+        showCompleter(token.text.mid(1));
         return;
     }
 
@@ -296,21 +307,15 @@ void MentionController::insertMention(const QString& userName, const QString& di
     QTextCursor cursor = m_edit->textCursor();
     cursor.setVisualNavigation(true);
     cursor.clearSelection();
-    QTextCursor wordCursor(cursor);
-    wordCursor.select(QTextCursor::WordUnderCursor);
-    const QString word = wordCursor.selectedText();
+    // The typed "@" and the whole word after it give way to the mention.
+    const Token token = tokenAt(cursor);
     int start = cursor.position();
     int end = cursor.position();
-    if (word == QLatin1String("@")) {
-        start = wordCursor.selectionStart();
-        end = wordCursor.selectionEnd();
-    } else if (!word.isEmpty()) {
-        start = wordCursor.selectionStart() - 1;
-        end = wordCursor.selectionEnd();
-    } else if (charAt(m_edit->document(), start - 1) == QLatin1Char('@')) {
-        start -= 1;
+    if (token.text.startsWith(QLatin1Char('@'))) {
+        start = token.start;
+        end = token.end;
     }
-    cursor.setPosition(qMax(0, start));
+    cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("@") + name, format);
     cursor.insertText(QStringLiteral(" "), QTextCharFormat());

@@ -321,13 +321,14 @@ QList<ChatV2::TextObject> TextObjectGenerator::Generate(const QTextDocument& doc
             }
             const QTextCharFormat format = fragment.charFormat();
             const QString id = format.stringProperty(Mention::MentionIdProperty);
-            if (!runs.isEmpty() && runs.last().id == id && runs.last().start + runs.last().length == fragment.position()) {
+            if (!runs.isEmpty() && runs.last().id == id
+                && runs.last().start + runs.last().length == fragment.position()) {
                 runs.last().length += fragment.length();
                 continue;
             }
-            runs.append({ fragment.position(), fragment.length(), id,
-                format.stringProperty(Mention::MentionUserNameProperty),
-                format.stringProperty(Mention::MentionDisplayNameProperty) });
+            runs.append(
+                { fragment.position(), fragment.length(), id, format.stringProperty(Mention::MentionUserNameProperty),
+                    format.stringProperty(Mention::MentionDisplayNameProperty) });
         }
     }
 
@@ -343,7 +344,7 @@ QList<ChatV2::TextObject> TextObjectGenerator::Generate(const QTextDocument& doc
     int removed = 0;
     for (const Run& run : qAsConst(runs)) {
         const bool at = run.start < before.size() && before.at(run.start) == QLatin1Char('@');
-        const int nameStart = run.start + (at ? 1 : 0) - removed;
+        const int nameStart = run.start - removed; // the name moves into the place of its "@"
         const int available = run.length - (at ? 1 : 0);
         mentions.append({ nameStart, qMax(0, qMin(int(run.displayName.size()), available)), run.userName });
         if (at) {
@@ -385,7 +386,8 @@ QList<ChatV2::TextObject> TextObjectGenerator::Generate(const QTextDocument& doc
     return objects;
 }
 
-void MessageEditGenerator::Generate(QTextDocument* document, const QString& text, const QList<ChatV2::TextObject>& objects)
+void MessageEditGenerator::Generate(
+    QTextDocument* document, const QString& text, const QList<ChatV2::TextObject>& objects)
 {
     if (!document) {
         return;
