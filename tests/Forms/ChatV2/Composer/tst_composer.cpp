@@ -11,8 +11,10 @@
 #include "Chat/AudioRecorder.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatMemberItemModel.h"
+#include "Forms/ChatV2/ChatMemberItemProxyModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/AttachmentContainerWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DragDropTipWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/MentionController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/MentionFormat.h"
@@ -20,15 +22,13 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/MessageWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/RecordWidget/RecordWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/TextObjects.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DragDropTipWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/SelectionBar/MessageActionsWidget.h"
 #include "Forms/ChatV2/Widgets/DraftController.h"
-#include "Forms/ChatV2/ChatMemberItemProxyModel.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
-#include "Forms/UtilityClasses/QFontIconLabel.h"
-#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Forms/UtilityClasses/QLabelClickable.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Settings/ApplicationSettings.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/TextUtils.h"
@@ -122,9 +122,9 @@ private Q_SLOTS:
         const QString tone = m_pulse.filePath(QStringLiteral("tone.wav"));
         QCOMPARE(QProcess::execute(QStringLiteral("sox"),
                      { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), tone,
-                         QStringLiteral("synth"), QStringLiteral("240"), QStringLiteral("sine"), QStringLiteral("440"),
-                         QStringLiteral("vol"), QStringLiteral("0.5") }),
+                         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), tone, QStringLiteral("synth"),
+                         QStringLiteral("240"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
+                         QStringLiteral("0.5") }),
             0);
         m_tone = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
     }
@@ -165,7 +165,8 @@ private Q_SLOTS:
         QTRY_COMPARE(lastOnServer(Bob).body, QStringLiteral("see https://example.test/x."));
         const QJsonArray objects = lastOnServer(Bob).objects;
         QCOMPARE(objects.size(), 1);
-        QCOMPARE(objects.at(0).toObject().value(QStringLiteral("src")).toString(), QStringLiteral("https://example.test/x"));
+        QCOMPARE(
+            objects.at(0).toObject().value(QStringLiteral("src")).toString(), QStringLiteral("https://example.test/x"));
         QVERIFY(m_input->text().isEmpty());
         QCOMPARE(m_input->mode(), InputWidget::Mode::Normal);
         // The local row is replaced by the server's.
@@ -379,9 +380,8 @@ private Q_SLOTS:
         QVERIFY(socket.listen(dir.filePath(QStringLiteral("sock"))));
         const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        for (const QString& refused :
-            { dir.path(), dir.filePath(QStringLiteral("sock")), dir.filePath(QStringLiteral("fifo")),
-                QStringLiteral("/dev/null") }) {
+        for (const QString& refused : { dir.path(), dir.filePath(QStringLiteral("sock")),
+                 dir.filePath(QStringLiteral("fifo")), QStringLiteral("/dev/null") }) {
             m_input->addAttachment(refused);
         }
         QVERIFY(m_input->attachments().isEmpty());
@@ -607,8 +607,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
         QTRY_COMPARE_WITH_TIMEOUT(lastOnServer(Bob).files.size(), 1, 15000);
         QCOMPARE(lastOnServer(Bob).body, QStringLiteral("listen"));
-        QVERIFY(lastOnServer(Bob).files.at(0).toObject().value(QStringLiteral("name")).toString().endsWith(
-            QStringLiteral(".wav")));
+        QVERIFY(lastOnServer(Bob)
+                    .files.at(0)
+                    .toObject()
+                    .value(QStringLiteral("name"))
+                    .toString()
+                    .endsWith(QStringLiteral(".wav")));
 
         m_input->onRecordClicked();
         QTRY_VERIFY(recorder->isRecording());

@@ -96,24 +96,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("objects");
         // Recipe letters: p plain, b bold, m mention (alice as Alice Smith), n new line.
-        QTest::newRow("blanks around a word go") << "p:  \n|n|p:word  |n|p: " << "word" << "";
-        QTest::newRow("whitespace between words stays") << "p: a  b " << "a  b" << "";
-        QTest::newRow("only whitespace is kept") << "p:   " << "   " << "";
-        QTest::newRow("mention after hi") << "p:hi |m:" << "hi Alice Smith" << "mention:3+11(alice)";
-        QTest::newRow("mention starting the second line")
-            << "p:hi|n|m:" << "hi\nAlice Smith" << "mention:3+11(alice)";
-        QTest::newRow("six bold Cyrillic letters") << "b:привет|p: мир" << "привет мир" << "bold:0+12";
-        QTest::newRow("an emoji moves a bold word by four bytes") << "p:😀 |b:word" << "😀 word" << "bold:5+4";
-        QTest::newRow("bold across a line break")
-            << "p:a |b:end|n|b:start|p: z" << "a end\nstart z" << "bold:2+9";
-        QTest::newRow("bold line end then a plain line") << "p:a |b:end|n|p:plain" << "a end\nplain" << "bold:2+3";
-        QTest::newRow("mention then bold") << "m:|p: |b:go" << "Alice Smith go" << "mention:0+11(alice) bold:12+2";
-        QTest::newRow("link before a full stop")
-            << "p:see https://example.test/a?b=1." << "see https://example.test/a?b=1."
-            << "link:4+26(https://example.test/a?b=1)";
-        QTest::newRow("a scheme in capitals") << "p:HTTP://X.TEST/Y" << "HTTP://X.TEST/Y" << "link:0+15(HTTP://X.TEST/Y)";
-        QTest::newRow("other schemes are no links") << "p:mailto:a@b.test gopher://x.test" << "mailto:a@b.test gopher://x.test"
-                                                  << "";
+        QTest::newRow("blanks around a word go") << "p:  \n|n|p:word  |n|p: "
+                                                 << "word"
+                                                 << "";
+        QTest::newRow("whitespace between words stays") << "p: a  b "
+                                                        << "a  b"
+                                                        << "";
+        QTest::newRow("only whitespace is kept") << "p:   "
+                                                 << "   "
+                                                 << "";
+        QTest::newRow("mention after hi") << "p:hi |m:"
+                                          << "hi Alice Smith"
+                                          << "mention:3+11(alice)";
+        QTest::newRow("mention starting the second line") << "p:hi|n|m:"
+                                                          << "hi\nAlice Smith"
+                                                          << "mention:3+11(alice)";
+        QTest::newRow("six bold Cyrillic letters") << "b:привет|p: мир"
+                                                   << "привет мир"
+                                                   << "bold:0+12";
+        QTest::newRow("an emoji moves a bold word by four bytes") << "p:😀 |b:word"
+                                                                  << "😀 word"
+                                                                  << "bold:5+4";
+        QTest::newRow("bold across a line break") << "p:a |b:end|n|b:start|p: z"
+                                                  << "a end\nstart z"
+                                                  << "bold:2+9";
+        QTest::newRow("bold line end then a plain line") << "p:a |b:end|n|p:plain"
+                                                         << "a end\nplain"
+                                                         << "bold:2+3";
+        QTest::newRow("mention then bold") << "m:|p: |b:go"
+                                           << "Alice Smith go"
+                                           << "mention:0+11(alice) bold:12+2";
+        QTest::newRow("link before a full stop") << "p:see https://example.test/a?b=1."
+                                                 << "see https://example.test/a?b=1."
+                                                 << "link:4+26(https://example.test/a?b=1)";
+        QTest::newRow("a scheme in capitals") << "p:HTTP://X.TEST/Y"
+                                              << "HTTP://X.TEST/Y"
+                                              << "link:0+15(HTTP://X.TEST/Y)";
+        QTest::newRow("other schemes are no links") << "p:mailto:a@b.test gopher://x.test"
+                                                    << "mailto:a@b.test gopher://x.test"
+                                                    << "";
     }
     void documentsBecomeTextAndObjects()
     {
@@ -180,21 +201,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<Object>>("objects");
-        QTest::newRow("hi and a mention")
-            << QStringLiteral("hi Alice Smith") << QList<Object> { object(Object::mention, 3, 11, QStringLiteral("alice")) };
+        QTest::newRow("hi and a mention") << QStringLiteral("hi Alice Smith")
+                                          << QList<Object> { object(Object::mention, 3, 11, QStringLiteral("alice")) };
         const QString family = QStringLiteral("👨‍👩‍👧"); // joined by zero-width joiners: 18 bytes
         const QString flag = QStringLiteral("🇩🇪"); // two regional indicators: 8 bytes
         const QString thumbs = QStringLiteral("👍🏽"); // with a skin tone: 8 bytes
         const QString accent = QStringLiteral("e\u0301"); // a combining acute: 3 bytes
-        const QString text = family + QStringLiteral(" ") + flag + QStringLiteral(" Bob ") + thumbs + QStringLiteral(" ")
-            + accent + QStringLiteral(" end");
+        const QString text = family + QStringLiteral(" ") + flag + QStringLiteral(" Bob ") + thumbs
+            + QStringLiteral(" ") + accent + QStringLiteral(" end");
         const qint64 bob = 18 + 1 + 8 + 1;
         const qint64 thumbsAt = bob + 3 + 1;
         const qint64 accentAt = thumbsAt + 8 + 1;
         QTest::newRow("emoji sequences, flags and marks")
             << text
             << QList<Object> { object(Object::mention, bob, 3, QStringLiteral("bob")), object(Object::bold, 0, 18),
-                   object(Object::italic, 19, 8), object(Object::bold, thumbsAt, 8), object(Object::strike, accentAt, 3) };
+                   object(Object::italic, 19, 8), object(Object::bold, thumbsAt, 8),
+                   object(Object::strike, accentAt, 3) };
     }
     void roundTrips()
     {
@@ -221,7 +243,8 @@ private Q_SLOTS:
     {
         QTextDocument document;
         MessageEditGenerator::Generate(&document, QStringLiteral("Ann and Bob"),
-            { object(Object::mention, 8, 3, QStringLiteral("bob")), object(Object::mention, 0, 3, QStringLiteral("ann")) });
+            { object(Object::mention, 8, 3, QStringLiteral("bob")),
+                object(Object::mention, 0, 3, QStringLiteral("ann")) });
         QCOMPARE(document.toPlainText(), QStringLiteral("@Ann and @Bob"));
         QString text;
         QCOMPARE(describe(TextObjectGenerator::Generate(document, text)),
@@ -266,13 +289,16 @@ private Q_SLOTS:
         QCOMPARE(DraftBuilder().setChatName(QStringLiteral("c")).setText(&empty).build(), ChatV2::Draft());
 
         Doc doc;
-        doc.plain(QStringLiteral("  ")).bold(QStringLiteral("go")).plain(QStringLiteral(" ")).mention(
-            QStringLiteral("alice"), QStringLiteral("Alice"));
+        doc.plain(QStringLiteral("  "))
+            .bold(QStringLiteral("go"))
+            .plain(QStringLiteral(" "))
+            .mention(QStringLiteral("alice"), QStringLiteral("Alice"));
         doc.plain(QStringLiteral("  "));
         ChatV2::Message reply;
         reply.chatName = QStringLiteral("c");
         reply.id = 7;
-        const ChatV2::Draft draft = DraftBuilder().setChatName(QStringLiteral("c")).setReply(reply).setText(&doc.document).build();
+        const ChatV2::Draft draft
+            = DraftBuilder().setChatName(QStringLiteral("c")).setReply(reply).setText(&doc.document).build();
         QCOMPARE(draft.body, QStringLiteral("go Alice"));
         QCOMPARE(describe(draft.objects), QStringLiteral("mention:3+5(alice) bold:0+2"));
         QCOMPARE(draft.replyId, qint64(7));
