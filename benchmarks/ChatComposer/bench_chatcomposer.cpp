@@ -60,8 +60,8 @@ using ChatBench::ms;
 void fill(QTextDocument& document)
 {
     QTextCursor cursor(&document);
-    const QString words[] = { QStringLiteral("word"), QStringLiteral("слово"), QStringLiteral("😀ok"),
-        QStringLiteral("text") };
+    const QString words[]
+        = { QStringLiteral("word"), QStringLiteral("слово"), QStringLiteral("😀ok"), QStringLiteral("text") };
     int characters = 0;
     for (int i = 0; characters < 10000; ++i) {
         if (i % 20 == 10) {
@@ -232,9 +232,10 @@ int main(int argc, char* argv[])
             ours.push_back(objectsRound(document, &objects));
         }
     }
-    std::printf("text objects: %d characters, %d objects, %d rounds (load %s)\n", size, objects, rounds,
-        loadAverage().c_str());
-    std::printf("  to text and objects and back: median %.3f ms; floor (toPlainText) %.3f ms; ratio %.1f (goal: within 5 times)\n",
+    std::printf(
+        "text objects: %d characters, %d objects, %d rounds (load %s)\n", size, objects, rounds, loadAverage().c_str());
+    std::printf("  to text and objects and back: median %.3f ms; floor (toPlainText) %.3f ms; ratio %.1f (goal: within "
+                "5 times)\n",
         median(ours), median(floor), median(ours) / median(floor));
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         QElapsedTimer t;
@@ -274,8 +275,8 @@ int main(int argc, char* argv[])
         echoed.push_back(e / 1000);
         direct.push_back(d / 1000);
     }
-    std::printf("send latency: %d sends, interleaved with as many through the core (load %s)\n", sends,
-        loadAverage().c_str());
+    std::printf(
+        "send latency: %d sends, interleaved with as many through the core (load %s)\n", sends, loadAverage().c_str());
     const double floorMs = median(direct) * 1000;
     std::printf("  Return to the server holding it: median %6.1f ms; floor %6.1f ms; difference %6.1f ms (goal: 30)\n",
         median(held) * 1000, floorMs, median(held) * 1000 - floorMs);

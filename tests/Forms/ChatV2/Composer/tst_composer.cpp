@@ -31,7 +31,11 @@
 #include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Settings/ApplicationSettings.h"
 #include "Utils/FileSystemUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
 #include "Utils/TextUtils.h"
+
+#include <LibFontAwesome/FontAwesome.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -629,6 +633,121 @@ private Q_SLOTS:
         QVERIFY(RecordWidget::durationText(-1).isNull());
         QCOMPARE(RecordWidget::durationText(75000), QStringLiteral("01:15"));
         QCOMPARE(RecordWidget::durationText(3723000), QStringLiteral("01:02:03"));
+    }
+
+    // Pictures of the composer's modes, light and dark, when MAERLUNE_SCREENSHOT_DIR names a
+    // folder (scripts/screenshots-chat-composer.sh).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        QTemporaryDir dir;
+        const QStringList files { writeFile(dir, QStringLiteral("quarterly-report.pdf"), 180000),
+            writeFile(dir, QStringLiteral("budget.xlsx"), 24000),
+            writeFile(dir, QStringLiteral("a very long file name that does not fit.txt"), 900) };
+        ApplicationSettings::instance()->setValue(
+            QStringLiteral("MediaDevices/Microphone"), Pulse::microphone(QStringLiteral("alice")));
+        for (int themeIndex = 0; themeIndex < 2; ++themeIndex) {
+            const QString theme = themeIndex == 0 ? QStringLiteral("light") : QStringLiteral("dark");
+            ThemeManager* themes = ThemeManager::instance();
+            themes->setCurrentTheme(themeIndex);
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            QPalette palette = QApplication::palette();
+            palette.setColor(QPalette::Window, themes->color(ColorName::BgMedium));
+            palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
+            palette.setColor(QPalette::Text, themes->color(ColorName::TxtMain));
+            QApplication::setPalette(palette);
+            ThemePalette::applyCurrentThemeToKit();
+            m_host->setAutoFillBackground(true);
+            m_host->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+            const auto shoot = [&](const QString& name) {
+                QCoreApplication::processEvents();
+                QTest::qWait(150); // lets the layout settle before the picture
+                const QRect area = QRect(0, m_input->y() - 260, m_host->width(), m_input->height() + 260)
+                                       .intersected(m_host->rect());
+                QVERIFY(m_host->grab(area).save(QStringLiteral("%1/composer-%2-%3.png").arg(folder, name, theme)));
+            };
+            const auto place = [&]() {
+                const int height = m_input->sizeHint().height();
+                m_input->setGeometry(0, m_host->height() - height, m_host->width(), height);
+            };
+
+            open(Team);
+            m_input->textEdit()->setFocus();
+            type(QStringLiteral("Plans for Friday: "));
+            QTextCursor cursor = m_input->textEdit()->textCursor();
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 8);
+            m_input->textEdit()->setTextCursor(cursor);
+            key(Qt::Key_B, Qt::ControlModifier);
+            cursor.movePosition(QTextCursor::End);
+            m_input->textEdit()->setTextCursor(cursor);
+            type(QStringLiteral("see https://example.test/plan "));
+            place();
+            shoot(QStringLiteral("text"));
+
+            type(QStringLiteral("@"));
+            QTRY_VERIFY(m_input->hintWidget()->isVisible());
+            place();
+            shoot(QStringLiteral("mentions"));
+            key(Qt::Key_Return);
+            place();
+            shoot(QStringLiteral("mention-inserted"));
+
+            m_input->clear();
+            open(Bob);
+            m_input->setReply(chat(Bob).message(2));
+            type(QStringLiteral("Sure, at ten."));
+            place();
+            shoot(QStringLiteral("reply"));
+
+            m_input->setEdit(chat(Bob).message(1));
+            place();
+            shoot(QStringLiteral("edit"));
+            m_input->onMessageWidgetCancel();
+
+            QTRY_VERIFY(!chat(Carol).message(1).isNull());
+            m_input->setForward({ chat(Bob).message(1), chat(Bob).message(2), chat(Carol).message(1) });
+            place();
+            shoot(QStringLiteral("forward"));
+            m_input->onMessageWidgetCancel();
+
+            for (const QString& file : files) {
+                m_input->addAttachment(file);
+            }
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(QColor(QStringLiteral("#3b82f6")));
+            m_input->addImageAttachment(QPixmap::fromImage(picture));
+            type(QStringLiteral("The files"));
+            place();
+            shoot(QStringLiteral("attachments"));
+            m_input->clear();
+
+            m_input->onRecordClicked();
+            QTRY_COMPARE_WITH_TIMEOUT(m_input->recordWidget()->durationLabel()->text(), QStringLiteral("00:02"), 15000);
+            place();
+            shoot(QStringLiteral("recording"));
+            m_input->recordWidget()->stopRecord();
+            QTest::qWait(300);
+            place();
+            shoot(QStringLiteral("recorded"));
+            m_input->recordWidget()->cancelRecord();
+
+            m_input->onMessagesSelected({ 1, 2 });
+            place();
+            shoot(QStringLiteral("selection"));
+            m_input->onMessagesSelected({});
+
+            m_input->setCapabilities(Capabilities());
+            place();
+            shoot(QStringLiteral("prohibited"));
+            m_input->setCapabilities(chat(Bob).capabilities());
+            m_host->hide();
+        }
     }
 
     void theDropTip()

@@ -95,8 +95,10 @@ InputWidget::InputWidget(QWidget* parent)
     setupUi();
     m_btnSend->setIcon(LibFontAwesome::Glyph(0xF1D8), ThemeManager::instance()->color(ColorName::Accent),
         LibFontAwesome::Style::Solid);
-    m_btnRecord->setIcon(LibFontAwesome::Glyph(0xF130));
-    m_btnFileDialog->setIcon(LibFontAwesome::Glyph(0xF0C6));
+    // The two quiet buttons in the theme's secondary text colour, readable on light and dark.
+    const QColor quiet = ThemeManager::instance()->color(ColorName::TxtAlt);
+    m_btnRecord->setIcon(LibFontAwesome::Glyph(0xF130), quiet, LibFontAwesome::Style::Solid);
+    m_btnFileDialog->setIcon(LibFontAwesome::Glyph(0xF0C6), quiet, LibFontAwesome::Style::Solid);
     // The composer's filter first: the mention controller's, installed after it, runs before it.
     m_textEdit->installEventFilter(this);
     m_textEdit->setContentsMargins(0, 0, 0, 0);
