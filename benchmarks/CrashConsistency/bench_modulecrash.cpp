@@ -6,13 +6,14 @@
 //
 //     bench_modulecrash [scale]
 //
-// scale 1: per module (contacts, mail rules), 50 rounds with the session restored, 25 with a
+// scale 1: per module (contacts, mail rules, storage), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
-// 1 s (contacts: save, removal; mail rules: rename, removal); 0.1 for a try. Run it under
+// 1 s (contacts: save, removal; mail rules and storage: rename, removal); 0.1 for a try. Run it under
 // cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
 
 #include "../../tests/MailCommands/MailRules/Crash/RuleCrashHarness.h"
 #include "../../tests/Management/Contacts/Crash/ContactCrashHarness.h"
+#include "../../tests/Management/Storage/Crash/StorageCrashHarness.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
     using RoundOf = std::function<CrashTest::Tally(const CrashTest::Round&)>;
     const RoundOf contactRound = [&contacts](const CrashTest::Round& how) { return contacts.round(how); };
     const RoundOf ruleRound = [&rules](const CrashTest::Round& how) { return rules.round(how); };
+    StorageCrash::Harness storage(server, QStringLiteral(STORAGE_CRASH_DRIVER));
+    const RoundOf storageRound = [&storage](const CrashTest::Round& how) { return storage.round(how); };
     struct Scenario
     {
         QString name;
@@ -83,6 +86,12 @@ int main(int argc, char** argv)
             QStringLiteral("ruleRename") },
         { QStringLiteral("mail rules, removal answered 3 s late, killed after 1 s"), ruleRound, rounds(10), 0, false,
             QStringLiteral("ruleRemove") },
+        { QStringLiteral("storage, session restored"), storageRound, rounds(50), 4, false, QString() },
+        { QStringLiteral("storage, new sessions"), storageRound, rounds(25), 4, true, QString() },
+        { QStringLiteral("storage, rename answered 3 s late, killed after 1 s"), storageRound, rounds(10), 0, false,
+            QStringLiteral("fileRename") },
+        { QStringLiteral("storage, removal answered 3 s late, killed after 1 s"), storageRound, rounds(10), 0, false,
+            QStringLiteral("fileRemove") },
     };
     bool clean = true;
     quint32 seed = 1;

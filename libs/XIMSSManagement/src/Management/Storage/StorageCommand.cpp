@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 
 using Kestrune::Environment::ObjectState;
@@ -300,23 +301,42 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
     // size and modification time under another name in that folder is taken for the renamed
     // one (a rename keeps both): it is kept, and the user hears that this removal was not
     // carried out, instead of its being booked done in silence. A file moved to another
-    // folder cannot be told from one removed.
+    // folder cannot be told from one removed. A file the folder held beside it already (this
+    // tree lists it under its own name), or one this client renames a file of the folder to,
+    // is another file, not this one renamed.
     const QString path = file->fullName();
     const QString name = StorageBase::shortFileName(path);
     const qint64 size = file->size();
     const QDateTime modified = file->timeModified();
+    const QString folderName = StorageBase::parentDirName(path);
+    QSet<QString> besideIt;
+    if (const auto folder = file->parent().dynamicCast<StorageFileDir>()) {
+        for (const QSharedPointer<StorageBase>& sibling : folder->getChildren()) {
+            if (sibling && sibling != file) {
+                besideIt.insert(StorageBase::shortFileName(sibling->fullName()));
+            }
+        }
+    }
+    if (const OfflineChangesDbProvider* journal = offlineProvider()) {
+        for (const QSharedPointer<OfflineChange>& rename : journal->selectByCommand(QStringLiteral("rename"))) {
+            if (StorageBase::parentDirName(rename->param()) == folderName) {
+                besideIt.insert(StorageBase::shortFileName(rename->param()));
+            }
+        }
+    }
     auto listed = QSharedPointer<bool>::create(false);
     auto renamed = QSharedPointer<QString>::create();
     send(new Kestrune::Storage::tran_FileList(
-        QString(), StorageBase::parentDirName(path),
-        [listed, renamed, name, size, modified](QSharedPointer<InMsg_FileInfo> entry) {
+        QString(), folderName,
+        [listed, renamed, name, size, modified, besideIt](QSharedPointer<InMsg_FileInfo> entry) {
             if (!entry) {
                 return;
             }
             if (entry->filename() == name) {
                 *listed = true;
             } else if (entry->type() != QLatin1String("directory") && entry->size() == size
-                && entry->timeModifiedFromUtc() && *entry->timeModifiedFromUtc() == modified) {
+                && entry->timeModifiedFromUtc() && *entry->timeModifiedFromUtc() == modified
+                && !besideIt.contains(entry->filename())) {
                 *renamed = entry->filename();
             }
         },

@@ -392,8 +392,13 @@ private:
     /// in step, each journal's in the order the user made them, a file's after every row of
     /// the folders above it (see StorageManagerReplay.cpp). A row refused for good is left with
     /// its error; one whose command of this session is still out waits; an "upload" row goes
-    /// on (replayUpload()); an earlier session's "store" row is dropped.
+    /// on (replayUpload()); an earlier session's "store" row is dropped. The rows of an entry
+    /// after its rename or move (and those of everything below a renamed folder) wait for
+    /// the rename's answer: they name the entry as it will be called, which the tree knows
+    /// only then. When it has come, replayJournals(entries) replays the rows of @p only
+    /// (and of what lies below them).
     void replayJournals();
+    void replayJournals(const QSet<const Kestrune::Storage::StorageBase*>& only);
     /// The replay of an "upload" row: the running command of the entry starts again when it
     /// waits; otherwise a new one starts from the row.
     void replayUpload(QSharedPointer<Kestrune::Storage::StorageBase> entry, QSharedPointer<OfflineChange> row);

@@ -135,6 +135,11 @@ void StorageManager::collectUnsynced(
 
 void StorageManager::replayJournals()
 {
+    replayJournals({});
+}
+
+void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
+{
     const Locked locked(m_lock);
     if (!isConnected() || !hasTables()) {
         return;
@@ -205,11 +210,43 @@ void StorageManager::replayJournals()
 
     // Every command is made under the lock and runs once it is let go, in this order
     // (start(), replayUpload()): the commands that end at once, offline, find the others made.
-    for (const PendingRow& pending : replayOrder(dirRows, fileRows)) {
-        OfflineChangesDbProvider& journal = pending.dir ? *m_dirChanges : *m_fileChanges;
-        if (StorageCommand* command = m_replay.prepare(pending.row, journal, pending.dir ? dirRules : fileRules)) {
-            start(command);
+    // An entry's rows after its rename go out once the rename has been answered: sent beside
+    // it, a removal named the file as it was called before and the server did not find it.
+    QVector<QSharedPointer<StorageBase>> renaming;
+    const auto behindRename = [&renaming](const QSharedPointer<StorageBase>& entry) {
+        for (const QSharedPointer<StorageBase>& renamed : qAsConst(renaming)) {
+            if (renamed == entry || isAncestor(renamed, entry)) {
+                return true;
+            }
         }
+        return false;
+    };
+    const auto among = [&only](const QSharedPointer<StorageBase>& entry) {
+        for (QSharedPointer<StorageBase> up = entry; up; up = up->parent()) {
+            if (only.contains(up.data())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const PendingRow& pending : replayOrder(dirRows, fileRows)) {
+        if ((!only.isEmpty() && !among(pending.entry)) || behindRename(pending.entry)) {
+            continue;
+        }
+        OfflineChangesDbProvider& journal = pending.dir ? *m_dirChanges : *m_fileChanges;
+        StorageCommand* command = m_replay.prepare(pending.row, journal, pending.dir ? dirRules : fileRules);
+        if (!command) {
+            continue;
+        }
+        if (pending.row->command() == QLatin1String("rename")) {
+            renaming.append(pending.entry);
+            connect(command, &AbstractCommand::finished, this, [this, entry = pending.entry.data()]() {
+                QMetaObject::invokeMethod(
+                    this, [this, entry]() { replayJournals(QSet<const StorageBase*> { entry }); },
+                    Qt::QueuedConnection);
+            });
+        }
+        start(command);
     }
 }
 

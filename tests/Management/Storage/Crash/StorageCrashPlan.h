@@ -1,0 +1,122 @@
+#pragma once
+
+// The plan of the storage crash-consistency runs, known to the harness and to the driver:
+// alice's server holds the seeded files "seed/S00.txt".."seed/S17.txt" (text "seed NN") and
+// the folders "dir00".."dir03" (each with "inner.txt"); the driver lists them, then makes these
+// changes offline, in order:
+//
+//   steps  0..3   make the folder "New NN"
+//   steps  4..7   upload "up NN.txt" (text "upload NN") to the top
+//   steps  8..11  rename seed/S00..S03.txt to "seed/Renamed NN.txt"
+//   steps 12..15  remove seed/S04..S07.txt
+//   steps 16..21  rename seed/S08..S10.txt to "seed/Passing NN.txt", then remove it (a chain)
+//   steps 22..25  rename the folders dir00..dir03 to "moved NN"
+//   steps 26..27  make the folder "Box", then upload "inside.txt" (text "inside") into it
+//
+// seed/S11..S17.txt are left alone. In the end the server holds each entry once, as planned.
+
+#include <QString>
+#include <QStringList>
+
+namespace StorageCrashPlan {
+
+constexpr int SeededFiles = 18;
+constexpr int SeededFolders = 4;
+constexpr int Steps = 28;
+
+enum class Kind { MakeFolder, Upload, Rename, Remove, ChainRename, ChainRemove, RenameFolder, MakeBox, UploadIntoBox };
+
+inline Kind kindOf(int step)
+{
+    return step < 4  ? Kind::MakeFolder
+        : step < 8   ? Kind::Upload
+        : step < 12  ? Kind::Rename
+        : step < 16  ? Kind::Remove
+        : step < 22  ? ((step - 16) % 2 == 0 ? Kind::ChainRename : Kind::ChainRemove)
+        : step < 26  ? Kind::RenameFolder
+        : step == 26 ? Kind::MakeBox
+                     : Kind::UploadIntoBox;
+}
+
+inline QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+inline QString seedFile(int n)
+{
+    return QStringLiteral("seed/S%1.txt").arg(two(n));
+}
+
+inline QString seedFolder(int n)
+{
+    return QStringLiteral("dir") + two(n);
+}
+
+/// The seeded file or folder number a step acts on.
+inline int seededOf(int step)
+{
+    switch (kindOf(step)) {
+    case Kind::Rename:
+        return step - 8;
+    case Kind::Remove:
+        return step - 8;
+    case Kind::ChainRename:
+    case Kind::ChainRemove:
+        return 8 + (step - 16) / 2;
+    case Kind::RenameFolder:
+        return step - 22;
+    default:
+        return -1;
+    }
+}
+
+inline QString uploadName(int step)
+{
+    return QStringLiteral("up %1.txt").arg(two(step));
+}
+
+inline QByteArray uploadText(int step)
+{
+    return QStringLiteral("upload %1").arg(two(step)).toUtf8();
+}
+
+/// What the server must hold in the end below the plan's names, as "path=contents" for files
+/// and "path/" for folders, sorted.
+inline QStringList expectedEntries()
+{
+    QStringList entries;
+    entries << QStringLiteral("seed/");
+    for (int step = 0; step < Steps; ++step) {
+        switch (kindOf(step)) {
+        case Kind::MakeFolder:
+            entries << QStringLiteral("New %1/").arg(two(step));
+            break;
+        case Kind::Upload:
+            entries << uploadName(step) + QLatin1Char('=') + QString::fromUtf8(uploadText(step));
+            break;
+        case Kind::Rename:
+            entries << QStringLiteral("seed/Renamed %1.txt=seed %1").arg(two(seededOf(step)));
+            break;
+        case Kind::RenameFolder:
+            entries << QStringLiteral("moved %1/").arg(two(seededOf(step)))
+                    << QStringLiteral("moved %1/inner.txt=inner %1").arg(two(seededOf(step)));
+            break;
+        case Kind::MakeBox:
+            entries << QStringLiteral("Box/");
+            break;
+        case Kind::UploadIntoBox:
+            entries << QStringLiteral("Box/inside.txt=inside");
+            break;
+        default:
+            break;
+        }
+    }
+    for (int n = 11; n < SeededFiles; ++n) {
+        entries << seedFile(n) + QStringLiteral("=seed ") + two(n);
+    }
+    entries.sort();
+    return entries;
+}
+
+} // namespace StorageCrashPlan

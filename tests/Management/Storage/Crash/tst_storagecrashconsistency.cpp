@@ -1,0 +1,39 @@
+// The storage client killed (SIGKILL) again and again while it replays twenty-eight changes made
+// offline (new folders, uploads, renames, removals, a rename and then a removal of one file,
+// folder renames, an upload into a folder made offline), with its session restored or, after a
+// server restart, a new one; and the deterministic case of a rename or removal the server
+// carried out while its answer was held back 3 s and the client killed after 1 s. In the end
+// the server holds the files as planned, the client's cache matches it and no journal row is
+// left (StorageCrashHarness.h; the long rounds are bench_modulecrash).
+
+#include "../../Agent/Support/AgentTestSupport.h"
+#include "StorageCrashHarness.h"
+
+class TestStorageCrashConsistency : public QObject
+{
+    Q_OBJECT
+
+    AgentTest::Server m_server;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_server.start()); }
+
+    void aKilledReplayLosesNoChangeAndDoesNoneTwice_data()
+    {
+        CrashTest::addRoundRows({ QStringLiteral("fileRename"), QStringLiteral("fileRemove") },
+            { QStringLiteral("rename"), QStringLiteral("removal") });
+    }
+    void aKilledReplayLosesNoChangeAndDoesNoneTwice()
+    {
+        m_server.reset();
+        const CrashTest::Round how = CrashTest::currentRound();
+        const CrashTest::Tally tally
+            = StorageCrash::Harness(m_server.server, QStringLiteral(STORAGE_CRASH_DRIVER)).round(how);
+        qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
+        QVERIFY(how.delayedTag.isEmpty() || tally.kills == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStorageCrashConsistency)
+#include "tst_storagecrashconsistency.moc"
