@@ -274,32 +274,23 @@ QList<ChatV2::TextObject> TextFormatAdapter::Adapt(const QString& text, QList<Te
 
 QList<ChatV2::TextObject> TextObjectGenerator::Generate(const QTextDocument& document, QString& text)
 {
-    std::unique_ptr<QTextDocument> copy(document.clone());
+    // Read straight from the document, without a copy: the plain text, each character's
+    // formatting bits (a paragraph break takes those of what follows it) and the mention runs.
+    const QString plain = document.toPlainText();
+    const QVector<int> bits = characterTypes(document);
 
-    // Whitespace at both ends, unless the whole text is whitespace.
-    {
-        const QString plain = copy->toPlainText();
-        int first = 0;
-        while (first < plain.size() && isWhitespace(plain.at(first))) {
-            ++first;
+    // Whitespace at both ends goes, unless the whole text is whitespace.
+    int first = 0;
+    while (first < plain.size() && isWhitespace(plain.at(first))) {
+        ++first;
+    }
+    int last = plain.size() - 1;
+    if (first < plain.size()) {
+        while (last > first && isWhitespace(plain.at(last))) {
+            --last;
         }
-        if (first < plain.size()) {
-            int last = plain.size() - 1;
-            while (last > first && isWhitespace(plain.at(last))) {
-                --last;
-            }
-            QTextCursor cursor(copy.get());
-            if (last + 1 < plain.size()) {
-                cursor.setPosition(last + 1);
-                cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            }
-            if (first > 0) {
-                cursor.setPosition(0);
-                cursor.setPosition(first, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            }
-        }
+    } else {
+        first = 0;
     }
 
     // Mention runs: consecutive characters of one run identifier.
@@ -312,67 +303,68 @@ QList<ChatV2::TextObject> TextObjectGenerator::Generate(const QTextDocument& doc
         QString displayName;
     };
     QList<Run> runs;
-    const QString before = copy->toPlainText();
-    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || !Mention::isMention(fragment.charFormat())) {
                 continue;
             }
-            const QTextCharFormat format = fragment.charFormat();
-            const QString id = format.stringProperty(Mention::MentionIdProperty);
-            if (!runs.isEmpty() && runs.last().id == id
-                && runs.last().start + runs.last().length == fragment.position()) {
-                runs.last().length += fragment.length();
+            const int fragmentStart = qMax(fragment.position(), first);
+            const int fragmentEnd = qMin(fragment.position() + fragment.length(), last + 1);
+            if (fragmentStart >= fragmentEnd) {
                 continue;
             }
-            runs.append(
-                { fragment.position(), fragment.length(), id, format.stringProperty(Mention::MentionUserNameProperty),
-                    format.stringProperty(Mention::MentionDisplayNameProperty) });
+            const QTextCharFormat format = fragment.charFormat();
+            const QString id = format.stringProperty(Mention::MentionIdProperty);
+            if (!runs.isEmpty() && runs.last().id == id && runs.last().start + runs.last().length == fragmentStart) {
+                runs.last().length += fragmentEnd - fragmentStart;
+                continue;
+            }
+            runs.append({ fragmentStart, fragmentEnd - fragmentStart, id,
+                format.stringProperty(Mention::MentionUserNameProperty),
+                format.stringProperty(Mention::MentionDisplayNameProperty) });
         }
     }
 
-    // Each run's "@" leaves the text; the run's name starts where the "@" stood.
-    struct Found
-    {
-        int position = 0;
-        int length = 0;
-        QString userName;
-    };
-    QList<Found> mentions;
-    QList<int> removals;
-    int removed = 0;
+    // The text without the ends and without each run's "@"; the bits of what is kept.
+    QVector<bool> dropped(plain.size(), false);
     for (const Run& run : qAsConst(runs)) {
-        const bool at = run.start < before.size() && before.at(run.start) == QLatin1Char('@');
-        const int nameStart = run.start - removed; // the name moves into the place of its "@"
-        const int available = run.length - (at ? 1 : 0);
-        mentions.append({ nameStart, qMax(0, qMin(int(run.displayName.size()), available)), run.userName });
-        if (at) {
-            removals.prepend(run.start);
-            ++removed;
+        if (plain.at(run.start) == QLatin1Char('@')) {
+            dropped[run.start] = true;
         }
     }
-    if (!removals.isEmpty()) {
-        QTextCursor cursor(copy.get());
-        for (int position : qAsConst(removals)) { // from the last to the first
-            cursor.setPosition(position);
-            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+    text.clear();
+    text.reserve(last - first + 1);
+    QVector<int> keptBits;
+    keptBits.reserve(last - first + 1);
+    QVector<int> newIndex(plain.size() + 1, 0); // position in the text of each original position
+    int kept = 0;
+    for (int i = 0; i < plain.size(); ++i) {
+        newIndex[i] = kept;
+        if (i < first || i > last || dropped.at(i)) {
+            continue;
         }
+        text.append(plain.at(i));
+        keptBits.append(i < bits.size() ? bits.at(i) : 0);
+        ++kept;
     }
+    newIndex[plain.size()] = kept;
 
-    text = copy->toPlainText();
     const Utf8Offsets offsets(text);
     QList<ChatV2::TextObject> objects;
-    for (const Found& mention : qAsConst(mentions)) {
+    for (const Run& run : qAsConst(runs)) {
+        const bool at = dropped.at(run.start);
+        // The name moves into the place of its "@".
+        const int position = newIndex.at(run.start);
+        const int length = qMax(0, qMin(int(run.displayName.size()), run.length - (at ? 1 : 0)));
         ChatV2::TextObject object;
         object.type = ChatV2::TextObject::mention;
-        object.src = mention.userName;
-        object.offset = offsets.byteOf(mention.position);
-        object.length = offsets.bytesOf(mention.position, mention.length);
+        object.src = run.userName;
+        object.offset = offsets.byteOf(position);
+        object.length = offsets.bytesOf(position, length);
         objects.append(object);
     }
-    objects += adapt(offsets, runsOf(characterTypes(*copy)));
+    objects += adapt(offsets, runsOf(keptBits));
     auto matches = urlRx().globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
