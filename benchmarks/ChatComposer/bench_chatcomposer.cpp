@@ -1,8 +1,8 @@
 // The message composer, each figure beside an honest floor in the same run, rounds interleaved,
 // medians printed. Usage: QT_QPA_PLATFORM=offscreen bench_chatcomposer [rounds] [sends]
 //
-// 1. Text objects: a message of 10,000 characters with 500 spans (bold, italic, underline,
-//    strike) and about 100 mentions turned into text and text objects and back into a document,
+// 1. Text objects: a message of 10,000 characters with about 530 text objects (spans of bold,
+//    italic, underline, strike and mentions) turned into text and text objects and back into a document,
 //    beside QTextDocument::toPlainText of the same document (goal: within 5 times).
 // 2. Send latency: from Return in the composer until the bridge's send is confirmed by the test
 //    server (the server holds the message) and until the server's echo replaced the local row,
@@ -43,20 +43,11 @@
 
 namespace {
 
-const QByteArray Fixture = R"({
-    "server": { "domain": "example.test", "messengerTaskName": "messenger",
-                "chatService": { "version": "v1.0.5" } },
-    "accounts": [ { "login": "load", "password": "load-password", "realName": "Load" },
-                  { "login": "bob", "password": "bob-password", "realName": "Bob" } ],
-    "chats": [ { "users": [ "load", "bob" ],
-                 "messages": [ { "from": "bob", "body": "Hello", "date": "2026-01-02T09:00:00Z" } ] } ]
-})";
-
 const QString Bob = QStringLiteral("bob@example.test");
 using ChatBench::ms;
 
 /// 10,000 characters: words with a span on every fourth and a mention on every twentieth of
-/// 2,000 words (500 spans, 100 mentions), Cyrillic and emoji among them.
+/// the words (about 430 spans and 85 mentions), Cyrillic and emoji among them.
 void fill(QTextDocument& document)
 {
     QTextCursor cursor(&document);
@@ -204,7 +195,7 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int sends = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
     quint16 port = 0;
-    const pid_t server = ChatBench::startChatServer(Fixture, &port);
+    const pid_t server = ChatBench::startChatServer(ChatBench::loadAndBobFixture(), &port);
     if (server < 0) {
         return 1;
     }
