@@ -41,6 +41,20 @@ inline pid_t startChatServer(const QByteArray& fixture, quint16* port)
     return server;
 }
 
+/// The fixture of the benchmarks that send to a dialog: the account "load" and its dialog with
+/// bob, which holds one message.
+inline QByteArray loadAndBobFixture()
+{
+    return R"({
+    "server": { "domain": "example.test", "messengerTaskName": "messenger",
+                "chatService": { "version": "v1.0.5" } },
+    "accounts": [ { "login": "load", "password": "load-password", "realName": "Load" },
+                  { "login": "bob", "password": "bob-password", "realName": "Bob" } ],
+    "chats": [ { "users": [ "load", "bob" ],
+                 "messages": [ { "from": "bob", "body": "Hello", "date": "2026-01-02T09:00:00Z" } ] } ]
+})";
+}
+
 struct Account
 {
     /// @p name names the accounts database's connection; each account needs its own.

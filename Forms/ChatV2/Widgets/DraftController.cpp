@@ -3,7 +3,7 @@
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/UtilityClasses/WidgetVisibilityHandler.h"
 
 #include <QtCore/QLoggingCategory>
@@ -65,6 +65,11 @@ void DraftController::clear()
 void DraftController::saveDraft()
 {
     if (!m_chat || !m_composer) {
+        return;
+    }
+    // While a sent message is edited the composer's draft is empty by design: sending it would
+    // wipe the chat's stored draft, so the stored one stays.
+    if (m_composer->mode() == InputWidget::Mode::Edit) {
         return;
     }
     const ChatV2::Draft draft = m_composer->getDraft();

@@ -3,7 +3,9 @@
 #include "ChatHeaderWidget.h"
 #include "FeedChecks.h"
 #include "FeedTimeZone.h"
-#include "InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DragDropTipWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/LocalFiles.h"
 #include "MessageDeleteConfirmationWidget.h"
 #include "MessageInfoWidget.h"
 #include "PinWidget.h"
@@ -73,8 +75,9 @@ QStringList droppedFiles(const QMimeData* mime)
         if (!url.isLocalFile()) {
             continue;
         }
+        // Regular files only: folders, sockets, pipes and devices are refused.
         const QFileInfo info(url.toLocalFile());
-        if (info.exists() && info.isFile()) {
+        if (ComposerFiles::isRegularFile(info.filePath())) {
             files << info.filePath();
         }
     }
@@ -100,10 +103,9 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
     m_modelController = new ModelController(this);
     m_ui->setupUi(this);
 
-    auto* tip = new QLabel(tr("Drag-n-drop your files to this area"), this);
+    auto* tip = new DragDropTipWidget(this);
     tip->setObjectName(QStringLiteral("dropTip"));
-    tip->setAlignment(Qt::AlignCenter);
-    tip->setTextFormat(Qt::PlainText);
+    tip->setText(tr("Drag-n-drop your files to this area"), QString());
     tip->hide();
     m_dropTip = tip;
 

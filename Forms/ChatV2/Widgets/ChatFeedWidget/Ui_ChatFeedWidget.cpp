@@ -2,7 +2,7 @@
 
 #include "ChatFeedWidget.h"
 #include "ChatHeaderWidget.h"
-#include "InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "PinWidget.h"
 #include "SearchResultsWidget.h"
 

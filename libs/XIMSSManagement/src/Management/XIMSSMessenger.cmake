@@ -4,7 +4,8 @@
 # replay, server chat list and history readers, the multi-user rooms (MultichatsManager),
 # the chat settings kept as server preferences, the dialog factories, and the messenger's
 # requests (sendIM, typing states, subjects, room presence, kicks, room destruction), the chat
-# history model of a dialog's notes and the search in a dialog's history.
+# history model of a dialog's notes and the search in a dialog's history, and the voice
+# message recorder (AudioRecorder over Qt Multimedia, shared with the chat composer).
 #
 # It sits above the file storage core, whose offline-capable remove deletes a chat's history
 # file on the server.
@@ -27,6 +28,7 @@ maerlune_core_library(XIMSSMessenger
         Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogsManagerOperations.cpp
         Chat/ChatHistoryModel.h Chat/ChatHistoryModel.cpp
         Chat/DialogSearcher.h Chat/DialogSearcher.cpp
-    PUBLIC Qt5::Sql XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
+        Chat/AudioRecorder.h Chat/AudioRecorder.cpp
+    PUBLIC Qt5::Sql Qt5::Multimedia XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
     PRIVATE Qt5::Gui Qt5::Xml XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
     RESOURCES Chat/Resources/MessengerDatabase.qrc)

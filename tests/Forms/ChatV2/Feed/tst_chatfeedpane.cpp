@@ -11,8 +11,8 @@
 #include "Forms/ChatV2/MessageInfoModel.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatHeaderWidget.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/MessageDeleteConfirmationWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
@@ -353,7 +353,7 @@ private Q_SLOTS:
         Q_EMIT picker->userSelected(m_bob, QStringLiteral("Bob"));
         QTRY_VERIFY(!shown->pane.overlay());
         auto* input = child<InputWidget>(shown->pane, "inputWidget");
-        QCOMPARE(input->mode(), InputWidget::Mode::Forward);
+        QCOMPARE(input->mode(), InputWidget::Mode::Normal); // a forward is a new message carrying them
         QList<qint64> forwarded;
         for (const MessageItem& item : input->forwardItems()) {
             forwarded << item.id();

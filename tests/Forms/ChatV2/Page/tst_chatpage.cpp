@@ -11,6 +11,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "ChatV2/ChatManager.h"
 #include "ChatV2/ServiceOperation.h"
+#include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
@@ -18,8 +19,8 @@
 #include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatV2TextEdit.h"
-#include "Forms/ChatV2/Widgets/ChatFeedWidget/InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
@@ -414,6 +415,8 @@ private Q_SLOTS:
         item->setChat(info);
         QWidget page;
         InputWidget input;
+        // The composer reports text changes only with its account's context.
+        input.setContext(const_cast<ChatGlobalContext*>(item->context()));
         DraftController drafts(&page, &input);
         drafts.setChat(*item);
         input.setText(QStringLiteral("same"));

@@ -1,0 +1,331 @@
+// The voice message recorder. Built twice: against a PulseAudio daemon of the test's own,
+// whose null sink "alice_mic" is played into with a sox tone and whose monitor is the
+// microphone (real WAV recordings, the limits, the temporary file), and, with
+// MAERLUNE_NO_AUDIO_DEVICE, in a process whose sound library reaches no server and no card.
+
+#include "Chat/AudioRecorder.h"
+#include "PrivatePulseAudio.h"
+#include "Utils/FileSystemUtils.h"
+
+#include <QAudioRecorder>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+using Pulse = TestSupport::PrivatePulseAudio;
+
+/// Feeds duration reports as the media recorder would.
+class AudioRecorderTestAccess
+{
+public:
+    static void report(AudioRecorder& recorder, qint64 ms) { recorder.onDurationChanged(ms); }
+};
+
+class tst_AudioRecorder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+#ifdef MAERLUNE_NO_AUDIO_DEVICE
+    void withoutAnInputDeviceStartingFailsWithTheTwoTexts();
+#else
+    void recordsTheMicrophoneIntoAPrivateTemporaryWavFile();
+    void startingTwiceReportsAndKeepsTheFirstRecording();
+    void aShortDurationLimitStopsTheRecordingByItself();
+    void aOneByteSizeLimitStopsAtTheFirstNonEmptyReport();
+    void aLateReportPastTheDurationLimitReportsTheLimit();
+    void aRecordingErrorRemovesTheFileAndKeepsItsPath();
+    void aDeviceIsFoundOnlyByItsExactName();
+#endif
+    void limitsOfZeroOrLessRestoreTheDefaults_data();
+    void limitsOfZeroOrLessRestoreTheDefaults();
+    void withoutAMediaRecorderTheQueriesAreHarmless();
+    void channelCountsFollowTheQuality_data();
+    void channelCountsFollowTheQuality();
+    void theWavSuffixComesFromTheMimeDatabase();
+    void fileSizesAndUrls();
+
+private:
+    bool prepare(AudioRecorder& recorder);
+    Pulse m_pulse;
+    std::unique_ptr<QProcess> m_tone;
+};
+
+void tst_AudioRecorder::initTestCase()
+{
+    QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+#ifdef MAERLUNE_NO_AUDIO_DEVICE
+    // A server address that answers nothing, and an ALSA configuration without any device.
+    qputenv("PULSE_SERVER", QByteArray("unix:") + m_pulse.filePath(QStringLiteral("nobody")).toLocal8Bit());
+    const QString alsa = m_pulse.filePath(QStringLiteral("asound.conf"));
+    QFile conf(alsa);
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.close();
+    qputenv("ALSA_CONFIG_PATH", alsa.toLocal8Bit());
+#else
+    m_pulse.useInThisProcess();
+    // The media back end records from the server's default source: make it the microphone.
+    QVERIFY(m_pulse.pactl({ QStringLiteral("set-default-source"), Pulse::microphone(QStringLiteral("alice")) }));
+    const QString tone = m_pulse.filePath(QStringLiteral("tone.wav"));
+    QVERIFY(QProcess::execute(QStringLiteral("sox"),
+                { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                    QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), tone, QStringLiteral("synth"),
+                    QStringLiteral("120"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
+                    QStringLiteral("0.5") })
+        == 0);
+    // Two minutes of tone, more than the whole test takes.
+    m_tone = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
+    QVERIFY(m_tone->state() == QProcess::Running);
+#endif
+}
+
+bool tst_AudioRecorder::prepare(AudioRecorder& recorder)
+{
+    const QAudioDeviceInfo mic = AudioRecorder::audioDeviceByName(Pulse::microphone(QStringLiteral("alice")));
+    return !mic.isNull() && recorder.trySetAudioDevice(mic, QMultimedia::NormalQuality);
+}
+
+#ifdef MAERLUNE_NO_AUDIO_DEVICE
+
+void tst_AudioRecorder::withoutAnInputDeviceStartingFailsWithTheTwoTexts()
+{
+    QVERIFY(QAudioDeviceInfo::defaultInputDevice().isNull());
+    AudioRecorder recorder;
+    QSignalSpy errors(&recorder, &AudioRecorder::errorString);
+    QVERIFY(!recorder.tryStart());
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Get default input device failed!"));
+    QCOMPARE(errors.at(1).at(0).toString(), QStringLiteral("Set default audio device failed"));
+    QVERIFY(recorder.temporaryFilePath().isEmpty());
+    QVERIFY(!recorder.isStarted());
+    // A second try answers the same way at once, it never waits on a device.
+    QVERIFY(!recorder.trySetAudioDevice(QAudioDeviceInfo(), QMultimedia::LowQuality));
+    QCOMPARE(errors.count(), 3);
+}
+
+#else
+
+void tst_AudioRecorder::recordsTheMicrophoneIntoAPrivateTemporaryWavFile()
+{
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    QCOMPARE(recorder.mediaRecorder()->containerFormat(), QStringLiteral("audio/x-wav"));
+    QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
+    QSignalSpy errors(&recorder, &AudioRecorder::errorString);
+    QSignalSpy states(&recorder, &AudioRecorder::stateChanged);
+    QVERIFY(recorder.tryStart());
+    QTRY_VERIFY(recorder.isStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!durations.isEmpty() && durations.last().at(0).toLongLong() >= 1500, 15000);
+    recorder.stop();
+    QTRY_VERIFY(recorder.isStopped());
+    QTRY_COMPARE(recorder.mediaRecorder()->status(), QMediaRecorder::LoadedStatus);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
+    QVERIFY(states.count() >= 2);
+    QVERIFY(recorder.duration() >= 1500);
+
+    const QFileInfo file(recorder.temporaryFilePath());
+    QCOMPARE(file.absolutePath(), QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^voice-message--\\w{6}\\.wav$")).match(file.fileName()).hasMatch(),
+        qPrintable(file.fileName()));
+    const auto sound = Pulse::measure(file.absoluteFilePath());
+    QVERIFY(sound);
+    QVERIFY2(sound->rmsAmplitude > 0.1, qPrintable(QString::number(sound->rmsAmplitude)));
+    QVERIFY2(sound->voicedSeconds > 1.0, qPrintable(QString::number(sound->voicedSeconds)));
+    // The finished file belongs to the caller: the recorder leaves it in place.
+    QVERIFY(QFile::remove(file.absoluteFilePath()));
+}
+
+void tst_AudioRecorder::startingTwiceReportsAndKeepsTheFirstRecording()
+{
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    QVERIFY(recorder.tryStart());
+    QTRY_VERIFY(recorder.isStarted());
+    const QString first = recorder.temporaryFilePath();
+    QSignalSpy errors(&recorder, &AudioRecorder::errorString);
+    QVERIFY(!recorder.tryStart());
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Audio record allready started"));
+    QVERIFY(recorder.isStarted());
+    QCOMPARE(recorder.temporaryFilePath(), first);
+    recorder.stop();
+    QTRY_VERIFY(recorder.isStopped());
+    QFile::remove(first);
+}
+
+void tst_AudioRecorder::aShortDurationLimitStopsTheRecordingByItself()
+{
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    recorder.setMaxDuration(700);
+    QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
+    QSignalSpy byDuration(&recorder, &AudioRecorder::stoppedByMaxDuration);
+    QSignalSpy bySize(&recorder, &AudioRecorder::stoppedByMaxFileSize);
+    QVERIFY(recorder.tryStart());
+    QVERIFY(byDuration.wait(15000));
+    QCOMPARE(durations.last().at(0).toLongLong(), qint64(700));
+    QTRY_VERIFY(recorder.isStopped());
+    QCOMPARE(bySize.count(), 0);
+    QVERIFY(QFileInfo(recorder.temporaryFilePath()).size() > 0);
+    QFile::remove(recorder.temporaryFilePath());
+}
+
+void tst_AudioRecorder::aOneByteSizeLimitStopsAtTheFirstNonEmptyReport()
+{
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    recorder.setMaxFileSize(1);
+    QCOMPARE(recorder.maxFileSize(), qint64(1));
+    QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
+    QSignalSpy bySize(&recorder, &AudioRecorder::stoppedByMaxFileSize);
+    QVERIFY(recorder.tryStart());
+    QVERIFY(bySize.wait(15000));
+    // The actual duration, not a limit.
+    QVERIFY(durations.last().at(0).toLongLong() > 0);
+    QVERIFY(durations.last().at(0).toLongLong() < AudioRecorder::DefaultMaxDuration);
+    QTRY_VERIFY(recorder.isStopped());
+    QFile::remove(recorder.temporaryFilePath());
+}
+
+void tst_AudioRecorder::aLateReportPastTheDurationLimitReportsTheLimit()
+{
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    QVERIFY(recorder.tryStart());
+    QTRY_VERIFY(recorder.isStarted());
+    QSignalSpy durations(&recorder, &AudioRecorder::currentDuration);
+    QSignalSpy byDuration(&recorder, &AudioRecorder::stoppedByMaxDuration);
+    AudioRecorderTestAccess::report(recorder, 0); // ignored
+    AudioRecorderTestAccess::report(recorder, -3); // ignored
+    QCOMPARE(durations.count(), 0);
+    AudioRecorderTestAccess::report(recorder, 180450);
+    QCOMPARE(durations.count(), 1);
+    QCOMPARE(durations.at(0).at(0).toLongLong(), qint64(180000));
+    QCOMPARE(byDuration.count(), 1);
+    QTRY_VERIFY(recorder.isStopped());
+    QFile::remove(recorder.temporaryFilePath());
+}
+
+void tst_AudioRecorder::aRecordingErrorRemovesTheFileAndKeepsItsPath()
+{
+    AudioRecorder recorder;
+    QVERIFY(prepare(recorder));
+    QVERIFY(recorder.tryStart());
+    QTRY_VERIFY(recorder.isStarted());
+    const QString path = recorder.temporaryFilePath();
+    QVERIFY(QFile::exists(path));
+    QSignalSpy errors(&recorder, &AudioRecorder::errorString);
+    // The back end's error signal, as a failing device would raise it.
+    emit recorder.mediaRecorder()->error(QMediaRecorder::ResourceError);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), recorder.mediaRecorder()->errorString());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(recorder.temporaryFilePath(), path);
+    recorder.stop();
+    QTRY_VERIFY(recorder.isStopped());
+    QFile::remove(path);
+}
+
+void tst_AudioRecorder::aDeviceIsFoundOnlyByItsExactName()
+{
+    const QString name = Pulse::microphone(QStringLiteral("alice"));
+    QCOMPARE(AudioRecorder::audioDeviceByName(name).deviceName(), name);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Get device name by name"));
+    QVERIFY(AudioRecorder::audioDeviceByName(name.left(name.size() - 1)).isNull());
+    QVERIFY(AudioRecorder::audioDeviceByName(QString()).isNull());
+}
+
+#endif
+
+void tst_AudioRecorder::limitsOfZeroOrLessRestoreTheDefaults_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("zero") << qint64(0) << AudioRecorder::DefaultMaxDuration << AudioRecorder::DefaultMaxFileSize;
+    QTest::newRow("negative") << qint64(-5) << AudioRecorder::DefaultMaxDuration << AudioRecorder::DefaultMaxFileSize;
+    QTest::newRow("one") << qint64(1) << qint64(1) << qint64(1);
+    QTest::newRow("large") << qint64(250000) << qint64(250000) << qint64(250000);
+}
+
+void tst_AudioRecorder::limitsOfZeroOrLessRestoreTheDefaults()
+{
+    QFETCH(qint64, value);
+    QFETCH(qint64, duration);
+    QFETCH(qint64, size);
+    AudioRecorder recorder;
+    recorder.setMaxDuration(12345);
+    recorder.setMaxFileSize(12345);
+    recorder.setMaxDuration(value);
+    recorder.setMaxFileSize(value);
+    QCOMPARE(recorder.maxDuration(), duration);
+    QCOMPARE(recorder.maxFileSize(), size);
+}
+
+void tst_AudioRecorder::withoutAMediaRecorderTheQueriesAreHarmless()
+{
+    AudioRecorder recorder;
+    recorder.stop();
+    recorder.pause();
+    QCOMPARE(recorder.error(), QMediaRecorder::NoError);
+    QVERIFY(!recorder.isStarted());
+    QVERIFY(!recorder.isStopped());
+    QVERIFY(!recorder.isPaused());
+    QVERIFY(recorder.getDeviceInputBy(QAudioDeviceInfo::defaultInputDevice()).isEmpty());
+    QVERIFY(recorder.temporaryFilePath().isEmpty());
+    QCOMPARE(recorder.duration(), qint64(0));
+}
+
+void tst_AudioRecorder::channelCountsFollowTheQuality_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("very low") << int(QMultimedia::VeryLowQuality) << 1;
+    QTest::newRow("low") << int(QMultimedia::LowQuality) << 1;
+    QTest::newRow("normal") << int(QMultimedia::NormalQuality) << 2;
+    QTest::newRow("high") << int(QMultimedia::HighQuality) << 2;
+    QTest::newRow("very high") << int(QMultimedia::VeryHighQuality) << 4;
+}
+
+void tst_AudioRecorder::channelCountsFollowTheQuality()
+{
+    QFETCH(int, quality);
+    QFETCH(int, channels);
+    const auto q = QMultimedia::EncodingQuality(quality);
+    AudioRecorder recorder;
+    QCOMPARE(recorder.getChannelsBy(q), channels);
+    const QAudioEncoderSettings settings = recorder.getDefaultEncoderSettingsBy(q);
+    QCOMPARE(settings.channelCount(), channels);
+    QCOMPARE(settings.encodingMode(), QMultimedia::ConstantQualityEncoding);
+    QCOMPARE(settings.quality(), q);
+    QCOMPARE(settings.bitRate(), 0);
+    QCOMPARE(settings.sampleRate(), 0);
+    QVERIFY(settings.codec().isEmpty());
+}
+
+void tst_AudioRecorder::theWavSuffixComesFromTheMimeDatabase()
+{
+    AudioRecorder recorder;
+    QCOMPARE(recorder.getFirstFileSuffix(QStringLiteral("audio/x-wav")), QStringLiteral("wav"));
+    QVERIFY(recorder.getFirstFileSuffix(QStringLiteral("audio/x-no-such-type")).isEmpty());
+    QVERIFY(recorder.getFirstFileSuffix(QString()).isEmpty());
+}
+
+void tst_AudioRecorder::fileSizesAndUrls()
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.wav"));
+    const QString full = dir.filePath(QStringLiteral("full.wav"));
+    QVERIFY(AppUtils::FileSystem::createFileWithData(empty, QByteArray()));
+    QVERIFY(AppUtils::FileSystem::createFileWithData(full, QByteArray(10, 'x')));
+    QCOMPARE(AudioRecorder::getFileSize(empty), qint64(-1));
+    QCOMPARE(AudioRecorder::getFileSize(dir.filePath(QStringLiteral("missing"))), qint64(-1));
+    QCOMPARE(AudioRecorder::getFileSize(full), qint64(10));
+    QCOMPARE(AudioRecorder::getTemporaryFileUrl(full), QUrl::fromLocalFile(full));
+    QVERIFY(AudioRecorder::getTemporaryFileUrl(QString()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_AudioRecorder)
+#include "tst_audiorecorder.moc"
