@@ -51,6 +51,7 @@ public:
     /// Inserts the chat's context, or assigns over the existing one (its lists become empty,
     /// its timers stay).
     void createChatContext(const ChatV2::ChatInfo& info);
+    bool hasContext(const QString& chatName) const { return m_contexts.find(chatName) != m_contexts.end(); }
     void onChatAdded(const ChatV2::ChatAddedEvent& event);
     void onChatUpdated(const ChatV2::ChatUpdatedEvent& event);
     void onUserStatus(const ChatV2::UserStatusEvent& event);

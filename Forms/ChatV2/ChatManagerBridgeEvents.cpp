@@ -166,6 +166,11 @@ ChatItem& ChatManagerBridge::addChatHelper(const ChatV2::ChatInfo& chat)
 {
     ChatItem* item = m_chatModel->createItem(chat);
     const QString name = chat.chatName();
+    // Every chat has its context, whichever way it came (the server's list, an event, the
+    // database): the typing and recording reports of a chat without one were dropped.
+    if (!m_context.hasContext(name)) {
+        m_context.createChatContext(chat);
+    }
     const auto fetchSource = [this, name](ChatV2::MessageId id) {
         auto* model = qobject_cast<MessageItemModel*>(sender());
         if (!model) {

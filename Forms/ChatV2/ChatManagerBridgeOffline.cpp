@@ -77,7 +77,6 @@ void ChatManagerBridge::initOffline()
                     continue;
                 }
                 ChatItem& item = self->addChatHelper(info);
-                self->m_context.createChatContext(info);
                 AsyncMessageDbProvider* provider = self->m_database.messageProvider(name);
                 const auto fill = [self, name](bool pinned) {
                     return [self, name, pinned](const QList<ChatV2::Message>& messages) {

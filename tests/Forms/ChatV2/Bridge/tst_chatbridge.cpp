@@ -168,6 +168,22 @@ private Q_SLOTS:
         QCOMPARE(log.matching(QStringLiteral("nobody@example.test\" for this message is not found!")).size(), 2);
     }
 
+    // Bob typing and recording in a chat that alice's bridge took from the server's list (not
+    // from an event or her database) reaches her context. (The chat had no context, and the
+    // reports were dropped.)
+    void typingAndRecordingReportsOfListedChatsReachTheContext()
+    {
+        Account alice(*m_server);
+        alice.start();
+        QVERIFY(alice.signIn());
+        QVERIFY(alice.settle());
+        QVERIFY(alice.bridge->chatModel()->hasChatItem(user("bob")));
+        QVERIFY(m_server->setChatState(QStringLiteral("bob"), user("alice"), QStringLiteral("typing")));
+        QTRY_VERIFY(!alice.bridge->context().typing(user("bob")).isEmpty());
+        QVERIFY(m_server->setChatState(QStringLiteral("bob"), user("alice"), QStringLiteral("recording")));
+        QTRY_VERIFY(!alice.bridge->context().recording(user("bob")).isEmpty());
+    }
+
     void ownMessagesAndBobsChangesReachModelsAndDatabase()
     {
         Account alice(*m_server);
