@@ -1,9 +1,9 @@
-#include "Calls/Sessions/CallSessionStorage.h"
+#include "CallsGui/Sessions/CallSessionStorage.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Calls/Sessions/CallItemModel.h"
+#include "CallsGui/Sessions/CallItemModel.h"
 #include "Settings/ApplicationSettings.h"
 #include "Types/Calls/ClientCodecs.h"
 
@@ -84,7 +84,8 @@ void CallSessionStorage::wireAgent(Kestrune::Environment::XIMSSAgent* agent)
     connect(plugin, &CallManager::callUpdateRequest, this, &CallSessionStorage::onCallUpdateRequest, queued);
     connect(plugin, &CallManager::callProvisioned, this, &CallSessionStorage::onCallProvisioned, queued);
     // No session outlives its account's plug-in.
-    connect(plugin, &QObject::destroyed, this, [this, plugin]() { dropSessionsOf(plugin); }, Qt::UniqueConnection);
+    connect(
+        plugin, &QObject::destroyed, this, [this, plugin]() { dropSessionsOf(plugin); }, Qt::UniqueConnection);
 }
 
 QString CallSessionStorage::NextCallLeg()
@@ -105,7 +106,9 @@ QSharedPointer<CallSession> CallSessionStorage::createVideoCall(const QSharedPoi
 QSharedPointer<CallSession> CallSessionStorage::createCall(const QSharedPointer<Peer>& peer, bool video)
 {
     if (!peer) {
-        qWarning() << "Input argument '" << "peer" << "' is null!";
+        qWarning() << "Input argument '"
+                   << "peer"
+                   << "' is null!";
         return {};
     }
     const QString leg = NextCallLeg();
@@ -137,7 +140,9 @@ void CallSessionStorage::removeSession(const QSharedPointer<CallSession>& sessio
 QSharedPointer<CallSession> CallSessionStorage::session(const QString& callLeg) const
 {
     if (callLeg.isEmpty()) {
-        qWarning() << "Input argument '" << "callLeg" << "' is empty!";
+        qWarning() << "Input argument '"
+                   << "callLeg"
+                   << "' is empty!";
         return {};
     }
     return m_model->session(callLeg);
@@ -296,11 +301,15 @@ void CallSessionStorage::onCallIncoming(
     const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& incomingSdp)
 {
     if (callLeg.isEmpty()) {
-        qWarning() << "Input argument '" << "callLeg" << "' is empty!";
+        qWarning() << "Input argument '"
+                   << "callLeg"
+                   << "' is empty!";
         return;
     }
     if (peer.isEmpty()) {
-        qWarning() << "Input argument '" << "peer" << "' is null or empty!";
+        qWarning() << "Input argument '"
+                   << "peer"
+                   << "' is null or empty!";
         return;
     }
     if (m_model->session(callLeg)) {
@@ -309,8 +318,8 @@ void CallSessionStorage::onCallIncoming(
     }
     auto* plugin = qobject_cast<CallManager*>(sender());
     auto caller = QSharedPointer<Peer>::create(peer, displayName.isEmpty() ? peer : displayName);
-    const QSharedPointer<CallSession> created = CallSession::createAudioSession(
-        callLeg, caller, plugin, m_inputDevice, m_outputDevice, incomingSdp);
+    const QSharedPointer<CallSession> created
+        = CallSession::createAudioSession(callLeg, caller, plugin, m_inputDevice, m_outputDevice, incomingSdp);
     addSession(created);
     Q_EMIT callIncoming(created);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Calls/Sessions/CallSession.h"
+#include "CallsGui/Sessions/CallSession.h"
 
 #include <QAudio>
 #include <QAudioDeviceInfo>
@@ -71,8 +71,8 @@ private Q_SLOTS:
     void onCallStarted(const QString& callLeg);
     void onCallConnected(const QString& callLeg, const QString& peer, const SDPObject& sdp);
     void onCallDisconnected(const QString& callLeg, const QString& errorText, const SDP::SIPCode& signalCode);
-    void onCallIncoming(const QString& callLeg, const QString& peer, const QString& displayName,
-        const SDPObject& incomingSdp);
+    void onCallIncoming(
+        const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& incomingSdp);
     void onCallUpdated(const QString& callLeg, const SDPObject& sdp);
     void onCallUpdateRequest(const QString& callLeg, const SDPObject& sdp);
     void onCallProvisioned(const QString& callLeg, const SDPObject& sdp);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Calls/Sessions/CallSession.h"
+#include "CallsGui/Sessions/CallSession.h"
 
 #include <QAbstractListModel>
 #include <QSharedPointer>

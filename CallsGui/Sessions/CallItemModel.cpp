@@ -1,4 +1,4 @@
-#include "Calls/Sessions/CallItemModel.h"
+#include "CallsGui/Sessions/CallItemModel.h"
 
 #include "LibAssertion/Assert.h"
 

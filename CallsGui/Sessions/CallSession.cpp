@@ -1,4 +1,4 @@
-#include "Calls/Sessions/CallSession.h"
+#include "CallsGui/Sessions/CallSession.h"
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/VideoDevices.h"
@@ -95,7 +95,8 @@ CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& pee
     m_videoThread.start();
     connect(m_video, &AV::VideoMediaObject::resolutionChanged, this, &CallSession::videoResolutionChanged,
         Qt::QueuedConnection);
-    connect(m_video, &AV::VideoMediaObject::incomingFrame, this, &CallSession::receivedVideoFrame, Qt::QueuedConnection);
+    connect(
+        m_video, &AV::VideoMediaObject::incomingFrame, this, &CallSession::receivedVideoFrame, Qt::QueuedConnection);
     connect(m_video, &AV::VideoMediaObject::outgoingFrame, this, &CallSession::sendedVideoFrame, Qt::QueuedConnection);
 }
 
@@ -134,14 +135,18 @@ QSharedPointer<CallSession> CallSession::createVideoSession(const QString& callL
 void CallSession::initManager()
 {
     if (!manager()) {
-        qWarning() << "Internal private field '" << "_manager" << "' equal nullptr!";
+        qWarning() << "Internal private field '"
+                   << "_manager"
+                   << "' equal nullptr!";
         return;
     }
     Kestrune::Environment::XIMSSAgent* agent = manager()->agent();
     if (!agent)
         return;
     m_exitConnection = connect(agent, &Kestrune::Environment::XIMSSAgent::readyExit, this, [this]() {
-        qInfo() << "Processing ready exit from '" << "XIMSSAgent" << "' for call leg '" << m_callLeg << "'!";
+        qInfo() << "Processing ready exit from '"
+                << "XIMSSAgent"
+                << "' for call leg '" << m_callLeg << "'!";
         callRejectAndKill(SDP::SIPCode::Decline);
         m_manager = nullptr;
         disconnect(m_exitConnection);
@@ -453,7 +458,9 @@ void CallSession::updateLastActivity()
 qint64 CallSession::elapsedMSeconds(const QTime& startTime)
 {
     if (startTime.isNull()) {
-        qWarning() << "Input argument '" << "startTime" << "' is null!";
+        qWarning() << "Input argument '"
+                   << "startTime"
+                   << "' is null!";
         return -1;
     }
     return startTime.msecsTo(QTime::currentTime());
