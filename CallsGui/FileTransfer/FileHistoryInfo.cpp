@@ -146,7 +146,9 @@ namespace {
 bool checked(const QSharedPointer<FileHistoryInfo>& info)
 {
     if (!info) {
-        qCritical() << "Input argument '" << "info" << "' is null!";
+        qCritical() << "Input argument '"
+                    << "info"
+                    << "' is null!";
         return false;
     }
     return true;

@@ -70,9 +70,8 @@ FileTransferHistoryWidget* FileTransferHistoryWidget::instance()
 
 std::function<bool(const QString&)>& FileTransferHistoryWidget::opener()
 {
-    static std::function<bool(const QString&)> open = [](const QString& path) {
-        return AppUtils::FileSystem::osOpenFile(path);
-    };
+    static std::function<bool(const QString&)> open
+        = [](const QString& path) { return AppUtils::FileSystem::osOpenFile(path); };
     return open;
 }
 
@@ -171,9 +170,9 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     connect(m_group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
         &FileTransferHistoryWidget::onFilterChanged);
     connect(AgentManager::instance(), &AgentManager::agentRemoved, this, &FileTransferHistoryWidget::onAgentRemoved);
-    m_stateObjects = { this, filterButton("btnAllFiles"), filterButton("btnStatusDownloaded"),
-        filterButton("btnStatusUploaded"), filterButton("btnStatusActive"), filterButton("btnStatusStopped"),
-        filterButton("btnStatusFailed") };
+    m_stateObjects
+        = { this, filterButton("btnAllFiles"), filterButton("btnStatusDownloaded"), filterButton("btnStatusUploaded"),
+              filterButton("btnStatusActive"), filterButton("btnStatusStopped"), filterButton("btnStatusFailed") };
     GuiApplicationSettings::instance()->loadSettings(m_stateObjects, QStringLiteral("FileTransferHistoryWidget"));
     onFilterChanged();
 }
@@ -271,7 +270,9 @@ void FileTransferHistoryWidget::connectFileHistoryInfo(const QSharedPointer<File
     const auto write = [weak]() {
         if (const QSharedPointer<FileHistoryInfo> record = weak.toStrongRef()) {
             if (!FileHistoryInfoStorage().update(record))
-                qCritical() << "Update '" << "FileHistoryInfo" << "' failed!";
+                qCritical() << "Update '"
+                            << "FileHistoryInfo"
+                            << "' failed!";
         }
     };
     FileHistoryInfo* record = info.data();
@@ -290,7 +291,9 @@ void FileTransferHistoryWidget::addDownload(HttpFileDownloader* downloader, Down
     auto info = QSharedPointer<FileHistoryInfo>::create(path, serverPath, Download, QDateTime::currentDateTime());
     FileTransferWidget* row = createRow(info);
     if (!FileHistoryInfoStorage().add(info))
-        qCritical() << "Add '" << "FileHistoryInfo" << "' failed!";
+        qCritical() << "Add '"
+                    << "FileHistoryInfo"
+                    << "' failed!";
     connectFileHistoryInfo(info);
     DownloadInfo entry;
     entry.agent = AgentManager::instance()->getCurrentAgent();
@@ -310,7 +313,9 @@ void FileTransferHistoryWidget::addUpload(FileUploadManager* manager)
     auto info = QSharedPointer<FileHistoryInfo>::create(
         manager->localPath(), manager->remotePath(), Upload, QDateTime::currentDateTime());
     if (!FileHistoryInfoStorage().add(info))
-        qCritical() << "Add '" << "FileHistoryInfo" << "' failed!";
+        qCritical() << "Add '"
+                    << "FileHistoryInfo"
+                    << "' failed!";
     connectFileHistoryInfo(info);
     FileTransferWidget* row = createRow(info);
     UploadInfo entry;
@@ -327,10 +332,12 @@ void FileTransferHistoryWidget::addUpload(Kestrune::Environment::XIMSSAgent* age
 {
     if (!manager)
         return;
-    auto info
-        = QSharedPointer<FileHistoryInfo>::create(manager->localPath(), QString(), Upload, QDateTime::currentDateTime());
+    auto info = QSharedPointer<FileHistoryInfo>::create(
+        manager->localPath(), QString(), Upload, QDateTime::currentDateTime());
     if (!FileHistoryInfoStorage().add(info))
-        qCritical() << "Add '" << "FileHistoryInfo" << "' failed!";
+        qCritical() << "Add '"
+                    << "FileHistoryInfo"
+                    << "' failed!";
     connectFileHistoryInfo(info);
     FileTransferWidget* row = createRow(info);
     UploadInfo entry;
@@ -348,8 +355,9 @@ void FileTransferHistoryWidget::connectDownloader(HttpFileDownloader* downloader
     connect(row, &FileTransferWidget::cancel, downloader, &HttpFileDownloader::stop, unique);
     connectRowToWindow(row);
     connect(row, &FileTransferWidget::retry, this, &FileTransferHistoryWidget::onDownloadRetry, unique);
-    connect(downloader, &HttpFileDownloader::updateProgress, row,
-        [row](qint64 read, qint64 total) { row->onUpdateProgress(quint64(qMax<qint64>(0, read)), quint64(qMax<qint64>(0, total))); });
+    connect(downloader, &HttpFileDownloader::updateProgress, row, [row](qint64 read, qint64 total) {
+        row->onUpdateProgress(quint64(qMax<qint64>(0, read)), quint64(qMax<qint64>(0, total)));
+    });
     connect(downloader, &HttpFileDownloader::exceptionReceived, row, &FileTransferWidget::onException, unique);
     connect(downloader, &HttpFileDownloader::complete, row, &FileTransferWidget::onCompleted, unique);
     connect(downloader, &HttpFileDownloader::stopped, row, &FileTransferWidget::onStopped, unique);
@@ -362,10 +370,11 @@ void FileTransferHistoryWidget::connectUploader(UploadManager* manager, FileTran
     connect(row, &FileTransferWidget::cancel, manager, &UploadManager::stop, unique);
     connectRowToWindow(row);
     connect(row, &FileTransferWidget::retry, this, &FileTransferHistoryWidget::onUploadRetry, unique);
-    connect(manager, &UploadManager::updateProgress, row,
-        [row](qint64 sent, qint64 total) { row->onUpdateProgress(quint64(qMax<qint64>(0, sent)), quint64(qMax<qint64>(0, total))); });
-    connect(manager, qOverload<const QString&>(&UploadManager::exceptionReceived), row, &FileTransferWidget::onException,
-        unique);
+    connect(manager, &UploadManager::updateProgress, row, [row](qint64 sent, qint64 total) {
+        row->onUpdateProgress(quint64(qMax<qint64>(0, sent)), quint64(qMax<qint64>(0, total)));
+    });
+    connect(manager, qOverload<const QString&>(&UploadManager::exceptionReceived), row,
+        &FileTransferWidget::onException, unique);
     connect(manager, &UploadManager::complete, row, &FileTransferWidget::onCompleted, unique);
     connect(manager, &UploadManager::stopped, row, &FileTransferWidget::onStopped, unique);
 }
@@ -493,8 +502,7 @@ void FileTransferHistoryWidget::shellOpenFile(const QString& path)
         return;
     if (!opener()(path))
         messenger()(true, tr("Error"),
-            tr("Couldn't open file '%1' in folder '%2'.")
-                .arg(name, QFileInfo(path).absoluteDir().absolutePath()));
+            tr("Couldn't open file '%1' in folder '%2'.").arg(name, QFileInfo(path).absoluteDir().absolutePath()));
 }
 
 void FileTransferHistoryWidget::shellOpenFolder(const QString& path)

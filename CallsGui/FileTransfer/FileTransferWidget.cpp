@@ -76,8 +76,8 @@ FileTransferWidget::FileTransferWidget(const QSharedPointer<FileHistoryInfo>& in
     ThemeManager* theme = ThemeManager::instance();
     m_button->setIcon(static_cast<LibFontAwesome::Glyph>(m_info->direction() == Download ? 0xF175 : 0xF176),
         theme->color(ColorName::TxtAltSecondary), LibFontAwesome::Style::Light);
-    m_button->setHoverIcon(static_cast<LibFontAwesome::Glyph>(0xF057), theme->color(ColorName::TxtAlt),
-        LibFontAwesome::Style::Light);
+    m_button->setHoverIcon(
+        static_cast<LibFontAwesome::Glyph>(0xF057), theme->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
     connect(m_button, &QToolButton::clicked, this, &FileTransferWidget::cancel);
     setExtentionIcon(m_info->filePath());
     updateTotalSize(m_info->total());
@@ -102,7 +102,8 @@ void FileTransferWidget::setExtentionIcon(const QString& path)
         return;
     }
     const QPixmap big = LibFontAwesome::RasterizeSolid(found.first, found.second, QSize(128, 128));
-    m_icon->setPixmap(big.scaled(QSize(24, 24) * big.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_icon->setPixmap(
+        big.scaled(QSize(24, 24) * big.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 QLabelClickable* FileTransferWidget::actionLink() const

@@ -344,6 +344,16 @@ void CallSessionStorage::onCallDisconnected(const QString& callLeg, const QStrin
     }
     found->stop();
     found->callKill();
+    // The kill's completion reports the leg again and removes the session. A kill the server
+    // refuses (the call is over on its side already) reports nothing: the session then leaves
+    // after a grace time instead of staying in the list for good.
+    const QWeakPointer<CallSession> weak = found;
+    QTimer::singleShot(KillGraceMs, this, [this, weak]() {
+        const QSharedPointer<CallSession> session = weak.toStrongRef();
+        if (session && m_model->callItemIndex(session) >= 0
+            && session->currentState() == Calls::CallSessionState::Stopped)
+            removeSession(session, SDP::SIPCode::Decline);
+    });
 }
 
 void CallSessionStorage::onDevicesChanged(const QString& key)

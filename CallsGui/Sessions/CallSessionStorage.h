@@ -30,6 +30,9 @@ class CallSessionStorage : public QObject
     Q_OBJECT
 
 public:
+    /// How long a call the other side ended waits for the completion of its kill.
+    static constexpr int KillGraceMs = 2000;
+
     static CallSessionStorage* instance();
 
     QSharedPointer<CallSession> createAudioCall(const QSharedPointer<Peer>& peer);

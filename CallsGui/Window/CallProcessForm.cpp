@@ -57,8 +57,8 @@ QFontIconButton* controlButton(const char* name, int glyph, QWidget* parent)
     button->setObjectName(QLatin1String(name));
     button->setIconSize(QSize(28, 28));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(static_cast<LibFontAwesome::Glyph>(glyph),
-        ThemeManager::instance()->color(ColorName::FgSelected), LibFontAwesome::Style::Regular);
+    button->setIcon(static_cast<LibFontAwesome::Glyph>(glyph), ThemeManager::instance()->color(ColorName::FgSelected),
+        LibFontAwesome::Style::Regular);
     return button;
 }
 
@@ -201,8 +201,8 @@ void CallProcessForm::buildForm()
     m_btnHold->setIconSize(QSize(20, 20));
     m_btnHold->setCheckable(true);
     m_btnHold->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_btnHold->setIcon(static_cast<LibFontAwesome::Glyph>(0xF04C), ThemeManager::instance()->color(ColorName::FgSelected),
-        LibFontAwesome::Style::Solid);
+    m_btnHold->setIcon(static_cast<LibFontAwesome::Glyph>(0xF04C),
+        ThemeManager::instance()->color(ColorName::FgSelected), LibFontAwesome::Style::Solid);
     m_btnHold->setCheckedIcon(static_cast<LibFontAwesome::Glyph>(0xF04B),
         ThemeManager::instance()->color(ColorName::FgSelected), LibFontAwesome::Style::Solid);
     m_btnReject = new QFontIconButton(m_frameTop);
@@ -326,7 +326,9 @@ QToolButton* CallProcessForm::undockButton() const
 
 void CallProcessForm::logMissingSession() const
 {
-    qCritical() << "Internal private field '" << "_session" << "' equal nullptr!";
+    qCritical() << "Internal private field '"
+                << "_session"
+                << "' equal nullptr!";
 }
 
 void CallProcessForm::clearDisplayers()
@@ -338,7 +340,8 @@ void CallProcessForm::clearDisplayers()
 void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
 {
     if (!session) {
-        qWarning() << "Session with caller" << "was not found!";
+        qWarning() << "Session with caller"
+                   << "was not found!";
         return;
     }
     m_session = session;
@@ -455,7 +458,8 @@ void CallProcessForm::updateGUIByStopCall()
     m_lblCallerHolding->hide();
     if (m_session)
         m_stoppedElapsedMs = m_session->elapsedMs();
-    m_labelTime->setText(tr("Call finished. Call duration was %1").arg(callTimeText(qMax<qint64>(0, m_stoppedElapsedMs))));
+    m_labelTime->setText(
+        tr("Call finished. Call duration was %1").arg(callTimeText(qMax<qint64>(0, m_stoppedElapsedMs))));
     QTimer::singleShot(FinishDisplayMs, Qt::CoarseTimer, this, [this]() {
         CallSessionStorage* store = CallSessionStorage::instance();
         if (!store->hasSessions()) {
@@ -547,7 +551,8 @@ void CallProcessForm::onVideoViewProcess(const QSize& in, const QSize& out)
     LIB_ASSERT(session, "callSession");
     if (!session || session != m_session.data())
         return;
-    qInfo() << "Video resolutions changed" << "IN:" << in << "OUT:" << out;
+    qInfo() << "Video resolutions changed"
+            << "IN:" << in << "OUT:" << out;
     for (const QMetaObject::Connection& connection : qAsConst(m_frameConnections))
         disconnect(connection);
     m_frameConnections.clear();

@@ -20,7 +20,9 @@ CallSoundPlayer::~CallSoundPlayer()
 void CallSoundPlayer::playFile(const QString& filePath, int loops)
 {
     if (filePath.isEmpty()) {
-        qWarning() << "Input argument '" << "filePath" << "' is empty!";
+        qWarning() << "Input argument '"
+                   << "filePath"
+                   << "' is empty!";
         return;
     }
     if (!m_enabled) {
@@ -33,7 +35,7 @@ void CallSoundPlayer::playFile(const QString& filePath, int loops)
     m_current->setVolume(DefaultVolume);
     // A resource needs the qrc scheme: a local-file URL of ":/..." names no file.
     m_current->setSource(filePath.startsWith(QLatin1String(":/")) ? QUrl(QLatin1String("qrc") + filePath)
-                                                                    : QUrl::fromLocalFile(filePath));
+                                                                  : QUrl::fromLocalFile(filePath));
     m_current->setLoopCount(loops < 0 ? int(QSoundEffect::Infinite) : loops);
     m_current->play();
 }

@@ -13,9 +13,9 @@
 #include "LibAssertion/Assert.h"
 
 #include <QCloseEvent>
-#include <QMetaMethod>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -74,8 +74,8 @@ bool CallsWidget::callValidated(const QSharedPointer<Peer>& peer)
     Kestrune::Environment::XIMSSAgent* agent = agents->getCurrentAgent();
     if (!agent || agent->state() != Kestrune::Environment::XIMSSAgent::Authorized) {
         if (agent) {
-            Q_EMIT agent->genericInfo(
-                GenericInfo(tr("There is no connection to the server"), tr("Restore the connection or try again later")));
+            Q_EMIT agent->genericInfo(GenericInfo(
+                tr("There is no connection to the server"), tr("Restore the connection or try again later")));
         }
         return false;
     }
@@ -129,8 +129,8 @@ void CallsWidget::onCallIncoming(const QSharedPointer<CallSession>& session)
 {
     if (!session)
         return;
-    qInfo() << "Incoming call:" << (session->peer() ? session->peer()->getPeer() : QString()) << ", Call leg:"
-            << session->callLeg();
+    qInfo() << "Incoming call:" << (session->peer() ? session->peer()->getPeer() : QString())
+            << ", Call leg:" << session->callLeg();
     auto* dialog = new IncomingCallDialog(session, nullptr);
     dialog->setStyleSheet(CallsLook::incomingDialogStyleSheet());
     connect(dialog, &IncomingCallDialog::callHistoryRequested, this, &CallsWidget::callHistoryRequested);
