@@ -3,8 +3,8 @@
 // disconnections of a call the peer ends, the 415 of a peer without a common codec, device
 // changes handed to running calls, and the list of live calls with its proxies.
 
-#include "../Support/CallsGuiTestSupport.h"
 #include "../../Support/LogCapture.h"
+#include "../Support/CallsGuiTestSupport.h"
 
 #include "CallsGui/Sessions/CallSession.h"
 #include "Settings/ApplicationSettings.h"
@@ -43,8 +43,8 @@ class tst_CallSessions : public QObject
 
     /// An incoming call from bob to alice: bob's plug-in starts it with a description of its
     /// own (@p video adds VP8); alice's store makes the session.
-    QSharedPointer<CallSession> ringFromBob(QString* legOut = nullptr, bool video = false,
-        const QString& callee = QStringLiteral("alice@example.test"))
+    QSharedPointer<CallSession> ringFromBob(
+        QString* legOut = nullptr, bool video = false, const QString& callee = QStringLiteral("alice@example.test"))
     {
         QSignalSpy incoming(store(), &CallSessionStorage::callIncoming);
         CallManager* bob = m_bob->getPlugin<CallManager>();
@@ -201,8 +201,8 @@ private Q_SLOTS:
         QVERIFY(incoming);
         const int accepts = m_env.requests(QStringLiteral("callAccept")).size();
         QSignalSpy notices(m_alice, &Kestrune::Environment::XIMSSAgent::genericInfo);
-        QMetaObject::invokeMethod(store(), "onCallUpdateRequest", Q_ARG(QString, QStringLiteral("Call_none")),
-            Q_ARG(SDPObject, foreign));
+        QMetaObject::invokeMethod(
+            store(), "onCallUpdateRequest", Q_ARG(QString, QStringLiteral("Call_none")), Q_ARG(SDPObject, foreign));
         QCOMPARE(incoming->currentState(), State::None);
         QCOMPARE(m_env.requests(QStringLiteral("callAccept")).size(), accepts);
     }
@@ -253,7 +253,8 @@ private Q_SLOTS:
         // A new call while the others are muted starts muted.
         const QSharedPointer<CallSession> ringing = ringFromBob();
         QVERIFY(ringing && ringing->isMuted());
-        QCOMPARE(model->index(model->callItemIndex(ringing), 0).data(CallItemModel::ElapsedTimeRole).toTime(), QTime(0, 0));
+        QCOMPARE(
+            model->index(model->callItemIndex(ringing), 0).data(CallItemModel::ElapsedTimeRole).toTime(), QTime(0, 0));
         QCOMPARE(model->data(model->index(99, 0), CallItemModel::SessionRole), QVariant());
 
         // The ringing call is in neither strip; the latest touched call comes first.
@@ -319,8 +320,7 @@ private Q_SLOTS:
         Kestrune::Environment::XIMSSAgent* carol = m_env.signIn(QStringLiteral("carol"));
         QVERIFY(carol);
         QString leg;
-        const QSharedPointer<CallSession> call
-            = ringFromBob(&leg, false, QStringLiteral("carol@example.test"));
+        const QSharedPointer<CallSession> call = ringFromBob(&leg, false, QStringLiteral("carol@example.test"));
         QVERIFY(call);
         QVERIFY(call->manager());
         const int rejects = m_env.requests(QStringLiteral("callReject")).size();
