@@ -19,6 +19,12 @@
 #include <QStyle>
 #include <QStyleOption>
 
+namespace {
+
+const QString ActionLinkName = QStringLiteral("actionLink");
+
+} // namespace
+
 FileTransferWidget::FileTransferWidget(const QSharedPointer<FileHistoryInfo>& info, QWidget* parent)
     : QWidget(parent)
     , m_info(info)
@@ -108,10 +114,11 @@ void FileTransferWidget::setExtentionIcon(const QString& path)
 
 QLabelClickable* FileTransferWidget::actionLink() const
 {
-    const auto pairs = m_frame->findChildren<WidgetPair*>();
-    for (WidgetPair* pair : pairs) {
+    // WidgetPair has no meta-object of its own: the link's pair is found by its name.
+    const auto pairs = m_frame->findChildren<QWidget*>(ActionLinkName, Qt::FindDirectChildrenOnly);
+    for (QWidget* pair : pairs) {
         if (!pair->isHidden())
-            return qobject_cast<QLabelClickable*>(pair->widget());
+            return qobject_cast<QLabelClickable*>(static_cast<WidgetPair*>(pair)->widget());
     }
     return nullptr;
 }
@@ -122,6 +129,7 @@ void FileTransferWidget::createBottomWidget(LibFontAwesome::Glyph glyph, const Q
     auto* link = new QLabelClickable;
     link->setText(text);
     auto* pair = new WidgetPair(glyph, link, m_frame);
+    pair->setObjectName(ActionLinkName);
     pair->setIconSize(QSize(16, 16));
     pair->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 500;; }")
                             .arg(ThemeManager::instance()->colorString(ColorName::TxtMain, false)));
@@ -132,8 +140,8 @@ void FileTransferWidget::createBottomWidget(LibFontAwesome::Glyph glyph, const Q
 
 void FileTransferWidget::removeBottomWidget()
 {
-    const auto pairs = m_frame->findChildren<WidgetPair*>();
-    for (WidgetPair* pair : pairs) {
+    const auto pairs = m_frame->findChildren<QWidget*>(ActionLinkName, Qt::FindDirectChildrenOnly);
+    for (QWidget* pair : pairs) {
         m_frame->layout()->removeWidget(pair);
         pair->hide();
         pair->deleteLater();

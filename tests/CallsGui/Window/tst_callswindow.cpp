@@ -296,7 +296,11 @@ private Q_SLOTS:
         QVERIFY(!form()->sidePanel()->isVisible());
         bool inStrip = false;
         for (int row = 0; row < form()->tabsView()->model()->rowCount(); ++row)
-            inStrip |= form()->tabsView()->model()->index(row, 0).data(CallItemModel::SessionRole)
+            inStrip |= form()
+                           ->tabsView()
+                           ->model()
+                           ->index(row, 0)
+                           .data(CallItemModel::SessionRole)
                            .value<QSharedPointer<CallSession>>()
                 == pickedSession;
         QVERIFY(inStrip);
