@@ -152,10 +152,10 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     m_stack->addWidget(m_notFound);
     grid->addWidget(m_splitter, 1, 0);
 
-    m_btnDial->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF67D));
+    m_btnDial->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF00A));
     m_btnAudio->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF095));
     m_btnVideo->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF03D));
-    m_btnCollapse->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF33A), LibFontAwesome::Glyph(0xF33B));
+    m_btnCollapse->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF03B), LibFontAwesome::Glyph(0xF03C));
     m_btnAudio->setEnabled(false);
     m_btnVideo->setEnabled(false);
     setUndockButton(m_btnUndock);

@@ -211,7 +211,7 @@ void CallProcessForm::buildForm()
     m_btnReject->setMaximumHeight(36);
     m_btnReject->setIconSize(QSize(20, 20));
     m_btnReject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_btnReject->setIcon(static_cast<LibFontAwesome::Glyph>(0xE225),
+    m_btnReject->setIcon(static_cast<LibFontAwesome::Glyph>(0xF3DD),
         ThemeManager::instance()->color(ColorName::FgSelected), LibFontAwesome::Style::Solid);
     m_line = frame("line", m_frameTop);
     m_line->setFrameShape(QFrame::VLine);
@@ -289,10 +289,10 @@ void CallProcessForm::buildForm()
     m_btnCamera->setCheckable(true);
     m_btnCamera->setPopupMode(QToolButton::InstantPopup);
     setCheckedGlyph(m_btnCamera, 0xF03D);
-    m_btnScreen = controlButton("btnScreenVideo", 0xE2FA, m_controls);
+    m_btnScreen = controlButton("btnScreenVideo", 0xF108, m_controls);
     m_btnScreen->setCheckable(true);
     setCheckedGlyph(m_btnScreen, 0xE163);
-    m_btnDial = controlButton("btnDial", 0xF67D, m_controls);
+    m_btnDial = controlButton("btnDial", 0xF00A, m_controls);
     m_btnChat = controlButton("btnChat", 0xF075, m_controls);
     controls->addStretch(1);
     controls->addWidget(m_btnMute);
@@ -354,6 +354,8 @@ void CallProcessForm::setCall(const QSharedPointer<CallSession>& session)
     m_lblOnHold->setVisible(session->hasHold());
     m_lblCallerHolding->setVisible(session->hasIncomingHold());
     m_stack->setCurrentWidget(session->hasIncomingVideo() || session->hasOutputVideo() ? m_callVideo : m_callAudio);
+    if (session->hasHold() || session->hasIncomingHold())
+        m_stack->setCurrentWidget(m_callAudio);
     m_btnScreen->setChecked(false);
     m_btnCamera->setChecked(session->hasOutputVideo());
     const QSharedPointer<Peer> peer = session->peer();
@@ -585,6 +587,7 @@ void CallProcessForm::onVideoViewProcess(const QSize& in, const QSize& out)
             connect(session, &CallSession::sendedVideoFrame, m_mainVideo, &FrameDisplayer::displayRgb));
         m_selfView->hide();
     }
+    updatePage();
 }
 
 void CallProcessForm::placeSelfView()
@@ -594,14 +597,28 @@ void CallProcessForm::placeSelfView()
 
 void CallProcessForm::onHoldChanged(bool on)
 {
-    if (sender() == m_session.data())
-        m_lblOnHold->setVisible(on);
+    if (sender() != m_session.data())
+        return;
+    m_lblOnHold->setVisible(on);
+    updatePage();
 }
 
 void CallProcessForm::onIncomingHoldChanged(bool on)
 {
-    if (sender() == m_session.data())
-        m_lblCallerHolding->setVisible(on);
+    if (sender() != m_session.data())
+        return;
+    m_lblCallerHolding->setVisible(on);
+    updatePage();
+}
+
+void CallProcessForm::updatePage()
+{
+    if (!m_session)
+        return;
+    // A held call sends no video: its page tells who holds it instead of a frozen picture.
+    const bool held = m_session->hasHold() || m_session->hasIncomingHold();
+    const bool video = !m_frameConnections.isEmpty() && (m_session->hasIncomingVideo() || m_session->hasOutputVideo());
+    m_stack->setCurrentWidget(!held && video ? m_callVideo : m_callAudio);
 }
 
 void CallProcessForm::onCallStarted(const QSharedPointer<CallSession>& session)

@@ -102,6 +102,8 @@ private:
     void updateTabs();
     void placeSelfView();
     void applyHoldStyle();
+    /// The video page while video runs and nobody holds the call, else the audio page.
+    void updatePage();
     void updateGUIByStopCall();
     void onCallStarted(const QSharedPointer<CallSession>& session);
     void onDtmf(QChar character);

@@ -135,6 +135,8 @@ void CallsWidget::onCallIncoming(const QSharedPointer<CallSession>& session)
     dialog->setStyleSheet(CallsLook::incomingDialogStyleSheet());
     connect(dialog, &IncomingCallDialog::callHistoryRequested, this, &CallsWidget::callHistoryRequested);
     dialog->show();
+    // Above the calls window and the main window (stacking only: no focus is taken).
+    dialog->raise();
     if (IncomingCallDialog* old = m_incomingDialogs.value(session); old && old != dialog)
         old->deleteLater();
     m_incomingDialogs.insert(session, dialog);

@@ -190,6 +190,9 @@ CoreForm::CoreForm(QWidget* parent)
     connect(m_calls, &CallsWidget::chatRequested, this, &CoreForm::startChat);
     connect(m_callHistory, &HistoryWidget::unreadCountChanged, this,
         [this](int count) { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, count); });
+    // The count may have come before the connection.
+    QTimer::singleShot(0, this,
+        [this]() { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_callHistory->unreadCount()); });
     ContactActions::instance().startCall = [this](XIMSSAgent*, QSharedPointer<Peer> contact, bool video) {
         if (video)
             m_calls->startCallWithVideo(contact);

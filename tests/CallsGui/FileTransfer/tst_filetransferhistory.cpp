@@ -50,10 +50,7 @@ class tst_FileTransferHistory : public QObject
 
     FileTransferHistoryWidget* window() { return FileTransferHistoryWidget::instance(); }
     /// The window destroyed and made again, as by a restart.
-    void restart()
-    {
-        delete FileTransferHistoryWidget::instance();
-    }
+    void restart() { delete FileTransferHistoryWidget::instance(); }
     HttpFileDownloader* downloader(const QString& name)
     {
         auto* result = new HttpFileDownloader(this);
