@@ -166,6 +166,8 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     m_clear->setIcon(glyph, theme->color(ColorName::TxtAltSecondary), LibFontAwesome::Style::Light);
     m_clear->setHoverIcon(glyph, theme->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
     m_clear->setPressedIcon(glyph, theme->color(ColorName::TxtMain), LibFontAwesome::Style::Light);
+    applyLook();
+    connect(theme, &ThemeManager::currentThemeChanged, this, &FileTransferHistoryWidget::applyLook);
     connect(m_clear, &QToolButton::clicked, this, &FileTransferHistoryWidget::onClearClicked);
     connect(m_group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
         &FileTransferHistoryWidget::onFilterChanged);
@@ -194,6 +196,22 @@ FileTransferHistoryWidget::~FileTransferHistoryWidget()
         finish(it.key());
     FileTransferHistoryWidget* self = this;
     Window.compare_exchange_strong(self, nullptr);
+}
+
+void FileTransferHistoryWidget::applyLook()
+{
+    ThemeManager* theme = ThemeManager::instance();
+    const auto colour = [theme](ColorName role) { return theme->colorString(role, false); };
+    setStyleSheet(
+        QStringLiteral("FileTransferHistoryWidget, QWidget#scrollAreaWidgetContents { background: %1; }\n"
+                       "QLabel#title { color: %2; font-family: \"Open Sans\"; font-size: 18px; font-weight: 500; }\n"
+                       "QFrame#line { color: %3; }\n"
+                       "FileTransferWidget { background: %1; border: none; border-bottom: 1px solid %3; }\n"
+                       "FileTransferWidget QLabel { color: %2; }\n"
+                       "QLabel#lblInfo { color: %4; }\n"
+                       "QToolButton#button, QToolButton#btnClear { background: transparent; border: none; }")
+            .arg(colour(ColorName::BgLight), colour(ColorName::TxtMain), colour(ColorName::FgLine),
+                colour(ColorName::TxtAltSecondary)));
 }
 
 void FileTransferHistoryWidget::retranslate()

@@ -88,6 +88,7 @@ private:
     FileTransferHistoryWidget();
 
     void retranslate();
+    void applyLook();
     FileTransferWidget* createRow(const QSharedPointer<FileHistoryInfo>& info);
     void connectRowToWindow(FileTransferWidget* row);
     void connectDownloader(HttpFileDownloader* downloader, FileTransferWidget* row);

@@ -6,6 +6,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calls/CallHistoryModel.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/DialerWidget.h"
 #include "Forms/ModulePages/MainSidebar.h"
@@ -15,6 +16,7 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Types/Contacts/ExtendedEMail.h"
 #include "Types/Contacts/ExtendedPhone.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/MailHelpers.h"
 
 #include <LibUi/ContextMenuIcon.h>
@@ -223,6 +225,9 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     connect(this, &HistoryWidget::unreadCountChanged, this, reportShown);
 
     retranslate();
+    setStyleSheet(CallsLook::historyStyleSheet());
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this,
+        [this]() { setStyleSheet(CallsLook::historyStyleSheet()); });
     loadSettings();
 }
 

@@ -100,6 +100,24 @@ DialerButton[pressed="true"] { background: var(--accent); }
 )"));
 }
 
+QString CallsLook::historyStyleSheet()
+{
+    return themed(QStringLiteral(R"(
+HistoryWidget, QFrame#toolbar, QFrame#frameFilters, QStackedWidget#stackedWidget { background: var(--bg-light); }
+QFrame#toolbar { border: none; border-bottom: 1px solid var(--fg-line); }
+QFrame#frameFilters { border: none; border-right: 1px solid var(--fg-line); }
+QFrame#frameFilters QToolButton { background: transparent; border: none; color: var(--txt-main); text-align: left;
+    padding-left: 16px; font-family: "Open Sans"; font-size: 13px; }
+QFrame#frameFilters QToolButton:hover { background: var(--accent-05); }
+QFrame#frameFilters QToolButton:checked { background: var(--accent-10); font-weight: 600; }
+QTableView#tableViewHistory { background: var(--bg-light); color: var(--txt-main); border: none;
+    selection-background-color: var(--accent-10); selection-color: var(--txt-main); }
+QTableView#tableViewHistory QHeaderView::section { background: var(--bg-light); color: var(--txt-alt-secondary);
+    border: none; border-bottom: 1px solid var(--fg-line); padding-left: 6px; }
+QLabel#lblNotFound { color: var(--txt-alt-secondary); }
+)"));
+}
+
 QString CallsLook::incomingDialogStyleSheet()
 {
     return themed(QLatin1String(RejectButton) + QStringLiteral(R"(

@@ -13,6 +13,7 @@ void initResources();
 QString themed(const QString& sheet);
 QString callFormStyleSheet();
 QString dialerStyleSheet();
+QString historyStyleSheet();
 /// The incoming-call dialog: the shared accept and reject buttons and its own gradient.
 QString incomingDialogStyleSheet();
 

@@ -3,6 +3,7 @@
 #include "CallsGui/Window/CallsLook.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "LibUi/ContextMenuWrappers.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -226,6 +227,8 @@ DialerWidget::DialerWidget(QWidget* parent)
     LibUi::WrapAsPopupMenu<QLineEdit>(*m_line);
     retranslate();
     setStyleSheet(CallsLook::dialerStyleSheet());
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this,
+        [this]() { setStyleSheet(CallsLook::dialerStyleSheet()); });
 }
 
 DialerWidget::~DialerWidget()
