@@ -551,29 +551,24 @@ void FileTransferHistoryWidget::onDownloadCompleted()
 
 void FileTransferHistoryWidget::onAgentRemoved(const QString& name)
 {
-    const auto matches = [&name](Kestrune::Environment::XIMSSAgent* agent) { return agent && agent->peer() == name; };
-    const auto uploads = m_uploads.keys();
-    for (FileTransferWidget* row : uploads) {
-        if (!matches(m_uploads.value(row).agent))
-            continue;
-        if (UploadManager* manager = m_uploads.value(row).manager) {
-            manager->stop();
-            manager->deleteLater();
+    // Uploads first, then downloads: each entry of the account stops and deletes its transfer,
+    // then goes with its row and record.
+    const auto dropEntriesOf = [this, &name](auto& entries, auto transferOf) {
+        const auto rows = entries.keys();
+        for (FileTransferWidget* row : rows) {
+            const auto entry = entries.value(row);
+            if (!entry.agent || entry.agent->peer() != name)
+                continue;
+            if (auto* transfer = transferOf(entry)) {
+                transfer->stop();
+                transfer->deleteLater();
+            }
+            entries.remove(row);
+            removeWidget(row);
         }
-        m_uploads.remove(row);
-        removeWidget(row);
-    }
-    const auto downloads = m_downloads.keys();
-    for (FileTransferWidget* row : downloads) {
-        if (!matches(m_downloads.value(row).agent))
-            continue;
-        if (HttpFileDownloader* downloader = m_downloads.value(row).downloader) {
-            downloader->stop();
-            downloader->deleteLater();
-        }
-        m_downloads.remove(row);
-        removeWidget(row);
-    }
+    };
+    dropEntriesOf(m_uploads, [](const UploadInfo& entry) { return entry.manager.data(); });
+    dropEntriesOf(m_downloads, [](const DownloadInfo& entry) { return entry.downloader.data(); });
 }
 
 void FileTransferHistoryWidget::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Calls/SdpHandler.h"
 #include "CallsGui/FileTransfer/FileHistoryInfo.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/History/HistoryWidget.h"
@@ -17,7 +18,6 @@
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/DialerWidget.h"
 #include "CallsGui/Window/IncomingCallDialog.h"
-#include "Calls/SdpHandler.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Calls/ClientCodecs.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -136,7 +136,8 @@ int main(int argc, char** argv)
     auto settings = QSharedPointer<QSettings>::create(home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
     GuiApplicationSettings::instance()->installApplicationSettings(settings);
     XimssTest::XimssTestServer server;
-    if (!server.loadFixtureJson(Fixture) || !server.listen() || !AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false))
+    if (!server.loadFixtureJson(Fixture) || !server.listen()
+        || !AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false))
         return 1;
     ClientCodecs::registerOnce();
     CallSessionStorage* store = CallSessionStorage::instance();
@@ -148,16 +149,17 @@ int main(int argc, char** argv)
     {
         FileHistoryInfoStorage storage;
         const QDateTime when(QDate(2026, 12, 30), QTime(9, 41));
-        storage.add(QSharedPointer<FileHistoryInfo>::create(QStringLiteral("/home/alice/Downloads/Quarterly report.pdf"),
-            QStringLiteral("files/report.pdf"), Download, Completed, 482133, 482133, when));
+        storage.add(
+            QSharedPointer<FileHistoryInfo>::create(QStringLiteral("/home/alice/Downloads/Quarterly report.pdf"),
+                QStringLiteral("files/report.pdf"), Download, Completed, 482133, 482133, when));
         storage.add(QSharedPointer<FileHistoryInfo>::create(QStringLiteral("/home/alice/Pictures/team.png"),
             QStringLiteral("Shared/team.png"), Upload, Completed, 1893220, 1893220, when.addSecs(600)));
         storage.add(QSharedPointer<FileHistoryInfo>::create(QStringLiteral("/home/alice/Downloads/backup.tar"),
             QString(), Download, Failed, 1048576, 73400320, when.addSecs(1200)));
         storage.add(QSharedPointer<FileHistoryInfo>::create(QStringLiteral("/home/alice/Downloads/video.mkv"),
             QString(), Download, Stopped, 1048576, 734003200, when.addSecs(1800)));
-        storage.add(QSharedPointer<FileHistoryInfo>::create(QStringLiteral("/home/alice/Downloads/notes"),
-            QString(), Download, InProgress, 0, 0, when.addSecs(2400)));
+        storage.add(QSharedPointer<FileHistoryInfo>::create(
+            QStringLiteral("/home/alice/Downloads/notes"), QString(), Download, InProgress, 0, 0, when.addSecs(2400)));
     }
 
     for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
@@ -206,8 +208,11 @@ int main(int argc, char** argv)
 
         // Video: "echo" sends alice's own camera back.
         calls.startCallWithVideo(QSharedPointer<Peer>::create(QStringLiteral("echo"), QStringLiteral("Echo Service")));
-        waitFor([&] { return calls.callForm()->session() && calls.callForm()->session()->currentState()
-                                 == Calls::CallSessionState::Processed; },
+        waitFor(
+            [&] {
+                return calls.callForm()->session()
+                    && calls.callForm()->session()->currentState() == Calls::CallSessionState::Processed;
+            },
             10000);
         pause(3000);
         save(&calls, QStringLiteral("calls-video"));
