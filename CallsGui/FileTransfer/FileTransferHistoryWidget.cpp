@@ -300,7 +300,7 @@ void FileTransferHistoryWidget::connectFileHistoryInfo(const QSharedPointer<File
         connect(record, signal, this, write);
 }
 
-void FileTransferHistoryWidget::addDownload(HttpFileDownloader* downloader, DownloadAction action)
+void FileTransferHistoryWidget::addDownload(HttpFileDownloader* downloader, DownloadAction action, bool owned)
 {
     if (!downloader)
         return;
@@ -319,6 +319,7 @@ void FileTransferHistoryWidget::addDownload(HttpFileDownloader* downloader, Down
     entry.url = downloader->downloadUrl();
     entry.filePath = path;
     entry.downloader = downloader;
+    entry.owned = owned;
     m_downloads.insert(row, entry);
     connectDownloader(downloader, row);
     onFilterChanged();
@@ -463,8 +464,9 @@ void FileTransferHistoryWidget::removeWidget(FileTransferWidget* row)
         if (UploadManager* manager = m_uploads.take(row).manager)
             manager->deleteLater();
     } else if (m_downloads.contains(row)) {
-        if (HttpFileDownloader* downloader = m_downloads.take(row).downloader)
-            downloader->deleteLater();
+        const DownloadInfo entry = m_downloads.take(row);
+        if (entry.downloader && entry.owned)
+            entry.downloader->deleteLater();
     }
     if (!FileHistoryInfoStorage().remove(row->info()))
         qCritical() << "Remove file history failed!";
@@ -568,7 +570,8 @@ void FileTransferHistoryWidget::onAgentRemoved(const QString& name)
         }
     };
     dropEntriesOf(m_uploads, [](const UploadInfo& entry) { return entry.manager.data(); });
-    dropEntriesOf(m_downloads, [](const DownloadInfo& entry) { return entry.downloader.data(); });
+    dropEntriesOf(
+        m_downloads, [](const DownloadInfo& entry) { return entry.owned ? entry.downloader.data() : nullptr; });
 }
 
 void FileTransferHistoryWidget::paintEvent(QPaintEvent*)

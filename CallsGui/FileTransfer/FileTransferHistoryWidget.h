@@ -42,6 +42,7 @@ public:
         QUrl url;
         QString filePath;
         QPointer<HttpFileDownloader> downloader;
+        bool owned = true;
     };
     struct UploadInfo
     {
@@ -55,7 +56,8 @@ public:
     static FileTransferHistoryWidget* instance();
     ~FileTransferHistoryWidget() override;
 
-    void addDownload(HttpFileDownloader* downloader, DownloadAction action = DownloadOnly);
+    /// @p owned false: the module keeps and deletes the downloader; the window never deletes it.
+    void addDownload(HttpFileDownloader* downloader, DownloadAction action = DownloadOnly, bool owned = true);
     void addUpload(FileUploadManager* manager);
     void addUpload(Kestrune::Environment::XIMSSAgent* agent, UploadManager* manager);
 

@@ -11,6 +11,7 @@
 #include "Application/ShellUi/ApplicationUpdater.h"
 #include "Application/ShellUi/LoadingForm.h"
 #include "Calendar/CalendarsManager.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallsWidget.h"
@@ -33,6 +34,7 @@
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/TransferActions.h"
 #include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
 #include "Types/Agent/AgentModules.h"
@@ -203,6 +205,10 @@ CoreForm::CoreForm(QWidget* parent)
     ContactActions::instance().hasAudioDevice
         = [] { return CallSessionStorage::instance()->hasAvailableAudioDevice(); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().hasAudioDevice = nullptr; });
+    TransferActions::instance().downloadStarted = [](HttpFileDownloader* downloader) {
+        FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
+    };
+    connect(this, &QObject::destroyed, [] { TransferActions::instance().downloadStarted = nullptr; });
     ContactActions::instance().hasCamera = [] { return AV::IVideoCaptureDevice::hasCameras(); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().hasCamera = nullptr; });
     connect(m_chatV2, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
