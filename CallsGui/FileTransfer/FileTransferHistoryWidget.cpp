@@ -264,8 +264,10 @@ void FileTransferHistoryWidget::loadFileHistory()
 {
     const auto records = FileHistoryInfoStorage().loadAll();
     for (const QSharedPointer<FileHistoryInfo>& info : records) {
-        connectFileHistoryInfo(info);
+        // The row shows the stored status; writing it back unchanged would cost one statement a
+        // row (2,000 rows: seconds), so the record is connected to the table after its row.
         FileTransferWidget* row = createRow(info);
+        connectFileHistoryInfo(info);
         connectRowToWindow(row);
         if (info->direction() == Download) {
             DownloadInfo entry;

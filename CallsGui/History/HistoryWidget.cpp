@@ -251,6 +251,11 @@ void HistoryWidget::retranslate()
     m_notFound->setText(tr("No results found"));
 }
 
+void HistoryWidget::setCallsWidget(CallsWidget* calls)
+{
+    m_calls = calls;
+}
+
 QFontIconButton* HistoryWidget::filterButton(int mode) const
 {
     switch (mode) {

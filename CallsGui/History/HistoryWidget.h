@@ -38,7 +38,7 @@ public:
     ~HistoryWidget() override;
 
     /// Where the page's calls start; the main window gives its calls window.
-    void setCallsWidget(CallsWidget* calls) { m_calls = calls; }
+    void setCallsWidget(CallsWidget* calls);
     int unreadCount() const override { return m_missed; }
     QSharedPointer<AddressPeer> selectedPeer() const;
 

@@ -2,7 +2,9 @@
 // until its table holds every row and has painted (goal: under 300 ms), and the time of one
 // search keystroke until the filtered table has painted (goal: under 50 ms). Beside them, in
 // the same run and in interleaved rounds, the floor: the SQLite C API reading the same rows
-// (every column of every row) from a plain database file of the same table.
+// (every column of every row) from a plain database file of the same table. Then the
+// file-transfer window with 2,000 stored transfers: made and shown (goal: under 300 ms), beside
+// the SQLite C API reading the same rows of the accounts database's "FileHistory".
 // Run it from an optimised build: bench_historypage [records] [rounds]
 
 #include "../BenchStats.h"
@@ -11,6 +13,8 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "CallsGui/FileTransfer/FileHistoryInfo.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
@@ -60,8 +64,8 @@ QList<QSharedPointer<CallHistoryEntry>> records(int count)
         entry->setStarted(started);
         const bool missed = i % 3 == 0;
         entry->setCallType(missed ? CallHistoryEntry::Missed
-                : i % 2                 ? CallHistoryEntry::Incoming
-                                        : CallHistoryEntry::Outgoing);
+                : i % 2           ? CallHistoryEntry::Incoming
+                                  : CallHistoryEntry::Outgoing);
         if (!missed) {
             entry->setConnected(started.addSecs(5));
             entry->setDisconnected(started.addSecs(65));
@@ -109,14 +113,14 @@ bool writePlainCopy(const QString& path, const QList<QSharedPointer<CallHistoryE
 }
 
 /// The floor: every column of every row read with the SQLite C API.
-double readFloor(const QString& path, int expected)
+double readFloor(const QString& path, int expected, const char* sql = "SELECT * FROM CallHistory")
 {
     QElapsedTimer timer;
     timer.start();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM CallHistory", -1, &select, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
     int rows = 0;
     std::size_t bytes = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
@@ -153,7 +157,8 @@ int main(int argc, char** argv)
         return 1;
     ClientCodecs::registerOnce();
     auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-    info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
+    info->setAuthData(
+        QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
     info->setSSL(false);
     info->setUserName(QStringLiteral("alice@example.test"));
     XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
@@ -193,9 +198,36 @@ int main(int argc, char** argv)
         delete page;
         QCoreApplication::processEvents();
     }
-    std::printf("bench_historypage: %d records, %d interleaved rounds, load %s\n", expected, rounds,
-        loadAverage().c_str());
+    std::printf(
+        "bench_historypage: %d records, %d interleaved rounds, load %s\n", expected, rounds, loadAverage().c_str());
     reportBesideFloor("history page shown (goal < 300 ms)", shown, floor, 0);
     reportBesideFloor("one search keystroke (goal < 50 ms)", keystroke, floor, 0);
+
+    // The transfer window with 2,000 stored transfers.
+    {
+        QVector<QSharedPointer<FileHistoryInfo>> transfers;
+        for (int i = 0; i < 2000; ++i) {
+            transfers.append(QSharedPointer<FileHistoryInfo>::create(
+                QStringLiteral("/home/alice/Downloads/file-%1.pdf").arg(i), QStringLiteral("files/file-%1.pdf").arg(i),
+                i % 2 ? Download : Upload, Completed, 1000, 1000, QDateTime::currentDateTime()));
+        }
+        if (!FileHistoryInfoStorage().add(transfers))
+            return 6;
+    }
+    const QString accounts = AgentManager::instance()->dbEngine().databaseName();
+    std::vector<double> opened, transferFloor;
+    for (int round = 0; round < rounds; ++round) {
+        transferFloor.push_back(readFloor(accounts, 2000, "SELECT * FROM FileHistory"));
+        QElapsedTimer timer;
+        timer.start();
+        FileTransferHistoryWidget* window = FileTransferHistoryWidget::instance();
+        window->show();
+        window->repaint();
+        opened.push_back(timer.nsecsElapsed() / 1e9);
+        // The next round reads the history again; nothing is left running to be written as stopped.
+        delete window;
+        QCoreApplication::processEvents();
+    }
+    reportBesideFloor("transfer window, 2,000 rows (goal < 300 ms)", opened, transferFloor, 0);
     return 0;
 }

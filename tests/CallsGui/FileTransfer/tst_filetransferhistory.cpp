@@ -295,6 +295,23 @@ private Q_SLOTS:
         QCOMPARE(m_opened, QStringList { m_dir.filePath(QStringLiteral("open-me.txt")) });
     }
 
+    void closingARowDeletesOnlyTheDownloadsTheWindowOwns()
+    {
+        QPointer<HttpFileDownloader> owned = downloader(QStringLiteral("owned.bin"));
+        window()->addDownload(owned);
+        QPointer<HttpFileDownloader> kept = downloader(QStringLiteral("kept.bin"));
+        window()->addDownload(kept, DownloadOnly, false);
+        Q_EMIT owned->complete();
+        Q_EMIT kept->complete();
+        for (FileTransferWidget* row : window()->rows())
+            QTest::mouseClick(row->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(window()->rows().isEmpty());
+        QTRY_VERIFY(owned.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(kept);
+        QVERIFY(FileHistoryInfoStorage().loadAll().isEmpty());
+    }
+
     void aDeletedTransferCountsAsAbsent()
     {
         HttpFileDownloader* gone = downloader(QStringLiteral("gone.bin"));

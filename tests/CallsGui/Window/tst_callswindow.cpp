@@ -124,7 +124,8 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QVERIFY(m_env.requests(QStringLiteral("callAccept")).isEmpty());
 
-        // The ring reaches the speaker.
+        // The ring reaches the speaker (once the effect plays: loading it may take a while).
+        QTRY_VERIFY_WITH_TIMEOUT(sounds()->currentEffect() && sounds()->currentEffect()->isPlaying(), 10000);
         QTest::qWait(1500);
         TestSupport::PrivatePulseAudio::finish(*recording);
         const auto measured = TestSupport::PrivatePulseAudio::measure(m_pulse.filePath(QStringLiteral("ring.wav")));
