@@ -4,9 +4,10 @@
 #include "Application/CrashHandler/CrashHandler.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/ShellUi/HolidaysStyle.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "CallsGui/Sessions/CallSessionStorage.h"
 #include "Contacts/Books/LocalAddressBook.h"
 #include "Forms/MainWindow/CoreForm.h"
-#include "Forms/ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/Archiving/EmailArchivationSystem.h"
 #include "Mail/Archiving/EmailLocalStorageSystem.h"
@@ -142,18 +143,21 @@ std::unique_ptr<QSplashScreen> showSplash()
 
 void openLocalStores()
 {
-    // The local mail store and the local address book; the archive and the call-session store
-    // open here too once their modules are part of the program. The automatic archiving
+    // The local mail store, the local address book and the call-session store (made before the
+    // agents, so that it wires the calls of every account as it is added). The automatic archiving
     // (which registers its rule type) comes first, before any account, so that it sees every
     // account being added.
     MailboxArchivationSettings::registerType();
     EmailArchivationSystem::instance();
     EmailLocalStorageSystem::instance();
     LocalAddressBook::instance()->init();
+    CallSessionStorage::instance();
 }
 
 void connectShutdown()
 {
+    // The transfer window reads the history of the accounts database, open by now.
+    FileTransferHistoryWidget::instance();
     // SIGTERM and SIGINT: nobody may be there to answer a question, so the open composers
     // become drafts without one (once their uploads are in) before the usual end.
     CrashHandler::setQuitRequest([window = QPointer<CoreForm>(CoreForm::instance())] {
@@ -170,6 +174,9 @@ void connectShutdown()
         // A quit that did not come through the window's own Exit (a log-out, SIGTERM, the
         // session ending) still lets every page finish its work.
         window->prepareQuit();
+        // Every call ends here, on the GUI thread, and its media threads are joined before
+        // the agents and their calls plug-ins go.
+        CallSessionStorage::instance()->shutdown();
         FileTransferHistoryWidget::instance()->deleteLater();
         window->deleteLater();
         AgentManager::instance()->deleteLater();

@@ -1,5 +1,6 @@
 #include "CoreForm.h"
 
+#include "AV/Camera/IVideoCaptureDevice.h"
 #include "Agent/AgentManager.h"
 #include "Agent/AgentSettings.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -10,6 +11,10 @@
 #include "Application/ShellUi/ApplicationUpdater.h"
 #include "Application/ShellUi/LoadingForm.h"
 #include "Calendar/CalendarsManager.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "CallsGui/History/HistoryWidget.h"
+#include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallsWidget.h"
 #include "Chat/DialogsManager.h"
 #include "CustomPluginSystem.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
@@ -20,8 +25,6 @@
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MailWidget/MailWriter/EmailComposeSdkImplementation.h"
 #include "Forms/MailWidget/MailWriter/MailWriterWidgetController.h"
-#include "Forms/MainWindow/StandIns/Calls/CallsWidget.h"
-#include "Forms/MainWindow/StandIns/Calls/HistoryWidget.h"
 #include "Forms/MainWindow/StandIns/Talk/TalkWidget.h"
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/ProfileWidget/ProfileWidget.h"
@@ -31,6 +34,7 @@
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/TransferActions.h"
 #include "ICustomPlugin.h"
 #include "Mail/MailManager.h"
 #include "Types/Agent/AgentModules.h"
@@ -184,8 +188,33 @@ CoreForm::CoreForm(QWidget* parent)
     m_calls = new CallsWidget(nullptr);
     m_chatV2 = new ChatV2Widget(stack);
 
+    m_callHistory->setCallsWidget(m_calls);
+    connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
+    connect(m_calls, &CallsWidget::callHistoryRequested, this, &CoreForm::activateCallHistory);
+    connect(m_calls, &CallsWidget::chatRequested, this, &CoreForm::startChat);
+    connect(m_callHistory, &HistoryWidget::unreadCountChanged, this,
+        [this](int count) { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, count); });
+    // The count may have come before the connection.
+    QTimer::singleShot(0, this,
+        [this]() { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_callHistory->unreadCount()); });
+    ContactActions::instance().startCall = [this](XIMSSAgent*, QSharedPointer<Peer> contact, bool video) {
+        if (video)
+            m_calls->startCallWithVideo(contact);
+        else
+            m_calls->startCallWithAudio(contact);
+    };
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().startCall = nullptr; });
+    ContactActions::instance().hasAudioDevice
+        = [] { return CallSessionStorage::instance()->hasAvailableAudioDevice(); };
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().hasAudioDevice = nullptr; });
+    TransferActions::instance().downloadStarted = [](HttpFileDownloader* downloader) {
+        FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
+    };
+    connect(this, &QObject::destroyed, [] { TransferActions::instance().downloadStarted = nullptr; });
+    ContactActions::instance().hasCamera = [] { return AV::IVideoCaptureDevice::hasCameras(); };
+    connect(this, &QObject::destroyed, [] { ContactActions::instance().hasCamera = nullptr; });
     connect(m_chatV2, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
-        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name));
+        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name.isEmpty() ? peer : name));
     });
     connect(m_chatV2, &ChatV2Widget::callNumber, this, [this](const QString& number) {
         m_calls->startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));

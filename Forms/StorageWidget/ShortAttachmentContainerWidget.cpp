@@ -1,6 +1,6 @@
 #include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
 
-#include "Forms/ModulePages/StandIns/Calls/FileTransferHistoryWidget.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "Forms/UtilityClasses/DownloadedFileOpener.h"
 #include "Forms/UtilityClasses/FlowLayout.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"

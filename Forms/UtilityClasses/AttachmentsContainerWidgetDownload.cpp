@@ -2,6 +2,7 @@
 // tiles, their menus, and dragging parts out.
 
 #include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
+#include "Forms/UtilityClasses/TransferActions.h"
 
 #include "Forms/UtilityClasses/DownloadedFileOpener.h"
 
@@ -478,6 +479,9 @@ void AttachmentsContainerWidget::startDownloaderHelper(
     }
     m_pendingDownloads.insert(downloader, tile);
     m_downloadTargets.insert(downloader, downloader->targetFilePath());
+    // Every download is listed in the file-transfer history too.
+    if (const auto& listed = TransferActions::instance().downloadStarted)
+        listed(downloader);
     if (open)
         m_openAfterDownload.insert(downloader);
     if (m_collectingBatch) {

@@ -66,6 +66,8 @@ public:
     AgentModules::Module module() const override { return AgentModules::Module::Calls; }
     QSqlDatabase moduleDatabase() const override { return getDbEngine(); }
 
+    /// The account whose calls these are.
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
     /// The local media address; null until the account is connected (and after).
     QHostAddress address() const;
     QSqlDatabase getDbEngine() const;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "CallsGui/FileTransfer/FileHistoryInfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class FileTransferWidget;
+class FileUploadManager;
+class HttpFileDownloader;
+class QButtonGroup;
+class QFontIconButton;
+class QVBoxLayout;
+class UnderlinedButton;
+class UploadManager;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+enum DownloadAction { DownloadOnly = 0, DownloadAndOpen = 1 };
+
+/// The one window of the client that lists file transfers: every download and upload a
+/// module hands to it and those remembered from earlier runs, one row each, with filters
+/// and a clear button. Files are opened only on the user's click (or, for a download asked
+/// with DownloadAndOpen, when it completes). Transfer objects are held by guarded pointers:
+/// one its module deleted counts as absent.
+class FileTransferHistoryWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct DownloadInfo
+    {
+        Kestrune::Environment::XIMSSAgent* agent = nullptr;
+        DownloadAction action = DownloadOnly;
+        QUrl url;
+        QString filePath;
+        QPointer<HttpFileDownloader> downloader;
+        bool owned = true;
+    };
+    struct UploadInfo
+    {
+        Kestrune::Environment::XIMSSAgent* agent = nullptr;
+        QString localPath;
+        QString remotePath;
+        QPointer<UploadManager> manager;
+    };
+
+    /// The single window, created on first use.
+    static FileTransferHistoryWidget* instance();
+    ~FileTransferHistoryWidget() override;
+
+    /// @p owned false: the module keeps and deletes the downloader; the window never deletes it.
+    void addDownload(HttpFileDownloader* downloader, DownloadAction action = DownloadOnly, bool owned = true);
+    void addUpload(FileUploadManager* manager);
+    void addUpload(Kestrune::Environment::XIMSSAgent* agent, UploadManager* manager);
+
+    /// The rows, newest first.
+    QList<FileTransferWidget*> rows() const;
+    UnderlinedButton* filterButton(const char* name) const;
+    QFontIconButton* clearButton() const { return m_clear; }
+
+    /// Opens a file with the desktop, replaceable by tests: true when it opened.
+    static std::function<bool(const QString& path)>& opener();
+    /// Shows a message box, replaceable by tests: (critical, title, text).
+    static std::function<void(bool critical, const QString& title, const QString& text)>& messenger();
+
+public Q_SLOTS:
+    void onFilterChanged();
+    void onClearClicked();
+    void onWidgetClosed();
+    void onUploadRetry();
+    void onDownloadRetry();
+    void onFileOpen();
+    void onFolderOpen();
+    void onDownloadCompleted();
+    void onAgentRemoved(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    FileTransferHistoryWidget();
+
+    void retranslate();
+    void applyLook();
+    FileTransferWidget* createRow(const QSharedPointer<FileHistoryInfo>& info);
+    void connectRowToWindow(FileTransferWidget* row);
+    void connectDownloader(HttpFileDownloader* downloader, FileTransferWidget* row);
+    void connectUploader(UploadManager* manager, FileTransferWidget* row);
+    void connectFileHistoryInfo(const QSharedPointer<FileHistoryInfo>& info);
+    void loadFileHistory();
+    void applyFilter(const std::function<bool(FileTransferWidget*)>& test);
+    void removeWidget(FileTransferWidget* row);
+    void shellOpenFile(const QString& path);
+    void shellOpenFolder(const QString& path);
+
+    QMap<FileTransferWidget*, DownloadInfo> m_downloads;
+    QMap<FileTransferWidget*, UploadInfo> m_uploads;
+    QList<QObject*> m_stateObjects;
+    QVBoxLayout* m_rows = nullptr;
+    QButtonGroup* m_group = nullptr;
+    QFontIconButton* m_clear = nullptr;
+    QList<UnderlinedButton*> m_filters;
+};

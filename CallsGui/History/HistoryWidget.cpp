@@ -1,0 +1,464 @@
+#include "CallsGui/History/HistoryWidget.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Calls/CallHistoryModel.h"
+#include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallsLook.h"
+#include "CallsGui/Window/CallsWidget.h"
+#include "CallsGui/Window/DialerWidget.h"
+#include "Forms/ModulePages/MainSidebar.h"
+#include "Forms/UtilityClasses/ContactActions.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QToolTipper.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Types/Contacts/ExtendedEMail.h"
+#include "Types/Contacts/ExtendedPhone.h"
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/MailHelpers.h"
+
+#include <LibUi/ContextMenuIcon.h>
+#include <LibUi/PopupMenu.h>
+#include <LibUi/ToolbarButton.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int CallsModuleFlag = 8;
+
+LibUi::ToolbarButton* toolbarButton(const char* name, QWidget* parent)
+{
+    auto* button = new LibUi::ToolbarButton(parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QFontIconButton* makeFilterButton(const char* name, QWidget* parent)
+{
+    auto* button = new QFontIconButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setMinimumHeight(32);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+HistoryWidget::HistoryWidget(QWidget* parent)
+    : ModuleWidget(parent)
+{
+    setObjectName(QStringLiteral("HistoryWidget"));
+    resize(493, 464);
+    setWindowIcon(QIcon(QStringLiteral(":/Resources/Images/Logos/maerlune.svg")));
+    setProperty(MainSidebar::WidgetTypePropertyName, int(MainSidebar::WidgetType::CallHistory));
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    m_toolbar = new QFrame(this);
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setFixedHeight(60);
+    auto* bar = new QHBoxLayout(m_toolbar);
+    bar->setObjectName(QStringLiteral("horizontalLayout"));
+    bar->setSpacing(8);
+    bar->setContentsMargins(8, 0, 8, 0);
+    m_btnCollapse = toolbarButton("btnCollapseView", m_toolbar);
+    m_search = new SearchWidgetBase(m_toolbar);
+    m_search->setObjectName(QStringLiteral("searchWidget"));
+    m_btnAudio = toolbarButton("btnAudioCall", m_toolbar);
+    m_btnVideo = toolbarButton("btnVideoCall", m_toolbar);
+    m_btnDial = toolbarButton("btnDial", m_toolbar);
+    auto* lineBox = new QHBoxLayout;
+    lineBox->setObjectName(QStringLiteral("horizontalLayout_2"));
+    lineBox->setSpacing(0);
+    lineBox->setContentsMargins(5, 8, 5, 8);
+    auto* line = new QFrame(m_toolbar);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    lineBox->addWidget(line);
+    m_btnUndock = toolbarButton("btnWidgetUndock", m_toolbar);
+    bar->addWidget(m_btnCollapse);
+    bar->addWidget(m_search);
+    bar->addStretch(1);
+    bar->addWidget(m_btnAudio);
+    bar->addWidget(m_btnVideo);
+    bar->addWidget(m_btnDial);
+    bar->addLayout(lineBox);
+    bar->addWidget(m_btnUndock);
+    grid->addWidget(m_toolbar, 0, 0);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_filters = new QFrame(m_splitter);
+    m_filters->setObjectName(QStringLiteral("frameFilters"));
+    m_filters->setMinimumWidth(220);
+    auto* filterColumn = new QVBoxLayout(m_filters);
+    filterColumn->setObjectName(QStringLiteral("verticalLayout"));
+    filterColumn->setSpacing(0);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    m_btnAll = makeFilterButton("btnAll", m_filters);
+    m_btnMissed = makeFilterButton("btnMissed", m_filters);
+    m_btnOutcoming = makeFilterButton("btnOutcoming", m_filters);
+    m_btnIncoming = makeFilterButton("btnIncoming", m_filters);
+    m_group = new QButtonGroup(this);
+    m_group->setObjectName(QStringLiteral("btnGroup"));
+    m_group->setExclusive(true);
+    for (QFontIconButton* button : { m_btnAll, m_btnMissed, m_btnOutcoming, m_btnIncoming }) {
+        filterColumn->addWidget(button);
+        m_group->addButton(button);
+    }
+    filterColumn->addStretch(1);
+    m_btnAll->setChecked(true);
+    m_stack = new QStackedWidget(m_splitter);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    m_table = new QTableView(m_stack);
+    m_table->setObjectName(QStringLiteral("tableViewHistory"));
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setMinimumSectionSize(52);
+    m_table->verticalHeader()->setDefaultSectionSize(52);
+    m_notFound = new QLabel(m_stack);
+    m_notFound->setObjectName(QStringLiteral("lblNotFound"));
+    m_notFound->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(m_table);
+    m_stack->addWidget(m_notFound);
+    grid->addWidget(m_splitter, 1, 0);
+
+    m_btnDial->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF00A));
+    m_btnAudio->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF095));
+    m_btnVideo->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF03D));
+    m_btnCollapse->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF03B), LibFontAwesome::Glyph(0xF03C));
+    m_btnAudio->setEnabled(false);
+    m_btnVideo->setEnabled(false);
+    setUndockButton(m_btnUndock);
+
+    m_search->setPlaceholderText(tr("Search Call History"));
+    connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &HistoryWidget::onSearchTextChanged);
+    auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this]() { m_search->getLineEdit()->setFocus(); });
+
+    onAgentChanged();
+    m_table->setModel(&m_proxy);
+    m_table->setShowGrid(false);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(3, Qt::DescendingOrder);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->viewport()->installEventFilter(new QToolTipper(m_table));
+    m_table->setColumnWidth(0, 380);
+    m_table->setColumnWidth(1, 130);
+    m_table->setColumnWidth(2, 120);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+
+    connect(m_group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+        &HistoryWidget::onFilterBtnToggled);
+    m_dialer = new DialerWidget(this);
+    connect(m_btnDial, &LibUi::AbstractButton::clicked, this, &HistoryWidget::onDialerClicked);
+    connect(m_dialer, &DialerWidget::audioCallRequested, this, &HistoryWidget::onStartAudioCall);
+    connect(m_dialer, &DialerWidget::videoCallRequested, this, &HistoryWidget::onStartVideoCall);
+    connect(m_btnAudio, &LibUi::AbstractButton::clicked, this, &HistoryWidget::onAudioCallClicked);
+    connect(m_btnVideo, &LibUi::AbstractButton::clicked, this, &HistoryWidget::onVideoCallClicked);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &HistoryWidget::onTableViewSelectionChanged);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &HistoryWidget::onHistoryContextMenu);
+    connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &HistoryWidget::onAgentChanged);
+
+    LibUi::ToolbarButton::Style collapseStyle = m_btnCollapse->style();
+    collapseStyle.foregroundChecked = collapseStyle.foregroundNormal;
+    m_btnCollapse->setStyle(collapseStyle);
+    m_btnCollapse->setCheckable(true);
+    connect(m_btnCollapse, &LibUi::AbstractButton::toggled, this, &HistoryWidget::onCollapseView);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &HistoryWidget::onViewSplitterMoved);
+
+    // A missed call counts as seen once its row has been on screen.
+    auto* shown = new QTimer(this);
+    shown->setSingleShot(true);
+    shown->setInterval(0);
+    connect(shown, &QTimer::timeout, this, [this]() {
+        if (!m_model || !m_table->isVisible() || m_proxy.rowCount() == 0)
+            return;
+        const int first = qMax(0, m_table->rowAt(0));
+        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (last < 0)
+            last = m_proxy.rowCount() - 1;
+        for (int row = first; row <= last; ++row) {
+            const int source = m_proxy.mapToSource(m_proxy.index(row, 0)).row();
+            m_model->rowsShown(source, source);
+        }
+    });
+    const auto reportShown = [shown]() { shown->start(); };
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, reportShown);
+    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, reportShown);
+    connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, reportShown);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, reportShown);
+    connect(this, &HistoryWidget::unreadCountChanged, this, reportShown);
+
+    retranslate();
+    setStyleSheet(CallsLook::historyStyleSheet());
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this,
+        [this]() { setStyleSheet(CallsLook::historyStyleSheet()); });
+    loadSettings();
+}
+
+HistoryWidget::~HistoryWidget()
+{
+    GuiApplicationSettings::instance()->saveSettings(m_persisted);
+    m_table->setModel(nullptr);
+}
+
+void HistoryWidget::retranslate()
+{
+    setWindowTitle(tr("History of calls"));
+    m_btnAudio->setText(tr("AudioCall"));
+    m_btnVideo->setText(tr("VideoCall"));
+    m_btnDial->setText(tr("Dial"));
+    m_btnUndock->setText(tr("Undock"));
+    m_btnAll->setText(tr("All calls"));
+    m_btnMissed->setText(tr("Missed calls"));
+    m_btnOutcoming->setText(tr("Outcoming"));
+    m_btnIncoming->setText(tr("Incoming"));
+    m_notFound->setText(tr("No results found"));
+}
+
+void HistoryWidget::setCallsWidget(CallsWidget* calls)
+{
+    m_calls = calls;
+}
+
+QFontIconButton* HistoryWidget::filterButton(int mode) const
+{
+    switch (mode) {
+    case CallHistoryProxyModel::MissedCalls:
+        return m_btnMissed;
+    case CallHistoryProxyModel::OutgoingCalls:
+        return m_btnOutcoming;
+    case CallHistoryProxyModel::IncomingCalls:
+        return m_btnIncoming;
+    default:
+        return m_btnAll;
+    }
+}
+
+void HistoryWidget::setMissed(int count)
+{
+    m_missed = count;
+    Q_EMIT unreadCountChanged(count);
+}
+
+void HistoryWidget::onAgentChanged()
+{
+    if (m_model)
+        m_model->deleteLater();
+    m_model = nullptr;
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!agent) {
+        m_proxy.setSourceModel(nullptr);
+        return;
+    }
+    m_model = CallHistoryModel::createCallHistoryModel(agent, this);
+    m_proxy.setSourceModel(m_model);
+    if (m_model)
+        connect(m_model, &CallHistoryModel::missedCallsChanged, this, &HistoryWidget::setMissed);
+}
+
+void HistoryWidget::onFilterBtnToggled(QAbstractButton* button, bool)
+{
+    m_stack->setCurrentWidget(m_table);
+    if (button == m_btnAll)
+        m_proxy.setFilter(CallHistoryProxyModel::AllCalls);
+    else if (button == m_btnMissed)
+        m_proxy.setFilter(CallHistoryProxyModel::MissedCalls);
+    else if (button == m_btnOutcoming)
+        m_proxy.setFilter(CallHistoryProxyModel::OutgoingCalls);
+    else if (button == m_btnIncoming)
+        m_proxy.setFilter(CallHistoryProxyModel::IncomingCalls);
+    m_table->clearSelection();
+}
+
+void HistoryWidget::onSearchTextChanged(const QString& text)
+{
+    m_proxy.setFilterValue(text);
+    m_stack->setCurrentWidget(m_proxy.rowCount() == 0 ? static_cast<QWidget*>(m_notFound) : m_table);
+}
+
+QSharedPointer<AddressPeer> HistoryWidget::selectedPeer() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) {
+        qWarning() << "Current index in history table view is not valid!";
+        return {};
+    }
+    const QModelIndex row = current.siblingAtColumn(0);
+    return QSharedPointer<AddressPeer>::create(
+        row.data(CallHistoryModel::ToRole).toString(), row.data(CallHistoryModel::RealNameRole).toString());
+}
+
+void HistoryWidget::onAudioCallClicked()
+{
+    if (const auto peer = selectedPeer())
+        onStartAudioCall(peer);
+}
+
+void HistoryWidget::onVideoCallClicked()
+{
+    if (const auto peer = selectedPeer())
+        onStartVideoCall(peer);
+}
+
+void HistoryWidget::onStartAudioCall(const QSharedPointer<Peer>& peer)
+{
+    if (m_calls)
+        m_calls->startCallWithAudio(peer);
+}
+
+void HistoryWidget::onStartVideoCall(const QSharedPointer<Peer>& peer)
+{
+    if (m_calls)
+        m_calls->startCallWithVideo(peer);
+}
+
+void HistoryWidget::onDialerClicked()
+{
+    const QPoint at = mapToGlobal(m_btnDial->mapTo(this, QPoint(0, 0)));
+    m_dialer->showPopover(QPoint(at.x() - m_dialer->width(), at.y() + m_btnDial->height()));
+}
+
+bool HistoryWidget::hasCallsModule() const
+{
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    return agent && agent->hasModule(AgentModules::Module(CallsModuleFlag));
+}
+
+void HistoryWidget::onTableViewSelectionChanged()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.size() != 1 || !rows.first().isValid()) {
+        m_btnAudio->setEnabled(false);
+        m_btnVideo->setEnabled(false);
+        return;
+    }
+    const bool calls = hasCallsModule();
+    const bool audio = CallSessionStorage::instance()->hasAvailableAudioDevice();
+    const bool camera = AV::IVideoCaptureDevice::hasCameras();
+    m_btnAudio->setVisible(calls);
+    m_btnAudio->setEnabled(audio);
+    m_btnVideo->setVisible(calls);
+    m_btnVideo->setEnabled(audio && camera);
+    m_btnDial->setVisible(calls && audio);
+    m_dialer->setVideoCallVisible(camera);
+}
+
+QList<QPair<QString, bool>> HistoryWidget::contextActions() const
+{
+    QList<QPair<QString, bool>> actions { { tr("Create contact"), true }, { tr("Add contact"), true } };
+    if (hasCallsModule()) {
+        actions.append({ tr("Audio call"), CallSessionStorage::instance()->hasAvailableAudioDevice() });
+        actions.append({ tr("Video call"), AV::IVideoCaptureDevice::hasCameras() });
+    }
+    return actions;
+}
+
+void HistoryWidget::onHistoryContextMenu(const QPoint&)
+{
+    LibUi::PopupMenu menu(this);
+    const auto actions = contextActions();
+    QAction* create = menu.createAction(actions.at(0).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF234)));
+    connect(create, &QAction::triggered, this, &HistoryWidget::onCreateContact);
+    QAction* add = menu.createAction(actions.at(1).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF4FF)));
+    // Adding to an existing card goes through the contacts page's own picker.
+    add->setEnabled(false);
+    if (actions.size() > 2) {
+        QAction* audio
+            = menu.createAction(actions.at(2).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF095)));
+        audio->setEnabled(actions.at(2).second);
+        connect(audio, &QAction::triggered, this, &HistoryWidget::onAudioCallClicked);
+        QAction* video
+            = menu.createAction(actions.at(3).first, LibUi::MakeContextMenuIcon(LibFontAwesome::Glyph(0xF03D)));
+        video->setEnabled(actions.at(3).second);
+        connect(video, &QAction::triggered, this, &HistoryWidget::onVideoCallClicked);
+    }
+    menu.exec();
+}
+
+void HistoryWidget::onCreateContact()
+{
+    const QSharedPointer<AddressPeer> contact = selectedPeer();
+    if (!contact)
+        return;
+    const QString address = contact->getPeer();
+    if (AppUtils::MailHelpers::isEMailAddress(address))
+        contact->addEmail(ExtendedEMail(ExtendedEMail::Home, address));
+    else
+        contact->addPhone(ExtendedPhone(ExtendedPhone::Home, address));
+    // The contacts module opens its card editor and saves an accepted card in the default
+    // address book (it reports a missing one).
+    if (const auto& edit = ContactActions::instance().editContact)
+        edit(contact);
+}
+
+void HistoryWidget::onCollapseView(bool checked)
+{
+    if (checked) {
+        if (m_filters->width() != 0)
+            m_splitter->setSizes({ 0, m_splitter->width() });
+    } else if (m_filters->width() == 0) {
+        m_splitter->setSizes({ m_filters->minimumWidth(), m_splitter->width() - m_filters->minimumWidth() });
+    }
+}
+
+void HistoryWidget::onViewSplitterMoved(int position, int)
+{
+    m_btnCollapse->setChecked(position == 0);
+}
+
+void HistoryWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    ModuleWidget::changeEvent(event);
+}
+
+void HistoryWidget::loadSettings()
+{
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 100);
+    m_splitter->setCollapsible(0, true);
+    m_splitter->setCollapsible(1, false);
+    m_persisted = { this, m_splitter, m_btnCollapse, m_btnAll, m_btnIncoming, m_btnMissed, m_btnOutcoming };
+    GuiApplicationSettings::instance()->loadSettings(m_persisted, QStringLiteral("HistoryWidget"));
+    for (QAbstractButton* button : m_group->buttons()) {
+        if (button->isChecked())
+            onFilterBtnToggled(button, true);
+    }
+}

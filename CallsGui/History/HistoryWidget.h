@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Calls/CallHistoryProxyModel.h"
+#include "Forms/ModulePages/ModuleWidget.h"
+#include "Types/Contacts/AddressPeer.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSharedPointer>
+
+class CallHistoryModel;
+class CallsWidget;
+class DialerWidget;
+class QAbstractButton;
+class QButtonGroup;
+class QFontIconButton;
+class QFrame;
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class SearchWidgetBase;
+
+namespace LibUi {
+class ToolbarButton;
+}
+
+/// The call history page: the current account's calls as a sortable table with filters
+/// (all, missed, outgoing, incoming), a search, call buttons for the selected entry, a dial
+/// pad and a context menu that makes a contact of an entry. Its unread count is the number
+/// of unseen missed calls, the sidebar's badge.
+class HistoryWidget : public ModuleWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryWidget(QWidget* parent = nullptr);
+    ~HistoryWidget() override;
+
+    /// Where the page's calls start; the main window gives its calls window.
+    void setCallsWidget(CallsWidget* calls);
+    int unreadCount() const override { return m_missed; }
+    QSharedPointer<AddressPeer> selectedPeer() const;
+
+    QTableView* table() const { return m_table; }
+    CallHistoryProxyModel* proxyModel() { return &m_proxy; }
+    CallHistoryModel* historyModel() const { return m_model; }
+    QFontIconButton* filterButton(int mode) const;
+    LibUi::ToolbarButton* audioCallButton() const { return m_btnAudio; }
+    LibUi::ToolbarButton* videoCallButton() const { return m_btnVideo; }
+    LibUi::ToolbarButton* dialButton() const { return m_btnDial; }
+    LibUi::ToolbarButton* collapseButton() const { return m_btnCollapse; }
+    SearchWidgetBase* searchWidget() const { return m_search; }
+    QStackedWidget* stack() const { return m_stack; }
+    QLabel* notFoundLabel() const { return m_notFound; }
+    QSplitter* splitter() const { return m_splitter; }
+    DialerWidget* dialer() const { return m_dialer; }
+    /// The actions the context menu offers now (texts and enabled states), for inspection.
+    QList<QPair<QString, bool>> contextActions() const;
+
+public Q_SLOTS:
+    void onAgentChanged();
+    void onFilterBtnToggled(QAbstractButton* button, bool checked);
+    void onSearchTextChanged(const QString& text);
+    void onAudioCallClicked();
+    void onVideoCallClicked();
+    void onStartAudioCall(const QSharedPointer<Peer>& peer);
+    void onStartVideoCall(const QSharedPointer<Peer>& peer);
+    void onDialerClicked();
+    void onTableViewSelectionChanged();
+    void onHistoryContextMenu(const QPoint& position);
+    void onCreateContact();
+    void onCollapseView(bool checked);
+    void onViewSplitterMoved(int position, int index);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void loadSettings();
+    void setMissed(int count);
+    bool hasCallsModule() const;
+
+    CallHistoryModel* m_model = nullptr;
+    CallHistoryProxyModel m_proxy;
+    DialerWidget* m_dialer = nullptr;
+    QPointer<CallsWidget> m_calls;
+    QList<QObject*> m_persisted;
+    int m_missed = 0;
+
+    QFrame* m_toolbar = nullptr;
+    LibUi::ToolbarButton* m_btnCollapse = nullptr;
+    SearchWidgetBase* m_search = nullptr;
+    LibUi::ToolbarButton* m_btnAudio = nullptr;
+    LibUi::ToolbarButton* m_btnVideo = nullptr;
+    LibUi::ToolbarButton* m_btnDial = nullptr;
+    LibUi::ToolbarButton* m_btnUndock = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QFrame* m_filters = nullptr;
+    QButtonGroup* m_group = nullptr;
+    QFontIconButton* m_btnAll = nullptr;
+    QFontIconButton* m_btnMissed = nullptr;
+    QFontIconButton* m_btnOutcoming = nullptr;
+    QFontIconButton* m_btnIncoming = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QTableView* m_table = nullptr;
+    QLabel* m_notFound = nullptr;
+};

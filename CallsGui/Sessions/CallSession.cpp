@@ -1,0 +1,474 @@
+#include "CallsGui/Sessions/CallSession.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Camera/VideoDevices.h"
+#include "AV/Media/AudioMediaObject.h"
+#include "AV/Media/VideoMediaObject.h"
+#include "Agent/Modules/Calls/CallManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "EnvironmentInfo/GenericInfo.h"
+#include "Settings/ApplicationSettings.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMetaEnum>
+
+namespace {
+
+GenericInfo CodecErrorInfo;
+
+qint64 nextActivityOrder()
+{
+    static QAtomicInteger<qint64> counter;
+    return ++counter;
+}
+
+void registerTypes()
+{
+    static const bool done = [] {
+        qRegisterMetaType<Calls::CallSessionState>("Calls::CallSessionState");
+        qRegisterMetaType<SDP::SIPCode>("SDP::SIPCode");
+        qRegisterMetaType<QSharedPointer<CallSession>>("QSharedPointer<CallSession>");
+        qRegisterMetaType<CodecValues>("CodecValues");
+        qRegisterMetaType<Codec::Type>("Codec::Type");
+        qRegisterMetaType<uint16_t>("uint16_t");
+        qRegisterMetaType<QAudioDeviceInfo>("QAudioDeviceInfo");
+        qRegisterMetaType<QHostAddress>("QHostAddress");
+        qRegisterMetaType<CameraInfo>("CameraInfo");
+        qRegisterMetaType<ScreenInfo>("ScreenInfo");
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+/// The audio codec the media send: the first of the local audio medium the stack codes.
+Codec::Type determineAudioCodec(const SDPObject& local)
+{
+    const QList<SDPMedia> audio = local.getMediaBy(SDP::SDPMediaType::audio);
+    if (audio.isEmpty())
+        return Codec::unspecified;
+    for (const SDPCodec& codec : audio.first().codecs()) {
+        const QString name = codec.name();
+        if (name.compare(QLatin1String("PCMU"), Qt::CaseInsensitive) == 0)
+            return Codec::muLaw;
+        if (name.compare(QLatin1String("PCMA"), Qt::CaseInsensitive) == 0)
+            return Codec::aLaw;
+        if (name.compare(QLatin1String("opus"), Qt::CaseInsensitive) == 0)
+            return Codec::opus;
+    }
+    return Codec::unspecified;
+}
+
+} // namespace
+
+CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
+    const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, const SDPObject& sdp, QObject* parent)
+    : QObject(parent)
+    , m_callLeg(callLeg)
+    , m_peer(peer)
+    , m_manager(manager)
+    , m_managerGuard(manager)
+    , m_localAddress(manager ? manager->address() : QHostAddress())
+    , m_ports(CallSessionPorts::generatePorts())
+    , m_inputDevice(inputDevice)
+    , m_outputDevice(outputDevice)
+{
+    const quint16 audio = m_ports.audioPort();
+    const quint16 video = m_ports.videoPort();
+    m_reservation
+        = AV::CallPortReservation({ audio, quint16(audio ? audio + 1 : 0), video, quint16(video ? video + 1 : 0) });
+    m_sdp = std::make_unique<SdpHandler>(m_localAddress, m_ports, m_remoteAudio, m_remoteVideo, sdp);
+    registerTypes();
+    CodecErrorInfo = GenericInfo(tr("Invalid codecs"), tr("Unable to negotiate common codecs"));
+    m_lastActivity = QTime::currentTime();
+    m_activityOrder = nextActivityOrder();
+    initManager();
+
+    m_audio = new AV::AudioMediaObject;
+    m_audio->moveToThread(&m_audioThread);
+    m_audioThread.setObjectName(QStringLiteral("CallAudio"));
+    m_audioThread.start();
+    m_video = new AV::VideoMediaObject;
+    m_video->moveToThread(&m_videoThread);
+    m_videoThread.setObjectName(QStringLiteral("CallVideo"));
+    m_videoThread.start();
+    connect(m_video, &AV::VideoMediaObject::resolutionChanged, this, &CallSession::videoResolutionChanged,
+        Qt::QueuedConnection);
+    connect(
+        m_video, &AV::VideoMediaObject::incomingFrame, this, &CallSession::receivedVideoFrame, Qt::QueuedConnection);
+    connect(m_video, &AV::VideoMediaObject::outgoingFrame, this, &CallSession::sendedVideoFrame, Qt::QueuedConnection);
+}
+
+CallSession::~CallSession()
+{
+    disconnect(m_exitConnection);
+    QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
+    m_audioThread.quit();
+    m_videoThread.quit();
+    m_audioThread.wait();
+    m_videoThread.wait();
+    delete m_video;
+    delete m_audio;
+}
+
+QSharedPointer<CallSession> CallSession::createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+    CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+    const SDPObject& sdp, QObject* parent)
+{
+    // The session's constructor is private; the shared pointer owns it from the start.
+    return QSharedPointer<CallSession>(
+        new CallSession(callLeg, peer, manager, inputDevice, outputDevice, sdp, parent), &QObject::deleteLater);
+}
+
+QSharedPointer<CallSession> CallSession::createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+    CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, QObject* parent)
+{
+    QSharedPointer<CallSession> session
+        = createAudioSession(callLeg, peer, manager, inputDevice, outputDevice, SDPObject(), parent);
+    session->m_videoSource = CameraVideo;
+    session->m_sdp->setVideoEnabled(true);
+    session->initCamera();
+    return session;
+}
+
+void CallSession::initManager()
+{
+    if (!manager()) {
+        qWarning() << "Internal private field '"
+                   << "_manager"
+                   << "' equal nullptr!";
+        return;
+    }
+    Kestrune::Environment::XIMSSAgent* agent = manager()->agent();
+    if (!agent)
+        return;
+    m_exitConnection = connect(agent, &Kestrune::Environment::XIMSSAgent::readyExit, this, [this]() {
+        qInfo() << "Processing ready exit from '"
+                << "XIMSSAgent"
+                << "' for call leg '" << m_callLeg << "'!";
+        callRejectAndKill(SDP::SIPCode::Decline);
+        m_manager = nullptr;
+        disconnect(m_exitConnection);
+    });
+}
+
+void CallSession::updateState(Calls::CallSessionState state)
+{
+    if (state == m_state)
+        return;
+    m_previousState = m_state;
+    m_state = state;
+    Q_EMIT stateChanged(this, state);
+    qDebug() << "CallLeg: '" << m_callLeg << "' State: '"
+             << QMetaEnum::fromType<Calls::CallSessionState>().valueToKey(int(state)) << "'";
+}
+
+bool CallSession::sdpAgreement(const SDPObject& sdp)
+{
+    if (m_sdp->agreement(sdp))
+        return true;
+    if (CallManager* plugin = manager(); plugin && plugin->agent())
+        Q_EMIT plugin->agent()->genericInfo(CodecErrorInfo);
+    return false;
+}
+
+void CallSession::checkHoldStatus()
+{
+    const bool own = m_sdp->hasHold();
+    if (own != m_holdShown) {
+        m_holdShown = own;
+        Q_EMIT holdChanged(own);
+    }
+    const bool peerHold = m_sdp->hasIncomingHold();
+    if (peerHold != m_incomingHoldShown) {
+        m_incomingHoldShown = peerHold;
+        Q_EMIT incomingHoldChanged(peerHold);
+    }
+}
+
+void CallSession::callStart()
+{
+    updateState(Calls::CallSessionState::Started);
+    if (CallManager* plugin = manager())
+        plugin->callStart(m_callLeg, m_peer, m_sdp->localSdp());
+}
+
+void CallSession::acceptOnlyAudio()
+{
+    if (!sdpAgreement(m_sdp->incomingSdp()))
+        return;
+    if (CallManager* plugin = manager())
+        plugin->callAccept(m_callLeg, m_sdp->localSdp());
+    updateState(Calls::CallSessionState::Processed);
+    m_previousState = Calls::CallSessionState::Processed;
+    updateMediaObjects();
+}
+
+void CallSession::acceptWithVideo()
+{
+    m_sdp->setVideoEnabled(true);
+    m_videoSource = CameraVideo;
+    initCamera();
+    acceptOnlyAudio();
+}
+
+bool CallSession::callProvisioned(const SDPObject& sdp)
+{
+    if (!sdp.isNull() && !sdpAgreement(sdp)) {
+        if (CallManager* plugin = manager())
+            plugin->callUpdateReject(m_callLeg, SDP::SIPCode::UnsupportedMediaType);
+        callKill();
+        return false;
+    }
+    if (CallManager* plugin = manager())
+        plugin->callUpdateAccept(m_callLeg, sdp.isNull() ? SDPObject() : m_sdp->localSdp());
+    return true;
+}
+
+bool CallSession::callConnected(const SDPObject& sdp)
+{
+    if (!sdp.isNull() && !sdpAgreement(sdp)) {
+        updateState(Calls::CallSessionState::Stopped);
+        if (CallManager* plugin = manager())
+            plugin->callUpdateReject(m_callLeg, SDP::SIPCode::UnsupportedMediaType);
+        callKill();
+        return false;
+    }
+    if (CallManager* plugin = manager())
+        plugin->callUpdateAccept(m_callLeg, m_sdp->localSdp());
+    updateState(Calls::CallSessionState::Processed);
+    updateMediaObjects();
+    return true;
+}
+
+void CallSession::callUpdateReqest(const SDPObject& sdp)
+{
+    if (!sdp.isNull()) {
+        updateState(Calls::CallSessionState::Updated);
+        if (sdpAgreement(sdp)) {
+            checkHoldStatus();
+            if (m_sdp->isCallActive() && m_videoSource != NoVideo && !m_sdp->hasOutgoingVideo())
+                m_sdp->setVideoEnabled(true);
+            if (CallManager* plugin = manager())
+                plugin->callUpdateAccept(m_callLeg, m_sdp->localSdp());
+            updateMediaObjects();
+        } else {
+            callRejectAndKill(SDP::SIPCode::Decline);
+        }
+    }
+    backToPrevious();
+}
+
+void CallSession::callUpdated(const SDPObject& sdp)
+{
+    if (sdp.isNull()) {
+        backToPrevious();
+        return;
+    }
+    if (!sdpAgreement(sdp)) {
+        callRejectAndKill(SDP::SIPCode::Decline);
+        backToPrevious();
+        return;
+    }
+    checkHoldStatus();
+    updateMediaObjects();
+    if (m_state == Calls::CallSessionState::Updated)
+        backToPrevious();
+}
+
+void CallSession::hold()
+{
+    if (m_sdp->hasHold())
+        return;
+    updateState(Calls::CallSessionState::Updated);
+    const SDPObject local = m_sdp->setHold(true);
+    if (CallManager* plugin = manager())
+        plugin->callUpdate(m_callLeg, local);
+}
+
+void CallSession::resume()
+{
+    if (!m_sdp->hasHold())
+        return;
+    updateState(Calls::CallSessionState::Updated);
+    SDPObject local = m_sdp->setHold(false);
+    local = m_sdp->resetAudioCodecs();
+    if (m_videoSource != NoVideo)
+        local = m_sdp->setVideoEnabled(true);
+    if (CallManager* plugin = manager())
+        plugin->callUpdate(m_callLeg, local);
+}
+
+void CallSession::enableCameraVideo()
+{
+    updateState(Calls::CallSessionState::Updated);
+    m_videoSource = CameraVideo;
+    enableVideoCommon();
+}
+
+void CallSession::enableScreenVideo()
+{
+    updateState(Calls::CallSessionState::Updated);
+    m_videoSource = ScreenVideo;
+    enableVideoCommon();
+}
+
+void CallSession::enableVideoCommon()
+{
+    if (!m_sdp->hasOutgoingVideo() && m_sdp->isCallActive()) {
+        m_sdp->resetAudioCodecs();
+        const SDPObject local = m_sdp->setVideoEnabled(true);
+        if (CallManager* plugin = manager())
+            plugin->callUpdate(m_callLeg, local);
+        return;
+    }
+    if (m_videoSource == ScreenVideo)
+        initScreen();
+    else
+        initCamera();
+    backToPrevious();
+}
+
+void CallSession::disableVideo()
+{
+    updateState(Calls::CallSessionState::Updated);
+    m_videoSource = NoVideo;
+    m_sdp->setVideoEnabled(false);
+    m_sdp->resetAudioCodecs();
+    if (!m_sdp->isCallActive()) {
+        backToPrevious();
+        return;
+    }
+    if (CallManager* plugin = manager())
+        plugin->callUpdate(m_callLeg, m_sdp->localSdp());
+}
+
+void CallSession::initCamera()
+{
+    QMetaObject::invokeMethod(m_video, "initDevice", Qt::QueuedConnection, Q_ARG(CameraInfo, CurrentCameraInfo()));
+}
+
+void CallSession::initScreen()
+{
+    QMetaObject::invokeMethod(
+        m_video, "initDevice", Qt::QueuedConnection, Q_ARG(ScreenInfo, AV::IVideoCaptureDevice::defaultScreen()));
+}
+
+void CallSession::updateMediaObjects()
+{
+    qInfo() << "Update media objects...";
+    if (m_startTime.isNull()) {
+        m_startTime = QTime::currentTime();
+        m_elapsed.start();
+    }
+    if (m_state == Calls::CallSessionState::None)
+        updateState(Calls::CallSessionState::Started);
+    const bool active = m_sdp->isCallActive();
+    if (active) {
+        if (m_videoSource == CameraVideo)
+            initCamera();
+        else if (m_videoSource == ScreenVideo)
+            initScreen();
+    }
+    const Codec::Type audioCodec = determineAudioCodec(m_sdp->localSdp());
+    if (audioCodec == Codec::unspecified) {
+        qCritical() << "Unknown codec detected, media objects are not started";
+        return;
+    }
+    CodecValues audioValues;
+    for (const SDPCodec& codec : m_sdp->agreementAudioCodecs()) {
+        const QString name = codec.fullName();
+        const Codec::Type type = name == QLatin1String("PCMU/8000/1") ? Codec::muLaw
+            : name == QLatin1String("PCMA/8000/1")                    ? Codec::aLaw
+            : name == QLatin1String("opus/48000/2")                   ? Codec::opus
+                                                                      : Codec::unspecified;
+        audioValues.insert(type, codec.id());
+    }
+    // The media objects bind the ports themselves from here on.
+    m_reservation.release();
+    QMetaObject::invokeMethod(m_audio, "start", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, m_outputDevice),
+        Q_ARG(QAudioDeviceInfo, m_inputDevice), Q_ARG(QHostAddress, m_remoteAudio.ip()),
+        Q_ARG(uint16_t, m_remoteAudio.port()), Q_ARG(uint16_t, m_ports.audioPort()), Q_ARG(bool, active),
+        Q_ARG(Codec::Type, audioCodec), Q_ARG(CodecValues, audioValues));
+    CodecValues videoValues;
+    for (const SDPCodec& codec : m_sdp->agreementVideoCodecs()) {
+        const Codec::Type type = codec.fullName() == QLatin1String("VP8/90000") ? Codec::vp8 : Codec::unspecified;
+        videoValues.insert(type, codec.id());
+    }
+    QMetaObject::invokeMethod(m_video, "start", Qt::QueuedConnection, Q_ARG(QHostAddress, m_remoteVideo.ip()),
+        Q_ARG(uint16_t, m_remoteVideo.port()), Q_ARG(uint16_t, m_ports.videoPort()),
+        Q_ARG(bool, m_sdp->hasIncomingVideo()), Q_ARG(bool, m_sdp->hasOutgoingVideo()), Q_ARG(Codec::Type, Codec::vp8),
+        Q_ARG(CodecValues, videoValues));
+    qInfo() << "Media objects updated!";
+}
+
+bool CallSession::setMute(bool mute)
+{
+    QMetaObject::invokeMethod(m_audio, "setMute", Qt::QueuedConnection, Q_ARG(bool, mute));
+    m_muted = mute;
+    return m_muted;
+}
+
+bool CallSession::tryUpdateInputAudio(const QAudioDeviceInfo& device)
+{
+    QMetaObject::invokeMethod(m_audio, "setMicrophone", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));
+    return true;
+}
+
+bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
+{
+    QMetaObject::invokeMethod(m_audio, "setSpeaker", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));
+    return true;
+}
+
+void CallSession::stop()
+{
+    QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
+    updateState(Calls::CallSessionState::Stopped);
+}
+
+void CallSession::callKill()
+{
+    if (CallManager* plugin = manager())
+        plugin->callKill(m_callLeg);
+}
+
+void CallSession::callRejectAndKill(SDP::SIPCode code)
+{
+    CallManager* plugin = manager();
+    if (!plugin)
+        return;
+    plugin->callReject(m_callLeg, code);
+    plugin->callKill(m_callLeg);
+}
+
+void CallSession::sendDTMF(SDP::DTMFCode code)
+{
+    if (CallManager* plugin = manager())
+        plugin->sendDTMF(m_callLeg, code);
+}
+
+void CallSession::updateLastActivity()
+{
+    m_lastActivity = QTime::currentTime();
+    m_activityOrder = nextActivityOrder();
+}
+
+qint64 CallSession::elapsedMSeconds(const QTime& startTime)
+{
+    if (startTime.isNull()) {
+        qWarning() << "Input argument '"
+                   << "startTime"
+                   << "' is null!";
+        return -1;
+    }
+    return startTime.msecsTo(QTime::currentTime());
+}
+
+CameraInfo CallSession::CurrentCameraInfo()
+{
+    const QMap<QString, QVariant> stored
+        = ApplicationSettings::instance()->readMap<QString, QVariant>(QStringLiteral("MediaDevices"));
+    return AV::IVideoCaptureDevice::cameraInfoByDescription(stored.value(QStringLiteral("CameraDevice")).toString());
+}

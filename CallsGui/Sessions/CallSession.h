@@ -1,0 +1,176 @@
+#pragma once
+
+#include "AV/Codecs/Codec.h"
+#include "AV/Media/CallPortReservation.h"
+#include "Calls/SdpHandler.h"
+#include "Types/Calls/CallHelpers.h"
+#include "Types/Calls/CallSessionPorts.h"
+#include "Types/Calls/HostInfo.h"
+#include "Types/Calls/SDPObject.h"
+#include "Types/Contacts/Peer.h"
+
+#include <QAudioDeviceInfo>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QSize>
+#include <QThread>
+#include <QTime>
+
+#include <memory>
+
+class CallManager;
+class CameraInfo;
+
+namespace AV {
+class AudioMediaObject;
+class VideoMediaObject;
+} // namespace AV
+
+namespace Calls {
+Q_NAMESPACE
+
+/// The state of one call.
+enum class CallSessionState {
+    None = 0,
+    Started = 1,
+    Updated = 2,
+    Processed = 3,
+    Stopped = 4,
+};
+Q_ENUM_NS(CallSessionState)
+
+} // namespace Calls
+
+/// One audio or video call, outgoing or incoming: its signalling through the account's calls
+/// plug-in, its negotiation (one SdpHandler) and its media (an audio and a video media object,
+/// each on a thread of its own, reached only by queued invocations).
+///
+/// Lives on the GUI thread and is always handled as QSharedPointer<CallSession>; the last
+/// reference going stops and joins both media threads. A session whose account exits
+/// rejects and kills its call and loses its plug-in: later operations send nothing.
+class CallSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum VideoSource { NoVideo = 0, CameraVideo = 1, ScreenVideo = 2 };
+
+    static QSharedPointer<CallSession> createAudioSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+        CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+        const SDPObject& sdp, QObject* parent = nullptr);
+    static QSharedPointer<CallSession> createVideoSession(const QString& callLeg, const QSharedPointer<Peer>& peer,
+        CallManager* manager, const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice,
+        QObject* parent = nullptr);
+
+    ~CallSession() override;
+
+    void callStart();
+    void acceptOnlyAudio();
+    void acceptWithVideo();
+    bool callProvisioned(const SDPObject& sdp);
+    bool callConnected(const SDPObject& sdp);
+    void callUpdateReqest(const SDPObject& sdp);
+    void callUpdated(const SDPObject& sdp);
+    void hold();
+    void resume();
+    void enableCameraVideo();
+    void enableScreenVideo();
+    void disableVideo();
+    bool setMute(bool mute);
+    bool isMuted() const { return m_muted; }
+    bool tryUpdateInputAudio(const QAudioDeviceInfo& device);
+    bool tryUpdateOutputAudio(const QAudioDeviceInfo& device);
+    void stop();
+    void callKill();
+    void callRejectAndKill(SDP::SIPCode code);
+    /// Sends one key of the pad as a DTMF event of this call.
+    void sendDTMF(SDP::DTMFCode code);
+
+    Calls::CallSessionState currentState() const { return m_state; }
+    QString callLeg() const { return m_callLeg; }
+    QSharedPointer<Peer> peer() const { return m_peer; }
+    /// The account's calls plug-in; null after the account's exit or once it is gone.
+    CallManager* manager() const { return m_managerGuard ? m_manager : nullptr; }
+    bool hasHold() const { return m_sdp->hasHold(); }
+    bool hasIncomingHold() const { return m_sdp->hasIncomingHold(); }
+    bool hasIncomingVideo() const { return m_sdp->hasIncomingVideo(); }
+    bool hasOutputVideo() const { return m_sdp->hasOutgoingVideo(); }
+    int videoSource() const { return m_videoSource; }
+    /// The time of day the media first started; null before.
+    QTime startTime() const { return m_startTime; }
+    /// Milliseconds since the media first started, on a monotonic clock (a call over
+    /// midnight keeps counting); -1 before.
+    qint64 elapsedMs() const { return m_elapsed.isValid() ? m_elapsed.elapsed() : -1; }
+    QTime lastActivity() const { return m_lastActivity; }
+    /// Monotonic order of the last user interaction (larger is later).
+    qint64 lastActivityOrder() const { return m_activityOrder; }
+    void updateLastActivity();
+    SDPObject localSdp() const { return m_sdp->localSdp(); }
+
+    /// Milliseconds from @p startTime to now as times of day; -1 for a null time. Kept for
+    /// callers of the time-of-day form; views use elapsedMs().
+    static qint64 elapsedMSeconds(const QTime& startTime);
+    /// The camera of the settings ("MediaDevices" / "CameraDevice").
+    static CameraInfo CurrentCameraInfo();
+
+    /// The media objects, for inspection.
+    AV::AudioMediaObject* audioMedia() const { return m_audio; }
+    AV::VideoMediaObject* videoMedia() const { return m_video; }
+
+Q_SIGNALS:
+    void stateChanged(CallSession* session, Calls::CallSessionState state);
+    void receivedVideoFrame(const QByteArray& rgbFrame);
+    void sendedVideoFrame(const QByteArray& rgbFrame);
+    void videoResolutionChanged(const QSize& incomingResolution, const QSize& outgoingResolution);
+    void holdChanged(bool hasHold);
+    void incomingHoldChanged(bool hasHold);
+
+private:
+    CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
+        const QAudioDeviceInfo& inputDevice, const QAudioDeviceInfo& outputDevice, const SDPObject& sdp,
+        QObject* parent);
+
+    void initManager();
+    void updateState(Calls::CallSessionState state);
+    void backToPrevious() { updateState(m_previousState); }
+    bool sdpAgreement(const SDPObject& sdp);
+    void checkHoldStatus();
+    void updateMediaObjects();
+    void initCamera();
+    void initScreen();
+    void enableVideoCommon();
+
+    QString m_callLeg;
+    QSharedPointer<Peer> m_peer;
+    CallManager* m_manager = nullptr;
+    QPointer<QObject> m_managerGuard;
+    QHostAddress m_localAddress;
+    CallSessionPorts m_ports;
+    AV::CallPortReservation m_reservation;
+    HostInfo m_remoteAudio;
+    HostInfo m_remoteVideo;
+    std::unique_ptr<SdpHandler> m_sdp;
+    int m_videoSource = NoVideo;
+    bool m_incomingHoldShown = false;
+    bool m_holdShown = false;
+    bool m_muted = false;
+    Calls::CallSessionState m_state = Calls::CallSessionState::None;
+    Calls::CallSessionState m_previousState = Calls::CallSessionState::None;
+    QTime m_startTime;
+    QElapsedTimer m_elapsed;
+    QTime m_lastActivity;
+    qint64 m_activityOrder = 0;
+    QAudioDeviceInfo m_inputDevice;
+    QAudioDeviceInfo m_outputDevice;
+    AV::AudioMediaObject* m_audio = nullptr;
+    AV::VideoMediaObject* m_video = nullptr;
+    QThread m_audioThread;
+    QThread m_videoThread;
+    QMetaObject::Connection m_exitConnection;
+};
+
+Q_DECLARE_METATYPE(QSharedPointer<CallSession>)

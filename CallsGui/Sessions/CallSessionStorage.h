@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CallsGui/Sessions/CallSession.h"
+
+#include <QAudio>
+#include <QAudioDeviceInfo>
+#include <QObject>
+#include <QSharedPointer>
+
+class CallItemModel;
+class CallManager;
+class QTimer;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The one owner of the process's calls, for all accounts: it wires the calls plug-in of
+/// every account as its agent is added, creates a session for each outgoing call asked for
+/// and each incoming call announced, routes the plug-in's events to the session of their
+/// call leg, removes sessions that end, holds the chosen microphone and speaker (and gives
+/// changes to running calls) and ticks once a second while calls exist.
+///
+/// GUI thread only (instance() may be called from any thread). shutdown() ends every call
+/// and drops the sessions on the GUI thread, which joins their media threads; start-up
+/// connects it to the application's aboutToQuit, and every session whose account goes
+/// away is ended with it.
+class CallSessionStorage : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// How long a call the other side ended waits for the completion of its kill.
+    static constexpr int KillGraceMs = 2000;
+
+    static CallSessionStorage* instance();
+
+    QSharedPointer<CallSession> createAudioCall(const QSharedPointer<Peer>& peer);
+    QSharedPointer<CallSession> createVideoCall(const QSharedPointer<Peer>& peer);
+    QSharedPointer<CallSession> session(const QString& callLeg) const;
+    QSharedPointer<CallSession> session(const QSharedPointer<Peer>& peer) const;
+    QSharedPointer<CallSession> firstSession() const;
+    int sessionCount() const;
+    bool hasSessions() const { return sessionCount() != 0; }
+    void hold(const QSharedPointer<CallSession>& session);
+    void holdAllExcept(const QSharedPointer<CallSession>& session);
+    void resume(const QSharedPointer<CallSession>& session);
+    void setMute(bool mute);
+    bool isMuted() const;
+    void stop(const QSharedPointer<CallSession>& session);
+    bool hasAvailableAudioDevice() const;
+    CallItemModel* model() const { return m_model; }
+    QAudioDeviceInfo inputDevice() const { return m_inputDevice; }
+    QAudioDeviceInfo outputDevice() const { return m_outputDevice; }
+
+    /// Ends every call (reject 603 and kill) and drops its session here, on the GUI thread.
+    void shutdown();
+    /// Wires the calls plug-in of @p agent (done for every agent the registry adds).
+    void wireAgent(Kestrune::Environment::XIMSSAgent* agent);
+
+    static QAudioDeviceInfo audioDeviceInfoByName(const QString& name, QAudio::Mode mode);
+    /// "Call_" and seven lower-case hexadecimal digits of a fresh random UUID.
+    static QString NextCallLeg();
+
+Q_SIGNALS:
+    void callTimeUpdated();
+    void callStarted(const QSharedPointer<CallSession>& session);
+    void callIncoming(const QSharedPointer<CallSession>& session);
+    void callDisconnected(const QSharedPointer<CallSession>& session, const SDP::SIPCode& code);
+    void callSessionStateChanged(CallSession* session, Calls::CallSessionState state);
+
+private Q_SLOTS:
+    void onCallTimerUpdated();
+    void onCallStarted(const QString& callLeg);
+    void onCallConnected(const QString& callLeg, const QString& peer, const SDPObject& sdp);
+    void onCallDisconnected(const QString& callLeg, const QString& errorText, const SDP::SIPCode& signalCode);
+    void onCallIncoming(
+        const QString& callLeg, const QString& peer, const QString& displayName, const SDPObject& incomingSdp);
+    void onCallUpdated(const QString& callLeg, const SDPObject& sdp);
+    void onCallUpdateRequest(const QString& callLeg, const SDPObject& sdp);
+    void onCallProvisioned(const QString& callLeg, const SDPObject& sdp);
+    void onDevicesChanged(const QString& key);
+
+private:
+    CallSessionStorage();
+
+    QSharedPointer<CallSession> createCall(const QSharedPointer<Peer>& peer, bool video);
+    void addSession(const QSharedPointer<CallSession>& session);
+    void removeSession(const QSharedPointer<CallSession>& session, SDP::SIPCode code);
+    /// Drops the sessions of a plug-in that goes away.
+    void dropSessionsOf(QObject* manager);
+    static QString deviceSetting(const QString& key);
+
+    QAudioDeviceInfo m_inputDevice;
+    QAudioDeviceInfo m_outputDevice;
+    CallItemModel* m_model = nullptr;
+    QTimer* m_callTimer = nullptr;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSoundEffect;
+
+/// Plays the signalling sounds of calls, one at a time: the ring of an incoming call, the
+/// ring-back of an outgoing one and the busy tone. GUI thread only.
+class CallSoundPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double DefaultVolume = double(0.8f);
+
+    explicit CallSoundPlayer(QObject* parent = nullptr);
+    ~CallSoundPlayer() override;
+
+    /// Plays @p filePath (a resource path ":/..." or a local file); a negative @p loops loops
+    /// endlessly. The sound playing so far stops first.
+    void playFile(const QString& filePath, int loops);
+    void playIncomingSound();
+    void playOutgoingSound();
+    void playBusySound();
+
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+    void setVolume(double volume);
+    double volume() const;
+
+    /// The sound now current (null when none), for inspection.
+    QSoundEffect* currentEffect() const { return m_current; }
+    QString currentFile() const { return m_currentFile; }
+
+public Q_SLOTS:
+    void stopPlaying();
+
+private:
+    QSoundEffect* m_current = nullptr;
+    QString m_currentFile;
+    bool m_enabled = true;
+};

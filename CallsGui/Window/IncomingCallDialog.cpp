@@ -1,0 +1,153 @@
+#include "CallsGui/Window/IncomingCallDialog.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Calls/CallManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "CallsGui/Sessions/CallSessionStorage.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace {
+
+QFontIconButton* callButton(const char* name, QWidget* parent)
+{
+    auto* button = new QFontIconButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(136, 39);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Only a click answers: the buttons never hold the focus.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+IncomingCallDialog::IncomingCallDialog(const QSharedPointer<CallSession>& session, QWidget* parent)
+    : QDialog(parent)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("IncomingCallDialog"));
+    setFixedSize(528, 392);
+    if (session) {
+        m_callLeg = session->callLeg();
+        m_peer = session->peer();
+        if (CallManager* plugin = session->manager())
+            m_agent = plugin->agent();
+    }
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowSystemMenuHint
+        | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // Shown without taking the focus from the window the user types in.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 20, 0, 42);
+    auto* content = new QFrame(this);
+    content->setObjectName(QStringLiteral("frameContent"));
+    outer->addWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setObjectName(QStringLiteral("verticalLayout_2"));
+    column->setSpacing(8);
+    column->setContentsMargins(16, 16, 16, 16);
+    m_avatar = new QLabel(content);
+    m_avatar->setObjectName(QStringLiteral("labelAvatar"));
+    m_avatar->setFixedSize(96, 96);
+    m_avatar->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    m_title = new ElidedLabel(content);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setFixedHeight(20);
+    m_title->setLineLimiter(1);
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_title);
+    m_state = new ElidedLabel(content);
+    m_state->setObjectName(QStringLiteral("subtitle"));
+    m_state->setLineLimiter(1);
+    m_state->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_state);
+    column->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    buttons->setSpacing(16);
+    buttons->setContentsMargins(-1, -1, -1, 0);
+    buttons->addStretch(1);
+    m_reject = callButton("buttonCallReject", content);
+    m_acceptVideo = callButton("buttonCallAccept", content);
+    m_acceptAudio = callButton("buttonCallAccept", content);
+    buttons->addWidget(m_reject);
+    buttons->addWidget(m_acceptVideo);
+    buttons->addWidget(m_acceptAudio);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    setWindowTitle(tr("Incoming Call"));
+    m_state->setText(tr("invites to talk..."));
+    m_reject->setText(tr("Reject"));
+    m_acceptVideo->setText(tr("Accept with video"));
+    m_acceptAudio->setText(tr("Accept"));
+
+    m_acceptVideo->setVisible(session && session->hasIncomingVideo() && AV::IVideoCaptureDevice::hasCameras());
+    if (m_peer) {
+        m_avatar->setPixmap(AvatarStorage::instance()->avatarOf(m_peer, QSize(96, 96)));
+        // ElidedLabel draws its text as plain text.
+        m_title->setText(m_peer->getDisplayName());
+    }
+    connect(m_acceptAudio, &QToolButton::clicked, this, &IncomingCallDialog::onAcceptCallClicked);
+    connect(m_acceptVideo, &QToolButton::clicked, this, &IncomingCallDialog::onAcceptCallClicked);
+    connect(m_reject, &QToolButton::clicked, this, &IncomingCallDialog::onRejectCallClicked);
+}
+
+QString IncomingCallDialog::peer() const
+{
+    return m_peer ? m_peer->getPeer() : QString();
+}
+
+void IncomingCallDialog::onAcceptCallClicked()
+{
+    if (m_agent)
+        AgentManager::instance()->setCurrentAgentPeer(m_agent->peer());
+    Q_EMIT callHistoryRequested();
+    if (m_session) {
+        if (sender() == m_acceptVideo)
+            m_session->acceptWithVideo();
+        else
+            m_session->acceptOnlyAudio();
+    }
+    accept();
+}
+
+void IncomingCallDialog::onRejectCallClicked()
+{
+    if (m_session)
+        CallSessionStorage::instance()->stop(m_session);
+    reject();
+}
+
+void IncomingCallDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Neither Return nor Escape answers: only the buttons do.
+    event->ignore();
+}
+
+void IncomingCallDialog::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CallsGui/Sessions/CallSession.h"
+
+#include <QDialog>
+#include <QSharedPointer>
+
+class ElidedLabel;
+class QFontIconButton;
+class QLabel;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+
+/// The dialog of one ringing call: the caller's avatar and name with "Reject", "Accept with
+/// video" (only with a video offer and a camera) and "Accept". It never takes the keyboard
+/// focus, so typing or Return in another window never answers a call.
+class IncomingCallDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit IncomingCallDialog(const QSharedPointer<CallSession>& session, QWidget* parent = nullptr);
+
+    QSharedPointer<CallSession> session() const { return m_session; }
+    Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }
+    QString callLeg() const { return m_callLeg; }
+    /// The caller's address.
+    QString peer() const;
+
+    QFontIconButton* rejectButton() const { return m_reject; }
+    QFontIconButton* acceptVideoButton() const { return m_acceptVideo; }
+    QFontIconButton* acceptAudioButton() const { return m_acceptAudio; }
+    ElidedLabel* titleLabel() const { return m_title; }
+
+Q_SIGNALS:
+    /// Accepting asks the main window to turn to the call history.
+    void callHistoryRequested();
+
+public Q_SLOTS:
+    void onAcceptCallClicked();
+    void onRejectCallClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QSharedPointer<CallSession> m_session;
+    Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
+    QString m_callLeg;
+    QSharedPointer<Peer> m_peer;
+    QLabel* m_avatar = nullptr;
+    ElidedLabel* m_title = nullptr;
+    ElidedLabel* m_state = nullptr;
+    QFontIconButton* m_reject = nullptr;
+    QFontIconButton* m_acceptVideo = nullptr;
+    QFontIconButton* m_acceptAudio = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "Forms/UtilityClasses/TransferActions.h"
+
+TransferActions& TransferActions::instance()
+{
+    static TransferActions actions;
+    return actions;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class HttpFileDownloader;
+
+/// What the shared widgets hand to the file-transfer history of the client, which lives above
+/// them: the main window sets the entry once at start-up (GUI thread). An entry nobody set does
+/// nothing.
+struct TransferActions
+{
+    static TransferActions& instance();
+
+    /// A download the widget has started; it keeps owning @p downloader (the history holds a
+    /// guarded pointer) and opens the file itself when asked.
+    std::function<void(HttpFileDownloader* downloader)> downloadStarted;
+};

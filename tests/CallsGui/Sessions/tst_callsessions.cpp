@@ -1,0 +1,350 @@
+// The call sessions and their store against the loopback server with real agents: legs,
+// outgoing calls to "echo" through every state, incoming calls routed by leg, the two
+// disconnections of a call the peer ends, the 415 of a peer without a common codec, device
+// changes handed to running calls, and the list of live calls with its proxies.
+
+#include "../../Support/LogCapture.h"
+#include "../Support/CallsGuiTestSupport.h"
+
+#include "CallsGui/Sessions/CallSession.h"
+#include "Settings/ApplicationSettings.h"
+#include "Types/Calls/SDPCodec.h"
+#include "Types/Calls/SDPMedia.h"
+#include "Types/Calls/SDPObject.h"
+
+#include <QAbstractItemModelTester>
+#include <QRegularExpression>
+
+using CallsGuiTest::peer;
+using State = Calls::CallSessionState;
+
+namespace {
+
+/// The states a session passes through, in order.
+QList<State> states(const QSignalSpy& spy)
+{
+    QList<State> result;
+    for (const auto& arguments : spy)
+        result << arguments.at(1).value<State>();
+    return result;
+}
+
+} // namespace
+
+class tst_CallSessions : public QObject
+{
+    Q_OBJECT
+
+    CallsGuiTest::Environment m_env;
+    Kestrune::Environment::XIMSSAgent* m_alice = nullptr;
+    Kestrune::Environment::XIMSSAgent* m_bob = nullptr;
+
+    CallSessionStorage* store() { return CallSessionStorage::instance(); }
+
+    /// An incoming call from bob to alice: bob's plug-in starts it with a description of its
+    /// own (@p video adds VP8); alice's store makes the session.
+    QSharedPointer<CallSession> ringFromBob(
+        QString* legOut = nullptr, bool video = false, const QString& callee = QStringLiteral("alice@example.test"))
+    {
+        QSignalSpy incoming(store(), &CallSessionStorage::callIncoming);
+        CallManager* bob = m_bob->getPlugin<CallManager>();
+        CallSessionPorts ports = CallSessionPorts::generatePorts();
+        HostInfo audio, videoHost;
+        SdpHandler sdp(bob->address(), ports, audio, videoHost);
+        if (video)
+            sdp.setVideoEnabled(true);
+        const QString leg = CallSessionStorage::NextCallLeg();
+        bob->callStart(leg, peer(callee), sdp.localSdp());
+        if (legOut)
+            *legOut = leg;
+        if (!incoming.wait(10000))
+            return {};
+        return incoming.first().first().value<QSharedPointer<CallSession>>();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_env.start());
+        m_alice = m_env.signIn(QStringLiteral("alice"));
+        QVERIFY(m_alice);
+        m_bob = m_env.signIn(QStringLiteral("bob"));
+        QVERIFY(m_bob);
+        m_env.makeCurrent(m_alice);
+    }
+    void cleanup()
+    {
+        QVERIFY(CallsGuiTest::Environment::endAllCalls());
+        QTest::qWait(50);
+    }
+
+    void freshLegsAreCallAndSevenHexDigits()
+    {
+        const QRegularExpression form(QStringLiteral("^Call_[0-9a-f]{7}$"));
+        const QString first = CallSessionStorage::NextCallLeg();
+        const QString second = CallSessionStorage::NextCallLeg();
+        QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
+        QVERIFY2(form.match(second).hasMatch(), qPrintable(second));
+        QVERIFY(first != second);
+        QVERIFY(!store()->createAudioCall(nullptr));
+        QVERIFY(!store()->firstSession());
+    }
+
+    void outgoingCallToEchoPassesEveryState()
+    {
+        QSignalSpy started(store(), &CallSessionStorage::callStarted);
+        QSignalSpy changes(store(), &CallSessionStorage::callSessionStateChanged);
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        const QSharedPointer<CallSession> call = store()->createAudioCall(peer(QStringLiteral("echo")));
+        QVERIFY(call);
+        QCOMPARE(store()->sessionCount(), 1);
+        QCOMPARE(store()->session(call->callLeg()), call);
+        QCOMPARE(store()->session(peer(QStringLiteral("echo"), QStringLiteral("another name"))), call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QVERIFY(!started.isEmpty());
+        QVERIFY(call->elapsedMs() >= 0);
+
+        // Hold twice sends one update; the state comes back once the peer answers.
+        const int updates = m_env.requests(QStringLiteral("callUpdate")).size();
+        store()->hold(call);
+        QCOMPARE(call->currentState(), State::Updated);
+        store()->hold(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QVERIFY(call->hasHold());
+        QCOMPARE(m_env.requests(QStringLiteral("callUpdate")).size(), updates + 1);
+        store()->resume(call);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QVERIFY(!call->hasHold());
+        // Resume without hold sends nothing.
+        store()->resume(call);
+        QCOMPARE(m_env.requests(QStringLiteral("callUpdate")).size(), updates + 2);
+        QCOMPARE(states(changes).first(), State::Started);
+
+        // Hanging up here removes the call at once, with 603, before the server answers.
+        store()->stop(call);
+        QCOMPARE(store()->sessionCount(), 0);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::Decline);
+        QCOMPARE(call->currentState(), State::Stopped);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callKill")).isEmpty(), 5000);
+    }
+
+    void incomingCallsAreRoutedByLegAndARepeatedLegIsIgnored()
+    {
+        QString leg;
+        const QSharedPointer<CallSession> first = ringFromBob(&leg);
+        QVERIFY(first);
+        QCOMPARE(first->currentState(), State::None);
+        leg = first->callLeg();
+        QCOMPARE(first->peer()->getPeer(), QStringLiteral("bob@example.test"));
+        // The store's event of the same leg again: refused, the session unchanged.
+        QSignalSpy incoming(store(), &CallSessionStorage::callIncoming);
+        QMetaObject::invokeMethod(store(), "onCallIncoming", Q_ARG(QString, leg),
+            Q_ARG(QString, QStringLiteral("mallory@example.test")), Q_ARG(QString, QString()),
+            Q_ARG(SDPObject, SDPObject()));
+        QCOMPARE(incoming.size(), 0);
+        QCOMPARE(store()->sessionCount(), 1);
+        QCOMPARE(store()->session(leg)->peer()->getPeer(), QStringLiteral("bob@example.test"));
+        // A second ringing call is a second session; both ring.
+        const QSharedPointer<CallSession> second = ringFromBob();
+        QVERIFY(second);
+        QCOMPARE(store()->sessionCount(), 2);
+        QVERIFY(second != first);
+
+        // Accepting answers with the agreed description; the media start.
+        first->acceptOnlyAudio();
+        QCOMPARE(first->currentState(), State::Processed);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
+    }
+
+    void aCallThePeerEndsLeavesAfterTheKillCompletes()
+    {
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        QString leg;
+        const QSharedPointer<CallSession> call = ringFromBob(&leg);
+        QVERIFY(call);
+        call->acceptOnlyAudio();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
+        // bob hangs up: the first disconnection stops the session and answers with a kill; the
+        // session stays until that kill completes, then leaves with 603.
+        const int kills = m_env.requests(QStringLiteral("callKill")).size();
+        m_bob->getPlugin<CallManager>()->callKill(leg);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Stopped, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.requests(QStringLiteral("callKill")).size() >= kills + 2, 10000);
+        QCOMPARE(store()->sessionCount(), 1);
+        QCOMPARE(ended.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::Decline);
+        QCOMPARE(store()->sessionCount(), 0);
+    }
+
+    void aPeerWithoutACommonCodecEndsTheCallWith415()
+    {
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        const QSharedPointer<CallSession> call = store()->createAudioCall(peer(QStringLiteral("silent")));
+        QVERIFY(call);
+        QCOMPARE(call->currentState(), State::Started);
+        SDPObject foreign = call->localSdp();
+        for (SDPMedia& medium : foreign.media()) {
+            medium.clearCodecs();
+            medium.addCodec(SDPCodec(18, QStringLiteral("G729/8000/1")));
+        }
+        QMetaObject::invokeMethod(store(), "onCallConnected", Q_ARG(QString, call->callLeg()),
+            Q_ARG(QString, QStringLiteral("silent")), Q_ARG(SDPObject, foreign));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::UnsupportedMediaType);
+        QCOMPARE(call->currentState(), State::Stopped);
+        QCOMPARE(store()->sessionCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callUpdateReject")).isEmpty(), 5000);
+        // An incoming offer without a common codec is not answered and keeps ringing.
+        const QSharedPointer<CallSession> incoming = ringFromBob();
+        QVERIFY(incoming);
+        const int accepts = m_env.requests(QStringLiteral("callAccept")).size();
+        QSignalSpy notices(m_alice, &Kestrune::Environment::XIMSSAgent::genericInfo);
+        QMetaObject::invokeMethod(
+            store(), "onCallUpdateRequest", Q_ARG(QString, QStringLiteral("Call_none")), Q_ARG(SDPObject, foreign));
+        QCOMPARE(incoming->currentState(), State::None);
+        QCOMPARE(m_env.requests(QStringLiteral("callAccept")).size(), accepts);
+    }
+
+    void deviceChangesReachEveryRunningCall()
+    {
+        const QSharedPointer<CallSession> one = store()->createAudioCall(peer(QStringLiteral("echo")));
+        QVERIFY(ringFromBob());
+        QCOMPARE(store()->sessionCount(), 2);
+        Q_UNUSED(one)
+        TestLog::LogCapture log;
+        ApplicationSettings* settings = ApplicationSettings::instance();
+        settings->beginGroup(QStringLiteral("MediaDevices"));
+        settings->setValue(QStringLiteral("Microphone"), QStringLiteral("no such microphone"));
+        settings->endGroup();
+        QTRY_COMPARE(log.matching(QStringLiteral("Mic was changed to")).size(), 1);
+        // A device that is not there reads as the system's default one.
+        QCOMPARE(store()->inputDevice().deviceName(), QAudioDeviceInfo::defaultInputDevice().deviceName());
+        settings->setValue(QStringLiteral("SomethingElse"), 1);
+        QTest::qWait(50);
+        QCOMPARE(log.matching(QStringLiteral("Mic was changed to")).size(), 1);
+        QCOMPARE(log.matching(QStringLiteral("Speaker was changed to")).size(), 0);
+    }
+
+    void theListOfCallsAndItsProxies()
+    {
+        CallItemModel* model = store()->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        CallItemSortProxy sorted;
+        sorted.setSourceModel(model);
+        sorted.setDynamicSortFilter(true);
+        sorted.sort(0);
+        CallItemFilterProxy leading;
+        leading.setSourceModel(&sorted);
+        CallItemFilterProxy remaining;
+        remaining.setSourceModel(&sorted);
+        QAbstractItemModelTester sortTester(&sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester leadTester(&leading, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        // Muting without a call is ignored.
+        store()->setMute(true);
+        QVERIFY(!store()->isMuted());
+        const QSharedPointer<CallSession> a = store()->createAudioCall(peer(QStringLiteral("echo")));
+        const QSharedPointer<CallSession> b = store()->createAudioCall(peer(QStringLiteral("silent")));
+        QTRY_COMPARE_WITH_TIMEOUT(a->currentState(), State::Processed, 10000);
+        store()->setMute(true);
+        QVERIFY(a->isMuted() && b->isMuted());
+        // A new call while the others are muted starts muted.
+        const QSharedPointer<CallSession> ringing = ringFromBob();
+        QVERIFY(ringing && ringing->isMuted());
+        QCOMPARE(
+            model->index(model->callItemIndex(ringing), 0).data(CallItemModel::ElapsedTimeRole).toTime(), QTime(0, 0));
+        QCOMPARE(model->data(model->index(99, 0), CallItemModel::SessionRole), QVariant());
+
+        // The ringing call is in neither strip; the latest touched call comes first.
+        b->updateLastActivity();
+        leading.setFilter(CallItemFilterProxy::Leading, 1);
+        remaining.setFilter(CallItemFilterProxy::Remaining, 1);
+        QCOMPARE(leading.rowCount(), 1);
+        QCOMPARE(remaining.rowCount(), 1);
+        QCOMPARE(leading.index(0, 0).data(CallItemModel::SessionRole).value<QSharedPointer<CallSession>>(), b);
+        QCOMPARE(remaining.index(0, 0).data(CallItemModel::SessionRole).value<QSharedPointer<CallSession>>(), a);
+        a->updateLastActivity();
+        sorted.invalidate();
+        QCOMPARE(leading.index(0, 0).data(CallItemModel::SessionRole).value<QSharedPointer<CallSession>>(), a);
+
+        // hold on a held call changes nothing; holdAllExcept of a stranger holds every call.
+        store()->hold(a);
+        QTRY_COMPARE_WITH_TIMEOUT(a->currentState(), State::Processed, 10000);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        store()->hold(a);
+        QCOMPARE(changed.size(), 0);
+        // Resuming one call holds every other.
+        store()->resume(a);
+        QTRY_VERIFY_WITH_TIMEOUT(!a->hasHold(), 10000);
+        QVERIFY(model->index(model->callItemIndex(a), 0).data(CallItemModel::HoldRole) == false);
+
+        // The last call gone, the mute flag is false again.
+        QVERIFY(CallsGuiTest::Environment::endAllCalls());
+        QVERIFY(!store()->isMuted());
+        QCOMPARE(model->rowCount(), 0);
+    }
+
+    void sessionsAreDestroyedWithTheirMediaThreadsJoined()
+    {
+        QPointer<QObject> audio;
+        {
+            QSharedPointer<CallSession> call = store()->createAudioCall(peer(QStringLiteral("echo")));
+            QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+            audio = reinterpret_cast<QObject*>(call->audioMedia());
+            QVERIFY(audio);
+            store()->shutdown();
+            QCOMPARE(store()->sessionCount(), 0);
+        }
+        // The last reference went: the session's media objects are deleted (later, on this
+        // thread, after their threads were joined).
+        QTRY_VERIFY(audio.isNull());
+    }
+
+    void elapsedTimeTable_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before the media") << qint64(-1) << QString();
+        QTest::newRow("12 s") << qint64(12400) << QStringLiteral("00:12");
+        QTest::newRow("75 s") << qint64(75000) << QStringLiteral("01:15");
+        QTest::newRow("1 h 5 min") << qint64(3900000) << QStringLiteral("1:05:00");
+        QTest::newRow("a day and more") << qint64(90061000) << QStringLiteral("25:01:01");
+    }
+    void elapsedTimeTable();
+
+    void theAgentsExitEndsItsCallsAndLeavesTheSessionMute()
+    {
+        // carol's account: its exit ends its agent too.
+        Kestrune::Environment::XIMSSAgent* carol = m_env.signIn(QStringLiteral("carol"));
+        QVERIFY(carol);
+        QString leg;
+        const QSharedPointer<CallSession> call = ringFromBob(&leg, false, QStringLiteral("carol@example.test"));
+        QVERIFY(call);
+        QVERIFY(call->manager());
+        const int rejects = m_env.requests(QStringLiteral("callReject")).size();
+        Q_EMIT carol->readyExit();
+        QVERIFY(!call->manager());
+        QTRY_VERIFY_WITH_TIMEOUT(m_env.requests(QStringLiteral("callReject")).size() == rejects + 1, 5000);
+        QVERIFY(m_env.requests(QStringLiteral("callReject")).last().contains(QStringLiteral("603")));
+        // Later operations send nothing.
+        call->hold();
+        call->callKill();
+        QTest::qWait(100);
+        QCOMPARE(m_env.requests(QStringLiteral("callReject")).size(), rejects + 1);
+    }
+};
+
+#include "CallsGui/Window/CallListWidgets.h"
+
+void tst_CallSessions::elapsedTimeTable()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(callTimeText(ms), text);
+    QCOMPARE(CallSession::elapsedMSeconds(QTime()), qint64(-1));
+}
+
+QTEST_MAIN(tst_CallSessions)
+#include "tst_callsessions.moc"

@@ -1,0 +1,340 @@
+// The calls window against the loopback server with real agents: the incoming-call dialogs
+// (their buttons, one a ringing call, never answering without a click), the call sounds by
+// state (the ring recorded on a speaker of a PulseAudio daemon of the test's own), the call
+// window's controls by state, its tabs and side panel, the dial pad's keys as DTMF of the
+// call, hanging up, and the number confirmation.
+
+#include "../Support/CallsGuiTestSupport.h"
+#include "PrivatePulseAudio.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "CallsGui/Window/CallListWidgets.h"
+#include "CallsGui/Window/CallProcessForm.h"
+#include "CallsGui/Window/CallSoundPlayer.h"
+#include "CallsGui/Window/CallsWidget.h"
+#include "CallsGui/Window/DialerWidget.h"
+#include "CallsGui/Window/IncomingCallDialog.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSoundEffect>
+#include <QStackedWidget>
+
+using CallsGuiTest::peer;
+using State = Calls::CallSessionState;
+
+namespace {
+
+const QString Ring = QStringLiteral(":/Resources/Sounds/call_incoming.wav");
+const QString RingBack = QStringLiteral(":/Resources/Sounds/calL_outgoing.wav");
+const QString Busy = QStringLiteral(":/Resources/Sounds/call_busy.wav");
+
+} // namespace
+
+class tst_CallsWindow : public QObject
+{
+    Q_OBJECT
+
+    TestSupport::PrivatePulseAudio m_pulse;
+    CallsGuiTest::Environment m_env;
+    Kestrune::Environment::XIMSSAgent* m_alice = nullptr;
+    Kestrune::Environment::XIMSSAgent* m_bob = nullptr;
+    std::unique_ptr<CallsWidget> m_window;
+
+    CallSessionStorage* store() { return CallSessionStorage::instance(); }
+    CallProcessForm* form() { return m_window->callForm(); }
+    CallSoundPlayer* sounds() { return m_window->soundPlayer(); }
+
+    /// bob calls alice; the dialog that opens for it.
+    IncomingCallDialog* ringFromBob(bool video = false, QString* callerLeg = nullptr)
+    {
+        const int before = m_window->incomingDialogs().size();
+        CallManager* bob = m_bob->getPlugin<CallManager>();
+        CallSessionPorts ports = CallSessionPorts::generatePorts();
+        HostInfo audio, videoHost;
+        SdpHandler sdp(bob->address(), ports, audio, videoHost);
+        if (video)
+            sdp.setVideoEnabled(true);
+        const QString leg = CallSessionStorage::NextCallLeg();
+        if (callerLeg)
+            *callerLeg = leg;
+        bob->callStart(leg, peer(QStringLiteral("alice@example.test")), sdp.localSdp());
+        if (!QTest::qWaitFor([&]() { return m_window->incomingDialogs().size() == before + 1; }, 10000))
+            return nullptr;
+        for (IncomingCallDialog* dialog : m_window->incomingDialogs()) {
+            if (dialog->session()->currentState() == State::None && dialog->isVisible())
+                return dialog;
+        }
+        return m_window->incomingDialogs().last();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+        m_pulse.useInThisProcess();
+        qputenv("PULSE_SINK", TestSupport::PrivatePulseAudio::speaker(QStringLiteral("alice")).toLocal8Bit());
+        qputenv("MAERLUNE_TEST_CAMERA", "1");
+        AV::installWebRtcVideoPlatform();
+        QVERIFY(m_env.start());
+        m_alice = m_env.signIn(QStringLiteral("alice"));
+        m_bob = m_env.signIn(QStringLiteral("bob"));
+        QVERIFY(m_alice && m_bob);
+        m_env.makeCurrent(m_alice);
+        m_window = std::make_unique<CallsWidget>();
+    }
+    void cleanup()
+    {
+        QVERIFY(CallsGuiTest::Environment::endAllCalls());
+        for (IncomingCallDialog* dialog : m_window->incomingDialogs())
+            dialog->reject();
+        sounds()->stopPlaying();
+        QTest::qWait(50);
+    }
+    void cleanupTestCase() { m_window.reset(); }
+
+    void anIncomingCallRingsInADialogThatNeverTakesTheFocus()
+    {
+        auto* recorder = m_pulse
+                             .record(TestSupport::PrivatePulseAudio::speakerMonitor(QStringLiteral("alice")),
+                                 m_pulse.filePath(QStringLiteral("ring.wav")))
+                             .release();
+        std::unique_ptr<QProcess> recording(recorder);
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QCOMPARE(sounds()->currentFile(), Ring);
+        QVERIFY(dialog->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(dialog->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(dialog->acceptAudioButton()->focusPolicy(), Qt::NoFocus);
+        // The caller's name is plain text, markup and all.
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Bob <b>Example</b>"));
+        // No video offered: only Reject and Accept.
+        QVERIFY(!dialog->acceptVideoButton()->isVisibleTo(dialog));
+        QVERIFY(dialog->acceptAudioButton()->isVisibleTo(dialog));
+        // Return and Escape typed at it answer nothing.
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::qWait(100);
+        QCOMPARE(dialog->session()->currentState(), State::None);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(m_env.requests(QStringLiteral("callAccept")).isEmpty());
+
+        // The ring reaches the speaker (once the effect plays: loading it may take a while).
+        QTRY_VERIFY_WITH_TIMEOUT(sounds()->currentEffect() && sounds()->currentEffect()->isPlaying(), 10000);
+        QTest::qWait(1500);
+        TestSupport::PrivatePulseAudio::finish(*recording);
+        const auto measured = TestSupport::PrivatePulseAudio::measure(m_pulse.filePath(QStringLiteral("ring.wav")));
+        QVERIFY(measured);
+        QVERIFY2(measured->rmsAmplitude > 0.01, qPrintable(QString::number(measured->rmsAmplitude)));
+    }
+
+    void aVideoOfferWithACameraOffersAcceptWithVideo()
+    {
+        QVERIFY(AV::IVideoCaptureDevice::hasCameras());
+        IncomingCallDialog* dialog = ringFromBob(true);
+        QVERIFY(dialog);
+        QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
+        QSignalSpy history(m_window.get(), &CallsWidget::callHistoryRequested);
+        QTest::mouseClick(dialog->acceptVideoButton(), Qt::LeftButton);
+        const QSharedPointer<CallSession> session = form()->session();
+        QVERIFY(session);
+        QCOMPARE(session->currentState(), State::Processed);
+        QVERIFY(session->hasOutputVideo());
+        QVERIFY(!history.isEmpty());
+        QVERIFY(m_window->incomingDialogs().isEmpty());
+        QVERIFY(sounds()->currentFile().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
+        QVERIFY(m_env.requests(QStringLiteral("callAccept")).last().contains(QStringLiteral("video")));
+    }
+
+    void aSecondCallRingsInASecondDialogAndAcceptingItHoldsTheFirst()
+    {
+        IncomingCallDialog* first = ringFromBob();
+        QVERIFY(first);
+        QTest::mouseClick(first->acceptAudioButton(), Qt::LeftButton);
+        const QSharedPointer<CallSession> active = form()->session();
+        QVERIFY(active);
+        IncomingCallDialog* second = ringFromBob();
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QCOMPARE(m_window->incomingDialogs().size(), 1);
+        QTest::mouseClick(second->acceptAudioButton(), Qt::LeftButton);
+        QVERIFY(form()->session() != active);
+        QTRY_VERIFY_WITH_TIMEOUT(active->hasHold(), 10000);
+        QVERIFY(form()->tabsFrame()->isVisibleTo(form()));
+    }
+
+    void rejectingSendsDeclineAndLeavesNoSound()
+    {
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QSignalSpy ended(store(), &CallSessionStorage::callDisconnected);
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(1).value<SDP::SIPCode>(), SDP::SIPCode::Decline);
+        QVERIFY(m_window->incomingDialogs().isEmpty());
+        QVERIFY(sounds()->currentFile().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callReject")).isEmpty(), 5000);
+        QVERIFY(m_env.requests(QStringLiteral("callReject")).last().contains(QStringLiteral("603")));
+    }
+
+    void theCallerGivingUpClosesTheDialogWithTheBusyTone()
+    {
+        QString leg;
+        IncomingCallDialog* dialog = ringFromBob(false, &leg);
+        QVERIFY(dialog);
+        QPointer<IncomingCallDialog> guard(dialog);
+        m_bob->getPlugin<CallManager>()->callKill(leg);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->incomingDialogs().isEmpty(), 10000);
+        QCOMPARE(sounds()->currentFile(), Busy);
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void theCallWindowsControlsFollowTheState()
+    {
+        QSignalSpy finished(form(), &CallProcessForm::allCallsFinished);
+        m_window->startCallWithAudio(peer(QStringLiteral("echo"), QStringLiteral("Echo <i>service</i>")));
+        const QSharedPointer<CallSession> call = form()->session();
+        QVERIFY(call);
+        QCOMPARE(sounds()->currentFile(), RingBack);
+        QCOMPARE(form()->timeLabel()->text(), QStringLiteral("Call..."));
+        QVERIFY(!form()->controls()->isEnabled());
+        QCOMPARE(form()->peerLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(form()->peerLabel()->text(), QStringLiteral("Echo <i>service</i>"));
+        // A second call to the same peer is refused without a word.
+        m_window->startCallWithAudio(peer(QStringLiteral("echo")));
+        QCOMPARE(store()->sessionCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QVERIFY(form()->controls()->isEnabled());
+        QVERIFY(sounds()->currentFile().isEmpty());
+
+        // Mute: one flag for all calls; the button's own changes send nothing.
+        QTest::mouseClick(form()->muteButton(), Qt::LeftButton);
+        QVERIFY(store()->isMuted());
+        QTest::mouseClick(form()->muteButton(), Qt::LeftButton);
+        QVERIFY(!store()->isMuted());
+
+        // Hold: the controls wait for the answer; "On Hold" shows once the peer agreed.
+        const int updates = m_env.requests(QStringLiteral("callUpdate")).size();
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        QCOMPARE(call->currentState(), State::Updated);
+        QVERIFY(!form()->controls()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(call->currentState(), State::Processed, 10000);
+        QTRY_VERIFY(form()->onHoldLabel()->isVisibleTo(form()));
+        QCOMPARE(form()->hangUpButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        // updateGUI set the button again without a second update.
+        QTest::qWait(100);
+        QCOMPARE(m_env.requests(QStringLiteral("callUpdate")).size(), updates + 1);
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!call->hasHold(), 10000);
+        QTRY_VERIFY(!form()->onHoldLabel()->isVisibleTo(form()));
+
+        // Hanging up: the finish text, then the window hides and the form reports the end.
+        QTest::mouseClick(form()->hangUpButton(), Qt::LeftButton);
+        QVERIFY(form()->timeLabel()->text().startsWith(QStringLiteral("Call finished. Call duration was 00:0")));
+        QCOMPARE(form()->stackedWidget()->currentWidget(), form()->audioPage());
+        QCOMPARE(store()->sessionCount(), 0);
+        QVERIFY(finished.wait(CallProcessForm::FinishDisplayMs + 2000));
+        QVERIFY(!form()->session());
+    }
+
+    void dialPadKeysAreTonesOfTheCurrentCall()
+    {
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->acceptAudioButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
+        DialerWidget* pad = form()->dialer();
+        QVERIFY(!pad->audioCallButton()->isVisibleTo(pad));
+        const int sent = m_env.requests(QStringLiteral("callSendDTMF")).size();
+        QTest::mousePress(pad->key(QLatin1Char('5')), Qt::LeftButton);
+        QTest::mouseRelease(pad->key(QLatin1Char('5')), Qt::LeftButton);
+        QTest::mousePress(pad->key(QLatin1Char('#')), Qt::LeftButton);
+        QTest::mouseRelease(pad->key(QLatin1Char('#')), Qt::LeftButton);
+        // A letter typed into the field sends nothing.
+        QTest::keyClicks(pad->lineEdit(), QStringLiteral("x"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env.requests(QStringLiteral("callSendDTMF")).size(), sent + 2, 5000);
+        const QStringList tones = m_env.requests(QStringLiteral("callSendDTMF")).mid(sent);
+        QVERIFY2(tones.at(0).contains(QStringLiteral(">5<")), qPrintable(tones.at(0)));
+        QVERIFY2(tones.at(1).contains(QStringLiteral(">11<")), qPrintable(tones.at(1)));
+        QTest::qWait(100);
+        QCOMPARE(m_env.requests(QStringLiteral("callSendDTMF")).size(), sent + 2);
+    }
+
+    void threeCallsInA400PixelStripShowTwoTabsAndTheSidePanel()
+    {
+        m_window->resize(820, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // echo answers; the two calls to "silent" keep ringing (Started): all three are shown.
+        for (const char* who : { "echo", "silent", "silent" })
+            store()->createAudioCall(peer(QLatin1String(who)));
+        const auto sessions = store()->model()->sessions();
+        form()->setCall(sessions.first());
+        form()->tabsView()->setFixedWidth(400);
+        QTRY_COMPARE_WITH_TIMEOUT(sessions.first()->currentState(), State::Processed, 10000);
+        form()->setCall(sessions.first());
+        QVERIFY(form()->tabsFrame()->isVisibleTo(form()));
+        QTRY_VERIFY(form()->tabsView()->model()->rowCount() <= 2);
+        const int tabs = form()->tabsView()->model()->rowCount();
+        const int panel = form()->sidePanel()->listView()->model()->rowCount();
+        QCOMPARE(tabs, 2);
+        QCOMPARE(panel, 1);
+        QVERIFY(form()->additionalCallsButton()->isVisibleTo(form()));
+        QCOMPARE(form()->sidePanel()->height(), 40);
+        // Picking the call in the panel makes it current, moves it into the strip and closes it.
+        QTest::mouseClick(form()->additionalCallsButton(), Qt::LeftButton);
+        QVERIFY(form()->sidePanel()->isVisible());
+        const QModelIndex picked = form()->sidePanel()->listView()->model()->index(0, 0);
+        const auto pickedSession = picked.data(CallItemModel::SessionRole).value<QSharedPointer<CallSession>>();
+        form()->onAdditionalTabsCallChanged(picked);
+        QCOMPARE(form()->session(), pickedSession);
+        QVERIFY(!form()->sidePanel()->isVisible());
+        bool inStrip = false;
+        for (int row = 0; row < form()->tabsView()->model()->rowCount(); ++row)
+            inStrip |= form()
+                           ->tabsView()
+                           ->model()
+                           ->index(row, 0)
+                           .data(CallItemModel::SessionRole)
+                           .value<QSharedPointer<CallSession>>()
+                == pickedSession;
+        QVERIFY(inStrip);
+        m_window->hide();
+    }
+
+    void theNumberConfirmationStartsACallOnlyOnCall()
+    {
+        QString asked;
+        int answer = 1;
+        CallsWidget::confirmation() = [&](const QString& number) {
+            asked = number;
+            return answer;
+        };
+        m_window->startCallAudioWithConfirm(QStringLiteral("echo"));
+        QCOMPARE(asked, QStringLiteral("echo"));
+        QCOMPARE(store()->sessionCount(), 0);
+        answer = 0;
+        m_window->startCallAudioWithConfirm(QStringLiteral("echo"));
+        QCOMPARE(store()->sessionCount(), 1);
+        QCOMPARE(store()->firstSession()->peer()->getDisplayName(), QStringLiteral("echo"));
+    }
+
+    void closingTheWindowMinimisesIt()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isMinimized() || m_window->windowState().testFlag(Qt::WindowMinimized));
+        m_window->showNormal();
+        m_window->hide();
+    }
+};
+
+QTEST_MAIN(tst_CallsWindow)
+#include "tst_callswindow.moc"
