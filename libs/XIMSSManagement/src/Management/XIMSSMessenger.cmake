@@ -4,7 +4,8 @@
 # replay, server chat list and history readers, the multi-user rooms (MultichatsManager),
 # the chat settings kept as server preferences, the dialog factories, and the messenger's
 # requests (sendIM, typing states, subjects, room presence, kicks, room destruction), the chat
-# history model of a dialog's notes and the search in a dialog's history.
+# history model of a dialog's notes and the search in a dialog's history, the tree model of
+# the conference servers and their rooms, and the dialog list model with its filter proxy.
 #
 # It sits above the file storage core, whose offline-capable remove deletes a chat's history
 # file on the server.
@@ -25,8 +26,13 @@ maerlune_core_library(XIMSSMessenger
         Chat/HistoryReader.h Chat/HistoryReader.cpp
         Chat/MultichatsManager.h Chat/MultichatsManager.cpp
         Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogsManagerOperations.cpp
+        Chat/DialogsManagerGroupChat.cpp
         Chat/ChatHistoryModel.h Chat/ChatHistoryModel.cpp
         Chat/DialogSearcher.h Chat/DialogSearcher.cpp
+        Chat/MultichatItemModel.h Chat/MultichatItemModel.cpp
+        Chat/DialogItem.h Chat/DialogItem.cpp
+        Chat/DialogListModel.h Chat/DialogListModel.cpp
+        Chat/DialogProxyModel.h Chat/DialogProxyModel.cpp
     PUBLIC Qt5::Sql XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
-    PRIVATE Qt5::Gui Qt5::Xml XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
+    PRIVATE Qt5::Gui Qt5::Network Qt5::Xml XIMSSContacts XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
     RESOURCES Chat/Resources/MessengerDatabase.qrc)

@@ -102,6 +102,9 @@ public:
     DialogPointer startDialog(QSharedPointer<Peer> peer);
     DialogPointer startGroupChat(const QString& room);
     DialogPointer startMultiChat(const QString& room, const QString& displayName);
+    /// Asks the server's chat administration page for a new room, then makes its dialog,
+    /// names it @p subject and invites @p peers in order. Offline: an error, nothing sent.
+    void createGroupChat(const QList<QSharedPointer<Peer>>& peers, const QString& subject);
     DialogPointer updateDialogType(DialogPointer dialog, ChatType type);
     void updateDialogSubject(DialogPointer dialog, const QString& subject);
     void leaveMultichatDialog(QSharedPointer<Kestrune::Messenger::Multichat> room);
@@ -165,6 +168,9 @@ private:
     void reportDbError(const DBErrorInfo& info);
     /// The user is told that no dialog could be made ("Can`t create chat").
     void reportCantCreateChat();
+    /// The chat administration page's answer to createGroupChat(): @p room is empty when it
+    /// named none.
+    void onGroupChatCreated(const QString& room, const QList<QSharedPointer<Peer>>& peers, const QString& subject);
     void connectAddressBooks();
     /// The contact record of @p address: the stored one, or one named by the address itself.
     QSharedPointer<Peer> lookUpPeer(const QString& address) const;
