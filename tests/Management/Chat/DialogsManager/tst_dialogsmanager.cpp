@@ -12,6 +12,7 @@
 #include "Chat/MultichatsManager.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Storage/StorageManager.h"
+#include "Types/Contacts/Peer.h"
 
 #include <XimssTestServer/MessengerHistory.h>
 #include <XimssTestServer/ServerState.h>
@@ -46,6 +47,38 @@ QString historyPath(const QString& peer)
 {
     return QStringLiteral("private/IM/") + peer + QStringLiteral(".log");
 }
+
+/// Every Qt message of the process while it lives, passed on to the handler before it.
+class QtMessageCapture
+{
+public:
+    QtMessageCapture()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&QtMessageCapture::handle);
+    }
+    ~QtMessageCapture() { qInstallMessageHandler(s_previous); }
+    QString text() const
+    {
+        QMutexLocker locker(&s_mutex);
+        return s_lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            QMutexLocker locker(&s_mutex);
+            s_lines << message;
+        }
+        if (s_previous) {
+            s_previous(type, context, message);
+        }
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+    static inline QMutex s_mutex;
+};
 
 } // namespace
 
@@ -737,6 +770,165 @@ private Q_SLOTS:
             });
             return gone;
         }());
+    }
+
+    void aGroupChatIsMadeThroughTheAdministrationPage()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        auto carol = client(QStringLiteral("carol"));
+        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
+            QVERIFY(each->signIn());
+            QVERIFY(waitBound(*each));
+        }
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        QSignalSpy bobInvites(bob->dialogs, &DialogsManager::chatInvite);
+        QSignalSpy carolInvites(carol->dialogs, &DialogsManager::chatInvite);
+        AgentTest::LogCapture network({ QStringLiteral("network-alice@example.test") });
+        QtMessageCapture messages;
+        const QList<QSharedPointer<Peer>> peers { QSharedPointer<Peer>::create(
+                                                      address("carol"), QStringLiteral("Carol")),
+            QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob")) };
+        alice->dialogs->createGroupChat(peers, QStringLiteral("Group Chat <i>"));
+
+        // The page names the new room; its dialog is made active and the room entered.
+        QTRY_COMPARE(added.count(), 1);
+        const auto room = added.first().at(0).value<QSharedPointer<Dialog>>().dynamicCast<Multichat>();
+        QVERIFY(room);
+        QVERIFY(added.first().at(1).toBool());
+        const QString roomAddress = room->getPeerName();
+        QVERIFY2(roomAddress.startsWith(QLatin1String("chatgroup-"))
+                && roomAddress.endsWith(QLatin1String("@conference.example.test")),
+            qPrintable(roomAddress));
+        QCOMPARE(room->getType(), ChatType::GroupChat);
+        QTRY_VERIFY(room->isConnected() == ConnectionState::Connected);
+
+        // One plain GET: the session named by the query (in this order), no credentials.
+        QVector<XimssTest::RecordedRequest> pages;
+        for (const auto& request : m_server.server.requests()) {
+            if (request.endpoint == XimssTest::Endpoint::GroupChatAdmin) {
+                pages << request;
+            }
+        }
+        QCOMPARE(pages.size(), 1);
+        const QString sessionId = alice->agent->getConnectionInfo()->getSessionId();
+        QCOMPARE(pages.first().request.method, QByteArray("GET"));
+        QCOMPARE(QString::fromUtf8(pages.first().request.target),
+            QStringLiteral("/sys/chatadmin.wtlx?session=%1&op=create&type=xml").arg(sessionId));
+        QVERIFY(!pages.first().request.hasHeader("Authorization"));
+
+        // The subject is set and each peer is invited, in the list's order.
+        QTRY_VERIFY([&]() {
+            QString subject;
+            m_server.server.withState(
+                [&](XimssTest::ServerState& state) { subject = state.messengerRooms.value(roomAddress).subject; });
+            return subject == QLatin1String("Group Chat <i>");
+        }());
+        QString owner;
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { owner = state.messengerRooms.value(roomAddress).owner; });
+        QCOMPARE(owner, QStringLiteral("alice"));
+        QStringList invited;
+        for (const auto& request : sent(QStringLiteral("sendIM"))) {
+            if (const auto* x = request.firstChild(QStringLiteral("x"))) {
+                if (const auto* invite = x->firstChild(QStringLiteral("invite"))) {
+                    invited << invite->attribute(QStringLiteral("to"));
+                }
+            }
+        }
+        QCOMPARE(invited, (QStringList { address("carol"), address("bob") }));
+        QTRY_COMPARE(bobInvites.count(), 1);
+        QTRY_COMPARE(carolInvites.count(), 1);
+        QCOMPARE(bobInvites.first().at(0).toString(), roomAddress);
+        QCOMPARE(bobInvites.first().at(1).toString(), address("alice"));
+
+        // Bob accepts: he is a member of the group chat, whose lines are typed "groupchat".
+        const auto bobRoom = bob->dialogs->startGroupChat(roomAddress).dynamicCast<Multichat>();
+        QVERIFY(bobRoom);
+        QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Connected);
+        QTRY_COMPARE(room->participants().size(), std::size_t(2));
+        QVERIFY(bob->waitSynchronised(bobRoom));
+        bob->dialogs->sendIM(bobRoom, QStringLiteral("hello group"));
+        QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(roomAddress)).contains("hello group"));
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QCOMPARE(state.findAccount(QStringLiteral("alice"))
+                         ->chatFileAttributes.value(historyPath(roomAddress))
+                         .value(QStringLiteral("chatType")),
+                QStringLiteral("groupchat"));
+        });
+        QCOMPARE(errors.count(), 0);
+        // The page's address names the session: it reaches no log of the client.
+        QVERIFY(!messages.text().contains(sessionId));
+        QVERIFY(!network.text().contains(sessionId));
+    }
+
+    void aGroupChatIsNotAskedForOffline()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        alice->dialogs->createGroupChat({ QSharedPointer<Peer>::create(address("bob")) }, QStringLiteral("Group Chat"));
+        QCOMPARE(errors.count(), 1);
+        const auto notice = errors.first().at(0).value<NotificationError>();
+        QCOMPARE(notice.header(), QStringLiteral("Can`t create chat"));
+        QCOMPARE(notice.text(), QStringLiteral("It is not possible to create Group Chat while offline!"));
+        QCOMPARE(added.count(), 0);
+        for (const auto& request : m_server.server.requests()) {
+            QVERIFY(request.endpoint != XimssTest::Endpoint::GroupChatAdmin);
+        }
+    }
+
+    void aPageAnswerWithoutARoomMakesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("another key") << 200
+                                     << QByteArray("<chatAdmin><result><subKey key=\"roomTitle\">"
+                                                   "x@conference.example.test</subKey></result></chatAdmin>")
+                                     << QString();
+        QTest::newRow("no subKey") << 200 << QByteArray("<chatAdmin><result/></chatAdmin>") << QString();
+        QTest::newRow("not XML") << 200 << QByteArray("<html><body>Sorry") << QString();
+        QTest::newRow("server error") << 500 << QByteArray() << QStringLiteral("Create multichat network error");
+    }
+    void aPageAnswerWithoutARoomMakesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, errorText);
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        m_server.server.injectFault(
+            (status == 200 ? XimssTest::Fault::notXimss(body) : XimssTest::Fault::status(status))
+                .on(XimssTest::Endpoint::GroupChatAdmin));
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        alice->dialogs->createGroupChat({ QSharedPointer<Peer>::create(address("bob")) }, QStringLiteral("Group Chat"));
+        const auto answered = [&]() {
+            for (const auto& request : m_server.server.requests()) {
+                if (request.endpoint == XimssTest::Endpoint::GroupChatAdmin && request.replyStatus != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(answered());
+        if (!errorText.isEmpty()) {
+            QTRY_COMPARE(errors.count(), 1);
+            QCOMPARE(errors.first().at(0).value<NotificationError>().text(), errorText);
+            QCOMPARE(errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Can`t create chat"));
+        } else {
+            QTest::qWait(300); // only shows that nothing more comes
+            QCOMPARE(errors.count(), 0);
+        }
+        for (const auto& each : added) {
+            // Only chats the server lists from earlier functions come back; no new room.
+            QVERIFY(!each.at(0).value<QSharedPointer<Dialog>>()->getPeerName().startsWith(QLatin1String("x@")));
+        }
+        QVERIFY(!alice->dialogs->dialog(QStringLiteral("x@conference.example.test")));
     }
 
     void anOlderDatabaseForgetsItsNotesAndGetsTheRoomState()

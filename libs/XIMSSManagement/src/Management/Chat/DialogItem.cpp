@@ -124,11 +124,10 @@ QPair<bool, QString> DialogItem::lastNoteResult()
     _probe = new QNetworkAccessManager(this);
     _probe->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     QNetworkAccessManager* probe = _probe;
-    connect(probe, &QNetworkAccessManager::finished, this,
-        [this, probe, text](QNetworkReply* reply) {
-            probe->deleteLater();
-            onProbeFinished(reply, text);
-        });
+    connect(probe, &QNetworkAccessManager::finished, this, [this, probe, text](QNetworkReply* reply) {
+        probe->deleteLater();
+        onProbeFinished(reply, text);
+    });
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);

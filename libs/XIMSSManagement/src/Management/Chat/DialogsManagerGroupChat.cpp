@@ -74,7 +74,8 @@ void DialogsManager::createGroupChat(const QList<QSharedPointer<Peer>>& peers, c
         auto* network = new XIMSSNetworkManager(info, self->_agent->database(), nullptr);
         // The address names the session: it is handed to the network layer only, which never
         // logs it, and the time-out's report masks the id.
-        QNetworkReply* reply = network->get(XIMSS::Urls::createGroupChatUrl(info), XIMSSNetworkManager::AuthMethod::None);
+        QNetworkReply* reply
+            = network->get(XIMSS::Urls::createGroupChatUrl(info), XIMSSNetworkManager::AuthMethod::None);
         new ReplyTimeout(reply, kCreationTimeout);
         // Every ending of the reply (failure, empty or unreadable answer, the room) lets the
         // dedicated transport go.
@@ -102,7 +103,8 @@ void DialogsManager::onGroupChatCreated(
     }
     const DialogPointer created = GroupDialogFactory(_agent).create(room, QString());
     if (!created) {
-        const NotificationError notice(tr("Can`t create chat"), tr("Failed to create chat: unknown error has occured!"));
+        const NotificationError notice(
+            tr("Can`t create chat"), tr("Failed to create chat: unknown error has occured!"));
         qWarning().noquote() << notice.text();
         Q_EMIT error(notice);
         return;
