@@ -69,9 +69,11 @@ QModelIndex DialogListModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, column, _items.at(row));
 }
 
-int DialogListModel::rowCount(const QModelIndex&) const
+int DialogListModel::rowCount(const QModelIndex& parent) const
 {
-    return _items.size();
+    // A list: rows have no children (counting the items under every parent made each row
+    // the parent of the whole list again for a tree view or an item-model check).
+    return parent.isValid() ? 0 : _items.size();
 }
 
 int DialogListModel::columnCount(const QModelIndex&) const
@@ -163,10 +165,13 @@ void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
         return;
     }
     auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
-    QSharedPointer<Peer> peer = contacts ? contacts->findPeer(dialog->getPeerName()) : QSharedPointer<Peer>();
-    if (!peer) {
-        // An address in no book is shown by the address itself (or the dialog's name).
-        peer = QSharedPointer<Peer>::create(dialog->getPeerName(), dialog->getDisplayName());
+    const QString peerName = dialog->getPeerName();
+    QSharedPointer<Peer> peer = contacts ? contacts->findPeer(peerName) : QSharedPointer<Peer>();
+    if (!peer && contacts) {
+        // An address in no book is shown by the address itself, until a named row turns up.
+        peer = QSharedPointer<Peer>::create(peerName, peerName);
+    } else if (!peer) {
+        peer = QSharedPointer<Peer>::create(peerName, dialog->getDisplayName());
     }
     auto* item = new DialogItem(peer, dialog, this);
     item->setIsActive(isActive);

@@ -37,6 +37,7 @@ public:
     static DialogListModel* createDialogListModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent);
 
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
+    /// The number of dialogs; 0 under a valid parent (a flat list).
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
