@@ -167,7 +167,8 @@ private Q_SLOTS:
         QVERIFY(sameImage(model->index(1, 0).data(DialogListModel::AvatarRole).value<QPixmap>(),
             AvatarStorage::instance()->groupAvatar(room->getPeerName(), QStringLiteral("chatgroup-1"))));
         QVERIFY(sameImage(amy.data(DialogListModel::AvatarRole).value<QPixmap>(),
-            AvatarStorage::instance()->userAvatar(QStringLiteral("amy@example.test"), QStringLiteral("amy@example.test"))));
+            AvatarStorage::instance()->userAvatar(
+                QStringLiteral("amy@example.test"), QStringLiteral("amy@example.test"))));
 
         for (const auto& each : m_dialogs->dialogs()) {
             m_dialogs->deleteDialog(each);
@@ -200,7 +201,8 @@ private Q_SLOTS:
         model.insertDialog(dialogOf(ChatType::GroupChat, QStringLiteral("g@conference.example.test")), true);
         model.insertDialog(
             dialogOf(ChatType::MultiChat, QStringLiteral("m@conference.example.test"), QStringLiteral("Team")), true);
-        QCOMPARE(model.index(1, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("g@conference.example.test"));
+        QCOMPARE(
+            model.index(1, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("g@conference.example.test"));
         QCOMPARE(model.index(2, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("Team"));
         // The calendar-alarm dialog is named as such.
         model.insertDialog(dialogOf(ChatType::Chat, Dialog::calendarAlarm(), QStringLiteral("Alarm Bot")), true);
@@ -251,7 +253,8 @@ private Q_SLOTS:
         DialogListModel model(m_agent, nullptr);
         model.insertDialog(dialogOf(ChatType::Chat, QStringLiteral("ann@x")), true);
         model.insertDialog(dialogOf(ChatType::Chat, QStringLiteral("old@x"), QStringLiteral("Old Friend")), false);
-        model.insertDialog(dialogOf(ChatType::GroupChat, QStringLiteral("group@x"), QStringLiteral("Summer plans")), true);
+        model.insertDialog(
+            dialogOf(ChatType::GroupChat, QStringLiteral("group@x"), QStringLiteral("Summer plans")), true);
         model.insertDialog(dialogOf(ChatType::GroupChat, QStringLiteral("hiddengroup@x")), false);
         model.insertDialog(dialogOf(ChatType::MultiChat, QStringLiteral("multi@x")), true);
         DialogProxyModel proxy;
@@ -306,8 +309,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("fileLink");
         QTest::addColumn<QString>("preview"); // empty: the whole text
-        QTest::newRow("pdf with a random part") << QStringLiteral("report final-a1B2c3.pdf") << true
-                                                << QStringLiteral("report final.pdf");
+        QTest::newRow("pdf with a random part")
+            << QStringLiteral("report final-a1B2c3.pdf") << true << QStringLiteral("report final.pdf");
         QTest::newRow("voice message") << QStringLiteral("voice-message--k3J9aZ.wav") << true
                                        << QStringLiteral("voice-message-.wav");
         QTest::newRow("no random part") << QStringLiteral("notes.txt") << true << QStringLiteral("notes.txt");
@@ -352,7 +355,8 @@ private Q_SLOTS:
         });
         const QString page
             = QStringLiteral("http://127.0.0.1:%1/filebrowser.wtlx?subDir=~alice/shared").arg(m_server.server.port());
-        const QString missing = QStringLiteral("http://127.0.0.1:%1/~alice/gone-a1B2c3.pdf").arg(m_server.server.port());
+        const QString missing
+            = QStringLiteral("http://127.0.0.1:%1/~alice/gone-a1B2c3.pdf").arg(m_server.server.port());
         const auto dialog = dialogOf(ChatType::Chat, QStringLiteral("bob@example.test"));
         model.insertDialog(dialog, true);
         DialogItem* item = model.dialogItem(QStringLiteral("bob@example.test"));

@@ -9,6 +9,7 @@
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
+#include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Storage/StorageManager.h"
@@ -17,6 +18,7 @@
 #include <XimssTestServer/MessengerHistory.h>
 #include <XimssTestServer/ServerState.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -770,6 +772,38 @@ private Q_SLOTS:
             });
             return gone;
         }());
+    }
+
+    void discoveredRoomsFillTheServerTree()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        for (Client* each : { alice.get(), bob.get() }) {
+            QVERIFY(each->signIn());
+            QVERIFY(waitBound(*each));
+        }
+        QVERIFY(bob->dialogs->startMultiChat(QStringLiteral("lobby@conference.example.test"), QStringLiteral("Lobby")));
+        QTRY_VERIFY([&]() {
+            bool made = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                made = state.messengerRooms.contains(QStringLiteral("lobby@conference.example.test"));
+            });
+            return made;
+        }());
+        MultichatsManager* rooms = alice->dialogs->multichatManager();
+        MultichatItemModel* tree = rooms->multichatModel();
+        QVERIFY(tree);
+        QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* server = rooms->add(QStringLiteral("conference.example.test"));
+        QVERIFY(server);
+        QTRY_COMPARE(tree->rowCount(), 1);
+        QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("conference.example.test"));
+        QCOMPARE(tree->getServerByName(QStringLiteral("conference.example.test")), server);
+        rooms->refresh(server);
+        QTRY_COMPARE(tree->rowCount(tree->index(0, 0)), 1);
+        QCOMPARE(tree->index(0, 0, tree->index(0, 0)).data().toString(), QStringLiteral("lobby"));
+        rooms->removeServer(QStringLiteral("conference.example.test"));
+        QTRY_COMPARE(tree->rowCount(), 0);
     }
 
     void aGroupChatIsMadeThroughTheAdministrationPage()
