@@ -806,6 +806,37 @@ private Q_SLOTS:
         QTRY_COMPARE(tree->rowCount(), 0);
     }
 
+    void aGeneratedFixtureGivesManyDialogsAndALongHistory()
+    {
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+            "realName": "Alice Example", "generatedRoster": 40,
+            "generatedDialogs": { "count": 30, "records": 2 },
+            "generatedHistories": [ { "peer": "bob@example.test", "name": "Bob Example", "records": 2000 } ] } ] })"));
+        int roster = 0;
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { roster = state.findAccount(QStringLiteral("alice"))->roster.size(); });
+        QCOMPARE(roster, 40);
+        const QByteArray history = serverFile(QStringLiteral("alice"), historyPath(address("bob")));
+        QCOMPARE(history.count("\r\n"), 2000);
+        QVERIFY(history.startsWith(
+            XimssTest::historyRecord(QDateTime::fromString(history.left(15), QStringLiteral("yyyyMMddTHHmmss")), false,
+                QStringLiteral("Bob Example <bob@example.test>"), QStringLiteral("Message 1 of a long history"))));
+
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        QTRY_COMPARE(alice->dialogs->dialogs().size(), 31);
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(alice->waitSynchronised(bob));
+        QCOMPARE(
+            alice->dialogs->dialog(address("bob"))->getLastMessage(), QStringLiteral("Message 2000 of a long history"));
+        const auto person = alice->waitDialog(QStringLiteral("person7@example.test"));
+        QVERIFY(alice->waitSynchronised(person));
+        QCOMPARE(
+            rows(QStringLiteral("alice"),
+                QStringLiteral("SELECT Text FROM HistoryHotes WHERE Peer = 'person7@example.test' ORDER BY IID DESC")),
+            (QStringList { "Message 1 of a long history", "Message 2 of a long history" }));
+    }
+
     void aGroupChatIsMadeThroughTheAdministrationPage()
     {
         using Kestrune::Messenger::ConnectionState;

@@ -7,6 +7,7 @@
 #include "Store/FileFixture.h"
 #include "Store/MailFixture.h"
 #include "XimssTestServer/DirectoryStore.h"
+#include "XimssTestServer/MessengerFixture.h"
 #include "XimssTestServer/ServerState.h"
 
 #include <QFileInfo>
@@ -86,6 +87,7 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
             return false;
         }
         loadRosterFixture(object, account);
+        loadMessengerFixture(object, account, domain);
         loadDatasetFixture(object, account);
         accounts.append(account);
     }
