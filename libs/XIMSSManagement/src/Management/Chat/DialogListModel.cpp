@@ -133,12 +133,8 @@ QVariant DialogListModel::data(const QModelIndex& index, int role) const
 
 DialogItem* DialogListModel::dialogItem(const QString& peer) const
 {
-    for (DialogItem* item : _items) {
-        if (item->dialog() && item->dialog()->getPeerName() == peer) {
-            return item;
-        }
-    }
-    return nullptr;
+    const auto rows = _rowsByPeer.constFind(peer);
+    return rows == _rowsByPeer.constEnd() || rows->isEmpty() ? nullptr : _items.at(rows->first());
 }
 
 QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
@@ -180,51 +176,55 @@ void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
     const int row = _items.size();
     beginInsertRows(QModelIndex(), row, row);
     _items.append(item);
+    _rowsByPeer[item->peerName()].append(row);
     endInsertRows();
 }
 
 void DialogListModel::deleteDialog(const QString& peer)
 {
-    for (int row = 0; row < _items.size(); ++row) {
-        DialogItem* item = _items.at(row);
-        if (!item->dialog() || item->dialog()->getPeerName() != peer) {
-            continue;
-        }
-        beginRemoveRows(QModelIndex(), row, row);
-        _items.removeAt(row);
-        endRemoveRows();
-        item->deleteLater();
+    const QVector<int> rows = _rowsByPeer.value(peer);
+    if (rows.isEmpty()) {
         return;
     }
+    const int row = rows.first();
+    DialogItem* item = _items.at(row);
+    beginRemoveRows(QModelIndex(), row, row);
+    _items.removeAt(row);
+    reindex();
+    endRemoveRows();
+    item->deleteLater();
 }
 
 void DialogListModel::updateDialogActive(QSharedPointer<Dialog> dialog, bool isActive)
 {
-    if (!dialog) {
-        return;
-    }
-    const QString peer = dialog->getPeerName();
-    for (int row = 0; row < _items.size(); ++row) {
-        DialogItem* item = _items.at(row);
-        if (item->dialog() && item->dialog()->getPeerName() == peer) {
-            item->setIsActive(isActive);
-            const QModelIndex changed = index(row, 0);
-            Q_EMIT dataChanged(changed, changed);
-        }
+    if (dialog) {
+        changeRowsOf(dialog->getPeerName(), &isActive);
     }
 }
 
 void DialogListModel::updateDialog(QSharedPointer<Dialog> dialog)
 {
-    if (!dialog) {
-        return;
+    if (dialog) {
+        changeRowsOf(dialog->getPeerName(), nullptr);
     }
-    const QString peer = dialog->getPeerName();
-    for (int row = 0; row < _items.size(); ++row) {
-        DialogItem* item = _items.at(row);
-        if (item->dialog() && item->dialog()->getPeerName() == peer) {
-            const QModelIndex changed = index(row, 0);
-            Q_EMIT dataChanged(changed, changed);
+}
+
+void DialogListModel::changeRowsOf(const QString& peer, const bool* active)
+{
+    const QVector<int> rows = _rowsByPeer.value(peer);
+    for (const int row : rows) {
+        if (active) {
+            _items.at(row)->setIsActive(*active);
         }
+        const QModelIndex changed = index(row, 0);
+        Q_EMIT dataChanged(changed, changed);
+    }
+}
+
+void DialogListModel::reindex()
+{
+    _rowsByPeer.clear();
+    for (int row = 0; row < _items.size(); ++row) {
+        _rowsByPeer[_items.at(row)->peerName()].append(row);
     }
 }

@@ -7,6 +7,7 @@
 #include "Chat/DialogItem.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -58,6 +59,13 @@ public Q_SLOTS:
     void updateDialog(QSharedPointer<Kestrune::Messenger::Dialog> dialog);
 
 private:
+    /// Emits dataChanged for every row of @p peer, setting their active flag first when
+    /// @p active is given.
+    void changeRowsOf(const QString& peer, const bool* active);
+    void reindex();
+
     Kestrune::Environment::XIMSSAgent* _agent;
     QVector<DialogItem*> _items;
+    /// The rows of each peer name, ascending: row updates by peer are not walks of the list.
+    QHash<QString, QVector<int>> _rowsByPeer;
 };

@@ -32,8 +32,8 @@ QByteArray generatedHistory(const QString& peer, const QString& peerName, int re
     QByteArray file;
     const QDateTime start = end.addSecs(-60 * qint64(records));
     for (int i = 0; i < records; ++i) {
-        file += historyRecord(
-            start.addSecs(60 * qint64(i)), i % 3 == 2, author, QStringLiteral("Message %1 of a long history").arg(i + 1));
+        file += historyRecord(start.addSecs(60 * qint64(i)), i % 3 == 2, author,
+            QStringLiteral("Message %1 of a long history").arg(i + 1));
     }
     return file;
 }
