@@ -112,8 +112,8 @@ double startUpFloor(const QString& file)
     timer.start();
     sqlite3_stmt* rows = nullptr;
     sqlite3_stmt* last = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Peer, DisplayName, Type, Position, FileSize, UnreadMessages FROM Dialogs", -1,
-        &rows, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT Peer, DisplayName, Type, Position, FileSize, UnreadMessages FROM Dialogs", -1, &rows, nullptr);
     sqlite3_prepare_v2(db, "SELECT * FROM HistoryHotes WHERE Peer = ? ORDER BY IID LIMIT 1", -1, &last, nullptr);
     qint64 bytes = 0;
     while (sqlite3_step(rows) == SQLITE_ROW) {

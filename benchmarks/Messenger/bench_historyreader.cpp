@@ -19,6 +19,7 @@
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/HistoryReader.h"
+#include "MessengerBench.h"
 
 #include <XimssTestServer/MessengerHistory.h>
 #include <XimssTestServer/ServerState.h>
@@ -130,10 +131,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     DialogsManager::registerPlugin();
     XimssTest::XimssTestServer server;
-    if (!server.loadFixtureJson(R"({ "server": { "domain": "example.test" }, "accounts": [
-            { "login": "load", "password": "load-password", "realName": "Load" } ] })")
-        || !server.listen()) {
-        std::fprintf(stderr, "the test server does not start\n");
+    if (!benchStartLoadServer(server)) {
         return 1;
     }
     const QByteArray history = historyFile(records);
@@ -148,11 +146,7 @@ int main(int argc, char** argv)
     auto agent = benchLoadAgent(accounts, server.port());
     agent->initializeAllPlugins();
     agent->prepareState();
-    QElapsedTimer wait;
-    wait.start();
-    while (agent->state() != Kestrune::Environment::XIMSSAgent::Authorized && wait.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    benchWaitSignedIn(agent.get());
     auto* dialogs = agent->getPlugin<DialogsManager>();
     QNetworkAccessManager manager;
     const QByteArray session = benchSignIn(manager, server.port());

@@ -13,6 +13,7 @@
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
 #include "Chat/MultichatsManager.h"
+#include "MessengerBench.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -64,8 +65,8 @@ double clientRound(MultichatsManager* rooms, const QSharedPointer<Multichat>& ro
     return elapsed;
 }
 
-double floorRound(
-    QNetworkAccessManager& manager, quint16 port, const QByteArray& session, XimssTest::XimssTestServer& server, int expected)
+double floorRound(QNetworkAccessManager& manager, quint16 port, const QByteArray& session,
+    XimssTest::XimssTestServer& server, int expected)
 {
     const QByteArray enter = "<XIMSS><presenceSet id=\"1\" peer=\"" + Room.toUtf8()
         + "\" clientID=\"Floor &lt;load@example.test&gt;\"><presence>online</presence></presenceSet></XIMSS>";
@@ -98,10 +99,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     DialogsManager::registerPlugin();
     XimssTest::XimssTestServer server;
-    if (!server.loadFixtureJson(R"({ "server": { "domain": "example.test" }, "accounts": [
-            { "login": "load", "password": "load-password", "realName": "Load" } ] })")
-        || !server.listen()) {
-        std::fprintf(stderr, "the test server does not start\n");
+    if (!benchStartLoadServer(server)) {
         return 1;
     }
     // The others are in the room already (their sessions are not this process's).
@@ -122,7 +120,7 @@ int main(int argc, char** argv)
     auto agent = benchLoadAgent(accounts, server.port());
     agent->initializeAllPlugins();
     agent->prepareState();
-    waitFor([&]() { return agent->state() == Kestrune::Environment::XIMSSAgent::Authorized; });
+    benchWaitSignedIn(agent.get());
     auto* dialogs = agent->getPlugin<DialogsManager>();
     QNetworkAccessManager manager;
     const QByteArray session = benchSignIn(manager, server.port());
@@ -142,7 +140,7 @@ int main(int argc, char** argv)
     }
     std::printf("room of %d occupants, %d rounds, load %s\n", total, rounds, loadAverage().c_str());
     reportBesideFloor("room entered, all members listed", client, floor, 3);
-    std::printf("%-44s median %8.1f ms (goal: under 1000 ms)\n", "room entered, all members listed",
-        median(client) * 1000);
+    std::printf(
+        "%-44s median %8.1f ms (goal: under 1000 ms)\n", "room entered, all members listed", median(client) * 1000);
     return 0;
 }

@@ -180,6 +180,16 @@ class TestDialogsManager : public QObject
             },
             10000);
     }
+    /// Signs each client in and waits until its session reads instant messages.
+    bool signInAll(std::initializer_list<Client*> clients)
+    {
+        for (Client* each : clients) {
+            if (!each->signIn() || !waitBound(*each)) {
+                return false;
+            }
+        }
+        return true;
+    }
     QList<XimssTest::XmlElement> sent(const QString& tag) const
     {
         QList<XimssTest::XmlElement> found;
@@ -671,10 +681,7 @@ private Q_SLOTS:
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
         auto carol = client(QStringLiteral("carol"));
-        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
-            QVERIFY(each->signIn());
-            QVERIFY(waitBound(*each));
-        }
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
         const QString address = QStringLiteral("team@conference.example.test");
         const auto aliceRoom = alice->dialogs->startMultiChat(address, QStringLiteral("Team")).dynamicCast<Multichat>();
         QVERIFY(aliceRoom);
@@ -778,10 +785,7 @@ private Q_SLOTS:
     {
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
-        for (Client* each : { alice.get(), bob.get() }) {
-            QVERIFY(each->signIn());
-            QVERIFY(waitBound(*each));
-        }
+        QVERIFY(signInAll({ alice.get(), bob.get() }));
         QVERIFY(bob->dialogs->startMultiChat(QStringLiteral("lobby@conference.example.test"), QStringLiteral("Lobby")));
         QTRY_VERIFY([&]() {
             bool made = false;
@@ -844,10 +848,7 @@ private Q_SLOTS:
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
         auto carol = client(QStringLiteral("carol"));
-        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
-            QVERIFY(each->signIn());
-            QVERIFY(waitBound(*each));
-        }
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
         QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
         QSignalSpy errors(alice->dialogs, &DialogsManager::error);
         QSignalSpy bobInvites(bob->dialogs, &DialogsManager::chatInvite);

@@ -585,13 +585,11 @@ void DialogsManager::takeMessage(QSharedPointer<InMessageBase> message)
 {
     QMutexLocker locker(&_lock);
     if (const auto presence = message.dynamicCast<InMsg_Presence>()) {
-        for (const auto& dialog : qAsConst(_dialogs)) {
-            if (dialog->getPeerName() == presence->peer()) {
-                if (const auto room = dialog.dynamicCast<Multichat>(); room && _multichatsManager) {
-                    _multichatsManager->processPresenceMsg(room, presence);
-                }
-                break;
-            }
+        // The map is keyed by peer name: a burst of the roster's presences is not a walk of
+        // every dialog for each of them.
+        const auto room = _dialogs.value(presence->peer()).dynamicCast<Multichat>();
+        if (room && _multichatsManager) {
+            _multichatsManager->processPresenceMsg(room, presence);
         }
         return;
     }
