@@ -6,7 +6,6 @@
 
 #include "../BenchSession.h"
 #include "../BenchStats.h"
-#include "MessengerBench.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/Database/DialogsDbProvider.h"
@@ -14,6 +13,7 @@
 #include "Chat/DialogProxyModel.h"
 #include "Chat/DialogsManager.h"
 #include "Contacts/ContactsDatabase.h"
+#include "MessengerBench.h"
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
@@ -122,6 +122,15 @@ int main(int argc, char** argv)
                 }
             });
         }));
+        int waiting = 0;
+        server.withState([&](XimssTest::ServerState& state) {
+            const XimssTest::Session* live = state.findLiveSession(session);
+            waiting = live ? live->queued.size() : -1;
+        });
+        if (waiting != 0) {
+            std::fprintf(stderr, "the burst was not taken in: %d presences wait\n", waiting);
+            return 1;
+        }
         quiet.push_back(longestGap(3000, []() {}));
     }
     std::printf("%d presences to an account of %d dialogs with its dialog list, %d rounds, load %s\n", count, count,
