@@ -139,21 +139,14 @@ int main(int argc, char** argv)
         state.findAccount(QStringLiteral("load"))
             ->files.insert(Path, XimssTest::StoredFile(history, QDateTime::currentDateTimeUtc()));
     });
-    if (!AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false)) {
-        return 1;
-    }
-    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("accounts-bench"));
-    auto agent = benchLoadAgent(accounts, server.port());
-    agent->initializeAllPlugins();
-    agent->prepareState();
-    benchWaitSignedIn(agent.get());
-    auto* dialogs = agent->getPlugin<DialogsManager>();
     QNetworkAccessManager manager;
-    const QByteArray session = benchSignIn(manager, server.port());
-    if (!dialogs || session.isEmpty() || agent->state() != Kestrune::Environment::XIMSSAgent::Authorized) {
-        std::fprintf(stderr, "cannot sign in\n");
+    BenchMessengerSession signedIn;
+    if (!benchSignInMessenger(home.path(), server.port(), manager, signedIn)) {
         return 1;
     }
+    const auto& agent = signedIn.agent;
+    DialogsManager* dialogs = signedIn.dialogs;
+    const QByteArray session = signedIn.rawSession;
     std::vector<double> client, read, insert;
     for (int round = 0; round < rounds; ++round) {
         client.push_back(clientRound(agent.get(), dialogs));

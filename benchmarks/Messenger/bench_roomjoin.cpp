@@ -113,21 +113,14 @@ int main(int argc, char** argv)
                     i == 1 ? QStringLiteral("owner") : QStringLiteral("member") });
         }
     });
-    if (!AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false)) {
-        return 1;
-    }
-    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("accounts-bench"));
-    auto agent = benchLoadAgent(accounts, server.port());
-    agent->initializeAllPlugins();
-    agent->prepareState();
-    benchWaitSignedIn(agent.get());
-    auto* dialogs = agent->getPlugin<DialogsManager>();
     QNetworkAccessManager manager;
-    const QByteArray session = benchSignIn(manager, server.port());
-    if (!dialogs || session.isEmpty() || agent->state() != Kestrune::Environment::XIMSSAgent::Authorized) {
-        std::fprintf(stderr, "cannot sign in\n");
+    BenchMessengerSession signedIn;
+    if (!benchSignInMessenger(home.path(), server.port(), manager, signedIn)) {
         return 1;
     }
+    const auto& agent = signedIn.agent;
+    DialogsManager* dialogs = signedIn.dialogs;
+    const QByteArray session = signedIn.rawSession;
     // A room dialog of the account, hidden and not entered yet (only its entry is measured).
     const auto room = QSharedPointer<Multichat>::create(ChatType::MultiChat, Room, QStringLiteral("Big"));
     dialogs->insertNewDialog(room, false);
