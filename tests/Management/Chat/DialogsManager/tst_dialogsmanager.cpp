@@ -552,7 +552,8 @@ private Q_SLOTS:
         bob->setSyncHistory(false);
         alice->dialogs->updateHistory(bob);
         QVERIFY(alice->waitSynchronised(bob));
-        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
+        // The reading may still be ending when the dialog first shows as synchronised.
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
             QStringList { QStringLiteral("new|bob@example.test") }); // an empty user name: the peer
         QCOMPARE(bob->getLastMessage(), QStringLiteral("new"));
     }
@@ -783,6 +784,9 @@ private Q_SLOTS:
 
     void discoveredRoomsFillTheServerTree()
     {
+        // A room of the fixture (no one in it yet) and one bob makes by entering it.
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "messengerRooms": [
+            { "room": "board", "owner": "carol", "subject": "Board <room>" } ] })"));
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
         QVERIFY(signInAll({ alice.get(), bob.get() }));
@@ -804,8 +808,12 @@ private Q_SLOTS:
         QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("conference.example.test"));
         QCOMPARE(tree->getServerByName(QStringLiteral("conference.example.test")), server);
         rooms->refresh(server);
-        QTRY_COMPARE(tree->rowCount(tree->index(0, 0)), 1);
-        QCOMPARE(tree->index(0, 0, tree->index(0, 0)).data().toString(), QStringLiteral("lobby"));
+        QTRY_COMPARE(tree->rowCount(tree->index(0, 0)), 2);
+        QStringList names { tree->index(0, 0, tree->index(0, 0)).data().toString(),
+            tree->index(1, 0, tree->index(0, 0)).data().toString() };
+        names.sort();
+        // A room is listed by its subject when it has one.
+        QCOMPARE(names, (QStringList { "Board <room>", "lobby" }));
         rooms->removeServer(QStringLiteral("conference.example.test"));
         QTRY_COMPARE(tree->rowCount(), 0);
     }
@@ -917,7 +925,11 @@ private Q_SLOTS:
         QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Connected);
         QTRY_COMPARE(room->participants().size(), std::size_t(2));
         QVERIFY(bob->waitSynchronised(bobRoom));
+        QSignalSpy aliceNew(alice->dialogs, &DialogsManager::dialogNewMessage);
         bob->dialogs->sendIM(bobRoom, QStringLiteral("hello group"));
+        QTRY_COMPARE(aliceNew.count(), 1);
+        QCOMPARE(aliceNew.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first()->getText(),
+            QStringLiteral("hello group"));
         QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(roomAddress)).contains("hello group"));
         m_server.server.withState([&](XimssTest::ServerState& state) {
             QCOMPARE(state.findAccount(QStringLiteral("alice"))
@@ -929,6 +941,18 @@ private Q_SLOTS:
         // The page's address names the session: it reaches no log of the client.
         QVERIFY(!messages.text().contains(sessionId));
         QVERIFY(!network.text().contains(sessionId));
+
+        // The maker owns the room: deleting it ends it on the server (and leaves no active
+        // chat behind for the account's next start).
+        alice->dialogs->deleteDialogHistory(room);
+        QTRY_VERIFY([&]() {
+            bool gone = false;
+            m_server.server.withState(
+                [&](XimssTest::ServerState& state) { gone = !state.messengerRooms.contains(roomAddress); });
+            return gone;
+        }());
+        QTRY_VERIFY(!alice->dialogs->dialog(roomAddress));
+        QTRY_VERIFY(!alice->dialogs->chatSettings()->activeChats().contains(roomAddress));
     }
 
     void aGroupChatIsNotAskedForOffline()

@@ -5,12 +5,14 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace XimssTest {
 
 struct Account;
+class ServerState;
 
 /// The address of the generated person @p number (from 1): "person<number>@<domain>".
 QString generatedPersonAddress(int number, const QString& domain);
@@ -31,5 +33,11 @@ void generateRoster(Account& account, const QString& domain, int count);
 ///   "generatedHistories": [ { "peer": "bob@example.test", "name": "Bob", "records": 100000 } ]
 /// History files get the attribute "chatType" "chat".
 void loadMessengerFixture(const QJsonObject& object, Account& account, const QString& domain);
+
+/// Rooms of the room service from the fixture's top-level "messengerRooms":
+///   [ { "room": "team", "owner": "alice", "subject": "Plans", "kind": "groupchat" } ]
+/// ("room" the name before "@conference.<domain>", or a whole address; "kind" "multichat"
+/// unless given). They have no occupants until sessions enter them.
+void loadMessengerRooms(const QJsonArray& rooms, ServerState& state);
 
 } // namespace XimssTest

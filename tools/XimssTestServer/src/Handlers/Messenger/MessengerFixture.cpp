@@ -2,6 +2,7 @@
 
 #include "XimssTestServer/Account.h"
 #include "XimssTestServer/MessengerHistory.h"
+#include "XimssTestServer/ServerState.h"
 
 #include <QJsonArray>
 
@@ -70,6 +71,25 @@ void loadMessengerFixture(const QJsonObject& object, Account& account, const QSt
             generatedHistory(peer, history.value(QStringLiteral("name")).toString(),
                 bounded(history.value(QStringLiteral("records")).toInt()), now),
             QStringLiteral("chat"));
+    }
+}
+
+void loadMessengerRooms(const QJsonArray& rooms, ServerState& state)
+{
+    for (const QJsonValue& value : rooms) {
+        const QJsonObject object = value.toObject();
+        QString address = object.value(QStringLiteral("room")).toString();
+        if (address.isEmpty()) {
+            continue;
+        }
+        if (!address.contains(QLatin1Char('@'))) {
+            address += QStringLiteral("@conference.") + state.domain;
+        }
+        MessengerRoom& room = state.messengerRooms[address];
+        room.name = address.section(QLatin1Char('@'), 0, 0);
+        room.owner = object.value(QStringLiteral("owner")).toString();
+        room.subject = object.value(QStringLiteral("subject")).toString();
+        room.kind = object.value(QStringLiteral("kind")).toString(QStringLiteral("multichat"));
     }
 }
 
