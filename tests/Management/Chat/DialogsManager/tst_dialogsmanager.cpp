@@ -782,6 +782,38 @@ private Q_SLOTS:
         }());
     }
 
+    void aFirstMessageShowsAChatTheListMadeHidden()
+    {
+        // Bob's first line reaches the server while alice is away: her chat list then finds a
+        // file nobody flagged, and the dialog comes hidden (in no active-chats list).
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ bob.get() }));
+        const auto toAlice = bob->dialogs->startDialog(address("alice"), QStringLiteral("Alice"));
+        QVERIFY(bob->waitSynchronised(toAlice));
+        bob->dialogs->sendIM(toAlice, QStringLiteral("are you there?"));
+        QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(address("bob"))).contains("are you there?"));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(signInAll({ alice.get() }));
+        const auto fromBob = alice->waitDialog(address("bob"));
+        QVERIFY(fromBob);
+        QVERIFY(alice->waitSynchronised(fromBob));
+        QVERIFY(!alice->dialogs->isDialogActive(fromBob));
+
+        // His next line shows it, as a dialog that an incoming message starts.
+        QSignalSpy active(alice->dialogs, &DialogsManager::dialogUpdateActive);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("hello?"));
+        QTRY_VERIFY(alice->dialogs->isDialogActive(alice->dialogs->dialog(address("bob"))));
+        QVERIFY(!active.isEmpty());
+        QVERIFY(active.last().at(1).toBool());
+
+        // A chat the user hides again stays hidden at the next message.
+        alice->dialogs->setChatHidden(alice->dialogs->dialog(address("bob")), true);
+        QSignalSpy newMessages(alice->dialogs, &DialogsManager::dialogNewMessage);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("still there?"));
+        QTRY_COMPARE(newMessages.count(), 1);
+        QVERIFY(!alice->dialogs->isDialogActive(alice->dialogs->dialog(address("bob"))));
+    }
+
     void discoveredRoomsFillTheServerTree()
     {
         // A room of the fixture (no one in it yet) and one bob makes by entering it.

@@ -612,6 +612,12 @@ void DialogsManager::processReadIMMessage(QSharedPointer<InMsg_ReadIM> message)
     }
     const bool groupPrefix = message->peer.startsWith(QLatin1String("chatgroup-"));
     if (DialogPointer found = dialog(message->peer)) {
+        if (message->kind == InMsg_ReadIM::Message && !message->body.isEmpty() && _listedUnflagged.remove(message->peer)
+            && !isDialogActive(found)) {
+            // Made hidden by the chat list only because its new file had no flag yet: a
+            // dialog that an incoming message starts is an active one, whichever came first.
+            setChatHidden(found, false);
+        }
         const ChatType target
             = groupPrefix ? ChatType::GroupChat : (message->isGroupChat ? ChatType::MultiChat : ChatType::Chat);
         if (const auto converted = updateDialogType(found, target)) {
