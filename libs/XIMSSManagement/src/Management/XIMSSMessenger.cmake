@@ -4,8 +4,9 @@
 # replay, server chat list and history readers, the multi-user rooms (MultichatsManager),
 # the chat settings kept as server preferences, the dialog factories, and the messenger's
 # requests (sendIM, typing states, subjects, room presence, kicks, room destruction), the chat
-# history model of a dialog's notes and the search in a dialog's history, and the voice
-# message recorder (AudioRecorder over Qt Multimedia, shared with the chat composer).
+# history model of a dialog's notes and the search in a dialog's history, the tree model of
+# the conference servers and their rooms, the dialog list model with its filter proxy, and the
+# voice message recorder (AudioRecorder over Qt Multimedia, shared with the chat composer).
 #
 # It sits above the file storage core, whose offline-capable remove deletes a chat's history
 # file on the server.
@@ -26,9 +27,14 @@ maerlune_core_library(XIMSSMessenger
         Chat/HistoryReader.h Chat/HistoryReader.cpp
         Chat/MultichatsManager.h Chat/MultichatsManager.cpp
         Chat/DialogsManager.h Chat/DialogsManager.cpp Chat/DialogsManagerOperations.cpp
+        Chat/DialogsManagerGroupChat.cpp
         Chat/ChatHistoryModel.h Chat/ChatHistoryModel.cpp
         Chat/DialogSearcher.h Chat/DialogSearcher.cpp
         Chat/AudioRecorder.h Chat/AudioRecorder.cpp
+        Chat/MultichatItemModel.h Chat/MultichatItemModel.cpp
+        Chat/DialogItem.h Chat/DialogItem.cpp
+        Chat/DialogListModel.h Chat/DialogListModel.cpp
+        Chat/DialogProxyModel.h Chat/DialogProxyModel.cpp
     PUBLIC Qt5::Sql Qt5::Multimedia XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
-    PRIVATE Qt5::Gui Qt5::Xml XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
+    PRIVATE Qt5::Gui Qt5::Network Qt5::Xml XIMSSContacts XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
     RESOURCES Chat/Resources/MessengerDatabase.qrc)

@@ -9,13 +9,16 @@
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
+#include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Storage/StorageManager.h"
+#include "Types/Contacts/Peer.h"
 
 #include <XimssTestServer/MessengerHistory.h>
 #include <XimssTestServer/ServerState.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,6 +49,38 @@ QString historyPath(const QString& peer)
 {
     return QStringLiteral("private/IM/") + peer + QStringLiteral(".log");
 }
+
+/// Every Qt message of the process while it lives, passed on to the handler before it.
+class QtMessageCapture
+{
+public:
+    QtMessageCapture()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&QtMessageCapture::handle);
+    }
+    ~QtMessageCapture() { qInstallMessageHandler(s_previous); }
+    QString text() const
+    {
+        QMutexLocker locker(&s_mutex);
+        return s_lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            QMutexLocker locker(&s_mutex);
+            s_lines << message;
+        }
+        if (s_previous) {
+            s_previous(type, context, message);
+        }
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+    static inline QMutex s_mutex;
+};
 
 } // namespace
 
@@ -144,6 +179,16 @@ class TestDialogsManager : public QObject
                 return bound;
             },
             10000);
+    }
+    /// Signs each client in and waits until its session reads instant messages.
+    bool signInAll(std::initializer_list<Client*> clients)
+    {
+        for (Client* each : clients) {
+            if (!each->signIn() || !waitBound(*each)) {
+                return false;
+            }
+        }
+        return true;
     }
     QList<XimssTest::XmlElement> sent(const QString& tag) const
     {
@@ -507,7 +552,8 @@ private Q_SLOTS:
         bob->setSyncHistory(false);
         alice->dialogs->updateHistory(bob);
         QVERIFY(alice->waitSynchronised(bob));
-        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
+        // The reading may still be ending when the dialog first shows as synchronised.
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
             QStringList { QStringLiteral("new|bob@example.test") }); // an empty user name: the peer
         QCOMPARE(bob->getLastMessage(), QStringLiteral("new"));
     }
@@ -636,10 +682,7 @@ private Q_SLOTS:
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
         auto carol = client(QStringLiteral("carol"));
-        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
-            QVERIFY(each->signIn());
-            QVERIFY(waitBound(*each));
-        }
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
         const QString address = QStringLiteral("team@conference.example.test");
         const auto aliceRoom = alice->dialogs->startMultiChat(address, QStringLiteral("Team")).dynamicCast<Multichat>();
         QVERIFY(aliceRoom);
@@ -737,6 +780,277 @@ private Q_SLOTS:
             });
             return gone;
         }());
+    }
+
+    void aFirstMessageShowsAChatTheListMadeHidden()
+    {
+        // Bob's first line reaches the server while alice is away: her chat list then finds a
+        // file nobody flagged, and the dialog comes hidden (in no active-chats list).
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ bob.get() }));
+        const auto toAlice = bob->dialogs->startDialog(address("alice"), QStringLiteral("Alice"));
+        QVERIFY(bob->waitSynchronised(toAlice));
+        bob->dialogs->sendIM(toAlice, QStringLiteral("are you there?"));
+        QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(address("bob"))).contains("are you there?"));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(signInAll({ alice.get() }));
+        const auto fromBob = alice->waitDialog(address("bob"));
+        QVERIFY(fromBob);
+        QVERIFY(alice->waitSynchronised(fromBob));
+        QVERIFY(!alice->dialogs->isDialogActive(fromBob));
+
+        // His next line shows it, as a dialog that an incoming message starts.
+        QSignalSpy active(alice->dialogs, &DialogsManager::dialogUpdateActive);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("hello?"));
+        QTRY_VERIFY(alice->dialogs->isDialogActive(alice->dialogs->dialog(address("bob"))));
+        QVERIFY(!active.isEmpty());
+        QVERIFY(active.last().at(1).toBool());
+
+        // A chat the user hides again stays hidden at the next message.
+        alice->dialogs->setChatHidden(alice->dialogs->dialog(address("bob")), true);
+        QSignalSpy newMessages(alice->dialogs, &DialogsManager::dialogNewMessage);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("still there?"));
+        QTRY_COMPARE(newMessages.count(), 1);
+        QVERIFY(!alice->dialogs->isDialogActive(alice->dialogs->dialog(address("bob"))));
+    }
+
+    void discoveredRoomsFillTheServerTree()
+    {
+        // A room of the fixture (no one in it yet) and one bob makes by entering it.
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "messengerRooms": [
+            { "room": "board", "owner": "carol", "subject": "Board <room>" } ] })"));
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ alice.get(), bob.get() }));
+        QVERIFY(bob->dialogs->startMultiChat(QStringLiteral("lobby@conference.example.test"), QStringLiteral("Lobby")));
+        QTRY_VERIFY([&]() {
+            bool made = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                made = state.messengerRooms.contains(QStringLiteral("lobby@conference.example.test"));
+            });
+            return made;
+        }());
+        MultichatsManager* rooms = alice->dialogs->multichatManager();
+        MultichatItemModel* tree = rooms->multichatModel();
+        QVERIFY(tree);
+        QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* server = rooms->add(QStringLiteral("conference.example.test"));
+        QVERIFY(server);
+        QTRY_COMPARE(tree->rowCount(), 1);
+        QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("conference.example.test"));
+        QCOMPARE(tree->getServerByName(QStringLiteral("conference.example.test")), server);
+        rooms->refresh(server);
+        QTRY_COMPARE(tree->rowCount(tree->index(0, 0)), 2);
+        QStringList names { tree->index(0, 0, tree->index(0, 0)).data().toString(),
+            tree->index(1, 0, tree->index(0, 0)).data().toString() };
+        names.sort();
+        // A room is listed by its subject when it has one.
+        QCOMPARE(names, (QStringList { "Board <room>", "lobby" }));
+        rooms->removeServer(QStringLiteral("conference.example.test"));
+        QTRY_COMPARE(tree->rowCount(), 0);
+    }
+
+    void aGeneratedFixtureGivesManyDialogsAndALongHistory()
+    {
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+            "realName": "Alice Example", "generatedRoster": 40,
+            "generatedDialogs": { "count": 30, "records": 2 },
+            "generatedHistories": [ { "peer": "bob@example.test", "name": "Bob Example", "records": 2000 } ] } ] })"));
+        int roster = 0;
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { roster = state.findAccount(QStringLiteral("alice"))->roster.size(); });
+        QCOMPARE(roster, 40);
+        const QByteArray history = serverFile(QStringLiteral("alice"), historyPath(address("bob")));
+        QCOMPARE(history.count("\r\n"), 2000);
+        QVERIFY(history.startsWith(
+            XimssTest::historyRecord(QDateTime::fromString(history.left(15), QStringLiteral("yyyyMMddTHHmmss")), false,
+                QStringLiteral("Bob Example <bob@example.test>"), QStringLiteral("Message 1 of a long history"))));
+
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        QTRY_COMPARE(alice->dialogs->dialogs().size(), 31);
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(alice->waitSynchronised(bob));
+        QCOMPARE(
+            alice->dialogs->dialog(address("bob"))->getLastMessage(), QStringLiteral("Message 2000 of a long history"));
+        const auto person = alice->waitDialog(QStringLiteral("person7@example.test"));
+        QVERIFY(alice->waitSynchronised(person));
+        QCOMPARE(
+            rows(QStringLiteral("alice"),
+                QStringLiteral("SELECT Text FROM HistoryHotes WHERE Peer = 'person7@example.test' ORDER BY IID DESC")),
+            (QStringList { "Message 1 of a long history", "Message 2 of a long history" }));
+    }
+
+    void aGroupChatIsMadeThroughTheAdministrationPage()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        auto carol = client(QStringLiteral("carol"));
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        QSignalSpy bobInvites(bob->dialogs, &DialogsManager::chatInvite);
+        QSignalSpy carolInvites(carol->dialogs, &DialogsManager::chatInvite);
+        AgentTest::LogCapture network({ QStringLiteral("network-alice@example.test") });
+        QtMessageCapture messages;
+        const QList<QSharedPointer<Peer>> peers { QSharedPointer<Peer>::create(
+                                                      address("carol"), QStringLiteral("Carol")),
+            QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob")) };
+        alice->dialogs->createGroupChat(peers, QStringLiteral("Group Chat <i>"));
+
+        // The page names the new room; its dialog is made active and the room entered.
+        QTRY_COMPARE(added.count(), 1);
+        const auto room = added.first().at(0).value<QSharedPointer<Dialog>>().dynamicCast<Multichat>();
+        QVERIFY(room);
+        QVERIFY(added.first().at(1).toBool());
+        const QString roomAddress = room->getPeerName();
+        QVERIFY2(roomAddress.startsWith(QLatin1String("chatgroup-"))
+                && roomAddress.endsWith(QLatin1String("@conference.example.test")),
+            qPrintable(roomAddress));
+        QCOMPARE(room->getType(), ChatType::GroupChat);
+        QTRY_VERIFY(room->isConnected() == ConnectionState::Connected);
+
+        // One plain GET: the session named by the query (in this order), no credentials.
+        QVector<XimssTest::RecordedRequest> pages;
+        for (const auto& request : m_server.server.requests()) {
+            if (request.endpoint == XimssTest::Endpoint::GroupChatAdmin) {
+                pages << request;
+            }
+        }
+        QCOMPARE(pages.size(), 1);
+        const QString sessionId = alice->agent->getConnectionInfo()->getSessionId();
+        QCOMPARE(pages.first().request.method, QByteArray("GET"));
+        QCOMPARE(QString::fromUtf8(pages.first().request.target),
+            QStringLiteral("/sys/chatadmin.wtlx?session=%1&op=create&type=xml").arg(sessionId));
+        QVERIFY(!pages.first().request.hasHeader("Authorization"));
+
+        // The subject is set and each peer is invited, in the list's order.
+        QTRY_VERIFY([&]() {
+            QString subject;
+            m_server.server.withState(
+                [&](XimssTest::ServerState& state) { subject = state.messengerRooms.value(roomAddress).subject; });
+            return subject == QLatin1String("Group Chat <i>");
+        }());
+        QString owner;
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { owner = state.messengerRooms.value(roomAddress).owner; });
+        QCOMPARE(owner, QStringLiteral("alice"));
+        QStringList invited;
+        for (const auto& request : sent(QStringLiteral("sendIM"))) {
+            if (const auto* x = request.firstChild(QStringLiteral("x"))) {
+                if (const auto* invite = x->firstChild(QStringLiteral("invite"))) {
+                    invited << invite->attribute(QStringLiteral("to"));
+                }
+            }
+        }
+        QCOMPARE(invited, (QStringList { address("carol"), address("bob") }));
+        QTRY_COMPARE(bobInvites.count(), 1);
+        QTRY_COMPARE(carolInvites.count(), 1);
+        QCOMPARE(bobInvites.first().at(0).toString(), roomAddress);
+        QCOMPARE(bobInvites.first().at(1).toString(), address("alice"));
+
+        // Bob accepts: he is a member of the group chat, whose lines are typed "groupchat".
+        const auto bobRoom = bob->dialogs->startGroupChat(roomAddress).dynamicCast<Multichat>();
+        QVERIFY(bobRoom);
+        QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Connected);
+        QTRY_COMPARE(room->participants().size(), std::size_t(2));
+        QVERIFY(bob->waitSynchronised(bobRoom));
+        QSignalSpy aliceNew(alice->dialogs, &DialogsManager::dialogNewMessage);
+        bob->dialogs->sendIM(bobRoom, QStringLiteral("hello group"));
+        QTRY_COMPARE(aliceNew.count(), 1);
+        QCOMPARE(aliceNew.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first()->getText(),
+            QStringLiteral("hello group"));
+        QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(roomAddress)).contains("hello group"));
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QCOMPARE(state.findAccount(QStringLiteral("alice"))
+                         ->chatFileAttributes.value(historyPath(roomAddress))
+                         .value(QStringLiteral("chatType")),
+                QStringLiteral("groupchat"));
+        });
+        QCOMPARE(errors.count(), 0);
+        // The page's address names the session: it reaches no log of the client.
+        QVERIFY(!messages.text().contains(sessionId));
+        QVERIFY(!network.text().contains(sessionId));
+
+        // The maker owns the room: deleting it ends it on the server (and leaves no active
+        // chat behind for the account's next start).
+        alice->dialogs->deleteDialogHistory(room);
+        QTRY_VERIFY([&]() {
+            bool gone = false;
+            m_server.server.withState(
+                [&](XimssTest::ServerState& state) { gone = !state.messengerRooms.contains(roomAddress); });
+            return gone;
+        }());
+        QTRY_VERIFY(!alice->dialogs->dialog(roomAddress));
+        QTRY_VERIFY(!alice->dialogs->chatSettings()->activeChats().contains(roomAddress));
+    }
+
+    void aGroupChatIsNotAskedForOffline()
+    {
+        auto alice = client(QStringLiteral("alice"));
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        alice->dialogs->createGroupChat({ QSharedPointer<Peer>::create(address("bob")) }, QStringLiteral("Group Chat"));
+        QCOMPARE(errors.count(), 1);
+        const auto notice = errors.first().at(0).value<NotificationError>();
+        QCOMPARE(notice.header(), QStringLiteral("Can`t create chat"));
+        QCOMPARE(notice.text(), QStringLiteral("It is not possible to create Group Chat while offline!"));
+        QCOMPARE(added.count(), 0);
+        for (const auto& request : m_server.server.requests()) {
+            QVERIFY(request.endpoint != XimssTest::Endpoint::GroupChatAdmin);
+        }
+    }
+
+    void aPageAnswerWithoutARoomMakesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("another key") << 200
+                                     << QByteArray("<chatAdmin><result><subKey key=\"roomTitle\">"
+                                                   "x@conference.example.test</subKey></result></chatAdmin>")
+                                     << QString();
+        QTest::newRow("no subKey") << 200 << QByteArray("<chatAdmin><result/></chatAdmin>") << QString();
+        QTest::newRow("not XML") << 200 << QByteArray("<html><body>Sorry") << QString();
+        QTest::newRow("server error") << 500 << QByteArray() << QStringLiteral("Create multichat network error");
+    }
+    void aPageAnswerWithoutARoomMakesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, errorText);
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        m_server.server.injectFault(
+            (status == 200 ? XimssTest::Fault::notXimss(body) : XimssTest::Fault::status(status))
+                .on(XimssTest::Endpoint::GroupChatAdmin));
+        QSignalSpy errors(alice->dialogs, &DialogsManager::error);
+        QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
+        alice->dialogs->createGroupChat({ QSharedPointer<Peer>::create(address("bob")) }, QStringLiteral("Group Chat"));
+        const auto answered = [&]() {
+            for (const auto& request : m_server.server.requests()) {
+                if (request.endpoint == XimssTest::Endpoint::GroupChatAdmin && request.replyStatus != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(answered());
+        if (!errorText.isEmpty()) {
+            QTRY_COMPARE(errors.count(), 1);
+            QCOMPARE(errors.first().at(0).value<NotificationError>().text(), errorText);
+            QCOMPARE(errors.first().at(0).value<NotificationError>().header(), QStringLiteral("Can`t create chat"));
+        } else {
+            QTest::qWait(300); // only shows that nothing more comes
+            QCOMPARE(errors.count(), 0);
+        }
+        for (const auto& each : added) {
+            // Only chats the server lists from earlier functions come back; no new room.
+            QVERIFY(!each.at(0).value<QSharedPointer<Dialog>>()->getPeerName().startsWith(QLatin1String("x@")));
+        }
+        QVERIFY(!alice->dialogs->dialog(QStringLiteral("x@conference.example.test")));
     }
 
     void anOlderDatabaseForgetsItsNotesAndGetsTheRoomState()

@@ -13,6 +13,7 @@ enum class Endpoint {
     SessionAdmin, ///< POST "/sys/sessionadmin.wtlx" or "/Session/<id>/sessionadmin.wtlx"
     SessionResource, ///< anything else below "/Session/<id>/" (downloads, uploads)
     ChatHelper, ///< "/sys/imserver.wtlx": the chat service's JSON requests (POST, or GET "?request=")
+    GroupChatAdmin, ///< GET "/sys/chatadmin.wtlx": the messenger's group chat creation page
     SkinFile, ///< GET "/SkinFiles/<domain>/Maerlune/<file>"
     SharedLink, ///< GET "/~<account>/<path>" or "/filebrowser.wtlx?subDir=": a shared link, no session
     Other,

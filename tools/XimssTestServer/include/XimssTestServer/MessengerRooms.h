@@ -20,6 +20,9 @@ struct MessengerRoom
     QString name;
     QString subject;
     QString owner; ///< the login of the account that made the room
+    /// The history files' "chatType": "multichat" for a room entered by name, "groupchat" for
+    /// one made by the chat administration page.
+    QString kind = QStringLiteral("multichat");
     QMap<QString, RoomOccupant> occupants; ///< by client id
 };
 

@@ -20,6 +20,9 @@ Endpoint endpointForPath(const QString& path, QString* sessionId)
     if (path == QLatin1String("/sys/imserver.wtlx")) {
         return Endpoint::ChatHelper;
     }
+    if (path == QLatin1String("/sys/chatadmin.wtlx")) {
+        return Endpoint::GroupChatAdmin;
+    }
     if (path.startsWith(QLatin1String("/SkinFiles/"))) {
         return Endpoint::SkinFile;
     }
@@ -67,6 +70,8 @@ QString endpointName(Endpoint endpoint)
         return QStringLiteral("session resource");
     case Endpoint::ChatHelper:
         return QStringLiteral("chat helper");
+    case Endpoint::GroupChatAdmin:
+        return QStringLiteral("group chat admin");
     case Endpoint::SkinFile:
         return QStringLiteral("skin file");
     case Endpoint::SharedLink:

@@ -3,6 +3,7 @@
 #include "Handlers/Account/CertificateDownload.h"
 #include "Handlers/Chat/ChatHelperPage.h"
 #include "Handlers/Mail/MimeDownload.h"
+#include "Handlers/Messenger/GroupChatPage.h"
 #include "Handlers/Session/HttpSideRequests.h"
 #include "Handlers/Session/LoginEndpoint.h"
 #include "Handlers/Session/SessionAdminPage.h"
@@ -239,6 +240,8 @@ HttpResponse ServerCore::route(
     }
     case Endpoint::ChatHelper:
         return handleChatHelper(m_state, request);
+    case Endpoint::GroupChatAdmin:
+        return handleGroupChatAdmin(m_state, request);
     case Endpoint::SkinFile:
         return request.method == "GET" ? handleSkinFile(m_state, request.path)
                                        : HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");

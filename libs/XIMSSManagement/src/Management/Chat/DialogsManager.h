@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPair>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
@@ -102,6 +103,9 @@ public:
     DialogPointer startDialog(QSharedPointer<Peer> peer);
     DialogPointer startGroupChat(const QString& room);
     DialogPointer startMultiChat(const QString& room, const QString& displayName);
+    /// Asks the server's chat administration page for a new room, then makes its dialog,
+    /// names it @p subject and invites @p peers in order. Offline: an error, nothing sent.
+    void createGroupChat(const QList<QSharedPointer<Peer>>& peers, const QString& subject);
     DialogPointer updateDialogType(DialogPointer dialog, ChatType type);
     void updateDialogSubject(DialogPointer dialog, const QString& subject);
     void leaveMultichatDialog(QSharedPointer<Kestrune::Messenger::Multichat> room);
@@ -165,6 +169,9 @@ private:
     void reportDbError(const DBErrorInfo& info);
     /// The user is told that no dialog could be made ("Can`t create chat").
     void reportCantCreateChat();
+    /// The chat administration page's answer to createGroupChat(): @p room is empty when it
+    /// named none.
+    void onGroupChatCreated(const QString& room, const QList<QSharedPointer<Peer>>& peers, const QString& subject);
     void connectAddressBooks();
     /// The contact record of @p address: the stored one, or one named by the address itself.
     QSharedPointer<Peer> lookUpPeer(const QString& address) const;
@@ -184,4 +191,7 @@ private:
     QMap<const void*, QPair<DialogPointer, NotePointer>> _pendingSends;
     QList<QSharedPointer<HistoryReader>> _historyReaders;
     bool _enabled = false;
+    /// One-to-one chats the chat list made hidden although their server file had no hidden
+    /// flag (never hidden by anyone); the first incoming message shows them.
+    QSet<QString> _listedUnflagged;
 };

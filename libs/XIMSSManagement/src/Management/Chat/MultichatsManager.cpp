@@ -4,6 +4,7 @@
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/DialogsManager.h"
+#include "Chat/MultichatItemModel.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Chat/Requests/RoomRequests.h"
 #include "Transactions/TransactionErrorInfo.h"
@@ -23,7 +24,12 @@ MultichatsManager::MultichatsManager(
     : QObject(parent)
     , _settings(settings)
     , _agent(agent)
+    , _model(new MultichatItemModel(this))
 {
+    connect(this, &MultichatsManager::multichatServerAdded, _model, &MultichatItemModel::AddMultichatServer);
+    connect(this, &MultichatsManager::multichatServerRemoved, _model, &MultichatItemModel::DelMultichatServer);
+    connect(this, &MultichatsManager::multichatAdded, _model, &MultichatItemModel::addMultichat);
+    connect(this, &MultichatsManager::multichatRemoved, _model, &MultichatItemModel::DelMultichat);
     if (agent) {
         connect(this, &MultichatsManager::error, agent, &Kestrune::Environment::XIMSSAgent::error);
     }

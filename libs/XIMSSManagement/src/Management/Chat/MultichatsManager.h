@@ -14,6 +14,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+class MultichatItemModel;
 class Transaction;
 
 namespace Kestrune::Environment {
@@ -35,6 +36,8 @@ public:
     Kestrune::Messenger::MultichatServer* add(const QString& name);
     void removeServer(const QString& name);
     void refresh(Kestrune::Messenger::MultichatServer* server);
+    /// The tree of servers and their rooms, a child of the manager that follows its signals.
+    MultichatItemModel* multichatModel() const { return _model; }
 
     void connectToMultichat(QSharedPointer<Kestrune::Messenger::Multichat> room, const QString& clientId);
     void disconnectFromMultichat(QSharedPointer<Kestrune::Messenger::Multichat> room);
@@ -76,4 +79,5 @@ private:
     mutable QRecursiveMutex _lock;
     /// Every server ever made: the list drops removed ones, these go with the manager.
     std::vector<std::unique_ptr<Kestrune::Messenger::MultichatServer>> _ownedServers;
+    MultichatItemModel* _model = nullptr;
 };

@@ -256,7 +256,7 @@ void roomSendIM(RequestContext& context)
         const bool own = occupant.login == context.account()->login;
         QByteArray lines = own ? historyRecord(now, true, QString(), body->text()) : QByteArray();
         lines += historyRecord(now, false, author, body->text());
-        appendHistory(*account, address, lines, QStringLiteral("multichat"));
+        appendHistory(*account, address, lines, room->kind);
     }
 }
 

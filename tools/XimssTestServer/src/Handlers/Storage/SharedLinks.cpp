@@ -151,8 +151,18 @@ HttpResponse folderPage(const QString& account, const LinkedEntry& folder)
 
 HttpResponse handleSharedLink(ServerState& state, const HttpRequest& request)
 {
+    if (request.method == "HEAD") {
+        // The answer of the GET without its body (a client probing what a link is).
+        HttpRequest get = request;
+        get.method = "GET";
+        HttpResponse response = handleSharedLink(state, get);
+        response.body.clear();
+        response.bodyFile.reset();
+        response.fileLength = 0;
+        return response;
+    }
     if (request.method != "GET") {
-        return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET");
+        return HttpResponse::error(405, "Method Not Allowed").setHeader("Allow", "GET, HEAD");
     }
     const HttpResponse notFound = HttpResponse::error(404, "Not Found");
     if (request.path == BrowserPath) {

@@ -1,0 +1,230 @@
+#include "Chat/DialogListModel.h"
+
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Chat/DialogsManager.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+#include "Contacts/Tables/FullBookDbProvider.h"
+#include "LibAssertion/Assert.h"
+
+#include <QPixmap>
+
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
+
+namespace {
+
+/// The address of the account's own server, the one host a link probe may reach.
+QUrl probeServerOf(Kestrune::Environment::XIMSSAgent* agent)
+{
+    const auto info = agent ? agent->getConnectionInfo() : QSharedPointer<XIMSSConnectionInfo>();
+    if (!info || info->getServer().isEmpty()) {
+        return QUrl();
+    }
+    QUrl server;
+    server.setScheme(info->currentProtocol());
+    server.setHost(info->getServer());
+    server.setPort(info->getRemotePort());
+    return server;
+}
+
+} // namespace
+
+DialogListModel::DialogListModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+    : QAbstractListModel(parent)
+    , _agent(agent)
+{
+    LibAssertion::Assert(_agent != nullptr, "_agent", LIBASSERTION_LOCATION);
+    qRegisterMetaType<DialogItem*>();
+}
+
+DialogListModel::~DialogListModel()
+{
+    qDeleteAll(_items);
+}
+
+DialogListModel* DialogListModel::createDialogListModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
+{
+    auto* model = new DialogListModel(agent, parent);
+    auto* manager = agent ? agent->getPlugin<DialogsManager>() : nullptr;
+    if (!manager) {
+        return model;
+    }
+    connect(manager, &DialogsManager::dialogAdded, model, &DialogListModel::insertDialog);
+    connect(manager, &DialogsManager::dialogRemoved, model, &DialogListModel::deleteDialog);
+    connect(manager, &DialogsManager::needUpdateDialog, model, &DialogListModel::updateDialog);
+    connect(manager, &DialogsManager::finishedNewRead, model, &DialogListModel::updateDialog);
+    connect(manager, &DialogsManager::dialogUpdateActive, model, &DialogListModel::updateDialogActive);
+    for (const auto& dialog : manager->dialogs()) {
+        model->insertDialog(dialog, manager->isDialogActive(dialog));
+    }
+    return model;
+}
+
+QModelIndex DialogListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent)) {
+        return {};
+    }
+    return createIndex(row, column, _items.at(row));
+}
+
+int DialogListModel::rowCount(const QModelIndex& parent) const
+{
+    // A list: rows have no children (counting the items under every parent made each row
+    // the parent of the whole list again for a tree view or an item-model check).
+    return parent.isValid() ? 0 : _items.size();
+}
+
+int DialogListModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QHash<int, QByteArray> DialogListModel::roleNames() const
+{
+    return {
+        { PeerRole, "peer" },
+        { NameRole, "name" },
+        { AvatarRole, "avatar" },
+        { DialogItemRole, "dialogItem" },
+        { LastMessageRole, "lastMessage" },
+        { UnreadMessagesRole, "unreadMessages" },
+    };
+}
+
+QVariant DialogListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _items.size()) {
+        return {};
+    }
+    DialogItem* item = _items.at(index.row());
+    const auto dialog = item->dialog();
+    if (!dialog) {
+        return {};
+    }
+    const QString peerName = dialog->getPeerName();
+    if (dialog->getType() == ChatType::Chat && item->displayName() == peerName) {
+        // A partner still shown by address: a named contact row may exist by now.
+        if (const auto named = matchPeer(peerName)) {
+            item->setPeer(named);
+        }
+    }
+    switch (role) {
+    case PeerRole:
+        return peerName;
+    case NameRole:
+        return item->displayName();
+    case AvatarRole:
+        if (dialog->getType() == ChatType::GroupChat) {
+            return AvatarStorage::instance()->groupAvatar(peerName, item->displayName());
+        }
+        return AvatarStorage::instance()->userAvatar(peerName, item->displayName());
+    case DialogItemRole:
+        return QVariant::fromValue(item);
+    case LastMessageRole:
+        return QVariant::fromValue(static_cast<DialogHistoryNote*>(dialog->getLastNote().data()));
+    case UnreadMessagesRole:
+        return dialog->unreadMessages();
+    default:
+        return {};
+    }
+}
+
+DialogItem* DialogListModel::dialogItem(const QString& peer) const
+{
+    const auto rows = _rowsByPeer.constFind(peer);
+    return rows == _rowsByPeer.constEnd() || rows->isEmpty() ? nullptr : _items.at(rows->first());
+}
+
+QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
+{
+    auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
+    if (!contacts) {
+        return {};
+    }
+    const QSqlDatabase database = contacts->getDbEngine();
+    if (!database.isValid() || !database.isOpen()) {
+        return {};
+    }
+    const FullBookDbProvider book(database);
+    const auto row = book.selectPeerWithDisplayName(peer);
+    if (!row) {
+        return {};
+    }
+    return QSharedPointer<Peer>::create(peer, row->displayName());
+}
+
+void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
+{
+    if (!dialog) {
+        return;
+    }
+    auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
+    const QString peerName = dialog->getPeerName();
+    QSharedPointer<Peer> peer = contacts ? contacts->findPeer(peerName) : QSharedPointer<Peer>();
+    if (!peer && contacts) {
+        // An address in no book is shown by the address itself, until a named row turns up.
+        peer = QSharedPointer<Peer>::create(peerName, peerName);
+    } else if (!peer) {
+        peer = QSharedPointer<Peer>::create(peerName, dialog->getDisplayName());
+    }
+    auto* item = new DialogItem(peer, dialog, this);
+    item->setIsActive(isActive);
+    item->setProbeServer(probeServerOf(_agent));
+    connect(item, &DialogItem::needUpdate, this, [this, item]() { updateDialog(item->dialog()); });
+    const int row = _items.size();
+    beginInsertRows(QModelIndex(), row, row);
+    _items.append(item);
+    _rowsByPeer[item->peerName()].append(row);
+    endInsertRows();
+}
+
+void DialogListModel::deleteDialog(const QString& peer)
+{
+    const QVector<int> rows = _rowsByPeer.value(peer);
+    if (rows.isEmpty()) {
+        return;
+    }
+    const int row = rows.first();
+    DialogItem* item = _items.at(row);
+    beginRemoveRows(QModelIndex(), row, row);
+    _items.removeAt(row);
+    reindex();
+    endRemoveRows();
+    item->deleteLater();
+}
+
+void DialogListModel::updateDialogActive(QSharedPointer<Dialog> dialog, bool isActive)
+{
+    if (dialog) {
+        changeRowsOf(dialog->getPeerName(), &isActive);
+    }
+}
+
+void DialogListModel::updateDialog(QSharedPointer<Dialog> dialog)
+{
+    if (dialog) {
+        changeRowsOf(dialog->getPeerName(), nullptr);
+    }
+}
+
+void DialogListModel::changeRowsOf(const QString& peer, const bool* active)
+{
+    const QVector<int> rows = _rowsByPeer.value(peer);
+    for (const int row : rows) {
+        if (active) {
+            _items.at(row)->setIsActive(*active);
+        }
+        const QModelIndex changed = index(row, 0);
+        Q_EMIT dataChanged(changed, changed);
+    }
+}
+
+void DialogListModel::reindex()
+{
+    _rowsByPeer.clear();
+    for (int row = 0; row < _items.size(); ++row) {
+        _rowsByPeer[_items.at(row)->peerName()].append(row);
+    }
+}
