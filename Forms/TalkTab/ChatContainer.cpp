@@ -2,14 +2,15 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"
-#include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Application/ShellUi/HolidaysStyle.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogFactory.h"
 #include "Chat/DialogItem.h"
+#include "Chat/DialogSearcher.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
 #include "Chat/MultichatsManager.h"
@@ -96,10 +97,17 @@ public:
 
 } // namespace
 
+// Outside any namespace, as the resource initialiser must be.
+static void initTalkResources()
+{
+    Q_INIT_RESOURCE(TalkView);
+}
+
 ChatContainer::ChatContainer(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_ChatContainer)
 {
+    initTalkResources();
     ui->setupUi(this);
 
     m_typingMovie = new QMovie(QStringLiteral(":/Resources/Images/Animations/typing-original.gif"), QByteArray(), this);
@@ -138,6 +146,12 @@ ChatContainer::ChatContainer(QWidget* parent)
     onAgentChanged();
 
     ui->frameSearch->hide();
+    ui->searchLine->installEventFilter(this);
+    connect(ui->searchLine, &QLineEdit::textChanged, this, [this] {
+        delete m_searcher;
+        m_searcher = nullptr;
+        Q_EMIT selectSearchResult(-1, 0, 0);
+    });
     connect(ui->toolButtonSearch, &QAbstractButton::toggled, this, &ChatContainer::onSearchButtonClicked);
     ui->toolButtonSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     ui->swToolbar->setCurrentIndex(0);
@@ -233,11 +247,13 @@ void ChatContainer::onAgentChanged()
         }
     });
     m_connections << connect(m_dialogs, &DialogsManager::finishedHistoryRead, this, [this](QSharedPointer<Dialog> d) {
-        if (m_historyModel && d && m_historyModel->dialog() && m_historyModel->dialog()->getPeerName() == d->getPeerName()) {
+        if (m_historyModel && d && m_historyModel->dialog()
+            && m_historyModel->dialog()->getPeerName() == d->getPeerName()) {
             historyReadFinished();
         }
     });
-    m_connections << connect(m_dialogs, &DialogsManager::dialogReadMessage, m_historyModel, &ChatHistoryModel::addNotes);
+    m_connections << connect(
+        m_dialogs, &DialogsManager::dialogReadMessage, m_historyModel, &ChatHistoryModel::addNotes);
     m_connections << connect(
         m_dialogs, &DialogsManager::dialogNewMessageForModel, m_historyModel, &ChatHistoryModel::addNotes);
     m_connections << connect(
@@ -254,7 +270,8 @@ void ChatContainer::onAgentChanged()
         m_connections << connect(
             rooms, &MultichatsManager::participantDisconnected, this, &ChatContainer::onParticipantDisconnected);
     }
-    m_connections << connect(m_dialogs, &DialogsManager::participantChanged, this, &ChatContainer::onParticipantChanged);
+    m_connections << connect(
+        m_dialogs, &DialogsManager::participantChanged, this, &ChatContainer::onParticipantChanged);
 }
 
 // Showing a dialog
@@ -286,6 +303,8 @@ void ChatContainer::setChat(DialogItem* item)
     ui->swToolbar->setCurrentWidget(ui->frameContactInfo);
     ui->searchLine->clear();
     ui->textEdit->setFocus();
+    delete m_searcher;
+    m_searcher = nullptr;
 
     _dialogItem = item;
     if (!item) {
@@ -464,6 +483,44 @@ void ChatContainer::onSearchButtonClicked(bool clicked)
     Q_EMIT searchButtonClicked(clicked);
 }
 
+bool ChatContainer::searchStep(bool older)
+{
+    const QString text = ui->searchLine->text();
+    if (!_dialogItem || !_dialogItem->dialog() || text.isEmpty() || !m_historyModel) {
+        return false;
+    }
+    DialogSearcher::SearchResult hit;
+    if (!m_searcher || m_searchText != text) {
+        delete m_searcher;
+        m_searcher = new DialogSearcher(_dialogItem->dialog(), this);
+        if (m_dialogs) {
+            connect(m_dialogs, &DialogsManager::dialogReadMessage, m_searcher, &DialogSearcher::addNotes);
+        }
+        m_searchText = text;
+        hit = m_searcher->startSearch(text);
+    } else {
+        hit = older ? m_searcher->searchNext() : m_searcher->searchPrevious();
+    }
+    if (hit.isEmpty()) {
+        return false;
+    }
+    // The feed's row of the note: the searcher's count of the dialog's notes after it, taken
+    // from the oldest or from the newest end; the row whose text holds the hit.
+    const int count = m_historyModel->rowCount();
+    auto holds = [&](int row) {
+        return row >= 0 && row < count
+            && m_historyModel->get(row)
+                   .value(QStringLiteral("text"))
+                   .toString()
+                   .mid(hit.startIndex(), hit.endIndex() - hit.startIndex())
+                   .compare(text, Qt::CaseInsensitive)
+            == 0;
+    };
+    const int row = holds(hit.row()) ? hit.row() : count - 1 - hit.row();
+    Q_EMIT selectSearchResult(row, hit.startIndex(), hit.endIndex());
+    return true;
+}
+
 void ChatContainer::resizeEvent(QResizeEvent* event)
 {
     ui->splitterCall->setOrientation(width() > 1000 ? Qt::Horizontal : Qt::Vertical);
@@ -518,6 +575,10 @@ bool ChatContainer::eventFilter(QObject* watched, QEvent* event)
             } else {
                 onButtonSendClicked();
             }
+            return true;
+        }
+        if (watched == ui->searchLine && enter) {
+            searchStep(!(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
         if (watched == ui->lineEditDisplayName) {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class ChatHistoryModel;
+class DialogSearcher;
 class ChatTextEdit;
 class DialogItem;
 class DialogsManager;
@@ -72,6 +73,10 @@ public:
     Q_INVOKABLE void startFileDownload(QString fileUrl);
     Q_INVOKABLE void setReplyText(QString replyText);
 
+    /// Steps the search inside the chat to the next older hit of the search line's text (a
+    /// new text starts over), or back to the newer one; false when there is no such hit.
+    bool searchStep(bool older);
+
 public Q_SLOTS:
     void focusOnTextEdit();
     void uploadFile(QString path);
@@ -81,6 +86,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void searchButtonClicked(bool clicked);
+    /// The current search hit for the feed: its row in the feed (-1: none) and its range in the text.
+    void selectSearchResult(int row, int startIndex, int endIndex);
     void avatarChanged();
     /// A download the feed asked for has started (the transfer list may show it).
     void downloadStarted(HttpFileDownloader* downloader);
@@ -140,4 +147,6 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_itemConnection;
     bool m_canAttach = true;
+    DialogSearcher* m_searcher = nullptr;
+    QString m_searchText;
 };

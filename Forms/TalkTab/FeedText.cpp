@@ -41,7 +41,8 @@ QString plain(const QString& raw)
     QString out;
     int from = 0;
     auto it = smileyPattern().globalMatch(raw);
-    auto escapeRun = [](const QString& run) { return escape(run).replace(QStringLiteral("  "), QStringLiteral("&ensp;")); };
+    auto escapeRun
+        = [](const QString& run) { return escape(run).replace(QStringLiteral("  "), QStringLiteral("&ensp;")); };
     while (it.hasNext()) {
         const auto match = it.next();
         out += escapeRun(raw.mid(from, match.capturedStart() - from));

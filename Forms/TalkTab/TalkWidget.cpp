@@ -89,8 +89,7 @@ TalkWidget::TalkWidget(QWidget* parent)
 
     // 6. Clicks and the menu.
     connect(ui->listViewDialogs, &QListView::clicked, this, &TalkWidget::onChatChanged);
-    connect(ui->listViewDialogs, &QWidget::customContextMenuRequested, this,
-        &TalkWidget::onDialogsCustomMenuRequested);
+    connect(ui->listViewDialogs, &QWidget::customContextMenuRequested, this, &TalkWidget::onDialogsCustomMenuRequested);
 
     // 7. The account.
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &TalkWidget::onAgentChanged);
@@ -223,8 +222,8 @@ void TalkWidget::connectAgent()
     if (!agent || !dialogs) {
         return;
     }
-    m_connections << connect(agent, &Kestrune::Environment::XIMSSAgent::modulesChanged, this,
-        &TalkWidget::hideCallWidgets);
+    m_connections << connect(
+        agent, &Kestrune::Environment::XIMSSAgent::modulesChanged, this, &TalkWidget::hideCallWidgets);
     m_connections << connect(dialogs, &DialogsManager::dialogRemoved, this, &TalkWidget::onDialogClosed);
     m_connections << connect(dialogs, &DialogsManager::dialogAdded, this, &TalkWidget::onDialogAdded);
     m_connections << connect(
@@ -486,7 +485,8 @@ bool TalkWidget::createActivateChat(const QString& peer)
     if (m_model && m_model->dialogItem(name)) {
         ActivateDialog(name);
     } else {
-        QMetaObject::invokeMethod(this, [this, name] { ActivateDialog(name); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name] { ActivateDialog(name); }, Qt::QueuedConnection);
     }
     return true;
 }

@@ -10,10 +10,10 @@
 #include "Types/Agent/AgentModules.h"
 
 #include <QList>
-#include <functional>
 #include <QMetaObject>
 #include <QSharedPointer>
 #include <QVector>
+#include <functional>
 
 class ChatContainer;
 class DialogItem;

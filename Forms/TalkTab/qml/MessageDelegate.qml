@@ -9,7 +9,7 @@ import "MessageContents"
 Item {
     id: row
 
-    property var listView
+    readonly property var listView: ListView.view
     readonly property bool myMessage: model.fromMe
     readonly property string messageText: model.text
     readonly property date noteTime: model.datetime
@@ -19,7 +19,7 @@ Item {
     readonly property var previous: index > 0 && chatHistoryModel ? chatHistoryModel.get(index - 1) : null
     readonly property bool showDate: index === 0 || !previous || !Helper.isSameDay(new Date(previous.datetime), noteTime)
     readonly property bool showSender: !myMessage && (index === 0 || showDate || !previous || previous.sender !== model.sender)
-    readonly property bool storageLink: typeof dialogWidget !== "undefined" && dialogWidget.isStorageFileLink(messageText)
+    readonly property bool storageLink: typeof dialogWidget !== "undefined" && dialogWidget !== null && dialogWidget.isStorageFileLink(messageText)
     readonly property bool imageLink: storageLink && dialogWidget.isImageLink(messageText)
     readonly property bool isCurrent: listView && listView.currentIndex === index
 
@@ -31,7 +31,7 @@ Item {
         return contentWidth < 699 ? contentWidth - 2 * 36 - 84 : 542
     }
     function convertTextAsLink(text) {
-        return dialogWidget.convertTextAsLink(text, storageLink && !imageLink)
+        return dialogWidget ? dialogWidget.convertTextAsLink(text, storageLink && !imageLink) : ""
     }
     function deselectAll() {
         if (contentLoader.item && contentLoader.item.deselectAll)
@@ -41,7 +41,7 @@ Item {
     UnreadMessagesSeparator {
         id: unreadLine
         width: parent.width
-        shown: chatHistoryModel && index === listView.count - chatHistoryModel.unreadMessages()
+        shown: chatHistoryModel && listView && index === listView.count - chatHistoryModel.unreadMessages()
             && chatHistoryModel.unreadMessages() > 0
     }
 

@@ -43,7 +43,7 @@ Item {
         footerPositioning: ListView.OverlayFooter
         ScrollBar.vertical: ScrollBar { position: 1; stepSize: 0.1 }
 
-        delegate: MessageDelegate { listView: listView }
+        delegate: MessageDelegate {}
 
         function toEnd() { positionViewAtEnd() }
 

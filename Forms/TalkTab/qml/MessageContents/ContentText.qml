@@ -11,7 +11,7 @@ Column {
     property int searchEndIndex: 0
     signal selectedText()
 
-    readonly property var quote: dialogWidget.findQuote(messageText)
+    readonly property var quote: dialogWidget ? dialogWidget.findQuote(messageText) : ["", "", ""]
     readonly property bool hasQuote: quote[0].length > 0
     readonly property string rest: hasQuote ? messageText.replace(quote[0], "") : messageText
 

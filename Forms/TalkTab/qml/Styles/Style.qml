@@ -50,9 +50,12 @@ QtObject {
                 continue
             var list = themes[i].colors
             for (var j = 0; j < list.length; ++j) {
-                var colour = Qt.color(list[j].color)
-                if (list[j].opacity !== undefined)
-                    colour = Qt.rgba(colour.r, colour.g, colour.b, list[j].opacity)
+                var colour = String(list[j].color)
+                var opacity = list[j].opacity
+                if (opacity !== undefined && opacity >= 0 && opacity <= 1) {
+                    var alpha = Math.round(opacity * 255).toString(16)
+                    colour = "#" + (alpha.length < 2 ? "0" + alpha : alpha) + colour.replace("#", "")
+                }
                 table[list[j].name] = colour
             }
         }
