@@ -31,22 +31,6 @@ private Q_SLOTS:
         const CrashTest::Tally tally
             = RuleCrash::Harness(m_server.server, QStringLiteral(RULE_CRASH_DRIVER)).round(how);
         qInfo().noquote() << tally.row(QString::fromLatin1(QTest::currentDataTag()));
-        if (!delayedTag.isEmpty() && !tally.clean()) {
-            // Open, now and then (5 of 10 rounds of the long run): after a kill while the
-            // server's answer to the renames was held back, the removals of the rules renamed
-            // just before (R24..R26 renamed, then removed) leave the journal unsent in the next
-            // run. Anything else found is a fault all the same.
-            bool onlyThat = tally.twice == 0 && tally.stuck == 0 && tally.hangs == 0 && tally.notices == 0;
-            for (const QString& problem : tally.problems) {
-                onlyThat = onlyThat
-                    && (problem.contains(QLatin1String("Passing ")) || problem.startsWith(QLatin1String("renames and"))
-                        || problem.startsWith(QLatin1String("the client's folder is kept")));
-            }
-            if (onlyThat) {
-                qInfo().noquote() << tally.problems.join(QLatin1String("\n")).left(3000);
-                QSKIP("open: a removal queued behind a rename the server did before the kill was lost");
-            }
-        }
         QVERIFY2(tally.clean(), qPrintable(tally.problems.join(QLatin1String("\n"))));
         QVERIFY(delayedTag.isEmpty() || tally.kills == 1);
     }

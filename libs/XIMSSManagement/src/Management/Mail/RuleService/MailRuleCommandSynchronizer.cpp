@@ -34,7 +34,15 @@ MailRuleCommandSynchronizer::~MailRuleCommandSynchronizer() = default;
 
 void MailRuleCommandSynchronizer::sync()
 {
-    m_commands.clear();
+    if (!m_commands.isEmpty()) {
+        // A round is still running (a second listing asked for one): its commands stay known
+        // and the rows are read again once it has ended. Starting them afresh beside it
+        // booked a removal waiting behind a rename in flight as done, because the rename's
+        // new name was not listed yet.
+        m_again = true;
+        return;
+    }
+    m_again = false;
     MailRulesOfflineChangesDbProvider journal(m_database);
     const auto rows = journal.select();
     if (journal.isError()) {
@@ -80,6 +88,11 @@ void MailRuleCommandSynchronizer::sync()
         for (MailRuleCommand* command : commands) {
             connect(command, &AbstractCommand::succeeded, this, [this]() { m_succeeded = true; });
             connect(command, &AbstractCommand::finished, this, [this, command]() { onCommandFinished(command); });
+            // The success is applied to the listed rules before the command ends: the end of
+            // a round's last command starts the rows that waited behind it, and a removal
+            // behind the rename that ended it looked for the new name before the rename had
+            // noted it, and was booked done without being sent.
+            command->endAfterConnectedSlots();
             m_commands.append(command);
         }
         started = !commands.isEmpty();
@@ -165,8 +178,9 @@ void MailRuleCommandSynchronizer::onCommandFinished(MailRuleCommand* command)
     if (!m_commands.isEmpty()) {
         return;
     }
-    if (m_deferred && m_succeeded) {
-        // The changes that waited behind one that has now gone through.
+    if (m_again || (m_deferred && m_succeeded)) {
+        // The changes that waited behind one that has now gone through, or a round asked
+        // for while this one ran.
         sync();
         return;
     }

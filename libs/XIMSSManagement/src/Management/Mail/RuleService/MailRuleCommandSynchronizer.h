@@ -20,7 +20,7 @@ class MailRuleManager;
 /// longer has, and a rename whose new name the listing has in place of the old one, are
 /// done already (an earlier run carried them out and the client ended before the answer):
 /// they succeed without being sent. syncFinished() ends every pass, once no command of it
-/// is left running.
+/// is left running; a sync() while a pass runs only asks for one more pass after it.
 class MailRuleCommandSynchronizer : public QObject
 {
     Q_OBJECT
@@ -51,5 +51,7 @@ private:
     bool m_deferred = false;
     /// A command of this round succeeded (the rows that waited for it may run now).
     bool m_succeeded = false;
+    /// sync() was called while this round ran: the journal is read again when it ends.
+    bool m_again = false;
     OfflineChangeReplay<OfflineChange, MailRuleCommand> m_replay;
 };
