@@ -10,6 +10,7 @@
 #include "Chat/DialogsManager.h"
 #include "Forms/ModulePages/MainSidebar.h"
 #include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/MultichatServerListForm.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
 #include "Forms/UtilityClasses/Hotkeys/HotkeysInfoWidget.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
@@ -469,7 +470,12 @@ void TalkWidget::onNewChatClicked()
 
 void TalkWidget::onNewMultichatClicked()
 {
-    KLOG_INFO(Log(), "The multichat server list is not available yet");
+    auto* form = new MultichatServerListForm(this);
+    form->setTalkWidget(this);
+    if (qobject_cast<QWidget*>(sender())) {
+        form->move(belowSender(form));
+        form->show();
+    }
 }
 
 bool TalkWidget::createActivateChat(const QString& peer)

@@ -21,8 +21,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("file");
         QTest::addColumn<QString>("html");
         const QString a = QStringLiteral(R"(<a style="color: #00f" href="%1">%2</a>)");
-        QTest::newRow("markup stays text") << "<b>hi</b> & \"you\"" << false
-                                           << "&lt;b&gt;hi&lt;/b&gt; &amp; &quot;you&quot;";
+        QTest::newRow("markup stays text")
+            << "<b>hi</b> & \"you\"" << false << "&lt;b&gt;hi&lt;/b&gt; &amp; &quot;you&quot;";
         // Decoding comes first: an encoded tag never becomes markup.
         QTest::newRow("encoded markup") << "%3Cscript%3Ealert(1)%3C/script%3E" << false
                                         << "&lt;script&gt;alert(1)&lt;/script&gt;";
@@ -33,8 +33,8 @@ private Q_SLOTS:
         QTest::newRow("mailto and xmpp") << "mailto:b@a.test xmpp:b@a.test" << false
                                          << a.arg("mailto:b@a.test", "mailto:b@a.test") + " "
                 + a.arg("xmpp:b@a.test", "xmpp:b@a.test");
-        QTest::newRow("no javascript or ftp") << "javascript:alert(1) ftp://a.test/f" << false
-                                              << "javascript:alert(1) ftp://a.test/f";
+        QTest::newRow("no javascript or ftp")
+            << "javascript:alert(1) ftp://a.test/f" << false << "javascript:alert(1) ftp://a.test/f";
         QTest::newRow("quote in a link ends it") << "http://a.test/\"onmouseover=x" << false
                                                  << a.arg("http://a.test/", "http://a.test/") + "&quot;onmouseover=x";
         QTest::newRow("newlines and blanks") << " one\n\ntwo  three " << false << "one<br><br>two&ensp;three";
@@ -45,10 +45,10 @@ private Q_SLOTS:
                                           << a.arg("http://h/pwd/k/~u/private/report.pdf", "report.pdf");
         QTest::newRow("file with tag, two dots") << "http://h/f/My%20file-a1b2c3.tar.gz" << true
                                                  << a.arg("http://h/f/My%20file-a1b2c3.tar.gz", "My file.tar.gz");
-        QTest::newRow("file with tag, no suffix") << "http://h/f/notes-a1b2c3" << true
-                                                  << a.arg("http://h/f/notes-a1b2c3", "notes");
-        QTest::newRow("file name is escaped") << "http://h/f/%3Cb%3E.txt" << true
-                                              << a.arg("http://h/f/%3Cb%3E.txt", "&lt;b&gt;.txt");
+        QTest::newRow("file with tag, no suffix")
+            << "http://h/f/notes-a1b2c3" << true << a.arg("http://h/f/notes-a1b2c3", "notes");
+        QTest::newRow("file name is escaped")
+            << "http://h/f/%3Cb%3E.txt" << true << a.arg("http://h/f/%3Cb%3E.txt", "&lt;b&gt;.txt");
     }
     void feedTextIsEscapedAndLinksOnlyOrdinarySchemes()
     {
@@ -70,7 +70,8 @@ private Q_SLOTS:
 
     void quotesAreFoundAsTheComposerWritesThem()
     {
-        const QString quoted = QStringLiteral(">Bob Example <bob@example.test> (30.12.2026 10:00:05): first\n>second\n");
+        const QString quoted
+            = QStringLiteral(">Bob Example <bob@example.test> (30.12.2026 10:00:05): first\n>second\n");
         FeedText::Quote quote = FeedText::findQuote(quoted + QStringLiteral("\nthe answer"));
         QCOMPARE(quote.whole, QStringLiteral(">Bob Example <bob@example.test> (30.12.2026 10:00:05): first\n>second"));
         QCOMPARE(quote.header, QStringLiteral("Bob Example <bob@example.test> (30.12.2026 10:00:05): "));
@@ -90,35 +91,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("invitee");
         QTest::addColumn<bool>("typeChat");
-        QTest::newRow("bare address") << "xmpp:bob@example.test" << true << "bob@example.test" << "" << "" << ""
-                                      << false;
-        QTest::newRow("message with body") << "xmpp:bob@example.test?message;subject=x;body=Hi there" << true
-                                           << "bob@example.test"
-                                           << "message"
-                                           << "Hi there"
-                                           << "" << false;
-        QTest::newRow("body with ;body=") << "xmpp:bob@example.test?message;subject=a;body=b;body=c" << true
-                                          << "bob@example.test"
-                                          << "message"
-                                          << "c"
-                                          << "" << false;
+        QTest::newRow("bare address") << "xmpp:bob@example.test" << true << "bob@example.test"
+                                      << ""
+                                      << ""
+                                      << "" << false;
+        QTest::newRow("message with body")
+            << "xmpp:bob@example.test?message;subject=x;body=Hi there" << true << "bob@example.test"
+            << "message"
+            << "Hi there"
+            << "" << false;
+        QTest::newRow("body with ;body=")
+            << "xmpp:bob@example.test?message;subject=a;body=b;body=c" << true << "bob@example.test"
+            << "message"
+            << "c"
+            << "" << false;
         QTest::newRow("type chat") << "xmpp:bob@example.test?message;type=chat" << true << "bob@example.test"
                                    << "message"
-                                   << "" << "" << true;
+                                   << ""
+                                   << "" << true;
         QTest::newRow("join") << "xmpp:team@conference.example.test?join" << true << "team@conference.example.test"
                               << "join"
-                              << "" << "" << false;
+                              << ""
+                              << "" << false;
         // The invitee's address is read by its key; the link's own address ends at the query.
         QTest::newRow("invite with jid") << "xmpp:team@conference.example.test?invite;jid=carol@example.test" << true
                                          << "team@conference.example.test"
                                          << "invite"
-                                         << "" << "carol@example.test" << false;
-        QTest::newRow("invite with a bad jid") << "xmpp:team@conference.example.test?invite;jid=<x>" << true
-                                               << "team@conference.example.test"
-                                               << "invite"
-                                               << "" << "" << false;
-        QTest::newRow("no xmpp") << "bob@example.test" << false << "" << "" << "" << "" << false;
-        QTest::newRow("no at") << "xmpp:bob" << false << "" << "" << "" << "" << false;
+                                         << ""
+                                         << "carol@example.test" << false;
+        QTest::newRow("invite with a bad jid")
+            << "xmpp:team@conference.example.test?invite;jid=<x>" << true << "team@conference.example.test"
+            << "invite"
+            << ""
+            << "" << false;
+        QTest::newRow("no xmpp") << "bob@example.test" << false << ""
+                                 << ""
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("no at") << "xmpp:bob" << false << ""
+                               << ""
+                               << ""
+                               << "" << false;
     }
     void xmppLinksAreSplitAsUris()
     {
@@ -137,9 +150,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
         const QString uuid = QStringLiteral("{a1b2c3d4-0000-0000-0000-000000000000}");
-        QTest::newRow("one dot") << "/tmp/report.pdf" << "report-a1b2c3.pdf";
-        QTest::newRow("two dots") << "/tmp/archive.tar.gz" << "archive-a1b2c3.tar.gz";
-        QTest::newRow("no suffix") << "/tmp/README" << "README-a1b2c3.";
+        QTest::newRow("one dot") << "/tmp/report.pdf"
+                                 << "report-a1b2c3.pdf";
+        QTest::newRow("two dots") << "/tmp/archive.tar.gz"
+                                  << "archive-a1b2c3.tar.gz";
+        QTest::newRow("no suffix") << "/tmp/README"
+                                   << "README-a1b2c3.";
         Q_UNUSED(uuid)
     }
     void storageNamesKeepTheSuffixBehindTheTag()
@@ -161,8 +177,8 @@ private Q_SLOTS:
             QStringLiteral("You: hi"));
         const QDate today(2026, 12, 30);
         QCOMPARE(DialogItemDelegate::timeText(QDateTime(today, QTime(9, 5)), today), QStringLiteral("09:05"));
-        QCOMPARE(DialogItemDelegate::timeText(QDateTime(today.addDays(-1), QTime(9, 5)), today),
-            QStringLiteral("29.12.26"));
+        QCOMPARE(
+            DialogItemDelegate::timeText(QDateTime(today.addDays(-1), QTime(9, 5)), today), QStringLiteral("29.12.26"));
 
         DialogItemDelegateForm form;
         for (const auto& [count, text] : std::initializer_list<std::pair<unsigned, QString>> {

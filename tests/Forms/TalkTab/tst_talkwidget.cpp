@@ -4,12 +4,14 @@
 
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
+#include "Forms/TalkTab/MultichatServerListForm.h"
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
@@ -17,6 +19,10 @@
 #include "Chat/DialogListModel.h"
 #include "Chat/DialogProxyModel.h"
 #include "Chat/DialogsManager.h"
+#include "Chat/Multichat.h"
+#include "Chat/MultichatItemModel.h"
+#include "Chat/MultichatsManager.h"
+#include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
@@ -30,11 +36,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSplitter>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -122,7 +129,8 @@ private Q_SLOTS:
         QVERIFY(agents->init(m_dir.filePath(QStringLiteral("data")), false));
         for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
             auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-            info->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), m_server->port());
+            info->setAuthData(
+                QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), m_server->port());
             info->setSSL(false);
             info->setUserName(address(login));
             QVERIFY(AgentConnectionDbProvider(agents->dbEngine()).insert(info));
@@ -389,6 +397,88 @@ private Q_SLOTS:
         pane().toolButtonSearch->click();
         QCOMPARE(pane().swToolbar->currentWidget(), pane().frameContactInfo);
         QVERIFY(pane().searchLine->text().isEmpty());
+    }
+
+    void theServerListAddsServersJoinsRoomsAndEscapesTypedNames()
+    {
+        // Bob opens a room on the conference service; alice finds it through the server list.
+        const QString room = QStringLiteral("team@conference.example.test");
+        dialogs(m_bob)->startMultiChat(room, QStringLiteral("Team"));
+        QTRY_VERIFY_WITH_TIMEOUT(qSharedPointerDynamicCast<Kestrune::Messenger::Multichat>(dialogs(m_bob)->dialog(room))
+                && qSharedPointerDynamicCast<Kestrune::Messenger::Multichat>(dialogs(m_bob)->dialog(room))
+                        ->isConnected()
+                    == Kestrune::Messenger::ConnectionState::Connected,
+            10000);
+
+        QStringList errors;
+        auto* form = new MultichatServerListForm(m_page.get());
+        form->setTalkWidget(m_page.get());
+        form->setErrorFunction(
+            [&](QWidget*, const QString& title, const QString& text) { errors << title + ": " + text; });
+        form->show();
+        QPointer<MultichatServerListForm> guard(form);
+        MultichatsManager* rooms = dialogs(m_alice)->multichatManager();
+        if (!rooms->server(QStringLiteral("conference.example.test"))) {
+            form->serverEdit()->setText(QStringLiteral("conference.example.test"));
+            form->createButton()->click();
+            QVERIFY(form->serverEdit()->text().isEmpty());
+        }
+        QVERIFY(rooms->server(QStringLiteral("conference.example.test")));
+        // An existing name is refused; a typed name never becomes markup.
+        form->serverEdit()->setText(QStringLiteral("conference.example.test"));
+        form->createButton()->click();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Error: Server")));
+        form->serverEdit()->setText(QStringLiteral("<b>nowhere</b>"));
+        form->deleteButton()->click();
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors.last().contains(QStringLiteral("&lt;b&gt;nowhere&lt;/b&gt;")), qPrintable(errors.last()));
+        QVERIFY(!errors.last().contains(QStringLiteral("<b>")));
+
+        // The room shows up under its server; selecting it offers the join row with alice's name.
+        MultichatItemModel* model = rooms->multichatModel();
+        QModelIndex serverRow;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 0).data().toString() == QLatin1String("conference.example.test")) {
+                serverRow = model->index(r, 0);
+            }
+        }
+        QVERIFY(serverRow.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(serverRow) > 0, 10000);
+        form->tree()->setCurrentIndex(serverRow);
+        QVERIFY(form->serverFrame()->isVisibleTo(form));
+        QCOMPARE(form->serverEdit()->text(), QStringLiteral("conference.example.test"));
+        form->tree()->setCurrentIndex(model->index(0, 0, serverRow));
+        QVERIFY(form->connectionFrame()->isVisibleTo(form));
+        QVERIFY(!form->serverFrame()->isVisibleTo(form));
+        // The profile's display name, or the account's address when the profile has none.
+        const auto profile = m_alice->getPlugin<ContactsManager>()->getProfile();
+        QCOMPARE(form->nicknameEdit()->text(),
+            profile->getDisplayName().isEmpty() ? address("alice") : profile->getDisplayName());
+
+        // Joining opens the room in the page, the pop-up closes, and the pane follows the room.
+        form->joinButton()->click();
+        QTRY_VERIFY(guard.isNull());
+        QTRY_COMPARE(m_page->getSelectedDialogPeer(), room);
+        QTRY_VERIFY_WITH_TIMEOUT(pane().lblChatInfo->text().contains(QStringLiteral("participant")), 10000);
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(pane().swInput->isVisibleTo(m_page->chatContainer()));
+        QVERIFY(m_page->contextMenuEntries().contains(QStringLiteral("Leave chat")));
+
+        // A message into the room reaches bob.
+        pane().textEdit->setFocus();
+        QTest::keyClicks(pane().textEdit, QStringLiteral("hello room"));
+        QTest::keyClick(pane().textEdit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(room)->getLastNote()
+                && dialogs(m_bob)->dialog(room)->getLastNote()->getText() == QLatin1String("hello room"),
+            10000);
+
+        // An xmpp: join link for the known room asks first; declined, nothing is joined again.
+        m_asked.clear();
+        m_answer = false;
+        m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?invite;jid=carol@example.test"));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
     }
 };
 
