@@ -112,6 +112,8 @@ TalkWidget::TalkWidget(QWidget* parent)
     // 11., 12. The filter tabs, restored with the rest of the page's state.
     connect(ui->bgFilters, QOverload<QAbstractButton*, bool>::of(&QButtonGroup::buttonToggled), this,
         &TalkWidget::onFilterGroupToggled);
+    // Wide enough for the three tabs until the user's own sizes are restored.
+    ui->splitter->setSizes({ 320, std::max(400, width() - 320) });
     m_persisted = { this, ui->splitter, ui->btnSortDirection, ui->btnFilterHiddenChats, ui->btnFilterActiveChats,
         ui->btnFilterGroupChats, ui->btnCollapseView };
     GuiApplicationSettings::instance()->loadSettings(m_persisted, QStringLiteral("TalkWidget"), false);
@@ -161,7 +163,8 @@ void TalkWidget::initSearchWidget()
 void TalkWidget::initButtonIcons()
 {
     setUndockButton(ui->toolButtonUndock);
-    ui->btnNewChat->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF4B2));
+    // The free edition of the icon font has no "message-plus"; the speech bubbles stand in.
+    ui->btnNewChat->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF086));
     ui->btnNewMultichat->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF63D));
     ui->btnCallAudio->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF095));
     ui->btnCallVideo->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF03D));
@@ -172,12 +175,17 @@ void TalkWidget::initButtonIcons()
     style.useSolidStyleOnChecked = false;
     ui->btnCollapseView->setStyle(style);
     ui->btnCollapseView->setCheckable(true);
-    ui->btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF33A), LibFontAwesome::Glyph(0xF33B));
+    // The double angles of the free icon font (its "sidebar" glyphs are in the commercial edition only).
+    ui->btnCollapseView->setFontAwesomeIcon(LibFontAwesome::Glyph(0xF100), LibFontAwesome::Glyph(0xF101));
     Palette palette;
     palette.addColor(0, 0, ThemeManager::instance()->color(ColorName::TxtMain));
     palette.addColor(1, 0, ThemeManager::instance()->color(ColorName::TxtAltSecondary));
     for (UnderlinedButton* button : { ui->btnFilterActiveChats, ui->btnFilterGroupChats, ui->btnFilterHiddenChats }) {
         button->setPalette(palette);
+        // The checked tab is drawn in a heavier weight than the hint measures.
+        QFont heavy = button->font();
+        heavy.setBold(true);
+        button->setMinimumWidth(QFontMetrics(heavy).horizontalAdvance(button->text()) + 8);
     }
 }
 
@@ -196,7 +204,17 @@ void TalkWidget::onAgentChanged()
     delete m_model;
     m_model = nullptr;
     Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    disconnect(m_modulesConnection);
+    m_modelDialogs = agent ? agent->getPlugin<DialogsManager>() : nullptr;
     if (agent) {
+        // The messenger of an account may come later (when its module is turned on): the
+        // list is built again for it.
+        m_modulesConnection = connect(agent, &Kestrune::Environment::XIMSSAgent::modulesChanged, this, [this, agent] {
+            if (AgentManager::instance()->getCurrentAgent() == agent
+                && agent->getPlugin<DialogsManager>() != m_modelDialogs.data()) {
+                onAgentChanged();
+            }
+        });
         m_model = DialogListModel::createDialogListModel(agent, this);
         m_proxy->setSourceModel(m_model);
         ui->listViewDialogs->setModel(m_proxy);

@@ -11,12 +11,14 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QVector>
 #include <functional>
 
 class ChatContainer;
 class DialogItem;
+class DialogsManager;
 class DialogListModel;
 class DialogProxyModel;
 class Peer;
@@ -122,5 +124,7 @@ private:
     DialogListModel* m_model = nullptr;
     DialogProxyModel* m_proxy = nullptr;
     QVector<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_modulesConnection;
+    QPointer<DialogsManager> m_modelDialogs;
     AskFunction m_ask;
 };

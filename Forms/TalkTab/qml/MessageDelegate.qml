@@ -128,7 +128,7 @@ Item {
                 anchors.bottomMargin: 4
                 text: "\uf00c"
                 font.family: "Font Awesome 6 Pro"
-                font.weight: Font.Light
+                font.weight: Font.Black
                 font.pixelSize: 10
                 color: model.objectState ? Style.accent : Style.textAlt
             }

@@ -15,7 +15,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "\uf107"
         font.family: "Font Awesome 6 Pro"
-        font.weight: Font.Light
+        font.weight: Font.Black
         font.pointSize: 24
         color: mouse.pressed ? Style.foregroundSelected : Style.textMain50
     }

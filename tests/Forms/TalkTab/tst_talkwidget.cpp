@@ -31,6 +31,7 @@
 
 #include <LibUi/ToolbarButton.h>
 
+#include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QLabel>
@@ -142,6 +143,21 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_alice->state(), XIMSSAgent::Authorized, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_bob->state(), XIMSSAgent::Authorized, 10000);
         QVERIFY(dialogs(m_alice) && dialogs(m_bob));
+        // Both sessions read instant messages before anyone writes.
+        for (XIMSSAgent* agent : { m_alice, m_bob }) {
+            const QString id = agent->getConnectionInfo()->getSessionId();
+            QVERIFY(QTest::qWaitFor(
+                [&]() {
+                    bool bound = false;
+                    m_server->withState([&](XimssTest::ServerState& state) {
+                        const XimssTest::Session* session = state.findLiveSession(id);
+                        bound = session
+                            && session->options.value(QStringLiteral("messengerReadIM")) == QLatin1String("yes");
+                    });
+                    return bound;
+                },
+                10000));
+        }
         agents->setCurrentAgentPeer(m_alice->peer());
     }
 

@@ -34,8 +34,8 @@ Item {
     Item {
         anchors.fill: parent
         visible: picture.status === Image.Error
-        Text { anchors.centerIn: parent; text: "\uf05e"; font.family: "Font Awesome 6 Pro"; font.pointSize: 100; color: "#ED2630" }
-        Text { anchors.centerIn: parent; text: "\uf03e"; font.family: "Font Awesome 6 Pro"; font.bold: true; font.pointSize: 50; color: "#ED2630" }
+        Text { anchors.centerIn: parent; text: "\uf05e"; font.family: "Font Awesome 6 Pro"; font.weight: Font.Black; font.pointSize: 100; color: "#ED2630" }
+        Text { anchors.centerIn: parent; text: "\uf03e"; font.family: "Font Awesome 6 Pro"; font.weight: Font.Black; font.pointSize: 50; color: "#ED2630" }
         MouseArea {
             id: hover
             anchors.fill: parent
