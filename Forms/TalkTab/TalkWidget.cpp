@@ -131,6 +131,11 @@ TalkWidget::TalkWidget(QWidget* parent)
 
     // 14., 15.
     initButtonIcons();
+    applyThemeStyle();
+    connect(ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { applyThemeStyle(); }, Qt::QueuedConnection);
+    });
     ui->hotkeysInfo->setText(tr("No chat selected"), QString());
     ui->hotkeysInfo->addHotkeys(tr("Chat Management"), { ui->btnNewChat });
     ui->hotkeysInfo->addHotkeys(tr("Writing Message"),
@@ -150,6 +155,21 @@ TalkWidget::~TalkWidget()
 ChatContainer* TalkWidget::chatContainer() const
 {
     return ui->dialogContainer;
+}
+
+void TalkWidget::applyThemeStyle()
+{
+    // The page's own part of the application style: the list area on the medium background.
+    ThemeManager* themes = ThemeManager::instance();
+    const QString medium = themes->colorString(ColorName::BgMedium, false);
+    const QString line = themes->colorString(ColorName::FgLine, false);
+    setStyleSheet(
+        QStringLiteral("TalkWidget QListView { background-color: %1; border: none; }\n"
+                       "TalkWidget QFrame#frameTools { background-color: %1; border-bottom: 1px solid %2; }\n"
+                       "TalkWidget QStackedWidget#stackedWidgetDialogs { background-color: %1; }\n"
+                       "TalkWidget QLabel#lblNotFound, TalkWidget QLabel#lblEmpty { font-family: \"Open Sans\"; "
+                       "font-weight: 500; font-size: 14px; }")
+            .arg(medium, line));
 }
 
 void TalkWidget::initSearchWidget()

@@ -111,6 +111,7 @@ private:
     void disconnectAgent();
     void initSearchWidget();
     void initButtonIcons();
+    void applyThemeStyle();
     void hideChat(bool hidden);
     DialogItem* currentItem() const;
     bool offersLeave(DialogItem* item) const;

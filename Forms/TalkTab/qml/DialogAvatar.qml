@@ -13,7 +13,7 @@ Item {
         asynchronous: false
         cache: false
         sourceSize: Qt.size(48, 48)
-        source: avatar.sender.length > 0 ? "image://avatar/" + encodeURIComponent(avatar.sender) : ""
+        source: avatar.sender.length > 0 ? "image://avatar/" + avatar.sender : ""
         visible: false
     }
     Rectangle {

@@ -2,6 +2,8 @@
 // its tabs, search and unread count, ActivateDialog, the conversation pane's header, composer
 // and QML feed, incoming typing, the dialog actions and the "xmpp:" links.
 
+#include "../../Support/ThemeTestSupport.h"
+
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/MultichatServerListForm.h"
@@ -495,6 +497,54 @@ private Q_SLOTS:
         m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?invite;jid=carol@example.test"));
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
+    }
+
+    // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
+    // list, a one-to-one chat with a reply, search, the room with its members and the server list.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        bobWrites(QStringLiteral("Hi Alice, the <b>report</b> is ready: http://example.test/report :-)"));
+        bobWrites(QStringLiteral(">Alice Example (30.12.2026 10:00:00): Is it?\n\nYes, it is ;-)"));
+        const QString room = QStringLiteral("team@conference.example.test");
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            // The QML feed takes the theme's colours when it is made: the page comes after the theme.
+            ThemeTest::apply(theme);
+            m_page = std::make_unique<TalkWidget>();
+            m_page->resize(1200, 720);
+            m_page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+            const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
+            ui().btnFilterActiveChats->setChecked(true);
+            QTest::qWait(300);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("list.png")));
+            m_page->ActivateDialog(address("bob"));
+            QTest::qWait(800);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("chat.png")));
+            pane().toolButtonSearch->click();
+            pane().searchLine->setText(QStringLiteral("report"));
+            m_page->chatContainer()->searchStep(true);
+            QTest::qWait(500);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("search.png")));
+            pane().toolButtonSearch->click();
+            if (dialogs(m_alice)->dialog(room)) {
+                m_page->ActivateDialog(room);
+                QTest::qWait(800);
+                QVERIFY(m_page->grab().save(prefix + QStringLiteral("room.png")));
+            }
+            auto* form = new MultichatServerListForm(m_page.get());
+            form->setTalkWidget(m_page.get());
+            form->show();
+            if (form->tree()->model()) {
+                form->tree()->expandAll();
+            }
+            QTest::qWait(300);
+            QVERIFY(form->grab().save(prefix + QStringLiteral("server-list.png")));
+            form->close();
+        }
     }
 };
 
