@@ -18,6 +18,7 @@
 #include "Contacts/Books/RosterManager.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/FeedText.h"
+#include "Forms/TalkTab/ParticipantsWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -42,6 +43,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMovie>
@@ -109,6 +111,8 @@ ChatContainer::ChatContainer(QWidget* parent)
 {
     initTalkResources();
     ui->setupUi(this);
+    m_participants = new ParticipantsWidget(this);
+    ui->lblChatInfo->installEventFilter(this);
 
     m_typingMovie = new QMovie(QStringLiteral(":/Resources/Images/Animations/typing-original.gif"), QByteArray(), this);
     ui->labelTypingAnimation->setMovie(m_typingMovie);
@@ -299,6 +303,10 @@ void ChatContainer::setChat(DialogItem* item)
         disconnect(m_itemConnection);
         sendIMState(ImState::Paused);
     }
+    delete m_participantsModel;
+    m_participantsModel = nullptr;
+    m_participants->setModel(nullptr);
+    m_participants->setMultichat({});
     ui->toolButtonSearch->setChecked(false);
     ui->swToolbar->setCurrentWidget(ui->frameContactInfo);
     ui->searchLine->clear();
@@ -341,11 +349,15 @@ void ChatContainer::setChat(DialogItem* item)
         ui->swInput->setCurrentWidget(
             room->isConnected() == ConnectionState::Connected ? ui->frameTextInput : ui->connectToChat);
         ui->leNickname->setReadOnly(type == ChatType::GroupChat);
+        m_participantsModel = new ChatParticipantsModel(this);
         for (const auto& member : room->participants()) {
+            m_participantsModel->addParticipant(member);
             if (isMyselfModerator(member)) {
                 ui->toolButtonEditSubject->show();
             }
         }
+        m_participants->setModel(m_participantsModel);
+        m_participants->setMultichat(room);
         processMultichatStates();
     }
     if (m_dialogs && dialog && m_dialogs->historyReader(dialog)) {
@@ -566,6 +578,11 @@ void ChatContainer::stopRecord()
 
 bool ChatContainer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->lblChatInfo && event->type() == QEvent::MouseButtonPress && shownRoom()) {
+        // The members of a room open from its information line; the press goes no further.
+        showParticipants();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -894,24 +911,47 @@ void ChatContainer::onParticipantConnected(QSharedPointer<Multichat> room, QShar
     if (!isShown(room)) {
         return;
     }
+    if (m_participantsModel) {
+        m_participantsModel->addParticipant(peer);
+    }
     if (isMyselfModerator(peer)) {
         ui->toolButtonEditSubject->show();
     }
     processMultichatStates();
 }
 
-void ChatContainer::onParticipantDisconnected(QSharedPointer<Multichat> room, const QString&)
+void ChatContainer::onParticipantDisconnected(QSharedPointer<Multichat> room, const QString& member)
 {
-    if (isShown(room)) {
-        processMultichatStates();
+    if (!isShown(room)) {
+        return;
     }
+    if (m_participantsModel) {
+        m_participantsModel->removeParticipant(member);
+    }
+    processMultichatStates();
+}
+
+bool ChatContainer::showParticipants()
+{
+    const auto room = shownRoom();
+    if (!room || room->isConnected() != ConnectionState::Connected || !m_participantsModel) {
+        return false;
+    }
+    const QMargins margins = ui->toolbar->layout()->contentsMargins();
+    const QPoint corner
+        = ui->lblChatInfo->mapTo(this, QPoint(0, ui->lblChatInfo->height())) + QPoint(margins.left(), margins.top());
+    m_participants->move(mapToGlobal(corner));
+    m_participants->raise();
+    m_participants->show();
+    return true;
 }
 
 void ChatContainer::onParticipantChanged(QSharedPointer<Peer> peer)
 {
-    if (!peer || !shownRoom()) {
+    if (!peer || !shownRoom() || !m_participantsModel) {
         return;
     }
+    m_participantsModel->updateAvatar(peer->getPeer());
     processMultichatStates();
     Q_EMIT avatarChanged();
 }

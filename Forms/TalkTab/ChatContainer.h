@@ -14,6 +14,8 @@
 #include <QWidget>
 
 class ChatHistoryModel;
+class ChatParticipantsModel;
+class ParticipantsWidget;
 class DialogSearcher;
 class ChatTextEdit;
 class DialogItem;
@@ -53,6 +55,10 @@ public:
     ChatHistoryModel* historyModel() const { return m_historyModel; }
     QString replyQuote() const { return m_replyQuote; }
     bool canAttach() const { return m_canAttach; }
+    ParticipantsWidget* participantsPanel() const { return m_participants; }
+    ChatParticipantsModel* participantsModel() const { return m_participantsModel; }
+    /// Opens the members' pop-up below the information line (a connected room only).
+    bool showParticipants();
 
     /// The name a file gets in the storage: base name, "-", six hexadecimal digits of
     /// @p uuid, "." and the complete suffix.
@@ -148,5 +154,7 @@ private:
     QMetaObject::Connection m_itemConnection;
     bool m_canAttach = true;
     DialogSearcher* m_searcher = nullptr;
+    ChatParticipantsModel* m_participantsModel = nullptr;
+    ParticipantsWidget* m_participants = nullptr;
     QString m_searchText;
 };

@@ -7,6 +7,7 @@
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/MultichatServerListForm.h"
+#include "Forms/TalkTab/ParticipantsWidget.h"
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -497,6 +499,85 @@ private Q_SLOTS:
         m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?invite;jid=carol@example.test"));
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
+    }
+
+    void participantsKickRightsFollowTheUsersOwnMembership()
+    {
+        using Kestrune::Environment::MultichatAffiliation;
+        using Kestrune::Environment::MultichatRole;
+        using Kestrune::Messenger::MultichatPeer;
+        const QSharedPointer<Peer> profile = m_alice->getPlugin<ContactsManager>()->getProfile();
+        auto member = [](const QString& nick, QSharedPointer<Peer> real, int affiliation, int role) {
+            auto peer = QSharedPointer<MultichatPeer>::create(nick, real);
+            peer->setAffiliation(MultichatAffiliation(affiliation));
+            peer->setRole(MultichatRole(role));
+            return peer;
+        };
+        const auto me = member(QStringLiteral("Alice <alice@example.test>"), profile, 2, 1);
+        const auto bob = member(QStringLiteral("Bob <bob@example.test>"),
+            QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob Example")), 1, 1);
+        const auto moderator = member(QStringLiteral("Mod <carol@example.test>"),
+            QSharedPointer<Peer>::create(address("carol"), QStringLiteral("Carol Example")), 1, 2);
+        const auto invited = member(QStringLiteral("[?]dana"),
+            QSharedPointer<Peer>::create(QStringLiteral("dana@example.test"), QStringLiteral("Dana")), 0, 0);
+
+        ParticipantsWidget panel;
+        ChatParticipantsModel owned;
+        for (const auto& peer : { me, bob, moderator, invited }) {
+            owned.addParticipant(peer);
+        }
+        panel.setModel(&owned);
+        // An owner who is only a participant still kicks, but never a moderator or herself.
+        QVERIFY(panel.canKick());
+        QVERIFY(panel.mayKick(bob) && panel.mayKick(invited));
+        QVERIFY(!panel.mayKick(moderator) && !panel.mayKick(me));
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("4 user(s)"));
+        // Sorted by address; the filter looks at nickname, name and address.
+        QCOMPARE(panel.proxy()->index(0, 0).data(ChatParticipantsModel::AddressRole).toString(), address("alice"));
+        panel.searchLine()->setText(QStringLiteral("CAROL"));
+        QCOMPARE(panel.proxy()->rowCount(), 1);
+        panel.searchLine()->clear();
+
+        // Another room that does not list the user gives no kick right (nothing carried over).
+        ChatParticipantsModel foreign;
+        foreign.addParticipant(bob);
+        panel.setModel(&foreign);
+        QVERIFY(!panel.canKick());
+        QVERIFY(!panel.mayKick(bob));
+        QVERIFY(!panel.kickButton()->isVisibleTo(&panel));
+        // A room where the user is a plain participant: no kicks either.
+        ChatParticipantsModel plain;
+        plain.addParticipant(member(QStringLiteral("Alice"), profile, 1, 1));
+        plain.addParticipant(bob);
+        panel.setModel(&plain);
+        QVERIFY(!panel.canKick());
+
+        // Kicking removes the row at once and asks the server: a member by nickname, an
+        // invited user by the invitation's withdrawal.
+        panel.setModel(&owned);
+        panel.setMultichat(QSharedPointer<Kestrune::Messenger::Multichat>::create(
+            ChatType::MultiChat, QStringLiteral("own@conference.example.test"), QStringLiteral("Own")));
+        m_server->clearRequests();
+        panel.onUserKicked(bob);
+        panel.onUserKicked(invited);
+        panel.onUserKicked(moderator);
+        QCOMPARE(owned.rowCount(), 2);
+        auto kickSent = [this]() {
+            for (const auto& request : m_server->requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    const QByteArray xml = element.toXml();
+                    if (xml.contains("own@conference.example.test") && xml.contains("bob@example.test")
+                        && xml.contains("none")) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(kickSent());
+        QTRY_VERIFY(sentTo(QStringLiteral("own@conference.example.test"))
+                        .join(QLatin1Char('|'))
+                        .contains(QStringLiteral("dana@example.test")));
     }
 
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
