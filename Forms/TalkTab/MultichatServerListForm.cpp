@@ -13,6 +13,8 @@
 #include "Forms/UtilityClasses/QFontIconLabel.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 
+#include "Utils/Gui/ThemeManager.h"
+
 #include <LibUi/ContextMenuWrappers.h>
 
 #include <QHBoxLayout>
@@ -120,6 +122,10 @@ MultichatServerListForm::MultichatServerListForm(QWidget* parent)
     }
     connect(m_tree, &QTreeView::doubleClicked, this, &MultichatServerListForm::onMultichatJoin);
     resize(360, 300);
+    // The pop-up's own surface in the theme's colours (it is drawn on a translucent window).
+    setStyleSheet(QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }")
+                      .arg(objectName(), ThemeManager::instance()->colorString(ColorName::BgMedium, false),
+                          ThemeManager::instance()->colorString(ColorName::FgLine, false)));
 }
 
 void MultichatServerListForm::showEvent(QShowEvent* event)

@@ -7,6 +7,8 @@
 #include "Chat/Requests/MessengerRequests.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 
+#include "Utils/Gui/ThemeManager.h"
+
 #include <LibAssertion/Assert.h>
 
 #include <QItemSelectionModel>
@@ -72,7 +74,8 @@ QVariant ChatParticipantsModel::data(const QModelIndex& index, int role) const
         auto found = m_avatars.constFind(address);
         if (found == m_avatars.constEnd()) {
             found = m_avatars.insert(address,
-                member->realPeer() ? AvatarStorage::instance()->avatarOf(member->realPeer(), QSize(32, 32)) : QPixmap());
+                member->realPeer() ? AvatarStorage::instance()->avatarOf(member->realPeer(), QSize(32, 32))
+                                   : QPixmap());
         }
         return found.value();
     }
@@ -139,8 +142,8 @@ bool ChatParticipantProxyModel::filterAcceptsRow(int sourceRow, const QModelInde
         return false;
     }
     const QModelIndex index = model->index(sourceRow, 0, sourceParent);
-    for (int role : { ChatParticipantsModel::NicknameRole, ChatParticipantsModel::NameRole,
-             ChatParticipantsModel::AddressRole }) {
+    for (int role :
+        { ChatParticipantsModel::NicknameRole, ChatParticipantsModel::NameRole, ChatParticipantsModel::AddressRole }) {
         if (index.data(role).toString().contains(m_filter, Qt::CaseInsensitive)) {
             return true;
         }
@@ -179,6 +182,10 @@ ParticipantsWidget::ParticipantsWidget(QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, m_proxy, &ChatParticipantProxyModel::setFilter);
     connect(m_kick, &QPushButton::clicked, this, [this] { onUserKicked(currentMember()); });
     resize(320, 360);
+    // The pop-up's own surface in the theme's colours (it is drawn on a translucent window).
+    setStyleSheet(QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }")
+                      .arg(objectName(), ThemeManager::instance()->colorString(ColorName::BgMedium, false),
+                          ThemeManager::instance()->colorString(ColorName::FgLine, false)));
     updateKickButton();
 }
 
@@ -245,7 +252,8 @@ void ParticipantsWidget::onUserKicked(MultichatPeerPointer member)
     if (member->affiliation() != MultichatAffiliation(0)) {
         agent->startTransaction(new tran_KickMember(m_room->getPeerName(), member->clientId()));
     } else if (member->realPeer()) {
-        agent->startTransaction(new tran_KickNotMember(m_room->getPeerName(), member->realPeer()->getPeer(), nullptr, {}));
+        agent->startTransaction(
+            new tran_KickNotMember(m_room->getPeerName(), member->realPeer()->getPeer(), nullptr, {}));
     }
     updateKickButton();
 }

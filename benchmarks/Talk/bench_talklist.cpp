@@ -8,7 +8,9 @@
 #include "Chat/DialogHistoryNote.h"
 #include "Chat/DialogListModel.h"
 #include "Chat/DialogProxyModel.h"
+#include "Chat/Multichat.h"
 #include "Forms/TalkTab/DialogItemDelegate.h"
+#include "Forms/TalkTab/ParticipantsWidget.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 
 #include <QApplication>
@@ -120,8 +122,51 @@ int main(int argc, char** argv)
         }
         floorPaint.push_back(seconds(timer));
     }
+    // The participants panel of a 300-member room: filled, shown and painted once, beside a
+    // QListView over a QStandardItemModel with the same names and pictures.
+    std::vector<double> oursPanel, floorPanel;
+    std::vector<MultichatPeerPointer> members;
+    for (int i = 0; i < 300; ++i) {
+        auto real = QSharedPointer<Peer>::create(QStringLiteral("member%1@example.test").arg(i), nameOf(i));
+        auto member = QSharedPointer<Kestrune::Messenger::MultichatPeer>::create(nameOf(i), real);
+        member->setAffiliation(Kestrune::Environment::MultichatAffiliation(1));
+        member->setRole(Kestrune::Environment::MultichatRole(1));
+        members.push_back(member);
+    }
+    const QPixmap picture(32, 32);
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            ChatParticipantsModel model;
+            for (const auto& member : members) {
+                model.addParticipant(member);
+            }
+            ParticipantsWidget panel;
+            panel.setModel(&model);
+            panel.show();
+            QPainter painter(&image);
+            panel.render(&painter);
+        }
+        oursPanel.push_back(seconds(timer));
+        timer.restart();
+        {
+            QStandardItemModel model;
+            for (const auto& member : members) {
+                model.appendRow(new QStandardItem(QIcon(picture), member->getDisplayName()));
+            }
+            QListView list;
+            list.setModel(&model);
+            list.resize(320, 360);
+            list.show();
+            QPainter painter(&image);
+            list.render(&painter);
+        }
+        floorPanel.push_back(seconds(timer));
+    }
     std::printf("dialogs %d, rounds %d, load %s\n", count, rounds, loadAverage().c_str());
     reportBesideFloor("filter keystroke (goal under 50 ms)", ours, floor, 2);
     reportBesideFloor("a screen of rows painted (goal under 16 ms)", oursPaint, floorPaint, 2);
+    reportBesideFloor("300-member panel opened (goal under 200 ms)", oursPanel, floorPanel, 2);
     return 0;
 }

@@ -3,11 +3,17 @@
 // "xmpp:" links, the storage names of sent files and the dialog rows' texts.
 
 #include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/DialogItemDelegate.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/XmppLink.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestTalkText : public QObject
@@ -189,6 +195,39 @@ private Q_SLOTS:
         }
         form.setCounter(0);
         QVERIFY(form.counter()->isHidden());
+    }
+
+    void pastingInsertsTextAlsoWithoutAttachments()
+    {
+        ChatTextEdit edit;
+        edit.setCanAttachFiles(false);
+        QSignalSpy uploads(&edit, &ChatTextEdit::uploadImage);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        // Text with a picture: the text is pasted, no upload.
+        auto* both = new QMimeData;
+        both->setText(QStringLiteral("pasted <b>text</b>"));
+        both->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(both);
+        QVERIFY(edit.canPaste());
+        edit.paste();
+        QCOMPARE(edit.toPlainText(), QStringLiteral("pasted <b>text</b>"));
+        // A picture alone: nothing without attachments, an upload of a temporary PNG with them.
+        edit.clear();
+        auto* image = new QMimeData;
+        image->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(image);
+        QVERIFY(!edit.canPaste());
+        edit.setCanAttachFiles(true);
+        QVERIFY(edit.canPaste());
+        edit.paste();
+        QCOMPARE(uploads.count(), 1);
+        const QString path = uploads.first().first().toString();
+        QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("image_")));
+        QVERIFY(path.endsWith(QStringLiteral(".png")));
+        QVERIFY(!QImage(path).isNull());
+        QFile::remove(path);
+        QVERIFY(edit.toPlainText().isEmpty());
     }
 };
 

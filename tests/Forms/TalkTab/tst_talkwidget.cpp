@@ -615,6 +615,12 @@ private Q_SLOTS:
                 m_page->ActivateDialog(room);
                 QTest::qWait(800);
                 QVERIFY(m_page->grab().save(prefix + QStringLiteral("room.png")));
+                if (m_page->chatContainer()->showParticipants()) {
+                    QTest::qWait(300);
+                    QVERIFY(m_page->chatContainer()->participantsPanel()->grab().save(
+                        prefix + QStringLiteral("participants.png")));
+                    m_page->chatContainer()->participantsPanel()->hide();
+                }
             }
             auto* form = new MultichatServerListForm(m_page.get());
             form->setTalkWidget(m_page.get());
