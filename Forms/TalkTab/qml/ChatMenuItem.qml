@@ -7,6 +7,7 @@ MenuItem {
     height: 30
     leftPadding: 12
     contentItem: Text {
+        textFormat: Text.PlainText
         text: item.text
         font.family: "Open Sans"
         font.pixelSize: 12

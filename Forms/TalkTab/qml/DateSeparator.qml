@@ -8,6 +8,7 @@ Item {
     height: shown ? 28 : 0
     visible: shown
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: Helper.dateText(parent.date)
         font.pixelSize: 12

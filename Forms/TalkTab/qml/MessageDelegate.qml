@@ -120,6 +120,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 id: check
                 visible: row.myMessage
                 anchors.right: timeLabel.left
@@ -134,6 +135,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 id: timeLabel
                 objectName: "timeLabel"
                 anchors.right: parent.right

@@ -12,6 +12,7 @@ Rectangle {
     color: mouse.pressed ? Style.accent : Style.backgroundLight
     border.color: mouse.containsMouse || mouse.pressed ? Style.accent : Style.foregroundLine
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: "\uf107"
         font.family: "Font Awesome 6 Pro"
@@ -29,6 +30,7 @@ Rectangle {
         y: -height / 2
         color: mouse.containsMouse || mouse.pressed ? Style.accent : Style.foregroundLine
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: button.counter >= 100 ? "99+" : button.counter
             color: "white"

@@ -20,7 +20,7 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         Rectangle { width: line.width / 3; height: 1; color: Style.textMain50; anchors.verticalCenter: parent.verticalCenter }
-        Text { text: qsTr("Unread messages"); font.pointSize: 10; color: Style.textMain50 }
+        Text { text: qsTr("Unread messages"); font.pointSize: 10; color: Style.textMain50; textFormat: Text.PlainText }
         Rectangle { width: line.width / 3; height: 1; color: Style.textMain50; anchors.verticalCenter: parent.verticalCenter }
     }
 }

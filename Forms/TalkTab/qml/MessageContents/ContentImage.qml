@@ -26,6 +26,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: picture.status === Image.Loading
         text: Math.round(picture.progress * 100) + "%"
@@ -34,8 +35,8 @@ Item {
     Item {
         anchors.fill: parent
         visible: picture.status === Image.Error
-        Text { anchors.centerIn: parent; text: "\uf05e"; font.family: "Font Awesome 6 Pro"; font.weight: Font.Black; font.pointSize: 100; color: "#ED2630" }
-        Text { anchors.centerIn: parent; text: "\uf03e"; font.family: "Font Awesome 6 Pro"; font.weight: Font.Black; font.pointSize: 50; color: "#ED2630" }
+        Text { anchors.centerIn: parent; text: "\uf05e"; font.family: "Font Awesome 6 Pro"; font.weight: Font.Black; font.pointSize: 100; color: "#ED2630"; textFormat: Text.PlainText }
+        Text { anchors.centerIn: parent; text: "\uf03e"; font.family: "Font Awesome 6 Pro"; font.weight: Font.Black; font.pointSize: 50; color: "#ED2630"; textFormat: Text.PlainText }
         MouseArea {
             id: hover
             anchors.fill: parent
