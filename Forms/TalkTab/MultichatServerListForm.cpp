@@ -123,9 +123,12 @@ MultichatServerListForm::MultichatServerListForm(QWidget* parent)
     connect(m_tree, &QTreeView::doubleClicked, this, &MultichatServerListForm::onMultichatJoin);
     resize(360, 300);
     // The pop-up's own surface in the theme's colours (it is drawn on a translucent window).
-    setStyleSheet(QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }")
-                      .arg(objectName(), ThemeManager::instance()->colorString(ColorName::BgMedium, false),
-                          ThemeManager::instance()->colorString(ColorName::FgLine, false)));
+    ThemeManager* themes = ThemeManager::instance();
+    setStyleSheet(
+        QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }\n"
+                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }")
+            .arg(objectName(), themes->colorString(ColorName::BgMedium, false),
+                themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false)));
 }
 
 void MultichatServerListForm::showEvent(QShowEvent* event)
