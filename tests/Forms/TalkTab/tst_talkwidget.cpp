@@ -306,6 +306,22 @@ private Q_SLOTS:
         dialogs(m_bob)->sendIMState(dialogs(m_bob)->dialog(address("alice")), ImState::Paused);
         QTRY_VERIFY(!pane().labelTypingAnimation->isVisibleTo(m_page->chatContainer()));
         QVERIFY(pane().lblChatInfo->text() != QStringLiteral("typing"));
+        // Bob is in no roster of alice's: "Offline", as the word stands.
+        QCOMPARE(pane().lblChatInfo->text(), QStringLiteral("Offline"));
+
+        // The pane lays its parts side by side above 1000 pixels only.
+        ChatContainer* container = m_page->chatContainer();
+        container->resize(1000, 600);
+        QCOMPARE(pane().splitterCall->orientation(), Qt::Vertical);
+        container->resize(1001, 600);
+        QCOMPARE(pane().splitterCall->orientation(), Qt::Horizontal);
+
+        // Showing the item already shown changes nothing (no "paused" goes out, no reload).
+        m_server->clearRequests();
+        QSignalSpy reloads(container->historyModel(), &ChatHistoryModel::resetData);
+        container->setChat(container->dialogItem());
+        QCOMPARE(reloads.count(), 0);
+        QVERIFY(sentTo(address("bob")).isEmpty());
     }
 
     void dialogActionsHideActivateAndRemove()
