@@ -19,6 +19,7 @@
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/HistoryReader.h"
+#include "MessengerBench.h"
 
 #include <XimssTestServer/MessengerHistory.h>
 #include <XimssTestServer/ServerState.h>
@@ -130,10 +131,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     DialogsManager::registerPlugin();
     XimssTest::XimssTestServer server;
-    if (!server.loadFixtureJson(R"({ "server": { "domain": "example.test" }, "accounts": [
-            { "login": "load", "password": "load-password", "realName": "Load" } ] })")
-        || !server.listen()) {
-        std::fprintf(stderr, "the test server does not start\n");
+    if (!benchStartLoadServer(server)) {
         return 1;
     }
     const QByteArray history = historyFile(records);
@@ -141,25 +139,14 @@ int main(int argc, char** argv)
         state.findAccount(QStringLiteral("load"))
             ->files.insert(Path, XimssTest::StoredFile(history, QDateTime::currentDateTimeUtc()));
     });
-    if (!AgentManager::instance()->init(home.filePath(QStringLiteral("data")), false)) {
-        return 1;
-    }
-    const QSqlDatabase accounts = benchOpenAccounts(home.path(), QStringLiteral("accounts-bench"));
-    auto agent = benchLoadAgent(accounts, server.port());
-    agent->initializeAllPlugins();
-    agent->prepareState();
-    QElapsedTimer wait;
-    wait.start();
-    while (agent->state() != Kestrune::Environment::XIMSSAgent::Authorized && wait.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    auto* dialogs = agent->getPlugin<DialogsManager>();
     QNetworkAccessManager manager;
-    const QByteArray session = benchSignIn(manager, server.port());
-    if (!dialogs || session.isEmpty() || agent->state() != Kestrune::Environment::XIMSSAgent::Authorized) {
-        std::fprintf(stderr, "cannot sign in\n");
+    BenchMessengerSession signedIn;
+    if (!benchSignInMessenger(home.path(), server.port(), manager, signedIn)) {
         return 1;
     }
+    const auto& agent = signedIn.agent;
+    DialogsManager* dialogs = signedIn.dialogs;
+    const QByteArray session = signedIn.rawSession;
     std::vector<double> client, read, insert;
     for (int round = 0; round < rounds; ++round) {
         client.push_back(clientRound(agent.get(), dialogs));

@@ -9,6 +9,7 @@
 #include "Chat/Database/HistoryNotesDbProvider.h"
 #include "Chat/DialogsManager.h"
 #include "Chat/Multichat.h"
+#include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Storage/StorageManager.h"
@@ -17,6 +18,7 @@
 #include <XimssTestServer/MessengerHistory.h>
 #include <XimssTestServer/ServerState.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -177,6 +179,16 @@ class TestDialogsManager : public QObject
                 return bound;
             },
             10000);
+    }
+    /// Signs each client in and waits until its session reads instant messages.
+    bool signInAll(std::initializer_list<Client*> clients)
+    {
+        for (Client* each : clients) {
+            if (!each->signIn() || !waitBound(*each)) {
+                return false;
+            }
+        }
+        return true;
     }
     QList<XimssTest::XmlElement> sent(const QString& tag) const
     {
@@ -540,7 +552,8 @@ private Q_SLOTS:
         bob->setSyncHistory(false);
         alice->dialogs->updateHistory(bob);
         QVERIFY(alice->waitSynchronised(bob));
-        QCOMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
+        // The reading may still be ending when the dialog first shows as synchronised.
+        QTRY_COMPARE(rows(QStringLiteral("alice"), QStringLiteral("SELECT Text, Sender FROM HistoryHotes")),
             QStringList { QStringLiteral("new|bob@example.test") }); // an empty user name: the peer
         QCOMPARE(bob->getLastMessage(), QStringLiteral("new"));
     }
@@ -669,10 +682,7 @@ private Q_SLOTS:
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
         auto carol = client(QStringLiteral("carol"));
-        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
-            QVERIFY(each->signIn());
-            QVERIFY(waitBound(*each));
-        }
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
         const QString address = QStringLiteral("team@conference.example.test");
         const auto aliceRoom = alice->dialogs->startMultiChat(address, QStringLiteral("Team")).dynamicCast<Multichat>();
         QVERIFY(aliceRoom);
@@ -772,6 +782,105 @@ private Q_SLOTS:
         }());
     }
 
+    void aFirstMessageShowsAChatTheListMadeHidden()
+    {
+        // Bob's first line reaches the server while alice is away: her chat list then finds a
+        // file nobody flagged, and the dialog comes hidden (in no active-chats list).
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ bob.get() }));
+        const auto toAlice = bob->dialogs->startDialog(address("alice"), QStringLiteral("Alice"));
+        QVERIFY(bob->waitSynchronised(toAlice));
+        bob->dialogs->sendIM(toAlice, QStringLiteral("are you there?"));
+        QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(address("bob"))).contains("are you there?"));
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(signInAll({ alice.get() }));
+        const auto fromBob = alice->waitDialog(address("bob"));
+        QVERIFY(fromBob);
+        QVERIFY(alice->waitSynchronised(fromBob));
+        QVERIFY(!alice->dialogs->isDialogActive(fromBob));
+
+        // His next line shows it, as a dialog that an incoming message starts.
+        QSignalSpy active(alice->dialogs, &DialogsManager::dialogUpdateActive);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("hello?"));
+        QTRY_VERIFY(alice->dialogs->isDialogActive(alice->dialogs->dialog(address("bob"))));
+        QVERIFY(!active.isEmpty());
+        QVERIFY(active.last().at(1).toBool());
+
+        // A chat the user hides again stays hidden at the next message.
+        alice->dialogs->setChatHidden(alice->dialogs->dialog(address("bob")), true);
+        QSignalSpy newMessages(alice->dialogs, &DialogsManager::dialogNewMessage);
+        bob->dialogs->sendIM(toAlice, QStringLiteral("still there?"));
+        QTRY_COMPARE(newMessages.count(), 1);
+        QVERIFY(!alice->dialogs->isDialogActive(alice->dialogs->dialog(address("bob"))));
+    }
+
+    void discoveredRoomsFillTheServerTree()
+    {
+        // A room of the fixture (no one in it yet) and one bob makes by entering it.
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "messengerRooms": [
+            { "room": "board", "owner": "carol", "subject": "Board <room>" } ] })"));
+        auto alice = client(QStringLiteral("alice"));
+        auto bob = client(QStringLiteral("bob"));
+        QVERIFY(signInAll({ alice.get(), bob.get() }));
+        QVERIFY(bob->dialogs->startMultiChat(QStringLiteral("lobby@conference.example.test"), QStringLiteral("Lobby")));
+        QTRY_VERIFY([&]() {
+            bool made = false;
+            m_server.server.withState([&](XimssTest::ServerState& state) {
+                made = state.messengerRooms.contains(QStringLiteral("lobby@conference.example.test"));
+            });
+            return made;
+        }());
+        MultichatsManager* rooms = alice->dialogs->multichatManager();
+        MultichatItemModel* tree = rooms->multichatModel();
+        QVERIFY(tree);
+        QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* server = rooms->add(QStringLiteral("conference.example.test"));
+        QVERIFY(server);
+        QTRY_COMPARE(tree->rowCount(), 1);
+        QCOMPARE(tree->index(0, 0).data().toString(), QStringLiteral("conference.example.test"));
+        QCOMPARE(tree->getServerByName(QStringLiteral("conference.example.test")), server);
+        rooms->refresh(server);
+        QTRY_COMPARE(tree->rowCount(tree->index(0, 0)), 2);
+        QStringList names { tree->index(0, 0, tree->index(0, 0)).data().toString(),
+            tree->index(1, 0, tree->index(0, 0)).data().toString() };
+        names.sort();
+        // A room is listed by its subject when it has one.
+        QCOMPARE(names, (QStringList { "Board <room>", "lobby" }));
+        rooms->removeServer(QStringLiteral("conference.example.test"));
+        QTRY_COMPARE(tree->rowCount(), 0);
+    }
+
+    void aGeneratedFixtureGivesManyDialogsAndALongHistory()
+    {
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+            "realName": "Alice Example", "generatedRoster": 40,
+            "generatedDialogs": { "count": 30, "records": 2 },
+            "generatedHistories": [ { "peer": "bob@example.test", "name": "Bob Example", "records": 2000 } ] } ] })"));
+        int roster = 0;
+        m_server.server.withState(
+            [&](XimssTest::ServerState& state) { roster = state.findAccount(QStringLiteral("alice"))->roster.size(); });
+        QCOMPARE(roster, 40);
+        const QByteArray history = serverFile(QStringLiteral("alice"), historyPath(address("bob")));
+        QCOMPARE(history.count("\r\n"), 2000);
+        QVERIFY(history.startsWith(
+            XimssTest::historyRecord(QDateTime::fromString(history.left(15), QStringLiteral("yyyyMMddTHHmmss")), false,
+                QStringLiteral("Bob Example <bob@example.test>"), QStringLiteral("Message 1 of a long history"))));
+
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        QTRY_COMPARE(alice->dialogs->dialogs().size(), 31);
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(alice->waitSynchronised(bob));
+        QCOMPARE(
+            alice->dialogs->dialog(address("bob"))->getLastMessage(), QStringLiteral("Message 2000 of a long history"));
+        const auto person = alice->waitDialog(QStringLiteral("person7@example.test"));
+        QVERIFY(alice->waitSynchronised(person));
+        QCOMPARE(
+            rows(QStringLiteral("alice"),
+                QStringLiteral("SELECT Text FROM HistoryHotes WHERE Peer = 'person7@example.test' ORDER BY IID DESC")),
+            (QStringList { "Message 1 of a long history", "Message 2 of a long history" }));
+    }
+
     void aGroupChatIsMadeThroughTheAdministrationPage()
     {
         using Kestrune::Messenger::ConnectionState;
@@ -779,10 +888,7 @@ private Q_SLOTS:
         auto alice = client(QStringLiteral("alice"));
         auto bob = client(QStringLiteral("bob"));
         auto carol = client(QStringLiteral("carol"));
-        for (Client* each : { alice.get(), bob.get(), carol.get() }) {
-            QVERIFY(each->signIn());
-            QVERIFY(waitBound(*each));
-        }
+        QVERIFY(signInAll({ alice.get(), bob.get(), carol.get() }));
         QSignalSpy added(alice->dialogs, &DialogsManager::dialogAdded);
         QSignalSpy errors(alice->dialogs, &DialogsManager::error);
         QSignalSpy bobInvites(bob->dialogs, &DialogsManager::chatInvite);
@@ -851,7 +957,11 @@ private Q_SLOTS:
         QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Connected);
         QTRY_COMPARE(room->participants().size(), std::size_t(2));
         QVERIFY(bob->waitSynchronised(bobRoom));
+        QSignalSpy aliceNew(alice->dialogs, &DialogsManager::dialogNewMessage);
         bob->dialogs->sendIM(bobRoom, QStringLiteral("hello group"));
+        QTRY_COMPARE(aliceNew.count(), 1);
+        QCOMPARE(aliceNew.first().at(1).value<QVector<QSharedPointer<DialogHistoryNote>>>().first()->getText(),
+            QStringLiteral("hello group"));
         QTRY_VERIFY(serverFile(QStringLiteral("alice"), historyPath(roomAddress)).contains("hello group"));
         m_server.server.withState([&](XimssTest::ServerState& state) {
             QCOMPARE(state.findAccount(QStringLiteral("alice"))
@@ -863,6 +973,18 @@ private Q_SLOTS:
         // The page's address names the session: it reaches no log of the client.
         QVERIFY(!messages.text().contains(sessionId));
         QVERIFY(!network.text().contains(sessionId));
+
+        // The maker owns the room: deleting it ends it on the server (and leaves no active
+        // chat behind for the account's next start).
+        alice->dialogs->deleteDialogHistory(room);
+        QTRY_VERIFY([&]() {
+            bool gone = false;
+            m_server.server.withState(
+                [&](XimssTest::ServerState& state) { gone = !state.messengerRooms.contains(roomAddress); });
+            return gone;
+        }());
+        QTRY_VERIFY(!alice->dialogs->dialog(roomAddress));
+        QTRY_VERIFY(!alice->dialogs->chatSettings()->activeChats().contains(roomAddress));
     }
 
     void aGroupChatIsNotAskedForOffline()

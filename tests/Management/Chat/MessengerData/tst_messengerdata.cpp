@@ -130,10 +130,22 @@ private Q_SLOTS:
         QVERIFY(notes.prepare());
         QVERIFY(notes.prepare()); // twice: no second index or trigger
         QSqlQuery count(m_db);
+        QVERIFY(count.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'HistoryHotes' AND type IN "
+                                          "('index', 'trigger') ORDER BY name")));
+        QStringList names;
+        while (count.next()) {
+            names << count.value(0).toString();
+        }
+        // The time index, the two per-peer indexes (reads and the trigger's lookup), the trigger.
+        QCOMPARE(names,
+            (QStringList {
+                "HistoryHotes_DateTime", "HistoryHotes_Peer_DateTime", "HistoryHotes_Peer_IID", "insert_not_sync" }));
+        // Each read of one peer's notes goes through a per-peer index, not a walk of the table.
         QVERIFY(count.exec(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE tbl_name = 'HistoryHotes' AND type IN ('index', 'trigger')")));
+            "EXPLAIN QUERY PLAN SELECT * FROM HistoryHotes WHERE Peer = 'a@x' AND SyncHistory = 0 ORDER BY IID DESC")));
         QVERIFY(count.next());
-        QCOMPARE(count.value(0).toInt(), 2);
+        QVERIFY2(count.value(3).toString().contains(QLatin1String("HistoryHotes_Peer_IID")),
+            qPrintable(count.value(3).toString()));
 
         const QDateTime noon(QDate(2024, 1, 31), QTime(12, 0), Qt::UTC);
         const auto a1 = stored(QStringLiteral("a@x"), noon, QStringLiteral("first"));

@@ -31,10 +31,11 @@ class ServerState;
 /// stay in the account's `fixture` object for later behaviour to read.
 /// Loading merges into the state: accounts of the same login are replaced.
 /// An account's mail, preferences and status are described in
-/// src/Store/MailFixture.h; the "server" object may hold "defaultPrefs" in the same form as an
-/// account's "prefs". "messengerTaskName" gives the server a chat service (its
-/// helper page answers 404 without one), "chatService" its settings and the top-level "chats"
-/// its chats (src/Store/ChatFixture.h); "skinFiles" are served below
+/// src/Store/MailFixture.h, its generated messenger roster and histories (and the top-level
+/// "messengerRooms") in include/XimssTestServer/MessengerFixture.h; the "server" object may hold "defaultPrefs" in the
+/// same form as an account's "prefs". "messengerTaskName" gives the server a chat service (its helper page answers 404
+/// without one), "chatService" its settings and the top-level "chats" its chats (src/Store/ChatFixture.h); "skinFiles"
+/// are served below
 /// "/SkinFiles/<domain>/Maerlune/", each a content entry as described in
 /// src/Store/FileFixture.h, like an account's stored "files".
 class Fixture

@@ -7,6 +7,7 @@
 #include "Store/FileFixture.h"
 #include "Store/MailFixture.h"
 #include "XimssTestServer/DirectoryStore.h"
+#include "XimssTestServer/MessengerFixture.h"
 #include "XimssTestServer/ServerState.h"
 
 #include <QFileInfo>
@@ -86,6 +87,7 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
             return false;
         }
         loadRosterFixture(object, account);
+        loadMessengerFixture(object, account, domain);
         loadDatasetFixture(object, account);
         accounts.append(account);
     }
@@ -158,6 +160,8 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
     // The domain's directory: "directory" entries, then "generatedDirectory" made-up people.
     loadDirectoryFixture(server.value(QStringLiteral("directory")).toArray(), state);
     generateDirectory(state, server.value(QStringLiteral("generatedDirectory")).toInt());
+    // The messenger's rooms, once the domain is known.
+    loadMessengerRooms(root.value(QStringLiteral("messengerRooms")).toArray(), state);
     // The call control's ring time-out and the accounts' call logs.
     if (!loadCallFixture(root.value(QStringLiteral("calls")).toObject(), state, error)) {
         return false;

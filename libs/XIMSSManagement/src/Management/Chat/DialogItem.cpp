@@ -32,6 +32,7 @@ DialogItem::DialogItem(QSharedPointer<Peer> peer, QSharedPointer<Dialog> dialog,
     : QObject(parent)
     , _peer(std::move(peer))
     , _dialog(std::move(dialog))
+    , _peerName(_dialog ? _dialog->getPeerName() : QString())
 {
 }
 

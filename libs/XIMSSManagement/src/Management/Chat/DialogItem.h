@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE unsigned int unreadMessages() const;
     Q_INVOKABLE QSharedPointer<Peer> peer() const { return _peer; }
     Q_INVOKABLE QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
+    /// The dialog's peer name as it was when the item was made (a dialog's key never changes;
+    /// another kind of dialog of the peer is a new item).
+    const QString& peerName() const { return _peerName; }
 
     /// The server that probes may reach (scheme http or https, this host, this port); an
     /// empty URL (the default) lets no probe out.
@@ -70,6 +73,7 @@ private:
 
     QSharedPointer<Peer> _peer;
     QSharedPointer<Kestrune::Messenger::Dialog> _dialog;
+    QString _peerName;
     bool _active = false;
     bool _closingDisabled = false;
     QString _lastPreviewedText;

@@ -69,9 +69,11 @@ QModelIndex DialogListModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, column, _items.at(row));
 }
 
-int DialogListModel::rowCount(const QModelIndex&) const
+int DialogListModel::rowCount(const QModelIndex& parent) const
 {
-    return _items.size();
+    // A list: rows have no children (counting the items under every parent made each row
+    // the parent of the whole list again for a tree view or an item-model check).
+    return parent.isValid() ? 0 : _items.size();
 }
 
 int DialogListModel::columnCount(const QModelIndex&) const
@@ -131,12 +133,8 @@ QVariant DialogListModel::data(const QModelIndex& index, int role) const
 
 DialogItem* DialogListModel::dialogItem(const QString& peer) const
 {
-    for (DialogItem* item : _items) {
-        if (item->dialog() && item->dialog()->getPeerName() == peer) {
-            return item;
-        }
-    }
-    return nullptr;
+    const auto rows = _rowsByPeer.constFind(peer);
+    return rows == _rowsByPeer.constEnd() || rows->isEmpty() ? nullptr : _items.at(rows->first());
 }
 
 QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
@@ -163,10 +161,13 @@ void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
         return;
     }
     auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
-    QSharedPointer<Peer> peer = contacts ? contacts->findPeer(dialog->getPeerName()) : QSharedPointer<Peer>();
-    if (!peer) {
-        // An address in no book is shown by the address itself (or the dialog's name).
-        peer = QSharedPointer<Peer>::create(dialog->getPeerName(), dialog->getDisplayName());
+    const QString peerName = dialog->getPeerName();
+    QSharedPointer<Peer> peer = contacts ? contacts->findPeer(peerName) : QSharedPointer<Peer>();
+    if (!peer && contacts) {
+        // An address in no book is shown by the address itself, until a named row turns up.
+        peer = QSharedPointer<Peer>::create(peerName, peerName);
+    } else if (!peer) {
+        peer = QSharedPointer<Peer>::create(peerName, dialog->getDisplayName());
     }
     auto* item = new DialogItem(peer, dialog, this);
     item->setIsActive(isActive);
@@ -175,51 +176,55 @@ void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
     const int row = _items.size();
     beginInsertRows(QModelIndex(), row, row);
     _items.append(item);
+    _rowsByPeer[item->peerName()].append(row);
     endInsertRows();
 }
 
 void DialogListModel::deleteDialog(const QString& peer)
 {
-    for (int row = 0; row < _items.size(); ++row) {
-        DialogItem* item = _items.at(row);
-        if (!item->dialog() || item->dialog()->getPeerName() != peer) {
-            continue;
-        }
-        beginRemoveRows(QModelIndex(), row, row);
-        _items.removeAt(row);
-        endRemoveRows();
-        item->deleteLater();
+    const QVector<int> rows = _rowsByPeer.value(peer);
+    if (rows.isEmpty()) {
         return;
     }
+    const int row = rows.first();
+    DialogItem* item = _items.at(row);
+    beginRemoveRows(QModelIndex(), row, row);
+    _items.removeAt(row);
+    reindex();
+    endRemoveRows();
+    item->deleteLater();
 }
 
 void DialogListModel::updateDialogActive(QSharedPointer<Dialog> dialog, bool isActive)
 {
-    if (!dialog) {
-        return;
-    }
-    const QString peer = dialog->getPeerName();
-    for (int row = 0; row < _items.size(); ++row) {
-        DialogItem* item = _items.at(row);
-        if (item->dialog() && item->dialog()->getPeerName() == peer) {
-            item->setIsActive(isActive);
-            const QModelIndex changed = index(row, 0);
-            Q_EMIT dataChanged(changed, changed);
-        }
+    if (dialog) {
+        changeRowsOf(dialog->getPeerName(), &isActive);
     }
 }
 
 void DialogListModel::updateDialog(QSharedPointer<Dialog> dialog)
 {
-    if (!dialog) {
-        return;
+    if (dialog) {
+        changeRowsOf(dialog->getPeerName(), nullptr);
     }
-    const QString peer = dialog->getPeerName();
-    for (int row = 0; row < _items.size(); ++row) {
-        DialogItem* item = _items.at(row);
-        if (item->dialog() && item->dialog()->getPeerName() == peer) {
-            const QModelIndex changed = index(row, 0);
-            Q_EMIT dataChanged(changed, changed);
+}
+
+void DialogListModel::changeRowsOf(const QString& peer, const bool* active)
+{
+    const QVector<int> rows = _rowsByPeer.value(peer);
+    for (const int row : rows) {
+        if (active) {
+            _items.at(row)->setIsActive(*active);
         }
+        const QModelIndex changed = index(row, 0);
+        Q_EMIT dataChanged(changed, changed);
+    }
+}
+
+void DialogListModel::reindex()
+{
+    _rowsByPeer.clear();
+    for (int row = 0; row < _items.size(); ++row) {
+        _rowsByPeer[_items.at(row)->peerName()].append(row);
     }
 }

@@ -7,6 +7,7 @@
 #include "Chat/DialogItem.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -37,6 +38,7 @@ public:
     static DialogListModel* createDialogListModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent);
 
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
+    /// The number of dialogs; 0 under a valid parent (a flat list).
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -57,6 +59,13 @@ public Q_SLOTS:
     void updateDialog(QSharedPointer<Kestrune::Messenger::Dialog> dialog);
 
 private:
+    /// Emits dataChanged for every row of @p peer, setting their active flag first when
+    /// @p active is given.
+    void changeRowsOf(const QString& peer, const bool* active);
+    void reindex();
+
     Kestrune::Environment::XIMSSAgent* _agent;
     QVector<DialogItem*> _items;
+    /// The rows of each peer name, ascending: row updates by peer are not walks of the list.
+    QHash<QString, QVector<int>> _rowsByPeer;
 };

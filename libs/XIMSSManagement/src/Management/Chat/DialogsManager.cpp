@@ -585,13 +585,11 @@ void DialogsManager::takeMessage(QSharedPointer<InMessageBase> message)
 {
     QMutexLocker locker(&_lock);
     if (const auto presence = message.dynamicCast<InMsg_Presence>()) {
-        for (const auto& dialog : qAsConst(_dialogs)) {
-            if (dialog->getPeerName() == presence->peer()) {
-                if (const auto room = dialog.dynamicCast<Multichat>(); room && _multichatsManager) {
-                    _multichatsManager->processPresenceMsg(room, presence);
-                }
-                break;
-            }
+        // The map is keyed by peer name: a burst of the roster's presences is not a walk of
+        // every dialog for each of them.
+        const auto room = _dialogs.value(presence->peer()).dynamicCast<Multichat>();
+        if (room && _multichatsManager) {
+            _multichatsManager->processPresenceMsg(room, presence);
         }
         return;
     }
@@ -614,6 +612,12 @@ void DialogsManager::processReadIMMessage(QSharedPointer<InMsg_ReadIM> message)
     }
     const bool groupPrefix = message->peer.startsWith(QLatin1String("chatgroup-"));
     if (DialogPointer found = dialog(message->peer)) {
+        if (message->kind == InMsg_ReadIM::Message && !message->body.isEmpty() && _listedUnflagged.remove(message->peer)
+            && !isDialogActive(found)) {
+            // Made hidden by the chat list only because its new file had no flag yet: a
+            // dialog that an incoming message starts is an active one, whichever came first.
+            setChatHidden(found, false);
+        }
         const ChatType target
             = groupPrefix ? ChatType::GroupChat : (message->isGroupChat ? ChatType::MultiChat : ChatType::Chat);
         if (const auto converted = updateDialogType(found, target)) {

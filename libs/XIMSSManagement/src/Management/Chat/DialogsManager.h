@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPair>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QVector>
@@ -190,4 +191,7 @@ private:
     QMap<const void*, QPair<DialogPointer, NotePointer>> _pendingSends;
     QList<QSharedPointer<HistoryReader>> _historyReaders;
     bool _enabled = false;
+    /// One-to-one chats the chat list made hidden although their server file had no hidden
+    /// flag (never hidden by anyone); the first incoming message shows them.
+    QSet<QString> _listedUnflagged;
 };

@@ -224,6 +224,11 @@ void DialogsManager::onAttributesReadFinish(
             // The local list of active chats wins over the server's flag.
             updateChatParamsAttributes(found, !active);
         }
+        if (!active && hidden == -1 && found->getType() == ChatType::Chat) {
+            // A conversation nobody hid (its file has no flag): a partner's new first message
+            // written while the list was read. Its message shows it (processReadIMMessage).
+            _listedUnflagged.insert(chatName);
+        }
         insertNewDialog(found, active);
     }
     if (type != found->getType() && found->getType() != ChatType::Unknown) {

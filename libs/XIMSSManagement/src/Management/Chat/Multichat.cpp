@@ -99,6 +99,11 @@ void Multichat::setConnected(ConnectionState state)
     _state = state;
 }
 
+void MultichatServer::add(QSharedPointer<Multichat> room)
+{
+    _chats.append(std::move(room));
+}
+
 } // namespace Kestrune::Messenger
 
 DynamicPeer::DynamicPeer(const QString& peer, const QString& name)

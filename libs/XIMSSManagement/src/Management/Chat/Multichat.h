@@ -95,7 +95,8 @@ public:
     }
     const QString& name() const { return _name; }
     QVector<QSharedPointer<Multichat>>& chats() { return _chats; }
-    void add(QSharedPointer<Multichat> room) { _chats.append(room); }
+    /// Out of line: GCC 12 at -O3 took the inlined append for a use after free (a false alarm).
+    void add(QSharedPointer<Multichat> room);
 
 private:
     QString _name;

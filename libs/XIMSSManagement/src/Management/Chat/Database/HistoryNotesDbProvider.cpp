@@ -54,6 +54,11 @@ bool HistoryNotesDbProvider::prepare()
 {
     _indexes.clear();
     _indexes.append({ DbIndexInfo(QStringLiteral("DateTime"), DbIndexInfo::Descending) });
+    // Every read is of one peer's notes (in IID order), and the trigger looks up the peer's
+    // newest time at each insert: without these each was a walk of the whole table, so an
+    // account's start and a long history's read grew with the square of the notes.
+    _indexes.append({ DbIndexInfo(QStringLiteral("Peer")), DbIndexInfo(QStringLiteral("IID")) });
+    _indexes.append({ DbIndexInfo(QStringLiteral("Peer")), DbIndexInfo(QStringLiteral("DateTime")) });
     if (!DbProvider<DialogHistoryNote>::prepare()) {
         return false;
     }
