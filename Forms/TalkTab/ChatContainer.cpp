@@ -29,6 +29,9 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/ApplicationSettings.h"
+#include "Storage/FileUploadManager.h"
+#include "Storage/StorageBase.h"
+#include "Storage/StorageManager.h"
 #include "Types/Contacts/RosterPeer.h"
 #include "Utils/FileSystemUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -42,6 +45,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
@@ -206,8 +210,9 @@ ChatContainer::ChatContainer(QWidget* parent)
     ui->btnConnectToChat->setText(tr("Connect"));
     LibUi::WrapAsPopupMenu(*ui->lineEditDisplayName);
     LibUi::WrapAsPopupMenu(*ui->leNickname);
-    // File sending through the storage is not offered from this pane yet.
-    ui->buttonAttach->hide();
+    connect(ui->buttonAttach, &QAbstractButton::clicked, this, &ChatContainer::onButtonAttachClicked);
+    ui->buttonAttach->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+    // Voice messages are not recorded from this pane yet.
     ui->buttonRecord->hide();
 }
 
@@ -712,7 +717,8 @@ void ChatContainer::onEmojiSelected(QString smileValue)
 void ChatContainer::setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_canAttach = agent && XIMSSStrings::agentStringInfo(agent->getConnectionInfo()).canAttachFilesChatV1();
-    ui->textEdit->setCanAttachFiles(false);
+    ui->buttonAttach->setVisible(m_canAttach);
+    ui->textEdit->setCanAttachFiles(m_canAttach);
 }
 
 QString ChatContainer::storageName(const QString& localPath, const QString& uuid)
@@ -723,18 +729,103 @@ QString ChatContainer::storageName(const QString& localPath, const QString& uuid
 
 void ChatContainer::uploadFile(QString path)
 {
-    Q_UNUSED(path)
-    // Files are not sent from this pane yet (see canAttach()).
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!_dialogItem || !_dialogItem->dialog() || !agent || !m_canAttach || !QFileInfo(path).isFile()) {
+        return;
+    }
+    _dialogItem->setDisableClosing(true);
+    auto* uploader = new FileUploadManager(agent, this);
+    uploader->setRemoteName(storageName(path, QUuid::createUuid().toString()));
+    uploader->setLocalPath(path);
+    connect(uploader, &FileUploadManager::complete, this,
+        [this, uploader](const QString&, const QString&, const QString& remotePath, const QString&) {
+            onUploadCompleted(uploader, remotePath);
+        });
+    connect(uploader, &FileUploadManager::exceptionReceived, this, [this, uploader] { removeUploadWidget(uploader); });
+    m_uploads.insert(uploader, QPointer<DialogItem>(_dialogItem));
+    uploader->start();
+}
+
+void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString& remotePath)
+{
+    LIB_ASSERT(uploader, "uploader");
+    playOutgoing();
+    const QPointer<DialogItem> item = m_uploads.value(uploader);
+    Kestrune::Environment::XIMSSAgent* agent = uploader ? uploader->agent() : nullptr;
+    auto* storage = agent ? agent->getPlugin<StorageManager>() : nullptr;
+    if (!item || !storage || !m_dialogs) {
+        removeUploadWidget(uploader);
+        return;
+    }
+    // The stored file gets an access password; its link goes into the dialog the upload began in.
+    QSharedPointer<Kestrune::Storage::StorageBase> entry = storage->findStorageFromRoot(remotePath);
+    if (!entry) {
+        entry = QSharedPointer<Kestrune::Storage::StorageFile>::create(
+            AppUtils::FileSystem::pathWithoutFileName(remotePath, '/'),
+            AppUtils::FileSystem::getOnlyPathName(remotePath, '/'));
+        entry->setFullName(remotePath);
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    QPointer<DialogsManager> dialogs(m_dialogs);
+    *connection = connect(storage, &StorageManager::sharedLink, this,
+        [this, storage, item, dialogs, remotePath, connection](QSharedPointer<Kestrune::Storage::StorageBase> shared) {
+            if (!shared || shared->fullName() != remotePath) {
+                return;
+            }
+            disconnect(*connection);
+            const QString link = QUrl(storage->composeSharedLink(shared)).toString(QUrl::FullyEncoded);
+            if (item && item->dialog() && dialogs && !link.isEmpty()) {
+                dialogs->sendIM(item->dialog(), link);
+                Q_EMIT uploadSent(link);
+            }
+        });
+    storage->share(entry);
+    removeUploadWidget(uploader);
+}
+
+void ChatContainer::removeUploadWidget(QObject* object)
+{
+    auto* uploader = qobject_cast<FileUploadManager*>(object);
+    if (!uploader || !m_uploads.contains(uploader)) {
+        return;
+    }
+    const QPointer<DialogItem> item = m_uploads.take(uploader);
+    // The closing lock and the upload object go with the transfer.
+    if (item && !std::any_of(m_uploads.cbegin(), m_uploads.cend(), [&](const QPointer<DialogItem>& other) {
+            return other == item;
+        })) {
+        item->setDisableClosing(false);
+    }
+    uploader->deleteLater();
+}
+
+void ChatContainer::onButtonAttachClicked()
+{
+    if (!_dialogItem) {
+        return;
+    }
+    for (const QString& path : QFileDialog::getOpenFileNames(this, QString(), QString(), QString())) {
+        uploadFile(path);
+    }
 }
 
 void ChatContainer::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->ignore();
+    if (!m_canAttach || !_dialogItem) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    ui->frameChatContent->setStyleSheet(QStringLiteral("QFrame#frameChatContent { border: 1px solid #007AFF; }"));
 }
 
 void ChatContainer::dragMoveEvent(QDragMoveEvent* event)
 {
-    event->ignore();
+    if (m_canAttach && _dialogItem) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
 }
 
 void ChatContainer::dragLeaveEvent(QDragLeaveEvent* event)
@@ -745,7 +836,19 @@ void ChatContainer::dragLeaveEvent(QDragLeaveEvent* event)
 
 void ChatContainer::dropEvent(QDropEvent* event)
 {
-    event->ignore();
+    ui->frameChatContent->setStyleSheet(QString());
+    if (!m_canAttach || !_dialogItem || !event->mimeData()) {
+        event->ignore();
+        return;
+    }
+    // Regular local files only; folders and other links are left alone.
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            uploadFile(path);
+        }
+    }
+    event->acceptProposedAction();
 }
 
 // The feed's helpers

@@ -8,6 +8,7 @@
 #include "Chat/Requests/MessengerRequests.h"
 
 #include <QList>
+#include <QMap>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -17,6 +18,7 @@ class ChatHistoryModel;
 class ChatParticipantsModel;
 class ParticipantsWidget;
 class DialogSearcher;
+class FileUploadManager;
 class ChatTextEdit;
 class DialogItem;
 class DialogsManager;
@@ -95,6 +97,8 @@ Q_SIGNALS:
     /// The current search hit for the feed: its row in the feed (-1: none) and its range in the text.
     void selectSearchResult(int row, int startIndex, int endIndex);
     void avatarChanged();
+    /// A file was stored and shared; @p link went into the dialog it was sent from.
+    void uploadSent(const QString& link);
     /// A download the feed asked for has started (the transfer list may show it).
     void downloadStarted(HttpFileDownloader* downloader);
 
@@ -115,6 +119,7 @@ private Q_SLOTS:
     void onTextChanged();
     void onButtonSendClicked();
     void onButtonEmojiClicked();
+    void onButtonAttachClicked();
     void onButtonRemoveReplyClicked();
     void onEmojiSelected(QString smileValue);
     void setSendOrRecordButton();
@@ -138,6 +143,8 @@ private:
     void setReplyVisible(bool visible);
     void setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent);
     void processMultichatStates();
+    void onUploadCompleted(FileUploadManager* uploader, const QString& remotePath);
+    void removeUploadWidget(QObject* object);
     bool isMyselfModerator(const QSharedPointer<Kestrune::Messenger::MultichatPeer>& member) const;
     QSharedPointer<Kestrune::Messenger::Multichat> shownRoom() const;
     bool isShown(const QSharedPointer<Kestrune::Messenger::Dialog>& dialog) const;
@@ -155,6 +162,8 @@ private:
     bool m_canAttach = true;
     DialogSearcher* m_searcher = nullptr;
     ChatParticipantsModel* m_participantsModel = nullptr;
+    /// Running uploads and the dialog each began in (locked against closing meanwhile).
+    QMap<FileUploadManager*, QPointer<DialogItem>> m_uploads;
     ParticipantsWidget* m_participants = nullptr;
     QString m_searchText;
 };

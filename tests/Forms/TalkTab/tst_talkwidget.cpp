@@ -25,12 +25,14 @@
 #include "Chat/Multichat.h"
 #include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
+#include "Forms/TalkTab/FeedText.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Storage/StorageManager.h"
 
 #include <LibUi/ToolbarButton.h>
 
@@ -124,6 +126,7 @@ private Q_SLOTS:
     {
         qputenv("MAERLUNE_NO_SOUNDS", "1");
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        StorageManager::registerPlugin();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
         QVERIFY(m_server->loadFixtureJson(R"({ "server": { "domain": "example.test" },
             "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
@@ -515,6 +518,38 @@ private Q_SLOTS:
         m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?invite;jid=carol@example.test"));
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
+    }
+
+    void aFileIsSentAsAStorageLinkAndShownByItsName()
+    {
+        bobWrites(QStringLiteral("send me the report"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        DialogItem* item = container->dialogItem();
+        QVERIFY(item && container->canAttach());
+        QTemporaryDir local;
+        const QString path = local.filePath(QStringLiteral("report.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+
+        // A folder is not sent.
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        container->uploadFile(local.path());
+        QVERIFY(!item->closeDisabled());
+        container->uploadFile(path);
+        QVERIFY(item->closeDisabled());
+        QVERIFY(sent.wait(20000));
+        const QString link = sent.first().first().toString();
+        QVERIFY(link.contains(QStringLiteral("/pwd/")));
+        QVERIFY(container->isStorageFileLink(link));
+        QCOMPARE(FeedText::fileLinkName(link), QStringLiteral("report.pdf"));
+        // The dialog is unlocked; bob receives the link as the message.
+        QVERIFY(!item->closeDisabled());
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
+                && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
+            10000);
     }
 
     void participantsKickRightsFollowTheUsersOwnMembership()
