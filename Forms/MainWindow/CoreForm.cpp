@@ -25,13 +25,13 @@
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MailWidget/MailWriter/EmailComposeSdkImplementation.h"
 #include "Forms/MailWidget/MailWriter/MailWriterWidgetController.h"
-#include "Forms/MainWindow/StandIns/Talk/TalkWidget.h"
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/ProfileWidget/ProfileWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 #include "Forms/SettingsWidget/SettingsTabs/Notifications/NotificationTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/StorageWidget/StorageWidget.h"
+#include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/TransferActions.h"
@@ -187,6 +187,11 @@ CoreForm::CoreForm(QWidget* parent)
     m_tasks = new TaskWidget(stack);
     m_calls = new CallsWidget(nullptr);
     m_chatV2 = new ChatV2Widget(stack);
+    // The calls stand-in places audio calls only; a video call starts as one.
+    connect(m_talk, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool /*video*/) {
+        activateCallHistory();
+        m_calls->startCallWithAudio(peer);
+    });
 
     m_callHistory->setCallsWidget(m_calls);
     connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
@@ -1125,15 +1130,17 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
     }
 }
 
-void CoreForm::activateDialog(const QString& /*peer*/)
+void CoreForm::activateDialog(const QString& peer)
 {
-    // The talk page is a stand-in until the chat module is built: the card brings the page forward.
+    m_talk->ActivateDialog(peer);
     activateTalk();
 }
 
-bool CoreForm::isTalkDialogShown(const QString& /*peer*/) const
+bool CoreForm::isTalkDialogShown(const QString& peer) const
 {
-    return false;
+    // The user reads the dialog when the talk page shows it in an active window.
+    return !peer.isEmpty() && m_talk->getSelectedDialogPeer().compare(peer, Qt::CaseInsensitive) == 0
+        && m_talk->isVisible() && m_talk->window()->isActiveWindow();
 }
 
 void CoreForm::openEmail(Kestrune::Environment::XIMSSAgent* /*agent*/, QSharedPointer<Kestrune::Mail::EMail> /*email*/)

@@ -22,7 +22,7 @@
 #include "Forms/HomeWidget/HomeWidget.h"
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
-#include "Forms/MainWindow/StandIns/Talk/TalkWidget.h"
+#include "Forms/TalkTab/TalkWidget.h"
 #include "Types/Agent/AgentModules.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ColorName.h"

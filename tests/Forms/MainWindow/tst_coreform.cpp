@@ -11,11 +11,12 @@
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
-#include "Forms/MainWindow/StandIns/Talk/TalkWidget.h"
+#include "Forms/MainWindow/StandIns/Calls/HistoryWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/StorageWidget/StorageWidget.h"
+#include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "ModulePageStandIn.h"
 
@@ -505,7 +506,9 @@ private Q_SLOTS:
         QSignalSpy quitting(&window, &CoreForm::aboutToQuit);
         window.onExit();
         QCOMPARE(quitting.size(), 1);
-        QCOMPARE(window.getTalkWidget()->aboutToQuitCalls(), 1);
+        // A docked page is told (the call history's stand-in counts); the talk page is cleared.
+        QCOMPARE(window.getCallHistoryWidget()->aboutToQuitCalls(), 1);
+        QVERIFY(window.getTalkWidget()->getSelectedDialogPeer().isEmpty());
         // The undocked tasks page is not told (it has no composer open here either).
         QVERIFY(window.getTaskWidget()->isWindow());
         // Until the accounts have finished, a window says the program is ending; the user

@@ -1,6 +1,7 @@
 #include "LibAssertion/Assert.h"
 #include "Logging/LineFormatters.h"
 #include "Logging/LogFormat.h"
+#include "Logging/LogMasking.h"
 #include "Logging/LogSinks.h"
 #include "Logging/LoggerRegistry.h"
 #include "Logging/QDebugMessageHandler.h"
@@ -419,6 +420,28 @@ private Q_SLOTS:
         QVERIFY(current.contains(QStringLiteral("] 59 x")));
         QVERIFY(current.endsWith(QLatin1Char('\n')));
         QVERIFY(readFile(path(QStringLiteral("rotating.1"))).endsWith(QLatin1Char('\n')));
+    }
+
+    void accessPasswordsOfSharedLinksAreMasked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("link") << "sent http://h/pwd/s3cret/~a/f.pdf"
+                              << "sent http://h/pwd/***/~a/f.pdf";
+        QTest::newRow("two links") << "a /pwd/x/1 b /pwd/y/2"
+                                   << "a /pwd/***/1 b /pwd/***/2";
+        QTest::newRow("at the end") << "http://h/pwd/k"
+                                    << "http://h/pwd/***";
+        QTest::newRow("in XML") << "<sendIM>http://h/pwd/k</sendIM>"
+                                << "<sendIM>http://h/pwd/***</sendIM>";
+        QTest::newRow("none") << "plain /pw/d/ text"
+                              << "plain /pw/d/ text";
+    }
+    void accessPasswordsOfSharedLinksAreMasked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(QString::fromStdString(Kestrune::maskAccessPasswords(text.toStdString())), masked);
     }
 };
 

@@ -2,7 +2,7 @@
 maerlune_core_library(XIMSSLogging
     FOLDERS Logging
     SOURCES
-        Logging/Logger.h Logging/Logger.cpp
+        Logging/Logger.h Logging/Logger.cpp Logging/LogMasking.h
         Logging/LoggerSettings.h Logging/LoggerSettings.cpp
         Logging/LoggerRegistry.h Logging/LoggerRegistry.cpp
         Logging/QDebugMessageHandler.h Logging/QDebugMessageHandler.cpp

@@ -1,4 +1,5 @@
 #include "Logging/Logger.h"
+#include "Logging/LogMasking.h"
 
 #include <spdlog/spdlog.h>
 
@@ -104,6 +105,27 @@ void Logger::log(LoggerSourceLoc location, LoggerLevel level, const std::string&
     logText(location, level, text);
 }
 
+std::string maskAccessPasswords(std::string_view text)
+{
+    // A shared storage link carries its access password as the path segment after "/pwd/".
+    static constexpr std::string_view marker = "/pwd/";
+    std::string masked;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, from)) {
+        const std::size_t start = at + marker.size();
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '/' && text[end] != '"' && text[end] != '<' && text[end] != ' '
+            && text[end] != '\n') {
+            ++end;
+        }
+        masked.append(text.substr(from, start - from));
+        masked.append("***");
+        from = end;
+    }
+    masked.append(text.substr(from));
+    return masked;
+}
+
 void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_view text) const
 {
     const auto spdLevel = static_cast<spdlog::level::level_enum>(LoggerLevelHelpers::toSpdLevel(level));
@@ -122,6 +144,11 @@ void Logger::logText(LoggerSourceLoc location, LoggerLevel level, std::string_vi
         if (!allowed) {
             return;
         }
+    }
+    if (text.find("/pwd/") != std::string_view::npos) {
+        const std::string masked = maskAccessPasswords(text);
+        m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(masked));
+        return;
     }
     m_logger->log(std::chrono::system_clock::now(), source, spdLevel, spdlog::string_view_t(text.data(), text.size()));
 }

@@ -1,0 +1,169 @@
+#pragma once
+
+// The conversation pane of the talk page: the header of the shown dialog (avatar, name,
+// presence, "typing", the room's state and subject), the QML feed of its history, and the
+// input area: the composer (reply quote, smileys, Return to send), or the row that joins a
+// room. It tells the peer the user's chat state, one "composing" per typing burst.
+
+#include "Chat/Requests/MessengerRequests.h"
+
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QWidget>
+
+class ChatHistoryModel;
+class ChatParticipantsModel;
+class ParticipantsWidget;
+class DialogSearcher;
+class FileUploadManager;
+class ChatTextEdit;
+class DialogItem;
+class DialogsManager;
+class HttpFileDownloader;
+class Peer;
+class QMovie;
+struct Ui_ChatContainer;
+
+namespace Kestrune::Environment {
+class XIMSSAgent;
+}
+namespace Kestrune::Messenger {
+class Dialog;
+class DialogHistoryNote;
+class Multichat;
+class MultichatPeer;
+} // namespace Kestrune::Messenger
+
+/// GUI thread only.
+class ChatContainer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChatContainer(QWidget* parent = nullptr);
+    ~ChatContainer() override;
+
+    void setChat(DialogItem* item);
+    void removeChat();
+    DialogItem* dialogItem() const { return _dialogItem; }
+    /// Replaces the text of the message input.
+    void setText(const QString& text);
+    void stopRecord();
+
+    const Ui_ChatContainer& form() const { return *ui; }
+    ChatHistoryModel* historyModel() const { return m_historyModel; }
+    QString replyQuote() const { return m_replyQuote; }
+    bool canAttach() const { return m_canAttach; }
+    ParticipantsWidget* participantsPanel() const { return m_participants; }
+    ChatParticipantsModel* participantsModel() const { return m_participantsModel; }
+    /// Opens the members' pop-up below the information line (a connected room only).
+    bool showParticipants();
+
+    /// The name a file gets in the storage: base name, "-", six hexadecimal digits of
+    /// @p uuid, "." and the complete suffix.
+    static QString storageName(const QString& localPath, const QString& uuid);
+
+    Q_INVOKABLE QString urlRegularPattern() const;
+    /// The rich text of a message for the feed (escaped; see FeedText).
+    Q_INVOKABLE QString convertTextAsLink(const QString& text, bool fileLink) const;
+    /// The composer's quote at the start of @p text: a list of the whole quote, its header and text.
+    Q_INVOKABLE QStringList findQuote(const QString& text) const;
+    /// Whether @p url is a link to a file in the account's own storage (its server, a
+    /// "/pwd/" or "/~" path with a file name): only those are previewed or downloaded.
+    Q_INVOKABLE bool isStorageFileLink(const QString& url) const;
+    Q_INVOKABLE bool isImageLink(const QString& url) const;
+    /// Opens @p url with the desktop when its scheme is http, https, mailto or xmpp.
+    Q_INVOKABLE void openLink(const QString& url) const;
+    /// Downloads a storage file into the program's temporary folder (never opened by itself).
+    Q_INVOKABLE void startFileDownload(QString fileUrl);
+    Q_INVOKABLE void setReplyText(QString replyText);
+
+    /// Steps the search inside the chat to the next older hit of the search line's text (a
+    /// new text starts over), or back to the newer one; false when there is no such hit.
+    bool searchStep(bool older);
+
+public Q_SLOTS:
+    void focusOnTextEdit();
+    void uploadFile(QString path);
+    void inviteToChat(QList<QSharedPointer<Peer>> invites);
+    void addMessageIntoModel(QSharedPointer<Kestrune::Messenger::Dialog> dialog,
+        QSharedPointer<Kestrune::Messenger::DialogHistoryNote> newNote);
+
+Q_SIGNALS:
+    void searchButtonClicked(bool clicked);
+    /// The current search hit for the feed: its row in the feed (-1: none) and its range in the text.
+    void selectSearchResult(int row, int startIndex, int endIndex);
+    void avatarChanged();
+    /// A file was stored and shared; @p link went into the dialog it was sent from.
+    void uploadSent(const QString& link);
+    /// A download the feed asked for has started (the transfer list may show it).
+    void downloadStarted(HttpFileDownloader* downloader);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void onAgentChanged();
+    void onDialogIncomingIMStateUpdate(QSharedPointer<Kestrune::Messenger::Dialog> dialog, int state);
+    void onSearchButtonClicked(bool clicked);
+    void onTextChanged();
+    void onButtonSendClicked();
+    void onButtonEmojiClicked();
+    void onButtonAttachClicked();
+    void onButtonRemoveReplyClicked();
+    void onEmojiSelected(QString smileValue);
+    void setSendOrRecordButton();
+    // Rooms
+    void onMultichatConnected(QSharedPointer<Kestrune::Messenger::Multichat> room);
+    void onParticipantConnected(
+        QSharedPointer<Kestrune::Messenger::Multichat> room, QSharedPointer<Kestrune::Messenger::MultichatPeer> peer);
+    void onParticipantDisconnected(QSharedPointer<Kestrune::Messenger::Multichat> room, const QString& member);
+    void onParticipantChanged(QSharedPointer<Peer> peer);
+    void onConnectToChatClicked();
+    void onEditSubjectCliked();
+    void onNewDisplayNameApply();
+    void onNewDisplayNameReject();
+
+private:
+    void resetPeerInfo();
+    void resetChatInfo();
+    void historyReadFinished();
+    QString labelInfoLinkStyle() const;
+    void sendIMState(ImState state);
+    void setReplyVisible(bool visible);
+    void setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent);
+    void processMultichatStates();
+    void onUploadCompleted(FileUploadManager* uploader, const QString& remotePath);
+    void removeUploadWidget(QObject* object);
+    bool isMyselfModerator(const QSharedPointer<Kestrune::Messenger::MultichatPeer>& member) const;
+    QSharedPointer<Kestrune::Messenger::Multichat> shownRoom() const;
+    bool isShown(const QSharedPointer<Kestrune::Messenger::Dialog>& dialog) const;
+
+    Ui_ChatContainer* ui = nullptr;
+    DialogsManager* m_dialogs = nullptr;
+    DialogItem* _dialogItem = nullptr;
+    QString m_replyQuote;
+    ImState m_lastState = ImState::Paused;
+    ChatHistoryModel* m_historyModel = nullptr;
+    QMovie* m_loadingMovie = nullptr;
+    QMovie* m_typingMovie = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_itemConnection;
+    bool m_canAttach = true;
+    DialogSearcher* m_searcher = nullptr;
+    ChatParticipantsModel* m_participantsModel = nullptr;
+    /// Running uploads and the dialog each began in (locked against closing meanwhile).
+    QMap<FileUploadManager*, QPointer<DialogItem>> m_uploads;
+    ParticipantsWidget* m_participants = nullptr;
+    QString m_searchText;
+};

@@ -1,0 +1,270 @@
+#include "Forms/TalkTab/ParticipantsWidget.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Chat/Multichat.h"
+#include "Chat/Requests/MessengerRequests.h"
+#include "Contacts/Avatars/AvatarStorage.h"
+
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibAssertion/Assert.h>
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+using Kestrune::Environment::MultichatAffiliation;
+using Kestrune::Environment::MultichatRole;
+
+namespace {
+
+bool isOwner(const MultichatPeerPointer& member)
+{
+    return member->affiliation() == MultichatAffiliation(2);
+}
+
+bool isModerator(const MultichatPeerPointer& member)
+{
+    return member->role() == MultichatRole(2);
+}
+
+QSharedPointer<Peer> ownProfile()
+{
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    auto* contacts = agent ? agent->getPlugin<ContactsManager>() : nullptr;
+    return contacts ? QSharedPointer<Peer>(contacts->getProfile()) : QSharedPointer<Peer>();
+}
+
+} // namespace
+
+// The model
+
+int ChatParticipantsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_members.size();
+}
+
+QVariant ChatParticipantsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_members.size()) {
+        return {};
+    }
+    const MultichatPeerPointer& member = m_members.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole: {
+        QString text = member->getDisplayName() + QStringLiteral("\n") + member->peerString();
+        if (isOwner(member)) {
+            text += QStringLiteral(" · ") + tr("Owner");
+        }
+        if (isModerator(member)) {
+            text += QStringLiteral(" · ") + tr("Moderator");
+        }
+        return text;
+    }
+    case Qt::DecorationRole:
+    case AvatarRole: {
+        const QString address = member->peerString();
+        auto found = m_avatars.constFind(address);
+        if (found == m_avatars.constEnd()) {
+            found = m_avatars.insert(address,
+                member->realPeer() ? AvatarStorage::instance()->avatarOf(member->realPeer(), QSize(32, 32))
+                                   : QPixmap());
+        }
+        return found.value();
+    }
+    case NicknameRole:
+        return member->clientId();
+    case AddressRole:
+        return member->peerString();
+    case NameRole:
+        return member->getDisplayName();
+    case MemberRole:
+        return QVariant::fromValue(member);
+    default:
+        return {};
+    }
+}
+
+void ChatParticipantsModel::addParticipant(const MultichatPeerPointer& member)
+{
+    if (!member) {
+        return;
+    }
+    beginInsertRows(QModelIndex(), m_members.size(), m_members.size());
+    m_members.append(member);
+    endInsertRows();
+}
+
+void ChatParticipantsModel::removeParticipant(const QString& address)
+{
+    for (int row = m_members.size() - 1; row >= 0; --row) {
+        if (m_members.at(row)->peerString() == address) {
+            beginRemoveRows(QModelIndex(), row, row);
+            m_members.removeAt(row);
+            endRemoveRows();
+        }
+    }
+}
+
+void ChatParticipantsModel::updateAvatar(const QString& address)
+{
+    m_avatars.remove(address);
+    for (int row = 0; row < m_members.size(); ++row) {
+        if (m_members.at(row)->peerString() == address) {
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+    }
+}
+
+// The filter
+
+void ChatParticipantProxyModel::setFilter(const QString& text)
+{
+    m_filter = text;
+    invalidateFilter();
+}
+
+bool ChatParticipantProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (m_filter.isEmpty()) {
+        return true;
+    }
+    auto* model = qobject_cast<ChatParticipantsModel*>(sourceModel());
+    LibAssertion::Assert(model != nullptr, "cpSourceModel", LIBASSERTION_LOCATION);
+    if (!model) {
+        return false;
+    }
+    const QModelIndex index = model->index(sourceRow, 0, sourceParent);
+    for (int role :
+        { ChatParticipantsModel::NicknameRole, ChatParticipantsModel::NameRole, ChatParticipantsModel::AddressRole }) {
+        if (index.data(role).toString().contains(m_filter, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ChatParticipantProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    return left.data(ChatParticipantsModel::AddressRole).toString()
+        < right.data(ChatParticipantsModel::AddressRole).toString();
+}
+
+// The pop-up
+
+ParticipantsWidget::ParticipantsWidget(QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("ParticipantsWidget"));
+    auto* column = new QVBoxLayout(this);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblParticipantsCount"));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("lineEditUnderlined"));
+    m_search->setPlaceholderText(tr("Search"));
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("listViewParticipants"));
+    m_list->setIconSize(QSize(32, 32));
+    m_kick = new QPushButton(tr("Kick"), this);
+    m_kick->setObjectName(QStringLiteral("btnUserKick"));
+    column->addWidget(m_count);
+    column->addWidget(m_search);
+    column->addWidget(m_list, 1);
+    column->addWidget(m_kick);
+    m_proxy = new ChatParticipantProxyModel(this);
+    connect(m_search, &QLineEdit::textChanged, m_proxy, &ChatParticipantProxyModel::setFilter);
+    connect(m_kick, &QPushButton::clicked, this, [this] { onUserKicked(currentMember()); });
+    resize(320, 360);
+    // The pop-up's own surface in the theme's colours (it is drawn on a translucent window).
+    ThemeManager* themes = ThemeManager::instance();
+    setStyleSheet(
+        QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }\n"
+                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }")
+            .arg(objectName(), themes->colorString(ColorName::BgMedium, false),
+                themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false)));
+    updateKickButton();
+}
+
+void ParticipantsWidget::setModel(ChatParticipantsModel* model)
+{
+    m_model = model;
+    m_proxy->setSourceModel(model);
+    m_list->setModel(m_proxy);
+    m_proxy->setDynamicSortFilter(true);
+    m_proxy->sort(0, Qt::AscendingOrder);
+    m_proxy->setFilter(m_search->text());
+    if (m_list->selectionModel()) {
+        connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateKickButton(); });
+    }
+    // The user's own membership decides the kick right; without it the user may not kick
+    // (never a right carried over from the previous room).
+    m_canKick = false;
+    const QSharedPointer<Peer> profile = ownProfile();
+    if (model && profile) {
+        for (const auto& member : model->participants()) {
+            if (member->realPeer().data() == profile.data()) {
+                m_canKick = isModerator(member) || isOwner(member);
+                break;
+            }
+        }
+    }
+    m_count->setText(tr("%n user(s)", nullptr, model ? model->rowCount() : 0));
+    updateKickButton();
+}
+
+void ParticipantsWidget::setMultichat(QSharedPointer<Kestrune::Messenger::Multichat> room)
+{
+    m_room = std::move(room);
+}
+
+bool ParticipantsWidget::mayKick(const MultichatPeerPointer& member) const
+{
+    const QSharedPointer<Peer> profile = ownProfile();
+    return m_canKick && member && !isModerator(member) && !(profile && member->realPeer().data() == profile.data());
+}
+
+MultichatPeerPointer ParticipantsWidget::currentMember() const
+{
+    return m_list->currentIndex().data(ChatParticipantsModel::MemberRole).value<MultichatPeerPointer>();
+}
+
+void ParticipantsWidget::updateKickButton()
+{
+    m_kick->setVisible(m_canKick);
+    m_kick->setEnabled(mayKick(currentMember()));
+}
+
+void ParticipantsWidget::onUserKicked(MultichatPeerPointer member)
+{
+    LibAssertion::Assert(!member.isNull(), "peer", LIBASSERTION_LOCATION);
+    LibAssertion::Assert(!m_room.isNull(), "_multichat", LIBASSERTION_LOCATION);
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!member || !m_room || !agent || !mayKick(member)) {
+        return;
+    }
+    if (m_model) {
+        m_model->removeParticipant(member->peerString());
+    }
+    if (member->affiliation() != MultichatAffiliation(0)) {
+        agent->startTransaction(new tran_KickMember(m_room->getPeerName(), member->clientId()));
+    } else if (member->realPeer()) {
+        agent->startTransaction(
+            new tran_KickNotMember(m_room->getPeerName(), member->realPeer()->getPeer(), nullptr, {}));
+    }
+    updateKickButton();
+}
+
+void ParticipantsWidget::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

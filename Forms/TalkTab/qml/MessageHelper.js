@@ -1,0 +1,45 @@
+.pragma library
+
+function extension(url) {
+    var text = String(url)
+    var dot = text.lastIndexOf(".")
+    return dot < 0 ? "" : text.substring(dot).toLowerCase()
+}
+
+function isImage(url) {
+    return [".png", ".svg", ".jpg", ".jpeg", ".jpe", ".jfif", ".tiff", ".tif", ".dib", ".heic", ".bmp"]
+        .indexOf(extension(url)) >= 0
+}
+
+function isAudio(url) {
+    return [".wav", ".mp3"].indexOf(extension(url)) >= 0
+}
+
+function isAudioMessage(url) {
+    return extension(url) === ".wav" && String(url).indexOf("voice-message") >= 0
+}
+
+function isUrl(text, pattern) {
+    return new RegExp(pattern, "g").test(text)
+}
+
+function isSameDay(d1, d2) {
+    return d1.getDate() === d2.getDate() && d1.getMonth() === d2.getMonth() && d1.getFullYear() === d2.getFullYear()
+}
+
+function pad(n) {
+    return n < 10 ? "0" + n : "" + n
+}
+
+function dateText(d) {
+    return pad(d.getDate()) + "." + pad(d.getMonth() + 1) + "." + d.getFullYear()
+}
+
+function timeText(d) {
+    return d.getHours() + ":" + pad(d.getMinutes())
+}
+
+// "dd.MM.yyyy hh:mm:ss" of the note's time, as the reply quote carries it.
+function replyTime(d) {
+    return dateText(d) + " " + pad(d.getHours()) + ":" + pad(d.getMinutes()) + ":" + pad(d.getSeconds())
+}

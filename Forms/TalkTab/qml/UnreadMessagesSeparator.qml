@@ -1,0 +1,26 @@
+import QtQuick 2.15
+import "../Styles"
+
+// "Unread messages" above the first unread note, for five seconds.
+Item {
+    id: line
+    property bool shown: false
+    property bool expired: false
+    objectName: "unreadLine"
+    height: shown && !expired ? 24 : 0
+    visible: shown && !expired
+    onShownChanged: if (shown) { expired = false; timer.restart() }
+    Component.onCompleted: if (shown) timer.start()
+    Timer {
+        id: timer
+        interval: 5000
+        onTriggered: line.expired = true
+    }
+    Row {
+        anchors.centerIn: parent
+        spacing: 8
+        Rectangle { width: line.width / 3; height: 1; color: Style.textMain50; anchors.verticalCenter: parent.verticalCenter }
+        Text { text: qsTr("Unread messages"); font.pointSize: 10; color: Style.textMain50; textFormat: Text.PlainText }
+        Rectangle { width: line.width / 3; height: 1; color: Style.textMain50; anchors.verticalCenter: parent.verticalCenter }
+    }
+}

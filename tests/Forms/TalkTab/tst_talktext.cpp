@@ -1,0 +1,235 @@
+// What the talk page makes of text from outside: the feed's rich text of a message (escaped,
+// links of four schemes only, smileys, file names without their upload tag), reply quotes,
+// "xmpp:" links, the storage names of sent files and the dialog rows' texts.
+
+#include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/ChatTextEdit.h"
+#include "Forms/TalkTab/DialogItemDelegate.h"
+#include "Forms/TalkTab/FeedText.h"
+#include "Forms/TalkTab/XmppLink.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestTalkText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void feedTextIsEscapedAndLinksOnlyOrdinarySchemes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QString>("html");
+        const QString a = QStringLiteral(R"(<a style="color: #00f" href="%1">%2</a>)");
+        QTest::newRow("markup stays text")
+            << "<b>hi</b> & \"you\"" << false << "&lt;b&gt;hi&lt;/b&gt; &amp; &quot;you&quot;";
+        // Decoding comes first: an encoded tag never becomes markup.
+        QTest::newRow("encoded markup") << "%3Cscript%3Ealert(1)%3C/script%3E" << false
+                                        << "&lt;script&gt;alert(1)&lt;/script&gt;";
+        QTest::newRow("http link") << "see http://a.test/x?q=1&r=2 now" << false
+                                   << "see " + a.arg("http://a.test/x?q=1&amp;r=2", "http://a.test/x?q=1&amp;r=2")
+                + " now";
+        QTest::newRow("www gets http") << "www.a.test" << false << a.arg("http://www.a.test", "www.a.test");
+        QTest::newRow("mailto and xmpp") << "mailto:b@a.test xmpp:b@a.test" << false
+                                         << a.arg("mailto:b@a.test", "mailto:b@a.test") + " "
+                + a.arg("xmpp:b@a.test", "xmpp:b@a.test");
+        QTest::newRow("no javascript or ftp")
+            << "javascript:alert(1) ftp://a.test/f" << false << "javascript:alert(1) ftp://a.test/f";
+        QTest::newRow("quote in a link ends it") << "http://a.test/\"onmouseover=x" << false
+                                                 << a.arg("http://a.test/", "http://a.test/") + "&quot;onmouseover=x";
+        QTest::newRow("newlines and blanks") << " one\n\ntwo  three " << false << "one<br><br>two&ensp;three";
+        QTest::newRow("smiley") << "ok :-)" << false
+                                << R"(ok <img height="24" width="24" src="qrc:/Resources/Images/Smiles/01.png">)";
+        QTest::newRow("escaped smiley stays") << "a<p" << false << "a&lt;p";
+        QTest::newRow("file without tag") << "http://h/pwd/k/~u/private/report.pdf" << true
+                                          << a.arg("http://h/pwd/k/~u/private/report.pdf", "report.pdf");
+        QTest::newRow("file with tag, two dots") << "http://h/f/My%20file-a1b2c3.tar.gz" << true
+                                                 << a.arg("http://h/f/My%20file-a1b2c3.tar.gz", "My file.tar.gz");
+        QTest::newRow("file with tag, no suffix")
+            << "http://h/f/notes-a1b2c3" << true << a.arg("http://h/f/notes-a1b2c3", "notes");
+        QTest::newRow("file name is escaped")
+            << "http://h/f/%3Cb%3E.txt" << true << a.arg("http://h/f/%3Cb%3E.txt", "&lt;b&gt;.txt");
+    }
+    void feedTextIsEscapedAndLinksOnlyOrdinarySchemes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, file);
+        QFETCH(QString, html);
+        QCOMPARE(FeedText::convertTextAsLink(text, file, QStringLiteral("#00f")), html);
+    }
+
+    void linksOpenOnlyForOrdinarySchemes()
+    {
+        QVERIFY(FeedText::isOpenableLink(QStringLiteral("https://a.test/")));
+        QVERIFY(FeedText::isOpenableLink(QStringLiteral("mailto:b@a.test")));
+        QVERIFY(FeedText::isOpenableLink(QStringLiteral("xmpp:b@a.test")));
+        QVERIFY(!FeedText::isOpenableLink(QStringLiteral("file:///etc/passwd")));
+        QVERIFY(!FeedText::isOpenableLink(QStringLiteral("javascript:alert(1)")));
+        QVERIFY(!FeedText::isOpenableLink(QStringLiteral("/etc/passwd")));
+    }
+
+    void quotesAreFoundAsTheComposerWritesThem()
+    {
+        const QString quoted
+            = QStringLiteral(">Bob Example <bob@example.test> (30.12.2026 10:00:05): first\n>second\n");
+        FeedText::Quote quote = FeedText::findQuote(quoted + QStringLiteral("\nthe answer"));
+        QCOMPARE(quote.whole, QStringLiteral(">Bob Example <bob@example.test> (30.12.2026 10:00:05): first\n>second"));
+        QCOMPARE(quote.header, QStringLiteral("Bob Example <bob@example.test> (30.12.2026 10:00:05): "));
+        QCOMPARE(quote.text, QStringLiteral("first\n>second"));
+        // A line without ">" ends the quote; a text without one has none.
+        quote = FeedText::findQuote(QStringLiteral(">A (01.02.2026 03:04:05): x\nplain\n>not quoted"));
+        QCOMPARE(quote.text, QStringLiteral("x"));
+        QVERIFY(FeedText::findQuote(QStringLiteral("no quote (01.02.2026 03:04:05): x")).whole.isEmpty());
+    }
+
+    void xmppLinksAreSplitAsUris_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("invitee");
+        QTest::addColumn<bool>("typeChat");
+        QTest::newRow("bare address") << "xmpp:bob@example.test" << true << "bob@example.test"
+                                      << ""
+                                      << ""
+                                      << "" << false;
+        QTest::newRow("message with body")
+            << "xmpp:bob@example.test?message;subject=x;body=Hi there" << true << "bob@example.test"
+            << "message"
+            << "Hi there"
+            << "" << false;
+        QTest::newRow("body with ;body=")
+            << "xmpp:bob@example.test?message;subject=a;body=b;body=c" << true << "bob@example.test"
+            << "message"
+            << "c"
+            << "" << false;
+        QTest::newRow("type chat") << "xmpp:bob@example.test?message;type=chat" << true << "bob@example.test"
+                                   << "message"
+                                   << ""
+                                   << "" << true;
+        QTest::newRow("join") << "xmpp:team@conference.example.test?join" << true << "team@conference.example.test"
+                              << "join"
+                              << ""
+                              << "" << false;
+        // The invitee's address is read by its key; the link's own address ends at the query.
+        QTest::newRow("invite with jid") << "xmpp:team@conference.example.test?invite;jid=carol@example.test" << true
+                                         << "team@conference.example.test"
+                                         << "invite"
+                                         << ""
+                                         << "carol@example.test" << false;
+        QTest::newRow("invite with a bad jid")
+            << "xmpp:team@conference.example.test?invite;jid=<x>" << true << "team@conference.example.test"
+            << "invite"
+            << ""
+            << "" << false;
+        QTest::newRow("no xmpp") << "bob@example.test" << false << ""
+                                 << ""
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("no at") << "xmpp:bob" << false << ""
+                               << ""
+                               << ""
+                               << "" << false;
+    }
+    void xmppLinksAreSplitAsUris()
+    {
+        QFETCH(QString, uri);
+        const XmppLink link = XmppLink::parse(uri);
+        QTEST(link.valid, "valid");
+        QTEST(link.peer, "peer");
+        QTEST(link.command, "command");
+        QTEST(link.body, "body");
+        QTEST(link.invitee, "invitee");
+        QTEST(link.typeChat, "typeChat");
+    }
+
+    void storageNamesKeepTheSuffixBehindTheTag_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        const QString uuid = QStringLiteral("{a1b2c3d4-0000-0000-0000-000000000000}");
+        QTest::newRow("one dot") << "/tmp/report.pdf"
+                                 << "report-a1b2c3.pdf";
+        QTest::newRow("two dots") << "/tmp/archive.tar.gz"
+                                  << "archive-a1b2c3.tar.gz";
+        QTest::newRow("no suffix") << "/tmp/README"
+                                   << "README-a1b2c3.";
+        Q_UNUSED(uuid)
+    }
+    void storageNamesKeepTheSuffixBehindTheTag()
+    {
+        QFETCH(QString, path);
+        QTEST(ChatContainer::storageName(path, QStringLiteral("{a1b2c3d4-0000-0000-0000-000000000000}")), "name");
+    }
+
+    void rowTexts()
+    {
+        // A room's sender: the first word, cut at ten characters.
+        QCOMPARE(DialogItemDelegate::roomSubtitle(false, QStringLiteral("Bob Example <bob@x>"), QStringLiteral("hi")),
+            QStringLiteral("Bob: hi"));
+        QCOMPARE(DialogItemDelegate::roomSubtitle(false, QStringLiteral("Bartholomews X"), QStringLiteral("hi")),
+            QStringLiteral("Bartholome..: hi"));
+        QCOMPARE(DialogItemDelegate::roomSubtitle(false, QStringLiteral("<abcdefghijklmn@x>"), QStringLiteral("t")),
+            QStringLiteral("<abcdefghi..: t"));
+        QCOMPARE(DialogItemDelegate::roomSubtitle(true, QStringLiteral("Me"), QStringLiteral("hi")),
+            QStringLiteral("You: hi"));
+        const QDate today(2026, 12, 30);
+        QCOMPARE(DialogItemDelegate::timeText(QDateTime(today, QTime(9, 5)), today), QStringLiteral("09:05"));
+        QCOMPARE(
+            DialogItemDelegate::timeText(QDateTime(today.addDays(-1), QTime(9, 5)), today), QStringLiteral("29.12.26"));
+
+        DialogItemDelegateForm form;
+        for (const auto& [count, text] : std::initializer_list<std::pair<unsigned, QString>> {
+                 { 7, "7" }, { 99, "99" }, { 100, "99+" }, { 250, "99+" } }) {
+            form.setCounter(count);
+            QCOMPARE(form.counter()->text(), text);
+            QVERIFY(!form.counter()->isHidden());
+        }
+        form.setCounter(0);
+        QVERIFY(form.counter()->isHidden());
+    }
+
+    void pastingInsertsTextAlsoWithoutAttachments()
+    {
+        ChatTextEdit edit;
+        edit.setCanAttachFiles(false);
+        QSignalSpy uploads(&edit, &ChatTextEdit::uploadImage);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        // Text with a picture: the text is pasted, no upload.
+        auto* both = new QMimeData;
+        both->setText(QStringLiteral("pasted <b>text</b>"));
+        both->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(both);
+        QVERIFY(edit.canPaste());
+        edit.paste();
+        QCOMPARE(edit.toPlainText(), QStringLiteral("pasted <b>text</b>"));
+        // A picture alone: nothing without attachments, an upload of a temporary PNG with them.
+        edit.clear();
+        auto* image = new QMimeData;
+        image->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(image);
+        QVERIFY(!edit.canPaste());
+        edit.setCanAttachFiles(true);
+        QVERIFY(edit.canPaste());
+        edit.paste();
+        QCOMPARE(uploads.count(), 1);
+        const QString path = uploads.first().first().toString();
+        QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("image_")));
+        QVERIFY(path.endsWith(QStringLiteral(".png")));
+        QVERIFY(!QImage(path).isNull());
+        QFile::remove(path);
+        QVERIFY(edit.toPlainText().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTalkText)
+#include "tst_talktext.moc"

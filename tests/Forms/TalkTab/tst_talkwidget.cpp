@@ -1,0 +1,690 @@
+// The talk page with real account agents against the loopback server: the dialog list with
+// its tabs, search and unread count, ActivateDialog, the conversation pane's header, composer
+// and QML feed, incoming typing, the dialog actions and the "xmpp:" links.
+
+#include "../../Support/ThemeTestSupport.h"
+
+#include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/ChatTextEdit.h"
+#include "Forms/TalkTab/MultichatServerListForm.h"
+#include "Forms/TalkTab/ParticipantsWidget.h"
+#include "Forms/TalkTab/TalkWidget.h"
+#include "Forms/TalkTab/Ui_ChatContainer.h"
+#include "Forms/TalkTab/Ui_TalkWidget.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Modules/Contacts/ContactsManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Chat/ChatHistoryModel.h"
+#include "Chat/Dialog.h"
+#include "Chat/DialogItem.h"
+#include "Chat/DialogListModel.h"
+#include "Chat/DialogProxyModel.h"
+#include "Chat/DialogsManager.h"
+#include "Chat/Multichat.h"
+#include "Chat/MultichatItemModel.h"
+#include "Chat/MultichatsManager.h"
+#include "Forms/TalkTab/FeedText.h"
+#include "Forms/UtilityClasses/AppButton.h"
+#include "Forms/UtilityClasses/ElidedLabel.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/QStackedWidgetExt.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Storage/StorageManager.h"
+
+#include <LibUi/ToolbarButton.h>
+
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using Kestrune::Environment::XIMSSAgent;
+using Kestrune::Messenger::Dialog;
+
+namespace {
+
+QString address(const QString& login)
+{
+    return login + QStringLiteral("@example.test");
+}
+
+} // namespace
+
+class TestTalkWidget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<XimssTest::XimssTestServer> m_server;
+    XIMSSAgent* m_alice = nullptr;
+    XIMSSAgent* m_bob = nullptr;
+    std::unique_ptr<TalkWidget> m_page;
+    QStringList m_asked;
+    bool m_answer = true;
+
+    DialogsManager* dialogs(XIMSSAgent* agent) const { return agent->getPlugin<DialogsManager>(); }
+
+    /// What alice's client sent as "sendIM" to @p peer: the text, or the typing state's name.
+    QStringList sentTo(const QString& peer) const
+    {
+        QStringList sent;
+        for (const auto& request : m_server->requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() != QLatin1String("sendIM") || element.attribute(QStringLiteral("peer")) != peer) {
+                    continue;
+                }
+                for (const auto& child : element.children()) {
+                    sent << (child.name() == QLatin1String("body") ? child.text() : child.name());
+                }
+            }
+        }
+        return sent;
+    }
+
+    /// Bob writes to alice and waits until alice's list has the dialog.
+    QSharedPointer<Dialog> bobWrites(const QString& text)
+    {
+        const auto toAlice = dialogs(m_bob)->startDialog(address("alice"), QString());
+        dialogs(m_bob)->sendIM(toAlice, text);
+        QSharedPointer<Dialog> dialog;
+        (void)QTest::qWaitFor(
+            [&]() {
+                dialog = dialogs(m_alice)->dialog(address("bob"));
+                return dialog && dialog->getLastNote() && dialog->getLastNote()->getText() == text
+                    && m_page->listModel()->dialogItem(address("bob"));
+            },
+            10000);
+        // The messenger may list a dialog that an incoming message started as hidden; the
+        // tests that need it on the "Active" tab make it active.
+        if (dialog && !dialogs(m_alice)->isDialogActive(dialog)) {
+            dialogs(m_alice)->setChatHidden(dialog, false);
+            (void)QTest::qWaitFor([&]() { return m_page->listModel()->dialogItem(address("bob"))->isActive(); }, 5000);
+        }
+        return dialog;
+    }
+
+    const Ui_TalkWidget& ui() const { return m_page->form(); }
+    const Ui_ChatContainer& pane() const { return m_page->chatContainer()->form(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("MAERLUNE_NO_SOUNDS", "1");
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        StorageManager::registerPlugin();
+        m_server = std::make_unique<XimssTest::XimssTestServer>();
+        QVERIFY(m_server->loadFixtureJson(R"({ "server": { "domain": "example.test" },
+            "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+                          { "login": "bob", "password": "bob-password", "realName": "Bob Example" },
+                          { "login": "carol", "password": "carol-password", "realName": "Carol Example" } ] })"));
+        QVERIFY(m_server->listen());
+        AgentManager* agents = AgentManager::instance();
+        QVERIFY(agents->init(m_dir.filePath(QStringLiteral("data")), false));
+        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+            auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+            info->setAuthData(
+                QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), m_server->port());
+            info->setSSL(false);
+            info->setUserName(address(login));
+            QVERIFY(AgentConnectionDbProvider(agents->dbEngine()).insert(info));
+        }
+        QVERIFY(agents->init(agents->databaseFolder(), true));
+        m_alice = agents->getAgent(address("alice"));
+        m_bob = agents->getAgent(address("bob"));
+        QVERIFY(m_alice && m_bob);
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice->state(), XIMSSAgent::Authorized, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob->state(), XIMSSAgent::Authorized, 10000);
+        QVERIFY(dialogs(m_alice) && dialogs(m_bob));
+        // Both sessions read instant messages before anyone writes.
+        for (XIMSSAgent* agent : { m_alice, m_bob }) {
+            const QString id = agent->getConnectionInfo()->getSessionId();
+            QVERIFY(QTest::qWaitFor(
+                [&]() {
+                    bool bound = false;
+                    m_server->withState([&](XimssTest::ServerState& state) {
+                        const XimssTest::Session* session = state.findLiveSession(id);
+                        bound = session
+                            && session->options.value(QStringLiteral("messengerReadIM")) == QLatin1String("yes");
+                    });
+                    return bound;
+                },
+                10000));
+        }
+        agents->setCurrentAgentPeer(m_alice->peer());
+    }
+
+    void cleanupTestCase()
+    {
+        m_page.reset();
+        AgentManager::instance()->init(m_dir.filePath(QStringLiteral("after")), false);
+        m_server.reset();
+    }
+
+    void init()
+    {
+        m_page = std::make_unique<TalkWidget>();
+        m_page->resize(1200, 800);
+        m_page->setAskFunction([this](QWidget*, TalkWidget::Box, const QString& title, const QString& text) {
+            m_asked << title + QStringLiteral(": ") + text;
+            return m_answer;
+        });
+        m_asked.clear();
+        m_answer = true;
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    }
+
+    void cleanup() { m_page.reset(); }
+
+    void aPageWithoutDialogsSaysSoAndASearchFindsNothing()
+    {
+        // Alice has no dialogs yet: the list says so, and a search that finds nothing says that.
+        QCOMPARE(ui().stackedWidgetDialogs->currentIndex(), dialogs(m_alice)->dialogs().isEmpty() ? 2 : 0);
+        ui().searchWidget->getLineEdit()->setText(QStringLiteral("no such dialog at all"));
+        QCOMPARE(ui().stackedWidgetDialogs->currentWidget(), ui().lblNotFound);
+        ui().searchWidget->getLineEdit()->clear();
+        QVERIFY(ui().stackedWidgetDialogs->currentWidget() != ui().lblNotFound);
+        QCOMPARE(ui().stackedWidget->currentIndex(), 0);
+        QVERIFY(!ui().btnWriteEmail->isEnabled() && !ui().btnInvite->isEnabled());
+    }
+
+    void aNewMessageIsListedWithItsUnreadCountAndOpensFromAnyTab()
+    {
+        QSignalSpy badge(m_page.get(), &ModuleWidget::unreadCountChanged);
+        const auto dialog = bobWrites(QStringLiteral("Hello Alice"));
+        QVERIFY(dialog);
+        // A message into the listed dialog counts as unread while the dialog is not open.
+        const unsigned before = dialog->unreadMessages();
+        bobWrites(QStringLiteral("Hello again"));
+        QTRY_COMPARE(dialogs(m_alice)->dialog(address("bob"))->unreadMessages(), before + 1);
+        QCOMPARE(ui().stackedWidgetDialogs->currentIndex(), 0);
+        QTRY_VERIFY(m_page->unreadCount() >= 1);
+        QVERIFY(!badge.isEmpty());
+
+        // From the "Hidden" tab with a search that hides bob, ActivateDialog switches to
+        // "Active", clears the search and opens the dialog.
+        ui().btnFilterHiddenChats->setChecked(true);
+        ui().searchWidget->getLineEdit()->setText(QStringLiteral("nobody"));
+        m_page->ActivateDialog(address("bob"));
+        QVERIFY(ui().btnFilterActiveChats->isChecked());
+        QVERIFY(ui().searchWidget->getLineEdit()->text().isEmpty());
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        QCOMPARE(ui().stackedWidget->currentIndex(), 1);
+        QVERIFY(ui().btnWriteEmail->isEnabled() && ui().btnInvite->isEnabled());
+        QCOMPARE(pane().lblDisplayName->text(), m_page->chatContainer()->dialogItem()->displayName());
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+
+        // The feed lists the dialog's notes.
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        auto* list = root->findChild<QQuickItem*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("count").toInt() >= 1);
+        QCOMPARE(list->property("count").toInt(), m_page->chatContainer()->historyModel()->rowCount());
+
+        // An address that is not listed changes nothing.
+        m_page->ActivateDialog(QStringLiteral("nobody@example.test"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+
+        // Escape closes the pane and is consumed.
+        QTest::keyClick(m_page.get(), Qt::Key_Escape);
+        QVERIFY(m_page->getSelectedDialogPeer().isEmpty());
+        QCOMPARE(ui().stackedWidget->currentIndex(), 0);
+        QVERIFY(!ui().btnInvite->isEnabled());
+    }
+
+    void theComposerSendsOnReturnAndTypesOneComposingPerBurst()
+    {
+        bobWrites(QStringLiteral("Are you there?"));
+        m_page->ActivateDialog(address("bob"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        ChatTextEdit* input = pane().textEdit;
+        input->setFocus();
+        m_server->clearRequests();
+
+        QTest::keyClicks(input, QStringLiteral("first"));
+        QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(input, QStringLiteral("second"));
+        QCOMPARE(input->toPlainText(), QStringLiteral("first\nsecond"));
+        QTRY_COMPARE(sentTo(address("bob")).count(QStringLiteral("composing")), 1);
+        QTest::keyClick(input, Qt::Key_Return);
+        QTRY_VERIFY2(sentTo(address("bob")).contains(QStringLiteral("first\nsecond")),
+            qPrintable(sentTo(address("bob")).join(QLatin1Char('|'))));
+        QVERIFY(input->toPlainText().isEmpty());
+        QTRY_COMPARE(sentTo(address("bob")).count(QStringLiteral("paused")), 1);
+        QCOMPARE(sentTo(address("bob")).count(QStringLiteral("composing")), 1);
+
+        // Spaces and newlines only: nothing is sent and the input keeps them.
+        m_server->clearRequests();
+        QTest::keyClicks(input, QStringLiteral("   "));
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(input->toPlainText(), QStringLiteral("   "));
+        input->clear();
+
+        // A reply puts the quote in front; two replies keep both, the older first.
+        ChatContainer* container = m_page->chatContainer();
+        container->setReplyText(QStringLiteral("Bob Example (30.12.2026 10:00:05): Are you there?"));
+        container->setReplyText(QStringLiteral("Bob Example (30.12.2026 10:00:06): two\nlines"));
+        QVERIFY(pane().labelReplySender->isVisibleTo(container));
+        QCOMPARE(pane().labelReplySender->text(), QStringLiteral("Bob Example"));
+        // A reply text whose sender part is empty is refused (and logged).
+        const QString quoteBefore = container->replyQuote();
+        container->setReplyText(QStringLiteral(" (30.12.2026 10:00:05): no sender"));
+        QCOMPARE(container->replyQuote(), quoteBefore);
+        QTest::keyClicks(input, QStringLiteral("yes :-)"));
+        QTest::keyClick(input, Qt::Key_Enter);
+        const QString expected = QStringLiteral(">Bob Example (30.12.2026 10:00:05): Are you there?\n"
+                                                ">Bob Example (30.12.2026 10:00:06): two\n>lines\n\nyes :-)");
+        QTRY_VERIFY(sentTo(address("bob")).contains(expected));
+        QVERIFY(container->replyQuote().isEmpty());
+        QVERIFY(!pane().labelReplySender->isVisibleTo(container));
+        // Bob receives it as it was written.
+        QTRY_VERIFY(dialogs(m_bob)->dialog(address("alice"))
+            && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == expected);
+    }
+
+    void theHeaderShowsTheIncomingTyping()
+    {
+        bobWrites(QStringLiteral("typing test"));
+        m_page->ActivateDialog(address("bob"));
+        QVERIFY(!pane().labelTypingAnimation->isVisibleTo(m_page->chatContainer()));
+        dialogs(m_bob)->sendIMState(dialogs(m_bob)->dialog(address("alice")), ImState::Composing);
+        QTRY_COMPARE(pane().lblChatInfo->text(), QStringLiteral("typing"));
+        QVERIFY(pane().labelTypingAnimation->isVisibleTo(m_page->chatContainer()));
+        dialogs(m_bob)->sendIMState(dialogs(m_bob)->dialog(address("alice")), ImState::Paused);
+        QTRY_VERIFY(!pane().labelTypingAnimation->isVisibleTo(m_page->chatContainer()));
+        QVERIFY(pane().lblChatInfo->text() != QStringLiteral("typing"));
+        // Bob is in no roster of alice's: "Offline", as the word stands.
+        QCOMPARE(pane().lblChatInfo->text(), QStringLiteral("Offline"));
+
+        // The pane lays its parts side by side above 1000 pixels only.
+        ChatContainer* container = m_page->chatContainer();
+        container->resize(1000, 600);
+        QCOMPARE(pane().splitterCall->orientation(), Qt::Vertical);
+        container->resize(1001, 600);
+        QCOMPARE(pane().splitterCall->orientation(), Qt::Horizontal);
+
+        // Showing the item already shown changes nothing (no "paused" goes out, no reload).
+        m_server->clearRequests();
+        QSignalSpy reloads(container->historyModel(), &ChatHistoryModel::resetData);
+        container->setChat(container->dialogItem());
+        QCOMPARE(reloads.count(), 0);
+        QVERIFY(sentTo(address("bob")).isEmpty());
+    }
+
+    void dialogActionsHideActivateAndRemove()
+    {
+        bobWrites(QStringLiteral("actions"));
+        m_page->ActivateDialog(address("bob"));
+        DialogItem* item = m_page->chatContainer()->dialogItem();
+        QVERIFY(item);
+        QStringList entries = m_page->contextMenuEntries();
+        QVERIFY(entries.contains(QStringLiteral("Hide chat")));
+        QVERIFY(!entries.contains(QStringLiteral("Activate chat")));
+        QVERIFY(!entries.contains(QStringLiteral("Leave chat")));
+        QVERIFY(entries.contains(QStringLiteral("Remove chat")));
+
+        // A running transfer locks the dialog: remove is greyed out and explains itself.
+        item->setDisableClosing(true);
+        QVERIFY(m_page->contextMenuEntries().contains(QStringLiteral("[Remove chat]")));
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onChatRemoveHistory"));
+        QCOMPARE(m_asked, QStringList { QStringLiteral("Removing chat: Unable to close chat") });
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onChatHidden"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        item->setDisableClosing(false);
+
+        // Hiding closes the pane and moves the dialog to the "Hidden" tab.
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onChatHidden"));
+        QVERIFY(m_page->getSelectedDialogPeer().isEmpty());
+        QTRY_VERIFY(!dialogs(m_alice)->isDialogActive(dialogs(m_alice)->dialog(address("bob"))));
+        m_page->ActivateDialog(address("bob"));
+        QVERIFY(ui().btnFilterHiddenChats->isChecked());
+        QVERIFY(m_page->contextMenuEntries().contains(QStringLiteral("Activate chat")));
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onChatActivated"));
+        QTRY_VERIFY(dialogs(m_alice)->isDialogActive(dialogs(m_alice)->dialog(address("bob"))));
+
+        // Removing asks first; "Cancel" keeps the dialog, "Delete" removes it and the pane closes.
+        m_page->ActivateDialog(address("bob"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        m_asked.clear();
+        m_answer = false;
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onChatRemoveHistory"));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.first().startsWith(QStringLiteral("Removing chat: Are you want remove chat?")));
+        QVERIFY(dialogs(m_alice)->isDialogActive(dialogs(m_alice)->dialog(address("bob"))));
+        m_answer = true;
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), "onChatRemoveHistory"));
+        QTRY_VERIFY(m_page->getSelectedDialogPeer().isEmpty());
+        QCOMPARE(ui().stackedWidget->currentIndex(), 0);
+    }
+
+    void xmppLinksOpenAndPrefillButJoinOnlyKnownRoomsWithConsent()
+    {
+        // A bare address opens (or creates) the dialog.
+        m_page->handleXmpp(QStringLiteral("xmpp:carol@example.test"));
+        QTRY_COMPARE(m_page->getSelectedDialogPeer(), address("carol"));
+        QVERIFY(pane().textEdit->toPlainText().isEmpty());
+
+        // A message link prefills the body; nothing is sent.
+        m_server->clearRequests();
+        m_page->handleXmpp(QStringLiteral("xmpp:bob@example.test?message;subject=x;body=Hi"));
+        QTRY_COMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        QCOMPARE(pane().textEdit->toPlainText(), QStringLiteral("Hi"));
+        QVERIFY(!sentTo(address("bob")).contains(QStringLiteral("Hi")));
+
+        // With "type=chat" the dialog opens and nothing is placed.
+        pane().textEdit->clear();
+        m_page->handleXmpp(QStringLiteral("xmpp:carol@example.test?message;type=chat;subject=x;body=No"));
+        QTRY_COMPARE(m_page->getSelectedDialogPeer(), address("carol"));
+        QVERIFY(pane().textEdit->toPlainText().isEmpty());
+
+        // A join link for an unknown conference server opens no dialog with the room's address
+        // and asks nothing.
+        m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?join"));
+        QVERIFY(!dialogs(m_alice)->dialog(QStringLiteral("team@conference.example.test")));
+        QVERIFY(m_asked.isEmpty());
+
+        // Not a link: nothing changes.
+        m_page->handleXmpp(QStringLiteral("mailto:bob@example.test"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("carol"));
+    }
+
+    void theSearchInsideTheChatStepsFromTheNewestHit()
+    {
+        bobWrites(QStringLiteral("an apple a day"));
+        bobWrites(QStringLiteral("banana"));
+        bobWrites(QStringLiteral("Apple pie"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        ChatHistoryModel* model = container->historyModel();
+        QTRY_VERIFY(model->rowCount() >= 3);
+        pane().toolButtonSearch->click();
+        QCOMPARE(pane().swToolbar->currentWidget(), pane().frameSearch);
+        QSignalSpy hits(container, &ChatContainer::selectSearchResult);
+        pane().searchLine->setText(QStringLiteral("apple"));
+        auto textOf = [&](int row) { return model->get(row).value(QStringLiteral("text")).toString(); };
+
+        QVERIFY(container->searchStep(true));
+        QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("Apple pie"));
+        QCOMPARE(hits.last().at(1).toInt(), 0);
+        QCOMPARE(hits.last().at(2).toInt(), 5);
+        QVERIFY(container->searchStep(true));
+        QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("an apple a day"));
+        QCOMPARE(hits.last().at(1).toInt(), 3);
+        QVERIFY(container->searchStep(false));
+        QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("Apple pie"));
+
+        // A new text starts over; closing the search clears it.
+        pane().searchLine->setText(QStringLiteral("banana"));
+        QVERIFY(container->searchStep(true));
+        QCOMPARE(textOf(hits.last().at(0).toInt()), QStringLiteral("banana"));
+        pane().toolButtonSearch->click();
+        QCOMPARE(pane().swToolbar->currentWidget(), pane().frameContactInfo);
+        QVERIFY(pane().searchLine->text().isEmpty());
+    }
+
+    void theServerListAddsServersJoinsRoomsAndEscapesTypedNames()
+    {
+        // Bob opens a room on the conference service; alice finds it through the server list.
+        const QString room = QStringLiteral("team@conference.example.test");
+        dialogs(m_bob)->startMultiChat(room, QStringLiteral("Team"));
+        QTRY_VERIFY_WITH_TIMEOUT(qSharedPointerDynamicCast<Kestrune::Messenger::Multichat>(dialogs(m_bob)->dialog(room))
+                && qSharedPointerDynamicCast<Kestrune::Messenger::Multichat>(dialogs(m_bob)->dialog(room))
+                        ->isConnected()
+                    == Kestrune::Messenger::ConnectionState::Connected,
+            10000);
+
+        QStringList errors;
+        auto* form = new MultichatServerListForm(m_page.get());
+        form->setTalkWidget(m_page.get());
+        form->setErrorFunction(
+            [&](QWidget*, const QString& title, const QString& text) { errors << title + ": " + text; });
+        form->show();
+        QPointer<MultichatServerListForm> guard(form);
+        MultichatsManager* rooms = dialogs(m_alice)->multichatManager();
+        if (!rooms->server(QStringLiteral("conference.example.test"))) {
+            form->serverEdit()->setText(QStringLiteral("conference.example.test"));
+            form->createButton()->click();
+            QVERIFY(form->serverEdit()->text().isEmpty());
+        }
+        QVERIFY(rooms->server(QStringLiteral("conference.example.test")));
+        // An existing name is refused; a typed name never becomes markup.
+        form->serverEdit()->setText(QStringLiteral("conference.example.test"));
+        form->createButton()->click();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Error: Server")));
+        form->serverEdit()->setText(QStringLiteral("<b>nowhere</b>"));
+        form->deleteButton()->click();
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors.last().contains(QStringLiteral("&lt;b&gt;nowhere&lt;/b&gt;")), qPrintable(errors.last()));
+        QVERIFY(!errors.last().contains(QStringLiteral("<b>")));
+
+        // The room shows up under its server; selecting it offers the join row with alice's name.
+        MultichatItemModel* model = rooms->multichatModel();
+        QModelIndex serverRow;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 0).data().toString() == QLatin1String("conference.example.test")) {
+                serverRow = model->index(r, 0);
+            }
+        }
+        QVERIFY(serverRow.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(serverRow) > 0, 10000);
+        form->tree()->setCurrentIndex(serverRow);
+        QVERIFY(form->serverFrame()->isVisibleTo(form));
+        QCOMPARE(form->serverEdit()->text(), QStringLiteral("conference.example.test"));
+        form->tree()->setCurrentIndex(model->index(0, 0, serverRow));
+        QVERIFY(form->connectionFrame()->isVisibleTo(form));
+        QVERIFY(!form->serverFrame()->isVisibleTo(form));
+        // The profile's display name, or the account's address when the profile has none.
+        const auto profile = m_alice->getPlugin<ContactsManager>()->getProfile();
+        QCOMPARE(form->nicknameEdit()->text(),
+            profile->getDisplayName().isEmpty() ? address("alice") : profile->getDisplayName());
+
+        // Joining opens the room in the page, the pop-up closes, and the pane follows the room.
+        form->joinButton()->click();
+        QTRY_VERIFY(guard.isNull());
+        QTRY_COMPARE(m_page->getSelectedDialogPeer(), room);
+        QTRY_VERIFY_WITH_TIMEOUT(pane().lblChatInfo->text().contains(QStringLiteral("participant")), 10000);
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(pane().swInput->isVisibleTo(m_page->chatContainer()));
+        QVERIFY(m_page->contextMenuEntries().contains(QStringLiteral("Leave chat")));
+
+        // A message into the room reaches bob.
+        pane().textEdit->setFocus();
+        QTest::keyClicks(pane().textEdit, QStringLiteral("hello room"));
+        QTest::keyClick(pane().textEdit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(room)->getLastNote()
+                && dialogs(m_bob)->dialog(room)->getLastNote()->getText() == QLatin1String("hello room"),
+            10000);
+
+        // An xmpp: join link for the known room asks first; declined, nothing is joined again.
+        m_asked.clear();
+        m_answer = false;
+        m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?invite;jid=carol@example.test"));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
+    }
+
+    void aFileIsSentAsAStorageLinkAndShownByItsName()
+    {
+        bobWrites(QStringLiteral("send me the report"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        DialogItem* item = container->dialogItem();
+        QVERIFY(item && container->canAttach());
+        QTemporaryDir local;
+        const QString path = local.filePath(QStringLiteral("report.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+
+        // A folder is not sent.
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        container->uploadFile(local.path());
+        QVERIFY(!item->closeDisabled());
+        container->uploadFile(path);
+        QVERIFY(item->closeDisabled());
+        QVERIFY(sent.wait(20000));
+        const QString link = sent.first().first().toString();
+        QVERIFY(link.contains(QStringLiteral("/pwd/")));
+        QVERIFY(container->isStorageFileLink(link));
+        QCOMPARE(FeedText::fileLinkName(link), QStringLiteral("report.pdf"));
+        // The dialog is unlocked; bob receives the link as the message.
+        QVERIFY(!item->closeDisabled());
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
+                && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
+            10000);
+    }
+
+    void participantsKickRightsFollowTheUsersOwnMembership()
+    {
+        using Kestrune::Environment::MultichatAffiliation;
+        using Kestrune::Environment::MultichatRole;
+        using Kestrune::Messenger::MultichatPeer;
+        const QSharedPointer<Peer> profile = m_alice->getPlugin<ContactsManager>()->getProfile();
+        auto member = [](const QString& nick, QSharedPointer<Peer> real, int affiliation, int role) {
+            auto peer = QSharedPointer<MultichatPeer>::create(nick, real);
+            peer->setAffiliation(MultichatAffiliation(affiliation));
+            peer->setRole(MultichatRole(role));
+            return peer;
+        };
+        const auto me = member(QStringLiteral("Alice <alice@example.test>"), profile, 2, 1);
+        const auto bob = member(QStringLiteral("Bob <bob@example.test>"),
+            QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob Example")), 1, 1);
+        const auto moderator = member(QStringLiteral("Mod <carol@example.test>"),
+            QSharedPointer<Peer>::create(address("carol"), QStringLiteral("Carol Example")), 1, 2);
+        const auto invited = member(QStringLiteral("[?]dana"),
+            QSharedPointer<Peer>::create(QStringLiteral("dana@example.test"), QStringLiteral("Dana")), 0, 0);
+
+        ParticipantsWidget panel;
+        ChatParticipantsModel owned;
+        for (const auto& peer : { me, bob, moderator, invited }) {
+            owned.addParticipant(peer);
+        }
+        panel.setModel(&owned);
+        // An owner who is only a participant still kicks, but never a moderator or herself.
+        QVERIFY(panel.canKick());
+        QVERIFY(panel.mayKick(bob) && panel.mayKick(invited));
+        QVERIFY(!panel.mayKick(moderator) && !panel.mayKick(me));
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("4 user(s)"));
+        // Sorted by address; the filter looks at nickname, name and address.
+        QCOMPARE(panel.proxy()->index(0, 0).data(ChatParticipantsModel::AddressRole).toString(), address("alice"));
+        panel.searchLine()->setText(QStringLiteral("CAROL"));
+        QCOMPARE(panel.proxy()->rowCount(), 1);
+        panel.searchLine()->clear();
+
+        // Another room that does not list the user gives no kick right (nothing carried over).
+        ChatParticipantsModel foreign;
+        foreign.addParticipant(bob);
+        panel.setModel(&foreign);
+        QVERIFY(!panel.canKick());
+        QVERIFY(!panel.mayKick(bob));
+        QVERIFY(!panel.kickButton()->isVisibleTo(&panel));
+        // A room where the user is a plain participant: no kicks either.
+        ChatParticipantsModel plain;
+        plain.addParticipant(member(QStringLiteral("Alice"), profile, 1, 1));
+        plain.addParticipant(bob);
+        panel.setModel(&plain);
+        QVERIFY(!panel.canKick());
+
+        // Kicking removes the row at once and asks the server: a member by nickname, an
+        // invited user by the invitation's withdrawal.
+        panel.setModel(&owned);
+        panel.setMultichat(QSharedPointer<Kestrune::Messenger::Multichat>::create(
+            ChatType::MultiChat, QStringLiteral("own@conference.example.test"), QStringLiteral("Own")));
+        m_server->clearRequests();
+        panel.onUserKicked(bob);
+        panel.onUserKicked(invited);
+        panel.onUserKicked(moderator);
+        QCOMPARE(owned.rowCount(), 2);
+        auto kickSent = [this]() {
+            for (const auto& request : m_server->requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    const QByteArray xml = element.toXml();
+                    if (xml.contains("own@conference.example.test") && xml.contains("bob@example.test")
+                        && xml.contains("none")) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(kickSent());
+        QTRY_VERIFY(sentTo(QStringLiteral("own@conference.example.test"))
+                        .join(QLatin1Char('|'))
+                        .contains(QStringLiteral("dana@example.test")));
+    }
+
+    // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
+    // list, a one-to-one chat with a reply, search, the room with its members and the server list.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        bobWrites(QStringLiteral("Hi Alice, the <b>report</b> is ready: http://example.test/report :-)"));
+        bobWrites(QStringLiteral(">Alice Example (30.12.2026 10:00:00): Is it?\n\nYes, it is ;-)"));
+        const QString room = QStringLiteral("team@conference.example.test");
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            // The QML feed takes the theme's colours when it is made: the page comes after the theme.
+            ThemeTest::apply(theme);
+            m_page = std::make_unique<TalkWidget>();
+            m_page->resize(1200, 720);
+            m_page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+            const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
+            ui().btnFilterActiveChats->setChecked(true);
+            QTest::qWait(300);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("list.png")));
+            m_page->ActivateDialog(address("bob"));
+            QTest::qWait(800);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("chat.png")));
+            pane().toolButtonSearch->click();
+            pane().searchLine->setText(QStringLiteral("report"));
+            m_page->chatContainer()->searchStep(true);
+            QTest::qWait(500);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("search.png")));
+            pane().toolButtonSearch->click();
+            if (dialogs(m_alice)->dialog(room)) {
+                m_page->ActivateDialog(room);
+                QTest::qWait(800);
+                QVERIFY(m_page->grab().save(prefix + QStringLiteral("room.png")));
+                if (m_page->chatContainer()->showParticipants()) {
+                    QTest::qWait(300);
+                    QVERIFY(m_page->chatContainer()->participantsPanel()->grab().save(
+                        prefix + QStringLiteral("participants.png")));
+                    m_page->chatContainer()->participantsPanel()->hide();
+                }
+            }
+            auto* form = new MultichatServerListForm(m_page.get());
+            form->setTalkWidget(m_page.get());
+            form->show();
+            if (form->tree()->model()) {
+                form->tree()->expandAll();
+            }
+            QTest::qWait(300);
+            QVERIFY(form->grab().save(prefix + QStringLiteral("server-list.png")));
+            form->close();
+        }
+    }
+};
+
+QTEST_MAIN(TestTalkWidget)
+#include "tst_talkwidget.moc"
