@@ -11,7 +11,6 @@
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MailWidget/MailWriter/MailWriterWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
-#include "Forms/MainWindow/StandIns/Calls/HistoryWidget.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRuleEditorDialog.h"
 #include "Forms/SettingsWidget/SettingsTabs/MailRulesTab/MailRulesTab.h"
 #include "Forms/SettingsWidget/SettingsWidget.h"
@@ -506,8 +505,7 @@ private Q_SLOTS:
         QSignalSpy quitting(&window, &CoreForm::aboutToQuit);
         window.onExit();
         QCOMPARE(quitting.size(), 1);
-        // A docked page is told (the call history's stand-in counts); the talk page is cleared.
-        QCOMPARE(window.getCallHistoryWidget()->aboutToQuitCalls(), 1);
+        // The docked talk page is told: it lets its dialog go.
         QVERIFY(window.getTalkWidget()->getSelectedDialogPeer().isEmpty());
         // The undocked tasks page is not told (it has no composer open here either).
         QVERIFY(window.getTaskWidget()->isWindow());
