@@ -11,6 +11,7 @@
 #include "Application/ShellUi/LoadingForm.h"
 #include "Calendar/CalendarsManager.h"
 #include "Chat/DialogsManager.h"
+#include "Conference/Rooms/ConferenceRoomProviders.h"
 #include "CustomPluginSystem.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
@@ -203,6 +204,7 @@ CoreForm::CoreForm(QWidget* parent)
         connect(application, &QGuiApplication::commitDataRequest, this, &CoreForm::commitData, Qt::DirectConnection);
 
     m_profile = new ProfileWidget(this);
+    m_conferenceRooms = std::make_unique<ConferenceRoomProviders>();
 
     AgentManager* agents = AgentManager::instance();
     connect(agents, &AgentManager::currentAgentChanged, this, &CoreForm::onAgentChanged);
@@ -952,6 +954,7 @@ void CoreForm::onAgentChanged()
     disconnectAgent();
     AgentManager* agents = AgentManager::instance();
     XIMSSAgent* agent = agents->getCurrentAgent();
+    m_conferenceRooms->setAgent(agent);
     if (!agent || !agents->getContactsManager())
         return;
     updateProfileInfo();
