@@ -143,12 +143,17 @@ void tst_ConferenceRooms::displayNames_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("name");
-    QTest::newRow("vinteo") << "vinteo" << "Vinteo";
-    QTest::newRow("TRUECONF") << "TRUECONF" << "TrueConf";
+    QTest::newRow("vinteo") << "vinteo"
+                            << "Vinteo";
+    QTest::newRow("TRUECONF") << "TRUECONF"
+                              << "TrueConf";
     QTest::newRow("VIDSEL") << "VIDSEL" << QStringLiteral("ВидеоСелектор");
-    QTest::newRow("Webinar") << "Webinar" << "Webinar";
-    QTest::newRow("unknown kept") << "Other" << "Other";
-    QTest::newRow("markup kept as text") << "<b>x</b>" << "<b>x</b>";
+    QTest::newRow("Webinar") << "Webinar"
+                             << "Webinar";
+    QTest::newRow("unknown kept") << "Other"
+                                  << "Other";
+    QTest::newRow("markup kept as text") << "<b>x</b>"
+                                         << "<b>x</b>";
 }
 
 void tst_ConferenceRooms::displayNames()
