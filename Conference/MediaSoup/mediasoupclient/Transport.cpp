@@ -6,7 +6,9 @@
 
 namespace mediasoupclient {
 
-void Initialize() { }
+void Initialize()
+{
+}
 
 std::string Version()
 {

@@ -177,13 +177,12 @@ void tst_TransportListeners::onlyTheExactFailedStateReachesTheReceiverQueued()
     SendTransportListener listener;
     DrivenSendTransport transport(&listener, "send-3");
     QList<QThread*> receivedOn;
-    connect(&listener, &SendTransportListener::failed, this,
-        [&](mediasoupclient::Transport* t) {
-            QCOMPARE(t, &transport);
-            receivedOn.append(QThread::currentThread());
-        });
-    QTest::ignoreMessage(QtInfoMsg,
-        qPrintable(QStringLiteral("Send transport connection state changed to \"%1\"").arg(state)));
+    connect(&listener, &SendTransportListener::failed, this, [&](mediasoupclient::Transport* t) {
+        QCOMPARE(t, &transport);
+        receivedOn.append(QThread::currentThread());
+    });
+    QTest::ignoreMessage(
+        QtInfoMsg, qPrintable(QStringLiteral("Send transport connection state changed to \"%1\"").arg(state)));
     transport.reportFromSignallingThread(state.toStdString());
     QCOMPARE(receivedOn.size(), 0); // queued: nothing before the loop runs
     if (failures > 0) {
@@ -198,8 +197,8 @@ void tst_TransportListeners::onlyTheExactFailedStateReachesTheReceiverQueued()
     RecvTransportListener recvListener;
     DrivenRecvTransport recv(&recvListener, "recv-3");
     QSignalSpy recvFailed(&recvListener, &RecvTransportListener::failed);
-    QTest::ignoreMessage(QtInfoMsg,
-        qPrintable(QStringLiteral("Recv transport connection state changed to \"%1\"").arg(state)));
+    QTest::ignoreMessage(
+        QtInfoMsg, qPrintable(QStringLiteral("Recv transport connection state changed to \"%1\"").arg(state)));
     recv.report(state.toStdString());
     QCOMPARE(recvFailed.size(), failures);
 }
