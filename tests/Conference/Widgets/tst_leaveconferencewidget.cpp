@@ -106,8 +106,7 @@ void tst_LeaveConferenceWidget::itIsDrawnOnTheThemesMediumBackground()
     QCOMPARE(image.pixelColor(prompt.width() / 2, 6).rgb(), themes->color(ColorName::BgMedium).rgb());
     const QString dir = QString::fromLocal8Bit(qgetenv("MAERLUNE_SCREENSHOT_DIR"));
     if (!dir.isEmpty()) {
-        image.save(dir
-            + QStringLiteral("/leave-conference-%1.png").arg(themes->themes().at(theme).name().toLower()));
+        image.save(dir + QStringLiteral("/leave-conference-%1.png").arg(themes->themes().at(theme).name().toLower()));
     }
 }
 
