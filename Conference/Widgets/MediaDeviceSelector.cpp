@@ -40,8 +40,8 @@ QFontIconButton* deviceButton(const QString& name, Glyph off, Glyph on, QWidget*
     return button;
 }
 
-QWidget* centredLabelPage(const QString& page, const QString& layoutName, const QString& label, const QString& text,
-    QWidget* parent)
+QWidget* centredLabelPage(
+    const QString& page, const QString& layoutName, const QString& label, const QString& text, QWidget* parent)
 {
     auto* widget = new QWidget(parent);
     widget->setObjectName(page);
@@ -247,8 +247,7 @@ void MediaDeviceSelector::startLoader()
     // come back by a queued call on the window's thread, which checks there that the window
     // still exists (a window closed meanwhile drops them).
     const QPointer<MediaDeviceSelector> window(this);
-    const std::string defaultMicrophone
-        = QCoreApplication::translate("QObject", "Default microphone").toStdString();
+    const std::string defaultMicrophone = QCoreApplication::translate("QObject", "Default microphone").toStdString();
     const std::string defaultSpeaker = QCoreApplication::translate("QObject", "Default speaker").toStdString();
     m_loader = QThread::create([window, defaultMicrophone, defaultSpeaker] {
         const AudioDeviceList audio = AudioDeviceList::read();
@@ -357,8 +356,8 @@ void MediaDeviceSelector::onLoaderFinished(
     if (m_cameras.isEmpty()) {
         m_camera->setChecked(false);
         m_camera->setEnabled(false);
-        m_camera->setIcon(Glyph(0xF4E2), ThemeManager::instance()->color(ColorName::FgSelected30),
-            LibFontAwesome::Style::Solid);
+        m_camera->setIcon(
+            Glyph(0xF4E2), ThemeManager::instance()->color(ColorName::FgSelected30), LibFontAwesome::Style::Solid);
     } else {
         for (const CameraInfo& camera : qAsConst(m_cameras)) {
             QAction* action = m_cameraMenu->addAction(camera.description);
@@ -422,8 +421,8 @@ void MediaDeviceSelector::onCameraChanged()
     if (!m_cameraSource) {
         return;
     }
-    connect(m_cameraSource.data(), &AV::IVideoCaptureDevice::frameYuvReady, m_preview, &AV::FrameDisplayerV2::displayFrame,
-        Qt::DirectConnection);
+    connect(m_cameraSource.data(), &AV::IVideoCaptureDevice::frameYuvReady, m_preview,
+        &AV::FrameDisplayerV2::displayFrame, Qt::DirectConnection);
     m_cameraSource->start();
 }
 

@@ -26,7 +26,6 @@ class FrameDisplayerV2;
 class IVideoCaptureDevice;
 } // namespace AV
 
-
 /// The window between the request to start or join a conference and the conference: the
 /// microphone, camera and screen choices with a live preview; in join mode the conference's
 /// subject, avatar, participants and running time. The devices are enumerated on a thread of
@@ -60,8 +59,8 @@ Q_SIGNALS:
     void cancelClicked();
     void continueClicked(const AudioDeviceInfo& microphone, const CameraInfo& camera, const ScreenInfo& screen);
     /// The loader's lists, handed to the window's thread (queued).
-    void devicesLoaded(
-        const QList<AudioDeviceInfo>& microphones, const QList<AudioDeviceInfo>& speakers, const QList<CameraInfo>& cameras);
+    void devicesLoaded(const QList<AudioDeviceInfo>& microphones, const QList<AudioDeviceInfo>& speakers,
+        const QList<CameraInfo>& cameras);
 
 protected:
     explicit MediaDeviceSelector(QWidget* parent);
@@ -73,13 +72,13 @@ private Q_SLOTS:
     void onMicrophoneEnabledChanged(bool isChecked);
     void onCameraChanged();
     void onScreenSelectorCanceled();
-    void onScreenSelected(const ScreenInfo& device, CursorCaptureType::Value cursorCapture,
-        SharingQualityType::Value sharingQuality);
+    void onScreenSelected(
+        const ScreenInfo& device, CursorCaptureType::Value cursorCapture, SharingQualityType::Value sharingQuality);
     void onCancelClicked();
     void onContinueClicked();
     void onScreenClicked(bool isChecked);
-    void onLoaderFinished(
-        const QList<AudioDeviceInfo>& microphones, const QList<AudioDeviceInfo>& speakers, const QList<CameraInfo>& cameras);
+    void onLoaderFinished(const QList<AudioDeviceInfo>& microphones, const QList<AudioDeviceInfo>& speakers,
+        const QList<CameraInfo>& cameras);
     void onConferenceTimeTimeout();
     void onAvatarChanged(const QPixmap& avatar);
     void onParticipantsChanged(qint64 value);

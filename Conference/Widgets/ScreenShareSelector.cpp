@@ -112,6 +112,9 @@ ScreenShareSelector::ScreenShareSelector(QWidget* parent)
     qRegisterMetaType<ScreenInfo>("ScreenInfo");
     qRegisterMetaType<SharingQuality>("SharingQualityType::Value");
     qRegisterMetaType<CursorCapture>("CursorCaptureType::Value");
+    // The signal's own spelling of the two types, for queued connections and spies.
+    qRegisterMetaType<SharingQuality>("SharingQuality");
+    qRegisterMetaType<CursorCapture>("CursorCapture");
     setObjectName(QStringLiteral("ScreenShareSelector"));
     setWindowTitle(QStringLiteral("Form"));
     setFixedSize(448, 565);

@@ -27,7 +27,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("Theme name."), QStringLiteral("name"));
+    const QCommandLineOption themeOption(
+        QStringLiteral("theme"), QStringLiteral("Theme name."), QStringLiteral("name"));
     const QCommandLineOption joinOption(QStringLiteral("join"), QStringLiteral("The join form."));
     const QCommandLineOption shotOption(
         QStringLiteral("screenshot"), QStringLiteral("Write a picture and end."), QStringLiteral("file"));
@@ -59,7 +60,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(joinOption)) {
         ChatV2::ChatInfo info;
         info.setNPeers(3);
-        info.setConferenceData({ QStringLiteral("Weekly planning"), QDateTime::currentDateTimeUtc().addSecs(-65 * 60) });
+        info.setConferenceData(
+            { QStringLiteral("Weekly planning"), QDateTime::currentDateTimeUtc().addSecs(-65 * 60) });
         chat = std::make_unique<ChatItem>(info, context);
         selector = MediaDeviceSelector::forJoin(chat.get(), nullptr);
     } else {
