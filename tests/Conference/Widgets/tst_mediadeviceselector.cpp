@@ -204,7 +204,8 @@ void tst_MediaDeviceSelector::theJoinFormCountsAndEndsWithTheConference()
     ChatGlobalContext context;
     ChatV2::ChatInfo info;
     info.setNPeers(3);
-    info.setConferenceData({ QStringLiteral("<b>Weekly</b> planning"), QDateTime::currentDateTimeUtc().addSecs(-65 * 60) });
+    info.setConferenceData(
+        { QStringLiteral("<b>Weekly</b> planning"), QDateTime::currentDateTimeUtc().addSecs(-65 * 60) });
     ChatItem chat(info, context);
     std::unique_ptr<MediaDeviceSelector> selector(MediaDeviceSelector::forJoin(&chat, nullptr));
     QCOMPARE(selector->mode(), 1);
@@ -223,8 +224,8 @@ void tst_MediaDeviceSelector::theJoinFormCountsAndEndsWithTheConference()
     QElapsedTimer timer;
     timer.start();
     Q_EMIT chat.nPeersChanged(0);
-    QCOMPARE(selector->findChild<QStackedWidget*>("stackPreview")->currentWidget()->objectName(),
-        QStringLiteral("pgClose"));
+    QCOMPARE(
+        selector->findChild<QStackedWidget*>("stackPreview")->currentWidget()->objectName(), QStringLiteral("pgClose"));
     QVERIFY(!button(*selector, "tbContinue")->isVisible());
     QVERIFY(cancelled.wait(5000));
     QVERIFY2(timer.elapsed() >= 2900, qPrintable(QString::number(timer.elapsed())));
