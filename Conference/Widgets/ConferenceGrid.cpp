@@ -465,7 +465,8 @@ void ConferenceGrid::onSubframeClicked()
 void ConferenceGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (QBoxLayout* layout : { static_cast<QBoxLayout*>(m_nestedHorizontal), static_cast<QBoxLayout*>(m_nestedVertical) }) {
+    for (QBoxLayout* layout :
+        { static_cast<QBoxLayout*>(m_nestedHorizontal), static_cast<QBoxLayout*>(m_nestedVertical) }) {
         const QSize size = layout == m_nestedHorizontal ? horizontalStripTile() : verticalStripTile();
         for (int i = 0; i < layout->count(); ++i) {
             if (QWidget* widget = layout->itemAt(i)->widget()) {

@@ -76,8 +76,8 @@ private:
     QString nameOf(QObject* tile) const;
     QSize horizontalStripTile() const;
     QSize verticalStripTile() const;
-    void placeWithStrip(QBoxLayout* main, QBoxLayout* strip, QSize tileSize, bool letterboxMain,
-        QVector<QString>& result);
+    void placeWithStrip(
+        QBoxLayout* main, QBoxLayout* strip, QSize tileSize, bool letterboxMain, QVector<QString>& result);
 
     QStackedWidget* m_stack = nullptr;
     QHBoxLayout* m_single = nullptr;

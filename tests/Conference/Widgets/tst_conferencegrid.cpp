@@ -96,8 +96,8 @@ void tst_ConferenceGrid::addingKnownPeersReturnsTheirTileAndColumnsFollowTheCoun
         }
     }
     QCOMPARE(cells(grid),
-        (QStringList { "peer00@0,0", "peer01@0,1", "peer02@0,2", "peer03@1,0", "peer04@1,1", "peer05@1,2",
-            "peer06@2,0" }));
+        (QStringList {
+            "peer00@0,0", "peer01@0,1", "peer02@0,2", "peer03@1,0", "peer04@1,1", "peer05@1,2", "peer06@2,0" }));
     QCOMPARE(grid.names().size(), 7);
     QVERIFY(grid.hiddenFrames().isEmpty());
 }
