@@ -228,8 +228,8 @@ void ConferenceMemberView::setChat(ChatItem& chat)
         if (m_placeholderController) {
             m_placeholderController->deleteLater();
         }
-        auto* controller = new ViewPlaceholderController(
-            m_list, new MemberPlaceholderDelegate(m_list, nullptr), m_list->viewport());
+        auto* controller
+            = new ViewPlaceholderController(m_list, new MemberPlaceholderDelegate(m_list, nullptr), m_list->viewport());
         controller->setRowCount(int(chat.info().memberCount()));
         m_placeholderController = controller;
         auto once = std::make_shared<QMetaObject::Connection>();
@@ -303,14 +303,13 @@ void ConferenceMemberView::onMembersChanged()
         return;
     }
     QPointer<ConferenceMemberView> self(this);
-    QtPromise::resolve(manager->getGroupMembers(m_chat->chatName()))
-        .then([self](const QList<ChatV2::Member>& members) {
-            if (!self || !self->m_chat) {
-                return;
-            }
-            self->m_chat->setMembers(members);
-            self->updateListGeometry();
-        });
+    QtPromise::resolve(manager->getGroupMembers(m_chat->chatName())).then([self](const QList<ChatV2::Member>& members) {
+        if (!self || !self->m_chat) {
+            return;
+        }
+        self->m_chat->setMembers(members);
+        self->updateListGeometry();
+    });
 }
 
 void ConferenceMemberView::showWidget(QWidget* widget, std::chrono::seconds duration)
@@ -387,8 +386,7 @@ void ConferenceMemberView::onEventClicked()
 
     QtPromise::QPromise<void> chain = QtPromise::QPromise<void>::resolve();
     if (capabilities.canStartConference() && capabilities.canEditInviteLinks() && manager) {
-        chain = chain
-                    .then([manager, name]() { return QtPromise::resolve(manager->getSettings(name)); })
+        chain = chain.then([manager, name]() { return QtPromise::resolve(manager->getSettings(name)); })
                     .then([manager, name](const ChatV2::Settings& settings) {
                         if (!settings.invites.isEmpty()) {
                             return QtPromise::QPromise<ChatV2::Settings>::resolve(settings);
@@ -403,13 +401,14 @@ void ConferenceMemberView::onEventClicked()
                         }
                     });
     }
-    chain.then([self]() {
-             // The panel's chat at the time the step runs; a panel that is gone stops the chain.
-             if (!self) {
-                 throw QtPromise::QPromiseCanceledException();
-             }
-             return membersOf(self->m_chat);
-         })
+    chain
+        .then([self]() {
+            // The panel's chat at the time the step runs; a panel that is gone stops the chain.
+            if (!self) {
+                throw QtPromise::QPromiseCanceledException();
+            }
+            return membersOf(self->m_chat);
+        })
         .then([members](const QList<ChatV2::Member>& list) { *members = list; })
         .then([subject, description, link, members]() {
             EventComposeSdk::Payload payload;

@@ -11,8 +11,8 @@
 #include "Conference/Panels/ConferenceMemberView.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatItemModel.h"
-#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SectionButton.h"
 #include "Forms/UtilityClasses/InfoPopup.h"
@@ -113,8 +113,8 @@ private Q_SLOTS:
         info->setUserName(QStringLiteral("alice@example.test"));
         m_agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(m_accounts->db, info);
         m_agent->initializeAccountData(info);
-        m_bridge = std::make_unique<ChatManagerBridge>(
-            m_agent->getPlugin<ChatV2::ChatManager>(), QSqlDatabase(), nullptr);
+        m_bridge
+            = std::make_unique<ChatManagerBridge>(m_agent->getPlugin<ChatV2::ChatManager>(), QSqlDatabase(), nullptr);
         QVERIFY(m_bridge->manager());
         m_agent->prepareState();
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -126,7 +126,8 @@ private Q_SLOTS:
             m_bridge->context().createChatContext(data.chat);
             m_bridge->chatModel()->createItem(data.chat);
         }
-        QCOMPARE(m_bridge->chatModel()->chatItem(QStringLiteral("project@example.test")).chatName(), QStringLiteral("project@example.test"));
+        QCOMPARE(m_bridge->chatModel()->chatItem(QStringLiteral("project@example.test")).chatName(),
+            QStringLiteral("project@example.test"));
     }
     void cleanupTestCase()
     {
