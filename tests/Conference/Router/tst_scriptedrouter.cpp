@@ -40,6 +40,9 @@ const QString Project = QStringLiteral("project@example.test");
 template <typename T>
 QString failureOf(QFuture<T> future)
 {
+    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, 15000)) {
+        return QStringLiteral("unfinished");
+    }
     try {
         future.waitForFinished();
     } catch (const ChatV2::ResponseException& error) {
@@ -128,7 +131,8 @@ void tst_ScriptedRouter::aConferenceIsSignalledFromJoinToLeave()
     QVERIFY(alice.online());
     QVERIFY(bob.online());
 
-    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("Standup"))), QStringLiteral("no exception"));
+    QCOMPARE(
+        failureOf(alice.chat->createConference(Project, QStringLiteral("Standup"))), QStringLiteral("no exception"));
     QTRY_COMPARE(alice.joined->size(), 1);
     const QJsonObject joined = info(*alice.joined, 0);
     const QJsonArray transports = joined.value(QStringLiteral("transportOptions")).toArray();
@@ -139,7 +143,8 @@ void tst_ScriptedRouter::aConferenceIsSignalledFromJoinToLeave()
     QCOMPARE(sendId, QStringLiteral("send-project-alice"));
     const QJsonObject send = transports.at(1).toObject();
     QVERIFY(send.value(QStringLiteral("iceParameters")).toObject().value(QStringLiteral("iceLite")).toBool());
-    QCOMPARE(send.value(QStringLiteral("iceCandidates")).toArray().first().toObject().value(QStringLiteral("ip")).toString(),
+    QCOMPARE(
+        send.value(QStringLiteral("iceCandidates")).toArray().first().toObject().value(QStringLiteral("ip")).toString(),
         QStringLiteral("127.0.0.1"));
     QCOMPARE(send.value(QStringLiteral("dtlsParameters"))
                  .toObject()
@@ -159,15 +164,18 @@ void tst_ScriptedRouter::aConferenceIsSignalledFromJoinToLeave()
     // The handshakes: capabilities and connect are taken; a track is announced to its sender.
     QCOMPARE(failureOf(alice.chat->sendRtpCapabilities(Project, QJsonObject { { "codecs", QJsonArray() } })),
         QStringLiteral("no exception"));
-    QCOMPARE(failureOf(alice.chat->connectTransport(
-                 Project, QJsonObject { { "id", sendId }, { "dtlsParameters", QJsonObject { { "role", "client" } } } })),
+    QCOMPARE(failureOf(alice.chat->connectTransport(Project,
+                 QJsonObject { { "id", sendId }, { "dtlsParameters", QJsonObject { { "role", "client" } } } })),
         QStringLiteral("no exception"));
-    QCOMPARE(failureOf(alice.chat->sendTrack(Project,
-                 QJsonObject { { "kind", "audio" }, { "transportId", sendId },
-                     { "rtpParameters", QJsonObject { { "codecs", QJsonArray { QJsonObject { { "mimeType", "audio/opus" } } } } } } })),
+    QCOMPARE(
+        failureOf(alice.chat->sendTrack(Project,
+            QJsonObject { { "kind", "audio" }, { "transportId", sendId },
+                { "rtpParameters",
+                    QJsonObject { { "codecs", QJsonArray { QJsonObject { { "mimeType", "audio/opus" } } } } } } })),
         QStringLiteral("no exception"));
     QTRY_VERIFY(!ofType(*alice.events, QStringLiteral("trackAdded")).isEmpty());
-    const QJsonObject track = ofType(*alice.events, QStringLiteral("trackAdded")).value(QStringLiteral("track")).toObject();
+    const QJsonObject track
+        = ofType(*alice.events, QStringLiteral("trackAdded")).value(QStringLiteral("track")).toObject();
     QCOMPARE(track.value(QStringLiteral("peer")).toString(), QStringLiteral("alice"));
     QCOMPARE(track.value(QStringLiteral("kind")).toString(), QStringLiteral("audio"));
 
@@ -176,7 +184,8 @@ void tst_ScriptedRouter::aConferenceIsSignalledFromJoinToLeave()
     QTRY_VERIFY(!ofType(*alice.events, QStringLiteral("iceParameters")).isEmpty());
     const QJsonObject ice = ofType(*alice.events, QStringLiteral("iceParameters"));
     QCOMPARE(ice.value(QStringLiteral("transportId")).toString(), sendId);
-    QVERIFY(!ice.value(QStringLiteral("iceParameters")).toObject().value(QStringLiteral("password")).toString().isEmpty());
+    QVERIFY(
+        !ice.value(QStringLiteral("iceParameters")).toObject().value(QStringLiteral("password")).toString().isEmpty());
     QCOMPARE(failureOf(alice.chat->restartIce(Project, QStringLiteral("send-project-bob"))),
         QStringLiteral("transport not found"));
 
@@ -185,15 +194,24 @@ void tst_ScriptedRouter::aConferenceIsSignalledFromJoinToLeave()
     QTRY_COMPARE(bob.joined->size(), 1);
     const QJsonArray present = info(*bob.joined, 0).value(QStringLiteral("tracks")).toArray();
     QCOMPARE(present.size(), 1);
-    QCOMPARE(present.first().toObject().value(QStringLiteral("id")).toString(), track.value(QStringLiteral("id")).toString());
-    QCOMPARE(info(*bob.joined, 0).value(QStringLiteral("transportOptions")).toArray().at(1).toObject().value("id").toString(),
+    QCOMPARE(present.first().toObject().value(QStringLiteral("id")).toString(),
+        track.value(QStringLiteral("id")).toString());
+    QCOMPARE(info(*bob.joined, 0)
+                 .value(QStringLiteral("transportOptions"))
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .value("id")
+                 .toString(),
         QStringLiteral("send-project-bob"));
     alice.events->clear();
-    QCOMPARE(failureOf(bob.chat->sendTrack(Project, QJsonObject { { "kind", "video" } })), QStringLiteral("no exception"));
+    QCOMPARE(
+        failureOf(bob.chat->sendTrack(Project, QJsonObject { { "kind", "video" } })), QStringLiteral("no exception"));
     QTRY_VERIFY(!ofType(*alice.events, QStringLiteral("trackAdded")).isEmpty());
     QCOMPARE(ofType(*alice.events, QStringLiteral("trackAdded")).value("track").toObject().value("peer").toString(),
         QStringLiteral("bob"));
-    QCOMPARE(failureOf(bob.chat->pauseTrack(Project, QJsonObject { { "id", "track-x" } })), QStringLiteral("no exception"));
+    QCOMPARE(
+        failureOf(bob.chat->pauseTrack(Project, QJsonObject { { "id", "track-x" } })), QStringLiteral("no exception"));
     QTRY_VERIFY(!ofType(*alice.events, QStringLiteral("trackPaused")).isEmpty());
 
     // Bob leaves: alice hears of it, bob is disconnected.
@@ -211,7 +229,8 @@ void tst_ScriptedRouter::injectedErrorsAndMalformedEvents()
     Client carol(m_server, *m_accounts, QStringLiteral("carol"));
     QVERIFY(alice.online());
     QVERIFY(carol.online());
-    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("Second"))), QStringLiteral("no exception"));
+    QCOMPARE(
+        failureOf(alice.chat->createConference(Project, QStringLiteral("Second"))), QStringLiteral("no exception"));
     QCOMPARE(failureOf(carol.chat->joinConference(Project)), QStringLiteral("peer already exists"));
     QTest::qWait(300); // no joined event follows a refused join
     QCOMPARE(carol.joined->size(), 0);

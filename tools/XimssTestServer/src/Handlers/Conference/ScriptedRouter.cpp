@@ -42,11 +42,10 @@ QJsonObject defaultCapabilities()
 {
     return QJsonObject {
         { QStringLiteral("codecs"),
-            QJsonArray {
-                QJsonObject { { QStringLiteral("kind"), QStringLiteral("audio") },
-                    { QStringLiteral("mimeType"), QStringLiteral("audio/opus") },
-                    { QStringLiteral("preferredPayloadType"), 100 }, { QStringLiteral("clockRate"), 48000 },
-                    { QStringLiteral("channels"), 2 } },
+            QJsonArray { QJsonObject { { QStringLiteral("kind"), QStringLiteral("audio") },
+                             { QStringLiteral("mimeType"), QStringLiteral("audio/opus") },
+                             { QStringLiteral("preferredPayloadType"), 100 }, { QStringLiteral("clockRate"), 48000 },
+                             { QStringLiteral("channels"), 2 } },
                 QJsonObject { { QStringLiteral("kind"), QStringLiteral("video") },
                     { QStringLiteral("mimeType"), QStringLiteral("video/VP8") },
                     { QStringLiteral("preferredPayloadType"), 101 }, { QStringLiteral("clockRate"), 90000 } } } },
@@ -76,8 +75,9 @@ QJsonObject transport(const QString& id)
                 { QStringLiteral("fingerprints"),
                     QJsonArray { QJsonObject { { QStringLiteral("algorithm"), QStringLiteral("sha-256") },
                         { QStringLiteral("value"),
-                            QStringLiteral("AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:"
-                                           "EF:01:23:45:67:89") } } } } } },
+                            QStringLiteral(
+                                "AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:"
+                                "EF:01:23:45:67:89") } } } } } },
     };
 }
 
@@ -89,7 +89,8 @@ QString transportId(const Chat& chat, const QString& user, const char* side)
 void toPeers(ChatCall& call, const Chat& chat, const QString& name, const QJsonObject& info)
 {
     for (const QString& peer : chat.conferencePeers) {
-        call.outbox().toUser(peer, name, QJsonObject { { QStringLiteral("chatName"), chat.name }, { QStringLiteral("info"), info } });
+        call.outbox().toUser(
+            peer, name, QJsonObject { { QStringLiteral("chatName"), chat.name }, { QStringLiteral("info"), info } });
     }
 }
 
@@ -141,7 +142,8 @@ bool event(ChatCall& call, const Chat& chat, const QJsonObject& info)
             QJsonObject { { QStringLiteral("chatName"), chat.name },
                 { QStringLiteral("info"),
                     QJsonObject { { QStringLiteral("type"), QStringLiteral("iceParameters") },
-                        { QStringLiteral("transportId"), id }, { QStringLiteral("iceParameters"), iceParameters() } } } });
+                        { QStringLiteral("transportId"), id },
+                        { QStringLiteral("iceParameters"), iceParameters() } } } });
         return true;
     }
     if (op == QLatin1String("sendTrack")) {
@@ -157,7 +159,8 @@ bool event(ChatCall& call, const Chat& chat, const QJsonObject& info)
             tracksTable()[{ &call.state(), chat.name }].append(track);
         }
         toPeers(call, chat, QStringLiteral("confEvent"),
-            QJsonObject { { QStringLiteral("type"), QStringLiteral("trackAdded") }, { QStringLiteral("track"), track } });
+            QJsonObject {
+                { QStringLiteral("type"), QStringLiteral("trackAdded") }, { QStringLiteral("track"), track } });
         return true;
     }
     if (op == QLatin1String("pauseTrack") || op == QLatin1String("resumeTrack")) {

@@ -133,7 +133,8 @@ QList<QString> Manager::supportedVcs() const
 
 void Manager::fetchSupportedVcs()
 {
-    if (!m_agent) {
+    // Not initialised (no accounts connection taken yet): nothing could be stored.
+    if (!m_agent || !m_database.isValid()) {
         return;
     }
     m_agent->startTransaction(new tran_GetSupportedVcs(
