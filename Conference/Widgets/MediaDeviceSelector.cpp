@@ -312,6 +312,7 @@ void MediaDeviceSelector::conferenceClosed()
     m_head->hide();
     m_previewStack->setCurrentWidget(m_pageClose);
     connect(&m_closeTimer, &QTimer::timeout, this, &MediaDeviceSelector::cancelClicked, Qt::UniqueConnection);
+    m_closeTimer.setTimerType(Qt::PreciseTimer); // the page stays its three seconds
     m_closeTimer.start(3000);
 }
 

@@ -228,7 +228,7 @@ void tst_MediaDeviceSelector::theJoinFormCountsAndEndsWithTheConference()
         selector->findChild<QStackedWidget*>("stackPreview")->currentWidget()->objectName(), QStringLiteral("pgClose"));
     QVERIFY(!button(*selector, "tbContinue")->isVisible());
     QVERIFY(cancelled.wait(5000));
-    QVERIFY2(timer.elapsed() >= 2900, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() >= 2990, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(tst_MediaDeviceSelector)

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void loginAsksTheServerAndStoresTheListPerAccount();
     void theStoredListIsKnownAtTheNextStartAndAFailedLoginSendsNothing();
     void aFailedRequestKeepsTheListAndAnEmptyAnswerClearsIt();
+    void anAccountSignedInBeforeItsPlugInsExistAsksAtOnce();
 };
 
 void tst_ExternalVcsManager::scriptResultYieldsEverySubValueInDocumentOrder()
@@ -202,6 +203,25 @@ void tst_ExternalVcsManager::aFailedRequestKeepsTheListAndAnEmptyAnswerClearsIt(
     QTRY_COMPARE(requestsSent(), 1);
     QTRY_VERIFY(alice.vcs->supportedVcs().isEmpty());
     QTRY_VERIFY(rows().isEmpty());
+}
+
+void tst_ExternalVcsManager::anAccountSignedInBeforeItsPlugInsExistAsksAtOnce()
+{
+    // As a new sign-in adds an account: authorised first, the plug-ins made afterwards.
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(
+        QStringLiteral("127.0.0.1"), QStringLiteral("bob"), QStringLiteral("bob-password"), m_server.port());
+    info->setSSL(false);
+    info->setUserName(QStringLiteral("bob@example.test"));
+    XIMSSAgent agent(m_accounts->db, info);
+    agent.prepareState();
+    QTRY_VERIFY_WITH_TIMEOUT(agent.state() == XIMSSAgent::Authorized, 10000);
+    agent.initializeAccountData(info);
+    agent.initializeAllPlugins();
+    auto* vcs = agent.getPlugin<ExternalVcs::Manager>();
+    QVERIFY(vcs);
+    QTRY_COMPARE(vcs->supportedVcs(), (QList<QString> { "vinteo" }));
+    QCOMPARE(requestsSent(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ExternalVcsManager)

@@ -115,8 +115,15 @@ void Manager::initialize()
     VcsDbProvider provider(m_agent->peer(), m_database);
     provider.prepare();
     const QList<QString> stored = provider.storedSystems();
-    QMutexLocker locker(&m_mutex);
-    m_supportedVcs.append(stored);
+    {
+        QMutexLocker locker(&m_mutex);
+        m_supportedVcs.append(stored);
+    }
+    // An account added by signing in is authorised before its plug-ins exist: its first login
+    // is asked about here, or it would wait for the next one.
+    if (m_agent->state() == Kestrune::Environment::XIMSSAgent::Authorized) {
+        fetchSupportedVcs();
+    }
 }
 
 bool Manager::processInMessage(QSharedPointer<InMessageBase> message)
