@@ -1,10 +1,9 @@
 #include "Conference/Rooms/AudioConferenceProviderFactory.h"
 
+#include "Conference/Rooms/RoomFutures.h"
+
 #include <LibFontAwesome/Glyph.h>
 #include <LibUi/ContextMenuIcon.h>
-
-#include <QFutureInterface>
-#include <QTimer>
 
 const QString AudioConferenceProviderFactory::AudioConferenceKey = QStringLiteral("phone");
 
@@ -26,23 +25,13 @@ QList<ConferenceProvider::Room> AudioConferenceProviderFactory::rooms() const
 
 QFuture<QString> AudioConferenceProviderFactory::createRoom()
 {
-    QFutureInterface<QString> future;
-    future.reportStarted();
-    future.reportCanceled();
-    future.reportFinished();
-    return future.future();
+    return RoomFutures::cancelled();
 }
 
 QFuture<QString> AudioConferenceProviderFactory::createRoomUrl(QStringView roomId)
 {
     Q_UNUSED(roomId)
-    QFutureInterface<QString> future;
-    future.reportStarted();
-    QTimer::singleShot(0, this, [future]() mutable {
-        future.reportResult(AudioConferenceKey);
-        future.reportFinished();
-    });
-    return future.future();
+    return RoomFutures::later(AudioConferenceKey, this);
 }
 
 bool AudioConferenceProviderFactory::doesIdMatch(QStringView roomId)

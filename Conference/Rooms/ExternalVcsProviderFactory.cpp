@@ -2,10 +2,7 @@
 
 #include "Agent/Modules/Calls/ExternalVcsManager.h"
 #include "Agent/XIMSSAgent.h"
-
-#include <QCoreApplication>
-#include <QFutureInterface>
-#include <QTimer>
+#include "Conference/Rooms/RoomFutures.h"
 
 #include <algorithm>
 
@@ -52,23 +49,12 @@ QList<ConferenceProvider::Room> ExternalVcsProviderFactory::rooms() const
 
 QFuture<QString> ExternalVcsProviderFactory::createRoom()
 {
-    QFutureInterface<QString> future;
-    future.reportStarted();
-    future.reportCanceled();
-    future.reportFinished();
-    return future.future();
+    return RoomFutures::cancelled();
 }
 
 QFuture<QString> ExternalVcsProviderFactory::createRoomUrl(QStringView roomId)
 {
-    QFutureInterface<QString> future;
-    future.reportStarted();
-    const QString url = QStringLiteral("vc-") + roomId;
-    QTimer::singleShot(0, QCoreApplication::instance(), [future, url]() mutable {
-        future.reportResult(url);
-        future.reportFinished();
-    });
-    return future.future();
+    return RoomFutures::later(QStringLiteral("vc-") + roomId);
 }
 
 bool ExternalVcsProviderFactory::doesIdMatch(QStringView roomId)

@@ -44,6 +44,29 @@ Layout* layoutOf(QWidget* owner, const QString& name)
     return layout;
 }
 
+/// A named frame added to @p layout, with the size policy given.
+QFrame* framed(QBoxLayout* layout, const QString& name, QSizePolicy::Policy horizontal = QSizePolicy::Preferred,
+    QSizePolicy::Policy vertical = QSizePolicy::Preferred)
+{
+    auto* frame = new QFrame(layout->parentWidget());
+    frame->setObjectName(name);
+    frame->setSizePolicy(horizontal, vertical);
+    layout->addWidget(frame);
+    return frame;
+}
+
+/// A strip in @p frame: the box @p innerName, packed at the start by a stretch after it.
+template <typename Box>
+Box* strip(QFrame* frame, const QString& outerName, const QString& innerName)
+{
+    auto* outer = layoutOf<Box>(frame, outerName);
+    auto* inner = new Box;
+    inner->setObjectName(innerName);
+    outer->addLayout(inner);
+    outer->addStretch();
+    return inner;
+}
+
 } // namespace
 
 ConferenceGrid::ConferenceGrid(QWidget* parent)
@@ -66,35 +89,21 @@ ConferenceGrid::ConferenceGrid(QWidget* parent)
 
     QWidget* horizontal = page(QStringLiteral("pgMainHorizontal"), m_stack);
     auto* horizontalLayout = layoutOf<QVBoxLayout>(horizontal, QStringLiteral("verticalLayout_3"));
-    auto* frameMainHorizontal = new QFrame(horizontal);
-    frameMainHorizontal->setObjectName(QStringLiteral("frMainHorizontal"));
-    frameMainHorizontal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_mainHorizontal = layoutOf<QVBoxLayout>(frameMainHorizontal, QStringLiteral("loMainHorizontal"));
-    horizontalLayout->addWidget(frameMainHorizontal);
-    m_frameNestedHorizontal = new QFrame(horizontal);
-    m_frameNestedHorizontal->setObjectName(QStringLiteral("frNestedHorizontal"));
-    auto* nestedHorizontalOuter = layoutOf<QHBoxLayout>(m_frameNestedHorizontal, QStringLiteral("horizontalLayout"));
-    m_nestedHorizontal = new QHBoxLayout;
-    m_nestedHorizontal->setObjectName(QStringLiteral("loNestedHorizontal"));
-    nestedHorizontalOuter->addLayout(m_nestedHorizontal);
-    nestedHorizontalOuter->addStretch();
-    horizontalLayout->addWidget(m_frameNestedHorizontal);
+    m_mainHorizontal = layoutOf<QVBoxLayout>(
+        framed(horizontalLayout, QStringLiteral("frMainHorizontal"), QSizePolicy::Preferred, QSizePolicy::Expanding),
+        QStringLiteral("loMainHorizontal"));
+    m_frameNestedHorizontal = framed(horizontalLayout, QStringLiteral("frNestedHorizontal"));
+    m_nestedHorizontal = strip<QHBoxLayout>(
+        m_frameNestedHorizontal, QStringLiteral("horizontalLayout"), QStringLiteral("loNestedHorizontal"));
 
     QWidget* vertical = page(QStringLiteral("pgMainVertical"), m_stack);
     auto* verticalLayout = layoutOf<QHBoxLayout>(vertical, QStringLiteral("horizontalLayout_2"));
-    auto* frameMainVertical = new QFrame(vertical);
-    frameMainVertical->setObjectName(QStringLiteral("frMainVertical"));
-    frameMainVertical->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_mainVertical = layoutOf<QVBoxLayout>(frameMainVertical, QStringLiteral("loMainVertical"));
-    verticalLayout->addWidget(frameMainVertical);
-    m_frameNestedVertical = new QFrame(vertical);
-    m_frameNestedVertical->setObjectName(QStringLiteral("frNestedVertical"));
-    auto* nestedVerticalOuter = layoutOf<QVBoxLayout>(m_frameNestedVertical, QStringLiteral("verticalLayout"));
-    m_nestedVertical = new QVBoxLayout;
-    m_nestedVertical->setObjectName(QStringLiteral("loNestedVertical"));
-    nestedVerticalOuter->addLayout(m_nestedVertical);
-    nestedVerticalOuter->addStretch();
-    verticalLayout->addWidget(m_frameNestedVertical);
+    m_mainVertical = layoutOf<QVBoxLayout>(
+        framed(verticalLayout, QStringLiteral("frMainVertical"), QSizePolicy::Expanding, QSizePolicy::Preferred),
+        QStringLiteral("loMainVertical"));
+    m_frameNestedVertical = framed(verticalLayout, QStringLiteral("frNestedVertical"));
+    m_nestedVertical = strip<QVBoxLayout>(
+        m_frameNestedVertical, QStringLiteral("verticalLayout"), QStringLiteral("loNestedVertical"));
 
     setViewType(Grid);
 }
