@@ -401,23 +401,30 @@ void ConferenceGrid::applyNewShownFrames(const QVector<QString>& newShown)
     m_frameNestedVertical->setVisible(newShown.size() > 1);
 }
 
-void ConferenceGrid::setRegularPreset(FrameDisplayerV2* tile)
+namespace {
+
+/// What every preset does first: no connection from the tile's signals is left, the mode and
+/// label are set, and a strip tile's fixed size is cleared.
+void resetTile(FrameDisplayerV2* tile, Qt::AspectRatioMode mode, const QString& label)
 {
     tile->disconnect();
-    tile->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
-    tile->setButtonLabel(tr("Show only one"));
+    tile->setAspectRatioMode(mode);
+    tile->setButtonLabel(label);
     tile->setMinimumSize(0, 0);
     tile->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+} // namespace
+
+void ConferenceGrid::setRegularPreset(FrameDisplayerV2* tile)
+{
+    resetTile(tile, Qt::KeepAspectRatioByExpanding, tr("Show only one"));
     connect(tile, &FrameDisplayerV2::buttonClicked, this, &ConferenceGrid::onOneFrameViewClicked);
 }
 
 void ConferenceGrid::setExpandedPreset(FrameDisplayerV2* tile)
 {
-    tile->disconnect();
-    tile->setAspectRatioMode(Qt::KeepAspectRatio);
-    tile->setButtonLabel(tr("Previous view"));
-    tile->setMinimumSize(0, 0);
-    tile->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resetTile(tile, Qt::KeepAspectRatio, tr("Previous view"));
     connect(tile, &FrameDisplayerV2::buttonClicked, this, &ConferenceGrid::onPreviousViewClicked);
 }
 
