@@ -95,6 +95,7 @@ bool VcsDbProvider::replaceSystems(const QList<QString>& systems)
 
 Manager::Manager(Kestrune::Environment::XIMSSAgent* agent)
     : m_agent(agent)
+    , m_state(QSharedPointer<State>::create())
 {
     if (m_agent) {
         connect(m_agent, &Kestrune::Environment::XIMSSAgent::authorized, this, &Manager::fetchSupportedVcs);
@@ -108,16 +109,17 @@ void Manager::initialize()
     if (!m_agent) {
         return;
     }
-    m_database = m_agent->database();
+    m_state->database = m_agent->database();
+    m_state->peer = m_agent->peer();
     if (const auto info = m_agent->getConnectionInfo()) {
-        m_logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info);
+        m_state->logger = Kestrune::LoggerRegistry::instance()->registerNetworkLogger(info);
     }
-    VcsDbProvider provider(m_agent->peer(), m_database);
+    VcsDbProvider provider(m_state->peer, m_state->database);
     provider.prepare();
     const QList<QString> stored = provider.storedSystems();
     {
-        QMutexLocker locker(&m_mutex);
-        m_supportedVcs.append(stored);
+        QMutexLocker locker(&m_state->mutex);
+        m_state->supportedVcs.append(stored);
     }
     // An account added by signing in is authorised before its plug-ins exist: its first login
     // is asked about here, or it would wait for the next one.
@@ -134,40 +136,41 @@ bool Manager::processInMessage(QSharedPointer<InMessageBase> message)
 
 QList<QString> Manager::supportedVcs() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_supportedVcs;
+    QMutexLocker locker(&m_state->mutex);
+    return m_state->supportedVcs;
 }
 
 void Manager::fetchSupportedVcs()
 {
     // Not initialised (no accounts connection taken yet): nothing could be stored.
-    if (!m_agent || !m_database.isValid()) {
+    if (!m_agent || !m_state->database.isValid()) {
         return;
     }
+    const QSharedPointer<State> state = m_state;
     m_agent->startTransaction(new tran_GetSupportedVcs(
-        this, [this](Transaction* tran) { onGetSupportedVcs(dynamic_cast<tran_GetSupportedVcs*>(tran)); }));
+        this, [state](Transaction* tran) { onGetSupportedVcs(state, dynamic_cast<tran_GetSupportedVcs*>(tran)); }));
 }
 
-void Manager::onGetSupportedVcs(tran_GetSupportedVcs* tran)
+void Manager::onGetSupportedVcs(const QSharedPointer<State>& state, tran_GetSupportedVcs* tran)
 {
     LibAssertion::Assert(tran != nullptr, "tran", LIBASSERTION_LOCATION);
     if (!tran) {
         return;
     }
     if (!tran->isSuccess()) {
-        KLOG_WARNING(m_logger, "{} failed with {}", tran->outMessageName(), tran->responseText());
+        KLOG_WARNING(state->logger, "{} failed with {}", tran->outMessageName(), tran->responseText());
         return;
     }
     const QList<QString> systems = tran->supportedVcs();
-    if (insertToDatabase(systems)) {
-        QMutexLocker locker(&m_mutex);
-        m_supportedVcs = systems;
+    if (insertToDatabase(*state, systems)) {
+        QMutexLocker locker(&state->mutex);
+        state->supportedVcs = systems;
     }
 }
 
-bool Manager::insertToDatabase(const QList<QString>& systems)
+bool Manager::insertToDatabase(const State& state, const QList<QString>& systems)
 {
-    QSqlDatabase currentThreadDatabase = AppUtils::Database::CloneForCurrentThread(m_database);
+    QSqlDatabase currentThreadDatabase = AppUtils::Database::CloneForCurrentThread(state.database);
     AppUtils::Database::QSqlDatabaseCloser closer(currentThreadDatabase);
     if (!currentThreadDatabase.isValid()) {
         LibAssertion::Assert(false, "currentThreadDatabase.isValid()", LIBASSERTION_LOCATION);
@@ -182,7 +185,7 @@ bool Manager::insertToDatabase(const QList<QString>& systems)
         LibAssertion::Assert(false, "transactionScope.transactionStarted()", LIBASSERTION_LOCATION);
         return false;
     }
-    VcsDbProvider provider(m_agent->peer(), currentThreadDatabase);
+    VcsDbProvider provider(state.peer, currentThreadDatabase);
     const bool written = provider.replaceSystems(systems);
     transactionScope.setShouldCommit(written);
     return transactionScope.end() && written;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -81,14 +82,22 @@ private Q_SLOTS:
     void fetchSupportedVcs();
 
 private:
-    void onGetSupportedVcs(tran_GetSupportedVcs* tran);
-    bool insertToDatabase(const QList<QString>& systems);
+    /// What the completion on the worker thread uses: shared with it, so that a completion
+    /// that comes while the plug-in is being destroyed touches nothing that is gone.
+    struct State
+    {
+        mutable QMutex mutex;
+        QList<QString> supportedVcs;
+        QSqlDatabase database;
+        QString peer;
+        Kestrune::Logger logger;
+    };
+
+    static void onGetSupportedVcs(const QSharedPointer<State>& state, tran_GetSupportedVcs* tran);
+    static bool insertToDatabase(const State& state, const QList<QString>& systems);
 
     Kestrune::Environment::XIMSSAgent* const m_agent;
-    mutable QMutex m_mutex;
-    QList<QString> m_supportedVcs;
-    QSqlDatabase m_database;
-    Kestrune::Logger m_logger;
+    const QSharedPointer<State> m_state;
 };
 
 } // namespace ExternalVcs
