@@ -20,6 +20,8 @@ PACKAGES=(
   libdw-dev zlib1g-dev libqrencode-dev libpugixml-dev libxml2-dev libsqlite3-dev libssl-dev libsecret-1-dev
   # the WebRTC native library of call video (cameras, screens, libyuv; AV/WebRtc/)
   libtgowt-dev
+  # the conference's audio devices (Conference/AudioDevices/)
+  libpulse-dev
   # the dictionaries the build merges into the spelling dictionary
   hunspell-ru hunspell-en-us
   # running and testing headless

@@ -68,6 +68,23 @@ QList<ScreenInfo> IVideoCaptureDevice::screenInfoList()
     return platform ? platform->screens(SharingSourceType::Display) : QList<ScreenInfo>();
 }
 
+QList<ScreenInfo> IVideoCaptureDevice::screenInfoList(SharingSourceType::Value type)
+{
+    VideoPlatform* platform = VideoPlatform::instance();
+    return platform && type != SharingSourceType::Unknown ? platform->screens(type) : QList<ScreenInfo>();
+}
+
+QSharedPointer<IVideoCaptureDevice> IVideoCaptureDevice::screenByInfo(
+    const ScreenInfo& info, SharingQualityType::Value quality, CursorCaptureType::Value cursor, QObject* parent)
+{
+    VideoPlatform* platform = VideoPlatform::instance();
+    if (info.id == -1 || info.type == SharingSourceType::Unknown || quality == SharingQualityType::Unknown
+        || !platform) {
+        return {};
+    }
+    return QSharedPointer<IVideoCaptureDevice>(platform->createScreen(info, quality, cursor, parent));
+}
+
 ScreenInfo IVideoCaptureDevice::defaultScreen()
 {
     const QList<ScreenInfo> screens = screenInfoList();

@@ -40,6 +40,12 @@ public:
     static QList<ScreenInfo> screenInfoList();
     /// The first display, or the empty source.
     static ScreenInfo defaultScreen();
+    /// The displays or the application windows.
+    static QList<ScreenInfo> screenInfoList(SharingSourceType::Value type);
+    /// A capture of the screen or window @p info at a sharing preset; null for id -1, an
+    /// unknown kind or an unknown preset.
+    static QSharedPointer<IVideoCaptureDevice> screenByInfo(const ScreenInfo& info, SharingQualityType::Value quality,
+        CursorCaptureType::Value cursor, QObject* parent = nullptr);
     /// A capture of the screen or window @p info; null for id -1 or an unknown kind.
     static QSharedPointer<IVideoCaptureDevice> screenByInfo(
         const ScreenInfo& info, const VideoMode& mode, QObject* parent = nullptr);

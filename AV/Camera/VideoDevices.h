@@ -83,6 +83,8 @@ struct ScreenInfo
 Q_DECLARE_METATYPE(VideoMode)
 Q_DECLARE_METATYPE(CameraInfo)
 Q_DECLARE_METATYPE(ScreenInfo)
+Q_DECLARE_METATYPE(SharingQualityType::Value)
+Q_DECLARE_METATYPE(CursorCaptureType::Value)
 
 namespace AV {
 /// Registers VideoMode (with its stream form), CameraInfo and ScreenInfo with Qt's type system.

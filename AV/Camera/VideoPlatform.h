@@ -36,6 +36,14 @@ public:
     virtual IVideoCaptureDevice* createCamera(const CameraInfo& info, const VideoMode& mode, QObject* parent) = 0;
     virtual QList<ScreenInfo> screens(SharingSourceType::Value type) = 0;
     virtual IVideoCaptureDevice* createScreen(const ScreenInfo& info, const VideoMode& mode, QObject* parent) = 0;
+    /// A capture at a sharing preset, with or without the cursor; by default the plain one.
+    virtual IVideoCaptureDevice* createScreen(
+        const ScreenInfo& info, SharingQualityType::Value quality, CursorCaptureType::Value cursor, QObject* parent)
+    {
+        Q_UNUSED(quality)
+        Q_UNUSED(cursor)
+        return createScreen(info, VideoMode(), parent);
+    }
 
     /// Installs @p platform for the process (not owned; it outlives every user).
     static void install(VideoPlatform* platform);

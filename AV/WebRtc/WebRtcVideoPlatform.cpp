@@ -104,6 +104,11 @@ public:
         return WebrtcScreenCaptureDevice::GetDevice(
             nullptr, info, SharingQualityType::Smooth, CursorCaptureType::Yes, parent);
     }
+    IVideoCaptureDevice* createScreen(const ScreenInfo& info, SharingQualityType::Value quality,
+        CursorCaptureType::Value cursor, QObject* parent) override
+    {
+        return WebrtcScreenCaptureDevice::GetDevice(nullptr, info, quality, cursor, parent);
+    }
 };
 
 } // namespace

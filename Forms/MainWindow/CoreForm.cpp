@@ -16,6 +16,7 @@
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "Chat/DialogsManager.h"
+#include "Conference/Rooms/ConferenceRoomProviders.h"
 #include "CustomPluginSystem.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
@@ -239,6 +240,7 @@ CoreForm::CoreForm(QWidget* parent)
         connect(application, &QGuiApplication::commitDataRequest, this, &CoreForm::commitData, Qt::DirectConnection);
 
     m_profile = new ProfileWidget(this);
+    m_conferenceRooms = std::make_unique<ConferenceRoomProviders>();
 
     AgentManager* agents = AgentManager::instance();
     connect(agents, &AgentManager::currentAgentChanged, this, &CoreForm::onAgentChanged);
@@ -989,6 +991,7 @@ void CoreForm::onAgentChanged()
     disconnectAgent();
     AgentManager* agents = AgentManager::instance();
     XIMSSAgent* agent = agents->getCurrentAgent();
+    m_conferenceRooms->setAgent(agent);
     if (!agent || !agents->getContactsManager())
         return;
     updateProfileInfo();

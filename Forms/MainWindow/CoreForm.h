@@ -14,6 +14,9 @@
 #include <QtWidgets/QMainWindow>
 
 #include <functional>
+#include <memory>
+
+class ConferenceRoomProviders;
 
 class AgentModules;
 class CalendarWidget;
@@ -208,6 +211,8 @@ private:
     QList<QMetaObject::Connection> _agentConnections;
     QList<QObject*> m_savedState;
     ProfileWidget* m_profile = nullptr;
+    /// The audio-conference and external-system rooms of the event composer.
+    std::unique_ptr<ConferenceRoomProviders> m_conferenceRooms;
     HomeWidget* m_home = nullptr;
     SettingsWidget* m_settings = nullptr;
     /// The places of the pages not built yet.

@@ -18,8 +18,6 @@
 
 using namespace AV;
 
-Q_DECLARE_METATYPE(SharingQualityType::Value)
-
 namespace {
 
 const QSize ScreenSize = TestSupport::PrivateXvfb::ScreenSize;

@@ -608,7 +608,7 @@ void XimssTestServerChatTest::commandEvents_data()
         << QByteArray(R"({"chatName":"project","mode":"produce","type":"conference","subject":"Standup"})") << ""
         << QStringList { R"(chatUpdated {"nPeers":1,"conference":{"subject":"Standup"}})",
                R"(message {"serviceOperation":{"type":"confCreated","subject":"Standup"}})" }
-        << QStringList { "chatUpdated", "message" } << QStringList {};
+        << QStringList { "chatUpdated", "message", "peerJoined" } << QStringList {};
     QTest::newRow("join a conference that is not there")
         << "joinConference" << QByteArray(R"({"chatName":"project","mode":"consume","type":"conference"})")
         << "no conference" << QStringList {} << QStringList {} << QStringList {};

@@ -7,7 +7,8 @@
 #
 # Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
 # hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
-# conferences: Calls/ExternalVcsManager. The calls plug-in Calls/CallManager is real: it binds
+# none for conferences (Calls/ExternalVcsManager is real: the external video-conference
+# systems of the server, kept in "ExternalVCS"). The calls plug-in Calls/CallManager is real: it binds
 # the session for calls, sends the call requests, reads the call events and keeps the call
 # history table (Calls/CallHistoryDbProvider);
 # chat: none left (the first-generation messenger is XIMSSMessenger's, the chat manager of
@@ -41,7 +42,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/Modules/Storage/HttpFileDownloaderBuffered.h Agent/Modules/Storage/HttpFileDownloaderBuffered.cpp
         Agent/Modules/Storage/HttpFileUploader.h Agent/Modules/Storage/HttpFileUploader.cpp
         Agent/Modules/Storage/UploadManager.h Agent/Modules/Storage/UploadManager.cpp
-        Agent/Modules/Calls/ExternalVcsManager.h
+        Agent/Modules/Calls/ExternalVcsManager.h Agent/Modules/Calls/ExternalVcsManager.cpp
         Agent/Modules/Contacts/DirectoryBookInfo.h Agent/Modules/Contacts/ContactsSettings.h Agent/Modules/Contacts/ContactsSettings.cpp
         Agent/Modules/Contacts/ContactsManager.h Agent/Modules/Contacts/ContactsManager.cpp
         Agent/Modules/Contacts/ContactBooks.h

@@ -9,6 +9,7 @@
 #include "Handlers/Calendar/FreeBusyRequests.h"
 #include "Handlers/Calls/CallControl.h"
 #include "Handlers/Chat/ChatSessionRequests.h"
+#include "Handlers/Conference/ExternalVcsScript.h"
 #include "Handlers/Contacts/RosterRequests.h"
 #include "Handlers/Folders/FolderRequests.h"
 #include "Handlers/Mail/MailboxRequests.h"
@@ -52,6 +53,7 @@ void registerBuiltinHandlers(HandlerTable& table)
     registerChatSessionRequests(table);
     registerCallRequests(table);
     registerMessengerRequests(table);
+    registerConferenceScripts(table);
 }
 
 } // namespace XimssTest

@@ -4,6 +4,7 @@
 #include "Handlers/Chat/ChatActions.h"
 #include "Handlers/Chat/ChatCall.h"
 #include "Handlers/Chat/ChatJson.h"
+#include "Handlers/Conference/ScriptedRouter.h"
 #include "XimssTestServer/ServerState.h"
 
 namespace XimssTest {
@@ -111,6 +112,10 @@ void joinConference(ChatCall& call)
         call.fail(QStringLiteral("no conference"));
         return;
     }
+    if (const QString error = ScriptedRouter::joinError(call); !error.isEmpty()) {
+        call.fail(error);
+        return;
+    }
     const bool starts = chat->conferencePeers.isEmpty();
     if (starts) {
         chat->conferenceSubject = call.text(QStringLiteral("subject")).left(call.store().limits.maxGroupSubjectSize);
@@ -123,6 +128,7 @@ void joinConference(ChatCall& call)
             QJsonObject { { QStringLiteral("type"), QStringLiteral("confCreated") },
                 { QStringLiteral("subject"), chat->conferenceSubject } });
     }
+    ScriptedRouter::joined(call, *chat);
 }
 
 void leaveConference(ChatCall& call)
@@ -135,12 +141,15 @@ void leaveConference(ChatCall& call)
         call.fail(QStringLiteral("not in the conference"));
         return;
     }
+    const QSet<QString> leavers
+        = call.flag(QStringLiteral("killConference")) ? chat->conferencePeers : QSet<QString> { call.user() };
     if (call.flag(QStringLiteral("killConference"))) {
         chat->conferencePeers.clear();
     } else {
         chat->conferencePeers.remove(call.user());
     }
     conferenceChanged(call, *chat);
+    ScriptedRouter::left(call, *chat, leavers);
     if (chat->conferencePeers.isEmpty()) {
         ChatActions::postService(call.state(), call.outbox(), *chat, call.user(),
             QJsonObject { { QStringLiteral("type"), QStringLiteral("confRemoved") },
@@ -151,8 +160,12 @@ void leaveConference(ChatCall& call)
 void confSendEvent(ChatCall& call)
 {
     Chat* chat = call.chat();
-    if (chat && call.body().value(QStringLiteral("info")).toObject().value(QStringLiteral("op")).toString().isEmpty()) {
+    const QJsonObject info = call.body().value(QStringLiteral("info")).toObject();
+    if (chat && info.value(QStringLiteral("op")).toString().isEmpty()) {
         call.fail(QStringLiteral("op is required"));
+    } else if (chat && chat->conferencePeers.contains(call.user())) {
+        // The router answers its participants only; others' operations change nothing.
+        ScriptedRouter::event(call, *chat, info);
     }
 }
 
