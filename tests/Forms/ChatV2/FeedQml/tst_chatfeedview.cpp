@@ -24,7 +24,10 @@ const QString Carol = QStringLiteral("carol@example.test");
 ChatV2::Message today(qint64 id, const QString& from, const QString& body = QString())
 {
     ChatV2::Message m = message(Bob, id, from, body);
-    m.date = QDateTime::currentDateTimeUtc().addSecs(-3600 + id);
+    // Earlier today, also in the first hour after midnight (an hour back was yesterday then).
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 back = qMin<qint64>(3600, QDateTime(now.date(), QTime(0, 0)).secsTo(now) / 2);
+    m.date = now.addSecs(-back + id).toUTC();
     return m;
 }
 
