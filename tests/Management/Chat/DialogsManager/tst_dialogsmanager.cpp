@@ -881,6 +881,26 @@ private Q_SLOTS:
             (QStringList { "Message 1 of a long history", "Message 2 of a long history" }));
     }
 
+    // A written history of the fixture (the demo's conversations): its messages in order,
+    // each with its side and its text, the oldest first.
+    void aWrittenFixtureHistoryReadsAsItsConversation()
+    {
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",
+            "realName": "Alice Example", "messengerHistories": [ { "peer": "bob@example.test", "name": "Bob Example",
+                "messages": [ { "minutesAgo": 30, "own": false, "text": "Lunch at noon?" },
+                              { "minutesAgo": 20, "own": true, "text": "Yes" } ] } ] } ] })"));
+        const QByteArray history = serverFile(QStringLiteral("alice"), historyPath(address("bob")));
+        QCOMPARE(history.count("\r\n"), 2);
+        auto alice = client(QStringLiteral("alice"));
+        QVERIFY(alice->signIn());
+        const auto bob = alice->waitDialog(address("bob"));
+        QVERIFY(alice->waitSynchronised(bob));
+        QCOMPARE(rows(QStringLiteral("alice"),
+                     QStringLiteral("SELECT Text FROM HistoryHotes WHERE Peer = 'bob@example.test' ORDER BY IID DESC")),
+            (QStringList { "Lunch at noon?", "Yes" }));
+        QCOMPARE(alice->dialogs->dialog(address("bob"))->getLastMessage(), QStringLiteral("Yes"));
+    }
+
     void aGroupChatIsMadeThroughTheAdministrationPage()
     {
         using Kestrune::Messenger::ConnectionState;

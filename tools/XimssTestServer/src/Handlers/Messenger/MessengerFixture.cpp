@@ -61,6 +61,26 @@ void loadMessengerFixture(const QJsonObject& object, Account& account, const QSt
             generatedHistory(peer, QStringLiteral("Person %1").arg(number), records, now.addSecs(-number)),
             QStringLiteral("chat"));
     }
+    // Written histories: {"peer", "name", "chatType", "messages": [{"minutesAgo", "own", "text"}]},
+    // oldest first, for a demo that reads like a conversation.
+    for (const QJsonValue& value : object.value(QStringLiteral("messengerHistories")).toArray()) {
+        const QJsonObject history = value.toObject();
+        const QString peer = history.value(QStringLiteral("peer")).toString();
+        if (peer.isEmpty()) {
+            continue;
+        }
+        const QString name = history.value(QStringLiteral("name")).toString();
+        const QString author = name.isEmpty() ? peer : QStringLiteral("%1 <%2>").arg(name, peer);
+        QByteArray file;
+        const QJsonArray messages = history.value(QStringLiteral("messages")).toArray();
+        for (int i = 0; i < std::min(int(messages.size()), MaxGenerated); ++i) {
+            const QJsonObject message = messages.at(i).toObject();
+            file += historyRecord(now.addSecs(-60 * qint64(message.value(QStringLiteral("minutesAgo")).toInt())),
+                message.value(QStringLiteral("own")).toBool(), author,
+                message.value(QStringLiteral("text")).toString());
+        }
+        appendHistory(account, peer, file, history.value(QStringLiteral("chatType")).toString(QStringLiteral("chat")));
+    }
     for (const QJsonValue& value : object.value(QStringLiteral("generatedHistories")).toArray()) {
         const QJsonObject history = value.toObject();
         const QString peer = history.value(QStringLiteral("peer")).toString();
