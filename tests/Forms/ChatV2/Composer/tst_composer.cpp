@@ -595,7 +595,9 @@ private Q_SLOTS:
         QCOMPARE(m_input->stackedWidget()->currentWidget(), static_cast<QWidget*>(recorder));
         QCOMPARE(recorder->durationLabel()->text(), QStringLiteral("00:00"));
         QTRY_VERIFY(recorder->isRecording());
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->durationLabel()->text(), QStringLiteral("00:01"), 15000);
+        // The count moves on (by how much between two looks depends on the machine: the
+        // source hands over what it has buffered at once).
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->durationLabel()->text() != QStringLiteral("00:00"), 15000);
         QVERIFY(m_server->waitSettled());
         QVERIFY(chatStates(QStringLiteral("recording")) >= 1);
         recorder->stopRecord();

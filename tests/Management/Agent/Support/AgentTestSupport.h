@@ -86,6 +86,8 @@ private:
     class Sink : public spdlog::sinks::base_sink<std::mutex>
     {
     public:
+        // A worker that still wrote to the closed sink let its lock go before the sink goes.
+        ~Sink() override { QMutexLocker locker(&m_textMutex); }
         void close()
         {
             QMutexLocker locker(&m_textMutex);
