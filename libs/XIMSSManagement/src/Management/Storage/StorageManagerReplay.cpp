@@ -10,6 +10,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Storage/StorageCommands.h"
+#include "Transactions/OwnThread.h"
 
 #include <QHash>
 #include <QPointer>
@@ -240,10 +241,9 @@ void StorageManager::replayJournals(const QSet<const StorageBase*>& only)
         }
         if (pending.row->command() == QLatin1String("rename")) {
             renaming.append(pending.entry);
+            // After the command's end (the lock is let go there), never inside it.
             connect(command, &AbstractCommand::finished, this, [this, entry = pending.entry.data()]() {
-                QMetaObject::invokeMethod(
-                    this, [this, entry]() { replayJournals(QSet<const StorageBase*> { entry }); },
-                    Qt::QueuedConnection);
+                laterOnOwnThread(this, [this, entry]() { replayJournals(QSet<const StorageBase*> { entry }); });
             });
         }
         start(command);
