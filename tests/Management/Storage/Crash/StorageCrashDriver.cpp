@@ -71,23 +71,28 @@ public:
     }
 
 private:
-    int journalRows() const
+    /// The journal rows left, through a connection of the driver's own (the manager's is its
+    /// thread's), opened once its database file is there.
+    int journalRows()
     {
-        const QString name = QStringLiteral("storage-crash-check");
-        int rows = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(QDir(m_dir).filePath(QStringLiteral("alice@example.test_storage.db")));
-            QSqlQuery query(db);
-            if (db.open()
-                && query.exec(QStringLiteral(
-                    "SELECT (SELECT COUNT(*) FROM Dir_OfflineChanges) + (SELECT COUNT(*) FROM File_OfflineChanges)"))
-                && query.next()) {
-                rows = query.value(0).toInt();
+        const QString file = QDir(m_dir).filePath(QStringLiteral("alice@example.test_storage.db"));
+        if (!m_check.isOpen()) {
+            if (!QFile::exists(file)) {
+                return -1;
+            }
+            m_check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storage-crash-check"));
+            m_check.setDatabaseName(file);
+            if (!m_check.open()) {
+                return -1;
             }
         }
-        QSqlDatabase::removeDatabase(name);
-        return rows;
+        QSqlQuery query(m_check);
+        if (!query.exec(QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM Dir_OfflineChanges) + (SELECT COUNT(*) FROM File_OfflineChanges)"))
+            || !query.next()) {
+            return -1;
+        }
+        return query.value(0).toInt();
     }
 
     /// A local file of the plan, kept in the driver's folder for the replayed upload to read.
@@ -164,6 +169,7 @@ private:
 
     QString m_mode;
     QString m_dir;
+    QSqlDatabase m_check;
     CrashDriver::Account m_account;
     XIMSSAgent* m_agent = nullptr;
     StorageManager* m_storage = nullptr;
