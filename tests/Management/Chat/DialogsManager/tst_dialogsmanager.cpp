@@ -3,6 +3,7 @@
 // replay, the history reader's blocks and skip rules, and the dialog operations.
 
 #include "../../Agent/Support/AgentTestSupport.h"
+#include "../Support/MessengerTestClient.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -39,11 +40,6 @@ const QByteArray Fixture = R"({
         { "login": "carol", "password": "carol-password", "realName": "Carol Example" }
     ]
 })";
-
-QString address(const QString& login)
-{
-    return login + QStringLiteral("@example.test");
-}
 
 QString historyPath(const QString& peer)
 {
@@ -84,52 +80,8 @@ private:
 
 } // namespace
 
-/// One account's client: its agent with every plug-in, the messenger among them.
-class Client
-{
-public:
-    Client(AgentTest::Server& server, AgentTest::AccountsDb& accounts, const QString& login)
-        : login(login)
-    {
-        auto info = server.record(login);
-        info->setUserName(address(login));
-        agent = std::make_unique<XIMSSAgent>(accounts.db, info);
-        agent->initializeAccountData(info);
-        agent->initializeAllPlugins();
-        dialogs = agent->getPlugin<DialogsManager>();
-    }
-    bool signIn()
-    {
-        agent->prepareState();
-        return QTest::qWaitFor([this]() { return agent->state() == XIMSSAgent::Authorized; }, 10000);
-    }
-    QSharedPointer<Dialog> waitDialog(const QString& peer) const
-    {
-        QSharedPointer<Dialog> found;
-        (void)QTest::qWaitFor(
-            [&]() {
-                found = dialogs->dialog(peer);
-                return !found.isNull();
-            },
-            5000);
-        return found;
-    }
-    /// The dialog's history has been read in this connection.
-    bool waitSynchronised(const QSharedPointer<Dialog>& dialog) const
-    {
-        return dialog
-            && QTest::qWaitFor(
-                [&]() {
-                    const auto current = dialogs->dialog(dialog->getPeerName());
-                    return current && current->isSyncHistory() && !dialogs->historyReader(current);
-                },
-                10000);
-    }
-
-    QString login;
-    std::unique_ptr<XIMSSAgent> agent;
-    DialogsManager* dialogs = nullptr;
-};
+using MessengerTest::address;
+using MessengerTest::Client;
 
 class TestDialogsManager : public QObject
 {
@@ -164,32 +116,11 @@ class TestDialogsManager : public QObject
             }
         });
     }
-    /// The client's session reads instant messages (its "signalBind" has been handled).
     bool waitBound(const Client& client)
     {
-        const QString id = client.agent->getConnectionInfo()->getSessionId();
-        return QTest::qWaitFor(
-            [&]() {
-                bool bound = false;
-                m_server.server.withState([&](XimssTest::ServerState& state) {
-                    const XimssTest::Session* session = state.findLiveSession(id);
-                    bound
-                        = session && session->options.value(QStringLiteral("messengerReadIM")) == QLatin1String("yes");
-                });
-                return bound;
-            },
-            10000);
+        return MessengerTest::waitBound(m_server, client.agent->getConnectionInfo()->getSessionId());
     }
-    /// Signs each client in and waits until its session reads instant messages.
-    bool signInAll(std::initializer_list<Client*> clients)
-    {
-        for (Client* each : clients) {
-            if (!each->signIn() || !waitBound(*each)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool signInAll(std::initializer_list<Client*> clients) { return MessengerTest::signInAll(m_server, clients); }
     QList<XimssTest::XmlElement> sent(const QString& tag) const
     {
         QList<XimssTest::XmlElement> found;
