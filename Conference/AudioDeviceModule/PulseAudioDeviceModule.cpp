@@ -82,13 +82,13 @@ public:
     int16_t PlayoutDevices() override { return count(m_playout); }
     int16_t RecordingDevices() override { return count(m_record); }
 
-    int32_t PlayoutDeviceName(uint16_t index, char name[webrtc::kAdmMaxDeviceNameSize],
-        char guid[webrtc::kAdmMaxGuidSize]) override
+    int32_t PlayoutDeviceName(
+        uint16_t index, char name[webrtc::kAdmMaxDeviceNameSize], char guid[webrtc::kAdmMaxGuidSize]) override
     {
         return deviceName(m_playout, index, name, guid);
     }
-    int32_t RecordingDeviceName(uint16_t index, char name[webrtc::kAdmMaxDeviceNameSize],
-        char guid[webrtc::kAdmMaxGuidSize]) override
+    int32_t RecordingDeviceName(
+        uint16_t index, char name[webrtc::kAdmMaxDeviceNameSize], char guid[webrtc::kAdmMaxGuidSize]) override
     {
         return deviceName(m_record, index, name, guid);
     }
@@ -116,18 +116,16 @@ public:
 
     int32_t StartPlayout() override
     {
-        return startSide(m_playout, PulseStream::Direction::Playout, [this](int16_t* samples, size_t frames) {
-            play(samples, frames);
-        });
+        return startSide(m_playout, PulseStream::Direction::Playout,
+            [this](int16_t* samples, size_t frames) { play(samples, frames); });
     }
     int32_t StopPlayout() override { return stopSide(m_playout); }
     bool Playing() const override { return isRunning(m_playout); }
 
     int32_t StartRecording() override
     {
-        return startSide(m_record, PulseStream::Direction::Record, [this](int16_t* samples, size_t frames) {
-            recorded(samples, frames);
-        });
+        return startSide(m_record, PulseStream::Direction::Record,
+            [this](int16_t* samples, size_t frames) { recorded(samples, frames); });
     }
     int32_t StopRecording() override { return stopSide(m_record); }
     bool Recording() const override { return isRunning(m_record); }

@@ -16,8 +16,8 @@ constexpr int PlayoutBufferChunks = 4; // 40 ms queued at the server
 
 struct StreamState
 {
-    PulseStream::Direction direction;
-    const PulseStream::Chunk* chunk;
+    PulseStream::Direction direction = PulseStream::Direction::Record;
+    const PulseStream::Chunk* chunk = nullptr;
     pa_stream* stream = nullptr;
     std::vector<int16_t> captured;
     std::vector<int16_t> buffer = std::vector<int16_t>(PulseStream::ChunkFrames);
@@ -137,7 +137,9 @@ void PulseStream::run()
         m_loop = loop;
     }
     pa_context* context = loop ? pa_context_new(pa_mainloop_get_api(loop), "Maerlune conference") : nullptr;
-    StreamState state { m_direction, &m_chunk };
+    StreamState state;
+    state.direction = m_direction;
+    state.chunk = &m_chunk;
     const QDeadlineTimer deadline(ConnectTimeoutMs);
     std::string error;
 
@@ -152,8 +154,8 @@ void PulseStream::run()
         error = "no sound server";
     } else {
         const pa_sample_spec spec { PA_SAMPLE_S16LE, SampleRate, 1 };
-        state.stream = pa_stream_new(context,
-            m_direction == Direction::Record ? "Conference microphone" : "Conference speaker", &spec, nullptr);
+        state.stream = pa_stream_new(
+            context, m_direction == Direction::Record ? "Conference microphone" : "Conference speaker", &spec, nullptr);
         pa_buffer_attr attributes;
         attributes.maxlength = uint32_t(-1);
         attributes.prebuf = uint32_t(-1);
@@ -165,21 +167,17 @@ void PulseStream::run()
         if (state.stream) {
             if (m_direction == Direction::Record) {
                 pa_stream_set_read_callback(state.stream, onRead, &state);
-                connectedStream
-                    = pa_stream_connect_record(state.stream, device, &attributes, PA_STREAM_ADJUST_LATENCY);
+                connectedStream = pa_stream_connect_record(state.stream, device, &attributes, PA_STREAM_ADJUST_LATENCY);
             } else {
                 pa_stream_set_write_callback(state.stream, onWrite, &state);
                 connectedStream = pa_stream_connect_playback(
                     state.stream, device, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
             }
         }
-        const bool ready = connectedStream >= 0
-            && runPulseLoopUntil(loop, deadline,
-                [&state] {
-                    const pa_stream_state_t s = pa_stream_get_state(state.stream);
-                    return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
-                })
-            && pa_stream_get_state(state.stream) == PA_STREAM_READY;
+        const bool ready = connectedStream >= 0 && runPulseLoopUntil(loop, deadline, [&state] {
+            const pa_stream_state_t s = pa_stream_get_state(state.stream);
+            return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
+        }) && pa_stream_get_state(state.stream) == PA_STREAM_READY;
         if (!ready) {
             error = "cannot open the device " + (m_device.empty() ? std::string("(default)") : m_device);
         }

@@ -22,11 +22,7 @@ public:
     static constexpr int SampleRate = 48000;
     static constexpr size_t ChunkFrames = SampleRate / 100;
 
-    enum class Direction
-    {
-        Record,
-        Playout
-    };
+    enum class Direction { Record, Playout };
     /// Record: @p samples holds a captured chunk. Playout: fill @p samples with the next chunk.
     using Chunk = std::function<void(int16_t* samples, size_t frames)>;
 

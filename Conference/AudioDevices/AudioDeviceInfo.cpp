@@ -60,8 +60,8 @@ AudioDeviceList AudioDeviceList::read()
             const auto finished = [](pa_operation* operation) {
                 return !operation || pa_operation_get_state(operation) != PA_OPERATION_RUNNING;
             };
-            result.m_reached
-                = runPulseLoopUntil(loop, deadline, [&] { return finished(sources) && finished(sinks); }) && sources && sinks;
+            result.m_reached = runPulseLoopUntil(loop, deadline, [&] { return finished(sources) && finished(sinks); })
+                && sources && sinks;
             for (pa_operation* operation : { sources, sinks }) {
                 if (operation) {
                     pa_operation_cancel(operation);
