@@ -24,8 +24,8 @@ namespace {
 class Transport : public webrtc::AudioTransport
 {
 public:
-    int32_t RecordedDataIsAvailable(const void* audioSamples, size_t nSamples, size_t nBytesPerSample,
-        size_t nChannels, uint32_t samplesPerSec, uint32_t, int32_t, uint32_t, bool, uint32_t&) override
+    int32_t RecordedDataIsAvailable(const void* audioSamples, size_t nSamples, size_t nBytesPerSample, size_t nChannels,
+        uint32_t samplesPerSec, uint32_t, int32_t, uint32_t, bool, uint32_t&) override
     {
         const auto* samples = static_cast<const int16_t*>(audioSamples);
         double sum = 0;

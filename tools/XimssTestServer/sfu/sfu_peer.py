@@ -131,6 +131,11 @@ class IceLite(asyncio.DatagramProtocol):
         return self._udp.get_extra_info("sockname")[1]
 
     @property
+    def previous_answered(self):
+        """True after a restart until the client checks with the new credentials."""
+        return self._previous is not None
+
+    @property
     def selected(self):
         return self._remote is not None
 
@@ -381,6 +386,8 @@ class Transport:
             "direction": self.direction,
             "iceSelected": self.ice.selected,
             "iceRequests": self.ice.requests,
+            "iceUfrag": self.ice.ufrag,
+            "icePrevious": self.ice.previous_answered,
             "dtlsState": self.dtls.state,
             "packetsIn": self.packets_in,
             "packetsOut": self.packets_out,
