@@ -164,6 +164,7 @@ class Client:
         await ice.addRemoteCandidate(None)
         dtls = RTCDtlsTransport(ice, [RTCCertificate.generateCertificate()])
         dtls._set_role(dtls_role)
+        self.transports[direction] = (ice, dtls)
         local = dtls.getLocalParameters()
         self.sfu.call(
             "connectTransport", room=ROOM, peer=self.name, transportId=options["id"],
@@ -178,7 +179,6 @@ class Client:
         await ice.start(RTCIceParameters(usernameFragment=params["usernameFragment"], password=params["password"]))
         remote = [RTCDtlsFingerprint(**f) for f in options["dtlsParameters"]["fingerprints"]]
         await dtls.start(RTCDtlsParameters(fingerprints=remote))
-        self.transports[direction] = (ice, dtls)
         return dtls
 
     async def produce(self, track, mime_type, clock_rate, payload_type, channels=None):
@@ -358,6 +358,9 @@ class SfuPeerTest(unittest.TestCase):
             await asyncio.wait_for(self._until(lambda: send()["dtlsState"] == "failed"), 15)
         finally:
             connect.cancel()
+            ice, dtls = alice.transports["send"]
+            await dtls.stop()
+            await ice.stop()
         self.assertTrue(send()["iceSelected"])  # ICE went through; DTLS refused the peer
 
     def test_media_flows_pauses_and_restarts(self):
@@ -367,7 +370,7 @@ class SfuPeerTest(unittest.TestCase):
         alice = Client(self.sfu, "alice")
         await alice.connect("send", "client")
         video = NumberedVideo()
-        _, video_track = await alice.produce(video, "video/VP8", 90000, 96)
+        video_sender, video_track = await alice.produce(video, "video/VP8", 90000, 96)
         _, audio_track = await alice.produce(Tone(), "audio/opus", 48000, 111, channels=2)
 
         bob = Client(self.sfu, "bob")
@@ -421,6 +424,17 @@ class SfuPeerTest(unittest.TestCase):
         # retires the old ones.
         await asyncio.wait_for(self._until(lambda: not recv_stats()["icePrevious"]), 15)
         self.assertGreater(len(await frames(receiver.track, 3)), 0)
+
+        # The SFU reports on alice's stream as a receiver does: her sender sees the report.
+        async def remote_report():
+            while True:
+                report = await video_sender.getStats()
+                remote = [r for r in report.values() if r.type == "remote-inbound-rtp"]
+                if remote:
+                    return remote[0]
+                await asyncio.sleep(0.2)
+        remote = await asyncio.wait_for(remote_report(), 10)
+        self.assertEqual(remote.packetsLost, 0)
 
         stats = alice.stats()
         send = next(t for t in stats["transports"] if t["direction"] == "send")
