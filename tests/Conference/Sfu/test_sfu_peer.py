@@ -38,6 +38,7 @@ from aiortc import (
 )
 from aiortc.mediastreams import AudioStreamTrack, VideoStreamTrack
 from aiortc.rtcrtpreceiver import RemoteStreamTrack
+from aiortc.rtp import RtcpPsfbPacket, RtcpSenderInfo, RtcpSrPacket
 from aiortc.rtcrtpparameters import (
     RTCRtcpFeedback,
     RTCRtcpParameters,
@@ -461,6 +462,29 @@ class SfuPeerTest(unittest.TestCase):
 
     def test_ends_with_its_socket(self):
         self.assertEqual(self.sfu.close(), 0)
+
+
+class RtcpFromClientsTest(unittest.TestCase):
+    """A compound packet with a part aiortc cannot parse still yields the key-frame request."""
+
+    def test_a_bad_part_is_left_out_alone(self):
+        sys.path.insert(0, os.path.dirname(SFU))
+        import sfu_peer
+
+        pli = bytes(RtcpPsfbPacket(fmt=1, ssrc=1, media_ssrc=42))
+        sender_report = bytes(RtcpSrPacket(ssrc=5, sender_info=RtcpSenderInfo(1, 2, 3, 4)))
+        claims_a_block = bytes([sender_report[0] | 1]) + sender_report[1:]  # count 1, no block
+        extended_report = bytes([0x80, 207, 0, 1]) + b"\0\0\0\1"
+        cases = [
+            ("alone", pli, [42]),
+            ("after a bad report and an XR", claims_a_block + extended_report + pli, [42]),
+            ("after a good report", sender_report + pli, [None, 42]),
+            ("truncated", pli[:6], []),
+        ]
+        for name, data, expected in cases:
+            with self.subTest(name):
+                packets = sfu_peer.rtcp_packets(data)
+                self.assertEqual([getattr(p, "media_ssrc", None) for p in packets], expected)
 
 
 if __name__ == "__main__":

@@ -281,6 +281,21 @@ class ForwardingDtls(RTCDtlsTransport):
         return True
 
 
+def rtcp_packets(data):
+    """The packets of a compound RTCP packet that parse; one that does not is left out alone,
+    so that a client's report of a kind aiortc does not know never hides a key-frame request."""
+    packets = []
+    pos = 0
+    while pos + 4 <= len(data):
+        length = (struct.unpack_from("!H", data, pos + 2)[0] + 1) * 4
+        try:
+            packets.extend(RtcpPacket.parse(data[pos : pos + length]))
+        except ValueError:
+            pass
+        pos += length
+    return packets
+
+
 class Transport:
     def __init__(self, router, peer, direction):
         self.router = router
@@ -350,11 +365,7 @@ class Transport:
                 return
 
     def on_rtcp(self, data):
-        try:
-            packets = RtcpPacket.parse(data)
-        except ValueError:
-            return
-        for packet in packets:
+        for packet in rtcp_packets(data):
             if self.direction == "recv":
                 self._consumer_feedback(packet)
             elif isinstance(packet, RtcpSrPacket):
