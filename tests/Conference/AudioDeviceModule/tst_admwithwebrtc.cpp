@@ -19,6 +19,7 @@
 
 #include "Conference/AudioDeviceModule/PulseAudioDeviceModule.h"
 
+#include "AdmDevices.h"
 #include "PrivatePulseAudio.h"
 
 #include <QtTest>
@@ -50,8 +51,7 @@ public:
     std::atomic<bool> connected { false };
 };
 
-class Done : public webrtc::SetLocalDescriptionObserverInterface,
-             public webrtc::SetRemoteDescriptionObserverInterface
+class Done : public webrtc::SetLocalDescriptionObserverInterface, public webrtc::SetRemoteDescriptionObserverInterface
 {
 public:
     void OnSetLocalDescriptionComplete(webrtc::RTCError error) override { finish(error); }
@@ -84,21 +84,6 @@ std::string localDescription(webrtc::PeerConnectionInterface& connection)
         description->ToString(&sdp);
     }
     return sdp;
-}
-
-int deviceIndex(webrtc::AudioDeviceModule& module, bool recording, const QString& name)
-{
-    const int count = recording ? module.RecordingDevices() : module.PlayoutDevices();
-    for (int i = 0; i < count; ++i) {
-        char device[webrtc::kAdmMaxDeviceNameSize];
-        char guid[webrtc::kAdmMaxGuidSize];
-        const int32_t found = recording ? module.RecordingDeviceName(uint16_t(i), device, guid)
-                                        : module.PlayoutDeviceName(uint16_t(i), device, guid);
-        if (found == 0 && QString::fromUtf8(device) == name) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -138,8 +123,9 @@ void tst_AdmWithWebRtc::speechCrossesTwoPeerConnections()
     QVERIFY(factory);
     bool selected = false;
     worker->BlockingCall([&] {
-        const int microphone = deviceIndex(*module, true, PrivatePulseAudio::microphone(QStringLiteral("alice")));
-        const int speaker = deviceIndex(*module, false, PrivatePulseAudio::speaker(QStringLiteral("bob")));
+        const int microphone
+            = AdmTest::deviceIndex(*module, true, PrivatePulseAudio::microphone(QStringLiteral("alice")));
+        const int speaker = AdmTest::deviceIndex(*module, false, PrivatePulseAudio::speaker(QStringLiteral("bob")));
         selected = microphone > 0 && speaker > 0 && module->SetRecordingDevice(uint16_t(microphone)) == 0
             && module->SetPlayoutDevice(uint16_t(speaker)) == 0;
     });

@@ -7,6 +7,7 @@
 #include "Conference/AudioDeviceModule/PulseAudioDeviceModule.h"
 #include "Conference/AudioDevices/AudioDeviceInfo.h"
 
+#include "AdmDevices.h"
 #include "PrivatePulseAudio.h"
 
 #include <QElapsedTimer>
@@ -82,32 +83,17 @@ public:
 
 QStringList recordingNames(webrtc::AudioDeviceModule& module)
 {
-    QStringList names;
-    for (int i = 0; i < module.RecordingDevices(); ++i) {
-        char name[webrtc::kAdmMaxDeviceNameSize];
-        char guid[webrtc::kAdmMaxGuidSize];
-        if (module.RecordingDeviceName(uint16_t(i), name, guid) == 0) {
-            names << QString::fromUtf8(name);
-        }
-    }
-    return names;
+    return AdmTest::deviceNames(module, true);
 }
 
 int recordingIndex(webrtc::AudioDeviceModule& module, const QString& name)
 {
-    return int(recordingNames(module).indexOf(name));
+    return AdmTest::deviceIndex(module, true, name);
 }
 
 int playoutIndex(webrtc::AudioDeviceModule& module, const QString& name)
 {
-    for (int i = 0; i < module.PlayoutDevices(); ++i) {
-        char device[webrtc::kAdmMaxDeviceNameSize];
-        char guid[webrtc::kAdmMaxGuidSize];
-        if (module.PlayoutDeviceName(uint16_t(i), device, guid) == 0 && QString::fromUtf8(device) == name) {
-            return i;
-        }
-    }
-    return -1;
+    return AdmTest::deviceIndex(module, false, name);
 }
 
 bool startRecording(webrtc::AudioDeviceModule& module, int index)

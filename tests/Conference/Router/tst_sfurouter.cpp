@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
+
 namespace {
 
 QByteArray fixture(const char* router)
@@ -77,6 +79,7 @@ private Q_SLOTS:
 
     void aConferenceIsRoutedByTheSfuPeer();
     void aJoinFailsWhenTheSfuCannotStart();
+    void anSfuThatDiedIsStartedAgain();
 };
 
 void tst_SfuRouter::aConferenceIsRoutedByTheSfuPeer()
@@ -246,6 +249,39 @@ void tst_SfuRouter::aJoinFailsWhenTheSfuCannotStart()
     QVERIFY2(failure.startsWith(QStringLiteral("sfu: cannot start /nonexistent/python3")), qPrintable(failure));
     QTest::qWait(300); // no joined event follows a refused join
     QCOMPARE(alice.joined->size(), 0);
+}
+
+void tst_SfuRouter::anSfuThatDiedIsStartedAgain()
+{
+    XimssTest::XimssTestServer server;
+    QVERIFY(server.loadFixtureJson(fixture("sfu")));
+    QVERIFY(server.listen());
+    Client alice(server, *m_accounts, QStringLiteral("alice"));
+    QVERIFY(alice.online());
+    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("First"))), QStringLiteral("no exception"));
+    QTRY_COMPARE_WITH_TIMEOUT(alice.joined->size(), 1, 30000);
+    const auto first = server.sfuRequest(QStringLiteral("hello"), QJsonObject());
+    QVERIFY(first);
+    const auto pid = static_cast<pid_t>(first->value("pid").toInt());
+    QVERIFY(pid > 0);
+    QCOMPARE(kill(pid, SIGKILL), 0);
+
+    // The conference's requests fail with the reason; leaving still tells the participants.
+    const QString send
+        = info(*alice.joined, 0).value("transportOptions").toArray().at(1).toObject().value("id").toString();
+    QCOMPARE(failureOf(alice.chat->restartIce(Project, send)), QStringLiteral("sfu peer gone"));
+    QCOMPARE(failureOf(alice.chat->leaveConference(Project, false)), QStringLiteral("no exception"));
+    QTRY_COMPARE(alice.disconnected->size(), 1);
+
+    // The next conference runs on a new program.
+    QCOMPARE(
+        failureOf(alice.chat->createConference(Project, QStringLiteral("Second"))), QStringLiteral("no exception"));
+    QTRY_COMPARE_WITH_TIMEOUT(alice.joined->size(), 2, 30000);
+    QVERIFY(!info(*alice.joined, 1).value("transportOptions").toArray().isEmpty());
+    const auto second = server.sfuRequest(QStringLiteral("hello"), QJsonObject());
+    QVERIFY(second);
+    QVERIFY(second->value("pid").toInt() != pid);
+    QCOMPARE(failureOf(alice.chat->leaveConference(Project, true)), QStringLiteral("no exception"));
 }
 
 QTEST_MAIN(tst_SfuRouter)

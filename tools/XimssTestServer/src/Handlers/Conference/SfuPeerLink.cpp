@@ -37,6 +37,9 @@ QByteArray setting(const char* name, const char* fallback)
 
 SfuPeerLink* SfuPeerLink::of(ServerState& state, QString* error)
 {
+    if (state.sfuPeer && state.sfuPeer->broken()) {
+        state.sfuPeer.reset(); // a program that died is started afresh (its conferences are gone)
+    }
     if (!state.sfuPeer) {
         auto link = std::make_shared<SfuPeerLink>();
         if (!link->start(error)) {
@@ -88,6 +91,12 @@ bool SfuPeerLink::start(QString* error)
     return true;
 }
 
+bool SfuPeerLink::broken()
+{
+    QMutexLocker locker(&m_mutex);
+    return !m_broken.isEmpty();
+}
+
 std::optional<QJsonObject> SfuPeerLink::request(const QString& op, const QJsonObject& args, QString* error)
 {
     QMutexLocker locker(&m_mutex);
@@ -137,7 +146,8 @@ std::optional<QJsonObject> SfuPeerLink::exchange(const QJsonObject& request, int
         }
         const qint64 left = timeoutMs - timer.elapsed();
         if (left <= 0 || m_buffer.size() > MaxAnswerBytes) {
-            *error = QStringLiteral("sfu peer did not answer");
+            m_broken = QStringLiteral("sfu peer did not answer");
+            *error = m_broken;
             return std::nullopt;
         }
         pollfd entry { m_fd, POLLIN, 0 };

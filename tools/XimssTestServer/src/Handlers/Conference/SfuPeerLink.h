@@ -15,8 +15,9 @@ class ServerState;
 /// The test server's end of the selective forwarding unit (sfu/sfu_peer.py, run by Debian's
 /// python3 with python3-aiortc): the program is started at the first conference that needs it,
 /// on one end of a socket pair, and answers JSON lines in order. Requests block the calling
-/// handler for at most a few seconds; a program that died or stopped answering fails every
-/// later request. The program ends with the link (its socket closes).
+/// handler for at most a few seconds; a program that died or stopped answering fails the
+/// request, and the next conference starts a new one. The program ends with the link (its
+/// socket closes).
 /// MAERLUNE_SFU_PYTHON and MAERLUNE_SFU_SCRIPT name another interpreter or script.
 class SfuPeerLink
 {
@@ -33,6 +34,8 @@ public:
     /// Sends @p op with @p args; the answer's "result", or nullopt with the program's error (or
     /// why there is none) in @p error.
     std::optional<QJsonObject> request(const QString& op, const QJsonObject& args, QString* error);
+    /// True once the program died or stopped answering.
+    bool broken();
 
 private:
     bool start(QString* error);
