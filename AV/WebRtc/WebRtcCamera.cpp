@@ -17,6 +17,11 @@
 #include <memory>
 #include <thread>
 
+// The Debian archive is built with its debug checks, and so its classes hold the members those
+// checks need; a class of ours derived from one must see the same layout (CMake defines
+// DCHECK_ALWAYS_ON for every build type).
+static_assert(RTC_DCHECK_IS_ON, "WebRTC headers must be compiled with the archive's debug-check layout");
+
 namespace AV {
 
 namespace {

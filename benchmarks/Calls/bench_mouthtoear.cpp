@@ -3,7 +3,9 @@
 // run and in interleaved rounds.
 //
 // A PulseAudio daemon of the run's own holds alice's microphone sink and bob's speaker sink;
-// a click train (a 2 ms click every 250 ms) is played into alice's microphone. Two loopbacks
+// a click train (a 2 ms click every second) is played into alice's microphone. The period is
+// longer than any latency worth measuring: with a shorter one a click heard a period late would
+// be paired with the next click and read as almost no latency at all. Two loopbacks
 // put the microphone's monitor on the left and bob's speaker monitor on the right channel of
 // one probe sink, recorded as one stereo file, so that the two sides share one clock: the
 // latency of a click is the time from its onset on the left to its onset on the right.
@@ -125,7 +127,7 @@ struct Round
     double cpuMsPerSecond = 0;
 };
 
-/// Pairs each mouth onset with the first ear onset within 400 ms after it.
+/// Pairs each mouth onset with the first ear onset within 900 ms after it (less than the period).
 std::vector<double> latencies(const QString& recording)
 {
     const std::vector<qint16> samples = wavSamples(recording);
@@ -137,7 +139,7 @@ std::vector<double> latencies(const QString& recording)
         while (next < ear.size() && ear[next] < click) {
             ++next;
         }
-        if (next < ear.size() && ear[next] - click < 19200) {
+        if (next < ear.size() && ear[next] - click < 43200) {
             result.push_back((ear[next] - click) / 48.0);
         }
     }
@@ -321,8 +323,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the probe's loopbacks did not load\n");
         return 1;
     }
-    const int clicks = seconds * 4;
-    const QString train = pulse.clickTrain(QStringLiteral("clicks.wav"), clicks, 250);
+    const int clicks = seconds;
+    const QString train = pulse.clickTrain(QStringLiteral("clicks.wav"), clicks, 1000);
     std::printf("mouth-to-ear: %d s of clicks a round, %d round(s), load %s\n", seconds, rounds, loadAverage().c_str());
     std::vector<double> ours, floors, oursCpu, floorsCpu;
     for (int i = 0; i < rounds; ++i) {
