@@ -19,9 +19,9 @@
 namespace RouterTest {
 
 template <typename T>
-inline QString failureOf(QFuture<T> future)
+inline QString failureOf(QFuture<T> future, int timeoutMs = 15000)
 {
-    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, 15000)) {
+    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, timeoutMs)) {
         return QStringLiteral("unfinished");
     }
     try {

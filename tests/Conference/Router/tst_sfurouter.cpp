@@ -29,6 +29,8 @@ QByteArray fixture(const char* router)
 }
 
 const QString Project = QStringLiteral("project@example.test");
+/// A join that starts the SFU program waits for Python's imports (slow on a busy machine).
+constexpr int StartTimeoutMs = 40000;
 
 QJsonObject opus()
 {
@@ -92,8 +94,8 @@ void tst_SfuRouter::aConferenceIsRoutedByTheSfuPeer()
     QVERIFY(alice.online());
     QVERIFY(bob.online());
 
-    QCOMPARE(
-        failureOf(alice.chat->createConference(Project, QStringLiteral("Standup"))), QStringLiteral("no exception"));
+    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("Standup")), StartTimeoutMs),
+        QStringLiteral("no exception"));
     QTRY_COMPARE_WITH_TIMEOUT(alice.joined->size(), 1, 30000);
     const QJsonObject joined = info(*alice.joined, 0);
     const QJsonArray transports = joined.value("transportOptions").toArray();
@@ -244,7 +246,7 @@ void tst_SfuRouter::aJoinFailsWhenTheSfuCannotStart()
     QVERIFY(server.listen());
     Client alice(server, *m_accounts, QStringLiteral("alice"));
     QVERIFY(alice.online());
-    const QString failure = failureOf(alice.chat->createConference(Project, QStringLiteral("Standup")));
+    const QString failure = failureOf(alice.chat->createConference(Project, QStringLiteral("Standup")), StartTimeoutMs);
     qunsetenv("MAERLUNE_SFU_PYTHON");
     QVERIFY2(failure.startsWith(QStringLiteral("sfu: cannot start /nonexistent/python3")), qPrintable(failure));
     QTest::qWait(300); // no joined event follows a refused join
@@ -258,7 +260,8 @@ void tst_SfuRouter::anSfuThatDiedIsStartedAgain()
     QVERIFY(server.listen());
     Client alice(server, *m_accounts, QStringLiteral("alice"));
     QVERIFY(alice.online());
-    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("First"))), QStringLiteral("no exception"));
+    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("First")), StartTimeoutMs),
+        QStringLiteral("no exception"));
     QTRY_COMPARE_WITH_TIMEOUT(alice.joined->size(), 1, 30000);
     const auto first = server.sfuRequest(QStringLiteral("hello"), QJsonObject());
     QVERIFY(first);
@@ -274,8 +277,8 @@ void tst_SfuRouter::anSfuThatDiedIsStartedAgain()
     QTRY_COMPARE(alice.disconnected->size(), 1);
 
     // The next conference runs on a new program.
-    QCOMPARE(
-        failureOf(alice.chat->createConference(Project, QStringLiteral("Second"))), QStringLiteral("no exception"));
+    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("Second")), StartTimeoutMs),
+        QStringLiteral("no exception"));
     QTRY_COMPARE_WITH_TIMEOUT(alice.joined->size(), 2, 30000);
     QVERIFY(!info(*alice.joined, 1).value("transportOptions").toArray().isEmpty());
     const auto second = server.sfuRequest(QStringLiteral("hello"), QJsonObject());
