@@ -87,12 +87,12 @@ void MailRuleCommandSynchronizer::sync()
     m_replay.replay(rows, journal, rules, [this, &started](const QVector<MailRuleCommand*>& commands) {
         for (MailRuleCommand* command : commands) {
             connect(command, &AbstractCommand::succeeded, this, [this]() { m_succeeded = true; });
+            // The success is applied to the listed rules before the command ends (the engine
+            // ends it after these slots): the end of a round's last command starts the rows
+            // that waited behind it, and a removal behind the rename that ended it looked for
+            // the new name before the rename had noted it, and was booked done without being
+            // sent.
             connect(command, &AbstractCommand::finished, this, [this, command]() { onCommandFinished(command); });
-            // The success is applied to the listed rules before the command ends: the end of
-            // a round's last command starts the rows that waited behind it, and a removal
-            // behind the rename that ended it looked for the new name before the rename had
-            // noted it, and was booked done without being sent.
-            command->endAfterConnectedSlots();
             m_commands.append(command);
         }
         started = !commands.isEmpty();
