@@ -92,7 +92,8 @@ inline QStringList expectedReplies()
 /// name, and only the uuid is kept.
 inline QString taskLine(const QString& uid, const QString& summary, bool done)
 {
-    return uid.section(QLatin1Char('@'), 0, 0) + QLatin1Char(' ') + summary + (done ? QStringLiteral(" done") : QString());
+    return uid.section(QLatin1Char('@'), 0, 0) + QLatin1Char(' ') + summary
+        + (done ? QStringLiteral(" done") : QString());
 }
 
 /// The tasks of alice's @p list on the server, as taskLine()s, sorted.
@@ -274,7 +275,8 @@ private:
         while (reports.hasNext()) {
             QFile report(reports.next());
             if (report.open(QIODevice::ReadOnly)) {
-                failed += QString::fromUtf8(report.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("FAILED "));
+                failed
+                    += QString::fromUtf8(report.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("FAILED "));
             }
         }
         tally.stuck += (stored < 0 ? 1 : stored) + failed.size();
