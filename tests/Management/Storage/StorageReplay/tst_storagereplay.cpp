@@ -412,6 +412,67 @@ private Q_SLOTS:
         }
     }
 
+    // Two devices of one account: this one renamed a file while offline, the other renamed or
+    // removed it meanwhile. The server refuses the rename "not found"; the file is gone from
+    // there, so the refusal is lasting: the user is told once, the change is not retried at
+    // every start, and the other device's version is what the server keeps.
+    void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" };
+        QTest::newRow("removed there") << "remove" << QStringList();
+    }
+    void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/a.txt"));
+            QVERIFY(entry);
+            storage->renameFile(entry, QStringLiteral("docs/mine.txt"));
+        }
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            const auto file = files.take(QStringLiteral("docs/a.txt"));
+            if (otherDevice == QLatin1String("rename")) {
+                files.insert(QStringLiteral("docs/renamed.txt"), file);
+            }
+        });
+        const auto docs = [this]() {
+            QStringList found;
+            for (const QString& path : serverPaths()) {
+                if (path.startsWith(QLatin1String("docs/")) && path.count(QLatin1Char('/')) == 1
+                    && path != QLatin1String("docs/b.txt")) {
+                    found << path;
+                }
+            }
+            return found;
+        };
+        for (int start = 0; start < 2; ++start) {
+            auto agent = m_session->makeAgent();
+            QSignalSpy errors(StorageSession::manager(*agent), &StorageManager::error);
+            agent->initializeAllPlugins();
+            m_session->server.clearRequests();
+            QVERIFY(StorageSession::signIn(*agent));
+            if (start == 0) {
+                QTRY_COMPARE(errors.count(), 1);
+                QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to rename"));
+                QCOMPARE(changesSent(), QStringList { "fileRename docs/a.txt docs/mine.txt" });
+            }
+            QTest::qWait(300); // proves that nothing more is told or sent
+            QCOMPARE(errors.count(), start == 0 ? 1 : 0);
+            if (start == 1) {
+                // Not sent again at the next start.
+                QCOMPARE(changesSent(), QStringList());
+            }
+            QCOMPARE(docs(), serverAfter);
+        }
+    }
+
     // The row of a new folder or file and its journal row are one transaction: at the point
     // between the two writes, what is committed holds neither.
     void aNewEntryIsWrittenWithItsJournalRowOrNotAtAll_data()
