@@ -460,7 +460,8 @@ private Q_SLOTS:
             QVERIFY(StorageSession::signIn(*agent));
             if (start == 0) {
                 QTRY_COMPARE(errors.count(), 1);
-                QCOMPARE(errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to rename"));
+                QCOMPARE(
+                    errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to rename"));
                 QCOMPARE(changesSent(), QStringList { "fileRename docs/a.txt docs/mine.txt" });
             }
             QTest::qWait(300); // proves that nothing more is told or sent
