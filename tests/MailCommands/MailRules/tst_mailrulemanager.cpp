@@ -621,6 +621,58 @@ private Q_SLOTS:
         QCOMPARE(again->rules->mailRules().mailRulesNames(), rename ? QStringList { "Offers" } : QStringList());
     }
 
+    // Two devices of one account: this one removed a rule while offline, the other renamed it
+    // meanwhile (or removed it too). The server no longer lists the rule either way; a listed
+    // rule of its body under a new name, which no other rule had when it was removed, is the
+    // renamed one: it is kept, the removal's row goes, and the user hears that the removal was
+    // not carried out. A rule of that body that was there beside it already is another rule.
+    void aRemovalOfARuleAnotherDeviceRenamedKeepsItAndTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("told");
+        const QString offers = QStringLiteral("Offers 5 [condition Subject is *offer*] [action Store in Junk]");
+        QTest::newRow("renamed there")
+            << "rename" << QStringList { offers }
+            << QStringList { "Changed on another device: Spam: this removal was not carried out; the rule was "
+                             "renamed to Offers on another device and is kept." };
+        QTest::newRow("removed there too") << "remove" << QStringList() << QStringList();
+        QTest::newRow("removed there, its twin kept") << "twin" << QStringList { offers } << QStringList();
+    }
+    void aRemovalOfARuleAnotherDeviceRenamedKeepsItAndTellsTheUser()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, told);
+        XmlElement offers = spamRule();
+        offers.setAttribute(QStringLiteral("name"), QStringLiteral("Offers"));
+        setServerRules(otherDevice == QLatin1String("twin") ? QVector<XmlElement> { spamRule(), offers }
+                                                            : QVector<XmlElement> { spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            offline->rules->removeMailRule(QStringLiteral("Spam"));
+            QCOMPARE(journal(), QStringList { "MailRuleRemove" });
+        }
+        // The other device's change.
+        setServerRules(otherDevice == QLatin1String("remove") ? QVector<XmlElement>() : QVector<XmlElement> { offers });
+        m_server.reset();
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleRename", "ruleRemove" }), QStringList());
+        QCOMPARE(serverRules(), serverAfter);
+        QStringList heard;
+        for (const auto& notice : errors) {
+            const auto error = notice.first().value<NotificationError>();
+            heard << error.header() + QStringLiteral(": ") + error.text();
+        }
+        QCOMPARE(heard, told);
+    }
+
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()
     {
         setServerRules({ spamRule() });

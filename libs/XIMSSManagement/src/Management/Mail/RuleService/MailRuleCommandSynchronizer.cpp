@@ -133,9 +133,26 @@ void MailRuleCommandSynchronizer::registerCommands()
             return [manager, name = remove->name()]() { manager->applyReplayedRemove(name); };
         });
         if (command) {
-            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), name = command->name()]() {
-                return manager && !manager->isListedOnServer(name);
+            // Not listed: removed, here by an earlier run or there by another device, or renamed
+            // there. A rule of its body under a new name is taken for the renamed one: it is
+            // kept, the row goes, and the user hears that the removal was not carried out.
+            auto keptAs = QSharedPointer<QString>::create();
+            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), name = command->name(),
+                                         removed = command->removedRule(), twins = command->twins(), keptAs]() {
+                if (!manager || manager->isListedOnServer(name)) {
+                    return false;
+                }
+                if (removed) {
+                    *keptAs = manager->renamedElsewhere(*removed, twins);
+                }
+                return true;
             });
+            connect(command, &AbstractCommand::succeeded, this,
+                [manager = QPointer<MailRuleManager>(m_manager), name = command->name(), keptAs]() {
+                    if (manager && !keptAs->isEmpty()) {
+                        manager->tellRemovalNotCarriedOut(name, *keptAs);
+                    }
+                });
         }
         return command;
     });
