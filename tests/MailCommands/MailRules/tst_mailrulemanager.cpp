@@ -673,6 +673,54 @@ private Q_SLOTS:
         QCOMPARE(heard, told);
     }
 
+    // Two devices of one account: this one renamed a rule while offline, the other renamed or
+    // removed it meanwhile. The server refuses the rename ("rule not found"): the user is told
+    // once, the refusal is kept with the row (not sent again at every start), and the server
+    // keeps the other device's version.
+    void aRenameOfARuleAnotherDeviceRenamedOrRemovedIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::newRow("renamed there") << "rename"
+                                       << QStringList {
+                                              "Offers 5 [condition Subject is *offer*] [action Store in Junk]"
+                                          };
+        QTest::newRow("removed there") << "remove" << QStringList();
+    }
+    void aRenameOfARuleAnotherDeviceRenamedOrRemovedIsToldOnce()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            offline->rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("Mine"));
+            QCOMPARE(journal(), QStringList { "MailRuleRename" });
+        }
+        XmlElement offers = spamRule();
+        offers.setAttribute(QStringLiteral("name"), QStringLiteral("Offers"));
+        setServerRules(otherDevice == QLatin1String("remove") ? QVector<XmlElement>() : QVector<XmlElement> { offers });
+        for (int start = 0; start < 2; ++start) {
+            m_server.reset();
+            auto client = run();
+            QSignalSpy errors(client->manager, &FolderManager::error);
+            QVERIFY(client->signIn());
+            if (start == 0) {
+                QTRY_COMPARE(errors.count(), 1);
+                QCOMPARE(errors.first().first().value<NotificationError>().header(),
+                    QStringLiteral("Failed to MailRuleRename"));
+            }
+            QTest::qWait(300); // proves that nothing more is sent or told
+            QCOMPARE(errors.count(), start == 0 ? 1 : 0);
+            QCOMPARE(requestOrder({ "ruleRename" }).size(), start == 0 ? 1 : 0);
+            QCOMPARE(journal(), QStringList { "MailRuleRename" });
+            QCOMPARE(serverRules(), serverAfter);
+            // The renamed rule shows the refusal.
+            QTRY_VERIFY(cachedRules().contains(QStringLiteral("Mine|5|8")));
+        }
+    }
+
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()
     {
         setServerRules({ spamRule() });

@@ -19,6 +19,27 @@ Kestrune::Logger log()
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
+/// The rule names a journal row carries: name, oldName, newName, the new rule's Name.
+QSet<QString> namesOf(const OfflineChange& row)
+{
+    QJsonObject params;
+    QSet<QString> names;
+    if (MailRuleCommandSerializator().deserialize(row.param(), params)) {
+        for (const char* key : { "name", "oldName", "newName", "Name" }) {
+            const QString name = params.value(QLatin1String(key)).toString();
+            if (!name.isEmpty()) {
+                names.insert(name);
+            }
+        }
+        const QString renamed
+            = params.value(QStringLiteral("newRule")).toObject().value(QStringLiteral("Name")).toString();
+        if (!renamed.isEmpty()) {
+            names.insert(renamed);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 MailRuleCommandSynchronizer::MailRuleCommandSynchronizer(
@@ -61,21 +82,7 @@ void MailRuleCommandSynchronizer::sync()
     m_deferred = false;
     m_succeeded = false;
     rules.busy = [this, &changing](const OfflineChange& row) {
-        QJsonObject params;
-        QSet<QString> names;
-        if (MailRuleCommandSerializator().deserialize(row.param(), params)) {
-            for (const char* key : { "name", "oldName", "newName", "Name" }) {
-                const QString name = params.value(QLatin1String(key)).toString();
-                if (!name.isEmpty()) {
-                    names.insert(name);
-                }
-            }
-            const QString renamed
-                = params.value(QStringLiteral("newRule")).toObject().value(QStringLiteral("Name")).toString();
-            if (!renamed.isEmpty()) {
-                names.insert(renamed);
-            }
-        }
+        const QSet<QString> names = namesOf(row);
         const bool waits = changing.intersects(names);
         changing.unite(names);
         m_deferred = m_deferred || waits;
@@ -118,6 +125,16 @@ TCommand* MailRuleCommandSynchronizer::make(const QSharedPointer<OfflineChange>&
         command->setUnreadable();
     }
     connect(command, &AbstractCommand::succeeded, this, applied(command, m_manager));
+    // A refusal is told as the user's own change's is, and the rule it names shows it: a
+    // replayed change refused (another device renamed or removed the rule) stayed "changed"
+    // without a word.
+    connect(command, &AbstractCommand::error, m_manager->mailManager(), &FolderManager::error);
+    connect(command, &AbstractCommand::error, this,
+        [manager = QPointer<MailRuleManager>(m_manager), names = namesOf(*change)]() {
+            if (manager) {
+                manager->markRefused(names);
+            }
+        });
     return command;
 }
 

@@ -542,6 +542,21 @@ void MailRuleManager::markReplayed(const QSharedPointer<MailRule>& rule) const
     rule->setObjectState(left == 0 ? Kestrune::Environment::osSynced : Kestrune::Environment::osChanged);
 }
 
+void MailRuleManager::markRefused(const QSet<QString>& names)
+{
+    QMutexLocker locker(&m_lock);
+    for (const QString& name : names) {
+        const MailRules::Rule held = m_localRules.at(name);
+        if (!held || !tablesReady()) {
+            continue;
+        }
+        held->setObjectState(Kestrune::Environment::osError);
+        if (!m_rules->updateObjectState(held->id(), Kestrune::Environment::osError)) {
+            reportDbError(m_rules->lastError());
+        }
+    }
+}
+
 void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
 {
     QMutexLocker locker(&m_lock);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -99,6 +100,8 @@ public:
     void applyReplayedRename(const QString& oldName, const QString& newName);
     void applyReplayedUpdate(const QString& oldName, QSharedPointer<MailRule> newRule);
     void applyReplayedPriority(const QString& name, MailRule::Priority priority);
+    /// A replayed change the server refused: the cached rules of @p names take the error state.
+    void markRefused(const QSet<QString>& names);
 
 Q_SIGNALS:
     void acceptedAnsweringMachine(QSharedPointer<AnsweringMachine> rule);
