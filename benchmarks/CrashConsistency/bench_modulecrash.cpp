@@ -4,8 +4,11 @@
 // median time of an undisturbed round from the same start against the median of the
 // disturbed ones. The counts are what matter; they must all be 0.
 //
-//     bench_modulecrash [scale]
+//     bench_modulecrash [scale] [module...]
 //
+// The modules after the scale ("contacts", "mail rules", "storage", "calendar", "tasks") choose the
+// scenarios whose names begin with one of them, so that long runs can go side by side in separate
+// processes; without, every scenario runs.
 // scale 1: per module (contacts, mail rules, storage, calendar, tasks), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
 // 1 s (contacts: save, removal; mail rules and storage: rename, removal; calendar: publish, cancel; tasks:
@@ -50,6 +53,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    QStringList modules;
+    for (int i = 2; i < argc; ++i) {
+        modules << QString::fromLocal8Bit(argv[i]);
+    }
+    const auto chosen = [&modules](const QString& scenario) {
+        return modules.isEmpty() || std::any_of(modules.cbegin(), modules.cend(), [&scenario](const QString& module) {
+            return scenario.startsWith(module + QLatin1Char(','));
+        });
+    };
     const auto rounds = [scale](int full) { return std::max(1, int(full * scale + 0.5)); };
     XimssTest::XimssTestServer server;
     if (!server.loadFixtureJson(Fixture) || !server.listen()) {
@@ -117,6 +129,9 @@ int main(int argc, char** argv)
     bool clean = true;
     quint32 seed = 1;
     for (const Scenario& scenario : scenarios) {
+        if (!chosen(scenario.name)) {
+            continue;
+        }
         CrashTest::Tally total;
         QVector<qint64> disturbed;
         QVector<qint64> floor;
