@@ -8,6 +8,8 @@
 
 #include "Database/OfflineChangeReplay.h"
 
+#include <XimssTestServer/Fault.h>
+
 #include <QtTest>
 
 using namespace StorageTest;
@@ -410,6 +412,46 @@ private Q_SLOTS:
                 QStringLiteral("a.txt: this removal was not carried out; the file was renamed to renamed.txt on "
                                "another device and is kept."));
         }
+    }
+
+    // A folder renamed while offline whose rename the server carried out already (an earlier
+    // run's request went through and its answer was lost), then a listing of the folder under
+    // its old name while the replayed rename is on its way: the server lists nothing there, but
+    // the files below are not gone, they are under the new name. They stay in the tree and go
+    // with the folder to its new name (they were taken for removed, and the client then kept a
+    // renamed folder without the files the server holds in it).
+    void aListingOfAFolderWhoseRenameIsQueuedKeepsTheFilesBelowIt()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto docs = storage->findStorageFromRoot(QStringLiteral("docs"));
+            QVERIFY(docs);
+            storage->renameFile(docs, QStringLiteral("papers"));
+        }
+        // The earlier run's rename, carried out by the server.
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            for (const QString& path : files.keys()) {
+                if (path.startsWith(QLatin1String("docs/"))) {
+                    files.insert(QStringLiteral("papers/") + path.mid(5), files.take(path));
+                }
+            }
+        });
+        m_session->server.injectFault(
+            XimssTest::Fault::delay(1500).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("fileDirRename")));
+        auto agent = reconnected();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_VERIFY(changesSent().contains(QStringLiteral("fileDirRename docs papers")));
+        storage->readFileInfo(QStringLiteral("docs"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("papers/a.txt")));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("papers/sub/b.txt")));
+        QCOMPARE(queryFile(m_session->databasePath(),
+                     QStringLiteral("SELECT FullName FROM StorageFiles WHERE FullName LIKE 'papers/%' ORDER BY 1")),
+            (QStringList { "papers/a.txt", "papers/sub/b.txt" }));
     }
 
     // Two devices of one account: this one renamed a file while offline, the other renamed or
