@@ -4,13 +4,18 @@
 // median time of an undisturbed round from the same start against the median of the
 // disturbed ones. The counts are what matter; they must all be 0.
 //
-//     bench_modulecrash [scale]
+//     bench_modulecrash [scale] [module...]
 //
-// scale 1: per module (contacts, mail rules, storage, calendar), 50 rounds with the session restored, 25 with a
+// The modules after the scale ("contacts", "mail rules", "storage", "calendar", "tasks") choose the
+// scenarios whose names begin with one of them, so that long runs can go side by side in separate
+// processes; without, every scenario runs.
+// scale 1: per module (contacts, mail rules, storage, calendar, tasks), 50 rounds with the session restored, 25 with a
 // new session after each kill, 10 each of the answer held back 3 s and the client killed after
-// 1 s (contacts: save, removal; mail rules and storage: rename, removal; calendar: publish, cancel); 0.1 for a try. Run
+// 1 s (contacts: save, removal; mail rules and storage: rename, removal; calendar: publish, cancel; tasks:
+// publish, decline), and for tasks 10 whose offline storing is killed first; 0.1 for a try. Run
 // it under cmake/run-with-secret-service.sh (the drivers keep their sessions in the desktop's secret store).
 
+#include "../../tests/Forms/Tasks/Crash/TaskCrashHarness.h"
 #include "../../tests/MailCommands/MailRules/Crash/RuleCrashHarness.h"
 #include "../../tests/Management/Calendar/Crash/CalendarCrashHarness.h"
 #include "../../tests/Management/Contacts/Crash/ContactCrashHarness.h"
@@ -48,6 +53,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    QStringList modules;
+    for (int i = 2; i < argc; ++i) {
+        modules << QString::fromLocal8Bit(argv[i]);
+    }
+    const auto chosen = [&modules](const QString& scenario) {
+        return modules.isEmpty() || std::any_of(modules.cbegin(), modules.cend(), [&scenario](const QString& module) {
+            return scenario.startsWith(module + QLatin1Char(','));
+        });
+    };
     const auto rounds = [scale](int full) { return std::max(1, int(full * scale + 0.5)); };
     XimssTest::XimssTestServer server;
     if (!server.loadFixtureJson(Fixture) || !server.listen()) {
@@ -67,6 +81,8 @@ int main(int argc, char** argv)
     const RoundOf storageRound = [&storage](const CrashTest::Round& how) { return storage.round(how); };
     CalendarCrash::Harness calendar(server, QStringLiteral(CALENDAR_CRASH_DRIVER));
     const RoundOf calendarRound = [&calendar](const CrashTest::Round& how) { return calendar.round(how); };
+    TaskCrash::Harness tasks(server, QStringLiteral(TASK_CRASH_DRIVER));
+    const RoundOf taskRound = [&tasks](const CrashTest::Round& how) { return tasks.round(how); };
     struct Scenario
     {
         QString name;
@@ -75,6 +91,7 @@ int main(int argc, char** argv)
         int kills;
         bool newSessions;
         QString delayedTag;
+        int queueKill = 0;
     };
     const QVector<Scenario> scenarios {
         { QStringLiteral("contacts, session restored"), contactRound, rounds(50), 4, false, QString() },
@@ -101,10 +118,20 @@ int main(int argc, char** argv)
             QStringLiteral("calendarPublish") },
         { QStringLiteral("calendar, cancel answered 3 s late, killed after 1 s"), calendarRound, rounds(10), 0, false,
             QStringLiteral("calendarCancel") },
+        { QStringLiteral("tasks, session restored"), taskRound, rounds(50), 4, false, QString() },
+        { QStringLiteral("tasks, new sessions"), taskRound, rounds(25), 4, true, QString() },
+        { QStringLiteral("tasks, publish answered 3 s late, killed after 1 s"), taskRound, rounds(10), 0, false,
+            QStringLiteral("calendarPublish") },
+        { QStringLiteral("tasks, decline answered 3 s late, killed after 1 s"), taskRound, rounds(10), 0, false,
+            QStringLiteral("calendarDecline") },
+        { QStringLiteral("tasks, storing killed at 37, then 4 kills"), taskRound, rounds(10), 4, false, QString(), 37 },
     };
     bool clean = true;
     quint32 seed = 1;
     for (const Scenario& scenario : scenarios) {
+        if (!chosen(scenario.name)) {
+            continue;
+        }
         CrashTest::Tally total;
         QVector<qint64> disturbed;
         QVector<qint64> floor;
@@ -114,6 +141,7 @@ int main(int argc, char** argv)
             how.kills = scenario.kills;
             how.newSessions = scenario.newSessions;
             how.delayedTag = scenario.delayedTag;
+            how.queueKill = scenario.queueKill;
             QElapsedTimer timer;
             timer.start();
             const CrashTest::Tally tally = scenario.round(how);

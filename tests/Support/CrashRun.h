@@ -261,6 +261,9 @@ struct Round
     /// The deterministic case instead: the reply to the first request of this tag is held
     /// back 3 s, and the client killed 1 s after the server took it.
     QString delayedTag;
+    /// Above 0: the offline queueing is killed first at this change, between its object and
+    /// its journal row, then runs again (for a module whose driver queues what is left).
+    int queueKill = 0;
 };
 
 /// A module's part of a round.
@@ -271,6 +274,9 @@ struct Module
     std::function<bool()> seed; ///< the server's start; false when it cannot be made
     std::function<bool()> queuedUnchanged; ///< the server untouched by the offline queueing
     std::function<void(const QString& dir, Tally& tally)> verify; ///< the end, against the plan
+    /// After a queueing killed at change @p killedAt: whether the client kept exactly the
+    /// changes before it (Round::queueKill); unset for a module that cannot queue twice.
+    std::function<bool(const QString& dir, int killedAt)> keptAfterQueueKill;
 };
 
 /// The requests of @p tag the server received.
@@ -310,6 +316,16 @@ inline Tally runRound(XimssTest::XimssTestServer& server, const Module& module, 
     }
     int runs = 0;
     for (const QString& mode : { QStringLiteral("sync"), QStringLiteral("queue") }) {
+        if (mode == QLatin1String("queue") && how.queueKill > 0 && module.keptAfterQueueKill) {
+            auto killed = start(module.driver, dir.path(), server.port(), mode, ++runs,
+                { QStringLiteral("--kill-at"), QString::number(how.queueKill) });
+            if (!killed->ended(60000) || killed->process.exitStatus() != QProcess::CrashExit
+                || !module.keptAfterQueueKill(dir.path(), how.queueKill)) {
+                tally.problems << QStringLiteral("the queueing killed at %1 did not keep the changes before it")
+                                      .arg(how.queueKill);
+                ++tally.lost;
+            }
+        }
         auto run = start(module.driver, dir.path(), server.port(), mode, ++runs);
         const QString last = mode == QLatin1String("sync") ? QStringLiteral("DONE") : QStringLiteral("QUEUED");
         if (!QTest::qWaitFor([&]() { return !run->saidStarting(last).isEmpty(); }, 60000) || !run->ended(30000)) {
@@ -391,11 +407,12 @@ inline void addRoundRows(const QStringList& delayedTags, const QStringList& dela
     QTest::addColumn<int>("kills");
     QTest::addColumn<bool>("newSessions");
     QTest::addColumn<QString>("delayedTag");
-    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString();
-    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString();
+    QTest::addColumn<int>("queueKill");
+    QTest::newRow("session restored, 6 kills") << quint32(3) << 6 << false << QString() << 0;
+    QTest::newRow("new sessions, 5 kills") << quint32(17) << 5 << true << QString() << 0;
     for (int i = 0; i < delayedTags.size(); ++i) {
         QTest::newRow(qPrintable(delayedNames.value(i) + QStringLiteral(" answered after the kill")))
-            << quint32(5 + i) << 0 << false << delayedTags.at(i);
+            << quint32(5 + i) << 0 << false << delayedTags.at(i) << 0;
     }
 }
 
@@ -406,7 +423,9 @@ inline Round currentRound()
     QFETCH(int, kills);
     QFETCH(bool, newSessions);
     QFETCH(QString, delayedTag);
+    QFETCH(int, queueKill);
     Round how;
+    how.queueKill = queueKill;
     how.seed = seed;
     how.kills = kills;
     how.newSessions = newSessions;

@@ -127,14 +127,63 @@ void AcceptAction::exec()
             // An earlier run's answer went out and the server's copy of the task, which the
             // list holds now, carries it: sent again, the organiser would get a second reply.
             infoln(QStringLiteral("The invitation was answered already."), TASK_ACTION_LOC);
-            revertViewFirst();
-            removeFromDatabase();
-            finish();
+            answeredAlready();
             return;
         }
-        doExec();
+        const auto* stored = std::get_if<AcceptExistingObjectData>(&m_payload.object);
+        if (!stored || stored->taskUid.isEmpty()) {
+            doExec();
+            return;
+        }
+        // The task was read when the action was made or restored, before the synchronisation
+        // of this run: the list's copy is asked for now.
+        auto* read = new QFutureWatcher<Tasks::Task>(this);
+        connect(read, &QFutureWatcherBase::finished, this, [this, read]() {
+            read->deleteLater();
+            const QFuture<Tasks::Task> copy = read->future();
+            if (copy.resultCount() > 0 && carriesThisAnswer(copy.result())) {
+                // An earlier run's answer went out and the server stored the task again with it
+                // before that run could drop its row: sent again, the organiser would get a
+                // second reply.
+                infoln(QStringLiteral("The task was answered already."), TASK_ACTION_LOC);
+                answeredAlready();
+                return;
+            }
+            doExec();
+        });
+        read->setFuture(m_host.storedCopy(stored->mailbox, stored->taskUid));
     });
     watcher->setFuture(m_taskFuture);
+}
+
+void AcceptAction::answeredAlready()
+{
+    revertViewFirst();
+    removeFromDatabase();
+    finish();
+}
+
+bool AcceptAction::carriesThisAnswer(const Tasks::Task& copy) const
+{
+    const auto* stored = std::get_if<AcceptExistingObjectData>(&m_payload.object);
+    Kestrune::Environment::XIMSSAgent* agent = m_host.agent();
+    if (!stored || !agent || copy.uid == 0 || copy.uid == stored->uid
+        || copy.completed.value_or(0) != quint8(stored->completion)) {
+        return false;
+    }
+    // The user's own status in the copy is this answer's or the one the task had (a server
+    // that keeps the attendee's status as sent); another one was set elsewhere.
+    const QString own = agent->peer();
+    const auto ownStatus = [&own](const Tasks::Task& task) -> std::optional<Kestrune::Calendars::Partstat> {
+        for (const auto& participant : task.participants) {
+            if (participant.getAddress().getPeer().compare(own, Qt::CaseInsensitive) == 0) {
+                return participant.getPartstat();
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<Kestrune::Calendars::Partstat> status = ownStatus(copy);
+    return !status || *status == m_payload.partstat || status == ownStatus(m_task);
 }
 
 bool AcceptAction::isAnsweredOnServer() const

@@ -56,6 +56,12 @@ private:
     /// Whether the invitation's answer is on the server already: the list holds the task with
     /// the user's own status as this answer gives it.
     bool isAnsweredOnServer() const;
+    /// Whether @p copy, the list's copy of a stored task read at the run, is a later version
+    /// than the one the action was made on that carries this answer (its completion, and the
+    /// user's own status).
+    bool carriesThisAnswer(const Tasks::Task& copy) const;
+    /// The answer is on the server already: the row goes and the action ends, unsent.
+    void answeredAlready();
     /// Watches for the server's copy of the task during run @p run and after it.
     void registerTaskAddedCallback(int run);
     void waitForArrival();

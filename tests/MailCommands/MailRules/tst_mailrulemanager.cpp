@@ -621,6 +621,106 @@ private Q_SLOTS:
         QCOMPARE(again->rules->mailRules().mailRulesNames(), rename ? QStringList { "Offers" } : QStringList());
     }
 
+    // Two devices of one account: this one removed a rule while offline, the other renamed it
+    // meanwhile (or removed it too). The server no longer lists the rule either way; a listed
+    // rule of its body under a new name, which no other rule had when it was removed, is the
+    // renamed one: it is kept, the removal's row goes, and the user hears that the removal was
+    // not carried out. A rule of that body that was there beside it already is another rule.
+    void aRemovalOfARuleAnotherDeviceRenamedKeepsItAndTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QStringList>("told");
+        const QString offers = QStringLiteral("Offers 5 [condition Subject is *offer*] [action Store in Junk]");
+        QTest::newRow("renamed there")
+            << "rename" << QStringList { offers }
+            << QStringList { "Changed on another device: Spam: this removal was not carried out; the rule was "
+                             "renamed to Offers on another device and is kept." };
+        QTest::newRow("removed there too") << "remove" << QStringList() << QStringList();
+        QTest::newRow("removed there, its twin kept") << "twin" << QStringList { offers } << QStringList();
+    }
+    void aRemovalOfARuleAnotherDeviceRenamedKeepsItAndTellsTheUser()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QStringList, told);
+        XmlElement offers = spamRule();
+        offers.setAttribute(QStringLiteral("name"), QStringLiteral("Offers"));
+        setServerRules(otherDevice == QLatin1String("twin") ? QVector<XmlElement> { spamRule(), offers }
+                                                            : QVector<XmlElement> { spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            offline->rules->removeMailRule(QStringLiteral("Spam"));
+            QCOMPARE(journal(), QStringList { "MailRuleRemove" });
+        }
+        // The other device's change.
+        setServerRules(otherDevice == QLatin1String("remove") ? QVector<XmlElement>() : QVector<XmlElement> { offers });
+        m_server.reset();
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleRename", "ruleRemove" }), QStringList());
+        QCOMPARE(serverRules(), serverAfter);
+        QStringList heard;
+        for (const auto& notice : errors) {
+            const auto error = notice.first().value<NotificationError>();
+            heard << error.header() + QStringLiteral(": ") + error.text();
+        }
+        QCOMPARE(heard, told);
+    }
+
+    // Two devices of one account: this one renamed a rule while offline, the other renamed or
+    // removed it meanwhile. The server refuses the rename ("rule not found"): the user is told
+    // once, the refusal is kept with the row (not sent again at every start), and the server
+    // keeps the other device's version.
+    void aRenameOfARuleAnotherDeviceRenamedOrRemovedIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::newRow("renamed there") << "rename"
+                                       << QStringList {
+                                              "Offers 5 [condition Subject is *offer*] [action Store in Junk]"
+                                          };
+        QTest::newRow("removed there") << "remove" << QStringList();
+    }
+    void aRenameOfARuleAnotherDeviceRenamedOrRemovedIsToldOnce()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            offline->rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("Mine"));
+            QCOMPARE(journal(), QStringList { "MailRuleRename" });
+        }
+        XmlElement offers = spamRule();
+        offers.setAttribute(QStringLiteral("name"), QStringLiteral("Offers"));
+        setServerRules(otherDevice == QLatin1String("remove") ? QVector<XmlElement>() : QVector<XmlElement> { offers });
+        for (int start = 0; start < 2; ++start) {
+            m_server.reset();
+            auto client = run();
+            QSignalSpy errors(client->manager, &FolderManager::error);
+            QVERIFY(client->signIn());
+            if (start == 0) {
+                QTRY_COMPARE(errors.count(), 1);
+                QCOMPARE(errors.first().first().value<NotificationError>().header(),
+                    QStringLiteral("Failed to MailRuleRename"));
+            }
+            QTest::qWait(300); // proves that nothing more is sent or told
+            QCOMPARE(errors.count(), start == 0 ? 1 : 0);
+            QCOMPARE(requestOrder({ "ruleRename" }).size(), start == 0 ? 1 : 0);
+            QCOMPARE(journal(), QStringList { "MailRuleRename" });
+            QCOMPARE(serverRules(), serverAfter);
+            // The renamed rule shows the refusal.
+            QTRY_VERIFY(cachedRules().contains(QStringLiteral("Mine|5|8")));
+        }
+    }
+
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()
     {
         setServerRules({ spamRule() });

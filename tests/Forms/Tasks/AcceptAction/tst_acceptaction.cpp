@@ -249,6 +249,45 @@ private Q_SLOTS:
         QVERIFY(accepts().isEmpty());
     }
 
+    // A stored task's accept that went out in a run killed before its row went, restored from
+    // the old version the views held at the start, while this run's synchronisation stored
+    // the server's new version with the answer in the list: the accept is done and not sent
+    // again (the organiser would get a second reply). A later version without this answer
+    // (changed elsewhere) does not stop it.
+    void anAcceptTheListHoldsAfterTheRestoreIsNotSentAgain_data()
+    {
+        QTest::addColumn<int>("copyCompletion");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("the new version carries the answer") << 100 << 0;
+        QTest::newRow("the new version is another one") << 0 << 1;
+    }
+    void anAcceptTheListHoldsAfterTheRestoreIsNotSentAgain()
+    {
+        QFETCH(int, copyCompletion);
+        QFETCH(int, sent);
+        TaskActionTest::HostOptions options = hostOptions();
+        options.readsStoredTasks = true;
+        TaskActionTest::Host<AcceptActionDbProviderAsync> host(m_tasksDb, m_agent.get(), options);
+        host.tasks << Tasks::Task { List, 9, 9, QStringLiteral("a-9") };
+        AcceptActionPayload p;
+        p.mailbox = List;
+        p.partstat = Kestrune::Calendars::Completed;
+        p.object = AcceptExistingObjectData { List, 9, 100, QStringLiteral("a-9") };
+        auto action = AcceptAction::Create(host, p);
+        action->saveToDatabase();
+        QTRY_VERIFY_WITH_TIMEOUT(!host.views.isEmpty(), 10000);
+        Tasks::Task copy { List, 12, 9, QStringLiteral("a-9") };
+        copy.completed = quint8(copyCompletion);
+        host.storeTask(copy);
+        action->exec();
+        QTRY_VERIFY_WITH_TIMEOUT(action->future().isFinished() || action->awaitsServerCopy(), 10000);
+        QCOMPARE(accepts().size(), sent);
+        if (sent == 0) {
+            QCOMPARE(thrownClass(action->future()), QStringLiteral("none"));
+            QVERIFY(host.stored().isEmpty());
+        }
+    }
+
     // An invitation's answer that the server carries out while the client ends before its
     // answer comes: after the restart the list holds the server's copy with the user's status,
     // so the stored action is done without sending it again and the organiser gets one reply.

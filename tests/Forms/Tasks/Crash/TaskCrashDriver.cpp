@@ -10,9 +10,9 @@
 //       the others, from the tasks it kept
 //   TaskCrashDriver ... --mode queue --kill-at N
 //       as above, killed (SIGKILL) at the N-th action between its change and its row
-//   TaskCrashDriver --port P --dir D --mode replay
+//   TaskCrashDriver --port P --dir D --mode replay   (or --mode sync, before anything is stored)
 //       signs in; the bridge restores the stored actions and runs them; "DONE" when none is
-//       left to run
+//       left to run and the lists are read
 //
 // Lines go to the file of --report, one write each: "LEFT <queued actions>" every 100 ms,
 // "FAILED <uuid>" for an action that failed, "NOTICE <text>" for a set-up fault, "TOLD
@@ -190,7 +190,8 @@ private:
                 DeclineActionPayload payload;
                 payload.uuid = uuid;
                 payload.object = DeclineExistingObjectData { List, task.uid };
-                payload.sendReply = false;
+                // bob hears of the answer: a decline sent twice would tell him twice.
+                payload.sendReply = true;
                 m_bridge->decline(std::move(payload), stored);
                 break;
             }
@@ -199,7 +200,7 @@ private:
                 payload.uuid = uuid;
                 payload.mailbox = List;
                 payload.partstat = Kestrune::Calendars::Completed;
-                payload.sendReply = false;
+                payload.sendReply = true;
                 payload.object = AcceptExistingObjectData { List, task.uid, 100, task.taskUid };
                 m_bridge->accept(std::move(payload), stored);
                 break;

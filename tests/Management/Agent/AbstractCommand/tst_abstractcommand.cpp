@@ -2,10 +2,12 @@
 
 #include "Agent/AbstractCommand.h"
 #include "Database/DbForeignKey.h"
+#include "Database/OfflineChangeReplay.h"
 #include "Database/OfflineChangesDbProvider.h"
 #include "Transactions/OutMessageBase.h"
 #include "Transactions/Transaction.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -284,6 +286,54 @@ private Q_SLOTS:
         run(command);
         QCOMPARE(told, heard);
         QCOMPARE(objectState(7), state);
+    }
+
+    // A replay's caller connects to the commands it made before they run (the engine's
+    // beforeRun): it hears a success or a refusal before the command ends, whatever the answer
+    // and whether it comes on the command's thread or the agent's worker. Its end came first:
+    // a caller that starts the rows waiting behind a command at its end started them before it
+    // had noted what the command's success changed.
+    void aReplaysCallerHearsTheOutcomeBeforeTheCommandEnds_data()
+    {
+        QTest::addColumn<int>("serverCode");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<QStringList>("heard");
+        const QStringList success { QStringLiteral("succeeded"), QStringLiteral("finished") };
+        const QStringList refusal { QStringLiteral("failed"), QStringLiteral("finished") };
+        QTest::newRow("success here") << 0 << false << success;
+        QTest::newRow("success on the worker") << 0 << true << success;
+        QTest::newRow("refusal here") << 5 << false << refusal;
+        QTest::newRow("refusal on the worker") << 5 << true << refusal;
+    }
+    void aReplaysCallerHearsTheOutcomeBeforeTheCommandEnds()
+    {
+        QFETCH(int, serverCode);
+        QFETCH(bool, elsewhere);
+        QFETCH(QStringList, heard);
+        run(new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), false));
+        OfflineChangesDbProvider rows(QStringLiteral("Objects"), m_db, DbForeignKey());
+        OfflineChangeReplay<OfflineChange, ObjectCommand> replay;
+        QStringList workerSteps;
+        replay.add(QStringLiteral("rename"), [&](const auto&, const auto&) {
+            auto* command = new ObjectCommand(m_db, 7, QStringLiteral("rename"), QStringLiteral("a"), true, serverCode);
+            if (elsewhere) {
+                command->answerElsewhere(&workerSteps);
+            }
+            return command;
+        });
+        decltype(replay)::Rules rules;
+        rules.find = [](const OfflineChange& row) { return std::optional(QSharedPointer<OfflineChange>::create(row)); };
+        QStringList told;
+        QPointer<ObjectCommand> made;
+        replay.replay(rows.select(), rows, rules, [&](const QVector<ObjectCommand*>& commands) {
+            QCOMPARE(commands.size(), 1);
+            made = commands.first();
+            connect(made, &AbstractCommand::succeeded, this, [&told]() { told << QStringLiteral("succeeded"); });
+            connect(made, &AbstractCommand::failed, this, [&told]() { told << QStringLiteral("failed"); });
+            connect(made, &AbstractCommand::finished, this, [&told]() { told << QStringLiteral("finished"); });
+        });
+        QTRY_VERIFY(made.isNull());
+        QCOMPARE(told, heard);
     }
 
     void twoCommandsSyncOnlyAfterTheLast()

@@ -817,6 +817,12 @@ private Q_SLOTS:
             << "update" << true << QStringList { "e2|Other|5" } << QStringList { "Other" }
             << "Removed on another device"
             << QStringList { "Mine: this change was not sent (Mine, 2024-03-05T09:00:00" };
+        // The cancel here, the edit there: their version stays, and the user hears that the
+        // cancel was not carried out (it went to the UID the edit replaced, "not found").
+        QTest::newRow("cancel against edit")
+            << "cancel" << false << QStringList { "e1|Theirs|5", "e2|Other|5" } << QStringList { "Other", "Theirs" }
+            << "Changed on another device"
+            << QStringList { "Theirs: this cancel was not carried out", "(Theirs, 2024-03-05T09:00:00" };
     }
     void aChangeOfAnEventAnotherDeviceChangedIsNotSentOverIt()
     {
@@ -836,11 +842,16 @@ private Q_SLOTS:
             auto offline = run();
             const auto event = stored(*offline, QStringLiteral("e1"));
             QVERIFY(event);
-            event->setSummary(QStringLiteral("Mine"));
-            QVERIFY(runToEnd(command == QLatin1String("update")
-                    ? static_cast<AbstractCommand*>(
-                        offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()))
-                    : offline->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString())));
+            if (command == QLatin1String("cancel")) {
+                QVERIFY(runToEnd(
+                    offline->manager->createEventCommand<CalendarEventCancelCommand>(event, false, QString())));
+            } else {
+                event->setSummary(QStringLiteral("Mine"));
+                QVERIFY(runToEnd(command == QLatin1String("update")
+                        ? static_cast<AbstractCommand*>(
+                            offline->manager->createEventCommand<CalendarEventUpdateCommand>(event, false, QString()))
+                        : offline->manager->createEventCommand<CalendarEventPublishCommand>(event, false, QString())));
+            }
         }
         // The other device's change: a version stored again under a new UID, or the removal.
         if (removedThere) {
@@ -858,7 +869,9 @@ private Q_SLOTS:
             rows(QStringLiteral("SELECT EventUID, Summary, ObjectState FROM Events ORDER BY EventUID")), storedAfter,
             10000);
         QTest::qWait(200); // proves that nothing more is sent
-        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")) + requestCount(QStringLiteral("calendarPublish")), 0);
+        QCOMPARE(requestCount(QStringLiteral("calendarUpdate")) + requestCount(QStringLiteral("calendarPublish"))
+                + requestCount(QStringLiteral("calendarCancel")),
+            0);
         QCOMPARE(serverSummaries(), serverAfter);
         QCOMPARE(errors.count(), 1);
         const auto notice = errors.first().first().value<NotificationError>();

@@ -799,6 +799,84 @@ private Q_SLOTS:
         QCOMPARE(errors.count(), 1);
     }
 
+    // A contact edited here while offline that another device changed (its card stored again
+    // under a new UID) or removed meanwhile: the save cannot replace the card it was made on.
+    // Changed there: the other device's version is kept, the edit is not sent over it, and the
+    // user hears of both, as for an event or a task (it stayed in error with "Failed to save"
+    // beside their card). Removed there: the edit stays, in the error state with the server's
+    // reason, for the user to save again or drop. Nothing is lost silently.
+    void anEditOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser_data()
+    {
+        QTest::addColumn<bool>("removedThere");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("journalAfter");
+        QTest::newRow("edit against edit")
+            << false << QStringList { "carol@example.test|Carol J. Jensen|5", "dave@example.test|Dave Other|6" }
+            << QStringList { "Carol J. Jensen", "Dave Other" } << "Changed on another device"
+            << "Carol J. Jensen: this change was not sent (Carol Mine); the version of another device is kept "
+               "(Carol J. Jensen)."
+            << 0;
+        QTest::newRow("edit against removal")
+            << true << QStringList { "carol@example.test|Carol Mine|8", "dave@example.test|Dave Other|6" }
+            << QStringList { "Dave Other" } << "Failed to save"
+            << "Carol Mine <carol@example.test>" << 1;
+    }
+    void anEditOfAContactAnotherDeviceChangedKeepsTheirVersionAndTellsTheUser()
+    {
+        QFETCH(bool, removedThere);
+        QFETCH(QStringList, storedAfter);
+        QFETCH(QStringList, serverAfter);
+        QFETCH(QString, header);
+        QFETCH(QString, told);
+        QFETCH(int, journalAfter);
+        const int uid = put(card(QStringLiteral("Carol Jensen"), QStringLiteral("carol@example.test")));
+        put(card(QStringLiteral("Dave Other"), QStringLiteral("dave@example.test")));
+        {
+            auto first = run();
+            QVERIFY(first->signInAndRead());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                rows(QStringLiteral("SELECT COUNT(*) FROM AddressBook")), QStringList { "2" }, 10000);
+        }
+        {
+            auto offline = run();
+            const auto carol = storedContact(*offline, QStringLiteral("carol@example.test"));
+            QVERIFY(carol);
+            carol->setDisplayName(QStringLiteral("Carol Mine"));
+            auto* save = offline->contacts->createPeerCommand<AddressBookSave>(carol);
+            QVERIFY(offline->contacts->tryStoreLocalFor(carol, offline->book->getMailbox(Book), save));
+            QCOMPARE(ContactsTest::failuresOffline(save), 1);
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT Command FROM AddressPeer_OfflineChanges")), QStringList { "save" });
+        // The other device's edit or removal.
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QVERIFY(XimssTest::removeContact(state, QStringLiteral("alice"), Book, uid));
+            if (!removedThere) {
+                QVERIFY(XimssTest::putContact(state, QStringLiteral("alice"), Book,
+                    card(QStringLiteral("Carol J. Jensen"), QStringLiteral("carol@example.test"))));
+            }
+        });
+        m_server.reset();
+
+        auto online = run();
+        QSignalSpy errors(online->agent.get(), &XIMSSAgent::error);
+        QVERIFY(online->signInAndRead());
+        QTRY_COMPARE_WITH_TIMEOUT(rows(QStringLiteral("SELECT Peer, DisplayName, ObjectState FROM AddressBook "
+                                                      "ORDER BY Peer")),
+            storedAfter, 10000);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM AddressPeer_OfflineChanges")),
+            QStringList { QString::number(journalAfter) });
+        QCOMPARE(serverNames(), serverAfter);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+        const auto notice = errors.first().first().value<NotificationError>();
+        QCOMPARE(notice.header(), header);
+        QCOMPARE(notice.text(), told);
+        QTest::qWait(200); // proves that nothing more is told
+        QCOMPARE(errors.count(), 1);
+    }
+
     // Two cards of one address: removing the older one is an ordinary removal, not a change
     // on another device. The other card stays, and nothing is told.
     void aRemovalOfOneOfTwoCardsOfAnAddressTellsNothing()

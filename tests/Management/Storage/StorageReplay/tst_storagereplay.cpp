@@ -8,6 +8,8 @@
 
 #include "Database/OfflineChangeReplay.h"
 
+#include <XimssTestServer/Fault.h>
+
 #include <QtTest>
 
 using namespace StorageTest;
@@ -409,6 +411,108 @@ private Q_SLOTS:
             QCOMPARE(notice.text(),
                 QStringLiteral("a.txt: this removal was not carried out; the file was renamed to renamed.txt on "
                                "another device and is kept."));
+        }
+    }
+
+    // A folder renamed while offline whose rename the server carried out already (an earlier
+    // run's request went through and its answer was lost), then a listing of the folder under
+    // its old name while the replayed rename is on its way: the server lists nothing there, but
+    // the files below are not gone, they are under the new name. They stay in the tree and go
+    // with the folder to its new name (they were taken for removed, and the client then kept a
+    // renamed folder without the files the server holds in it).
+    void aListingOfAFolderWhoseRenameIsQueuedKeepsTheFilesBelowIt()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto docs = storage->findStorageFromRoot(QStringLiteral("docs"));
+            QVERIFY(docs);
+            storage->renameFile(docs, QStringLiteral("papers"));
+        }
+        // The earlier run's rename, carried out by the server.
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            for (const QString& path : files.keys()) {
+                if (path.startsWith(QLatin1String("docs/"))) {
+                    files.insert(QStringLiteral("papers/") + path.mid(5), files.take(path));
+                }
+            }
+        });
+        m_session->server.injectFault(
+            XimssTest::Fault::delay(1500).on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("fileDirRename")));
+        auto agent = reconnected();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_VERIFY(changesSent().contains(QStringLiteral("fileDirRename docs papers")));
+        storage->readFileInfo(QStringLiteral("docs"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("papers/a.txt")));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("papers/sub/b.txt")));
+        QCOMPARE(queryFile(m_session->databasePath(),
+                     QStringLiteral("SELECT FullName FROM StorageFiles WHERE FullName LIKE 'papers/%' ORDER BY 1")),
+            (QStringList { "papers/a.txt", "papers/sub/b.txt" }));
+    }
+
+    // Two devices of one account: this one renamed a file while offline, the other renamed or
+    // removed it meanwhile. The server refuses the rename "not found"; the file is gone from
+    // there, so the refusal is lasting: the user is told once, the change is not retried at
+    // every start, and the other device's version is what the server keeps.
+    void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QStringList>("serverAfter");
+        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" };
+        QTest::newRow("removed there") << "remove" << QStringList();
+    }
+    void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QStringList, serverAfter);
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/a.txt"));
+            QVERIFY(entry);
+            storage->renameFile(entry, QStringLiteral("docs/mine.txt"));
+        }
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            const auto file = files.take(QStringLiteral("docs/a.txt"));
+            if (otherDevice == QLatin1String("rename")) {
+                files.insert(QStringLiteral("docs/renamed.txt"), file);
+            }
+        });
+        const auto docs = [this]() {
+            QStringList found;
+            for (const QString& path : serverPaths()) {
+                if (path.startsWith(QLatin1String("docs/")) && path.count(QLatin1Char('/')) == 1
+                    && path != QLatin1String("docs/b.txt")) {
+                    found << path;
+                }
+            }
+            return found;
+        };
+        for (int start = 0; start < 2; ++start) {
+            auto agent = m_session->makeAgent();
+            QSignalSpy errors(StorageSession::manager(*agent), &StorageManager::error);
+            agent->initializeAllPlugins();
+            m_session->server.clearRequests();
+            QVERIFY(StorageSession::signIn(*agent));
+            if (start == 0) {
+                QTRY_COMPARE(errors.count(), 1);
+                QCOMPARE(
+                    errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to rename"));
+                QCOMPARE(changesSent(), QStringList { "fileRename docs/a.txt docs/mine.txt" });
+            }
+            QTest::qWait(300); // proves that nothing more is told or sent
+            QCOMPARE(errors.count(), start == 0 ? 1 : 0);
+            if (start == 1) {
+                // Not sent again at the next start.
+                QCOMPARE(changesSent(), QStringList());
+            }
+            QCOMPARE(docs(), serverAfter);
         }
     }
 

@@ -69,6 +69,11 @@ public:
     /// Attaches the journal row of a replay: the command is not journalled again.
     void setOfflineChange(QSharedPointer<OfflineChange> change) override;
     QSharedPointer<OfflineChange> offlineChange() const { return m_change; }
+    /// Moves the command's end (finished(), and with it its deletion) behind every slot
+    /// connected to succeeded() and failed() so far, so that those receivers hear the outcome
+    /// before the command ends. A replay calls it once its caller has connected; exec() of
+    /// commands whose other callers connect before exec() calls it too.
+    void endAfterConnectedSlots() override;
 
     TransactionErrorInfo errorInfo() const;
     void setErrorInfo(const TransactionErrorInfo& info);
@@ -122,13 +127,6 @@ protected:
     /// add what the server's answer gave (a new UID) or do the local side of the change.
     /// False on a database failure, which is reported already.
     virtual bool recordSuccess();
-    /// Moves the command's end (finished(), and with it its deletion) behind every slot
-    /// connected to succeeded() and failed() so far. When the outcome is emitted on the
-    /// worker, the command's thread could otherwise end and delete the command while the worker
-    /// is still handing the outcome to later slots (which then miss it, or read a deleted
-    /// command). Called by exec() of commands whose callers connect before exec().
-    void endAfterConnectedSlots();
-
     /// Journals the command (see journalWith()); @p storeObject may be empty.
     bool add(const std::function<bool()>& storeObject = {});
     QSharedPointer<OfflineChange> makeOfflineChange() const;

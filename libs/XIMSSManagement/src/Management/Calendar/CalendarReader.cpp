@@ -315,7 +315,8 @@ bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QShar
     // A change still queued for the event, whose server copy is another version than the
     // change made: another device changed the event meanwhile (this client's own change comes
     // back as the version it sent). The server's version is kept, the change is not sent over
-    // it, and the user hears of both.
+    // it, and the user hears of both. A cancel queued here is not carried out over it either:
+    // sent, it removed the other device's version without a word.
     const int state = row->getObjectState();
     const bool queued = state == ObjectState::osNew || state == ObjectState::osChanged || state == ObjectState::osError;
     const bool conflict = mayConflict && queued && row->versionText() != copy->versionText();
@@ -333,12 +334,16 @@ bool CalendarReader::takeServerCopy(CalendarEventDbProvider& events, const QShar
     }
     if (conflict) {
         CalendarEventOffilneDbProvider journal(m_database);
-        if (!journal.deleteVersionsOf(iid)) {
+        const bool cancelled = !journal.selectCancelsOf(iid).isEmpty();
+        if (journal.isError() || !journal.deleteVersionsOf(iid) || (cancelled && !journal.deleteCancelsOf(iid))) {
             emitDbError(journal.lastError());
             return false;
         }
-        const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
-                                 .arg(row->summary(), mine, describe(*row));
+        const QString text = cancelled
+            ? tr("%1: this cancel was not carried out; the version of another device is kept (%2).")
+                  .arg(row->summary(), describe(*row))
+            : tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
+                  .arg(row->summary(), mine, describe(*row));
         announcements.append(
             [this, text]() { Q_EMIT error(NotificationError(tr("Changed on another device"), text)); });
     }

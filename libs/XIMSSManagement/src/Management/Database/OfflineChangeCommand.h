@@ -20,4 +20,9 @@ public:
     virtual void setOfflineChange(QSharedPointer<OfflineChange> change) = 0;
     /// Runs the command: sent when the account is signed in, otherwise left for the next replay.
     virtual void exec() = 0;
+    /// Called by a replay after its caller connected to the command (and before the command
+    /// runs): the command's end comes after those receivers have heard its outcome, so that a
+    /// caller that starts the rows waiting behind a command at its end has first seen what its
+    /// success changed. Nothing to do for a command that tells no outcome.
+    virtual void endAfterConnectedSlots() { }
 };

@@ -178,7 +178,8 @@ public:
     /// Replays @p rows in the order the user made them: every row's command is rebuilt first,
     /// then each runs, in that order (a command that ends at once, offline, finds the others
     /// made already). @p beforeRun sees the commands made, in that order, before the first
-    /// runs (a caller that waits for them all connects to them there).
+    /// runs (a caller that waits for them all connects to them there); each command's end then
+    /// moves behind what the caller connected (OfflineChangeCommand::endAfterConnectedSlots()).
     void replay(QVector<Change> rows, OfflineChangesDbProvider& journal, const Rules& rules,
         const std::function<void(const QVector<Command*>&)>& beforeRun = {}) const
     {
@@ -191,6 +192,9 @@ public:
         }
         if (beforeRun) {
             beforeRun(commands);
+        }
+        for (Command* command : qAsConst(commands)) {
+            command->endAfterConnectedSlots();
         }
         for (Command* command : qAsConst(commands)) {
             command->exec();

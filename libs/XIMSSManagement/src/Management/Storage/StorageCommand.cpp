@@ -119,6 +119,11 @@ void StorageCommand::send(Transaction* transaction)
     agent()->startTransaction(transaction);
 }
 
+bool StorageCommand::recordSuccess()
+{
+    return AbstractCommand::recordSuccess() && localSideOfSuccess();
+}
+
 TransactionErrorInfo StorageCommand::errorInfo() const
 {
     return m_refusal.isEmpty() ? AbstractCommand::errorInfo() : m_refusal;
@@ -143,9 +148,6 @@ void StorageCommand::onServerCommandFinished(Transaction* transaction)
 void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
 {
     if (success) {
-        if (m_beforeBooking) {
-            m_beforeBooking();
-        }
         Q_EMIT succeeded();
         return;
     }
@@ -167,9 +169,6 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
             }
             if (done) {
                 KLOG_INFO(log(), "The server had carried out the {} already.", self->command());
-                if (self->m_beforeBooking) {
-                    self->m_beforeBooking();
-                }
                 Q_EMIT self->succeeded();
             } else {
                 self->refuse(info);
@@ -327,9 +326,9 @@ bool removeRows(const QSqlDatabase& database, const QSharedPointer<StorageBase>&
 
 } // namespace
 
-bool StorageCommandRemove::recordSuccess()
+bool StorageCommandRemove::localSideOfSuccess()
 {
-    return StorageCommand::recordSuccess() && removeRows(database(), storage());
+    return removeRows(database(), storage()) && StorageCommand::localSideOfSuccess();
 }
 
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)

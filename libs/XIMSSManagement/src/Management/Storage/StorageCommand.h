@@ -48,10 +48,12 @@ public:
     bool isReplay() const { return m_replay; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
-    /// What the success does to the trees, done before the success is booked (journal row
-    /// gone): a client ended in between finds the change still journalled and sees it done,
-    /// instead of a booked change that its tree never showed.
-    void setBeforeBooking(std::function<void()> step) { m_beforeBooking = std::move(step); }
+    /// What the success does to the entry's rows (and the trees), written in the database
+    /// transaction that books the success (the journal row's removal): a client ended at any
+    /// moment finds the change either still journalled or done and shown, never booked with
+    /// rows that do not show it. False on a database failure (reported by the step), which
+    /// undoes the booking. See localSideOfSuccess().
+    void setBookedWith(std::function<bool()> step) { m_bookedWith = std::move(step); }
 
 Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
@@ -66,6 +68,13 @@ protected:
     qint64 iid() const override;
     QString params() const override { return QString(); }
     bool updateRecord(const Kestrune::Environment::ObjectState& state) override;
+    /// The booking of a success: the journal row goes, and the local side of the change
+    /// (localSideOfSuccess()) is written in the same transaction. One rule for every storage
+    /// change (a rename's new names, a removal's deleted rows).
+    bool recordSuccess() override;
+    /// The rows the success changes, in the booking's transaction: the step given to
+    /// setBookedWith(), nothing without one. False on a database failure.
+    virtual bool localSideOfSuccess() { return !m_bookedWith || m_bookedWith(); }
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
@@ -99,7 +108,7 @@ private:
     void refuse(const TransactionErrorInfo& info);
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
-    std::function<void()> m_beforeBooking;
+    std::function<bool()> m_bookedWith;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
 };
@@ -162,7 +171,7 @@ protected:
     void checkDone(std::function<void(bool)> answer) override;
     /// The entry's rows (and those below a folder) go in the transaction that books the
     /// success: a client ended between the two kept an entry that no journal row removes.
-    bool recordSuccess() override;
+    bool localSideOfSuccess() override;
     bool changesServerEntry() const override { return true; }
 };
 

@@ -405,11 +405,13 @@ private:
     /// Deletes the journal rows of @p entry and of everything below it.
     void dropJournalRows(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     /// A rename or move the server confirmed: as localRenameStorage(), also when the server
-    /// tree does not hold the entry (cleared by a refresh whose listings are under way).
-    void renameConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
+    /// tree does not hold the entry (cleared by a refresh whose listings are under way). False
+    /// when its rows could not be written (reported).
+    bool renameConfirmed(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newFullName);
     /// Renames or moves @p entry in the local tree with its rows and @p serverEntry (when not
-    /// null) in the server tree, and announces it.
-    void renameInTrees(QSharedPointer<Kestrune::Storage::StorageBase> entry,
+    /// null) in the server tree, and announces it. Inside a transaction of the caller the rows
+    /// join it. False when the rows could not be written (reported).
+    bool renameInTrees(QSharedPointer<Kestrune::Storage::StorageBase> entry,
         QSharedPointer<Kestrune::Storage::StorageBase> serverEntry, const QString& newFullName);
     void moveInTree(QSharedPointer<Kestrune::Storage::StorageFileDir> root,
         QSharedPointer<Kestrune::Storage::StorageBase> entry, const QString& newParentPath, bool local);

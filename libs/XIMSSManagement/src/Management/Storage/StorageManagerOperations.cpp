@@ -68,12 +68,11 @@ void StorageManager::connectCommand(StorageCommand* command)
         // Until the tree shows the change, a listing merged meanwhile must neither take the
         // entry, already in step at its old name, for gone nor add the server's copy at its
         // new name beside it.
-        // The tree takes the new name before the success is booked (see setBeforeBooking()).
-        rename->setBeforeBooking([this, entry, rename = QPointer<StorageCommandRename>(rename)]() {
+        // The tree and the rows take the new name in the transaction that books the success
+        // (see setBookedWith()).
+        rename->setBookedWith([this, entry, rename = QPointer<StorageCommandRename>(rename)]() {
             const Locked locked(m_lock);
-            if (rename) {
-                renameConfirmed(entry, rename->newName());
-            }
+            return !rename || renameConfirmed(entry, rename->newName());
         });
         connect(command, &AbstractCommand::succeeded, this, leaves);
         connect(command, &AbstractCommand::failed, this, leaves);

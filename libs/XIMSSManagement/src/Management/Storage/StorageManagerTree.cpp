@@ -254,17 +254,19 @@ void StorageManager::localRenameStorage(QSharedPointer<StorageBase> entry, const
     }
 }
 
-void StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QString& newFullName)
+bool StorageManager::renameConfirmed(QSharedPointer<StorageBase> entry, const QString& newFullName)
 {
     const Locked locked(m_lock);
-    if (entry) {
-        // A refresh clears the server tree before its listings come back: the change is
-        // shown all the same, and the listing brings the server's copy.
-        renameInTrees(entry, findStorage(m_serverRootDir, entry->fullName()), newFullName);
+    if (!entry || entry->fullName() == newFullName) {
+        // Shown already (a replay of a rename whose answer an earlier run did not book).
+        return true;
     }
+    // A refresh clears the server tree before its listings come back: the change is shown all
+    // the same, and the listing brings the server's copy.
+    return renameInTrees(entry, findStorage(m_serverRootDir, entry->fullName()), newFullName);
 }
 
-void StorageManager::renameInTrees(
+bool StorageManager::renameInTrees(
     QSharedPointer<StorageBase> entry, QSharedPointer<StorageBase> serverEntry, const QString& newFullName)
 {
     m_lastListedDir.clear(); // the names it keeps change
@@ -289,19 +291,24 @@ void StorageManager::renameInTrees(
     // The folder's row and its descendants' rows in one database transaction: a client ended
     // between them left the rows below under the old name, which no folder holds, and the
     // next start lost them from the tree.
+    // Inside the transaction that books a confirmed rename, BEGIN fails and the rows join it.
     const bool batched = hasTables() && m_db.transaction();
-    updateStorage(entry);
+    bool written = updateStorage(entry);
     for (const QSharedPointer<StorageBase>& child : renameDescendants(entry, oldFullName, newFullName)) {
-        updateStorage(child);
+        written = updateStorage(child) && written;
     }
-    if (batched && !m_db.commit()) {
-        reportDbError(DBErrorInfo(m_db.lastError()));
+    if (batched && !(written && m_db.commit())) {
+        if (written) {
+            reportDbError(DBErrorInfo(m_db.lastError()));
+        }
         m_db.rollback();
+        written = false;
     }
     if (serverEntry) {
         renameDescendants(serverEntry, oldFullName, newFullName);
     }
     afterUnlock([this, entry, oldFullName]() { Q_EMIT storageRenamed(entry, oldFullName); });
+    return written;
 }
 
 bool StorageManager::updateStorage(QSharedPointer<StorageBase> entry)

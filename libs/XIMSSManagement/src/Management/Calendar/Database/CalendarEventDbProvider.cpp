@@ -311,6 +311,21 @@ bool CalendarEventOffilneDbProvider::deleteVersionsOf(qint64 iid) const
         { iid });
 }
 
+QVector<QSharedPointer<OfflineChange>> CalendarEventOffilneDbProvider::selectCancelsOf(qint64 iid) const
+{
+    return execMultiSelect(QStringLiteral("SELECT ID, IID, Command, Param, ErrorInfo FROM %1 WHERE \"IID\" = ? AND "
+                                          "\"Command\" = 'cancel';")
+                               .arg(_composer.escapedTableName()),
+        { iid });
+}
+
+bool CalendarEventOffilneDbProvider::deleteCancelsOf(qint64 iid) const
+{
+    return execManipulationQuery(QStringLiteral("DELETE FROM %1 WHERE \"IID\" = ? AND \"Command\" = 'cancel';")
+                                     .arg(_composer.escapedTableName()),
+        { iid });
+}
+
 QVector<QSharedPointer<OfflineChange>> CalendarEventOffilneDbProvider::selectVersionsOf(qint64 iid) const
 {
     return execMultiSelect(QStringLiteral("SELECT ID, IID, Command, Param, ErrorInfo FROM %1 WHERE \"IID\" = ? AND "

@@ -80,6 +80,10 @@ public:
     bool deleteVersionsOf(qint64 iid) const;
     /// The event's rows that send a new version of it; empty also on a failure (isError()).
     QVector<QSharedPointer<OfflineChange>> selectVersionsOf(qint64 iid) const;
+    /// The event's queued cancels; empty also on a failure (isError()).
+    QVector<QSharedPointer<OfflineChange>> selectCancelsOf(qint64 iid) const;
+    /// Deletes the event's queued cancels.
+    bool deleteCancelsOf(qint64 iid) const;
 
     /// Whether the command stored under @p command sends the event's new version (and with it
     /// invitations or a reply): publish, update and the answers; not a cancel, forward or import.

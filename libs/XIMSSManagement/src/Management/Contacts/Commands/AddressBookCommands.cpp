@@ -15,6 +15,7 @@
 #include "Transactions/FolderMessages.h"
 #include "Transactions/MessageRequests.h"
 #include "Transactions/OutMessageBase.h"
+#include "Transactions/OwnThread.h"
 #include "Types/Contacts/AddressGroupPeer.h"
 #include "Types/Contacts/AddressPeer.h"
 #include "Types/Contacts/DirectoryPeer.h"
@@ -26,6 +27,8 @@
 
 #include <QCoreApplication>
 #include <QSqlError>
+
+#include <optional>
 
 using Kestrune::Environment::ObjectState;
 using Kestrune::Environment::XIMSSAgent;
@@ -41,6 +44,33 @@ Kestrune::Logger logger()
 /// The card property that carries a save's id: an extension of this client, which servers
 /// keep with the card and other clients ignore.
 constexpr const char* SaveIdProperty = "X-MAERLUNE-SAVE-ID";
+
+/// The name of a later card of @p contact's address in its folder, as the folder's reader
+/// stored it in a row of its own (another device stored the contact again under a new UID);
+/// empty without one, nothing on a database failure (in @p failure).
+std::optional<QString> laterCardName(const QSqlDatabase& database, const AddressPeer& contact, QSqlError* failure)
+{
+    AddressPeerDbProvider contacts(database);
+    const auto later = contacts.selectLaterCard(contact.folderName(), contact.getPeer(), contact.uid());
+    if (contacts.isError()) {
+        *failure = contacts.lastError();
+        return std::nullopt;
+    }
+    return later && later->iid() != contact.iid() ? later->getDisplayOrPeerName() : QString();
+}
+
+/// Deletes @p contact's row with its queued changes, in the caller's transaction; false on a
+/// database failure (in @p failure).
+bool removeContactRow(const QSqlDatabase& database, const QSharedPointer<AddressPeer>& contact, QSqlError* failure)
+{
+    AddressPeerDbProviderOffline journal(database);
+    AddressPeerDbProvider contacts(database);
+    if (journal.deleteByObject(contact->iid()) && contacts.remove(contact)) {
+        return true;
+    }
+    *failure = journal.isError() ? journal.lastError() : contacts.lastError();
+    return false;
+}
 
 } // namespace
 
@@ -245,6 +275,15 @@ QString AddressBookSave::saveIdOf(const XMLNode& card)
 void AddressBookSave::onContactAppend(Transaction* transaction)
 {
     auto* append = dynamic_cast<Kestrune::Environment::tran_ContactAppend*>(transaction);
+    const auto contact = m_record.dynamicCast<AddressPeer>();
+    if (append && !transaction->isSuccess() && contact && contact->uid() > 0 && agent()
+        && agent()->state() == XIMSSAgent::Authorized) {
+        // A card to replace refused by the server while signed in: another device may have
+        // stored the contact again meanwhile. Looked into on the command's thread.
+        const TransactionErrorInfo info(transaction);
+        onOwnThread(this, [this, info]() { settleRefusedReplacement(info); });
+        return;
+    }
     if (!append || !transaction->isSuccess()) {
         emitResult(transaction);
         return;
@@ -253,11 +292,38 @@ void AddressBookSave::onContactAppend(Transaction* transaction)
     emitSucceeded([this, uid]() { m_newUid = uid; });
 }
 
+void AddressBookSave::settleRefusedReplacement(const TransactionErrorInfo& info)
+{
+    // The folder holds a later card of the contact's address: the card this change was made
+    // on was stored again by another device, and the save cannot replace it. Their version
+    // is kept (its own row), this edit is not sent over it, its row goes, and the user hears
+    // of both, as for an event or a task. Without a later card the refusal stands: the edit
+    // stays in the error state with the server's reason.
+    const auto contact = m_record.dynamicCast<AddressPeer>();
+    QSqlError failure;
+    const std::optional<QString> later
+        = contact ? laterCardName(database(), *contact, &failure) : std::optional<QString>(QString());
+    if (!later) {
+        emitDbError(failure);
+    }
+    if (!later || later->isEmpty()) {
+        emitFailure(info);
+        return;
+    }
+    m_keptElsewhere = *later;
+    Q_EMIT succeeded();
+}
+
 void AddressBookSave::bookSuccess()
 {
     AddressBookCommand::bookSuccess();
     if (m_removal) {
         removeStoredCard(); // after the commit that journalled it
+    }
+    if (!m_keptElsewhere.isEmpty() && m_record) {
+        const QString text = tr("%1: this change was not sent (%2); the version of another device is kept (%3).")
+                                 .arg(m_keptElsewhere, m_record->getDisplayOrPeerName(), m_keptElsewhere);
+        Q_EMIT error(NotificationError(tr("Changed on another device"), text));
     }
 }
 
@@ -318,6 +384,17 @@ void AddressBookSave::removeStoredCard()
 
 bool AddressBookSave::recordSuccess()
 {
+    if (!m_keptElsewhere.isEmpty()) {
+        // Not sent over another device's version (settleRefusedReplacement()): the row of the
+        // card it was made on goes with its queued changes; the later card's row stays.
+        QSqlError failure;
+        if (!removeContactRow(database(), m_record.dynamicCast<AddressPeer>(), &failure)) {
+            emitDbError(failure);
+            return false;
+        }
+        Q_EMIT peerRemoved(m_record);
+        return true;
+    }
     // The new UID is written with the removal of the journal row, in one transaction.
     if (const auto unique = m_record.dynamicCast<UniquePeer>()) {
         unique->setUID(m_newUid);
@@ -371,16 +448,14 @@ bool AddressBookRemove::findLaterCard()
     if (!contact || contact->uid() <= 0) {
         return true;
     }
-    AddressPeerDbProvider contacts(database());
-    const auto later = contacts.selectLaterCard(contact->folderName(), contact->getPeer(), contact->uid());
-    if (contacts.isError()) {
-        emitDbError(contacts.lastError());
+    QSqlError failure;
+    const std::optional<QString> later = laterCardName(database(), *contact, &failure);
+    if (!later) {
+        emitDbError(failure);
         return false;
     }
-    if (later && later->iid() != contact->iid()) {
-        // The removed card was replaced before the removal reached it.
-        m_keptElsewhere = later->getDisplayOrPeerName();
-    }
+    // Not empty: the removed card was replaced before the removal reached it.
+    m_keptElsewhere = *later;
     return true;
 }
 
@@ -401,11 +476,10 @@ bool AddressBookRemove::recordSuccess()
     // earlier removal), kept the removed contact for good.
     bool removed = false;
     if (const auto contact = m_record.dynamicCast<AddressPeer>()) {
-        AddressPeerDbProviderOffline journal(database());
-        AddressPeerDbProvider contacts(database());
-        removed = journal.deleteByObject(contact->iid()) && contacts.remove(contact);
+        QSqlError failure;
+        removed = removeContactRow(database(), contact, &failure);
         if (!removed) {
-            emitDbError(journal.isError() ? journal.lastError() : contacts.lastError());
+            emitDbError(failure);
         }
     } else if (const auto group = m_record.dynamicCast<AddressGroupPeer>()) {
         AddressGroupPeerDbProviderOffline journal(database());

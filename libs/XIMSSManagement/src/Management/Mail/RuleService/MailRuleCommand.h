@@ -30,8 +30,6 @@ public:
     /// change is there already (an earlier run carried it out and the client ended before
     /// its answer). The command then succeeds without sending it again.
     void setDoneOnServer(std::function<bool()> check) { m_doneOnServer = std::move(check); }
-    /// The replay's slots see a success before the command ends (see AbstractCommand).
-    using AbstractCommand::endAfterConnectedSlots;
 
 protected:
     qint64 iid() const override;

@@ -19,6 +19,27 @@ Kestrune::Logger log()
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
 }
 
+/// The rule names a journal row carries: name, oldName, newName, the new rule's Name.
+QSet<QString> namesOf(const OfflineChange& row)
+{
+    QJsonObject params;
+    QSet<QString> names;
+    if (MailRuleCommandSerializator().deserialize(row.param(), params)) {
+        for (const char* key : { "name", "oldName", "newName", "Name" }) {
+            const QString name = params.value(QLatin1String(key)).toString();
+            if (!name.isEmpty()) {
+                names.insert(name);
+            }
+        }
+        const QString renamed
+            = params.value(QStringLiteral("newRule")).toObject().value(QStringLiteral("Name")).toString();
+        if (!renamed.isEmpty()) {
+            names.insert(renamed);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 MailRuleCommandSynchronizer::MailRuleCommandSynchronizer(
@@ -61,21 +82,7 @@ void MailRuleCommandSynchronizer::sync()
     m_deferred = false;
     m_succeeded = false;
     rules.busy = [this, &changing](const OfflineChange& row) {
-        QJsonObject params;
-        QSet<QString> names;
-        if (MailRuleCommandSerializator().deserialize(row.param(), params)) {
-            for (const char* key : { "name", "oldName", "newName", "Name" }) {
-                const QString name = params.value(QLatin1String(key)).toString();
-                if (!name.isEmpty()) {
-                    names.insert(name);
-                }
-            }
-            const QString renamed
-                = params.value(QStringLiteral("newRule")).toObject().value(QStringLiteral("Name")).toString();
-            if (!renamed.isEmpty()) {
-                names.insert(renamed);
-            }
-        }
+        const QSet<QString> names = namesOf(row);
         const bool waits = changing.intersects(names);
         changing.unite(names);
         m_deferred = m_deferred || waits;
@@ -87,12 +94,12 @@ void MailRuleCommandSynchronizer::sync()
     m_replay.replay(rows, journal, rules, [this, &started](const QVector<MailRuleCommand*>& commands) {
         for (MailRuleCommand* command : commands) {
             connect(command, &AbstractCommand::succeeded, this, [this]() { m_succeeded = true; });
+            // The success is applied to the listed rules before the command ends (the engine
+            // ends it after these slots): the end of a round's last command starts the rows
+            // that waited behind it, and a removal behind the rename that ended it looked for
+            // the new name before the rename had noted it, and was booked done without being
+            // sent.
             connect(command, &AbstractCommand::finished, this, [this, command]() { onCommandFinished(command); });
-            // The success is applied to the listed rules before the command ends: the end of
-            // a round's last command starts the rows that waited behind it, and a removal
-            // behind the rename that ended it looked for the new name before the rename had
-            // noted it, and was booked done without being sent.
-            command->endAfterConnectedSlots();
             m_commands.append(command);
         }
         started = !commands.isEmpty();
@@ -118,6 +125,16 @@ TCommand* MailRuleCommandSynchronizer::make(const QSharedPointer<OfflineChange>&
         command->setUnreadable();
     }
     connect(command, &AbstractCommand::succeeded, this, applied(command, m_manager));
+    // A refusal is told as the user's own change's is, and the rule it names shows it: a
+    // replayed change refused (another device renamed or removed the rule) stayed "changed"
+    // without a word.
+    connect(command, &AbstractCommand::error, m_manager->mailManager(), &FolderManager::error);
+    connect(command, &AbstractCommand::error, this,
+        [manager = QPointer<MailRuleManager>(m_manager), names = namesOf(*change)]() {
+            if (manager) {
+                manager->markRefused(names);
+            }
+        });
     return command;
 }
 
@@ -133,9 +150,26 @@ void MailRuleCommandSynchronizer::registerCommands()
             return [manager, name = remove->name()]() { manager->applyReplayedRemove(name); };
         });
         if (command) {
-            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), name = command->name()]() {
-                return manager && !manager->isListedOnServer(name);
+            // Not listed: removed, here by an earlier run or there by another device, or renamed
+            // there. A rule of its body under a new name is taken for the renamed one: it is
+            // kept, the row goes, and the user hears that the removal was not carried out.
+            auto keptAs = QSharedPointer<QString>::create();
+            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), name = command->name(),
+                                         removed = command->removedRule(), twins = command->twins(), keptAs]() {
+                if (!manager || manager->isListedOnServer(name)) {
+                    return false;
+                }
+                if (removed) {
+                    *keptAs = manager->renamedElsewhere(*removed, twins);
+                }
+                return true;
             });
+            connect(command, &AbstractCommand::succeeded, this,
+                [manager = QPointer<MailRuleManager>(m_manager), name = command->name(), keptAs]() {
+                    if (manager && !keptAs->isEmpty()) {
+                        manager->tellRemovalNotCarriedOut(name, *keptAs);
+                    }
+                });
         }
         return command;
     });

@@ -7,6 +7,7 @@
 #include "Logging/LogFormat.h"
 #include "Logging/LoggerRegistry.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -163,7 +164,12 @@ QString MailRuleCommandSerializator::serialize(const MailRuleAdd* command) const
 
 QString MailRuleCommandSerializator::serialize(const MailRuleRemove* command) const
 {
-    return jsonText({ { QStringLiteral("name"), command->name() } });
+    QJsonObject object { { QStringLiteral("name"), command->name() } };
+    if (const QSharedPointer<MailRule> removed = command->removedRule()) {
+        object.insert(QStringLiteral("rule"), removed->toJsonObject());
+        object.insert(QStringLiteral("twins"), QJsonArray::fromStringList(command->twins()));
+    }
+    return jsonText(object);
 }
 
 QString MailRuleCommandSerializator::serialize(const MailRuleRename* command) const
@@ -214,6 +220,16 @@ bool MailRuleCommandSerializator::deserialize(const QString& text, MailRuleRemov
     QJsonObject object;
     const bool ok = deserialize(text, object);
     command->setName(object.value(QStringLiteral("name")).toString());
+    if (object.contains(QStringLiteral("rule"))) {
+        auto removed = QSharedPointer<MailRule>::create();
+        QStringList twins;
+        for (const QJsonValue& twin : object.value(QStringLiteral("twins")).toArray()) {
+            twins << twin.toString();
+        }
+        command->setRemovedRule(
+            MailRule::fromJsonObject(object.value(QStringLiteral("rule")).toObject(), *removed) ? removed : nullptr,
+            twins);
+    }
     return ok;
 }
 

@@ -43,6 +43,16 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
+    /// The rule as it was when removed, and the names of the other rules that then had the
+    /// same body: kept with the row, so that a replay can tell a rule another device renamed
+    /// (MailRuleManager::renamedElsewhere()). Null for a row written before they were kept.
+    QSharedPointer<MailRule> removedRule() const { return m_removed; }
+    QStringList twins() const { return m_twins; }
+    void setRemovedRule(QSharedPointer<MailRule> rule, QStringList twins)
+    {
+        m_removed = std::move(rule);
+        m_twins = std::move(twins);
+    }
 
 protected:
     void serverCommand() override;
@@ -53,6 +63,8 @@ private:
     void onTransactionFinish(Transaction* transaction);
 
     QString m_name;
+    QSharedPointer<MailRule> m_removed;
+    QStringList m_twins;
 };
 
 /// "MailRuleRename".

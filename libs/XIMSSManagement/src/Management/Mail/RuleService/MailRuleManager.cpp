@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QStringList>
@@ -322,6 +323,47 @@ bool MailRuleManager::isListedOnServer(const QString& name) const
     return m_serverRules.contains(name);
 }
 
+QJsonObject MailRuleManager::bodyOf(const MailRule& rule)
+{
+    QJsonObject body = rule.toJsonObject();
+    body.remove(QStringLiteral("Id"));
+    body.remove(QStringLiteral("Name"));
+    for (const QString& list : { QStringLiteral("Conditions"), QStringLiteral("Actions") }) {
+        QJsonArray entries;
+        for (const QJsonValue& value : body.value(list).toArray()) {
+            QJsonObject entry = value.toObject();
+            entry.remove(QStringLiteral("Id"));
+            entry.remove(QStringLiteral("MailRuleId"));
+            entries.append(entry);
+        }
+        body.insert(list, entries);
+    }
+    return body;
+}
+
+QString MailRuleManager::renamedElsewhere(const MailRule& removed, const QStringList& twins) const
+{
+    QMutexLocker locker(&m_lock);
+    const QJsonObject body = bodyOf(removed);
+    // The listing names the rules; their bodies are in the cache, read after it.
+    for (const QString& name : m_serverRules.mailRulesNames()) {
+        const MailRules::Rule read = m_localRules.at(name);
+        if (read && name != removed.name() && !twins.contains(name) && bodyOf(*read) == body) {
+            return name;
+        }
+    }
+    return QString();
+}
+
+void MailRuleManager::tellRemovalNotCarriedOut(const QString& name, const QString& keptAs)
+{
+    if (m_mailManager) {
+        Q_EMIT m_mailManager->error(NotificationError(tr("Changed on another device"),
+            tr("%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.")
+                .arg(name, keptAs)));
+    }
+}
+
 MailRules MailRuleManager::mailRules() const
 {
     QMutexLocker locker(&m_lock);
@@ -393,6 +435,16 @@ void MailRuleManager::removeMailRule(const QString& name)
     }
     auto* command = createMailRuleCommand<MailRuleRemove>(rule);
     command->setName(name);
+    // What a replay needs to tell this rule renamed by another device from one removed there.
+    QStringList twins;
+    const QJsonObject body = bodyOf(*rule);
+    for (const QString& other : m_localRules.mailRulesNames()) {
+        const MailRules::Rule held = m_localRules.at(other);
+        if (other != name && held && bodyOf(*held) == body) {
+            twins << other;
+        }
+    }
+    command->setRemovedRule(QSharedPointer<MailRule>::create(*rule), twins);
     if (!command->journalWith([&]() { return removeLocalMailRule(name, rule->id()); })) {
         KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", name);
         return;
@@ -488,6 +540,21 @@ void MailRuleManager::markReplayed(const QSharedPointer<MailRule>& rule) const
         ? m_journal->selectCount(qMakePair(QStringLiteral("IID"), QVariant(rule->id())))
         : 0;
     rule->setObjectState(left == 0 ? Kestrune::Environment::osSynced : Kestrune::Environment::osChanged);
+}
+
+void MailRuleManager::markRefused(const QSet<QString>& names)
+{
+    QMutexLocker locker(&m_lock);
+    for (const QString& name : names) {
+        const MailRules::Rule held = m_localRules.at(name);
+        if (!held || !tablesReady()) {
+            continue;
+        }
+        held->setObjectState(Kestrune::Environment::osError);
+        if (!m_rules->updateObjectState(held->id(), Kestrune::Environment::osError)) {
+            reportDbError(m_rules->lastError());
+        }
+    }
 }
 
 void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)

@@ -3,9 +3,11 @@
 #include "Mail/Rules/AnsweringMachine.h"
 #include "Mail/Rules/MailRules.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -62,6 +64,17 @@ public:
     bool hasMailRule(const QString& name) const;
     /// Whether the server's last listing of the rules named a rule @p name.
     bool isListedOnServer(const QString& name) const;
+    /// For the replay of a removal of @p removed that the server no longer lists: the name of
+    /// a listed rule (as read into the cache) with its body (comment, priority, conditions,
+    /// actions) under another name
+    /// that is none of @p twins (the rules that had that body already when it was removed), so
+    /// taken for the rule renamed by another device; empty when there is none.
+    QString renamedElsewhere(const MailRule& removed, const QStringList& twins) const;
+    /// Tells the user that the removal of @p name was not carried out: another device renamed
+    /// the rule to @p keptAs, which is kept.
+    void tellRemovalNotCarriedOut(const QString& name, const QString& keptAs);
+    /// The body of @p rule: what equalWithoutName() compares, by value (no ids, no name).
+    static QJsonObject bodyOf(const MailRule& rule);
     /// The current auto-reply; null before the first read or update.
     QSharedPointer<AnsweringMachine> answeringMachine() const;
     MailManager* mailManager() const { return m_mailManager; }
@@ -87,6 +100,8 @@ public:
     void applyReplayedRename(const QString& oldName, const QString& newName);
     void applyReplayedUpdate(const QString& oldName, QSharedPointer<MailRule> newRule);
     void applyReplayedPriority(const QString& name, MailRule::Priority priority);
+    /// A replayed change the server refused: the cached rules of @p names take the error state.
+    void markRefused(const QSet<QString>& names);
 
 Q_SIGNALS:
     void acceptedAnsweringMachine(QSharedPointer<AnsweringMachine> rule);
