@@ -15,6 +15,7 @@ class ChatGlobalContext;
 class ChatItem;
 class ChatManagerBridge;
 class ChatQmlConnector;
+class FeedMessageActions;
 class InputWidget;
 class MessageInfoModel;
 class MessageInfoProxyModel;
@@ -46,7 +47,7 @@ public:
     void setContext(ChatGlobalContext* context);
     /// Binds the panel to the conference's chat (not null; owned by the account's chat list).
     void setCurrentChat(ChatItem* chat);
-    ChatItem* currentChat() const { return m_chat; }
+    ChatItem* currentChat() const;
 
     void replyToMessage(ChatV2::MessageId id);
     void editMessage(ChatV2::MessageId id);
@@ -63,19 +64,17 @@ public:
     ReadTimeoutController* readTimeoutController() const { return m_readTimer; }
     WebSnippetController* webSnippetController() const { return m_snippets; }
     MessageInfoModel* messageInfoModel() const { return m_infoModel; }
-    QList<ChatV2::MessageInfoAtom> messageInfoRecords() const { return m_infoRecords; }
+    QList<ChatV2::MessageInfoAtom> messageInfoRecords() const;
     QLabel* subjectLabel() const;
     QLabel* participantsLabel() const;
     QLabel* avatarLabel() const;
     ToolBarButton* closeButton() const;
     /// The overlay over the panel's window (picker, confirmation, delivery view), null when none is open.
-    QWidget* overlay() const { return m_overlay; }
+    QWidget* overlay() const;
     /// The last text shown as a floating bubble over the feed.
-    QString lastFloatingText() const { return m_lastFloatingText; }
+    QString lastFloatingText() const;
     /// The closed id ranges the last jump read from the database, in the order asked.
-    QList<QPair<qint64, qint64>> lastJumpReads() const { return m_jumpReads; }
-    /// Ids on each side of the target in a jump's first read, and at most one more than that per gap read.
-    static constexpr qint64 JumpWindow = 20;
+    QList<QPair<qint64, qint64>> lastJumpReads() const;
 
 Q_SIGNALS:
     void closeClicked();
@@ -96,12 +95,6 @@ private Q_SLOTS:
     void showFloatingText(const QString& text);
 
 private:
-    void makeInputConnections();
-    void makeQmlConnections();
-    bool checkBridgeAndContext() const;
-    void showOverlay(QWidget* content, bool stretchWidth);
-    void closeOverlay();
-
     Ui_ConferenceChat* m_ui = nullptr;
     ChatQmlConnector* m_connector = nullptr;
     QObject* m_mouseTracker = nullptr;
@@ -111,13 +104,10 @@ private:
     QPointer<ChatManagerBridge> m_bridge;
     MessageInfoModel* m_infoModel = nullptr;
     MessageInfoProxyModel* m_infoProxy = nullptr;
-    QList<ChatV2::MessageInfoAtom> m_infoRecords;
     WebSnippetController* m_snippets = nullptr;
     ReadTimeoutController* m_readTimer = nullptr;
     PagingController* m_paging = nullptr;
     ModelController* m_modelController = nullptr;
+    FeedMessageActions* m_actions = nullptr;
     QList<QMetaObject::Connection> m_chatConnections;
-    QPointer<QWidget> m_overlay;
-    QString m_lastFloatingText;
-    QList<QPair<qint64, qint64>> m_jumpReads;
 };
