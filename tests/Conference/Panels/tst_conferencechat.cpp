@@ -22,6 +22,9 @@
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ToolBarButton.h"
 
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
+
 #include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/Checkbox.h>
 
@@ -144,6 +147,19 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         LibFontAwesome::InitializeResources();
         initProcess();
+        if (!qEnvironmentVariableIsEmpty("MAERLUNE_SCREENSHOT_DIR")) {
+            // The theme as the program applies it at its start (scripts/screenshots-conference-chat.sh).
+            ThemeManager::registerResources();
+            ThemeManager* themes = ThemeManager::instance();
+            themes->setCurrentTheme(qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark") ? 1 : 0);
+            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+            QPalette palette = QApplication::palette();
+            palette.setColor(QPalette::Window, themes->color(ColorName::BgLight));
+            palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
+            palette.setColor(QPalette::Text, themes->color(ColorName::TxtAlt));
+            QApplication::setPalette(palette);
+            ThemePalette::applyCurrentThemeToKit();
+        }
     }
     void init()
     {
@@ -501,6 +517,42 @@ private Q_SLOTS:
         panel.setBridge(alice.bridge.get());
         panel.deleteMessages({ 1 });
         QVERIFY(panel.overlay());
+    }
+
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        }
+        const QString theme = qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark")
+            ? QStringLiteral("dark")
+            : QStringLiteral("light");
+        auto shown = online();
+        QVERIFY(shown);
+        QVERIFY(post(*shown, QStringLiteral("bob"), QStringLiteral("Can everyone hear me?")) > 0);
+        QVERIFY(post(*shown, QStringLiteral("alice"), QStringLiteral("Loud and clear. Slides in a minute.")) > 0);
+        QVERIFY(post(*shown, QStringLiteral("bob"), QStringLiteral("<b>Bold?</b> No: names and text stay text.")) > 0);
+        QVERIFY(QTest::qWaitFor([future = shown->alice.run->manager->createConference(
+                                     m_project, QStringLiteral("Standup"))]() { return future.isFinished(); },
+            10000));
+        ConferenceChat& panel = shown->panel;
+        QTRY_COMPARE_WITH_TIMEOUT(panel.participantsLabel()->text(), QStringLiteral("Participants: 1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.avatarLabel()->pixmap(Qt::ReturnByValue).isNull(), 10000);
+        panel.resize(380, 640);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::qWait(800); // only lets the feed lay out and paint before the picture
+        QVERIFY(panel.grab().save(QStringLiteral("%1/conference-chat-%2.png").arg(folder, theme)));
+        const QList<qint64> loaded = ids(*shown->project().messageModel());
+        panel.replyToMessage(loaded.last());
+        QTest::qWait(300);
+        QVERIFY(panel.grab().save(QStringLiteral("%1/conference-chat-reply-%2.png").arg(folder, theme)));
+        panel.inputWidget()->clear();
+        panel.window()->resize(900, 640);
+        panel.deleteMessages({ loaded.last() });
+        QTest::qWait(300);
+        QVERIFY(panel.window()->grab().save(QStringLiteral("%1/conference-chat-delete-%2.png").arg(folder, theme)));
     }
 };
 
