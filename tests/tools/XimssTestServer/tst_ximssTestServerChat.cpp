@@ -477,6 +477,13 @@ void XimssTestServerChatTest::commandEvents_data()
         << ""
         << QStringList { R"(message {"msgID":4,"body":"","files":[{"name":"signature.html","size":27,"type":"text/html","width":3,"height":4}]})" }
         << QStringList { "message" } << QStringList {};
+    QTest::newRow("message with a stored file named from the storage's root")
+        << "sendMessage"
+        << QByteArray(
+               R"({"chatName":"bob","body":"","files":[{"src":"/private/settings/signatures/signature.html","type":"text/html"}]})")
+        << ""
+        << QStringList { R"(message {"msgID":4,"body":"","files":[{"name":"signature.html","size":27,"type":"text/html"}]})" }
+        << QStringList { "message" } << QStringList {};
     QTest::newRow("new dialog") << "createChat" << QByteArray(R"({"chatName":"carol"})") << "" << QStringList {}
                                 << QStringList { R"(chatAdded {"chatName":"carol@example.test","nUnread":0})" }
                                 << QStringList {};

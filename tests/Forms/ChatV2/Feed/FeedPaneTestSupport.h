@@ -10,6 +10,10 @@
 #include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 
+#include "Utils/Gui/ThemeManager.h"
+#include "Utils/Gui/Ui/ThemePalette.h"
+
+#include <QApplication>
 #include <QQuickWindow>
 
 namespace FeedPaneTest {
@@ -21,6 +25,22 @@ inline void initProcess()
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     qmlRegistration();
     ChatFeedQml::registerQmlTypes();
+}
+
+/// The theme as the program applies it at its start, light or (MAERLUNE_SCREENSHOT_THEME=dark)
+/// dark, for the pictures of the screenshot scripts.
+inline void applyScreenshotTheme()
+{
+    ThemeManager::registerResources();
+    ThemeManager* themes = ThemeManager::instance();
+    themes->setCurrentTheme(qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark") ? 1 : 0);
+    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, themes->color(ColorName::BgLight));
+    palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
+    palette.setColor(QPalette::Text, themes->color(ColorName::TxtAlt));
+    QApplication::setPalette(palette);
+    ThemePalette::applyCurrentThemeToKit();
 }
 
 inline ChatV2::Message message(

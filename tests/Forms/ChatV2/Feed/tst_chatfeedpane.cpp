@@ -103,18 +103,8 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         initProcess();
         if (!qEnvironmentVariableIsEmpty("MAERLUNE_SCREENSHOT_DIR")) {
-            // The theme as the program applies it at its start (scripts/screenshots-chat-pane.sh).
             LibFontAwesome::InitializeResources();
-            ThemeManager::registerResources();
-            ThemeManager* themes = ThemeManager::instance();
-            themes->setCurrentTheme(qEnvironmentVariable("MAERLUNE_SCREENSHOT_THEME") == QLatin1String("dark") ? 1 : 0);
-            qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-            QPalette palette = QApplication::palette();
-            palette.setColor(QPalette::Window, themes->color(ColorName::BgLight));
-            palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
-            palette.setColor(QPalette::Text, themes->color(ColorName::TxtAlt));
-            QApplication::setPalette(palette);
-            ThemePalette::applyCurrentThemeToKit();
+            applyScreenshotTheme(); // scripts/screenshots-chat-pane.sh
         }
     }
     void init()

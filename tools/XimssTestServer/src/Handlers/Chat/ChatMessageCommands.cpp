@@ -78,7 +78,12 @@ std::optional<QJsonArray> takeFiles(ChatCall& call, const Chat& chat, const QJso
                 stored.type = QString::fromLatin1(upload->contentType);
             }
         } else {
-            const QString source = file.value(QStringLiteral("src")).toString();
+            // A storage path may be written from the storage's root, with a leading "/" (the
+            // client writes its own files so).
+            QString source = file.value(QStringLiteral("src")).toString();
+            if (source.startsWith(QLatin1Char('/'))) {
+                source.remove(0, 1);
+            }
             const auto storedFile = account ? account->files.constFind(source) : decltype(account->files.constEnd())();
             if (!account || source.isEmpty() || source.endsWith(QLatin1Char('/'))
                 || storedFile == account->files.constEnd()) {
