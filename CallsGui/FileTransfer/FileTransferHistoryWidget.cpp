@@ -153,6 +153,8 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     scroll->setWidget(contents);
     column->addWidget(scroll, 1);
     retranslate();
+    // The look is set before the rows exist: set afterwards, it restyled each of them again.
+    applyLook();
 
     loadFileHistory();
     title->setObjectName(QStringLiteral("title"));
@@ -166,7 +168,6 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     m_clear->setIcon(glyph, theme->color(ColorName::TxtAltSecondary), LibFontAwesome::Style::Light);
     m_clear->setHoverIcon(glyph, theme->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
     m_clear->setPressedIcon(glyph, theme->color(ColorName::TxtMain), LibFontAwesome::Style::Light);
-    applyLook();
     connect(theme, &ThemeManager::currentThemeChanged, this, &FileTransferHistoryWidget::applyLook);
     connect(m_clear, &QToolButton::clicked, this, &FileTransferHistoryWidget::onClearClicked);
     connect(m_group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
@@ -247,7 +248,8 @@ QList<FileTransferWidget*> FileTransferHistoryWidget::rows() const
 
 FileTransferWidget* FileTransferHistoryWidget::createRow(const QSharedPointer<FileHistoryInfo>& info)
 {
-    auto* row = new FileTransferWidget(info, this);
+    // Made in the list's own widget: a row made elsewhere is moved there and restyled again.
+    auto* row = new FileTransferWidget(info, m_rows->parentWidget());
     m_rows->insertWidget(0, row);
     return row;
 }
@@ -403,8 +405,10 @@ void FileTransferHistoryWidget::connectUploader(UploadManager* manager, FileTran
 void FileTransferHistoryWidget::applyFilter(const std::function<bool(FileTransferWidget*)>& test)
 {
     for (int i = 0; i < m_rows->count() - 1; ++i) {
-        if (auto* row = qobject_cast<FileTransferWidget*>(m_rows->itemAt(i)->widget()))
-            row->setVisible(test(row));
+        auto* row = qobject_cast<FileTransferWidget*>(m_rows->itemAt(i)->widget());
+        // Only rows that change are touched: showing a shown row again costs a polish.
+        if (row && row->isHidden() == test(row))
+            row->setVisible(!row->isHidden());
     }
 }
 

@@ -10,9 +10,11 @@
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/TextUtils.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -107,9 +109,20 @@ void FileTransferWidget::setExtentionIcon(const QString& path)
         m_icon->setText(suffix.isEmpty() ? QStringLiteral("?") : suffix.left(3));
         return;
     }
-    const QPixmap big = LibFontAwesome::RasterizeSolid(found.first, found.second, QSize(128, 128));
-    m_icon->setPixmap(
-        big.scaled(QSize(24, 24) * big.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Drawn large and scaled down once per glyph, colour and pixel ratio: the window makes a
+    // row for every stored transfer.
+    static QHash<QString, QPixmap> scaled;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(uint(LibFontAwesome::GlyphToCodepoint(found.first)))
+                            .arg(found.second.rgba())
+                            .arg(qApp->devicePixelRatio());
+    auto it = scaled.constFind(key);
+    if (it == scaled.constEnd()) {
+        const QPixmap big = LibFontAwesome::RasterizeSolid(found.first, found.second, QSize(128, 128));
+        it = scaled.insert(
+            key, big.scaled(QSize(24, 24) * big.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_icon->setPixmap(*it);
 }
 
 QLabelClickable* FileTransferWidget::actionLink() const
