@@ -144,8 +144,8 @@ void FileTransferWidget::createBottomWidget(LibFontAwesome::Glyph glyph, const Q
     auto* pair = new WidgetPair(glyph, link, m_frame);
     pair->setObjectName(ActionLinkName);
     pair->setIconSize(QSize(16, 16));
-    pair->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 500;; }")
-                            .arg(ThemeManager::instance()->colorString(ColorName::TxtMain, false)));
+    // Its look ("#actionLink QLabel") is a rule of the window's style sheet: a sheet of its own
+    // made a style for every row.
     pair->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     static_cast<QHBoxLayout*>(m_frame->layout())->insertWidget(0, pair, 0, Qt::AlignLeft | Qt::AlignVCenter);
     link->setCursor(Qt::PointingHandCursor);
