@@ -211,6 +211,9 @@ int main(int argc, char** argv)
                 (feed ? rssGrowthFeed : rssGrowthFloor).push_back(double(after - before));
             }
             (feed ? openFeed : openFloor).push_back(opened);
+            if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
+                std::printf("round %d %s: open %.1f ms\n", round, feed ? "feed" : "floor", opened);
+            }
             (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
         }
     }
