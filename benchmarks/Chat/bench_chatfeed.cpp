@@ -197,6 +197,12 @@ int main(int argc, char** argv)
     std::vector<double> rssGrowthFeed, rssGrowthFloor;
     for (int round = 0; round < rounds; ++round) {
         for (bool feed : { true, false }) {
+            // What the previous view left to be deleted goes first: it was counted in the next
+            // opening (the floor's, after the feed's many delegates, varied from 17 to 270 ms).
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
             std::unique_ptr<View> view;
             const double opened = open(account, feed, view);
             std::vector<double> frames = scroll(*view);

@@ -235,9 +235,13 @@ private Q_SLOTS:
         restart();
         QCOMPARE(FileHistoryInfoStorage().loadAll().first()->status(), Stopped);
 
-        // A filter chosen while the rows come holds for the later ones too; all come, newest first.
+        // A filter chosen while the rows come holds for the later ones too; all come, newest first,
+        // and those the filter keeps are on screen in the open window.
+        window()->show();
         window()->filterButton("btnStatusFailed")->click();
         QTRY_VERIFY(!window()->isLoading());
+        for (FileTransferWidget* row : window()->rows())
+            QTRY_COMPARE(row->isVisible(), row->status() == Failed);
         QStringList expected, failed;
         for (int i = 120; i >= 0; --i) {
             expected << QStringLiteral("t-%1.bin").arg(i, 3, 10, QLatin1Char('0'));
@@ -247,6 +251,7 @@ private Q_SLOTS:
         QCOMPARE(names(false), expected);
         QCOMPARE(names(true), failed);
         QCOMPARE(window()->rows().last()->actionLink()->text(), QStringLiteral("Resume"));
+        window()->hide();
 
         // Clear while the rows come: none of the cleared transfers turns up afterwards.
         restart();
