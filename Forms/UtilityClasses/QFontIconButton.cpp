@@ -21,16 +21,18 @@ QPixmap RenderGlyph(Style style, Glyph glyph, const QColor& color, const QSize& 
         return {};
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     // Buttons and labels of list rows ask for the same few icons over and over: each is drawn
-    // once per style, glyph, colour, size and pixel ratio (on the GUI thread, where pixmaps live).
+    // once per style, glyph, colour, size, pixel ratio and font family (on the GUI thread, where
+    // pixmaps live).
     const bool cached = qApp && QThread::currentThread() == qApp->thread();
     static QCache<QString, QPixmap> drawn(512);
-    const QString key = cached ? QStringLiteral("%1/%2/%3/%4x%5/%6")
+    const QString key = cached ? QStringLiteral("%1/%2/%3/%4x%5/%6/%7")
                                      .arg(int(style))
                                      .arg(uint(LibFontAwesome::GlyphToCodepoint(glyph)))
                                      .arg(color.isValid() ? QString::number(color.rgba()) : QStringLiteral("-"))
                                      .arg(size.width())
                                      .arg(size.height())
                                      .arg(ratio)
+                                     .arg(LibFontAwesome::FontFamily(style)) // changes once the fonts register
                                : QString();
     if (cached) {
         if (const QPixmap* found = drawn.object(key))
