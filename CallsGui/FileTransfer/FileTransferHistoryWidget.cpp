@@ -32,7 +32,10 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <atomic>
 
@@ -40,6 +43,12 @@ namespace {
 
 std::atomic<FileTransferHistoryWidget*> Window { nullptr };
 QMutex WindowMutex;
+
+// The window shows about seven rows: the first stored ones are made with it, the others in
+// turns short enough for the event loop to stay responsive.
+constexpr int FirstStoredRows = 20;
+constexpr int StoredRowsPerTurn = 25;
+const QString StoredRowsName = QStringLiteral("storedRows");
 
 struct FilterDefinition
 {
@@ -153,6 +162,8 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     scroll->setWidget(contents);
     column->addWidget(scroll, 1);
     retranslate();
+    // The look is set before the rows exist: set afterwards, it restyled each of them again.
+    applyLook();
 
     loadFileHistory();
     title->setObjectName(QStringLiteral("title"));
@@ -166,7 +177,6 @@ FileTransferHistoryWidget::FileTransferHistoryWidget()
     m_clear->setIcon(glyph, theme->color(ColorName::TxtAltSecondary), LibFontAwesome::Style::Light);
     m_clear->setHoverIcon(glyph, theme->color(ColorName::TxtAlt), LibFontAwesome::Style::Light);
     m_clear->setPressedIcon(glyph, theme->color(ColorName::TxtMain), LibFontAwesome::Style::Light);
-    applyLook();
     connect(theme, &ThemeManager::currentThemeChanged, this, &FileTransferHistoryWidget::applyLook);
     connect(m_clear, &QToolButton::clicked, this, &FileTransferHistoryWidget::onClearClicked);
     connect(m_group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
@@ -187,13 +197,23 @@ FileTransferHistoryWidget::~FileTransferHistoryWidget()
             return;
         if (row->status() == InProgress)
             row->info()->setStatus(Stopped);
-        m_rows->removeWidget(row);
+        takeOut(row);
         delete row;
     };
     for (auto it = m_uploads.begin(); it != m_uploads.end(); it = m_uploads.erase(it))
         finish(it.key());
     for (auto it = m_downloads.begin(); it != m_downloads.end(); it = m_downloads.erase(it))
         finish(it.key());
+    // Stored transfers without a row yet are written as their rows would have been.
+    for (const QSharedPointer<FileHistoryInfo>& info : qAsConst(m_pending)) {
+        if (info->status() == InProgress) {
+            info->setStatus(Stopped);
+            if (!FileHistoryInfoStorage().update(info))
+                qCritical() << "Update '"
+                            << "FileHistoryInfo"
+                            << "' failed!";
+        }
+    }
     FileTransferHistoryWidget* self = this;
     Window.compare_exchange_strong(self, nullptr);
 }
@@ -208,6 +228,7 @@ void FileTransferHistoryWidget::applyLook()
                        "QFrame#line { color: %3; }\n"
                        "FileTransferWidget { background: %1; border: none; border-bottom: 1px solid %3; }\n"
                        "FileTransferWidget QLabel { color: %2; }\n"
+                       "QWidget#actionLink QLabel { color: %2; font-weight: 500; }\n"
                        "QLabel#lblInfo { color: %4; }\n"
                        "QToolButton#button, QToolButton#btnClear { background: transparent; border: none; }")
             .arg(colour(ColorName::BgLight), colour(ColorName::TxtMain), colour(ColorName::FgLine),
@@ -239,17 +260,34 @@ QList<FileTransferWidget*> FileTransferHistoryWidget::rows() const
 {
     QList<FileTransferWidget*> result;
     for (int i = 0; i < m_rows->count(); ++i) {
-        if (auto* row = qobject_cast<FileTransferWidget*>(m_rows->itemAt(i)->widget()))
+        QWidget* widget = m_rows->itemAt(i)->widget();
+        if (auto* row = qobject_cast<FileTransferWidget*>(widget)) {
             result.append(row);
+        } else if (widget && widget->objectName() == StoredRowsName) {
+            for (int j = 0; j < widget->layout()->count(); ++j) {
+                if (auto* stored = qobject_cast<FileTransferWidget*>(widget->layout()->itemAt(j)->widget()))
+                    result.append(stored);
+            }
+        }
     }
     return result;
 }
 
 FileTransferWidget* FileTransferHistoryWidget::createRow(const QSharedPointer<FileHistoryInfo>& info)
 {
-    auto* row = new FileTransferWidget(info, this);
+    // Made in the list's own widget: a row made elsewhere is moved there and restyled again.
+    auto* row = new FileTransferWidget(info, m_rows->parentWidget());
     m_rows->insertWidget(0, row);
     return row;
+}
+
+void FileTransferHistoryWidget::takeOut(FileTransferWidget* row)
+{
+    QWidget* block = row->parentWidget();
+    if (block && block->objectName() == StoredRowsName)
+        block->layout()->removeWidget(row);
+    else
+        m_rows->removeWidget(row);
 }
 
 void FileTransferHistoryWidget::connectRowToWindow(FileTransferWidget* row)
@@ -262,11 +300,30 @@ void FileTransferHistoryWidget::connectRowToWindow(FileTransferWidget* row)
 
 void FileTransferHistoryWidget::loadFileHistory()
 {
-    const auto records = FileHistoryInfoStorage().loadAll();
-    for (const QSharedPointer<FileHistoryInfo>& info : records) {
+    m_pending = FileHistoryInfoStorage().loadAll();
+    makeStoredRows(FirstStoredRows);
+}
+
+void FileTransferHistoryWidget::makeStoredRows(int count)
+{
+    if (m_pending.isEmpty())
+        return;
+    // Each turn's rows have a block of their own under those made before, above the closing
+    // stretch: the list's layout then places a few dozen blocks, not every row, at each turn.
+    auto* block = new QWidget(m_rows->parentWidget());
+    block->setObjectName(StoredRowsName);
+    auto* column = new QVBoxLayout(block);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    const std::function<bool(FileTransferWidget*)> shown = currentFilter();
+    for (int made = 0; made < count && !m_pending.isEmpty(); ++made) {
+        const QSharedPointer<FileHistoryInfo> info = m_pending.takeLast();
+        auto* row = new FileTransferWidget(info, block);
+        column->addWidget(row);
+        if (!shown(row))
+            row->hide();
         // The row shows the stored status; writing it back unchanged would cost one statement a
         // row (2,000 rows: seconds), so the record is connected to the table after its row.
-        FileTransferWidget* row = createRow(info);
         connectFileHistoryInfo(info);
         connectRowToWindow(row);
         if (info->direction() == Download) {
@@ -282,6 +339,9 @@ void FileTransferHistoryWidget::loadFileHistory()
             connect(row, &FileTransferWidget::retry, this, &FileTransferHistoryWidget::onUploadRetry);
         }
     }
+    m_rows->insertWidget(m_rows->count() - 1, block);
+    if (!m_pending.isEmpty())
+        QTimer::singleShot(0, this, [this]() { makeStoredRows(StoredRowsPerTurn); });
 }
 
 void FileTransferHistoryWidget::connectFileHistoryInfo(const QSharedPointer<FileHistoryInfo>& info)
@@ -402,33 +462,39 @@ void FileTransferHistoryWidget::connectUploader(UploadManager* manager, FileTran
 
 void FileTransferHistoryWidget::applyFilter(const std::function<bool(FileTransferWidget*)>& test)
 {
-    for (int i = 0; i < m_rows->count() - 1; ++i) {
-        if (auto* row = qobject_cast<FileTransferWidget*>(m_rows->itemAt(i)->widget()))
-            row->setVisible(test(row));
+    const QList<FileTransferWidget*> all = rows();
+    for (FileTransferWidget* row : all) {
+        // Only rows that change are touched: showing a shown row again costs a polish.
+        if (row->isHidden() == test(row))
+            row->setVisible(row->isHidden());
     }
+}
+
+std::function<bool(FileTransferWidget*)> FileTransferHistoryWidget::currentFilter() const
+{
+    const QString checked = m_group->checkedButton() ? m_group->checkedButton()->objectName() : QString();
+    if (checked == QLatin1String("btnStatusUploaded"))
+        return [](FileTransferWidget* row) { return row->direction() == Upload && row->status() == Completed; };
+    if (checked == QLatin1String("btnStatusDownloaded"))
+        return [](FileTransferWidget* row) { return row->direction() == Download && row->status() == Completed; };
+    if (checked == QLatin1String("btnStatusActive"))
+        return [](FileTransferWidget* row) { return row->status() == InProgress; };
+    if (checked == QLatin1String("btnStatusStopped"))
+        return [](FileTransferWidget* row) { return row->status() == Stopped; };
+    if (checked == QLatin1String("btnStatusFailed"))
+        return [](FileTransferWidget* row) { return row->status() == Failed; };
+    return [](FileTransferWidget*) { return true; };
 }
 
 void FileTransferHistoryWidget::onFilterChanged()
 {
-    const QString checked = m_group->checkedButton() ? m_group->checkedButton()->objectName() : QString();
-    if (checked == QLatin1String("btnStatusUploaded"))
-        applyFilter([](FileTransferWidget* row) { return row->direction() == Upload && row->status() == Completed; });
-    else if (checked == QLatin1String("btnStatusDownloaded"))
-        applyFilter([](FileTransferWidget* row) { return row->direction() == Download && row->status() == Completed; });
-    else if (checked == QLatin1String("btnStatusActive"))
-        applyFilter([](FileTransferWidget* row) { return row->status() == InProgress; });
-    else if (checked == QLatin1String("btnStatusStopped"))
-        applyFilter([](FileTransferWidget* row) { return row->status() == Stopped; });
-    else if (checked == QLatin1String("btnStatusFailed"))
-        applyFilter([](FileTransferWidget* row) { return row->status() == Failed; });
-    else
-        applyFilter([](FileTransferWidget*) { return true; });
+    applyFilter(currentFilter());
 }
 
 void FileTransferHistoryWidget::onClearClicked()
 {
     const auto clear = [this](FileTransferWidget* row) {
-        m_rows->removeWidget(row);
+        takeOut(row);
         row->hide();
         row->deleteLater();
     };
@@ -448,6 +514,10 @@ void FileTransferHistoryWidget::onClearClicked()
             ++it;
         }
     }
+    // Stored transfers still without a row go as their rows would.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                        [](const QSharedPointer<FileHistoryInfo>& info) { return info->status() != InProgress; }),
+        m_pending.end());
     if (!FileHistoryInfoStorage().clear())
         qCritical() << "Clear file history storage failed!";
 }
@@ -472,7 +542,7 @@ void FileTransferHistoryWidget::removeWidget(FileTransferWidget* row)
     }
     if (!FileHistoryInfoStorage().remove(row->info()))
         qCritical() << "Remove file history failed!";
-    m_rows->removeWidget(row);
+    takeOut(row);
     row->hide();
     row->deleteLater();
 }

@@ -61,8 +61,11 @@ public:
     void addUpload(FileUploadManager* manager);
     void addUpload(Kestrune::Environment::XIMSSAgent* agent, UploadManager* manager);
 
-    /// The rows, newest first.
+    /// The rows made so far, newest first.
     QList<FileTransferWidget*> rows() const;
+    /// True while stored transfers wait for their rows: the newest screenful is made with the
+    /// window, the rest a few dozen at a time from the event loop, below them.
+    bool isLoading() const { return !m_pending.isEmpty(); }
     UnderlinedButton* filterButton(const char* name) const;
     QFontIconButton* clearButton() const { return m_clear; }
 
@@ -91,12 +94,19 @@ private:
 
     void retranslate();
     void applyLook();
+    /// A row for @p info at the top of the list.
     FileTransferWidget* createRow(const QSharedPointer<FileHistoryInfo>& info);
+    /// Takes @p row out of the list's layout (or out of its block of stored rows).
+    void takeOut(FileTransferWidget* row);
     void connectRowToWindow(FileTransferWidget* row);
     void connectDownloader(HttpFileDownloader* downloader, FileTransferWidget* row);
     void connectUploader(UploadManager* manager, FileTransferWidget* row);
     void connectFileHistoryInfo(const QSharedPointer<FileHistoryInfo>& info);
     void loadFileHistory();
+    /// Rows for up to @p count more stored transfers, newest first, under those made before;
+    /// the next ones are asked for from the event loop.
+    void makeStoredRows(int count);
+    std::function<bool(FileTransferWidget*)> currentFilter() const;
     void applyFilter(const std::function<bool(FileTransferWidget*)>& test);
     void removeWidget(FileTransferWidget* row);
     void shellOpenFile(const QString& path);
@@ -106,6 +116,8 @@ private:
     QMap<FileTransferWidget*, UploadInfo> m_uploads;
     QList<QObject*> m_stateObjects;
     QVBoxLayout* m_rows = nullptr;
+    /// Stored transfers without a row yet, oldest first.
+    QVector<QSharedPointer<FileHistoryInfo>> m_pending;
     QButtonGroup* m_group = nullptr;
     QFontIconButton* m_clear = nullptr;
     QList<UnderlinedButton*> m_filters;

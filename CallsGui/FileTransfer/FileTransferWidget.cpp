@@ -10,9 +10,11 @@
 #include "Utils/Gui/ThemeManager.h"
 #include "Utils/TextUtils.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -107,9 +109,20 @@ void FileTransferWidget::setExtentionIcon(const QString& path)
         m_icon->setText(suffix.isEmpty() ? QStringLiteral("?") : suffix.left(3));
         return;
     }
-    const QPixmap big = LibFontAwesome::RasterizeSolid(found.first, found.second, QSize(128, 128));
-    m_icon->setPixmap(
-        big.scaled(QSize(24, 24) * big.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Drawn large and scaled down once per glyph, colour and pixel ratio: the window makes a
+    // row for every stored transfer.
+    static QHash<QString, QPixmap> scaled;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(uint(LibFontAwesome::GlyphToCodepoint(found.first)))
+                            .arg(found.second.rgba())
+                            .arg(qApp->devicePixelRatio());
+    auto it = scaled.constFind(key);
+    if (it == scaled.constEnd()) {
+        const QPixmap big = LibFontAwesome::RasterizeSolid(found.first, found.second, QSize(128, 128));
+        it = scaled.insert(
+            key, big.scaled(QSize(24, 24) * big.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_icon->setPixmap(*it);
 }
 
 QLabelClickable* FileTransferWidget::actionLink() const
@@ -131,8 +144,8 @@ void FileTransferWidget::createBottomWidget(LibFontAwesome::Glyph glyph, const Q
     auto* pair = new WidgetPair(glyph, link, m_frame);
     pair->setObjectName(ActionLinkName);
     pair->setIconSize(QSize(16, 16));
-    pair->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 500;; }")
-                            .arg(ThemeManager::instance()->colorString(ColorName::TxtMain, false)));
+    // Its look ("#actionLink QLabel") is a rule of the window's style sheet: a sheet of its own
+    // made a style for every row.
     pair->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     static_cast<QHBoxLayout*>(m_frame->layout())->insertWidget(0, pair, 0, Qt::AlignLeft | Qt::AlignVCenter);
     link->setCursor(Qt::PointingHandCursor);

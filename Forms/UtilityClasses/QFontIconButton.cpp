@@ -4,6 +4,8 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibFontAwesome/FontAwesome.h>
+#include <QtCore/QCache>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <cmath>
@@ -17,13 +19,35 @@ QPixmap RenderGlyph(Style style, Glyph glyph, const QColor& color, const QSize& 
 {
     if (size.isEmpty())
         return {};
-    const QSize box(int(std::ceil(0.8 * size.width())), int(std::ceil(0.8 * size.height())));
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Buttons and labels of list rows ask for the same few icons over and over: each is drawn
+    // once per style, glyph, colour, size, pixel ratio and font family (on the GUI thread, where
+    // pixmaps live).
+    const bool cached = qApp && QThread::currentThread() == qApp->thread();
+    static QCache<QString, QPixmap> drawn(512);
+    const QString key = cached ? QStringLiteral("%1/%2/%3/%4x%5/%6/%7")
+                                     .arg(int(style))
+                                     .arg(uint(LibFontAwesome::GlyphToCodepoint(glyph)))
+                                     .arg(color.isValid() ? QString::number(color.rgba()) : QStringLiteral("-"))
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(ratio)
+                                     .arg(LibFontAwesome::FontFamily(style)) // changes once the fonts register
+                               : QString();
+    if (cached) {
+        if (const QPixmap* found = drawn.object(key))
+            return *found;
+    }
+    const QSize box(int(std::ceil(0.8 * size.width())), int(std::ceil(0.8 * size.height())));
     QPixmap pixmap(qRound(size.width() * ratio), qRound(size.height() * ratio));
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    LibFontAwesome::Paint(painter, color, QRectF(0, 0, size.width(), size.height()), style, glyph, box);
+    {
+        QPainter painter(&pixmap);
+        LibFontAwesome::Paint(painter, color, QRectF(0, 0, size.width(), size.height()), style, glyph, box);
+    }
+    if (cached)
+        drawn.insert(key, new QPixmap(pixmap));
     return pixmap;
 }
 

@@ -4,7 +4,9 @@
 // the same run and in interleaved rounds, the floor: the SQLite C API reading the same rows
 // (every column of every row) from a plain database file of the same table. Then the
 // file-transfer window with 2,000 stored transfers: made and shown (goal: under 300 ms), beside
-// the SQLite C API reading the same rows of the accounts database's "FileHistory".
+// the SQLite C API reading the same rows of the accounts database's "FileHistory"; the window
+// makes its newest rows with it and the older ones from the event loop, so the time until the
+// last row and the longest event-loop turn meanwhile are printed as well.
 // Run it from an optimised build: bench_historypage [records] [rounds]
 
 #include "../BenchStats.h"
@@ -35,6 +37,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -215,7 +218,7 @@ int main(int argc, char** argv)
             return 6;
     }
     const QString accounts = AgentManager::instance()->dbEngine().databaseName();
-    std::vector<double> opened, transferFloor;
+    std::vector<double> opened, filled, stalls, transferFloor;
     for (int round = 0; round < rounds; ++round) {
         transferFloor.push_back(readFloor(accounts, 2000, "SELECT * FROM FileHistory"));
         QElapsedTimer timer;
@@ -224,10 +227,25 @@ int main(int argc, char** argv)
         window->show();
         window->repaint();
         opened.push_back(timer.nsecsElapsed() / 1e9);
+        // The older rows follow from the event loop: until the last, and the longest turn of it.
+        qint64 longest = 0;
+        QElapsedTimer turn;
+        while (window->isLoading()) {
+            turn.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, turn.nsecsElapsed());
+        }
+        window->repaint();
+        filled.push_back(timer.nsecsElapsed() / 1e9);
+        stalls.push_back(longest / 1e9);
+        if (window->rows().size() != 2000)
+            std::printf("the window made %d rows of 2000\n", int(window->rows().size()));
         // The next round reads the history again; nothing is left running to be written as stopped.
         delete window;
         QCoreApplication::processEvents();
     }
     reportBesideFloor("transfer window, 2,000 rows (goal < 300 ms)", opened, transferFloor, 0);
+    reportBesideFloor("  until every row is made", filled, transferFloor, 0);
+    reportBesideFloor("  its longest event-loop turn meanwhile", stalls, transferFloor, 0);
     return 0;
 }

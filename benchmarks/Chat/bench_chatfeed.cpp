@@ -197,6 +197,12 @@ int main(int argc, char** argv)
     std::vector<double> rssGrowthFeed, rssGrowthFloor;
     for (int round = 0; round < rounds; ++round) {
         for (bool feed : { true, false }) {
+            // What the previous view left to be deleted goes first: it was counted in the next
+            // opening (the floor's, after the feed's many delegates, varied from 17 to 270 ms).
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
             std::unique_ptr<View> view;
             const double opened = open(account, feed, view);
             std::vector<double> frames = scroll(*view);
@@ -211,6 +217,9 @@ int main(int argc, char** argv)
                 (feed ? rssGrowthFeed : rssGrowthFloor).push_back(double(after - before));
             }
             (feed ? openFeed : openFloor).push_back(opened);
+            if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
+                std::printf("round %d %s: open %.1f ms\n", round, feed ? "feed" : "floor", opened);
+            }
             (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
         }
     }

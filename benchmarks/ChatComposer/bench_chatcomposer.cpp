@@ -3,7 +3,8 @@
 //
 // 1. Text objects: a message of 10,000 characters with about 530 text objects (spans of bold,
 //    italic, underline, strike and mentions) turned into text and text objects and back into a document,
-//    beside QTextDocument::toPlainText of the same document (goal: within 5 times).
+//    beside QTextDocument::toPlainText of the same document (goal: within 5 times), and beside the
+//    same round trip through Qt alone (the formatted runs read, a new document written run by run).
 // 2. Send latency: from Return in the composer until the bridge's send is confirmed by the test
 //    server (the server holds the message) and until the server's echo replaced the local row,
 //    beside the same "sendMessage" through the chat core directly until its answer (goal: the
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -99,6 +101,43 @@ double objectsRound(const QTextDocument& document, int* objectCount)
     QTextDocument back;
     MessageEditGenerator::Generate(&back, text, objects);
     *objectCount = objects.size();
+    return ms(timer);
+}
+
+/// The same way done as plainly as Qt allows: the document's formatted runs read into a text
+/// and a list of (start, length, format), then a new document written run by run with them.
+double runsRound(const QTextDocument& document)
+{
+    struct Run
+    {
+        int start;
+        int length;
+        QTextCharFormat format;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    QString text;
+    std::vector<Run> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) {
+            text += QLatin1Char('\n');
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            runs.push_back({ int(text.size()), fragment.length(), fragment.charFormat() });
+            text += fragment.text();
+        }
+    }
+    QTextDocument back;
+    QTextCursor cursor(&back);
+    int at = 0;
+    for (const Run& run : runs) {
+        for (; at < run.start; ++at) {
+            cursor.insertBlock(); // the one character between two runs is a block's end
+        }
+        cursor.insertText(text.mid(run.start, run.length), run.format);
+        at = run.start + run.length;
+    }
     return ms(timer);
 }
 
@@ -212,13 +251,15 @@ int main(int argc, char* argv[])
     // 1. Text objects.
     QTextDocument document;
     fill(document);
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, runs;
     int objects = 0, size = 0;
     for (int r = 0; r < rounds; ++r) {
         if (r % 2 == 0) {
             ours.push_back(objectsRound(document, &objects));
             floor.push_back(plainTextRound(document, &size));
+            runs.push_back(runsRound(document));
         } else {
+            runs.push_back(runsRound(document));
             floor.push_back(plainTextRound(document, &size));
             ours.push_back(objectsRound(document, &objects));
         }
@@ -228,6 +269,9 @@ int main(int argc, char* argv[])
     std::printf("  to text and objects and back: median %.3f ms; floor (toPlainText) %.3f ms; ratio %.1f (goal: within "
                 "5 times)\n",
         median(ours), median(floor), median(ours) / median(floor));
+    // toPlainText only reads; writing a document back is most of the work of the way back.
+    std::printf("  the same way through Qt alone (runs read, a new document written run by run): %.3f ms; ratio %.1f\n",
+        median(runs), median(ours) / median(runs));
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         QElapsedTimer t;
         t.start();

@@ -107,8 +107,10 @@ Item {
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: {
                     listView.currentIndex = index
-                    if (mouse.button === Qt.RightButton)
-                        menu.popup()
+                    if (mouse.button === Qt.RightButton) {
+                        menuLoader.active = true
+                        menuLoader.item.popup()
+                    }
                 }
             }
 
@@ -181,16 +183,23 @@ Item {
         ContentImage { messageText: row.messageText }
     }
 
-    ContextMenu {
-        id: menu
-        onReply: {
-            dialogWidget.setReplyText(model.sender + " (" + Helper.replyTime(row.noteTime) + "): " + model.text)
-            listView.currentIndex = -1
-            dialogWidget.focusOnTextEdit()
-        }
-        onCopy: {
-            chatHistoryModel.copyToClipboard(index)
-            listView.currentIndex = -1
+    // The menu is made on the first right click: made with every row, it was a good part of
+    // each row's cost while paging through a long talk.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: Component {
+            ContextMenu {
+                onReply: {
+                    dialogWidget.setReplyText(model.sender + " (" + Helper.replyTime(row.noteTime) + "): " + model.text)
+                    listView.currentIndex = -1
+                    dialogWidget.focusOnTextEdit()
+                }
+                onCopy: {
+                    chatHistoryModel.copyToClipboard(index)
+                    listView.currentIndex = -1
+                }
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "LibFontAwesome/FontAwesome.h"
 
+#include <QCache>
 #include <QHash>
+#include <QThread>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -130,10 +132,33 @@ QFont drawingFont(Style style, Glyph glyph, int pixelSize)
     return SolidFont(pixelSize);
 }
 
+QPixmap drawOneColor(Style style, Glyph glyph, const QColor& color, int pixelSize);
+
+// Rows of lists set their icons again at every paint: each glyph is drawn once per style,
+// colour, size, device pixel ratio and font registration, on the GUI thread (pixmaps live there).
 QPixmap rasterizeOneColor(Style style, Glyph glyph, const QColor& color, int pixelSize)
 {
     if (pixelSize <= 0)
         return QPixmap();
+    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread())
+        return drawOneColor(style, glyph, color, pixelSize);
+    static QCache<QString, QPixmap> drawn(1024);
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6")
+                            .arg(int(style))
+                            .arg(uint(GlyphToCodepoint(glyph)))
+                            .arg(color.isValid() ? QString::number(color.rgba()) : QStringLiteral("-"))
+                            .arg(pixelSize)
+                            .arg(applicationRatio())
+                            .arg(isRegistered());
+    if (const QPixmap* found = drawn.object(key))
+        return *found;
+    const QPixmap pixmap = drawOneColor(style, glyph, color, pixelSize);
+    drawn.insert(key, new QPixmap(pixmap));
+    return pixmap;
+}
+
+QPixmap drawOneColor(Style style, Glyph glyph, const QColor& color, int pixelSize)
+{
     const QFont font = drawingFont(style, glyph, pixelSize);
     const QString text = glyphText(glyph);
     const int advance = qCeil(QFontMetricsF(font).horizontalAdvance(text));

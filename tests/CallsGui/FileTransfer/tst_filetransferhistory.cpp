@@ -208,6 +208,61 @@ private Q_SLOTS:
         QCOMPARE(FileHistoryInfoStorage().loadAll().size(), 1);
     }
 
+    void aLongHistoryOpensWithItsNewestRowsAndTheOthersFollowInOrder()
+    {
+        // 121 stored transfers: the oldest was running when the program ended, every tenth failed.
+        QVector<QSharedPointer<FileHistoryInfo>> stored;
+        for (int i = 0; i <= 120; ++i) {
+            const TransferStatus status = i == 0 ? InProgress : i % 10 == 0 ? Failed : Completed;
+            stored.append(record(QStringLiteral("/tmp/t-%1.bin").arg(i, 3, 10, QLatin1Char('0')), Download, status));
+        }
+        QVERIFY(FileHistoryInfoStorage().add(stored));
+        const auto names = [this](bool onlyShown) {
+            QStringList result;
+            for (FileTransferWidget* row : window()->rows()) {
+                if (!onlyShown || !row->isHidden())
+                    result << row->nameLabel()->text();
+            }
+            return result;
+        };
+
+        // The window opens with the newest rows; closed before the others came, the running
+        // transfer among them is still written back as stopped.
+        restart();
+        QVERIFY(window()->isLoading());
+        QCOMPARE(names(false).first(), QStringLiteral("t-120.bin"));
+        QVERIFY(names(false).size() < 121);
+        restart();
+        QCOMPARE(FileHistoryInfoStorage().loadAll().first()->status(), Stopped);
+
+        // A filter chosen while the rows come holds for the later ones too; all come, newest first,
+        // and those the filter keeps are on screen in the open window.
+        window()->show();
+        window()->filterButton("btnStatusFailed")->click();
+        QTRY_VERIFY(!window()->isLoading());
+        for (FileTransferWidget* row : window()->rows())
+            QTRY_COMPARE(row->isVisible(), row->status() == Failed);
+        QStringList expected, failed;
+        for (int i = 120; i >= 0; --i) {
+            expected << QStringLiteral("t-%1.bin").arg(i, 3, 10, QLatin1Char('0'));
+            if (i % 10 == 0 && i > 0)
+                failed << expected.last();
+        }
+        QCOMPARE(names(false), expected);
+        QCOMPARE(names(true), failed);
+        QCOMPARE(window()->rows().last()->actionLink()->text(), QStringLiteral("Resume"));
+        window()->hide();
+
+        // Clear while the rows come: none of the cleared transfers turns up afterwards.
+        restart();
+        QVERIFY(window()->isLoading());
+        window()->clearButton()->click();
+        QTRY_VERIFY(!window()->isLoading());
+        QTRY_VERIFY(window()->rows().isEmpty());
+        QVERIFY(FileHistoryInfoStorage().loadAll().isEmpty());
+        window()->filterButton("btnAllFiles")->click();
+    }
+
     void filtersRetryAndClear()
     {
         HttpFileDownloader* failing = downloader(QStringLiteral("failing.bin"));
@@ -322,6 +377,33 @@ private Q_SLOTS:
         QTest::mouseClick(row->actionLink(), Qt::LeftButton);
         QTest::mouseClick(row->actionButton(), Qt::LeftButton);
         QTRY_VERIFY(window()->rows().isEmpty());
+    }
+
+    /// The window with a row of each kind, light and dark, into $MAERLUNE_SCREENSHOT_DIR;
+    /// skipped without it.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
+        QVector<QSharedPointer<FileHistoryInfo>> stored {
+            record(QStringLiteral("/tmp/minutes.txt"), Upload, Failed),
+            record(QStringLiteral("/tmp/photo.png"), Download, Stopped),
+            record(QStringLiteral("/tmp/archive.zip"), Upload, Completed),
+            record(QStringLiteral("/tmp/report.pdf"), Download, Completed),
+            record(QStringLiteral("/tmp/running.bin"), Download, InProgress),
+        };
+        QVERIFY(FileHistoryInfoStorage().add(stored));
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            restart();
+            window()->rows().first()->onUpdateProgress(300, 1000);
+            window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window()));
+            QVERIFY(
+                window()->grab().save(folder + QLatin1Char('/') + theme.toLower() + QStringLiteral("-transfers.png")));
+        }
+        ThemeTest::apply(QStringLiteral("Light"));
     }
 };
 

@@ -50,6 +50,7 @@
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QtTest>
+#include <functional>
 
 #include <memory>
 
@@ -296,6 +297,71 @@ private Q_SLOTS:
         // Bob receives it as it was written.
         QTRY_VERIFY(dialogs(m_bob)->dialog(address("alice"))
             && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == expected);
+    }
+
+    void aNoteOffersReplyAndCopyOnARightClick()
+    {
+        bobWrites(QStringLiteral("Right-click me"));
+        m_page->ActivateDialog(address("bob"));
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        auto* list = root->findChild<QQuickItem*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("count").toInt() >= 1);
+        const int last = list->property("count").toInt() - 1;
+        // The rows are items of the list's content item; a menu is the item of a row's loader.
+        const std::function<void(QQuickItem*, QList<QQuickItem*>&)> collect
+            = [&collect](QQuickItem* item, QList<QQuickItem*>& into) {
+                  into << item;
+                  for (QQuickItem* child : item->childItems())
+                      collect(child, into);
+              };
+        const auto items = [&collect, list]() {
+            QList<QQuickItem*> all;
+            collect(list->property("contentItem").value<QQuickItem*>(), all);
+            return all;
+        };
+        const auto menus = [&items]() {
+            QList<QObject*> found;
+            for (QQuickItem* item : items()) {
+                if (QObject* loaded = item->property("item").value<QObject*>();
+                    loaded && loaded->inherits("QQuickMenu"))
+                    found << loaded;
+            }
+            return found;
+        };
+        QQuickItem* note = nullptr;
+        QTRY_VERIFY([&]() {
+            for (QQuickItem* item : items()) {
+                if (item->objectName() == QStringLiteral("messageDelegateItem%1").arg(last))
+                    note = item;
+            }
+            return note != nullptr;
+        }());
+        // No row has made a menu before it is asked for.
+        QVERIFY(menus().isEmpty());
+        QQuickItem* bubbleArea = nullptr;
+        QList<QQuickItem*> inNote;
+        collect(note, inNote);
+        for (QQuickItem* item : inNote) {
+            if (item->inherits("QQuickMouseArea") && item->width() > 0 && item != note)
+                bubbleArea = item;
+        }
+        QVERIFY(bubbleArea);
+        const QPointF centre = bubbleArea->mapToScene(QPointF(bubbleArea->width() / 2, bubbleArea->height() / 2));
+        QTest::mouseClick(pane().quickWidget, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+        QTRY_COMPARE(menus().size(), 1);
+        QObject* menu = menus().first();
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QObject* reply = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(
+            menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(reply)), Q_ARG(int, 0)));
+        QVERIFY(reply);
+        QCOMPARE(reply->property("text").toString(), QStringLiteral("Reply"));
+        QVERIFY(QMetaObject::invokeMethod(reply, "triggered"));
+        QTRY_VERIFY(m_page->chatContainer()->replyQuote().contains(QStringLiteral("Right-click me")));
+        QVERIFY(pane().labelReplySender->isVisibleTo(m_page->chatContainer()));
+        pane().toolButtonRemoveReply->click();
     }
 
     void theHeaderShowsTheIncomingTyping()

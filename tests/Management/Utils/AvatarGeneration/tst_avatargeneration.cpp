@@ -7,7 +7,13 @@
 #include "../../../Support/HugePng.h"
 #include "Utils/Gui/AvatarGeneration.h"
 #include "Utils/Gui/BoundedImage.h"
+#include "Utils/Gui/ColorName.h"
 #include "Utils/Gui/ImageUtils.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <QtGui/QPainter>
+
+#include <utility>
 
 using namespace AvatarGeneration;
 
@@ -148,6 +154,55 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(imageOf(person).pixel(16, 16)), 0);
         QCOMPARE(imageOf(group).pixelColor(16, 16), ring);
         QVERIFY(imageOf(person) != imageOf(GenerateAvatar(address, QStringLiteral("Other Name"), true)));
+    }
+
+    void aKeptRingGivesTheSamePictureAsOneDrawnInOneGo_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("person");
+        QTest::newRow("person, ratio 1") << 1.0 << true;
+        QTest::newRow("group, ratio 1") << 1.0 << false;
+        QTest::newRow("person, ratio 2") << 2.0 << true;
+        QTest::newRow("group, ratio 2") << 2.0 << false;
+    }
+    void aKeptRingGivesTheSamePictureAsOneDrawnInOneGo()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, person);
+        RatioGuard guard(ratio);
+        CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+        // Ring, filling and initials drawn by one painter, as every avatar was before its ring
+        // was kept per colour.
+        const auto inOneGo = [ratio, person](const QString& address, const QString& initials) {
+            QPixmap pixmap(qRound(132 * ratio), qRound(132 * ratio));
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.setPen(
+                QPen(QBrush(internal::ColorForEmail(address)), 10, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            painter.setBrush(ThemeManager::instance()->color(ColorName::BgLight));
+            if (person)
+                painter.drawEllipse(QRect(6, 6, 120, 120));
+            else
+                painter.drawRoundedRect(QRect(10, 10, 112, 112), 24, 24);
+            painter.setPen(ThemeManager::instance()->color(ColorName::TxtMain));
+            QFont font(QStringLiteral("Open Sans"));
+            font.setWeight(QFont::Bold);
+            font.setPixelSize(45);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+            painter.setFont(font);
+            painter.drawText(QRect(0, 0, 132, 132), Qt::AlignCenter, initials);
+            return imageOf(pixmap);
+        };
+        // A second name on the same ring colour and another colour: each its own initials on its ring.
+        for (const auto& [address, name] : { std::make_pair(QStringLiteral("ann@x.com"), QStringLiteral("Ann Lee")),
+                 std::make_pair(QStringLiteral("ann@x.com"), QStringLiteral("Bo Diaz")),
+                 std::make_pair(QStringLiteral("zed@y.org"), QStringLiteral("Zed")) }) {
+            const QString initials = internal::Initials(address, name);
+            QVERIFY(!initials.isEmpty());
+            QCOMPARE(imageOf(GenerateAvatar(address, name, person)), inOneGo(address, initials));
+        }
     }
 
     void noInitialsGivesTheGlyphAvatar()

@@ -67,11 +67,8 @@ std::pair<int, bool> MessageStatusProvider::parseId(const QString& id)
 QPixmap MessageStatusProvider::requestPixmap(const QString& id, QSize* /*size*/, const QSize& requestedSize)
 {
     const auto [status, selected] = parseId(id);
-    return PixmapManipulation::Downscale(
-        ImageHelpers::MessageStatusIndicator(static_cast<MessageStatus::Value>(status), selected, requestedSize));
+    return PixmapManipulation::Downscale(indicator(static_cast<MessageStatus::Value>(status), selected, requestedSize));
 }
-
-namespace ImageHelpers {
 
 namespace {
 
@@ -116,7 +113,7 @@ QByteArray recolour(QByteArray svg, const QColor& color)
 
 } // namespace
 
-QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const QSize& size)
+QPixmap MessageStatusProvider::indicator(MessageStatus::Value status, bool selected, const QSize& size)
 {
     const QString path = templateFor(status);
     const double ratio = AppUtils::Image::devicePixelRatio();
@@ -154,5 +151,3 @@ QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
-
-} // namespace ImageHelpers

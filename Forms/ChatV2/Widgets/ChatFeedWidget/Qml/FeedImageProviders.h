@@ -45,13 +45,10 @@ public:
     /// The status and the selected flag an id names (status 0 when absent or not a number;
     /// selected only for the exact text "true").
     static std::pair<int, bool> parseId(const QString& id);
+
+    /// The status icon: transparent for None, else the status's template recoloured in the theme
+    /// colour ("txt-alt", "accent" for Read, "fg-selected" when selected) and rendered to fit
+    /// @p size at the screen's device pixel ratio. (The chat list's status icon, with other size
+    /// rules, is ImageHelpers::MessageStatusIndicator.)
+    static QPixmap indicator(MessageStatus::Value status, bool selected, const QSize& size);
 };
-
-namespace ImageHelpers {
-
-/// The status icon: transparent for None, else the status's template recoloured in the theme
-/// colour ("txt-alt", "accent" for Read, "fg-selected" when selected) and rendered to fit
-/// @p size at the screen's device pixel ratio.
-QPixmap MessageStatusIndicator(MessageStatus::Value status, bool selected, const QSize& size);
-
-} // namespace ImageHelpers

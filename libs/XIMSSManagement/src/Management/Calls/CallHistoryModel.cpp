@@ -95,6 +95,8 @@ QVariant CallHistoryModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue<qint64>(entry.duration());
     case StartedRole:
         return entry.started();
+    case StoredStartedRole:
+        return entry.storedStarted();
     case Qt::FontRole:
         return listFont(index.column() == 2);
     default:

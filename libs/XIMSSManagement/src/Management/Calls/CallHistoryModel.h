@@ -31,6 +31,8 @@ public:
         CallTypeRole,
         DurationRole,
         StartedRole,
+        /// The start without the zone conversion: the same instant, cheap enough to sort by.
+        StoredStartedRole,
     };
 
     /// How long a missed call is shown before it counts as seen.

@@ -65,8 +65,10 @@ bool CallHistoryProxyModel::lessThan(const QModelIndex& left, const QModelIndex&
     case 2:
         return left.data(CallHistoryModel::DurationRole).toInt() < right.data(CallHistoryModel::DurationRole).toInt();
     case 3:
-        return left.data(CallHistoryModel::StartedRole).toDateTime()
-            < right.data(CallHistoryModel::StartedRole).toDateTime();
+        // Instants order alike in every zone: the stored times spare two zone conversions a
+        // comparison (a sort of 10,000 calls makes about 280,000).
+        return left.data(CallHistoryModel::StoredStartedRole).toDateTime()
+            < right.data(CallHistoryModel::StoredStartedRole).toDateTime();
     default:
         return false;
     }

@@ -31,6 +31,8 @@ public:
     QString realName() const { return m_realName; }
     void setRealname(const QString& realName) { m_realName = realName; }
     QDateTime started() const;
+    /// The start as it was set, without the zone conversion (the same instant: for ordering).
+    QDateTime storedStarted() const { return m_started; }
     void setStarted(const QDateTime& started) { m_started = started; }
     QDateTime connected() const;
     void setConnected(const QDateTime& connected) { m_connected = connected; }

@@ -1,5 +1,6 @@
 #include "Utils/Gui/AvatarGeneration.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -70,6 +71,37 @@ void setUpAvatarPainter(QPainter& painter, const QColor& ring)
     painter.setBrush(ThemeManager::instance()->color(ColorName::BgLight));
 }
 
+// The ring and its filling, drawn once per colour, shape, pixel ratio and background: a long
+// list of chats asks for hundreds of avatars, and the antialiased ring was most of each.
+QPixmap ringedCanvas(const QColor& ring, bool person)
+{
+    const QColor background = ThemeManager::instance()->color(ColorName::BgLight);
+    const QString key = QStringLiteral("%1/%2/%3/%4")
+                            .arg(ring.rgba())
+                            .arg(person)
+                            .arg(AppUtils::Image::devicePixelRatio())
+                            .arg(background.rgba());
+    static QMutex lock;
+    static QHash<QString, QPixmap> drawn;
+    QMutexLocker locker(&lock);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    QPixmap pixmap = avatarCanvas();
+    {
+        QPainter painter(&pixmap);
+        setUpAvatarPainter(painter, ring);
+        if (person)
+            painter.drawEllipse(QRect(6, 6, 120, 120));
+        else
+            painter.drawRoundedRect(QRect(10, 10, 112, 112), 24, 24);
+    }
+    // Ten ring colours, two shapes: a theme or ratio change adds a few more.
+    if (drawn.size() > 256)
+        drawn.clear();
+    drawn.insert(key, pixmap);
+    return pixmap;
+}
+
 } // namespace
 
 QPixmap ReadAvatarData(const QByteArray& base64)
@@ -103,14 +135,9 @@ QPixmap GenerateAvatar(const QString& address, const QString& name, bool person)
     if (initials.isEmpty())
         return internal::ImageAvatar(ring, person ? LibFontAwesome::Glyph(0xF007) : LibFontAwesome::Glyph(0xF0C0));
 
-    QPixmap pixmap = avatarCanvas();
+    QPixmap pixmap = ringedCanvas(ring, person);
     QPainter painter(&pixmap);
-    setUpAvatarPainter(painter, ring);
-    if (person)
-        painter.drawEllipse(QRect(6, 6, 120, 120));
-    else
-        painter.drawRoundedRect(QRect(10, 10, 112, 112), 24, 24);
-
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(ThemeManager::instance()->color(ColorName::TxtMain));
     QFont font(QStringLiteral("Open Sans"));
     font.setWeight(QFont::Bold);

@@ -1,0 +1,216 @@
+// The talk page's feed opening a dialog of 10,000 notes (or argv[1]) from the account's messenger
+// database: the pane's QML feed (ChatContainer, TalkView.qml) until its first screen is painted,
+// then paging to the top a screenful at a time, with the longest step (the GUI thread's stall).
+// Beside them, in the same run and in interleaved rounds, the floor: the history model reading
+// the same rows without a view (a fresh model given the dialog and the rows of the first screen
+// read; then every row read, a screenful a step). Goals: the first screen under 200 ms, paging
+// without a stall over 50 ms, both within 2 times the floor.
+//
+//     QT_QPA_PLATFORM=offscreen bench_talkfeed [notes] [rounds]
+
+#include "../BenchStats.h"
+
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Application/ShellUi/QmlRegistration.h"
+#include "Chat/ChatHistoryModel.h"
+#include "Chat/Database/HistoryNotesDbProvider.h"
+#include "Chat/Dialog.h"
+#include "Chat/DialogHistoryNote.h"
+#include "Chat/DialogsManager.h"
+#include "Forms/TalkTab/ChatContainer.h"
+#include "Forms/TalkTab/Ui_ChatContainer.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using Kestrune::Messenger::Dialog;
+using Kestrune::Messenger::DialogHistoryNote;
+
+namespace {
+
+const QString PeerAddress = QStringLiteral("bob@example.test");
+// About a screen of notes: the rows one paging step moves, and the rows the floor reads for
+// the first screen.
+constexpr int RowsPerStep = 20;
+
+double ms(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+bool storeNotes(const QSqlDatabase& database, int count)
+{
+    HistoryNotesDbProvider provider(database);
+    QVector<QSharedPointer<DialogHistoryNote>> notes;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+    for (int i = 0; i < count; ++i) {
+        auto note = QSharedPointer<DialogHistoryNote>::create();
+        note->setPeer(PeerAddress);
+        note->setSender(i % 3 ? QStringLiteral("Bob Example") : QStringLiteral("Alice Example"));
+        note->setFromMe(i % 3 == 0);
+        note->setText(QStringLiteral("Note %1 of a long talk, with a few words more so that it wraps now and then "
+                                     "in the pane.")
+                          .arg(i));
+        note->setDateTime(start.addSecs(i * 240));
+        note->setObjectState(Kestrune::Environment::osSynced);
+        notes << note;
+    }
+    return provider.insert(notes);
+}
+
+/// Every role the feed's delegate reads, of rows @p first to @p last.
+void readRows(const ChatHistoryModel& model, int first, int last)
+{
+    int bytes = 0;
+    for (int row = std::max(0, first); row <= last && row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        bytes += model.data(index, ChatHistoryModel::TextRole).toString().size();
+        bytes += model.data(index, ChatHistoryModel::DateTimeRole).toDateTime().isValid() ? 1 : 0;
+        bytes += model.data(index, ChatHistoryModel::FromMeRole).toBool() ? 1 : 0;
+        bytes += model.data(index, ChatHistoryModel::SenderRole).toString().size();
+        bytes += model.data(index, ChatHistoryModel::ObjectStateRole).toInt();
+    }
+    if (bytes == 0 && last >= first) {
+        std::printf("the floor read nothing\n");
+    }
+}
+
+struct Figures
+{
+    double open = 0;
+    double paging = 0;
+    double longestStep = 0;
+};
+
+/// The pane's feed: the dialog opened until its first screen is painted, then paged to the top.
+Figures feedRound(ChatContainer& pane, const QSharedPointer<Dialog>& dialog, int notes)
+{
+    Figures figures;
+    QQuickWidget* view = pane.form().quickWidget;
+    QElapsedTimer timer;
+    timer.start();
+    pane.historyModel()->setDialog(dialog);
+    // The list takes its rows and goes to its end from the event loop.
+    QQuickItem* list = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("listView"));
+    for (int i = 0; i < 20 && list && list->property("count").toInt() != notes; ++i) {
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    view->grabFramebuffer();
+    figures.open = ms(timer);
+    if (!list || list->property("count").toInt() != notes) {
+        std::printf("the feed shows %d rows of %d\n", list ? list->property("count").toInt() : -1, notes);
+        return figures;
+    }
+    timer.restart();
+    for (int row = notes - 1 - RowsPerStep; row > -RowsPerStep; row -= RowsPerStep) {
+        QElapsedTimer step;
+        step.start();
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, std::max(0, row)), Q_ARG(int, 0));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->grabFramebuffer();
+        figures.longestStep = std::max(figures.longestStep, ms(step));
+    }
+    figures.paging = ms(timer);
+    pane.historyModel()->setDialog({});
+    QCoreApplication::processEvents();
+    return figures;
+}
+
+/// The floor: a fresh history model given the dialog and the first screen's rows read, then
+/// every row read, a screenful a step.
+Figures floorRound(const QSqlDatabase& database, const QSharedPointer<Dialog>& dialog)
+{
+    Figures figures;
+    QElapsedTimer timer;
+    timer.start();
+    ChatHistoryModel model;
+    model.updateDbProvider(database);
+    model.setDialog(dialog);
+    const int rows = model.rowCount();
+    readRows(model, rows - RowsPerStep, rows - 1);
+    figures.open = ms(timer);
+    timer.restart();
+    for (int row = rows - 1 - RowsPerStep; row > -RowsPerStep; row -= RowsPerStep) {
+        QElapsedTimer step;
+        step.start();
+        readRows(model, std::max(0, row), row + RowsPerStep - 1);
+        figures.longestStep = std::max(figures.longestStep, ms(step));
+    }
+    figures.paging = ms(timer);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    QApplication app(argc, argv);
+    const int notes = argc > 1 ? std::max(RowsPerStep + 1, std::atoi(argv[1])) : 10000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    qmlRegistration();
+
+    QTemporaryDir dir;
+    DialogsManager::registerPlugin();
+    if (!AgentManager::instance()->init(dir.filePath(QStringLiteral("data")), false)) {
+        return 1;
+    }
+    auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+    info->setAuthData(QStringLiteral("example.test"), QStringLiteral("alice"), QStringLiteral("pw"), 1);
+    info->setUserName(QStringLiteral("alice@example.test"));
+    Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+    Q_EMIT agent->authorized();
+    AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+    auto* dialogs = agent->getPlugin<DialogsManager>();
+    if (!dialogs || !storeNotes(dialogs->dbEngine(), notes)) {
+        std::printf("the notes were not stored\n");
+        return 2;
+    }
+    const auto dialog = QSharedPointer<Dialog>::create(ChatType::Chat, PeerAddress, QStringLiteral("Bob Example"));
+
+    ChatContainer pane;
+    pane.resize(800, 700);
+    pane.show();
+    QCoreApplication::processEvents();
+    if (!pane.historyModel() || !pane.form().quickWidget->rootObject()) {
+        std::printf("the pane has no feed\n");
+        return 3;
+    }
+
+    std::vector<double> open, paging, step, openFloor, pagingFloor, stepFloor;
+    for (int round = 0; round < rounds; ++round) {
+        const bool floorFirst = round % 2 == 1;
+        Figures floor;
+        if (floorFirst) {
+            floor = floorRound(dialogs->dbEngine(), dialog);
+        }
+        const Figures ours = feedRound(pane, dialog, notes);
+        if (!floorFirst) {
+            floor = floorRound(dialogs->dbEngine(), dialog);
+        }
+        open.push_back(ours.open / 1000);
+        paging.push_back(ours.paging / 1000);
+        step.push_back(ours.longestStep / 1000);
+        openFloor.push_back(floor.open / 1000);
+        pagingFloor.push_back(floor.paging / 1000);
+        stepFloor.push_back(floor.longestStep / 1000);
+    }
+    std::printf("talk feed over %d notes, %d rounds, load %s\n", notes, rounds, loadAverage().c_str());
+    reportBesideFloor("first screen (goal < 200 ms)", open, openFloor, 2);
+    reportBesideFloor("paging to the top", paging, pagingFloor, 2);
+    reportBesideFloor("  its longest step (goal < 50 ms)", step, stepFloor, 2);
+    return 0;
+}
