@@ -117,8 +117,8 @@ private Q_SLOTS:
 
     void aliceSignsInAndBobAndCarolAreOnline()
     {
-        QVERIFY(MailPageWalk::signIn(m_server.server.port(), QStringLiteral("alice"), QStringLiteral("alice-password"),
-            Patience));
+        QVERIFY(MailPageWalk::signIn(
+            m_server.server.port(), QStringLiteral("alice"), QStringLiteral("alice-password"), Patience));
         QTRY_VERIFY_WITH_TIMEOUT((m_alice = AgentManager::instance()->getCurrentAgent()) != nullptr, Patience);
         CoreForm* window = CoreForm::instance();
         QVERIFY(window);
@@ -149,9 +149,8 @@ private Q_SLOTS:
         m_bob->dialogs->sendIM(toAlice, text);
 
         NotificationChatMessageWidget* card = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (card = findCard<NotificationChatMessageWidget>(notifications(), m_alice,
-                 [&](NotificationChatMessageWidget* each) { return each->text() == text; }))
+        QTRY_VERIFY_WITH_TIMEOUT((card = findCard<NotificationChatMessageWidget>(notifications(), m_alice,
+                                      [&](NotificationChatMessageWidget* each) { return each->text() == text; }))
                 != nullptr,
             Patience);
         QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), Patience);

@@ -9,6 +9,11 @@
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
+#include <XimssTestServer/TestCertificates.h>
+#include <XimssTestServer/XimssTestServer.h>
+
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -205,6 +210,35 @@ private Q_SLOTS:
         QVERIFY(refusedDone.wait(5000));
         QCOMPARE(refused->error(), QNetworkReply::ContentAccessDenied);
         PreviewAddressPolicy::setResolverForTests({});
+    }
+
+    // Pictures from the account's own server pass the same verification as its connection:
+    // a loopback server the program was told to trust (a demo start) is trusted for its port
+    // only, any other certificate still fails the handshake.
+    void theAccountsLoopbackServerIsVerifiedAsItsConnectionIs()
+    {
+        XimssTest::TestCertificates certificates;
+        QVERIFY(certificates.generate());
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        auto policy = QSharedPointer<FeedNetworkAccess::Policy>::create();
+        policy->setAccount({ QStringLiteral("https"), QStringLiteral("127.0.0.1"), int(server.port()) });
+        FeedNetworkAccess::Factory factory(policy);
+        const QUrl picture(QStringLiteral("https://127.0.0.1:%1/nothing-here.png").arg(server.port()));
+        const auto fetch = [&]() {
+            // A manager of its own each time, as each feed's engine has: no connection kept.
+            std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+            std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(picture)));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            return finished.wait(10000) ? reply->error() : QNetworkReply::TimeoutError;
+        };
+        QCOMPARE(fetch(), QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
+        // The handshake passes; the server has no such file.
+        QCOMPARE(fetch(), QNetworkReply::ContentNotFoundError);
+        QVERIFY(XIMSS::LoopbackTrust::trust(quint16(server.port() + 1), { certificates.caCertificate() }));
+        QCOMPARE(fetch(), QNetworkReply::SslHandshakeFailedError);
+        XIMSS::LoopbackTrust::clear();
     }
 
     void addressesLoseTheirSessionInLogs()

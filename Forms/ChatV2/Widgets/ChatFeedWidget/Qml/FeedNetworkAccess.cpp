@@ -2,6 +2,8 @@
 
 #include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
@@ -245,9 +247,15 @@ protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
     {
         const QUrl url = request.url();
-        if (url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data") || url.isLocalFile()
-            || m_policy->isAccountAddress(url)) {
+        if (url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data") || url.isLocalFile()) {
             return QNetworkAccessManager::createRequest(op, request, data);
+        }
+        if (m_policy->isAccountAddress(url)) {
+            // The account's server is verified as its connection verifies it: with the system's
+            // authorities and, for the loopback server the program was told to trust, its own.
+            QNetworkRequest verified(request);
+            verified.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
+            return QNetworkAccessManager::createRequest(op, verified, data);
         }
         if (op != GetOperation || !m_policy->mayFetch(url)) {
             return new RefusedReply(request, this);
