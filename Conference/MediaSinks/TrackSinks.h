@@ -8,7 +8,9 @@
 #include <atomic>
 #include <memory>
 
+namespace AV {
 class FrameDisplayerV2;
+}
 
 /// Attached to a video track, passes every frame to the tile's displayFrame, on the delivering
 /// thread. Owned by whoever attaches it; detach it (VideoTrack::RemoveSink) before deleting it.
@@ -16,13 +18,13 @@ class FrameDisplayerV2;
 class VideoTrackSink : public mediasoupclient::VideoSinkInterface
 {
 public:
-    explicit VideoTrackSink(FrameDisplayerV2* tile);
+    explicit VideoTrackSink(AV::FrameDisplayerV2* tile);
     void OnFrame(const mediasoupclient::VideoFrame& frame) override;
     /// Frames passed on so far.
     int framesShown() const { return m_frames; }
 
 private:
-    FrameDisplayerV2* const m_tile;
+    AV::FrameDisplayerV2* const m_tile;
     std::atomic<int> m_frames { 0 };
 };
 
@@ -32,12 +34,12 @@ private:
 class AudioTrackSink : public mediasoupclient::AudioSinkInterface
 {
 public:
-    AudioTrackSink(FrameDisplayerV2* tile, std::unique_ptr<mediasoupclient::VoiceActivityDetector> detector);
+    AudioTrackSink(AV::FrameDisplayerV2* tile, std::unique_ptr<mediasoupclient::VoiceActivityDetector> detector);
     void OnData(const int16_t* samples, int sampleRate, size_t channels, size_t frames) override;
     bool voiceActive() const { return m_active; }
 
 private:
-    FrameDisplayerV2* const m_tile;
+    AV::FrameDisplayerV2* const m_tile;
     std::unique_ptr<mediasoupclient::VoiceActivityDetector> m_detector;
     std::atomic<bool> m_active { false };
 };

@@ -22,6 +22,8 @@ class SendHandler;
 class RecvHandler;
 class Producer;
 class Consumer;
+class Device;
+struct TransportRemoteParameters;
 namespace detail {
 struct TransportCore;
 }
@@ -51,7 +53,8 @@ public:
         virtual void OnConnectionStateChange(Transport* transport, const std::string& connectionState) = 0;
     };
 
-    virtual ~Transport() = default;
+    /// Deleting a transport closes its PeerConnection without telling anyone.
+    virtual ~Transport();
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
@@ -84,6 +87,10 @@ protected:
     std::shared_ptr<detail::TransportCore> m_core;
 
 private:
+    friend class Device;
+    /// Prepares the PeerConnection for the server's side (Device, right after construction).
+    void setup(const TransportRemoteParameters& remote, const nlohmann::json& extendedRtpCapabilities);
+
     Listener* const m_listener;
     const std::string m_id;
     const nlohmann::json m_appData;
@@ -128,6 +135,7 @@ public:
     void Resume();
 
 private:
+    friend class Transport;
     friend class SendTransport;
     friend struct detail::TransportCore;
     Producer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id, std::string localId,
@@ -184,6 +192,7 @@ public:
     void Resume();
 
 private:
+    friend class Transport;
     friend class RecvTransport;
     friend struct detail::TransportCore;
     Consumer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id, std::string localId,
