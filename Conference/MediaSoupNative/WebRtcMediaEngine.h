@@ -8,6 +8,8 @@
 
 #include "Conference/MediaSoup/mediasoupclient/MediaEngine.h"
 
+#include <api/scoped_refptr.h>
+
 #include <functional>
 #include <memory>
 
@@ -18,14 +20,21 @@ class TaskQueueFactory;
 
 namespace Conference {
 
-/// Makes the audio device module of an engine on its worker thread; null: the library's
-/// dummy audio devices.
-using AudioDeviceModuleMaker = std::function<void*(webrtc::TaskQueueFactory* taskQueueFactory)>;
+/// Makes an engine's audio device module, on the engine's worker thread.
+using AudioDeviceModuleMaker
+    = std::function<rtc::scoped_refptr<webrtc::AudioDeviceModule>(webrtc::TaskQueueFactory* taskQueueFactory)>;
 
-/// Installs the WebRTC engine as the process's media engine (idempotent).
-void installWebRtcMediaEngine();
+/// The library's fake audio devices: recording gives 10 ms blocks of a pulsed noise (every
+/// other block silent) at 48 kHz, playout discards. For programs and tests without sound.
+AudioDeviceModuleMaker fakeAudioDevices();
 
-/// A WebRTC engine now (what the installed maker makes).
-std::shared_ptr<mediasoupclient::MediaEngine> createWebRtcMediaEngine();
+/// Installs the WebRTC engine as the process's media engine; @p makeAudioDevices null: the
+/// fake audio devices. A later call replaces the maker.
+void installWebRtcMediaEngine(AudioDeviceModuleMaker makeAudioDevices = nullptr);
+
+/// A WebRTC engine now, with that audio device module (null: the fake one). Throws
+/// std::runtime_error when its threads or its audio device module do not start.
+std::shared_ptr<mediasoupclient::MediaEngine> createWebRtcMediaEngine(
+    AudioDeviceModuleMaker makeAudioDevices = nullptr);
 
 } // namespace Conference

@@ -41,7 +41,8 @@ void Device::Load(json routerRtpCapabilities, const PeerConnection::Options* pee
         throw std::invalid_argument("no codec in common with the router");
     }
     m_recvRtpCapabilities = Ortc::getRecvRtpCapabilities(extended);
-    m_canProduceByKind = { { "audio", Ortc::canSend("audio", extended) }, { "video", Ortc::canSend("video", extended) } };
+    m_canProduceByKind
+        = { { "audio", Ortc::canSend("audio", extended) }, { "video", Ortc::canSend("video", extended) } };
     m_extendedRtpCapabilities = std::move(extended);
     m_engine = std::move(engine);
     m_loaded = true;
@@ -65,7 +66,8 @@ std::shared_ptr<MediaEngine> Device::engineFor(const PeerConnection::Options* op
 
 namespace {
 
-TransportRemoteParameters checkedRemote(const json& iceParameters, const json& iceCandidates, const json& dtlsParameters)
+TransportRemoteParameters checkedRemote(
+    const json& iceParameters, const json& iceCandidates, const json& dtlsParameters)
 {
     return { Ortc::validateIceParameters(iceParameters), Ortc::validateIceCandidates(iceCandidates),
         Ortc::validateDtlsParameters(dtlsParameters) };

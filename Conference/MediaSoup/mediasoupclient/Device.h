@@ -53,12 +53,12 @@ public:
     /// and consumers may be deleted before or after it. Throws when not loaded or on invalid
     /// parameters.
     SendTransport* CreateSendTransport(SendTransport::Listener* listener, const std::string& id,
-        const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates,
-        const nlohmann::json& dtlsParameters, const PeerConnection::Options* peerConnectionOptions = nullptr,
+        const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates, const nlohmann::json& dtlsParameters,
+        const PeerConnection::Options* peerConnectionOptions = nullptr,
         const nlohmann::json& appData = nlohmann::json::object());
     RecvTransport* CreateRecvTransport(RecvTransport::Listener* listener, const std::string& id,
-        const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates,
-        const nlohmann::json& dtlsParameters, const PeerConnection::Options* peerConnectionOptions = nullptr,
+        const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates, const nlohmann::json& dtlsParameters,
+        const PeerConnection::Options* peerConnectionOptions = nullptr,
         const nlohmann::json& appData = nlohmann::json::object());
 
 private:

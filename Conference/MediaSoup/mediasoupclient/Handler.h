@@ -36,8 +36,8 @@ public:
     virtual ~Handler() = default;
     /// Prepares the PeerConnection for a transport to that server side; @p extendedRtpCapabilities
     /// are the device's (codecs and header extensions both sides have).
-    virtual void setup(const TransportRemoteParameters& remote, const nlohmann::json& extendedRtpCapabilities,
-        StateFunction onState)
+    virtual void setup(
+        const TransportRemoteParameters& remote, const nlohmann::json& extendedRtpCapabilities, StateFunction onState)
         = 0;
     /// New ICE parameters of the server (its ICE restart); the local side restarts ICE too.
     virtual void restartIce(const nlohmann::json& iceParameters) = 0;

@@ -45,8 +45,9 @@ int64_t integer(const json& value, const std::string& where, int64_t lowest, int
     if (!value.is_number_integer() && !value.is_number_unsigned()) {
         fail(where + " not an integer");
     }
-    const int64_t n = value.is_number_unsigned() ? int64_t(std::min<uint64_t>(value.get<uint64_t>(), uint64_t(INT64_MAX)))
-                                                 : value.get<int64_t>();
+    const int64_t n = value.is_number_unsigned()
+        ? int64_t(std::min<uint64_t>(value.get<uint64_t>(), uint64_t(INT64_MAX)))
+        : value.get<int64_t>();
     if (n < lowest || n > highest) {
         fail(where + " out of range");
     }
@@ -439,10 +440,10 @@ json getExtendedRtpCapabilities(const json& local, const json& remote)
                 } else if (remoteDirection == "inactive") {
                     direction = "inactive";
                 }
-                extended["headerExtensions"].push_back({ { "kind", remoteExt.at("kind") },
-                    { "uri", remoteExt.at("uri") }, { "sendId", localExt.at("preferredId") },
-                    { "recvId", remoteExt.at("preferredId") }, { "encrypt", localExt.at("preferredEncrypt") },
-                    { "direction", direction } });
+                extended["headerExtensions"].push_back(
+                    { { "kind", remoteExt.at("kind") }, { "uri", remoteExt.at("uri") },
+                        { "sendId", localExt.at("preferredId") }, { "recvId", remoteExt.at("preferredId") },
+                        { "encrypt", localExt.at("preferredEncrypt") }, { "direction", direction } });
                 break;
             }
         }
@@ -464,8 +465,8 @@ json getRecvRtpCapabilities(const json& extended)
         if (!codec.at("remoteRtxPayloadType").is_null()) {
             caps["codecs"].push_back({ { "mimeType", codec.at("kind").get<std::string>() + "/rtx" },
                 { "kind", codec.at("kind") }, { "preferredPayloadType", codec.at("remoteRtxPayloadType") },
-                { "clockRate", codec.at("clockRate") },
-                { "parameters", { { "apt", codec.at("remotePayloadType") } } }, { "rtcpFeedback", json::array() } });
+                { "clockRate", codec.at("clockRate") }, { "parameters", { { "apt", codec.at("remotePayloadType") } } },
+                { "rtcpFeedback", json::array() } });
         }
     }
     for (const json& ext : extended.at("headerExtensions")) {
@@ -473,9 +474,9 @@ json getRecvRtpCapabilities(const json& extended)
         if (direction != "sendrecv" && direction != "recvonly") {
             continue;
         }
-        caps["headerExtensions"].push_back({ { "kind", ext.at("kind") }, { "uri", ext.at("uri") },
-            { "preferredId", ext.at("recvId") }, { "preferredEncrypt", ext.at("encrypt") },
-            { "direction", direction } });
+        caps["headerExtensions"].push_back(
+            { { "kind", ext.at("kind") }, { "uri", ext.at("uri") }, { "preferredId", ext.at("recvId") },
+                { "preferredEncrypt", ext.at("encrypt") }, { "direction", direction } });
     }
     return caps;
 }

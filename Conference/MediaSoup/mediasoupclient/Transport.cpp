@@ -123,8 +123,7 @@ void Transport::setup(const TransportRemoteParameters& remote, const nlohmann::j
     if (!handler) {
         throw std::logic_error("no media handler");
     }
-    handler->setup(
-        remote, extendedRtpCapabilities, [this](const std::string& state) { reportConnectionState(state); });
+    handler->setup(remote, extendedRtpCapabilities, [this](const std::string& state) { reportConnectionState(state); });
 }
 
 std::string Transport::GetConnectionState() const
@@ -243,8 +242,8 @@ Producer* SendTransport::Produce(Producer::Listener* producerListener, std::shar
         m_sendHandler->stopSending(sent.localId);
         throw;
     }
-    auto* producer = new Producer(m_core, producerListener, std::move(id), sent.localId, std::move(track),
-        std::move(sent.rtpParameters), data);
+    auto* producer = new Producer(
+        m_core, producerListener, std::move(id), sent.localId, std::move(track), std::move(sent.rtpParameters), data);
     {
         std::lock_guard<std::mutex> lock(m_core->mutex);
         if (!m_core->closed) {
@@ -310,8 +309,8 @@ Consumer* RecvTransport::Consume(Consumer::Listener* consumerListener, const std
     const json data = appData.is_object() ? appData : json::object();
     RecvHandler::RecvResult received
         = m_recvHandler->receive(id, kind, params, [this](const json& dtls) { connectOnce(dtls); });
-    auto* consumer = new Consumer(m_core, consumerListener, id, received.localId, producerId,
-        std::move(received.track), std::move(params), data);
+    auto* consumer = new Consumer(
+        m_core, consumerListener, id, received.localId, producerId, std::move(received.track), std::move(params), data);
     {
         std::lock_guard<std::mutex> lock(m_core->mutex);
         if (!m_core->closed) {
@@ -323,8 +322,8 @@ Consumer* RecvTransport::Consume(Consumer::Listener* consumerListener, const std
     return consumer;
 }
 
-Producer::Producer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id,
-    std::string localId, std::shared_ptr<MediaStreamTrack> track, nlohmann::json rtpParameters, nlohmann::json appData)
+Producer::Producer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id, std::string localId,
+    std::shared_ptr<MediaStreamTrack> track, nlohmann::json rtpParameters, nlohmann::json appData)
     : m_core(core)
     , m_listener(listener)
     , m_id(std::move(id))
@@ -379,8 +378,8 @@ void Producer::transportClosed()
     m_listener->OnTransportClose(this);
 }
 
-Consumer::Consumer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id,
-    std::string localId, std::string producerId, std::shared_ptr<MediaStreamTrack> track, nlohmann::json rtpParameters,
+Consumer::Consumer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id, std::string localId,
+    std::string producerId, std::shared_ptr<MediaStreamTrack> track, nlohmann::json rtpParameters,
     nlohmann::json appData)
     : m_core(core)
     , m_listener(listener)
