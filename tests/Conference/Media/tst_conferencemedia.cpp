@@ -224,8 +224,9 @@ void tst_ConferenceMedia::closingInAnyOrder()
         QTest::qWait(100); // media threads keep delivering meanwhile
     }
     if (order.first() == "transports closed") {
-        QCOMPARE(c.bobMedia->transportCloses, 2); // bob's two consumers were told
-        QCOMPARE(c.aliceMedia->transportCloses, 2); // alice's two producers
+        // Each one's two producers and two consumers (of the other's tracks) were told once.
+        QCOMPARE(c.bobMedia->transportCloses, 4);
+        QCOMPARE(c.aliceMedia->transportCloses, 4);
     }
     c.aliceMedia->stopCamera();
 }
