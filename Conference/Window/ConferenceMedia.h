@@ -101,9 +101,9 @@ public:
 
     /// A consumer whose media goes to @p tile: a video sink, or an audio sink with voice
     /// detection that drives the tile's voice mark. Throws when the library refuses.
-    virtual Consumer* consume(mediasoupclient::RecvTransport* transport,
-        mediasoupclient::Consumer::Listener* listener, const std::string& id, const std::string& producerId,
-        const std::string& kind, const nlohmann::json& rtpParameters, AV::FrameDisplayerV2* tile)
+    virtual Consumer* consume(mediasoupclient::RecvTransport* transport, mediasoupclient::Consumer::Listener* listener,
+        const std::string& id, const std::string& producerId, const std::string& kind,
+        const nlohmann::json& rtpParameters, AV::FrameDisplayerV2* tile)
         = 0;
     /// Takes the sinks of @p consumer off its track and frees them; after this no media of
     /// the consumer reaches its tile.

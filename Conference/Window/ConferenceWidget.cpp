@@ -338,7 +338,8 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     _ui->tbView->setMenuButtonDecorative(true);
     auto* viewMenu = new LibUi::PopupMenu(_ui->tbView);
     _ui->tbView->setMenu(viewMenu);
-    const struct {
+    const struct
+    {
         const char* title;
         int glyph;
         ConferenceGrid::ViewType type;
@@ -618,8 +619,7 @@ void ConferenceWidget::onDevicesSelected(
         for (const CameraInfo& info : qAsConst(_cameras)) {
             auto* action = new QAction(info.description, _cameraGroup);
             action->setCheckable(true);
-            action->setChecked(
-                info.deviceId == markedCamera.deviceId && info.description == markedCamera.description);
+            action->setChecked(info.deviceId == markedCamera.deviceId && info.description == markedCamera.description);
             connect(action, &QAction::triggered, this, [this, info]() {
                 _currentCamera = info;
                 onCameraChanged();
@@ -670,6 +670,7 @@ void ConferenceWidget::onDevicesSelected(
 
     const QString name = _chatItem->chatName();
     const QString subject = selector->subject().isEmpty() ? _chatItem->displayName() : selector->subject();
+    _joinRequested = true;
     // The selector's create form is its mode 0.
     sendJoinOrCreate(name, subject, selector->mode() != 0, true);
 }
@@ -687,7 +688,11 @@ void ConferenceWidget::sendJoinOrCreate(const QString& name, const QString& subj
     QPointer<ConferenceWidget> self(this);
     QPointer<ChatV2::ChatManager> guardedManager(manager);
     QtPromise::resolve(request).fail([self, guardedManager, name, subject](const ChatV2::ResponseException& error) {
-        if (!self || !guardedManager || error.text() != QLatin1String("peer already exists")) {
+        if (!self) {
+            return;
+        }
+        if (!guardedManager || error.text() != QLatin1String("peer already exists")) {
+            self->_joinRequested = false;
             return;
         }
         // A session of ours that the server still counts: leave it once, then try again once.
@@ -737,10 +742,11 @@ void ConferenceWidget::onPeerJoined(const QJsonObject& json)
         qWarning() << "A conference is active already; its joined event is ignored";
         return;
     }
-    if (!_chatItem || json.value(QStringLiteral("chatName")).toString() != _chatItem->chatName()) {
+    if (!_joinRequested || !_chatItem || json.value(QStringLiteral("chatName")).toString() != _chatItem->chatName()) {
         // Only the chat the user asked for in this window starts a conference.
         return;
     }
+    _joinRequested = false;
     const QJsonValue infoValue = json.value(QStringLiteral("info"));
     const QJsonObject info = infoValue.toObject();
     const QJsonArray transports = info.value(QStringLiteral("transportOptions")).toArray();
@@ -886,8 +892,8 @@ void ConferenceWidget::onProduce(const nlohmann::json& rtpParameters, const nloh
                                  .toString();
     const bool audio = mimeType.contains(QLatin1String("audio"));
     QJsonObject data = toQt(appData);
-    const bool off = audio ? !_ui->tbMicrophone->isChecked()
-                           : !_ui->tbCamera->isChecked() && !_ui->tbScreen->isChecked();
+    const bool off
+        = audio ? !_ui->tbMicrophone->isChecked() : !_ui->tbCamera->isChecked() && !_ui->tbScreen->isChecked();
     if (off) {
         data.insert(QStringLiteral("paused"), true);
     }
@@ -958,7 +964,8 @@ void ConferenceWidget::createAudioProducer()
     if (!_producerListener) {
         _producerListener = std::make_unique<ProducerListener>();
     }
-    _audioProducer.reset(_session->produceAudio(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    _audioProducer.reset(
+        _session->produceAudio(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
     if (!_audioProducer) {
         return;
     }
@@ -982,7 +989,8 @@ void ConferenceWidget::createVideoProducer()
     if (!_producerListener) {
         _producerListener = std::make_unique<ProducerListener>();
     }
-    _videoProducer.reset(_session->produceVideo(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    _videoProducer.reset(
+        _session->produceVideo(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
     if (!_videoProducer) {
         return;
     }
@@ -1018,7 +1026,8 @@ void ConferenceWidget::startCamera(const CameraInfo& camera, const VideoMode& mo
     }
     stopCamera();
     _cameraDevice = device;
-    connect(device.data(), &AV::IVideoCaptureDevice::frameYuvReady, this,
+    connect(
+        device.data(), &AV::IVideoCaptureDevice::frameYuvReady, this,
         [this](const QByteArray& frame, const QSize& size) { onLocalFrame(frame, size); }, Qt::DirectConnection);
     device->start();
 }
@@ -1041,7 +1050,8 @@ void ConferenceWidget::startScreenSharing(
         return;
     }
     _screenDevice = device;
-    connect(device.data(), &AV::IVideoCaptureDevice::frameYuvReady, this,
+    connect(
+        device.data(), &AV::IVideoCaptureDevice::frameYuvReady, this,
         [this](const QByteArray& frame, const QSize& size) { onLocalFrame(frame, size); }, Qt::DirectConnection);
     device->start();
 }
@@ -1358,8 +1368,7 @@ ConferenceMedia::Consumer* ConferenceWidget::createConsumer(const QJsonObject& d
     try {
         consumer = _session->consume(_recvTransport.get(), _consumerListener.get(),
             text(description, "id").toStdString(), text(description, "producerId").toStdString(),
-            audio ? "audio" : "video", toLibrary(description.value(QStringLiteral("rtpParameters")).toObject()),
-            tile);
+            audio ? "audio" : "video", toLibrary(description.value(QStringLiteral("rtpParameters")).toObject()), tile);
     } catch (const std::exception& error) {
         // One refused consumer leaves the others working.
         qWarning() << "Consumer for" << peer << "refused:" << error.what();
@@ -1735,14 +1744,12 @@ void ConferenceWidget::onReadyExit()
 
 void ConferenceWidget::leaveConference()
 {
-    const bool wasActive = hasActiveConference();
     qInfo() << "Leaving the conference";
+    _joinRequested = false;
     disconnect(_avatarConnection);
     clearingConferenceResources();
     hide();
-    if (wasActive || !_session) {
-        Q_EMIT conferenceFinished();
-    }
+    Q_EMIT conferenceFinished();
     // An account changed during the conference is taken now.
     onAgentChanged();
 }

@@ -12,8 +12,8 @@
 #include "Conference/Access/ConferenceAccess.h"
 #include "Conference/AudioDevices/AudioDeviceInfo.h"
 #include "Conference/MediaSoup/TransportListeners.h"
-#include "Conference/Window/ConferenceMedia.h"
 #include "Conference/Widgets/ConferenceGrid.h"
+#include "Conference/Window/ConferenceMedia.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/ModulePages/UndockWidget.h"
@@ -124,7 +124,8 @@ private:
     void createVideoProducer();
     void startCamera(const CameraInfo& camera, const VideoMode& mode);
     void stopCamera();
-    void startScreenSharing(const ScreenInfo& screen, SharingQualityType::Value quality, CursorCaptureType::Value cursor);
+    void startScreenSharing(
+        const ScreenInfo& screen, SharingQualityType::Value quality, CursorCaptureType::Value cursor);
     void stopScreenSharing();
     void onLocalFrame(const QByteArray& i420, const QSize& size);
     void startMicrophone(const AudioDeviceInfo& device);
@@ -227,6 +228,9 @@ private:
     QDateTime _conferenceStart;
     QTimer _durationTimer;
     QMap<QString, bool> _audioStates;
+    /// Set by the user's confirmation of the selector until the server's joined event (or the
+    /// end): no conference starts without that click.
+    bool _joinRequested = false;
     /// Guards what the capture threads reach (the session's video source, the own tile)
     /// against their release on the GUI thread.
     QMutex _frameMutex;
