@@ -57,6 +57,10 @@ PACKAGES+=(qml-module-qtgraphicaleffects qml-module-qtmultimedia gstreamer1.0-pl
 # colour emoji of message descriptions and notifications.
 PACKAGES+=(fonts-open-sans fonts-noto-color-emoji)
 
+# The test server's conference router with real media (tools/XimssTestServer/sfu/): Debian's
+# python3 with aiortc (ICE, DTLS-SRTP, RTP) and the codecs of its own test's clients.
+PACKAGES+=(python3-aiortc python3-av python3-numpy)
+
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi

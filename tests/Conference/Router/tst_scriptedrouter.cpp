@@ -4,20 +4,11 @@
 // "iceParameters" for the transport asked, leaving tells those who stay; an injected join
 // error and a malformed "peerJoined".
 
-#include "../../Management/Agent/Support/AgentTestSupport.h"
-
-#include "Agent/AgentManager.h"
-#include "Agent/XIMSSAgent.h"
-#include "ChatV2/ChatManager.h"
-#include "ChatV2/Manager/ResponseException.h"
+#include "RouterTestSupport.h"
 
 #include <XimssTestServer/ServerState.h>
-#include <XimssTestServer/XimssTestServer.h>
 
-#include <QJsonArray>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 
@@ -37,67 +28,12 @@ const QByteArray Fixture = R"({
 
 const QString Project = QStringLiteral("project@example.test");
 
-template <typename T>
-QString failureOf(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&future] { return future.isFinished(); }, 15000)) {
-        return QStringLiteral("unfinished");
-    }
-    try {
-        future.waitForFinished();
-    } catch (const ChatV2::ResponseException& error) {
-        return error.text();
-    } catch (const QException&) {
-        return QStringLiteral("other exception");
-    }
-    return QStringLiteral("no exception");
-}
-
-QJsonObject info(const QSignalSpy& spy, int index)
-{
-    return spy.at(index).first().toJsonObject().value(QStringLiteral("info")).toObject();
-}
-
-/// The first event of @p spy whose info has the type; an empty object when none.
-QJsonObject ofType(const QSignalSpy& spy, const QString& type)
-{
-    for (int i = 0; i < spy.size(); ++i) {
-        if (info(spy, i).value(QStringLiteral("type")).toString() == type) {
-            return info(spy, i);
-        }
-    }
-    return QJsonObject();
-}
-
-struct Client
-{
-    Client(XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts, const QString& login)
-    {
-        auto connection = QSharedPointer<XIMSSConnectionInfo>::create();
-        connection->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), server.port());
-        connection->setSSL(false);
-        connection->setUserName(login + QStringLiteral("@example.test"));
-        agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(accounts.db, connection);
-        agent->initializeAccountData(connection);
-        chat = agent->getPlugin<ChatV2::ChatManager>();
-        joined = std::make_unique<QSignalSpy>(chat, &ChatV2::ChatManager::peerJoined);
-        events = std::make_unique<QSignalSpy>(chat, &ChatV2::ChatManager::confEvent);
-        disconnected = std::make_unique<QSignalSpy>(chat, &ChatV2::ChatManager::peerDisconnected);
-    }
-    bool online()
-    {
-        agent->prepareState();
-        return QTest::qWaitFor(
-            [this] { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }, 15000);
-    }
-    std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
-    ChatV2::ChatManager* chat = nullptr;
-    std::unique_ptr<QSignalSpy> joined;
-    std::unique_ptr<QSignalSpy> events;
-    std::unique_ptr<QSignalSpy> disconnected;
-};
-
 } // namespace
+
+using RouterTest::Client;
+using RouterTest::failureOf;
+using RouterTest::info;
+using RouterTest::ofType;
 
 class tst_ScriptedRouter : public QObject
 {

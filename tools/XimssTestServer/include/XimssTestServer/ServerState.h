@@ -18,9 +18,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace XimssTest {
+
+class SfuPeerLink;
 
 /// A message that left the server: submitted or redirected by a session.
 struct SentMessage
@@ -55,6 +58,11 @@ public:
     QMap<QString, MessengerRoom> messengerRooms;
     /// The call control: calls between the sessions and the accounts' call logs.
     CallStore calls;
+    /// The conference router: "scripted" (signalling only) or "sfu" (the SFU peer with real
+    /// media; the fixture's server option "conferenceRouter").
+    QString conferenceRouter = QStringLiteral("scripted");
+    /// The SFU peer's program, started at the first conference that needs it.
+    std::shared_ptr<SfuPeerLink> sfuPeer;
     /// "http://127.0.0.1:<port>" (or https) while the server listens; the chat service's
     /// invitation links and the "{serverUrl}" of preferences point there.
     QString baseUrl;

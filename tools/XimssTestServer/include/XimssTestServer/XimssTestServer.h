@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include "XimssTestServer/Endpoint.h"
 #include "XimssTestServer/Fault.h"
 #include "XimssTestServer/HandlerTable.h"
@@ -54,6 +56,10 @@ public:
     /// Runs @p change on the state under the server's lock, then answers held
     /// polls that now have something to deliver.
     void withState(const std::function<void(ServerState&)>& change);
+    /// Tests: one request straight to the conference's SFU peer (for example "stats" or
+    /// "silenceTransport", with "room" and "peer"), starting it when needed; its result, or
+    /// nullopt with the reason in @p error.
+    std::optional<QJsonObject> sfuRequest(const QString& op, const QJsonObject& args, QString* error = nullptr);
     /// Keeps the server's durable state (settings, accounts with their mail, preferences and
     /// files, the messages sent) in @p path across restarts of the server: when the file exists,
     /// its state replaces what fixtures gave so far; otherwise the current state is written

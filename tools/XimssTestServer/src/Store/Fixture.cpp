@@ -151,6 +151,7 @@ bool Fixture::load(const QByteArray& json, ServerState& state, QString* error, c
         state.sasl = toStringList(server.value(QStringLiteral("sasl")));
     }
     state.loginFailureText = server.value(QStringLiteral("loginFailureText")).toString(state.loginFailureText);
+    state.conferenceRouter = server.value(QStringLiteral("conferenceRouter")).toString(state.conferenceRouter);
     for (const Account& account : qAsConst(accounts)) {
         state.accounts.insert(account.login, account);
     }

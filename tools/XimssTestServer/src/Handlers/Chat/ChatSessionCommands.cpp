@@ -5,6 +5,7 @@
 #include "Handlers/Chat/ChatCall.h"
 #include "Handlers/Chat/ChatJson.h"
 #include "Handlers/Conference/ScriptedRouter.h"
+#include "Handlers/Conference/SfuRouter.h"
 #include "XimssTestServer/ServerState.h"
 
 namespace XimssTest {
@@ -116,6 +117,9 @@ void joinConference(ChatCall& call)
         call.fail(error);
         return;
     }
+    if (SfuRouter::chosen(call) && !SfuRouter::prepare(call)) {
+        return;
+    }
     const bool starts = chat->conferencePeers.isEmpty();
     if (starts) {
         chat->conferenceSubject = call.text(QStringLiteral("subject")).left(call.store().limits.maxGroupSubjectSize);
@@ -128,7 +132,11 @@ void joinConference(ChatCall& call)
             QJsonObject { { QStringLiteral("type"), QStringLiteral("confCreated") },
                 { QStringLiteral("subject"), chat->conferenceSubject } });
     }
-    ScriptedRouter::joined(call, *chat);
+    if (SfuRouter::chosen(call)) {
+        SfuRouter::joined(call, *chat);
+    } else {
+        ScriptedRouter::joined(call, *chat);
+    }
 }
 
 void leaveConference(ChatCall& call)
@@ -149,7 +157,11 @@ void leaveConference(ChatCall& call)
         chat->conferencePeers.remove(call.user());
     }
     conferenceChanged(call, *chat);
-    ScriptedRouter::left(call, *chat, leavers);
+    if (SfuRouter::chosen(call)) {
+        SfuRouter::left(call, *chat, leavers);
+    } else {
+        ScriptedRouter::left(call, *chat, leavers);
+    }
     if (chat->conferencePeers.isEmpty()) {
         ChatActions::postService(call.state(), call.outbox(), *chat, call.user(),
             QJsonObject { { QStringLiteral("type"), QStringLiteral("confRemoved") },
@@ -165,7 +177,11 @@ void confSendEvent(ChatCall& call)
         call.fail(QStringLiteral("op is required"));
     } else if (chat && chat->conferencePeers.contains(call.user())) {
         // The router answers its participants only; others' operations change nothing.
-        ScriptedRouter::event(call, *chat, info);
+        if (SfuRouter::chosen(call)) {
+            SfuRouter::event(call, *chat, info);
+        } else {
+            ScriptedRouter::event(call, *chat, info);
+        }
     }
 }
 

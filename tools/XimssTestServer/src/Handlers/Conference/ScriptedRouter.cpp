@@ -1,6 +1,7 @@
 #include "Handlers/Conference/ScriptedRouter.h"
 
 #include "Handlers/Chat/ChatCall.h"
+#include "Handlers/Conference/RouterEvents.h"
 #include "XimssTestServer/Account.h"
 #include "XimssTestServer/ServerState.h"
 
@@ -10,6 +11,9 @@
 #include <QUuid>
 
 namespace XimssTest::ScriptedRouter {
+
+using RouterEvents::shortName;
+using RouterEvents::toPeers;
 
 namespace {
 
@@ -25,11 +29,6 @@ int& trackCounter()
 {
     static int counter = 0;
     return counter;
-}
-
-QString shortName(const QString& user)
-{
-    return user.section(QLatin1Char('@'), 0, 0);
 }
 
 QJsonObject routerOptions(ChatCall& call)
@@ -84,14 +83,6 @@ QJsonObject transport(const QString& id)
 QString transportId(const Chat& chat, const QString& user, const char* side)
 {
     return QStringLiteral("%1-%2-%3").arg(QLatin1String(side), shortName(chat.name), shortName(user));
-}
-
-void toPeers(ChatCall& call, const Chat& chat, const QString& name, const QJsonObject& info)
-{
-    for (const QString& peer : chat.conferencePeers) {
-        call.outbox().toUser(
-            peer, name, QJsonObject { { QStringLiteral("chatName"), chat.name }, { QStringLiteral("info"), info } });
-    }
 }
 
 } // namespace
@@ -178,7 +169,6 @@ bool event(ChatCall& call, const Chat& chat, const QJsonObject& info)
 
 void left(ChatCall& call, const Chat& chat, const QSet<QString>& leavers)
 {
-    QJsonArray names;
     {
         QMutexLocker locker(&tracksMutex);
         QJsonArray& tracks = tracksTable()[{ &call.state(), chat.name }];
@@ -193,13 +183,7 @@ void left(ChatCall& call, const Chat& chat, const QSet<QString>& leavers)
         }
         tracks = chat.conferencePeers.isEmpty() ? QJsonArray() : kept;
     }
-    for (const QString& user : leavers) {
-        names.append(shortName(user));
-        call.outbox().toUser(user, QStringLiteral("peerDisconnected"),
-            QJsonObject { { QStringLiteral("chatName"), chat.name }, { QStringLiteral("info"), QJsonObject() } });
-    }
-    toPeers(call, chat, QStringLiteral("confEvent"),
-        QJsonObject { { QStringLiteral("type"), QStringLiteral("peersLeft") }, { QStringLiteral("peerIds"), names } });
+    RouterEvents::announceLeft(call, chat, leavers);
 }
 
 } // namespace XimssTest::ScriptedRouter
