@@ -38,10 +38,11 @@ QJsonObject opus()
 
 QJsonObject vp8()
 {
-    return QJsonObject { { "codecs",
-                             QJsonArray { QJsonObject {
-                                 { "mimeType", "video/VP8" }, { "payloadType", 96 }, { "clockRate", 90000 } } } },
-        { "encodings", QJsonArray { QJsonObject { { "ssrc", 2222 } } } } };
+    return QJsonObject {
+        { "codecs",
+            QJsonArray { QJsonObject { { "mimeType", "video/VP8" }, { "payloadType", 96 }, { "clockRate", 90000 } } } },
+        { "encodings", QJsonArray { QJsonObject { { "ssrc", 2222 } } } }
+    };
 }
 
 QJsonObject sha256(const QString& value)
@@ -120,16 +121,18 @@ void tst_SfuRouter::aConferenceIsRoutedByTheSfuPeer()
         QStringLiteral("no exception"));
     const QJsonObject sha1 { { "role", "client" },
         { "fingerprints", QJsonArray { QJsonObject { { "algorithm", "sha-1" }, { "value", "AB:CD" } } } } };
-    QCOMPARE(failureOf(alice.chat->connectTransport(Project, QJsonObject { { "id", aliceSend }, { "dtlsParameters", sha1 } })),
+    QCOMPARE(failureOf(alice.chat->connectTransport(
+                 Project, QJsonObject { { "id", aliceSend }, { "dtlsParameters", sha1 } })),
         QStringLiteral("no sha-256 fingerprint"));
-    QCOMPARE(failureOf(alice.chat->connectTransport(Project,
-                 QJsonObject { { "id", aliceSend }, { "dtlsParameters", sha256(QStringLiteral("AB:CD")) } })),
+    QCOMPARE(failureOf(alice.chat->connectTransport(
+                 Project, QJsonObject { { "id", aliceSend }, { "dtlsParameters", sha256(QStringLiteral("AB:CD")) } })),
         QStringLiteral("no exception"));
-    QCOMPARE(failureOf(alice.chat->sendTrack(Project,
-                 QJsonObject { { "kind", "audio" }, { "transportId", aliceSend },
-                     { "rtpParameters",
-                         QJsonObject { { "codecs",
-                             QJsonArray { QJsonObject { { "mimeType", "audio/PCMU" }, { "payloadType", 0 } } } } } } })),
+    QCOMPARE(
+        failureOf(alice.chat->sendTrack(Project,
+            QJsonObject { { "kind", "audio" }, { "transportId", aliceSend },
+                { "rtpParameters",
+                    QJsonObject { { "codecs",
+                        QJsonArray { QJsonObject { { "mimeType", "audio/PCMU" }, { "payloadType", 0 } } } } } } })),
         QStringLiteral("unsupported codec audio/PCMU"));
 
     // Two tracks; the video one starts paused, as its application data asks.
@@ -181,10 +184,11 @@ void tst_SfuRouter::aConferenceIsRoutedByTheSfuPeer()
     };
     QVERIFY(consumerPaused());
     const QJsonArray ids { consumer.value("id") };
-    QCOMPARE(failureOf(bob.chat->resumeConsumers(Project, QJsonObject { { "ids", ids } })),
-        QStringLiteral("no exception"));
+    QCOMPARE(
+        failureOf(bob.chat->resumeConsumers(Project, QJsonObject { { "ids", ids } })), QStringLiteral("no exception"));
     QVERIFY(!consumerPaused());
-    QCOMPARE(failureOf(bob.chat->pauseConsumers(Project, QJsonObject { { "ids", QJsonArray { consumer.value("id"), "x" } } })),
+    QCOMPARE(failureOf(bob.chat->pauseConsumers(
+                 Project, QJsonObject { { "ids", QJsonArray { consumer.value("id"), "x" } } })),
         QStringLiteral("no exception"));
     QTRY_VERIFY(!ofType(*bob.events, QStringLiteral("consumersPaused")).isEmpty());
     QCOMPARE(ofType(*bob.events, QStringLiteral("consumersPaused")).value("ids").toArray(), ids);
@@ -222,7 +226,8 @@ void tst_SfuRouter::aConferenceIsRoutedByTheSfuPeer()
     QTRY_COMPARE(alice.disconnected->size(), 1);
     QVERIFY(server.sfuRequest(QStringLiteral("stats"), room)->value("consumers").toArray().isEmpty());
     QString error;
-    QVERIFY(!server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "alice" } }, &error));
+    QVERIFY(
+        !server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "alice" } }, &error));
     QCOMPARE(error, QStringLiteral("peer not found"));
     QCOMPARE(failureOf(bob.chat->leaveConference(Project, false)), QStringLiteral("no exception"));
     QTRY_COMPARE(bob.disconnected->size(), 1);
