@@ -1,5 +1,7 @@
 #include "Conference/AudioDevices/AudioDeviceInfo.h"
 
+#include "Conference/AudioDevices/PulseLoop.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <QDeadlineTimer>
@@ -28,23 +30,6 @@ void onSink(pa_context*, const pa_sink_info* info, int eol, void* data)
     }
 }
 
-/// Runs the loop until @p done or the deadline; false at the deadline or on a loop error.
-template <typename Done>
-bool runUntil(pa_mainloop* loop, const QDeadlineTimer& deadline, Done done)
-{
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        const qint64 left = qMax<qint64>(1, deadline.remainingTime());
-        if (pa_mainloop_prepare(loop, int(qMin<qint64>(left, 100)) * 1000) < 0 || pa_mainloop_poll(loop) < 0
-            || pa_mainloop_dispatch(loop) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 QDebug operator<<(QDebug debug, const AudioDeviceInfo& info)
@@ -65,7 +50,7 @@ AudioDeviceList AudioDeviceList::read()
     Enumeration enumeration;
     const QDeadlineTimer deadline(3000);
     if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        const bool ready = runUntil(loop, deadline, [context] {
+        const bool ready = runPulseLoopUntil(loop, deadline, [context] {
             const pa_context_state_t state = pa_context_get_state(context);
             return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
         }) && pa_context_get_state(context) == PA_CONTEXT_READY;
@@ -75,8 +60,8 @@ AudioDeviceList AudioDeviceList::read()
             const auto finished = [](pa_operation* operation) {
                 return !operation || pa_operation_get_state(operation) != PA_OPERATION_RUNNING;
             };
-            result.m_reached
-                = runUntil(loop, deadline, [&] { return finished(sources) && finished(sinks); }) && sources && sinks;
+            result.m_reached = runPulseLoopUntil(loop, deadline, [&] { return finished(sources) && finished(sinks); })
+                && sources && sinks;
             for (pa_operation* operation : { sources, sinks }) {
                 if (operation) {
                     pa_operation_cancel(operation);

@@ -21,6 +21,7 @@ import time
 import unittest
 
 import aioice.ice
+import aioice.stun as stun
 import av
 import numpy
 from aiortc import (
@@ -147,7 +148,7 @@ class Client:
     def options(self, direction):
         return self.recv_options if direction == "recv" else self.send_options
 
-    async def connect(self, direction, dtls_role):
+    async def connect(self, direction, dtls_role, announce=None):
         options = self.options(direction)
         gatherer = RTCIceGatherer(iceServers=[])
         await gatherer.gather()
@@ -163,12 +164,14 @@ class Client:
         await ice.addRemoteCandidate(None)
         dtls = RTCDtlsTransport(ice, [RTCCertificate.generateCertificate()])
         dtls._set_role(dtls_role)
+        self.transports[direction] = (ice, dtls)
         local = dtls.getLocalParameters()
         self.sfu.call(
             "connectTransport", room=ROOM, peer=self.name, transportId=options["id"],
             dtlsParameters={
                 "role": dtls_role,
-                "fingerprints": [{"algorithm": f.algorithm, "value": f.value} for f in local.fingerprints],
+                "fingerprints": [{"algorithm": f.algorithm, "value": f.value}
+                                 for f in (announce or local.fingerprints)],
             },
         )
         params = options["iceParameters"]
@@ -176,7 +179,6 @@ class Client:
         await ice.start(RTCIceParameters(usernameFragment=params["usernameFragment"], password=params["password"]))
         remote = [RTCDtlsFingerprint(**f) for f in options["dtlsParameters"]["fingerprints"]]
         await dtls.start(RTCDtlsParameters(fingerprints=remote))
-        self.transports[direction] = (ice, dtls)
         return dtls
 
     async def produce(self, track, mime_type, clock_rate, payload_type, channels=None):
@@ -312,6 +314,55 @@ class SfuPeerTest(unittest.TestCase):
         self.assertFalse(json.loads(self.sfu.file.readline())["ok"])
         self.assertTrue(self.sfu.call("hello"))
 
+    def test_binding_requests_need_our_credentials(self):
+        alice = Client(self.sfu, "alice")
+        params = alice.send_options["iceParameters"]
+        port = alice.send_options["iceCandidates"][0]["port"]
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.1", 0))
+        sock.settimeout(5)
+        cases = [
+            ("ours", params["usernameFragment"], params["password"], stun.Class.RESPONSE),
+            ("wrong password", params["usernameFragment"], "x" * 32, stun.Class.ERROR),
+            ("unknown username", "someone", params["password"], stun.Class.ERROR),
+        ]
+        for name, ufrag, password, answer_class in cases:
+            with self.subTest(name):
+                request = stun.Message(message_method=stun.Method.BINDING, message_class=stun.Class.REQUEST)
+                request.attributes["USERNAME"] = ufrag + ":client"
+                request.attributes["ICE-CONTROLLING"] = 1
+                request.add_message_integrity(password.encode())
+                sock.sendto(bytes(request), ("127.0.0.1", port))
+                answer = stun.parse_message(sock.recv(1500))
+                self.assertEqual(answer.transaction_id, request.transaction_id)
+                self.assertEqual(answer.message_class, answer_class)
+                if answer_class == stun.Class.RESPONSE:
+                    self.assertEqual(answer.attributes["XOR-MAPPED-ADDRESS"], sock.getsockname())
+                    stun.parse_message(bytes(answer), integrity_key=params["password"].encode())  # signed by us
+                else:
+                    self.assertEqual(answer.attributes["ERROR-CODE"][0], 401)
+        sock.close()
+        # Only the answered request chose the client's address.
+        self.assertEqual(alice.stats()["transports"][1]["iceRequests"], 1)
+
+    def test_a_wrong_fingerprint_fails_the_transport(self):
+        asyncio.run(self._wrong_fingerprint())
+
+    async def _wrong_fingerprint(self):
+        alice = Client(self.sfu, "alice")
+        # The client announces another certificate's fingerprint than the one it shakes hands with.
+        other = RTCCertificate.generateCertificate().getFingerprints()
+        connect = asyncio.ensure_future(alice.connect("send", "client", announce=other))
+        send = lambda: next(t for t in alice.stats()["transports"] if t["direction"] == "send")
+        try:
+            await asyncio.wait_for(self._until(lambda: send()["dtlsState"] == "failed"), 15)
+        finally:
+            connect.cancel()
+            ice, dtls = alice.transports["send"]
+            await dtls.stop()
+            await ice.stop()
+        self.assertTrue(send()["iceSelected"])  # ICE went through; DTLS refused the peer
+
     def test_media_flows_pauses_and_restarts(self):
         asyncio.run(self._media())
 
@@ -319,7 +370,7 @@ class SfuPeerTest(unittest.TestCase):
         alice = Client(self.sfu, "alice")
         await alice.connect("send", "client")
         video = NumberedVideo()
-        _, video_track = await alice.produce(video, "video/VP8", 90000, 96)
+        video_sender, video_track = await alice.produce(video, "video/VP8", 90000, 96)
         _, audio_track = await alice.produce(Tone(), "audio/opus", 48000, 111, channels=2)
 
         bob = Client(self.sfu, "bob")
@@ -367,10 +418,23 @@ class SfuPeerTest(unittest.TestCase):
         ice = bob.transports["recv"][0]
         ice._connection.remote_username = fresh["usernameFragment"]
         ice._connection.remote_password = fresh["password"]
-        checks = bob.stats()["transports"][0]["iceRequests"]
-        # aioice checks consent every few seconds; with the new credentials they are answered.
-        await asyncio.wait_for(self._until(lambda: bob.stats()["transports"][0]["iceRequests"] > checks), 15)
+        recv_stats = lambda: next(t for t in bob.stats()["transports"] if t["direction"] == "recv")
+        self.assertEqual((recv_stats()["iceUfrag"], recv_stats()["icePrevious"]), (fresh["usernameFragment"], True))
+        # aioice checks consent every few seconds; the first check with the new credentials
+        # retires the old ones.
+        await asyncio.wait_for(self._until(lambda: not recv_stats()["icePrevious"]), 15)
         self.assertGreater(len(await frames(receiver.track, 3)), 0)
+
+        # The SFU reports on alice's stream as a receiver does: her sender sees the report.
+        async def remote_report():
+            while True:
+                report = await video_sender.getStats()
+                remote = [r for r in report.values() if r.type == "remote-inbound-rtp"]
+                if remote:
+                    return remote[0]
+                await asyncio.sleep(0.2)
+        remote = await asyncio.wait_for(remote_report(), 10)
+        self.assertEqual(remote.packetsLost, 0)
 
         stats = alice.stats()
         send = next(t for t in stats["transports"] if t["direction"] == "send")

@@ -12,8 +12,8 @@ its own) under DTLS-SRTP (aiortc's DTLS transport, sha-256 fingerprints checked)
 is one RTP receiver on a send transport; a consumer is one RTP sender on a receive
 transport. Packets are forwarded as they come (SSRC, payload type and sequence number
 rewritten per consumer), never decoded: key frames are asked of the producer with PLI when a
-consumer starts or its receiver asks, and a consumer's receiver is answered from a short
-history when it NACKs.
+consumer starts or its receiver asks, a consumer's receiver is answered from a short history
+when it NACKs, and producers get receiver reports (with a REMB for video) twice a second.
 """
 
 import argparse
@@ -26,6 +26,7 @@ import secrets
 import socket
 import struct
 import sys
+import time
 import uuid
 
 import aioice.stun as stun
@@ -36,11 +37,15 @@ from aiortc.rtcdtlstransport import (
     RTCDtlsTransport,
 )
 from aiortc.rtp import (
+    RTCP_PSFB_APP,
     RTCP_PSFB_PLI,
     RtcpPacket,
     RtcpPsfbPacket,
+    RtcpReceiverInfo,
+    RtcpRrPacket,
     RtcpRtpfbPacket,
     RtcpSrPacket,
+    pack_remb_fci,
 )
 
 LOG = logging.getLogger("sfu")
@@ -52,6 +57,8 @@ MAX_HEADER_EXTENSIONS = 32
 MAX_FINGERPRINTS = 8
 MAX_LINE = 1 << 20
 HISTORY = 512  # packets kept per video consumer for retransmission
+FEEDBACK_INTERVAL = 0.5  # seconds between our receiver reports to the producers
+REMB_BITRATE = 3000000  # what we tell video producers they may send
 
 ROUTER_CODECS = [
     {
@@ -129,6 +136,11 @@ class IceLite(asyncio.DatagramProtocol):
     @property
     def port(self):
         return self._udp.get_extra_info("sockname")[1]
+
+    @property
+    def previous_answered(self):
+        """True after a restart until the client checks with the new credentials."""
+        return self._previous is not None
 
     @property
     def selected(self):
@@ -369,6 +381,18 @@ class Transport:
     def send_rtcp(self, packet):
         return self.dtls.send_srtp(bytes(packet), rtcp=True)
 
+    def send_feedback(self):
+        """Receiver reports on our producers' streams, and for video the bitrate they may use."""
+        streams = [p for p in self.producers if p.ssrc is not None and p._max_sequence is not None]
+        if not streams or not self.connected:
+            return
+        data = bytes(RtcpRrPacket(ssrc=self.rtcp_ssrc, reports=[p.receiver_report() for p in streams]))
+        video = [p.ssrc for p in streams if p.kind == "video"]
+        if video:
+            data += bytes(RtcpPsfbPacket(fmt=RTCP_PSFB_APP, ssrc=self.rtcp_ssrc, media_ssrc=0,
+                                         fci=pack_remb_fci(REMB_BITRATE, video)))
+        self.dtls.send_srtp(data, rtcp=True)
+
     def send_rtp(self, data):
         if self.dtls.send_srtp(data):
             self.packets_out += 1
@@ -381,6 +405,8 @@ class Transport:
             "direction": self.direction,
             "iceSelected": self.ice.selected,
             "iceRequests": self.ice.requests,
+            "iceUfrag": self.ice.ufrag,
+            "icePrevious": self.ice.previous_answered,
             "dtlsState": self.dtls.state,
             "packetsIn": self.packets_in,
             "packetsOut": self.packets_out,
@@ -438,6 +464,20 @@ class Producer:
         self.paused = bool(paused)
         self.consumers = []
         self.packets = 0
+        self._max_sequence = None
+        self._cycles = 0
+        self._last_sr = None
+
+    def receiver_report(self):
+        """Our report on the stream, so the client's sender sees no loss and its round trip."""
+        lsr, dlsr = 0, 0
+        if self._last_sr is not None:
+            lsr = self._last_sr[0]
+            dlsr = int((time.monotonic() - self._last_sr[1]) * 65536)
+        return RtcpReceiverInfo(
+            ssrc=self.ssrc, fraction_lost=0, packets_lost=0,
+            highest_sequence=self._cycles | (self._max_sequence or 0), jitter=0, lsr=lsr, dlsr=dlsr,
+        )
 
     def matches(self, ssrc, payload_type):
         if self.ssrc is None and payload_type == self.payload_type:
@@ -446,12 +486,20 @@ class Producer:
 
     def forward(self, data):
         self.packets += 1
+        sequence = struct.unpack_from("!H", data, 2)[0]
+        if self._max_sequence is None:
+            self._max_sequence = sequence
+        elif ((sequence - self._max_sequence) & 0xFFFF) < 0x8000:
+            if sequence < self._max_sequence:
+                self._cycles += 1 << 16
+            self._max_sequence = sequence
         if self.paused:
             return
         for consumer in self.consumers:
             consumer.send(data)
 
     def forward_sender_report(self, packet):
+        self._last_sr = ((packet.sender_info.ntp_timestamp >> 16) & 0xFFFFFFFF, time.monotonic())
         for consumer in self.consumers:
             consumer.send_sender_report(packet)
 
@@ -732,11 +780,22 @@ class Router:
         }
 
 
+async def feedback(router):
+    while True:
+        await asyncio.sleep(FEEDBACK_INTERVAL)
+        for room in list(router.rooms.values()):
+            for peer in list(room.values()):
+                for transport in list(peer.transports.values()):
+                    if transport.direction == "send":
+                        transport.send_feedback()
+
+
 async def serve(fd):
     sock = socket.socket(fileno=fd)
     sock.setblocking(False)
     reader, writer = await asyncio.open_unix_connection(sock=sock, limit=MAX_LINE)
     router = Router()
+    reports = asyncio.ensure_future(feedback(router))
     while True:
         try:
             line = await reader.readline()
@@ -761,6 +820,7 @@ async def serve(fd):
             answer = {"seq": request_id, "ok": False, "error": "internal error: %s" % error}
         writer.write(json.dumps(answer).encode("utf8") + b"\n")
         await writer.drain()
+    reports.cancel()
     for room in list(router.rooms.values()):
         for peer in list(room.values()):
             await peer.close()

@@ -86,8 +86,8 @@ bool event(ChatCall& call, const Chat& chat, const QJsonObject& info)
                     info.value(QStringLiteral("appData")).toObject().value(QStringLiteral("paused")).toBool() } });
         if (track) {
             RouterEvents::toPeers(call, chat, QStringLiteral("confEvent"),
-                QJsonObject { { QStringLiteral("type"), QStringLiteral("trackAdded") },
-                    { QStringLiteral("track"), *track } });
+                QJsonObject {
+                    { QStringLiteral("type"), QStringLiteral("trackAdded") }, { QStringLiteral("track"), *track } });
         }
         return bool(track);
     }
