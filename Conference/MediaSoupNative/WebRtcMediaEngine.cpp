@@ -397,7 +397,14 @@ std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
         raw->m_taskQueueFactory = webrtc::CreateDefaultTaskQueueFactory();
         raw->m_audioDeviceModule = makeAudioDevices(raw->m_taskQueueFactory.get());
         if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
-            return false;
+            // No sound server: the conference goes on with silent devices (video still flows).
+            qWarning() << "The audio devices did not start; the conference has no sound";
+            raw->m_audioDeviceModule = webrtc::TestAudioDeviceModule::Create(raw->m_taskQueueFactory.get(),
+                webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(0, 48000, 1),
+                webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
+            if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
+                return false;
+            }
         }
         auto tap = std::make_unique<VoiceTap>();
         raw->m_voiceTap = tap.get();

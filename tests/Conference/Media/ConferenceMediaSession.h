@@ -44,7 +44,8 @@ public:
         ++frames;
         width = frame.width;
         height = frame.height;
-        QByteArray packed(int(mediasoupclient::VideoFrame::packedI420Size(frame.width, frame.height)), Qt::Uninitialized);
+        QByteArray packed(
+            int(mediasoupclient::VideoFrame::packedI420Size(frame.width, frame.height)), Qt::Uninitialized);
         char* out = packed.data();
         auto copy = [&out](const uint8_t* plane, int stride, int w, int h) {
             for (int row = 0; row < h; ++row) {
@@ -300,7 +301,8 @@ private:
             const QString id = info.value("transportId").toString();
             mediasoupclient::Transport* transport = id == recvTransportId
                 ? static_cast<mediasoupclient::Transport*>(m_recv.get())
-                : id == sendTransportId ? static_cast<mediasoupclient::Transport*>(m_send.get()) : nullptr;
+                : id == sendTransportId ? static_cast<mediasoupclient::Transport*>(m_send.get())
+                                        : nullptr;
             try {
                 if (transport) {
                     transport->RestartIce(toNlohmann(info.value("iceParameters").toObject()));
@@ -343,7 +345,8 @@ private:
         }
         if (state == "failed" && restartOnFailure) {
             const QString id = QString::fromStdString(transport->GetId());
-            QMetaObject::invokeMethod(this, [this, id] { m_chat->restartIce(m_chatName, id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id] { m_chat->restartIce(m_chatName, id); }, Qt::QueuedConnection);
         }
     }
 

@@ -116,7 +116,8 @@ void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
     const QJsonObject videoRtp = c.aliceMedia->lastRtpParameters.value("video");
     QCOMPARE(audioRtp.value("codecs").toArray().first().toObject().value("mimeType").toString().toLower(),
         QStringLiteral("audio/opus"));
-    QCOMPARE(videoRtp.value("codecs").toArray().first().toObject().value("mimeType").toString(), QStringLiteral("video/VP8"));
+    QCOMPARE(videoRtp.value("codecs").toArray().first().toObject().value("mimeType").toString(),
+        QStringLiteral("video/VP8"));
     QVERIFY(audioRtp.value("encodings").toArray().first().toObject().value("ssrc").toDouble() > 0);
     QVERIFY(!videoRtp.value("rtcp").toObject().value("cname").toString().isEmpty());
     QVERIFY(audioRtp.value("mid").toString() != videoRtp.value("mid").toString());
@@ -136,7 +137,8 @@ void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
     QVERIFY(c.bobMedia->statesFromOtherThreads());
 
     // The SFU received DTLS-SRTP media on alice's send transport and forwarded it to bob.
-    const auto stats = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "bob" } });
+    const auto stats
+        = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "bob" } });
     QVERIFY(stats);
     for (const QJsonValue& transport : stats->value("transports").toArray()) {
         QCOMPARE(transport.toObject().value("dtlsState").toString(), QStringLiteral("connected"));
@@ -182,7 +184,8 @@ void tst_ConferenceMedia::aFailedTransportRestartsIceWithTheNewParameters()
     // transport, whose next checks use the new credentials (the SFU drops the old ones).
     QTRY_COMPARE_WITH_TIMEOUT(c.bobMedia->iceRestarts, 1, 15000);
     auto previousDropped = [&c, &transportId] {
-        const auto stats = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "bob" } });
+        const auto stats
+            = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "bob" } });
         if (!stats) {
             return false;
         }
