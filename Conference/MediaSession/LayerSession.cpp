@@ -117,14 +117,16 @@ public:
         const std::string& id, const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates,
         const nlohmann::json& dtlsParameters) override
     {
-        return loadedDevice().CreateSendTransport(listener, id, iceParameters, iceCandidates, dtlsParameters, &options());
+        return loadedDevice().CreateSendTransport(
+            listener, id, iceParameters, iceCandidates, dtlsParameters, &options());
     }
 
     mediasoupclient::RecvTransport* createRecvTransport(mediasoupclient::RecvTransport::Listener* listener,
         const std::string& id, const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates,
         const nlohmann::json& dtlsParameters) override
     {
-        return loadedDevice().CreateRecvTransport(listener, id, iceParameters, iceCandidates, dtlsParameters, &options());
+        return loadedDevice().CreateRecvTransport(
+            listener, id, iceParameters, iceCandidates, dtlsParameters, &options());
     }
 
     Producer* produceAudio(mediasoupclient::SendTransport* transport, mediasoupclient::Producer::Listener* listener,

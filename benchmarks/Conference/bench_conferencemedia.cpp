@@ -85,11 +85,13 @@ int runBob(quint16 port)
     Conference::installWebRtcMediaEngine();
     Participant bob(accounts, port, QStringLiteral("bob"));
     if (!bob.online()) {
+        std::fprintf(stderr, "bob is not online\n");
         return 1;
     }
     ConferenceMediaTest::Session media(bob.chat, Project, QStringLiteral("bob"));
     if (!finished(bob.chat->createConference(Project, QStringLiteral("Bench")))
         || !waitInEventLoop([&media] { return media.videoProducer() != nullptr; }, 20000)) {
+        std::fprintf(stderr, "bob has no producers: %s\n", qPrintable(media.errors.join("; ")));
         return 1;
     }
     std::printf("ready\n");
@@ -195,9 +197,12 @@ int runFloor(double seconds)
     FloorObserver senderObserver;
     FloorObserver receiverObserver;
     auto config = Conference::Native::Engine::peerConnectionConfiguration();
-    auto sender = engine->factory()->CreatePeerConnectionOrError(config, webrtc::PeerConnectionDependencies(&senderObserver)).MoveValue();
-    auto receiver
-        = engine->factory()->CreatePeerConnectionOrError(config, webrtc::PeerConnectionDependencies(&receiverObserver)).MoveValue();
+    auto sender = engine->factory()
+                      ->CreatePeerConnectionOrError(config, webrtc::PeerConnectionDependencies(&senderObserver))
+                      .MoveValue();
+    auto receiver = engine->factory()
+                        ->CreatePeerConnectionOrError(config, webrtc::PeerConnectionDependencies(&receiverObserver))
+                        .MoveValue();
     senderObserver.onCandidate = [&receiver](const webrtc::IceCandidateInterface* c) {
         std::string text;
         c->ToString(&text);
@@ -292,8 +297,16 @@ int main(int argc, char* argv[])
     QProcess bob;
     bob.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     bob.start(QCoreApplication::applicationFilePath(), { "--bob", QString::number(port) });
-    if (!bob.waitForReadyRead(60000) || !bob.readAll().contains("ready")) {
-        std::fprintf(stderr, "bob did not start\n");
+    bob.waitForStarted(10000);
+    QByteArray bobSays;
+    QElapsedTimer bobClock;
+    bobClock.start();
+    while (!bobSays.contains("ready\n") && bobClock.elapsed() < 90000 && bob.state() == QProcess::Running) {
+        bob.waitForReadyRead(1000);
+        bobSays += bob.readAllStandardOutput();
+    }
+    if (!bobSays.contains("ready\n")) {
+        std::fprintf(stderr, "bob did not start (%s)\n", qPrintable(bob.errorString()));
         kill(server, SIGTERM);
         return 1;
     }
@@ -333,8 +346,10 @@ int main(int argc, char* argv[])
 
     std::printf("Conference media, 640 x 480 30 fps VP8 + Opus, %d rounds of %.0f s (load %s)\n", rounds, seconds,
         loadAverage().c_str());
-    // CPU as seconds of CPU per second (printed as "ms" per second of media by the shared line).
-    reportBesideFloor("client CPU per second of media (ms of CPU)", clientCpu, floorCpu, 1.3);
+    const double client = median(clientCpu);
+    const double floorFigure = median(floorCpu);
+    std::printf("CPU per second of media: client median %.0f ms, floor %.0f ms, ratio %.2f (goal: at most 1.3 times)\n",
+        client * 1000, floorFigure * 1000, floorFigure > 0 ? client / floorFigure : -1);
     std::printf("frames received per second: client %.1f, floor %.1f\n", median(clientFps), median(floorFps));
     std::printf("peerJoined to the first remote frame: median %.0f ms (goal: under 2000 ms)\n", median(firstFrame));
     return clientCpu.empty() || floorCpu.empty() ? 1 : 0;
