@@ -135,6 +135,10 @@ public:
     int consumerCount() const { return int(m_consumers.size()); }
     std::shared_ptr<mediasoupclient::MediaEngine> engine() const { return m_engine; }
 
+    /// The audio devices used (the audio device module's numbering; 0 the default).
+    int16_t recordingDevice = 0;
+    int16_t playoutDevice = 0;
+
     /// Restart ICE as the window does when a transport failed.
     bool restartOnFailure = true;
 
@@ -190,8 +194,8 @@ private:
         const QJsonObject info = event.value("info").toObject();
         try {
             m_engine = mediasoupclient::MediaEngine::create();
-            m_engine->startPlayout(0);
-            m_engine->startRecording(0);
+            m_engine->startPlayout(playoutDevice);
+            m_engine->startRecording(recordingDevice);
             m_device = std::make_unique<mediasoupclient::Device>();
             mediasoupclient::PeerConnection::Options options { m_engine };
             m_device->Load(toNlohmann(info.value("routerRtpCapabilities").toObject()), &options);
