@@ -90,13 +90,14 @@ private Q_SLOTS:
 void tst_ConferenceSpeech::aliceSpeechIsHeardByBobAndStopsWhilePaused()
 {
     const AudioDeviceList devices = AudioDeviceList::read();
-    const int16_t aliceMicrophone = indexOf(devices.recordingDevices("Default microphone"),
-        PrivatePulseAudio::microphone(QStringLiteral("alice")));
+    const int16_t aliceMicrophone = indexOf(
+        devices.recordingDevices("Default microphone"), PrivatePulseAudio::microphone(QStringLiteral("alice")));
     const int16_t bobSpeaker
         = indexOf(devices.playoutDevices("Default speaker"), PrivatePulseAudio::speaker(QStringLiteral("bob")));
     QVERIFY(aliceMicrophone > 0);
     QVERIFY(bobSpeaker > 0);
-    const QString speech = m_pulse.speech(QStringLiteral("speech.wav"), QStringLiteral("one two three four five six seven"));
+    const QString speech
+        = m_pulse.speech(QStringLiteral("speech.wav"), QStringLiteral("one two three four five six seven"));
     QVERIFY(!speech.isEmpty());
 
     XimssTest::XimssTestServer server;
@@ -109,12 +110,13 @@ void tst_ConferenceSpeech::aliceSpeechIsHeardByBobAndStopsWhilePaused()
     Session aliceMedia(alice.chat, Project, QStringLiteral("alice"));
     Session bobMedia(bob.chat, Project, QStringLiteral("bob"));
     aliceMedia.recordingDevice = aliceMicrophone;
-    aliceMedia.playoutDevice = indexOf(devices.playoutDevices("Default speaker"),
-        PrivatePulseAudio::speaker(QStringLiteral("alice")));
-    bobMedia.recordingDevice = indexOf(devices.recordingDevices("Default microphone"),
-        PrivatePulseAudio::microphone(QStringLiteral("bob")));
+    aliceMedia.playoutDevice
+        = indexOf(devices.playoutDevices("Default speaker"), PrivatePulseAudio::speaker(QStringLiteral("alice")));
+    bobMedia.recordingDevice
+        = indexOf(devices.recordingDevices("Default microphone"), PrivatePulseAudio::microphone(QStringLiteral("bob")));
     bobMedia.playoutDevice = bobSpeaker;
-    QCOMPARE(failureOf(alice.chat->createConference(Project, QStringLiteral("Standup"))), QStringLiteral("no exception"));
+    QCOMPARE(
+        failureOf(alice.chat->createConference(Project, QStringLiteral("Standup"))), QStringLiteral("no exception"));
     QTRY_VERIFY_WITH_TIMEOUT(aliceMedia.audioProducer() != nullptr, 30000);
     QCOMPARE(failureOf(bob.chat->joinConference(Project)), QStringLiteral("no exception"));
     QTRY_VERIFY_WITH_TIMEOUT(bobMedia.audio.blocks > 100, 30000); // alice's audio is decoded at bob
