@@ -5,9 +5,6 @@
 #include "Chat/DialogsManager.h"
 #include "ChatV2/ChatManager.h"
 #include "CommandLineOptions.h"
-#include "Conference/AudioDeviceModule/PulseAudioDeviceModule.h"
-#include "Conference/MediaSession/LayerSession.h"
-#include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
@@ -95,10 +92,6 @@ int main(int argc, char* argv[])
     StartupTiming::mark("main");
     // Cameras, screens and the frame conversions of call video come from the WebRTC library.
     AV::installWebRtcVideoPlatform();
-    // Conferences: the mediasoup layer's WebRTC engine on the PulseAudio devices, under the window.
-    Conference::installWebRtcMediaEngine(
-        [](webrtc::TaskQueueFactory*) { return ConferenceAudio::createPulseAudioDeviceModule(); });
-    ConferenceMedia::installLayerSession();
     // The preparation before the application object: without the UTF-8 codec it is skipped.
     bool dataFolderReady = true;
     if (StartupSteps::setLocaleCodec()) {
