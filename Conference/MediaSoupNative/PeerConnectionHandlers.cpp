@@ -288,9 +288,10 @@ std::string writeRemoteDescription(const mediasoupclient::TransportRemoteParamet
             }
         }
         for (const json& c : remote.iceCandidates) {
-            sdp << "a=candidate:" << c.at("foundation").get<std::string>() << " 1 " << c.at("protocol").get<std::string>()
-                << ' ' << c.at("priority").get<int64_t>() << ' ' << c.at("ip").get<std::string>() << ' '
-                << c.at("port").get<int64_t>() << " typ " << c.at("type").get<std::string>();
+            sdp << "a=candidate:" << c.at("foundation").get<std::string>() << " 1 "
+                << c.at("protocol").get<std::string>() << ' ' << c.at("priority").get<int64_t>() << ' '
+                << c.at("ip").get<std::string>() << ' ' << c.at("port").get<int64_t>() << " typ "
+                << c.at("type").get<std::string>();
             if (c.contains("tcpType")) {
                 sdp << " tcptype " << c.at("tcpType").get<std::string>();
             }
@@ -421,8 +422,8 @@ class SendHandlerImpl : public mediasoupclient::SendHandler, private PeerConnect
 public:
     using PeerConnectionBase::PeerConnectionBase;
 
-    void setup(const mediasoupclient::TransportRemoteParameters& remote, const json& extended,
-        StateFunction onState) override
+    void setup(
+        const mediasoupclient::TransportRemoteParameters& remote, const json& extended, StateFunction onState) override
     {
         m_remote = remote;
         m_extended = extended;
@@ -449,7 +450,8 @@ public:
             for (const json& e : *encodings) {
                 webrtc::RtpEncodingParameters encoding;
                 if (e.is_object() && e.contains("maxBitrate") && e.at("maxBitrate").is_number_integer()) {
-                    encoding.max_bitrate_bps = int(std::clamp<int64_t>(e.at("maxBitrate").get<int64_t>(), 0, 100000000));
+                    encoding.max_bitrate_bps
+                        = int(std::clamp<int64_t>(e.at("maxBitrate").get<int64_t>(), 0, 100000000));
                 }
                 init.send_encodings.push_back(encoding);
             }
@@ -544,15 +546,16 @@ private:
                 s.codecs.push_back(std::move(answered));
             }
             s.headerExtensions = params.at("headerExtensions");
-            const bool stopped = media->direction() == webrtc::RtpTransceiverDirection::kInactive
-                || content.rejected || s.codecs.empty();
+            const bool stopped = media->direction() == webrtc::RtpTransceiverDirection::kInactive || content.rejected
+                || s.codecs.empty();
             s.direction = stopped ? "inactive" : "recvonly";
             if (s.codecs.empty()) {
                 s.codecs = contentCodecs(media);
             }
             sections.push_back(std::move(s));
         }
-        setRemote(webrtc::SdpType::kAnswer, remoteDescription(sections, m_localRole == "server" ? "active" : "passive"));
+        setRemote(
+            webrtc::SdpType::kAnswer, remoteDescription(sections, m_localRole == "server" ? "active" : "passive"));
     }
 
     /// What the producer of section @p mid sends, from the parsed local description.
@@ -617,8 +620,8 @@ class RecvHandlerImpl : public mediasoupclient::RecvHandler, private PeerConnect
 public:
     using PeerConnectionBase::PeerConnectionBase;
 
-    void setup(const mediasoupclient::TransportRemoteParameters& remote, const json& extended,
-        StateFunction onState) override
+    void setup(
+        const mediasoupclient::TransportRemoteParameters& remote, const json& extended, StateFunction onState) override
     {
         m_remote = remote;
         m_extended = extended;

@@ -50,7 +50,8 @@ public:
         const double rms = frames ? std::sqrt(energy / double(frames)) : 0;
         bool voiced = false;
         if (rms > 100) { // about -50 dBFS
-            const bool vadRate = sampleRate == 8000 || sampleRate == 16000 || sampleRate == 32000 || sampleRate == 48000;
+            const bool vadRate
+                = sampleRate == 8000 || sampleRate == 16000 || sampleRate == 32000 || sampleRate == 48000;
             voiced = !vadRate || size_t(sampleRate / 100) != frames
                 || m_vad->VoiceActivity(mono, frames, sampleRate) == webrtc::Vad::kActive;
         }
@@ -110,8 +111,8 @@ public:
             || !frame.dataU || !frame.dataV) {
             return;
         }
-        rtc::scoped_refptr<webrtc::I420Buffer> buffer = webrtc::I420Buffer::Copy(frame.width, frame.height,
-            frame.dataY, frame.strideY, frame.dataU, frame.strideU, frame.dataV, frame.strideV);
+        rtc::scoped_refptr<webrtc::I420Buffer> buffer = webrtc::I420Buffer::Copy(frame.width, frame.height, frame.dataY,
+            frame.strideY, frame.dataU, frame.strideU, frame.dataV, frame.strideV);
         const int64_t timestamp = frame.timestampUs > 0 ? frame.timestampUs : rtc::TimeMicros();
         OnFrame(webrtc::VideoFrame::Builder().set_video_frame_buffer(buffer).set_timestamp_us(timestamp).build());
     }
@@ -130,7 +131,6 @@ public:
 private:
     rtc::scoped_refptr<LocalVideoSource> m_source;
 };
-
 
 } // namespace
 
@@ -182,7 +182,8 @@ private:
     mediasoupclient::AudioSinkInterface* const m_sink;
 };
 
-NativeAudioTrack::NativeAudioTrack(std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::AudioTrackInterface> track)
+NativeAudioTrack::NativeAudioTrack(
+    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::AudioTrackInterface> track)
     : m_engine(std::move(engine))
     , m_track(std::move(track))
 {
@@ -279,7 +280,8 @@ private:
     mediasoupclient::VideoSinkInterface* const m_sink;
 };
 
-NativeVideoTrack::NativeVideoTrack(std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::VideoTrackInterface> track)
+NativeVideoTrack::NativeVideoTrack(
+    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::VideoTrackInterface> track)
     : m_engine(std::move(engine))
     , m_track(std::move(track))
 {
@@ -364,11 +366,11 @@ std::shared_ptr<mediasoupclient::MediaStreamTrack> wrapTrack(
         return nullptr;
     }
     if (track->kind() == webrtc::MediaStreamTrackInterface::kAudioKind) {
-        return std::make_shared<NativeAudioTrack>(
-            std::move(engine), rtc::scoped_refptr<webrtc::AudioTrackInterface>(static_cast<webrtc::AudioTrackInterface*>(track.get())));
+        return std::make_shared<NativeAudioTrack>(std::move(engine),
+            rtc::scoped_refptr<webrtc::AudioTrackInterface>(static_cast<webrtc::AudioTrackInterface*>(track.get())));
     }
-    return std::make_shared<NativeVideoTrack>(
-        std::move(engine), rtc::scoped_refptr<webrtc::VideoTrackInterface>(static_cast<webrtc::VideoTrackInterface*>(track.get())));
+    return std::make_shared<NativeVideoTrack>(std::move(engine),
+        rtc::scoped_refptr<webrtc::VideoTrackInterface>(static_cast<webrtc::VideoTrackInterface*>(track.get())));
 }
 
 // --- engine -------------------------------------------------------------------------------
@@ -413,11 +415,10 @@ std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
         engine->m_workerThread->BlockingCall([raw] { raw->m_audioDeviceModule = nullptr; });
         throw std::runtime_error("the audio device module did not start");
     }
-    engine->m_factory = webrtc::CreatePeerConnectionFactory(engine->m_networkThread.get(),
-        engine->m_workerThread.get(), engine->m_signalingThread.get(), engine->m_audioDeviceModule,
-        webrtc::CreateBuiltinAudioEncoderFactory(), webrtc::CreateBuiltinAudioDecoderFactory(),
-        webrtc::CreateBuiltinVideoEncoderFactory(), webrtc::CreateBuiltinVideoDecoderFactory(), nullptr,
-        engine->m_audioProcessing);
+    engine->m_factory = webrtc::CreatePeerConnectionFactory(engine->m_networkThread.get(), engine->m_workerThread.get(),
+        engine->m_signalingThread.get(), engine->m_audioDeviceModule, webrtc::CreateBuiltinAudioEncoderFactory(),
+        webrtc::CreateBuiltinAudioDecoderFactory(), webrtc::CreateBuiltinVideoEncoderFactory(),
+        webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, engine->m_audioProcessing);
     if (!engine->m_factory) {
         throw std::runtime_error("no peer connection factory");
     }
@@ -578,8 +579,9 @@ AudioDeviceModuleMaker fakeAudioDevices()
 
 void installWebRtcMediaEngine(AudioDeviceModuleMaker makeAudioDevices)
 {
-    mediasoupclient::MediaEngine::setFactory(
-        [makeAudioDevices]() -> std::shared_ptr<mediasoupclient::MediaEngine> { return Native::Engine::start(makeAudioDevices); });
+    mediasoupclient::MediaEngine::setFactory([makeAudioDevices]() -> std::shared_ptr<mediasoupclient::MediaEngine> {
+        return Native::Engine::start(makeAudioDevices);
+    });
 }
 
 std::shared_ptr<mediasoupclient::MediaEngine> createWebRtcMediaEngine(AudioDeviceModuleMaker makeAudioDevices)

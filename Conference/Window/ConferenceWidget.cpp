@@ -936,13 +936,12 @@ void ConferenceWidget::restartIce(const QJsonObject& info)
     } else if (id == _sendTransportId && _sendTransport) {
         transport = _sendTransport.get();
     }
-    auto* restartable = dynamic_cast<ConferenceMedia::IceRestartable*>(transport);
-    if (!restartable) {
+    if (!transport) {
         qWarning() << "Restart ICE: Unknown transport id:" << id;
         return;
     }
     try {
-        restartable->RestartIce(toLibrary(info.value(QStringLiteral("iceParameters")).toObject()));
+        transport->RestartIce(toLibrary(info.value(QStringLiteral("iceParameters")).toObject()));
     } catch (const std::exception& error) {
         qWarning() << "Restart ICE refused:" << error.what();
     }

@@ -100,7 +100,8 @@ public:
     }
     void restartIce(const json&) override { m_record->calls.push_back("restartIce"); }
     void close() override { m_record->calls.push_back("close"); }
-    RecvResult receive(const std::string& id, const std::string& kind, const json&, const ConnectFunction& connect) override
+    RecvResult receive(
+        const std::string& id, const std::string& kind, const json&, const ConnectFunction& connect) override
     {
         connect(localDtls());
         m_record->calls.push_back("receive " + id);
@@ -152,12 +153,12 @@ const json routerCaps = json::parse(R"({"codecs":[
     "headerExtensions":[{"kind":"video","uri":"urn:ietf:params:rtp-hdrext:sdes:mid","preferredId":1},
     {"kind":"video","uri":"urn:3gpp:video-orientation","preferredId":11}]})");
 
-const json iceParameters = { { "usernameFragment", "abcd1234" }, { "password", "0123456789abcdef012345678" },
-    { "iceLite", true } };
+const json iceParameters
+    = { { "usernameFragment", "abcd1234" }, { "password", "0123456789abcdef012345678" }, { "iceLite", true } };
 const json iceCandidates = json::parse(
     R"([{"foundation":"udpcandidate","priority":1076302079,"ip":"127.0.0.1","port":40000,"protocol":"udp","type":"host"}])");
-const json dtlsParameters = json::parse(
-    R"({"role":"auto","fingerprints":[{"algorithm":"sha-256","value":"0A:1B:2C:3D"}]})");
+const json dtlsParameters
+    = json::parse(R"({"role":"auto","fingerprints":[{"algorithm":"sha-256","value":"0A:1B:2C:3D"}]})");
 
 json consumerRtp(int payloadType = 101)
 {
@@ -193,8 +194,8 @@ public:
         }
         return p.get_future();
     }
-    std::future<std::string> OnProduceData(SendTransport*, const json&, const std::string&, const std::string&,
-        const json&) override
+    std::future<std::string> OnProduceData(
+        SendTransport*, const json&, const std::string&, const std::string&, const json&) override
     {
         return {};
     }
@@ -272,53 +273,61 @@ void tst_MediaSoupDevice::serverJsonIsCheckedAndBounded_data()
     QTest::newRow("candidates") << "candidates" << QString::fromStdString(iceCandidates.dump()) << true;
     QTest::newRow("16 candidates") << "candidates" << manyCandidates(16) << true;
     QTest::newRow("17 candidates") << "candidates" << manyCandidates(17) << false;
-    QTest::newRow("no candidate") << "candidates" << "[]" << false;
-    QTest::newRow("line break in ip") << "candidates"
-                                      << R"([{"foundation":"f","priority":1,"ip":"127.0.0.1\r\na=x","port":1,"protocol":"udp"}])"
-                                      << false;
-    QTest::newRow("host name as ip") << "candidates"
-                                     << R"([{"foundation":"f","priority":1,"ip":"evil.example","port":1,"protocol":"udp"}])"
-                                     << false;
+    QTest::newRow("no candidate") << "candidates"
+                                  << "[]" << false;
+    QTest::newRow("line break in ip")
+        << "candidates"
+        << R"([{"foundation":"f","priority":1,"ip":"127.0.0.1\r\na=x","port":1,"protocol":"udp"}])" << false;
+    QTest::newRow("host name as ip")
+        << "candidates"
+        << R"([{"foundation":"f","priority":1,"ip":"evil.example","port":1,"protocol":"udp"}])" << false;
     QTest::newRow("port as text") << "candidates"
                                   << R"([{"foundation":"f","priority":1,"ip":"::1","port":"1","protocol":"udp"}])"
                                   << false;
     QTest::newRow("port 70000") << "candidates"
-                                << R"([{"foundation":"f","priority":1,"ip":"::1","port":70000,"protocol":"udp"}])" << false;
+                                << R"([{"foundation":"f","priority":1,"ip":"::1","port":70000,"protocol":"udp"}])"
+                                << false;
     QTest::newRow("dtls") << "dtls" << QString::fromStdString(dtlsParameters.dump()) << true;
-    QTest::newRow("no fingerprint") << "dtls" << R"({"role":"auto","fingerprints":[]})" << false;
+    QTest::newRow("no fingerprint") << "dtls"
+                                    << R"({"role":"auto","fingerprints":[]})" << false;
     QTest::newRow("fingerprint not hex") << "dtls"
                                          << R"({"fingerprints":[{"algorithm":"sha-256","value":"ZZ:11"}]})" << false;
-    QTest::newRow("unknown algorithm") << "dtls" << R"({"fingerprints":[{"algorithm":"md5","value":"AA:11"}]})"
-                                       << false;
+    QTest::newRow("unknown algorithm") << "dtls"
+                                       << R"({"fingerprints":[{"algorithm":"md5","value":"AA:11"}]})" << false;
     QTest::newRow("unknown role") << "dtls"
-                                  << R"({"role":"both","fingerprints":[{"algorithm":"sha-256","value":"AA"}]})" << false;
+                                  << R"({"role":"both","fingerprints":[{"algorithm":"sha-256","value":"AA"}]})"
+                                  << false;
     QTest::newRow("ice") << "ice" << QString::fromStdString(iceParameters.dump()) << true;
-    QTest::newRow("ice password short") << "ice" << R"({"usernameFragment":"abcd","password":"short"})" << false;
+    QTest::newRow("ice password short") << "ice"
+                                        << R"({"usernameFragment":"abcd","password":"short"})" << false;
     QTest::newRow("ice blank in ufrag") << "ice"
                                         << R"({"usernameFragment":"ab cd","password":"0123456789abcdef0123456"})"
                                         << false;
     QTest::newRow("caps") << "caps" << QString::fromStdString(routerCaps.dump()) << true;
     QTest::newRow("32 codecs") << "caps" << manyCodecs(32) << true;
     QTest::newRow("33 codecs") << "caps" << manyCodecs(33) << false;
-    QTest::newRow("clock rate as text") << "caps"
-                                        << R"({"codecs":[{"kind":"audio","mimeType":"audio/opus","clockRate":"48000"}]})"
-                                        << false;
+    QTest::newRow("clock rate as text")
+        << "caps"
+        << R"({"codecs":[{"kind":"audio","mimeType":"audio/opus","clockRate":"48000"}]})" << false;
     QTest::newRow("unknown kind") << "caps"
                                   << R"({"codecs":[{"kind":"data","mimeType":"x/y","clockRate":1}]})" << false;
-    QTest::newRow("extension id 15") << "caps"
-                                     << R"({"codecs":[],"headerExtensions":[{"kind":"audio","uri":"u","preferredId":15}]})"
-                                     << false;
-    QTest::newRow("parameter with blank") << "caps"
-                                          << R"({"codecs":[{"kind":"audio","mimeType":"audio/opus","clockRate":48000,"parameters":{"a":"b c"}}]})"
-                                          << false;
+    QTest::newRow("extension id 15")
+        << "caps"
+        << R"({"codecs":[],"headerExtensions":[{"kind":"audio","uri":"u","preferredId":15}]})" << false;
+    QTest::newRow("parameter with blank")
+        << "caps"
+        << R"({"codecs":[{"kind":"audio","mimeType":"audio/opus","clockRate":48000,"parameters":{"a":"b c"}}]})"
+        << false;
     QTest::newRow("rtp") << "rtp" << QString::fromStdString(consumerRtp().dump()) << true;
     QTest::newRow("payload type 128") << "rtp" << QString::fromStdString(consumerRtp(128).dump()) << false;
     QTest::newRow("5 encodings") << "rtp"
                                  << R"({"codecs":[{"mimeType":"video/VP8","payloadType":101,"clockRate":90000}],
                                        "encodings":[{},{},{},{},{}]})"
                                  << false;
-    QTest::newRow("no codec") << "rtp" << R"({"codecs":[]})" << false;
-    QTest::newRow("not an object") << "rtp" << "[1]" << false;
+    QTest::newRow("no codec") << "rtp"
+                              << R"({"codecs":[]})" << false;
+    QTest::newRow("not an object") << "rtp"
+                                   << "[1]" << false;
 }
 
 void tst_MediaSoupDevice::serverJsonIsCheckedAndBounded()
@@ -379,8 +388,8 @@ void tst_MediaSoupDevice::loadMatchesTheRouterAndGivesItsPayloadTypes()
         std::invalid_argument);
     QVERIFY_EXCEPTION_THROWN(other.Load(json::parse(R"({"codecs":"opus"})"), &options), std::invalid_argument);
     QVERIFY(!other.IsLoaded());
-    QVERIFY_EXCEPTION_THROWN(other.CreateSendTransport(nullptr, "x", iceParameters, iceCandidates, dtlsParameters),
-        std::logic_error);
+    QVERIFY_EXCEPTION_THROWN(
+        other.CreateSendTransport(nullptr, "x", iceParameters, iceCandidates, dtlsParameters), std::logic_error);
 }
 
 void tst_MediaSoupDevice::firstProduceConnectsOnceOnTheCallingThreadAndAnnouncesBeforeReturning()
@@ -417,7 +426,8 @@ void tst_MediaSoupDevice::firstProduceConnectsOnceOnTheCallingThreadAndAnnounces
     QVERIFY(video->GetTrack()->enabled());
 
     // Arguments that cannot produce throw before anything is negotiated.
-    QVERIFY_EXCEPTION_THROWN(transport->Produce(nullptr, std::make_shared<FakeTrack>("audio"), nullptr, nullptr, nullptr),
+    QVERIFY_EXCEPTION_THROWN(
+        transport->Produce(nullptr, std::make_shared<FakeTrack>("audio"), nullptr, nullptr, nullptr),
         std::invalid_argument);
     QVERIFY_EXCEPTION_THROWN(
         transport->Produce(&producerListener, nullptr, nullptr, nullptr, nullptr), std::invalid_argument);
@@ -425,8 +435,8 @@ void tst_MediaSoupDevice::firstProduceConnectsOnceOnTheCallingThreadAndAnnounces
         transport->Produce(&producerListener, std::make_shared<FakeTrack>("data"), nullptr, nullptr, nullptr),
         std::invalid_argument);
     const std::vector<json> fiveEncodings(5, json::object());
-    QVERIFY_EXCEPTION_THROWN(transport->Produce(&producerListener, std::make_shared<FakeTrack>("video"),
-                                 &fiveEncodings, nullptr, nullptr),
+    QVERIFY_EXCEPTION_THROWN(
+        transport->Produce(&producerListener, std::make_shared<FakeTrack>("video"), &fiveEncodings, nullptr, nullptr),
         std::invalid_argument);
 }
 
@@ -469,7 +479,8 @@ void tst_MediaSoupDevice::consumeChecksTheServersParameters()
     rtp = consumerRtp();
     QVERIFY_EXCEPTION_THROWN(transport->Consume(&consumerListener, "c 1", "p1", "video", &rtp), std::invalid_argument);
     QVERIFY_EXCEPTION_THROWN(transport->Consume(&consumerListener, "c1", "p1", "audio", &rtp), std::invalid_argument);
-    QVERIFY_EXCEPTION_THROWN(transport->Consume(&consumerListener, "c1", "p1", "video", nullptr), std::invalid_argument);
+    QVERIFY_EXCEPTION_THROWN(
+        transport->Consume(&consumerListener, "c1", "p1", "video", nullptr), std::invalid_argument);
     QVERIFY(listener.events.empty());
 
     std::unique_ptr<Consumer> first(transport->Consume(&consumerListener, "c1", "p1", "video", &rtp));

@@ -230,8 +230,7 @@ private Q_SLOTS:
         AV::installWebRtcVideoPlatform();
         LibFontAwesome::InitializeResources();
         ChatViewModels::registerMetaTypes();
-        ConferenceMedia::installSessionFactory(
-            []() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
+        ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
         QVERIFY(m_server.loadFixtureJson(Fixture));
         QVERIFY(m_server.listen());
         m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("window-accounts"));
@@ -354,7 +353,8 @@ void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinish
     QCOMPARE(tracks.at(0).value(QStringLiteral("transportId")).toString(), QStringLiteral("send-project-alice"));
     QVERIFY(!tracks.at(0).value(QStringLiteral("appData")).toObject().contains(QStringLiteral("paused")));
     QCOMPARE(tracks.at(1).value(QStringLiteral("kind")).toString(), QStringLiteral("video"));
-    QCOMPARE(tracks.at(1).value(QStringLiteral("appData")).toObject().value(QStringLiteral("paused")), QJsonValue(true));
+    QCOMPARE(
+        tracks.at(1).value(QStringLiteral("appData")).toObject().value(QStringLiteral("paused")), QJsonValue(true));
     const QStringList steps = mediaLog().steps();
     QVERIFY(steps.indexOf("start") < steps.indexOf("load device"));
     QVERIFY(steps.indexOf("create send transport send-project-alice")
@@ -449,7 +449,8 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QTRY_COMPARE(window.audioStates().value(QStringLiteral("bob")), false);
     Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
         { "info",
-            QJsonObject { { "type", "trackResumed" }, { "track", QJsonObject { { "id", "nope" }, { "peer", "bob" } } } } } });
+            QJsonObject {
+                { "type", "trackResumed" }, { "track", QJsonObject { { "id", "nope" }, { "peer", "bob" } } } } } });
     QCOMPARE(window.audioStates().value(QStringLiteral("bob")), false);
     QVERIFY(finished(m_bob->chat->resumeTrack(Project, QJsonObject { { "id", bobAudio } })));
     QTRY_COMPARE(window.audioStates().value(QStringLiteral("bob")), true);
@@ -495,7 +496,8 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QVERIFY(steps.indexOf("delete consumer c-bob-a") < steps.indexOf("stop threads"));
     QVERIFY(window.consumerPeers().isEmpty());
     QVERIFY(window.audioStates().isEmpty());
-    QVERIFY(m_server.chat(QStringLiteral("bob"), Project)->conferencePeers.contains(QStringLiteral("bob@example.test")));
+    QVERIFY(
+        m_server.chat(QStringLiteral("bob"), Project)->conferencePeers.contains(QStringLiteral("bob@example.test")));
 }
 
 void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
