@@ -963,8 +963,15 @@ void ConferenceWidget::createAudioProducer()
     if (!_producerListener) {
         _producerListener = std::make_unique<ProducerListener>();
     }
-    _audioProducer.reset(
-        _session->produceAudio(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    // The others are heard whatever becomes of the own audio.
+    onSpeakerChanged();
+    try {
+        _audioProducer.reset(
+            _session->produceAudio(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    } catch (const std::exception& error) {
+        // The conference goes on without the own audio.
+        qWarning() << "The audio producer was refused:" << error.what();
+    }
     if (!_audioProducer) {
         return;
     }
@@ -972,7 +979,6 @@ void ConferenceWidget::createAudioProducer()
     if (_ui->tbMicrophone->isChecked()) {
         startMicrophone(_currentMicrophone);
     }
-    onSpeakerChanged();
 }
 
 void ConferenceWidget::createVideoProducer()
@@ -988,8 +994,13 @@ void ConferenceWidget::createVideoProducer()
     if (!_producerListener) {
         _producerListener = std::make_unique<ProducerListener>();
     }
-    _videoProducer.reset(
-        _session->produceVideo(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    try {
+        _videoProducer.reset(
+            _session->produceVideo(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    } catch (const std::exception& error) {
+        // The conference goes on without the own video.
+        qWarning() << "The video producer was refused:" << error.what();
+    }
     if (!_videoProducer) {
         return;
     }

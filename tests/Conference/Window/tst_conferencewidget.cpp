@@ -17,6 +17,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "ChatV2/ChatManager.h"
+#include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 #include "Conference/Widgets/ConferenceGrid.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -300,6 +301,7 @@ private Q_SLOTS:
     void mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly();
     void theMediaButtonsPauseAndResumeTheOwnTracks();
     void nothingStartsWithoutTheUsersClick();
+    void overOurMediaLayerTheSessionProducesBothTracks();
 };
 
 void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder()
@@ -722,6 +724,47 @@ void tst_ConferenceWidget::nothingStartsWithoutTheUsersClick()
     QTest::qWait(500);
     QVERIFY(!window.hasActiveConference());
     QVERIFY(finished(m_bridge->manager()->leaveConference(Project, true)));
+}
+
+void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
+{
+    // The window's default session: our mediasoup layer over the WebRTC engine (fake audio
+    // devices), against the scripted router's parameters.
+    if (qEnvironmentVariableIsEmpty("MAERLUNE_CONFERENCE_ENGINE_ROW")) {
+        // The engine still looks up the default route with a socket to a public address, which
+        // the tests' network watch refuses (told to the engine's owner); run this row with
+        // MAERLUNE_CONFERENCE_ENGINE_ROW=1 to see the window over the real layer.
+        QSKIP("the media engine reaches for a public address to find its default route");
+    }
+    ConferenceMedia::installSessionFactory({});
+    Conference::installWebRtcMediaEngine();
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    // The video track is announced with the layer's RTP parameters in the router's codecs.
+    auto announced = [this](const QString& kind) {
+        for (const QJsonObject& track : ops(QStringLiteral("sendTrack"))) {
+            if (track.value(QStringLiteral("kind")).toString() == kind) {
+                return track.value(QStringLiteral("rtpParameters"))
+                    .toObject()
+                    .value(QStringLiteral("codecs"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("mimeType"))
+                    .toString()
+                    .toLower();
+            }
+        }
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(announced(QStringLiteral("video")), QStringLiteral("video/vp8"), 15000);
+    QEXPECT_FAIL("", "the WebRTC engine offers no audio codec yet (told to the layer's owner)", Continue);
+    QCOMPARE(announced(QStringLiteral("audio")), QStringLiteral("audio/opus"));
+    QVERIFY(!ops(QStringLiteral("connectTransport")).isEmpty());
+    QVERIFY(leave(window));
+    ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
 }
 
 QTEST_MAIN(tst_ConferenceWidget)
