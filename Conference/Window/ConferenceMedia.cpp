@@ -26,7 +26,7 @@ std::unique_ptr<Session> createSession()
         std::lock_guard<std::mutex> lock(factoryMutex);
         factory = installedFactory();
     }
-    return factory ? factory() : nullptr;
+    return factory ? factory() : createLayerSession();
 }
 
 } // namespace ConferenceMedia

@@ -54,14 +54,6 @@ public:
     virtual void Close() = 0;
 };
 
-/// A transport of ours that can restart ICE with the server's new parameters.
-class IceRestartable
-{
-public:
-    virtual ~IceRestartable() = default;
-    virtual void RestartIce(const nlohmann::json& iceParameters) = 0;
-};
-
 class Session
 {
 public:
@@ -77,7 +69,7 @@ public:
     virtual bool isDeviceLoaded() const = 0;
     virtual nlohmann::json rtpCapabilities() const = 0;
 
-    /// The transports; the result is owned by the caller and is also an IceRestartable.
+    /// The transports (owned by the caller).
     virtual mediasoupclient::SendTransport* createSendTransport(mediasoupclient::SendTransport::Listener* listener,
         const std::string& id, const nlohmann::json& iceParameters, const nlohmann::json& iceCandidates,
         const nlohmann::json& dtlsParameters)
@@ -129,9 +121,13 @@ public:
 
 using SessionFactory = std::function<std::unique_ptr<Session>()>;
 
-/// The program's WebRTC side; until one is installed no conference can start its media.
+/// Replaces the sessions of our mediasoup layer by another factory's (tests); an empty one
+/// goes back to the layer's.
 void installSessionFactory(SessionFactory factory);
-/// A new session of the installed factory; null when none is installed.
+/// A new session: the installed factory's, else one over our mediasoup layer when the program
+/// has installed its media engine; null when neither is there.
 std::unique_ptr<Session> createSession();
+/// A session over our mediasoup layer and the program's media engine.
+std::unique_ptr<Session> createLayerSession();
 
 } // namespace ConferenceMedia

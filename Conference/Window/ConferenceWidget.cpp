@@ -936,13 +936,12 @@ void ConferenceWidget::restartIce(const QJsonObject& info)
     } else if (id == _sendTransportId && _sendTransport) {
         transport = _sendTransport.get();
     }
-    auto* restartable = dynamic_cast<ConferenceMedia::IceRestartable*>(transport);
-    if (!restartable) {
+    if (!transport) {
         qWarning() << "Restart ICE: Unknown transport id:" << id;
         return;
     }
     try {
-        restartable->RestartIce(toLibrary(info.value(QStringLiteral("iceParameters")).toObject()));
+        transport->RestartIce(toLibrary(info.value(QStringLiteral("iceParameters")).toObject()));
     } catch (const std::exception& error) {
         qWarning() << "Restart ICE refused:" << error.what();
     }
@@ -964,8 +963,15 @@ void ConferenceWidget::createAudioProducer()
     if (!_producerListener) {
         _producerListener = std::make_unique<ProducerListener>();
     }
-    _audioProducer.reset(
-        _session->produceAudio(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    // The others are heard whatever becomes of the own audio.
+    onSpeakerChanged();
+    try {
+        _audioProducer.reset(
+            _session->produceAudio(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    } catch (const std::exception& error) {
+        // The conference goes on without the own audio.
+        qWarning() << "The audio producer was refused:" << error.what();
+    }
     if (!_audioProducer) {
         return;
     }
@@ -973,7 +979,6 @@ void ConferenceWidget::createAudioProducer()
     if (_ui->tbMicrophone->isChecked()) {
         startMicrophone(_currentMicrophone);
     }
-    onSpeakerChanged();
 }
 
 void ConferenceWidget::createVideoProducer()
@@ -989,8 +994,13 @@ void ConferenceWidget::createVideoProducer()
     if (!_producerListener) {
         _producerListener = std::make_unique<ProducerListener>();
     }
-    _videoProducer.reset(
-        _session->produceVideo(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    try {
+        _videoProducer.reset(
+            _session->produceVideo(_sendTransport.get(), _producerListener.get(), nlohmann::json::object()));
+    } catch (const std::exception& error) {
+        // The conference goes on without the own video.
+        qWarning() << "The video producer was refused:" << error.what();
+    }
     if (!_videoProducer) {
         return;
     }

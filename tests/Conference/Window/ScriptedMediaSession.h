@@ -121,7 +121,7 @@ public:
 };
 
 template <typename Base>
-class Transport : public Base, public ConferenceMedia::IceRestartable
+class Transport : public Base
 {
 public:
     Transport(Log& log, typename Base::Listener* listener, const std::string& id, nlohmann::json dtls)
@@ -215,9 +215,9 @@ public:
             ++m_log.frames;
         }
     }
-    ConferenceMedia::Consumer* consume(mediasoupclient::RecvTransport* transport,
-        mediasoupclient::Consumer::Listener*, const std::string& id, const std::string&, const std::string& kind,
-        const nlohmann::json& rtpParameters, AV::FrameDisplayerV2* tile) override
+    ConferenceMedia::Consumer* consume(mediasoupclient::RecvTransport* transport, mediasoupclient::Consumer::Listener*,
+        const std::string& id, const std::string&, const std::string& kind, const nlohmann::json& rtpParameters,
+        AV::FrameDisplayerV2* tile) override
     {
         if (rtpParameters.value("refuse", false)) {
             throw std::runtime_error("refused rtpParameters");

@@ -17,6 +17,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "ChatV2/ChatManager.h"
+#include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 #include "Conference/Widgets/ConferenceGrid.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -230,8 +231,7 @@ private Q_SLOTS:
         AV::installWebRtcVideoPlatform();
         LibFontAwesome::InitializeResources();
         ChatViewModels::registerMetaTypes();
-        ConferenceMedia::installSessionFactory(
-            []() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
+        ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
         QVERIFY(m_server.loadFixtureJson(Fixture));
         QVERIFY(m_server.listen());
         m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("window-accounts"));
@@ -301,6 +301,7 @@ private Q_SLOTS:
     void mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly();
     void theMediaButtonsPauseAndResumeTheOwnTracks();
     void nothingStartsWithoutTheUsersClick();
+    void overOurMediaLayerTheSessionProducesBothTracks();
 };
 
 void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder()
@@ -354,7 +355,8 @@ void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinish
     QCOMPARE(tracks.at(0).value(QStringLiteral("transportId")).toString(), QStringLiteral("send-project-alice"));
     QVERIFY(!tracks.at(0).value(QStringLiteral("appData")).toObject().contains(QStringLiteral("paused")));
     QCOMPARE(tracks.at(1).value(QStringLiteral("kind")).toString(), QStringLiteral("video"));
-    QCOMPARE(tracks.at(1).value(QStringLiteral("appData")).toObject().value(QStringLiteral("paused")), QJsonValue(true));
+    QCOMPARE(
+        tracks.at(1).value(QStringLiteral("appData")).toObject().value(QStringLiteral("paused")), QJsonValue(true));
     const QStringList steps = mediaLog().steps();
     QVERIFY(steps.indexOf("start") < steps.indexOf("load device"));
     QVERIFY(steps.indexOf("create send transport send-project-alice")
@@ -449,7 +451,8 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QTRY_COMPARE(window.audioStates().value(QStringLiteral("bob")), false);
     Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
         { "info",
-            QJsonObject { { "type", "trackResumed" }, { "track", QJsonObject { { "id", "nope" }, { "peer", "bob" } } } } } });
+            QJsonObject {
+                { "type", "trackResumed" }, { "track", QJsonObject { { "id", "nope" }, { "peer", "bob" } } } } } });
     QCOMPARE(window.audioStates().value(QStringLiteral("bob")), false);
     QVERIFY(finished(m_bob->chat->resumeTrack(Project, QJsonObject { { "id", bobAudio } })));
     QTRY_COMPARE(window.audioStates().value(QStringLiteral("bob")), true);
@@ -495,7 +498,8 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QVERIFY(steps.indexOf("delete consumer c-bob-a") < steps.indexOf("stop threads"));
     QVERIFY(window.consumerPeers().isEmpty());
     QVERIFY(window.audioStates().isEmpty());
-    QVERIFY(m_server.chat(QStringLiteral("bob"), Project)->conferencePeers.contains(QStringLiteral("bob@example.test")));
+    QVERIFY(
+        m_server.chat(QStringLiteral("bob"), Project)->conferencePeers.contains(QStringLiteral("bob@example.test")));
 }
 
 void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
@@ -720,6 +724,47 @@ void tst_ConferenceWidget::nothingStartsWithoutTheUsersClick()
     QTest::qWait(500);
     QVERIFY(!window.hasActiveConference());
     QVERIFY(finished(m_bridge->manager()->leaveConference(Project, true)));
+}
+
+void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
+{
+    // The window's default session: our mediasoup layer over the WebRTC engine (fake audio
+    // devices), against the scripted router's parameters.
+    if (qEnvironmentVariableIsEmpty("MAERLUNE_CONFERENCE_ENGINE_ROW")) {
+        // The engine still looks up the default route with a socket to a public address, which
+        // the tests' network watch refuses (told to the engine's owner); run this row with
+        // MAERLUNE_CONFERENCE_ENGINE_ROW=1 to see the window over the real layer.
+        QSKIP("the media engine reaches for a public address to find its default route");
+    }
+    ConferenceMedia::installSessionFactory({});
+    Conference::installWebRtcMediaEngine();
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    // The video track is announced with the layer's RTP parameters in the router's codecs.
+    auto announced = [this](const QString& kind) {
+        for (const QJsonObject& track : ops(QStringLiteral("sendTrack"))) {
+            if (track.value(QStringLiteral("kind")).toString() == kind) {
+                return track.value(QStringLiteral("rtpParameters"))
+                    .toObject()
+                    .value(QStringLiteral("codecs"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("mimeType"))
+                    .toString()
+                    .toLower();
+            }
+        }
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(announced(QStringLiteral("video")), QStringLiteral("video/vp8"), 15000);
+    QEXPECT_FAIL("", "the WebRTC engine offers no audio codec yet (told to the layer's owner)", Continue);
+    QCOMPARE(announced(QStringLiteral("audio")), QStringLiteral("audio/opus"));
+    QVERIFY(!ops(QStringLiteral("connectTransport")).isEmpty());
+    QVERIFY(leave(window));
+    ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
 }
 
 QTEST_MAIN(tst_ConferenceWidget)
