@@ -80,6 +80,7 @@ public:
     webrtc::PeerConnectionFactoryInterface* factory() const { return m_factory.get(); }
     rtc::Thread* signalingThread() const { return m_signalingThread.get(); }
     rtc::Thread* workerThread() const { return m_workerThread.get(); }
+    rtc::Thread* networkThread() const { return m_networkThread.get(); }
     std::shared_ptr<Engine> self() { return std::static_pointer_cast<Engine>(shared_from_this()); }
 
     std::shared_ptr<mediasoupclient::AudioTrack> createAudioTrack(const std::string& label) override;

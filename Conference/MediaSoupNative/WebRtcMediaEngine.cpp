@@ -562,7 +562,7 @@ nlohmann::json Engine::nativeRtpCapabilities() const
 {
     std::lock_guard<std::mutex> lock(m_capabilitiesMutex);
     if (m_capabilities.is_null()) {
-        m_capabilities = readNativeRtpCapabilities(m_factory.get());
+        m_capabilities = readNativeRtpCapabilities(m_factory.get(), m_networkThread.get());
     }
     return m_capabilities;
 }

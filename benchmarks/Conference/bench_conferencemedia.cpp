@@ -8,6 +8,7 @@
 
 // The WebRTC headers come before Qt's: Qt's "emit" would rewrite a member of theirs.
 #include "Conference/MediaSoupNative/NativeMedia.h"
+#include "Conference/MediaSoupNative/PeerConnectionHandlers.h"
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 
 #include <api/make_ref_counted.h>
@@ -269,6 +270,8 @@ int runFloor(double seconds)
     static_cast<mediasoupclient::VideoTrack*>(remote.get())->RemoveSink(&frames);
     sender->Close();
     receiver->Close();
+    sender = nullptr;
+    receiver = nullptr;
     std::printf("floor %.1f %.1f\n", cpu, fps);
     return frames.readable > 0 ? 0 : 1;
 }
