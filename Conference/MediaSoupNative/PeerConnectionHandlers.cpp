@@ -700,11 +700,7 @@ public:
         auto it = m_tracks.find(localId);
         if (it != m_tracks.end()) {
             if (auto track = it->second.lock()) {
-                if (auto* audio = dynamic_cast<NativeAudioTrack*>(track.get())) {
-                    audio->detachAll();
-                } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track.get())) {
-                    video->detachAll();
-                }
+                detachSinks(track.get());
             }
             m_tracks.erase(it);
         }
@@ -748,11 +744,7 @@ public:
         m_closed = true;
         for (auto& entry : m_tracks) {
             if (auto track = entry.second.lock()) {
-                if (auto* audio = dynamic_cast<NativeAudioTrack*>(track.get())) {
-                    audio->detachAll();
-                } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track.get())) {
-                    video->detachAll();
-                }
+                detachSinks(track.get());
             }
         }
         closePeerConnection();

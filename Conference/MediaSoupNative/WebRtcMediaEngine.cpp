@@ -165,188 +165,39 @@ struct Engine::VoiceTap : public webrtc::CustomProcessing
 
 // --- tracks -------------------------------------------------------------------------------
 
-class NativeAudioTrack::Adapter : public webrtc::AudioTrackSinkInterface
+void AudioSinkAdapter::OnData(const void* audioData, int bitsPerSample, int sampleRate, size_t channels, size_t frames)
 {
-public:
-    explicit Adapter(mediasoupclient::AudioSinkInterface* sink)
-        : m_sink(sink)
-    {
-    }
-    void OnData(const void* audioData, int bitsPerSample, int sampleRate, size_t channels, size_t frames) override
-    {
-        if (bitsPerSample != 16 || !audioData) {
-            return;
-        }
-        m_sink->OnData(static_cast<const int16_t*>(audioData), sampleRate, channels, frames);
-    }
-
-private:
-    mediasoupclient::AudioSinkInterface* const m_sink;
-};
-
-NativeAudioTrack::NativeAudioTrack(
-    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::AudioTrackInterface> track)
-    : m_engine(std::move(engine))
-    , m_track(std::move(track))
-{
-}
-
-NativeAudioTrack::~NativeAudioTrack()
-{
-    detachAll();
-}
-
-std::string NativeAudioTrack::id() const
-{
-    return m_track->id();
-}
-
-bool NativeAudioTrack::enabled() const
-{
-    return m_track->enabled();
-}
-
-void NativeAudioTrack::setEnabled(bool enabled)
-{
-    m_track->set_enabled(enabled);
-}
-
-void NativeAudioTrack::AddSink(mediasoupclient::AudioSinkInterface* sink)
-{
-    if (!sink) {
+    if (bitsPerSample != 16 || !audioData) {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_sinks.count(sink)) {
+    m_sink->OnData(static_cast<const int16_t*>(audioData), sampleRate, channels, frames);
+}
+
+void VideoSinkAdapter::OnFrame(const webrtc::VideoFrame& frame)
+{
+    rtc::scoped_refptr<webrtc::I420BufferInterface> i420 = frame.video_frame_buffer()->ToI420();
+    if (!i420) {
         return;
     }
-    auto adapter = std::make_unique<Adapter>(sink);
-    m_track->AddSink(adapter.get());
-    m_sinks.emplace(sink, std::move(adapter));
+    mediasoupclient::VideoFrame out;
+    out.width = i420->width();
+    out.height = i420->height();
+    out.dataY = i420->DataY();
+    out.dataU = i420->DataU();
+    out.dataV = i420->DataV();
+    out.strideY = i420->StrideY();
+    out.strideU = i420->StrideU();
+    out.strideV = i420->StrideV();
+    out.timestampUs = frame.timestamp_us();
+    m_sink->OnFrame(out);
 }
 
-void NativeAudioTrack::RemoveSink(mediasoupclient::AudioSinkInterface* sink)
+void detachSinks(mediasoupclient::MediaStreamTrack* track)
 {
-    std::unique_ptr<Adapter> adapter;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sinks.find(sink);
-        if (it == m_sinks.end()) {
-            return;
-        }
-        adapter = std::move(it->second);
-        m_sinks.erase(it);
-    }
-    m_track->RemoveSink(adapter.get());
-}
-
-void NativeAudioTrack::detachAll()
-{
-    std::map<mediasoupclient::AudioSinkInterface*, std::unique_ptr<Adapter>> sinks;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        sinks.swap(m_sinks);
-    }
-    for (auto& entry : sinks) {
-        m_track->RemoveSink(entry.second.get());
-    }
-}
-
-class NativeVideoTrack::Adapter : public rtc::VideoSinkInterface<webrtc::VideoFrame>
-{
-public:
-    explicit Adapter(mediasoupclient::VideoSinkInterface* sink)
-        : m_sink(sink)
-    {
-    }
-    void OnFrame(const webrtc::VideoFrame& frame) override
-    {
-        rtc::scoped_refptr<webrtc::I420BufferInterface> i420 = frame.video_frame_buffer()->ToI420();
-        if (!i420) {
-            return;
-        }
-        mediasoupclient::VideoFrame out;
-        out.width = i420->width();
-        out.height = i420->height();
-        out.dataY = i420->DataY();
-        out.dataU = i420->DataU();
-        out.dataV = i420->DataV();
-        out.strideY = i420->StrideY();
-        out.strideU = i420->StrideU();
-        out.strideV = i420->StrideV();
-        out.timestampUs = frame.timestamp_us();
-        m_sink->OnFrame(out);
-    }
-
-private:
-    mediasoupclient::VideoSinkInterface* const m_sink;
-};
-
-NativeVideoTrack::NativeVideoTrack(
-    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::VideoTrackInterface> track)
-    : m_engine(std::move(engine))
-    , m_track(std::move(track))
-{
-}
-
-NativeVideoTrack::~NativeVideoTrack()
-{
-    detachAll();
-}
-
-std::string NativeVideoTrack::id() const
-{
-    return m_track->id();
-}
-
-bool NativeVideoTrack::enabled() const
-{
-    return m_track->enabled();
-}
-
-void NativeVideoTrack::setEnabled(bool enabled)
-{
-    m_track->set_enabled(enabled);
-}
-
-void NativeVideoTrack::AddOrUpdateSink(mediasoupclient::VideoSinkInterface* sink)
-{
-    if (!sink) {
-        return;
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_sinks.count(sink)) {
-        return;
-    }
-    auto adapter = std::make_unique<Adapter>(sink);
-    m_track->AddOrUpdateSink(adapter.get(), rtc::VideoSinkWants());
-    m_sinks.emplace(sink, std::move(adapter));
-}
-
-void NativeVideoTrack::RemoveSink(mediasoupclient::VideoSinkInterface* sink)
-{
-    std::unique_ptr<Adapter> adapter;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sinks.find(sink);
-        if (it == m_sinks.end()) {
-            return;
-        }
-        adapter = std::move(it->second);
-        m_sinks.erase(it);
-    }
-    m_track->RemoveSink(adapter.get());
-}
-
-void NativeVideoTrack::detachAll()
-{
-    std::map<mediasoupclient::VideoSinkInterface*, std::unique_ptr<Adapter>> sinks;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        sinks.swap(m_sinks);
-    }
-    for (auto& entry : sinks) {
-        m_track->RemoveSink(entry.second.get());
+    if (auto* audio = dynamic_cast<NativeAudioTrack*>(track)) {
+        audio->detachAll();
+    } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track)) {
+        video->detachAll();
     }
 }
 
