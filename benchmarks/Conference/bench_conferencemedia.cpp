@@ -16,11 +16,11 @@
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
 #include "../Calls/ProcessCpu.h"
-#include "Conference/Media/ConferenceMediaSession.h"
+#include "ConferenceMediaSession.h"
 
+#include "../../tests/Management/Agent/Support/AgentTestSupport.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
-#include "Management/Agent/Support/AgentTestSupport.h"
 
 #include <csignal>
 
