@@ -92,31 +92,15 @@ public:
     void OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) override
     {
         using S = webrtc::PeerConnectionInterface::IceConnectionState;
+        static const std::pair<S, const char*> names[] = { { S::kIceConnectionNew, "new" },
+            { S::kIceConnectionChecking, "checking" }, { S::kIceConnectionConnected, "connected" },
+            { S::kIceConnectionCompleted, "completed" }, { S::kIceConnectionFailed, "failed" },
+            { S::kIceConnectionDisconnected, "disconnected" }, { S::kIceConnectionClosed, "closed" } };
         const char* name = nullptr;
-        switch (state) {
-        case S::kIceConnectionNew:
-            name = "new";
-            break;
-        case S::kIceConnectionChecking:
-            name = "checking";
-            break;
-        case S::kIceConnectionConnected:
-            name = "connected";
-            break;
-        case S::kIceConnectionCompleted:
-            name = "completed";
-            break;
-        case S::kIceConnectionFailed:
-            name = "failed";
-            break;
-        case S::kIceConnectionDisconnected:
-            name = "disconnected";
-            break;
-        case S::kIceConnectionClosed:
-            name = "closed";
-            break;
-        case S::kIceConnectionMax:
-            break;
+        for (const auto& entry : names) {
+            if (entry.first == state) {
+                name = entry.second;
+            }
         }
         if (name && !m_closed && m_onState) {
             m_onState(name);

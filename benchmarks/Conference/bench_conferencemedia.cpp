@@ -35,18 +35,6 @@ namespace {
 
 const QString Project = QStringLiteral("project@example.test");
 
-QByteArray fixture()
-{
-    return QByteArray(R"({
-    "server": { "domain": "example.test", "messengerTaskName": "messenger", "conferenceRouter": "sfu" },
-    "accounts": [
-        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
-    ],
-    "chats": [ { "group": "project", "subject": "Project", "owner": "bob", "members": { "alice": "member" } } ]
-})");
-}
-
 /// A signed-in chat core of @p login on the server at @p port.
 struct Participant
 {
@@ -291,7 +279,8 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
 
     quint16 port = 0;
-    const pid_t server = startServerProcess([](XimssTest::XimssTestServer& s) { s.loadFixtureJson(fixture()); }, &port);
+    const pid_t server = startServerProcess(
+        [](XimssTest::XimssTestServer& s) { s.loadFixtureJson(ConferenceMediaTest::sfuFixture("bob")); }, &port);
     if (server < 0) {
         std::fprintf(stderr, "the server did not start\n");
         return 1;

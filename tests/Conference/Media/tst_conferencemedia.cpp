@@ -15,20 +15,6 @@
 
 namespace {
 
-QByteArray fixture()
-{
-    return QByteArray(R"({
-    "server": { "domain": "example.test", "messengerTaskName": "messenger", "conferenceRouter": "sfu" },
-    "accounts": [
-        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
-    ],
-    "chats": [
-        { "group": "project", "subject": "Project", "owner": "alice", "members": { "bob": "member" } }
-    ]
-})");
-}
-
 const QString Project = QStringLiteral("project@example.test");
 
 using ConferenceMediaTest::Session;
@@ -56,7 +42,7 @@ class tst_ConferenceMedia : public QObject
 
     bool start(Room& c)
     {
-        if (!c.server.loadFixtureJson(fixture()) || !c.server.listen()) {
+        if (!c.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")) || !c.server.listen()) {
             return false;
         }
         c.alice = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("alice"));

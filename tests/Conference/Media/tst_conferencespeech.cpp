@@ -23,18 +23,6 @@ namespace {
 
 const QString Project = QStringLiteral("project@example.test");
 
-QByteArray fixture()
-{
-    return QByteArray(R"({
-    "server": { "domain": "example.test", "messengerTaskName": "messenger", "conferenceRouter": "sfu" },
-    "accounts": [
-        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
-        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
-    ],
-    "chats": [ { "group": "project", "subject": "Project", "owner": "alice", "members": { "bob": "member" } } ]
-})");
-}
-
 int16_t indexOf(const QList<AudioDeviceInfo>& devices, const QString& name)
 {
     for (const AudioDeviceInfo& device : devices) {
@@ -101,7 +89,7 @@ void tst_ConferenceSpeech::aliceSpeechIsHeardByBobAndStopsWhilePaused()
     QVERIFY(!speech.isEmpty());
 
     XimssTest::XimssTestServer server;
-    QVERIFY(server.loadFixtureJson(fixture()));
+    QVERIFY(server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")));
     QVERIFY(server.listen());
     Client alice(server, *m_accounts, QStringLiteral("alice"));
     Client bob(server, *m_accounts, QStringLiteral("bob"));

@@ -25,6 +25,21 @@
 
 namespace ConferenceMediaTest {
 
+/// The test server's fixture of alice and bob in the group "project" (its owner @p owner), with
+/// the SFU peer as the conference router.
+inline QByteArray sfuFixture(const char* owner)
+{
+    return QByteArray(R"({
+    "server": { "domain": "example.test", "messengerTaskName": "messenger", "conferenceRouter": "sfu" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
+    ],
+    "chats": [ { "group": "project", "subject": "Project", "owner": ")")
+        + owner + R"(", "members": { ")" + (QByteArray(owner) == "alice" ? "bob" : "alice") + R"(": "member" } } ]
+})";
+}
+
 inline nlohmann::json toNlohmann(const QJsonObject& object)
 {
     return nlohmann::json::parse(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString());
