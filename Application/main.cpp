@@ -5,6 +5,7 @@
 #include "Chat/DialogsManager.h"
 #include "ChatV2/ChatManager.h"
 #include "CommandLineOptions.h"
+#include "Conference/WindowNative/ConferenceMediaInstall.h"
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
     StartupTiming::mark("main");
     // Cameras, screens and the frame conversions of call video come from the WebRTC library.
     AV::installWebRtcVideoPlatform();
+    // The conference window's media: the WebRTC engine over PulseAudio.
+    ConferenceMedia::installConferenceMedia();
     // The preparation before the application object: without the UTF-8 codec it is skipped.
     bool dataFolderReady = true;
     if (StartupSteps::setLocaleCodec()) {

@@ -1,6 +1,7 @@
 #include "ChatFeedWidget.h"
 
 #include "ChatHeaderWidget.h"
+#include "Conference/Access/ConferenceAccess.h"
 #include "FeedChecks.h"
 #include "FeedTimeZone.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DragDropTipWidget.h"
@@ -24,7 +25,6 @@
 #include "Forms/ChatV2/Widgets/Controllers/PagingController.h"
 #include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
 #include "Forms/ChatV2/Widgets/Controllers/WebSnippetController.h"
-#include "Forms/ChatV2/Widgets/StandIns/Conference/ConferenceWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/WidgetAnimations.h"
 #include "Forms/UtilityClasses/WidgetFocusHandler.h"
@@ -270,7 +270,7 @@ void ChatFeedWidget::onConferenceChanged()
         return;
     }
     const ChatV2::ChatInfo info = m_chat->info();
-    const ConferenceWidget* conference = ConferenceWidget::instance();
+    const ConferenceAccess* conference = ConferenceAccess::instance();
     const bool active = conference && conference->hasActiveConference();
     const bool ours = conference && conference->chatName() == m_chat->chatName();
     if (info.role() == ChatV2::MemberRole::Owner && (!info.hasConference() || ours)) {
@@ -287,14 +287,14 @@ void ChatFeedWidget::onConferenceChanged()
 
 void ChatFeedWidget::onCreateConference()
 {
-    if (ConferenceWidget* conference = ConferenceWidget::instance(); conference && m_chat) {
+    if (ConferenceAccess* conference = ConferenceAccess::instance(); conference && m_chat) {
         conference->createConference(m_chat);
     }
 }
 
 void ChatFeedWidget::onJoinConference()
 {
-    if (ConferenceWidget* conference = ConferenceWidget::instance(); conference && m_chat) {
+    if (ConferenceAccess* conference = ConferenceAccess::instance(); conference && m_chat) {
         conference->joinToConference(m_chat);
     }
 }

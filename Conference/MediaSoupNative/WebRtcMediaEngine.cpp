@@ -1,0 +1,454 @@
+#include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
+
+#include "Conference/MediaSoupNative/NativeMedia.h"
+#include "Conference/MediaSoupNative/PeerConnectionHandlers.h"
+
+#include <api/audio_codecs/audio_decoder_factory_template.h>
+#include <api/audio_codecs/audio_encoder_factory_template.h>
+#include <api/audio_codecs/opus/audio_decoder_opus.h>
+#include <api/audio_codecs/opus/audio_encoder_opus.h>
+#include <api/create_peerconnection_factory.h>
+#include <api/make_ref_counted.h>
+#include <api/task_queue/default_task_queue_factory.h>
+#include <api/video/i420_buffer.h>
+#include <api/video_codecs/builtin_video_decoder_factory.h>
+#include <api/video_codecs/builtin_video_encoder_factory.h>
+#include <common_audio/vad/include/vad.h>
+#include <media/base/adapted_video_track_source.h>
+#include <modules/audio_device/include/audio_device.h>
+#include <modules/audio_device/include/test_audio_device.h>
+#include <modules/audio_processing/audio_buffer.h>
+#include <modules/audio_processing/include/audio_processing.h>
+#include <rtc_base/time_utils.h>
+
+#include <QDebug>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+
+namespace Conference {
+namespace Native {
+
+namespace {
+
+/// Speech in a run of 10 ms blocks: the library's voice detector on each block, over the last
+/// 10 blocks (3 voiced ones make "active"), and only above a level of silence.
+class VoiceDecision
+{
+public:
+    VoiceDecision()
+        : m_vad(webrtc::CreateVad(webrtc::Vad::kVadNormal))
+    {
+    }
+
+    bool process(const int16_t* mono, size_t frames, int sampleRate)
+    {
+        double energy = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            energy += double(mono[i]) * double(mono[i]);
+        }
+        const double rms = frames ? std::sqrt(energy / double(frames)) : 0;
+        bool voiced = false;
+        if (rms > 100) { // about -50 dBFS
+            const bool vadRate
+                = sampleRate == 8000 || sampleRate == 16000 || sampleRate == 32000 || sampleRate == 48000;
+            voiced = !vadRate || size_t(sampleRate / 100) != frames
+                || m_vad->VoiceActivity(mono, frames, sampleRate) == webrtc::Vad::kActive;
+        }
+        m_history[m_next] = voiced;
+        m_next = (m_next + 1) % m_history.size();
+        int count = 0;
+        for (bool v : m_history) {
+            count += v ? 1 : 0;
+        }
+        return count >= 3;
+    }
+
+private:
+    std::unique_ptr<webrtc::Vad> m_vad;
+    std::array<bool, 10> m_history {};
+    size_t m_next = 0;
+};
+
+class NativeVoiceDetector : public mediasoupclient::VoiceActivityDetector
+{
+public:
+    bool process(const int16_t* samples, int sampleRate, size_t channels, size_t frames) override
+    {
+        if (!samples || channels == 0 || frames == 0 || frames > 4800 || channels > 8) {
+            return m_last;
+        }
+        m_mono.resize(frames);
+        for (size_t i = 0; i < frames; ++i) {
+            int sum = 0;
+            for (size_t c = 0; c < channels; ++c) {
+                sum += samples[i * channels + c];
+            }
+            m_mono[i] = int16_t(sum / int(channels));
+        }
+        m_last = m_decision.process(m_mono.data(), frames, sampleRate);
+        return m_last;
+    }
+
+private:
+    VoiceDecision m_decision;
+    std::vector<int16_t> m_mono;
+    bool m_last = false;
+};
+
+/// The local video source: frames handed to it go to its track's sinks (the encoder).
+class LocalVideoSource : public rtc::AdaptedVideoTrackSource
+{
+public:
+    bool is_screencast() const override { return false; }
+    absl::optional<bool> needs_denoising() const override { return false; }
+    SourceState state() const override { return kLive; }
+    bool remote() const override { return false; }
+
+    void push(const mediasoupclient::VideoFrame& frame)
+    {
+        if (frame.width <= 0 || frame.height <= 0 || frame.width > 8192 || frame.height > 8192 || !frame.dataY
+            || !frame.dataU || !frame.dataV) {
+            return;
+        }
+        rtc::scoped_refptr<webrtc::I420Buffer> buffer = webrtc::I420Buffer::Copy(frame.width, frame.height, frame.dataY,
+            frame.strideY, frame.dataU, frame.strideU, frame.dataV, frame.strideV);
+        const int64_t timestamp = frame.timestampUs > 0 ? frame.timestampUs : rtc::TimeMicros();
+        OnFrame(webrtc::VideoFrame::Builder().set_video_frame_buffer(buffer).set_timestamp_us(timestamp).build());
+    }
+};
+
+class NativeVideoSource : public mediasoupclient::VideoTrackSource
+{
+public:
+    NativeVideoSource()
+        : m_source(rtc::make_ref_counted<LocalVideoSource>())
+    {
+    }
+    void sendFrame(const mediasoupclient::VideoFrame& frame) override { m_source->push(frame); }
+    const rtc::scoped_refptr<LocalVideoSource>& native() const { return m_source; }
+
+private:
+    rtc::scoped_refptr<LocalVideoSource> m_source;
+};
+
+} // namespace
+
+/// Runs the microphone's processed audio through a voice decision (the window's own tile).
+struct Engine::VoiceTap : public webrtc::CustomProcessing
+{
+    void Initialize(int sampleRateHz, int /*numChannels*/) override { m_sampleRate = sampleRateHz; }
+    void Process(webrtc::AudioBuffer* audio) override
+    {
+        if (!audio || audio->num_channels() == 0) {
+            return;
+        }
+        const size_t frames = audio->num_frames();
+        m_mono.resize(frames);
+        const float* channel = audio->channels_const()[0];
+        for (size_t i = 0; i < frames; ++i) {
+            const float v = std::max(-32768.f, std::min(32767.f, channel[i]));
+            m_mono[i] = int16_t(v);
+        }
+        m_active = m_decision.process(m_mono.data(), frames, m_sampleRate);
+    }
+    std::string ToString() const override { return "voice tap"; }
+    void SetRuntimeSetting(webrtc::AudioProcessing::RuntimeSetting) override { }
+
+    VoiceDecision m_decision;
+    std::vector<int16_t> m_mono;
+    int m_sampleRate = 48000;
+    std::atomic<bool> m_active { false };
+};
+
+// --- tracks -------------------------------------------------------------------------------
+
+void AudioSinkAdapter::OnData(const void* audioData, int bitsPerSample, int sampleRate, size_t channels, size_t frames)
+{
+    if (bitsPerSample != 16 || !audioData) {
+        return;
+    }
+    m_sink->OnData(static_cast<const int16_t*>(audioData), sampleRate, channels, frames);
+}
+
+void VideoSinkAdapter::OnFrame(const webrtc::VideoFrame& frame)
+{
+    rtc::scoped_refptr<webrtc::I420BufferInterface> i420 = frame.video_frame_buffer()->ToI420();
+    if (!i420) {
+        return;
+    }
+    mediasoupclient::VideoFrame out;
+    out.width = i420->width();
+    out.height = i420->height();
+    out.dataY = i420->DataY();
+    out.dataU = i420->DataU();
+    out.dataV = i420->DataV();
+    out.strideY = i420->StrideY();
+    out.strideU = i420->StrideU();
+    out.strideV = i420->StrideV();
+    out.timestampUs = frame.timestamp_us();
+    m_sink->OnFrame(out);
+}
+
+void detachSinks(mediasoupclient::MediaStreamTrack* track)
+{
+    if (auto* audio = dynamic_cast<NativeAudioTrack*>(track)) {
+        audio->detachAll();
+    } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track)) {
+        video->detachAll();
+    }
+}
+
+rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> nativeTrack(mediasoupclient::MediaStreamTrack* track)
+{
+    if (auto* audio = dynamic_cast<NativeAudioTrack*>(track)) {
+        return audio->native();
+    }
+    if (auto* video = dynamic_cast<NativeVideoTrack*>(track)) {
+        return video->native();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<mediasoupclient::MediaStreamTrack> wrapTrack(
+    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> track)
+{
+    if (!track) {
+        return nullptr;
+    }
+    if (track->kind() == webrtc::MediaStreamTrackInterface::kAudioKind) {
+        return std::make_shared<NativeAudioTrack>(std::move(engine),
+            rtc::scoped_refptr<webrtc::AudioTrackInterface>(static_cast<webrtc::AudioTrackInterface*>(track.get())));
+    }
+    return std::make_shared<NativeVideoTrack>(std::move(engine),
+        rtc::scoped_refptr<webrtc::VideoTrackInterface>(static_cast<webrtc::VideoTrackInterface*>(track.get())));
+}
+
+// --- engine -------------------------------------------------------------------------------
+
+std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
+{
+    std::shared_ptr<Engine> engine(new Engine());
+    engine->m_networkThread = rtc::Thread::CreateWithSocketServer();
+    engine->m_workerThread = rtc::Thread::Create();
+    engine->m_signalingThread = rtc::Thread::Create();
+    engine->m_networkThread->SetName("network_thread", nullptr);
+    engine->m_signalingThread->SetName("signaling_thread", nullptr);
+    engine->m_workerThread->SetName("worker_thread", nullptr);
+    if (!engine->m_networkThread->Start() || !engine->m_workerThread->Start() || !engine->m_signalingThread->Start()) {
+        throw std::runtime_error("Failed to start webrtc threads!");
+    }
+    if (!makeAudioDevices) {
+        makeAudioDevices = fakeAudioDevices();
+    }
+    Engine* raw = engine.get();
+    const bool audioReady = engine->m_workerThread->BlockingCall([raw, &makeAudioDevices] {
+        raw->m_taskQueueFactory = webrtc::CreateDefaultTaskQueueFactory();
+        raw->m_audioDeviceModule = makeAudioDevices(raw->m_taskQueueFactory.get());
+        if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
+            // No sound server: the conference goes on with silent devices (video still flows).
+            qWarning() << "The audio devices did not start; the conference has no sound";
+            raw->m_audioDeviceModule = webrtc::TestAudioDeviceModule::Create(raw->m_taskQueueFactory.get(),
+                webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(0, 48000, 1),
+                webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
+            if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
+                return false;
+            }
+        }
+        auto tap = std::make_unique<VoiceTap>();
+        raw->m_voiceTap = tap.get();
+        raw->m_audioProcessing = webrtc::AudioProcessingBuilder().SetCapturePostProcessing(std::move(tap)).Create();
+        webrtc::AudioProcessing::Config config;
+        config.echo_canceller.enabled = true;
+        config.noise_suppression.enabled = true;
+        config.noise_suppression.level = webrtc::AudioProcessing::Config::NoiseSuppression::kHigh;
+        config.high_pass_filter.enabled = true;
+        config.gain_controller1.enabled = true;
+        config.gain_controller1.mode = webrtc::AudioProcessing::Config::GainController1::kAdaptiveDigital;
+        raw->m_audioProcessing->ApplyConfig(config);
+        raw->m_audioProcessing->Initialize();
+        return true;
+    });
+    if (!audioReady) {
+        engine->m_workerThread->BlockingCall([raw] { raw->m_audioDeviceModule = nullptr; });
+        throw std::runtime_error("the audio device module did not start");
+    }
+    engine->m_factory = webrtc::CreatePeerConnectionFactory(engine->m_networkThread.get(), engine->m_workerThread.get(),
+        engine->m_signalingThread.get(), engine->m_audioDeviceModule,
+        // Opus only (Debian's build of the built-in audio factories leaves Opus out).
+        webrtc::CreateAudioEncoderFactory<webrtc::AudioEncoderOpus>(),
+        webrtc::CreateAudioDecoderFactory<webrtc::AudioDecoderOpus>(), webrtc::CreateBuiltinVideoEncoderFactory(),
+        webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, engine->m_audioProcessing);
+    if (!engine->m_factory) {
+        throw std::runtime_error("no peer connection factory");
+    }
+    webrtc::PeerConnectionFactoryInterface::Options options;
+    options.disable_encryption = false;
+    engine->m_factory->SetOptions(options);
+    return engine;
+}
+
+Engine::~Engine()
+{
+    m_factory = nullptr;
+    if (m_workerThread) {
+        m_workerThread->BlockingCall([this] {
+            if (m_audioDeviceModule) {
+                m_audioDeviceModule->StopRecording();
+                m_audioDeviceModule->StopPlayout();
+                m_audioDeviceModule->Terminate();
+            }
+            m_audioDeviceModule = nullptr;
+            m_audioProcessing = nullptr;
+        });
+    }
+    m_networkThread.reset();
+    m_workerThread.reset();
+    m_signalingThread.reset();
+}
+
+webrtc::PeerConnectionInterface::RTCConfiguration Engine::peerConnectionConfiguration()
+{
+    webrtc::PeerConnectionInterface::RTCConfiguration config(
+        webrtc::PeerConnectionInterface::RTCConfigurationType::kSafe);
+    config.servers.clear();
+    config.sdp_semantics = webrtc::SdpSemantics::kUnifiedPlan;
+    config.bundle_policy = webrtc::PeerConnectionInterface::kBundlePolicyMaxBundle;
+    config.rtcp_mux_policy = webrtc::PeerConnectionInterface::kRtcpMuxPolicyRequire;
+    config.type = webrtc::PeerConnectionInterface::kAll;
+    config.tcp_candidate_policy = webrtc::PeerConnectionInterface::kTcpCandidatePolicyDisabled;
+    config.continual_gathering_policy = webrtc::PeerConnectionInterface::GATHER_ONCE;
+    return config;
+}
+
+std::shared_ptr<mediasoupclient::AudioTrack> Engine::createAudioTrack(const std::string& label)
+{
+    rtc::scoped_refptr<webrtc::AudioSourceInterface> source = m_factory->CreateAudioSource(cricket::AudioOptions());
+    rtc::scoped_refptr<webrtc::AudioTrackInterface> track = m_factory->CreateAudioTrack(label, source.get());
+    if (!track) {
+        throw std::runtime_error("no audio track");
+    }
+    return std::make_shared<NativeAudioTrack>(self(), track);
+}
+
+std::shared_ptr<mediasoupclient::VideoTrackSource> Engine::createVideoSource()
+{
+    return m_signalingThread->BlockingCall([] { return std::make_shared<NativeVideoSource>(); });
+}
+
+std::shared_ptr<mediasoupclient::VideoTrack> Engine::createVideoTrack(
+    const std::string& label, const std::shared_ptr<mediasoupclient::VideoTrackSource>& source)
+{
+    auto* native = dynamic_cast<NativeVideoSource*>(source.get());
+    if (!native) {
+        throw std::invalid_argument("not a source of this engine");
+    }
+    rtc::scoped_refptr<webrtc::VideoTrackInterface> track = m_factory->CreateVideoTrack(label, native->native().get());
+    if (!track) {
+        throw std::runtime_error("no video track");
+    }
+    // The track keeps its source alive through the library's reference.
+    return std::make_shared<NativeVideoTrack>(self(), track);
+}
+
+void Engine::startRecording(int16_t deviceIndex)
+{
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
+    m_workerThread->PostTask([adm, deviceIndex] {
+        if (adm->Recording()) {
+            adm->StopRecording();
+        }
+        adm->SetRecordingDevice(uint16_t(std::max<int16_t>(deviceIndex, 0)));
+        adm->InitRecording();
+        adm->StartRecording();
+    });
+}
+
+void Engine::stopRecording()
+{
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
+    m_workerThread->PostTask([adm] {
+        if (adm->Recording()) {
+            adm->StopRecording();
+        }
+    });
+}
+
+void Engine::startPlayout(int16_t deviceIndex)
+{
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
+    m_workerThread->PostTask([adm, deviceIndex] {
+        if (adm->Playing()) {
+            adm->StopPlayout();
+        }
+        adm->SetPlayoutDevice(uint16_t(std::max<int16_t>(deviceIndex, 0)));
+        adm->InitPlayout();
+        adm->StartPlayout();
+    });
+}
+
+void Engine::stopPlayout()
+{
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> adm = m_audioDeviceModule;
+    m_workerThread->PostTask([adm] {
+        if (adm->Playing()) {
+            adm->StopPlayout();
+        }
+    });
+}
+
+bool Engine::localVoiceDetected() const
+{
+    return m_voiceTap && m_voiceTap->m_active;
+}
+
+std::unique_ptr<mediasoupclient::VoiceActivityDetector> Engine::createVoiceDetector()
+{
+    return std::make_unique<NativeVoiceDetector>();
+}
+
+nlohmann::json Engine::nativeRtpCapabilities() const
+{
+    std::lock_guard<std::mutex> lock(m_capabilitiesMutex);
+    if (m_capabilities.is_null()) {
+        m_capabilities = readNativeRtpCapabilities(m_factory.get(), m_networkThread.get());
+    }
+    return m_capabilities;
+}
+
+std::unique_ptr<mediasoupclient::SendHandler> Engine::createSendHandler()
+{
+    return makeSendHandler(self());
+}
+
+std::unique_ptr<mediasoupclient::RecvHandler> Engine::createRecvHandler()
+{
+    return makeRecvHandler(self());
+}
+
+} // namespace Native
+
+AudioDeviceModuleMaker fakeAudioDevices()
+{
+    return [](webrtc::TaskQueueFactory* taskQueueFactory) -> rtc::scoped_refptr<webrtc::AudioDeviceModule> {
+        return webrtc::TestAudioDeviceModule::Create(taskQueueFactory,
+            webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(8000, 48000, 1),
+            webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
+    };
+}
+
+void installWebRtcMediaEngine(AudioDeviceModuleMaker makeAudioDevices)
+{
+    mediasoupclient::MediaEngine::setFactory([makeAudioDevices]() -> std::shared_ptr<mediasoupclient::MediaEngine> {
+        return Native::Engine::start(makeAudioDevices);
+    });
+}
+
+std::shared_ptr<mediasoupclient::MediaEngine> createWebRtcMediaEngine(AudioDeviceModuleMaker makeAudioDevices)
+{
+    return Native::Engine::start(std::move(makeAudioDevices));
+}
+
+} // namespace Conference

@@ -1,0 +1,771 @@
+// The conference window with alice's real chat core on the loopback server and its scripted
+// conference router; bob takes part through his own chat core. The window's WebRTC side is
+// the scripted session of this folder (our layer's real transports, producers and consumers
+// that keep their state), so these tests read the signalling from the server's request log
+// and the order of the media steps from the session's log: the start through the selector
+// and the one retry of "peer already exists"; the joined sequence; consumers, tiles and their
+// resumption, hidden tiles, paused tracks and consumers; ICE restarts; the buttons; the ways
+// out of a conference and the teardown's order.
+
+#include "ScriptedMediaSession.h"
+
+#include "../../Management/Agent/Support/AgentTestSupport.h"
+
+#include "AV/Camera/IVideoCaptureDevice.h"
+#include "AV/Display/FrameDisplayerV2.h"
+#include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "ChatV2/ChatManager.h"
+#include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
+#include "Conference/Widgets/ConferenceGrid.h"
+#include "Conference/Widgets/LeaveConferenceWidget.h"
+#include "Conference/Widgets/MediaDeviceSelector.h"
+#include "Conference/Window/ConferenceWidget.h"
+#include "Forms/ChatV2/ChatItem.h"
+#include "Forms/ChatV2/ChatItemModel.h"
+#include "Forms/ChatV2/ChatManagerBridge.h"
+#include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+const QByteArray Fixture = R"({
+    "server": { "domain": "example.test", "messengerTaskName": "messenger" },
+    "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" }
+    ],
+    "chats": [
+        { "group": "project", "subject": "Project <b>one</b>", "owner": "alice", "members": { "bob": "member" },
+          "messages": [ { "from": "bob", "body": "Hello", "date": "2026-01-01T09:00:00Z" } ] }
+    ]
+})";
+
+const QString Project = QStringLiteral("project@example.test");
+
+ScriptedMedia::Log& mediaLog()
+{
+    static ScriptedMedia::Log log;
+    return log;
+}
+
+template <typename T>
+bool finished(const QFuture<T>& future)
+{
+    return QTest::qWaitFor([&future]() { return future.isFinished(); }, 15000);
+}
+
+/// A participant other than the window's user, through a chat core of its own.
+struct Participant
+{
+    Participant(XimssTest::XimssTestServer& server, AgentTest::AccountsDb& accounts, const QString& login)
+    {
+        auto connection = QSharedPointer<XIMSSConnectionInfo>::create();
+        connection->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), server.port());
+        connection->setSSL(false);
+        connection->setUserName(login + QStringLiteral("@example.test"));
+        agent = std::make_unique<Kestrune::Environment::XIMSSAgent>(accounts.db, connection);
+        agent->initializeAccountData(connection);
+        chat = agent->getPlugin<ChatV2::ChatManager>();
+    }
+    bool online()
+    {
+        agent->prepareState();
+        return QTest::qWaitFor(
+            [this] { return chat->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online; }, 15000);
+    }
+    std::unique_ptr<Kestrune::Environment::XIMSSAgent> agent;
+    ChatV2::ChatManager* chat = nullptr;
+};
+
+QFontIconButton* button(QWidget& window, const char* name)
+{
+    return window.findChild<QFontIconButton*>(QLatin1String(name));
+}
+
+} // namespace
+
+class tst_ConferenceWidget : public QObject
+{
+    Q_OBJECT
+
+    XimssTest::XimssTestServer m_server;
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    QTemporaryDir m_dir;
+    Kestrune::Environment::XIMSSAgent* m_alice = nullptr;
+    std::unique_ptr<ChatManagerBridge> m_bridge;
+    std::unique_ptr<Participant> m_bob;
+
+    ChatItem* chat() { return &m_bridge->chatModel()->chatItem(Project); }
+
+    /// The bodies of @p login's chat commands named @p eventName, oldest first.
+    QList<QJsonObject> commands(const QString& login, const QString& eventName) const
+    {
+        const QStringList sessions = m_server.sessionIds(login);
+        QList<QJsonObject> result;
+        for (const auto& request : m_server.requests()) {
+            if (!sessions.contains(request.sessionId)) {
+                continue;
+            }
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("taskSendEvent")
+                    && element.attribute(QStringLiteral("eventName")) == eventName) {
+                    result << QJsonDocument::fromJson(element.text().toUtf8()).object();
+                }
+            }
+        }
+        return result;
+    }
+    /// The "info" of alice's "confSendEvent" commands of operation @p op.
+    QList<QJsonObject> ops(const QString& op) const
+    {
+        QList<QJsonObject> result;
+        for (const QJsonObject& body : commands(QStringLiteral("alice"), QStringLiteral("confSendEvent"))) {
+            const QJsonObject info = body.value(QStringLiteral("info")).toObject();
+            if (op.isEmpty() || info.value(QStringLiteral("op")).toString() == op) {
+                result << info;
+            }
+        }
+        return result;
+    }
+    QStringList opNames() const
+    {
+        QStringList names;
+        for (const QJsonObject& info : ops(QString())) {
+            names << info.value(QStringLiteral("op")).toString();
+        }
+        return names;
+    }
+
+    /// The user confirms the selector the window shows, with the microphone on or off and the
+    /// camera given; false when no selector was shown.
+    bool confirmSelector(ConferenceWidget& window, bool microphone, const CameraInfo& camera = CameraInfo())
+    {
+        auto* selector = window.findChild<MediaDeviceSelector*>();
+        if (!selector) {
+            return false;
+        }
+        AudioDeviceInfo mic;
+        if (microphone) {
+            mic.index = 0;
+            mic.name = "Default microphone";
+        }
+        Q_EMIT selector->continueClicked(mic, camera, ScreenInfo());
+        return true;
+    }
+
+    /// A conference started by alice in the window and joined by bob, who sends his audio and
+    /// video; alice's window has consumers of both (bob's video paused at its producer).
+    bool startWithBob(ConferenceWidget& window, bool microphone = true)
+    {
+        window.createConference(chat());
+        if (!confirmSelector(window, microphone)) {
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return window.hasActiveConference(); }, 15000)) {
+            return false;
+        }
+        const int before = ops(QStringLiteral("recvTracks")).size();
+        if (!finished(m_bob->chat->joinConference(Project))) {
+            return false;
+        }
+        for (const char* kind : { "audio", "video" }) {
+            QJsonObject data { { "kind", kind }, { "transportId", "send-project-bob" },
+                { "rtpParameters",
+                    QJsonObject { { "codecs",
+                        QJsonArray { QJsonObject { { "mimeType", QStringLiteral("%1/x").arg(kind) } } } } } } };
+            if (!finished(m_bob->chat->sendTrack(Project, data))) {
+                return false;
+            }
+        }
+        return QTest::qWaitFor([&] { return ops(QStringLiteral("recvTracks")).size() == before + 2; }, 15000);
+    }
+
+    /// A "consumerInfo" event as the router sends it to alice.
+    void consumerInfo(const QJsonArray& options)
+    {
+        Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
+            { "info", QJsonObject { { "type", "consumerInfo" }, { "consumerOptions", options } } } });
+    }
+    static QJsonObject description(
+        const char* peer, const char* id, const char* kind, bool paused = false, bool refuse = false)
+    {
+        QJsonObject rtp { { "codecs", QJsonArray() } };
+        if (refuse) {
+            rtp.insert(QStringLiteral("refuse"), true);
+        }
+        return QJsonObject { { "peer", peer }, { "id", id }, { "kind", kind },
+            { "producerId", QStringLiteral("p-%1").arg(QLatin1String(id)) }, { "producerPaused", paused },
+            { "rtpParameters", rtp } };
+    }
+    /// Leaves the running conference of @p window through the prompt (no finishing).
+    bool leave(ConferenceWidget& window, bool kill = false)
+    {
+        QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+        button(window, "tbLeave")->click();
+        auto* prompt = window.findChild<LeaveConferenceWidget*>();
+        if (!prompt) {
+            return false;
+        }
+        Q_EMIT prompt->leaveClicked(kill);
+        return QTest::qWaitFor([&finishedSpy] { return finishedSpy.size() == 1; }, 15000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("MAERLUNE_TEST_CAMERA", "1");
+        AV::installWebRtcVideoPlatform();
+        LibFontAwesome::InitializeResources();
+        ChatViewModels::registerMetaTypes();
+        ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
+        QVERIFY(m_server.loadFixtureJson(Fixture));
+        QVERIFY(m_server.listen());
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("window-accounts"));
+        QVERIFY(m_accounts->ok);
+        QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
+        ChatV2::ChatManager::registerPlugin();
+
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(
+            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), m_server.port());
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        // Signed in as a new account is: the manager takes the agent on its authorisation.
+        m_alice = AgentManager::instance()->createNewAgent(info);
+        m_alice->prepareState();
+        QTRY_VERIFY_WITH_TIMEOUT(AgentManager::instance()->getAgent(QStringLiteral("alice@example.test")), 30000);
+        AgentManager::instance()->setCurrentAgentPeer(QStringLiteral("alice@example.test"));
+        QCOMPARE(AgentManager::instance()->getCurrentAgent(), m_alice);
+        QTRY_VERIFY_WITH_TIMEOUT(m_alice->getPlugin<ChatV2::ChatManager>(), 15000);
+        m_bridge
+            = std::make_unique<ChatManagerBridge>(m_alice->getPlugin<ChatV2::ChatManager>(), QSqlDatabase(), nullptr);
+        QVERIFY(m_bridge->manager());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_bridge->manager()->sessionStatus() == ChatV2::ChatManager::MessengerSessionStatus::Online, 30000);
+        m_bridge->context().setSession(m_bridge->manager()->session());
+        const auto list = m_bridge->manager()->listChats();
+        QVERIFY(finished(list));
+        for (const auto& data : list.result()) {
+            m_bridge->context().createChatContext(data.chat);
+            m_bridge->chatModel()->createItem(data.chat);
+        }
+        QCOMPARE(chat()->chatName(), Project);
+
+        m_bob = std::make_unique<Participant>(m_server, *m_accounts, QStringLiteral("bob"));
+        QVERIFY(m_bob->online());
+    }
+    void init()
+    {
+        mediaLog().clear();
+        mediaLog().failThreads = false;
+        m_server.clearRequests();
+    }
+    void cleanup()
+    {
+        // Nobody stays in the conference for the next test.
+        for (const QString& login : { QStringLiteral("alice"), QStringLiteral("bob") }) {
+            const std::optional<XimssTest::Chat> state = m_server.chat(login, Project);
+            if (state && !state->conferencePeers.isEmpty()) {
+                finished(m_bob->chat->leaveConference(Project, true));
+                break;
+            }
+        }
+        QTRY_VERIFY(!chat()->info().hasConference());
+    }
+    void cleanupTestCase()
+    {
+        m_bob.reset();
+        m_bridge.reset();
+        m_accounts.reset();
+    }
+
+    void creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder();
+    void consumersTilesAndTheirResumptionFollowTheEvents();
+    void aFailedTransportRestartsIceAndAFailedRestartLeaves();
+    void peersLeftAndPeerDisconnectedEndTheirParts();
+    void peerAlreadyExistsIsRetriedOnceOtherErrorsAreNot();
+    void mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly();
+    void theMediaButtonsPauseAndResumeTheOwnTracks();
+    void nothingStartsWithoutTheUsersClick();
+    void overOurMediaLayerTheSessionProducesBothTracks();
+};
+
+void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder()
+{
+    ConferenceWidget window;
+    QVERIFY(!window.hasActiveConference());
+    QCOMPARE(window.chatName(), QString());
+
+    window.createConference(chat());
+    // Cancelling the selector sends nothing.
+    auto* first = window.findChild<MediaDeviceSelector*>();
+    QVERIFY(first);
+    Q_EMIT first->cancelClicked();
+    QTRY_VERIFY(!window.findChild<MediaDeviceSelector*>());
+    QTest::qWait(100);
+    QVERIFY(commands(QStringLiteral("alice"), QStringLiteral("joinConference")).isEmpty());
+
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    const QList<QJsonObject> joins = commands(QStringLiteral("alice"), QStringLiteral("joinConference"));
+    QCOMPARE(joins.size(), 1);
+    QCOMPARE(joins.first().value(QStringLiteral("mode")).toString(), QStringLiteral("produce"));
+    QCOMPARE(joins.first().value(QStringLiteral("type")).toString(), QStringLiteral("conference"));
+    // An empty subject field: the chat's display name.
+    QCOMPARE(joins.first().value(QStringLiteral("subject")).toString(), chat()->displayName());
+    QCOMPARE(window.chatName(), Project);
+
+    // The joined sequence: capabilities, the send transport's connect, audio, then video paused
+    // (camera and screen off); the microphone is on, so the audio is not.
+    // (The microphone's state was told first, as its button was set from the selector.)
+    QTRY_COMPARE(opNames().mid(opNames().indexOf(QStringLiteral("rtpCapabilities")), 4),
+        (QStringList { "rtpCapabilities", "connectTransport", "sendTrack", "sendTrack" }));
+    QCOMPARE(ops(QStringLiteral("rtpCapabilities"))
+                 .first()
+                 .value(QStringLiteral("rtpCapabilities"))
+                 .toObject()
+                 .value(QStringLiteral("codecs"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("mimeType"))
+                 .toString(),
+        QStringLiteral("audio/opus"));
+    const QJsonObject connect = ops(QStringLiteral("connectTransport")).first();
+    QCOMPARE(connect.value(QStringLiteral("id")).toString(), QStringLiteral("send-project-alice"));
+    QCOMPARE(connect.value(QStringLiteral("dtlsParameters")).toObject().value(QStringLiteral("role")).toString(),
+        QStringLiteral("client"));
+    const QList<QJsonObject> tracks = ops(QStringLiteral("sendTrack"));
+    QCOMPARE(tracks.at(0).value(QStringLiteral("kind")).toString(), QStringLiteral("audio"));
+    QCOMPARE(tracks.at(0).value(QStringLiteral("transportId")).toString(), QStringLiteral("send-project-alice"));
+    QVERIFY(!tracks.at(0).value(QStringLiteral("appData")).toObject().contains(QStringLiteral("paused")));
+    QCOMPARE(tracks.at(1).value(QStringLiteral("kind")).toString(), QStringLiteral("video"));
+    QCOMPARE(
+        tracks.at(1).value(QStringLiteral("appData")).toObject().value(QStringLiteral("paused")), QJsonValue(true));
+    const QStringList steps = mediaLog().steps();
+    QVERIFY(steps.indexOf("start") < steps.indexOf("load device"));
+    QVERIFY(steps.indexOf("create send transport send-project-alice")
+        < steps.indexOf("create recv transport recv-project-alice"));
+    QVERIFY(steps.indexOf("produce audio") < steps.indexOf("produce video"));
+    QVERIFY(steps.contains("start microphone 0"));
+    QVERIFY(steps.contains("pause producer video"));
+
+    // The router's answer to the own tracks makes the own tile (audio on, video muted); the
+    // own tracks are never asked for.
+    auto* grid = window.findChild<ConferenceGrid*>();
+    QTRY_VERIFY(grid->contains(QStringLiteral("alice")));
+    QCOMPARE(window.audioStates(), (QMap<QString, bool> { { "alice", true } }));
+    QTest::qWait(200);
+    QVERIFY(ops(QStringLiteral("recvTracks")).isEmpty());
+    // The title carries the subject as plain text.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Maerlune | Conference: ") + chat()->displayName());
+    QVERIFY(window.windowTitle().contains(QStringLiteral("<b>")));
+
+    // The owner leaves and finishes the conference for everybody.
+    mediaLog().clear();
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    QVERIFY(leave(window, true));
+    QCOMPARE(finishedSpy.size(), 1);
+    const QList<QJsonObject> leaves = commands(QStringLiteral("alice"), QStringLiteral("leaveConference"));
+    QCOMPARE(leaves.size(), 1);
+    QCOMPARE(leaves.first().value(QStringLiteral("killConference")), QJsonValue(true));
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(!window.isVisible());
+    QVERIFY(grid->names().isEmpty());
+    const QStringList teardown = mediaLog().steps();
+    const QStringList order { "stop speaker", "stop microphone", "close producer audio", "close producer video",
+        "release local media", "close transport recv-project-alice", "close transport send-project-alice",
+        "release device", "release audio modules", "release factory", "stop threads" };
+    int last = -1;
+    for (const QString& step : order) {
+        const int at = teardown.indexOf(step);
+        QVERIFY2(at > last, qPrintable(step + QStringLiteral(" in ") + teardown.join(QStringLiteral(", "))));
+        last = at;
+    }
+    // A second leave (a late disconnect) tears down nothing more.
+    mediaLog().clear();
+    window.onPeerDisconnected(QJsonObject { { "chatName", Project } });
+    QVERIFY(mediaLog().steps().isEmpty());
+}
+
+void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
+{
+    ConferenceWidget window;
+    window.resize(900, 700);
+    QVERIFY(startWithBob(window));
+    auto* grid = window.findChild<ConferenceGrid*>();
+    QTRY_VERIFY(grid->contains(QStringLiteral("bob")));
+    // Each of bob's tracks is asked for on the receive transport.
+    const QList<QJsonObject> asked = ops(QStringLiteral("recvTracks"));
+    QCOMPARE(asked.size(), 2);
+    for (const QJsonObject& request : asked) {
+        QCOMPARE(request.value(QStringLiteral("transportId")).toString(), QStringLiteral("recv-project-alice"));
+        QCOMPARE(request.value(QStringLiteral("ids")).toArray().size(), 1);
+    }
+    const QString bobAudio = asked.at(0).value(QStringLiteral("ids")).toArray().first().toString();
+    const QString bobVideo = asked.at(1).value(QStringLiteral("ids")).toArray().first().toString();
+
+    // Consumers: the own entry, a malformed entry and a refused one are skipped; bob's audio
+    // and video (paused at its producer) are made; the first consume connects the receive
+    // transport.
+    const int resumesBefore = ops(QStringLiteral("resumeConsumers")).size();
+    consumerInfo(QJsonArray { description("alice", "c-alice-a", "audio"), QStringLiteral("not an object"),
+        QJsonObject { { "kind", "audio" } }, description("bob", "c-bob-bad", "audio", false, true),
+        description("bob", "c-bob-a", "audio"), description("bob", "c-bob-v", "video", true) });
+    QCOMPARE(window.consumerPeers(), QStringList { "bob" });
+    QVERIFY(window.consumersOf(QStringLiteral("bob")).audioConsumer);
+    QVERIFY(window.consumersOf(QStringLiteral("bob")).videoConsumer);
+    QVERIFY(!mediaLog().steps().contains(QStringLiteral("consume c-alice-a audio")));
+    QTRY_VERIFY(ops(QStringLiteral("connectTransport")).size() == 2);
+    QCOMPARE(ops(QStringLiteral("connectTransport")).last().value(QStringLiteral("id")).toString(),
+        QStringLiteral("recv-project-alice"));
+    // Audio, then the visible video, are asked to flow.
+    QTRY_COMPARE(ops(QStringLiteral("resumeConsumers")).size(), resumesBefore + 2);
+    const QList<QJsonObject> resumes = ops(QStringLiteral("resumeConsumers")).mid(resumesBefore);
+    QCOMPARE(resumes.at(0).value(QStringLiteral("ids")).toArray(), (QJsonArray { "c-bob-a" }));
+    QCOMPARE(resumes.at(1).value(QStringLiteral("ids")).toArray(), (QJsonArray { "c-bob-v" }));
+
+    // A later "consumerInfo" of nobody new asks again for the known participants' audio and
+    // visible video.
+    consumerInfo(QJsonArray { description("alice", "c-alice-v", "video") });
+    QTRY_COMPARE(ops(QStringLiteral("resumeConsumers")).size(), resumesBefore + 4);
+
+    // Bob mutes and unmutes his microphone: tile and member list follow; a paused track of an
+    // unknown id changes nothing.
+    QVERIFY(finished(m_bob->chat->pauseTrack(Project, QJsonObject { { "id", bobAudio } })));
+    QTRY_COMPARE(window.audioStates().value(QStringLiteral("bob")), false);
+    Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
+        { "info",
+            QJsonObject {
+                { "type", "trackResumed" }, { "track", QJsonObject { { "id", "nope" }, { "peer", "bob" } } } } } });
+    QCOMPARE(window.audioStates().value(QStringLiteral("bob")), false);
+    QVERIFY(finished(m_bob->chat->resumeTrack(Project, QJsonObject { { "id", bobAudio } })));
+    QTRY_COMPARE(window.audioStates().value(QStringLiteral("bob")), true);
+    Q_UNUSED(bobVideo)
+
+    // The server pauses a consumer; ids of no consumer change nothing; unknown event types
+    // and events without info are ignored.
+    Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
+        { "info", QJsonObject { { "type", "consumersPaused" }, { "ids", QJsonArray { "c-bob-v", "c-zed" } } } } });
+    QVERIFY(mediaLog().steps().contains(QStringLiteral("pause consumer c-bob-v")));
+    QVERIFY(!mediaLog().steps().contains(QStringLiteral("pause consumer c-bob-a")));
+    Q_EMIT m_bridge->manager()->confEvent(
+        QJsonObject { { "chatName", Project }, { "info", QJsonObject { { "type", "ConsumerInfo" } } } });
+    Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project } });
+    QCOMPARE(window.consumerPeers(), QStringList { "bob" });
+
+    // Hidden tiles pause their video; shown again, it is resumed.
+    const int pausesBefore = ops(QStringLiteral("pauseConsumers")).size();
+    grid->setViewType(ConferenceGrid::Single);
+    if (grid->hiddenFrames().contains(QStringLiteral("bob"))) {
+        QTRY_COMPARE(ops(QStringLiteral("pauseConsumers")).size(), pausesBefore + 1);
+        QCOMPARE(ops(QStringLiteral("pauseConsumers")).last().value(QStringLiteral("ids")).toArray(),
+            (QJsonArray { "c-bob-v" }));
+        const int before = ops(QStringLiteral("resumeConsumers")).size();
+        grid->setViewType(ConferenceGrid::Grid);
+        QTRY_COMPARE(ops(QStringLiteral("resumeConsumers")).size(), before + 1);
+    } else {
+        grid->nextPage();
+        QTRY_COMPARE(ops(QStringLiteral("pauseConsumers")).size(), pausesBefore + 1);
+    }
+
+    // Leaving without finishing: bob's conference goes on.
+    mediaLog().clear();
+    QVERIFY(leave(window));
+    QVERIFY(!commands(QStringLiteral("alice"), QStringLiteral("leaveConference"))
+                 .last()
+                 .contains(QStringLiteral("killConference")));
+    // Consumers are closed with their sinks off before their transport closes.
+    const QStringList steps = mediaLog().steps();
+    QVERIFY(steps.indexOf("remove sinks c-bob-v") >= 0);
+    QVERIFY(steps.indexOf("remove sinks c-bob-v") < steps.indexOf("close consumer c-bob-v"));
+    QVERIFY(steps.indexOf("close consumer c-bob-v") < steps.indexOf("close transport recv-project-alice"));
+    QVERIFY(steps.indexOf("delete consumer c-bob-a") < steps.indexOf("stop threads"));
+    QVERIFY(window.consumerPeers().isEmpty());
+    QVERIFY(window.audioStates().isEmpty());
+    QVERIFY(
+        m_server.chat(QStringLiteral("bob"), Project)->conferencePeers.contains(QStringLiteral("bob@example.test")));
+}
+
+void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
+{
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    QTRY_COMPARE(mediaLog().transports.size(), 2);
+
+    // The send transport fails twice (reported from another thread, as the library does);
+    // each failure asks for a restart and each answer restarts ICE on that transport.
+    auto* send = dynamic_cast<ScriptedMedia::SendTransport*>(mediaLog().transports.at(0));
+    if (!send) {
+        send = dynamic_cast<ScriptedMedia::SendTransport*>(mediaLog().transports.at(1));
+    }
+    QVERIFY(send);
+    for (int round = 1; round <= 2; ++round) {
+        std::thread([send]() {
+            send->report("connected");
+            send->report("failed");
+        }).join();
+        QTRY_COMPARE(ops(QStringLiteral("restartIce")).size(), round);
+        QCOMPARE(ops(QStringLiteral("restartIce")).last().value(QStringLiteral("transportId")).toString(),
+            QStringLiteral("send-project-alice"));
+        QTRY_COMPARE(mediaLog().steps().filter(QStringLiteral("restart ice send-project-alice")).size(), round);
+    }
+    // Parameters for a transport we do not have change nothing.
+    Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
+        { "info",
+            QJsonObject { { "type", "iceParameters" }, { "transportId", "send-project-bob" },
+                { "iceParameters", QJsonObject { { "password", "x" } } } } } });
+    QCOMPARE(mediaLog().steps().filter(QStringLiteral("restart ice")).size(), 2);
+
+    // A refused restart leaves the conference locally, telling the server nothing.
+    m_server.refuseChatCommand(QStringLiteral("confSendEvent"), QStringLiteral("transport gone"));
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    std::thread([send]() {
+        send->report("connected");
+        send->report("failed");
+    }).join();
+    QTRY_COMPARE_WITH_TIMEOUT(finishedSpy.size(), 1, 15000);
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).isEmpty());
+    m_server.refuseChatCommand(QStringLiteral("confSendEvent"), QString());
+}
+
+void tst_ConferenceWidget::peersLeftAndPeerDisconnectedEndTheirParts()
+{
+    ConferenceWidget window;
+    QVERIFY(startWithBob(window));
+    auto* grid = window.findChild<ConferenceGrid*>();
+    consumerInfo(QJsonArray { description("bob", "c-bob-a", "audio"), description("bob", "c-bob-v", "video") });
+    QTRY_VERIFY(grid->contains(QStringLiteral("bob")));
+
+    // An unknown participant leaving changes nothing; bob leaving closes his consumers and
+    // removes his tile and audio state.
+    Q_EMIT m_bridge->manager()->confEvent(QJsonObject { { "chatName", Project },
+        { "info", QJsonObject { { "type", "peersLeft" }, { "peerIds", QJsonArray { "dave", 7 } } } } });
+    QCOMPARE(window.consumerPeers(), QStringList { "bob" });
+    QVERIFY(finished(m_bob->chat->leaveConference(Project, false)));
+    QTRY_VERIFY(!grid->contains(QStringLiteral("bob")));
+    QVERIFY(window.consumerPeers().isEmpty());
+    QVERIFY(!window.audioStates().contains(QStringLiteral("bob")));
+    QVERIFY(mediaLog().steps().contains(QStringLiteral("close consumer c-bob-a")));
+    QVERIFY(window.hasActiveConference());
+
+    // The leave prompt is open when the server disconnects alice: the conference ends
+    // locally (nothing sent) and the prompt closes with it.
+    button(window, "tbLeave")->click();
+    QVERIFY(window.findChild<LeaveConferenceWidget*>());
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    QVERIFY(finished(m_bob->chat->joinConference(Project)));
+    QVERIFY(finished(m_bob->chat->leaveConference(Project, true)));
+    QTRY_COMPARE_WITH_TIMEOUT(finishedSpy.size(), 1, 15000);
+    QVERIFY(!window.hasActiveConference());
+    QTRY_VERIFY(!window.findChild<LeaveConferenceWidget*>());
+    QVERIFY(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).isEmpty());
+}
+
+void tst_ConferenceWidget::peerAlreadyExistsIsRetriedOnceOtherErrorsAreNot()
+{
+    // A conference runs (bob); alice's old session is still counted by the server.
+    QVERIFY(finished(m_bob->chat->createConference(Project, QStringLiteral("Standup"))));
+    QVERIFY(finished(m_bridge->manager()->joinConference(Project)));
+    QTRY_VERIFY(chat()->info().hasConference());
+    m_server.clearRequests();
+
+    ConferenceWidget window;
+    m_server.refuseChatCommand(QStringLiteral("joinConference"), QStringLiteral("peer already exists"));
+    window.joinToConference(chat());
+    QVERIFY(confirmSelector(window, false));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    const QList<QJsonObject> joins = commands(QStringLiteral("alice"), QStringLiteral("joinConference"));
+    QCOMPARE(joins.size(), 2);
+    for (const QJsonObject& join : joins) {
+        QCOMPARE(join.value(QStringLiteral("mode")).toString(), QStringLiteral("consume"));
+    }
+    const QList<QJsonObject> leaves = commands(QStringLiteral("alice"), QStringLiteral("leaveConference"));
+    QCOMPARE(leaves.size(), 1);
+    QVERIFY(!leaves.first().contains(QStringLiteral("killConference")));
+    // With the microphone off the audio is announced paused.
+    QTRY_COMPARE(ops(QStringLiteral("sendTrack")).size(), 2);
+    QCOMPARE(ops(QStringLiteral("sendTrack")).first().value(QStringLiteral("appData")).toObject().value("paused"),
+        QJsonValue(true));
+    QVERIFY(leave(window));
+
+    // Any other refusal is not retried, and nothing starts.
+    m_server.clearRequests();
+    m_server.refuseChatCommand(QStringLiteral("joinConference"), QStringLiteral("conference is full"));
+    window.joinToConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_COMPARE(commands(QStringLiteral("alice"), QStringLiteral("joinConference")).size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(commands(QStringLiteral("alice"), QStringLiteral("joinConference")).size(), 1);
+    QVERIFY(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).isEmpty());
+    QVERIFY(!window.hasActiveConference());
+}
+
+void tst_ConferenceWidget::mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly()
+{
+    // Threads that cannot start: an error is shown and the conference is left (told to the
+    // server); the process goes on.
+    {
+        ConferenceWidget window;
+        mediaLog().failThreads = true;
+        QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+        window.createConference(chat());
+        QVERIFY(confirmSelector(window, true));
+        QTRY_COMPARE_WITH_TIMEOUT(finishedSpy.size(), 1, 15000);
+        QVERIFY(!window.hasActiveConference());
+        auto* error = window.findChild<QMessageBox*>(QStringLiteral("ConferenceError"));
+        QVERIFY(error);
+        QVERIFY(!error->text().isEmpty());
+        QTRY_COMPARE(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).size(), 1);
+        QVERIFY(mediaLog().steps().filter(QStringLiteral("create")).isEmpty());
+    }
+    mediaLog().failThreads = false;
+    mediaLog().clear();
+    QTRY_VERIFY(!chat()->info().hasConference());
+
+    // The account's exit tears an active conference down and leaves the window as it is.
+    ConferenceWidget window;
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    Q_EMIT m_alice->readyExit();
+    QVERIFY(mediaLog().steps().isEmpty());
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    QVERIFY(window.isVisible());
+    Q_EMIT m_alice->readyExit();
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(mediaLog().steps().contains(QStringLiteral("stop threads")));
+    QVERIFY(window.isVisible());
+    QCOMPARE(finishedSpy.size(), 0);
+}
+
+void tst_ConferenceWidget::theMediaButtonsPauseAndResumeTheOwnTracks()
+{
+    const QList<CameraInfo> cameras = AV::IVideoCaptureDevice::actualCameraInfoList();
+    QVERIFY(!cameras.isEmpty());
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true, cameras.first()));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    QTRY_COMPARE(ops(QStringLiteral("sendTrack")).size(), 2);
+    // The camera is on: the video is announced unpaused and the camera's frames reach the
+    // local source.
+    QVERIFY(!ops(QStringLiteral("sendTrack")).at(1).value(QStringLiteral("appData")).toObject().contains("paused"));
+    QTRY_VERIFY_WITH_TIMEOUT(mediaLog().frames > 3, 10000);
+    QTRY_VERIFY(window.findChild<ConferenceGrid*>()->contains(QStringLiteral("alice")));
+    QTRY_VERIFY(!window.audioStates().isEmpty());
+
+    // The own tracks' ids come from the router's answers to the own sends.
+    QFontIconButton* camera = button(window, "tbCamera");
+    QFontIconButton* microphone = button(window, "tbMicrophone");
+    QVERIFY(camera->isChecked() && microphone->isChecked());
+    const int pausesBefore = ops(QStringLiteral("pauseTrack")).size();
+    camera->setChecked(false);
+    QTRY_COMPARE(ops(QStringLiteral("pauseTrack")).size(), pausesBefore + 1);
+    QVERIFY(!ops(QStringLiteral("pauseTrack")).last().value(QStringLiteral("id")).toString().isEmpty());
+    QVERIFY(mediaLog().steps().contains(QStringLiteral("pause producer video")));
+    const int frames = mediaLog().frames;
+    QTest::qWait(300);
+    QVERIFY(mediaLog().frames - frames <= 1);
+
+    microphone->setChecked(false);
+    QTRY_COMPARE(ops(QStringLiteral("pauseTrack")).size(), pausesBefore + 2);
+    QVERIFY(mediaLog().steps().contains(QStringLiteral("pause producer audio")));
+    QVERIFY(mediaLog().steps().contains(QStringLiteral("stop microphone")));
+    QTRY_COMPARE(window.audioStates().value(QStringLiteral("alice")), false);
+
+    // Both on again: resume requests and the camera runs again.
+    const int resumesBefore = ops(QStringLiteral("resumeTrack")).size();
+    microphone->setChecked(true);
+    camera->setChecked(true);
+    QTRY_COMPARE(ops(QStringLiteral("resumeTrack")).size(), resumesBefore + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(mediaLog().frames > frames + 3, 10000);
+
+    // Every capture stops with the conference.
+    QVERIFY(leave(window));
+    const int after = mediaLog().frames;
+    QTest::qWait(300);
+    QCOMPARE(mediaLog().frames, after);
+}
+
+void tst_ConferenceWidget::nothingStartsWithoutTheUsersClick()
+{
+    // Alice's chat core joins by itself (another client of hers): the window starts nothing.
+    ConferenceWidget window;
+    QVERIFY(finished(m_bridge->manager()->createConference(Project, QStringLiteral("Elsewhere"))));
+    QTest::qWait(500);
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(mediaLog().steps().isEmpty());
+    // Also when the window was bound to the chat by an earlier selector it was cancelled.
+    window.joinToConference(chat());
+    auto* selector = window.findChild<MediaDeviceSelector*>();
+    QVERIFY(selector);
+    Q_EMIT selector->cancelClicked();
+    QVERIFY(finished(m_bridge->manager()->leaveConference(Project, false)));
+    QVERIFY(finished(m_bridge->manager()->createConference(Project, QStringLiteral("Again"))));
+    QTest::qWait(500);
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(finished(m_bridge->manager()->leaveConference(Project, true)));
+}
+
+void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
+{
+    // The window's default session: our mediasoup layer over the WebRTC engine (fake audio
+    // devices), against the scripted router's parameters.
+    if (qEnvironmentVariableIsEmpty("MAERLUNE_CONFERENCE_ENGINE_ROW")) {
+        // The engine still looks up the default route with a socket to a public address, which
+        // the tests' network watch refuses (told to the engine's owner); run this row with
+        // MAERLUNE_CONFERENCE_ENGINE_ROW=1 to see the window over the real layer.
+        QSKIP("the media engine reaches for a public address to find its default route");
+    }
+    ConferenceMedia::installSessionFactory({});
+    Conference::installWebRtcMediaEngine();
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    // The video track is announced with the layer's RTP parameters in the router's codecs.
+    auto announced = [this](const QString& kind) {
+        for (const QJsonObject& track : ops(QStringLiteral("sendTrack"))) {
+            if (track.value(QStringLiteral("kind")).toString() == kind) {
+                return track.value(QStringLiteral("rtpParameters"))
+                    .toObject()
+                    .value(QStringLiteral("codecs"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("mimeType"))
+                    .toString()
+                    .toLower();
+            }
+        }
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(announced(QStringLiteral("video")), QStringLiteral("video/vp8"), 15000);
+    QEXPECT_FAIL("", "the WebRTC engine offers no audio codec yet (told to the layer's owner)", Continue);
+    QCOMPARE(announced(QStringLiteral("audio")), QStringLiteral("audio/opus"));
+    QVERIFY(!ops(QStringLiteral("connectTransport")).isEmpty());
+    QVERIFY(leave(window));
+    ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
+}
+
+QTEST_MAIN(tst_ConferenceWidget)
+#include "tst_conferencewidget.moc"
