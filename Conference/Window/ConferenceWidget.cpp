@@ -327,7 +327,8 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     _ui->tbLeave->setIcon(Glyph(0xF08B));
     _ui->tbNext->setIcon(Glyph(0xF061));
     _ui->tbPrev->setIcon(Glyph(0xF060));
-    _ui->tbView->setFontAwesomeIcon(Glyph(0xE290), Glyph(0xE290));
+    // The icon font has no "grid 2" picture: the table-cells glyph stands for the view menu.
+    _ui->tbView->setFontAwesomeIcon(Glyph(0xF00A), Glyph(0xF00A));
     _ui->tbFullscreen->setFontAwesomeIcon(Glyph(0xF065), Glyph(0xF065));
     _ui->tbFullscreen->setVisible(false);
     for (LibUi::ToolbarButton* button : { _ui->tbFullscreen, _ui->tbView, _ui->tbUndock }) {
@@ -344,9 +345,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
         int glyph;
         ConferenceGrid::ViewType type;
     } views[] = {
-        { QT_TRANSLATE_NOOP("ConferenceWidget", "Grid"), 0xE195, ConferenceGrid::Grid },
-        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and horizontal"), 0xE3AA, ConferenceGrid::MainHorizontal },
-        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and vertical"), 0xE3AA, ConferenceGrid::MainVertical },
+        { QT_TRANSLATE_NOOP("ConferenceWidget", "Grid"), 0xF00A, ConferenceGrid::Grid },
+        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and horizontal"), 0xF2D2, ConferenceGrid::MainHorizontal },
+        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and vertical"), 0xF2D2, ConferenceGrid::MainVertical },
     };
     for (const auto& view : views) {
         auto* action = new QAction(LibUi::MakeContextMenuIcon(Glyph(view.glyph)),
