@@ -7,18 +7,12 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/DragDropTipWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/LocalFiles.h"
-#include "MessageDeleteConfirmationWidget.h"
-#include "MessageInfoWidget.h"
 #include "PinWidget.h"
 #include "SearchResultsWidget.h"
 #include "Ui_ChatFeedWidget.h"
 
-#include "ChatV2/ChatManager.h"
-#include "ChatV2/Manager/ResponseException.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/ChatItemModel.h"
-#include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
-#include "Forms/ChatV2/Database/DatabaseService.h"
 #include "Forms/ChatV2/MessageInfoModel.h"
 #include "Forms/ChatV2/MessageInfoProxyModel.h"
 #include "Forms/ChatV2/MessageItemModel.h"
@@ -31,18 +25,12 @@
 #include "Forms/ChatV2/Widgets/Controllers/PagingController.h"
 #include "Forms/ChatV2/Widgets/Controllers/ReadTimeoutController.h"
 #include "Forms/ChatV2/Widgets/Controllers/WebSnippetController.h"
-#include "Forms/ChatV2/Widgets/Utils/ChatSelectorWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
-#include "Forms/UtilityClasses/OverlayWidget.h"
-#include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Forms/UtilityClasses/WidgetAnimations.h"
 #include "Forms/UtilityClasses/WidgetFocusHandler.h"
-#include "Logging/LoggerRegistry.h"
-#include "Transactions/QtPromise/QPromise.h"
 
 #include <LibUi/ToolbarButton.h>
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -54,15 +42,9 @@
 #include <QStyleOption>
 #include <QUrl>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
-
-Kestrune::Logger feedLog()
-{
-    return Kestrune::LoggerRegistry::instance()->defaultLogger();
-}
 
 /// The local files among the drag's addresses, in the drag's order.
 QStringList droppedFiles(const QMimeData* mime)
@@ -102,6 +84,17 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
     m_paging = new PagingController(this);
     m_modelController = new ModelController(this);
     m_ui->setupUi(this);
+    FeedMessageActions::Parts parts;
+    parts.host = this;
+    parts.feed = m_ui->quickWidget;
+    parts.connector = m_connector;
+    parts.input = m_ui->inputWidget;
+    parts.readTimer = m_readTimer;
+    parts.snippets = m_snippets;
+    parts.infoModel = m_infoModel;
+    m_actions = new FeedMessageActions(parts, this);
+    connect(m_actions, &FeedMessageActions::originalMessageRequested, this, &ChatFeedWidget::jumpToOriginalMessage);
+    connect(m_actions, &FeedMessageActions::forwardMessagesToChat, this, &ChatFeedWidget::forwardMessagesToChat);
 
     auto* tip = new DragDropTipWidget(this);
     tip->setObjectName(QStringLiteral("dropTip"));
@@ -145,8 +138,7 @@ ChatFeedWidget::ChatFeedWidget(QWidget* parent)
     m_ui->inputWidget->setQmlConnector(m_connector);
 
     setQmlProperties();
-    makeInputConnections();
-    makeQmlConnections();
+    m_actions->connectComposerAndFeed();
     showPlaceholders(true);
     setAcceptDrops(false);
 }
@@ -180,38 +172,13 @@ void ChatFeedWidget::setQmlImageProviders()
     ChatFeedQml::setAccount(*m_ui->quickWidget, m_context);
 }
 
-void ChatFeedWidget::makeInputConnections()
-{
-    InputWidget* input = m_ui->inputWidget;
-    connect(input, &InputWidget::forwardMessages, this, &ChatFeedWidget::forwardMessages);
-    connect(input, &InputWidget::deleteMessages, this, &ChatFeedWidget::deleteMessages);
-    connect(input, &InputWidget::deleteEditMessage, this, &ChatFeedWidget::onDeleteEditMessage);
-    connect(input, &InputWidget::editLastMessage, this, &ChatFeedWidget::onEditLastMessage);
-}
-
-void ChatFeedWidget::makeQmlConnections()
-{
-    connect(m_connector, &ChatQmlConnector::messageReply, this, &ChatFeedWidget::replyToMessage);
-    connect(m_connector, &ChatQmlConnector::messageForward, this,
-        [this](ChatV2::MessageId id) { forwardMessages({ id }); });
-    connect(
-        m_connector, &ChatQmlConnector::messageRemove, this, [this](ChatV2::MessageId id) { deleteMessages({ id }); });
-    connect(m_connector, &ChatQmlConnector::messageEdit, this, &ChatFeedWidget::editMessage);
-    connect(m_connector, &ChatQmlConnector::markAsRead, this, &ChatFeedWidget::onMessageEnteredView);
-    connect(m_connector, &ChatQmlConnector::jumpToMessage, this, &ChatFeedWidget::jumpToMessage);
-    connect(
-        m_connector, &ChatQmlConnector::jumpToOriginalMessage, this, &ChatFeedWidget::onJumpToOriginalMessageRquested);
-    connect(m_connector, &ChatQmlConnector::getMessageInfo, this, &ChatFeedWidget::getMessageInfo);
-    connect(m_connector, &ChatQmlConnector::showMessageInfo, this, &ChatFeedWidget::showMessageInfo);
-    connect(m_connector, &ChatQmlConnector::requestJumpToMessage, this, &ChatFeedWidget::onJumpToMessageRequested);
-}
-
 void ChatFeedWidget::setContext(ChatGlobalContext* context)
 {
     if (!FEED_CHECK(context != nullptr, "context", "Context must be valid!")) {
         return;
     }
     m_context = context;
+    m_actions->setContext(context);
     m_ui->inputWidget->setContext(context);
     m_ui->chatHeaderWidget->setContext(context);
     showPlaceholders(true);
@@ -224,6 +191,7 @@ void ChatFeedWidget::setBridge(ChatManagerBridge* bridge)
         return;
     }
     m_bridge = bridge;
+    m_actions->setBridge(bridge);
     if (!bridge->hasConferences()) {
         m_ui->tbCreateConference->hide();
         m_ui->frameJoinConference->hide();
@@ -252,6 +220,7 @@ void ChatFeedWidget::setCurrentChat(ChatItem* chat)
     m_connector->clearMessages();
     disconnect(m_pinnedConnection);
     m_chat = chat;
+    m_actions->setChat(chat);
     m_readTimer->setChat(chat);
     // Without a bridge and a context there is nothing a chat could be shown with.
     const bool shown = chat && m_context && m_bridge;
@@ -362,8 +331,7 @@ void ChatFeedWidget::onHeaderClicked()
 
 void ChatFeedWidget::showFloatingText(const QString& text)
 {
-    m_lastFloatingText = text;
-    SpawnMessageBubble(m_ui->quickWidget, text);
+    m_actions->showFloatingText(text);
 }
 
 // Drag and drop of files.
@@ -400,160 +368,56 @@ void ChatFeedWidget::dropEvent(QDropEvent* event)
     }
 }
 
-// Overlays.
+// Message actions: the shared feed actions, with the pane as their host.
 
-void ChatFeedWidget::showOverlay(QWidget* content, bool stretchWidth)
+QList<ChatV2::MessageInfoAtom> ChatFeedWidget::messageInfoRecords() const
 {
-    closeOverlay();
-    auto* overlay = new OverlayWidget(content, this);
-    overlay->setStretchWidth(stretchWidth);
-    m_overlay = overlay;
-    overlay->show();
+    return m_actions->messageInfoRecords();
 }
 
-void ChatFeedWidget::closeOverlay()
+QString ChatFeedWidget::lastFloatingText() const
 {
-    if (m_overlay) {
-        m_overlay->close();
-        m_overlay = nullptr;
-    }
+    return m_actions->lastFloatingText();
 }
 
-void ChatFeedWidget::openForwardPicker(std::function<void(const QString&, const QString&)> chosen)
+QWidget* ChatFeedWidget::overlay() const
 {
-    auto* picker = new ChatSelectorWidget(*m_context);
-    connect(picker, &ChatSelectorWidget::userSelected, this,
-        [this, chosen](const QString& userName, const QString& displayName) {
-            chosen(userName, displayName);
-            closeOverlay();
-        });
-    showOverlay(picker, true);
+    return m_actions->overlay();
 }
 
-// Message actions.
+QList<QPair<qint64, qint64>> ChatFeedWidget::lastJumpReads() const
+{
+    return m_actions->lastJumpReads();
+}
 
 void ChatFeedWidget::forwardMessages(const QList<long long>& ids)
 {
-    if (!FEED_CHECK(m_bridge, "_bridge", "Bridge must be initialized!")
-        || !FEED_CHECK(m_context, "_context", "Context must be initialized!") || !m_chat) {
-        return;
-    }
-    QList<long long> sorted = ids;
-    std::sort(sorted.begin(), sorted.end());
-    QList<MessageItem> items;
-    for (long long id : qAsConst(sorted)) {
-        items << m_chat->messageModel()->messageItem(id);
-    }
-    const QString current = m_chat->chatName();
-    openForwardPicker([this, items, current](const QString& userName, const QString& displayName) {
-        m_connector->clearMessages();
-        if (userName == m_context->session().userName()) {
-            for (const MessageItem& item : items) {
-                ForwardActionPayload payload;
-                payload.targetChatName = userName;
-                payload.displayName = displayName;
-                payload.fromChatName = item.chatName();
-                payload.messageId = item.id();
-                if (m_bridge) {
-                    m_bridge->forwardMessages(payload);
-                }
-            }
-        } else if (userName == current) {
-            setForwardMessages(items);
-        } else {
-            Q_EMIT forwardMessagesToChat(userName, items);
-        }
-    });
+    m_actions->forwardMessages(ids);
 }
 
 void ChatFeedWidget::deleteMessages(const QList<long long>& ids)
 {
-    if (!FEED_CHECK(m_bridge, "_bridge", "Bridge must be initialized!")
-        || !FEED_CHECK(m_context, "_context", "Context must be initialized!") || !m_chat || ids.isEmpty()) {
-        return;
-    }
-    const QString own = m_context->session().userName();
-    bool forEveryone = m_chat->capabilities().canDeleteMessage();
-    QString chatName;
-    for (long long id : ids) {
-        const ChatV2::Message message = m_chat->message(id).toMessage();
-        if (chatName.isEmpty()) {
-            chatName = message.chatName;
-        }
-        if (message.sender.userName() != own || message.deleted) {
-            forEveryone = false;
-        }
-    }
-    if (chatName.isEmpty()) {
-        chatName = m_chat->chatName();
-    }
-    auto* confirmation = new MessageDeleteConfirmationWidget(
-        forEveryone ? MessageDeleteConfirmationWidget::ForEveryone : MessageDeleteConfirmationWidget::ForMe);
-    connect(confirmation, &MessageDeleteConfirmationWidget::finished, this, [this, confirmation, chatName, ids]() {
-        const int result = confirmation->result();
-        if (result != 0) {
-            ChatManagerBridge::DeleteMessagesPayload payload;
-            payload.chatName = chatName;
-            payload.ids = ids;
-            payload.globally = result == 2;
-            if (ChatManagerBridge* bridge = m_context ? m_context->bridge() : m_bridge.data()) {
-                bridge->deleteMessages(payload);
-            }
-            m_connector->clearMessages();
-        }
-        closeOverlay();
-    });
-    showOverlay(confirmation, false);
+    m_actions->deleteMessages(ids);
 }
 
 void ChatFeedWidget::onDeleteEditMessage(qlonglong messageId)
 {
-    if (!FEED_CHECK(m_bridge, "_bridge", "Bridge must be initialized!")
-        || !FEED_CHECK(m_context, "_context", "Context must be initialized!") || !m_chat) {
-        return;
-    }
-    const MessageItem item = m_chat->message(messageId);
-    auto* confirmation = new MessageDeleteConfirmationWidget(MessageDeleteConfirmationWidget::ForMe);
-    connect(confirmation, &MessageDeleteConfirmationWidget::finished, this, [this, confirmation, item]() {
-        if (confirmation->result() != 0) {
-            ChatManagerBridge::DeleteMessagesPayload payload;
-            payload.chatName = item.chatName();
-            payload.ids = { item.id() };
-            payload.globally = true;
-            if (ChatManagerBridge* bridge = m_context ? m_context->bridge() : m_bridge.data()) {
-                bridge->deleteMessages(payload);
-            }
-            m_connector->clearMessages();
-            m_ui->inputWidget->clear();
-        }
-        closeOverlay();
-    });
-    showOverlay(confirmation, false);
+    m_actions->deleteEditMessage(messageId);
 }
 
 void ChatFeedWidget::replyToMessage(ChatV2::MessageId id)
 {
-    if (m_chat) {
-        m_ui->inputWidget->setReply(m_chat->messageModel()->messageItem(id));
-    }
+    m_actions->replyToMessage(id);
 }
 
 void ChatFeedWidget::editMessage(ChatV2::MessageId id)
 {
-    if (m_chat) {
-        m_ui->inputWidget->setEdit(m_chat->messageModel()->messageItem(id));
-    }
+    m_actions->editMessage(id);
 }
 
 void ChatFeedWidget::onEditLastMessage()
 {
-    if (!m_chat) {
-        return;
-    }
-    const MessageItem item = m_chat->messageModel()->lastEditableItem();
-    if (!item.isNull() && !item.isLocal()) {
-        editMessage(item.id());
-    }
+    m_actions->editLastMessage();
 }
 
 void ChatFeedWidget::jumpToMessage(ChatV2::MessageId id)
@@ -563,131 +427,22 @@ void ChatFeedWidget::jumpToMessage(ChatV2::MessageId id)
 
 void ChatFeedWidget::onJumpToMessageRequested(ChatV2::MessageId id)
 {
-    if (!m_chat || !m_bridge) {
-        return;
-    }
-    MessageItemModel* model = m_chat->messageModel();
-    const int row = model->messageItemIndex(id);
-    if (row >= 0) {
-        KLOG_DEBUG(feedLog(), "Jumping to Message id={}, row={}", id, row);
-        Q_EMIT m_connector->jumpToRow(row);
-        return;
-    }
-    const MessageItem first = model->firstMessageItem();
-    const qint64 firstId = first.isNull() ? id + 21 : first.id();
-    const qint64 lower = id - 20 <= 0 ? 1 : id - 20;
-    const qint64 upper = qMin(id + 20, firstId - 1);
-    KLOG_DEBUG(feedLog(), "Reading messages from {} to {}...", lower, upper);
-    m_jumpReads.clear();
-    m_jumpReads << qMakePair(lower, upper);
-    AsyncMessageDbProvider* provider = m_bridge->database().messageProvider(m_chat->chatName());
-    if (!provider) {
-        return;
-    }
-    const QPointer<ChatItem> chat(m_chat);
-    const QPointer<ChatFeedWidget> self(this);
-    const auto lookUp = [self, chat, id, upper, firstId]() {
-        if (!self || !chat) {
-            return;
-        }
-        const int found = chat->messageModel()->messageItemIndex(id);
-        if (found >= 0) {
-            KLOG_DEBUG(feedLog(), "Jumping to Message id={}, row={}", id, found);
-            Q_EMIT self->m_connector->jumpToRow(found);
-        } else {
-            KLOG_DEBUG(feedLog(), "Failed to find Message with id={}", id);
-            Q_EMIT self->m_connector->jumpToEnd();
-            self->showFloatingText(tr("Message is not found"));
-        }
-        // Then the gap between the window and what was loaded already.
-        self->fillGap(chat, upper + 1, firstId - 1);
-    };
-    QtPromise::resolve(provider->selectBetween(lower, upper))
-        .each([chat](const ChatV2::Message& message) {
-            if (chat) {
-                chat->messageModel()->createItem(message);
-            }
-        })
-        .finally(lookUp);
-}
-
-void ChatFeedWidget::fillGap(QPointer<ChatItem> chat, qint64 from, qint64 to)
-{
-    // A jump far back would otherwise ask for thousands of small ranges at once; a few large
-    // reads, one after the other, fill the same gap and keep the feed responsive in between.
-    if (!chat || from > to || !m_bridge) {
-        return;
-    }
-    AsyncMessageDbProvider* provider = m_bridge->database().messageProvider(chat->chatName());
-    if (!provider) {
-        return;
-    }
-    const qint64 end = qMin(from + GapReadSize - 1, to);
-    m_jumpReads << qMakePair(from, end);
-    const QPointer<ChatFeedWidget> self(this);
-    QtPromise::resolve(provider->selectBetween(from, end))
-        .each([chat](const ChatV2::Message& message) {
-            if (chat) {
-                chat->messageModel()->createItem(message);
-            }
-        })
-        .finally([self, chat, end, to]() {
-            if (self) {
-                self->fillGap(chat, end + 1, to);
-            }
-        });
+    m_actions->jumpToMessage(id);
 }
 
 void ChatFeedWidget::onJumpToOriginalMessageRquested(const ChatV2::ChatName& name, ChatV2::MessageId id)
 {
-    if (m_bridge && m_bridge->chatModel() && m_bridge->chatModel()->hasChatItem(name)) {
-        Q_EMIT jumpToOriginalMessage(name, id);
-    } else {
-        showFloatingText(tr("Chat is not found"));
-    }
+    m_actions->jumpToOriginalMessage(name, id);
 }
 
 void ChatFeedWidget::getMessageInfo(ChatV2::MessageId id)
 {
-    if (!m_chat) {
-        return;
-    }
-    const MessageItem item = m_chat->message(id);
-    if (item.isNull()) {
-        KLOG_WARNING(feedLog(), "{}: null message {}", m_chat->chatName().toStdString(), id);
-        return;
-    }
-    if (item.isLocal() || !item.isFromMe()) {
-        return;
-    }
-    m_infoModel->clearData();
-    m_infoRecords.clear();
-    const ChatGlobalContext* context = m_chat->context();
-    ChatV2::ChatManager* manager = context ? context->manager() : nullptr;
-    if (!manager) {
-        Q_EMIT m_connector->messageInfoReceived();
-        return;
-    }
-    const QPointer<ChatFeedWidget> self(this);
-    QtPromise::resolve(manager->getMessageInfo(m_chat->chatName(), id))
-        .then([self](const QList<ChatV2::MessageInfoAtom>& records) {
-            if (self) {
-                self->m_infoRecords = records;
-                self->m_infoModel->addData(records);
-            }
-        })
-        .fail([](const ChatV2::ResponseException& error) { KLOG_DEBUG(feedLog(), "{}", error.text().toStdString()); })
-        .finally([self]() {
-            if (self) {
-                Q_EMIT self->m_connector->messageInfoReceived();
-            }
-        });
+    m_actions->getMessageInfo(id);
 }
 
 void ChatFeedWidget::showMessageInfo(ChatV2::MessageId id)
 {
-    Q_UNUSED(id) // the records are those of the last getMessageInfo
-    showOverlay(new MessageInfoWidget(m_infoRecords), true);
+    m_actions->showMessageInfo(id);
 }
 
 void ChatFeedWidget::onForwardLink(const QString& link)
@@ -695,7 +450,7 @@ void ChatFeedWidget::onForwardLink(const QString& link)
     if (!FEED_CHECK(!link.isEmpty(), "!link.isEmpty()", "Link is empty!") || !m_context) {
         return;
     }
-    openForwardPicker([this, link](const QString& userName, const QString& displayName) {
+    m_actions->openForwardPicker([this, link](const QString& userName, const QString& displayName) {
         Q_UNUSED(displayName)
         Q_EMIT startChat(userName, link);
         m_connector->clearMessages();
@@ -704,22 +459,5 @@ void ChatFeedWidget::onForwardLink(const QString& link)
 
 void ChatFeedWidget::onMessageEnteredView(ChatV2::MessageId id)
 {
-    if (!m_chat) {
-        return;
-    }
-    const MessageItem item = m_chat->message(id);
-    if (item.isNull()) {
-        return;
-    }
-    if (!item.isFromMe() && window()->isActiveWindow()) {
-        // Nothing is read while an overlay or another window covers the middle of the pane.
-        const QPoint centre = mapToGlobal(rect().center());
-        const QWidget* onTop = QApplication::widgetAt(centre);
-        // The overlays of the pane are its children, yet they cover the feed.
-        const bool covered = m_overlay && (onTop == m_overlay || m_overlay->isAncestorOf(onTop));
-        if (onTop && !covered && (onTop == this || isAncestorOf(onTop))) {
-            m_readTimer->setMessageId(id);
-        }
-    }
-    m_snippets->enqueue(item);
+    m_actions->messageEnteredView(id);
 }

@@ -9,6 +9,7 @@
 
 #include "ChatV2/Ids.h"
 #include "ChatV2/MessageInfoAtom.h"
+#include "FeedMessageActions.h"
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/MessageItem.h"
@@ -20,8 +21,6 @@
 #include <QPointer>
 
 #include <QWidget>
-
-#include <functional>
 
 class ChatGlobalContext;
 class ChatQmlConnector;
@@ -73,15 +72,15 @@ public:
     ReadTimeoutController* readTimeoutController() const { return m_readTimer; }
     WebSnippetController* webSnippetController() const { return m_snippets; }
     MessageInfoModel* messageInfoModel() const { return m_infoModel; }
-    QList<ChatV2::MessageInfoAtom> messageInfoRecords() const { return m_infoRecords; }
+    QList<ChatV2::MessageInfoAtom> messageInfoRecords() const;
     /// The last text shown as a floating bubble over the feed.
-    QString lastFloatingText() const { return m_lastFloatingText; }
+    QString lastFloatingText() const;
     /// The overlay over the pane (picker, confirmation, delivery view), null when none is open.
-    QWidget* overlay() const { return m_overlay; }
+    QWidget* overlay() const;
     /// The closed id ranges the last jump read from the database, in the order asked.
-    QList<QPair<qint64, qint64>> lastJumpReads() const { return m_jumpReads; }
+    QList<QPair<qint64, qint64>> lastJumpReads() const;
     /// Ids per database read while a jump fills the gap to the loaded messages.
-    static constexpr qint64 GapReadSize = 2000;
+    static constexpr qint64 GapReadSize = FeedMessageActions::GapReadSize;
 
 public Q_SLOTS:
     void onForwardLink(const QString& link);
@@ -118,14 +117,8 @@ private Q_SLOTS:
 private:
     void setQmlProperties();
     void setQmlImageProviders();
-    void makeInputConnections();
-    void makeQmlConnections();
     void showPlaceholders(bool show);
     static bool canDropFiles(const QMimeData* mime);
-    void showOverlay(QWidget* content, bool stretchWidth);
-    void closeOverlay();
-    void openForwardPicker(std::function<void(const QString&, const QString&)> chosen);
-    void fillGap(QPointer<ChatItem> chat, qint64 from, qint64 to);
 
     Ui_ChatFeedWidget* m_ui = nullptr;
     QWidget* m_dropTip = nullptr;
@@ -140,13 +133,10 @@ private:
     QObject* m_focusHandler = nullptr;
     MessageInfoModel* m_infoModel = nullptr;
     MessageInfoProxyModel* m_infoProxy = nullptr;
-    QList<ChatV2::MessageInfoAtom> m_infoRecords;
     WebSnippetController* m_snippets = nullptr;
     ReadTimeoutController* m_readTimer = nullptr;
     PagingController* m_paging = nullptr;
     ModelController* m_modelController = nullptr;
     QMediaPlayer* m_player = nullptr;
-    QPointer<QWidget> m_overlay;
-    QString m_lastFloatingText;
-    QList<QPair<qint64, qint64>> m_jumpReads;
+    FeedMessageActions* m_actions = nullptr;
 };

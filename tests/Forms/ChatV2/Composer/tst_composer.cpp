@@ -486,6 +486,32 @@ private Q_SLOTS:
         QVERIFY(!m_input->filesWidget()->isHidden());
     }
 
+    // Opening a group reads its members once, so that the first "@" typed at once lists them
+    // and Return chooses instead of sending "@bo" (seen in the running program: the list came
+    // only after the text had gone). Further words read nothing more.
+    void theFirstAtInAGroupFindsItsMembersListed()
+    {
+        QVERIFY(chat(Team).hasMembersDirty());
+        const int before = countOnServer(Team);
+        m_server->clearRequests();
+        open(Team);
+        QTRY_COMPARE(ChatManagerTest::sentCommands(*m_server, QStringLiteral("getGroupMembers")).size(), 1);
+        QTRY_VERIFY(!chat(Team).hasMembersDirty());
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        m_input->textEdit()->setFocus();
+        MentionHintWidget* hint = m_input->hintWidget();
+        type(QStringLiteral("Hi @bo"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->filter()->rowCount(), 1);
+        key(Qt::Key_Return);
+        QCOMPARE(m_input->text(), QStringLiteral("Hi @Bob Example "));
+        type(QStringLiteral("and @ca"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(ChatManagerTest::sentCommands(*m_server, QStringLiteral("getGroupMembers")).size(), 1);
+        QCOMPARE(countOnServer(Team), before);
+    }
+
     // Mentions: "@" at a word's start lists the members (fetched from the server), the query
     // filters them, Return chooses; the run is one unit for Left, Backspace and selections.
     void mentionsAreUnits()

@@ -11,6 +11,7 @@
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/ChatV2/Widgets/BasicComponentWidgets/MediaViewerWindowChatV2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoiceMessageWidget2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoicePlayer.h"
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Forms/UtilityClasses/FlowLayout.h"
@@ -34,6 +35,7 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <limits>
@@ -383,6 +385,9 @@ void ImageView::openFile(ChatV2::MessageId messageId, const QString& fileId)
 VoiceMessageView::VoiceMessageView(QWidget* parent)
     : SharedPage(tr("No Voice Messages"), 20, parent)
 {
+    // The player rows keep their height, one under the other from the top.
+    contentLayout()->setAlignment(Qt::AlignTop);
+    contentLayout()->setSpacing(12);
 }
 
 QString VoiceMessageView::safeSuffix(const QString& name)
@@ -409,11 +414,16 @@ void VoiceMessageView::addEntries(const QList<SharedEntry>& entries)
 {
     for (const SharedEntry& entry : entries) {
         const QString title = entry.sender.isEmpty() ? tr("Voice message") : entry.sender;
-        const QString subtitle = Utils::DateToString(entry.date, false, false);
-        auto play = [this, entry]() { VoicePlayer::instance().play(chat(), entry.attachment, entry.messageId); };
+        auto* row = new VoiceMessageWidget2(title, entry.date, chat(), entry.attachment, entry.messageId, content());
+        QPointer<VoiceMessageWidget2> guarded(row);
+        auto play = [guarded]() {
+            if (guarded) {
+                guarded->button()->click();
+            }
+        };
         auto save = [this, entry]() { saveVoice(entry); };
-        addSharedRow(content(), contentLayout(), title, subtitle, play,
-            [this, entry, play, save]() { openContextMenu(entry, play, save); });
+        row->setMenu([this, entry, play, save]() { openContextMenu(entry, play, save); });
+        contentLayout()->addWidget(row);
     }
 }
 

@@ -129,6 +129,44 @@ void MentionController::setChat(ChatItem* chat)
     if (chat && m_hint) {
         m_hint->setModel(chat->memberModel());
     }
+    // A group's members are read when it opens, so that the first "@" finds them listed
+    // instead of waiting for the server while the user types on (and sends).
+    if (chat && chat->isGroupChat()) {
+        fetchMembers();
+    }
+}
+
+void MentionController::fetchMembers()
+{
+    if (!m_chat || !m_chat->hasMembersDirty() || m_fetching.contains(m_chat->chatName())) {
+        return;
+    }
+    const ChatGlobalContext* context = m_chat->context();
+    ChatV2::ChatManager* manager = context ? context->manager() : nullptr;
+    if (!manager) {
+        return;
+    }
+    // One read a chat at a time: each answer resets the member list under an open hint.
+    const QString name = m_chat->chatName();
+    m_fetching.insert(name);
+    QPointer<MentionController> self(this);
+    QPointer<ChatItem> chat(m_chat);
+    QtPromise::resolve(manager->getGroupMembers(name))
+        .then([self, chat](const QList<ChatV2::Member>& members) {
+            if (!self || !chat) {
+                return;
+            }
+            chat->setMembers(members);
+            if (self->m_chat == chat) {
+                self->checkCursorPosition();
+            }
+        })
+        .fail([]() {})
+        .finally([self, name]() {
+            if (self) {
+                self->m_fetching.remove(name);
+            }
+        });
 }
 
 bool MentionController::hintVisible() const
@@ -264,24 +302,8 @@ void MentionController::showCompleter(const QString& query)
         m_hint->onActivateHint(query);
         return;
     }
-    const ChatGlobalContext* context = m_chat->context();
-    ChatV2::ChatManager* manager = context ? context->manager() : nullptr;
-    if (!manager) {
-        return;
-    }
-    QPointer<MentionController> self(this);
-    QPointer<ChatItem> chat(m_chat);
-    QtPromise::resolve(manager->getGroupMembers(m_chat->chatName()))
-        .then([self, chat](const QList<ChatV2::Member>& members) {
-            if (!self || !chat) {
-                return;
-            }
-            chat->setMembers(members);
-            if (self->m_chat == chat) {
-                self->checkCursorPosition();
-            }
-        })
-        .fail([]() {});
+    // The answer checks the cursor again and opens the list for the word then under it.
+    fetchMembers();
 }
 
 void MentionController::hideCompleter()

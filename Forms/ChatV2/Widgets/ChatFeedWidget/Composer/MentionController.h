@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 #include <QTextCursor>
 
 class ChatItem;
@@ -47,6 +49,8 @@ private:
     bool handleMouseButtonPress(QMouseEvent* event);
     bool handleFocusInEvent();
     bool hintVisible() const;
+    /// Reads the chat's members from the server when they are not known (one read a chat at a time).
+    void fetchMembers();
 
     QPointer<ChatItem> m_chat;
     QPointer<QTextEdit> m_edit;
@@ -55,4 +59,6 @@ private:
     /// checks (the conference window's) never decide how a selection here snaps.
     QTextCursor m_previousCursor;
     bool m_settingCursor = false;
+    /// The chats whose member read is under way.
+    QSet<QString> m_fetching;
 };
