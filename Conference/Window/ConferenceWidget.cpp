@@ -10,6 +10,7 @@
 #include "ChatV2/Events/ChatEvents.h"
 #include "ChatV2/Manager/ResponseException.h"
 #include "Conference/MediaSoup/ConsumerListener.h"
+#include "Conference/Panels/ConferenceChat.h"
 #include "Conference/Panels/ConferenceMemberView.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -138,7 +139,7 @@ public:
     QFontIconButton* tbLeave = nullptr;
     QFrame* frChat = nullptr;
     QStackedWidget* stackedWidget = nullptr;
-    QWidget* pgConfChat = nullptr;
+    ConferenceChat* pgConfChat = nullptr;
     QWidget* pgMembers = nullptr;
     ConferenceMemberView* memberView = nullptr;
 
@@ -269,16 +270,8 @@ public:
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
         stackedWidget->setMinimumSize(0, 0);
         verticalLayout_2->addWidget(stackedWidget);
-        // The conference chat panel comes with its own library; until then the page holds its
-        // place in the stack.
-        pgConfChat = new QWidget(stackedWidget);
+        pgConfChat = new ConferenceChat(stackedWidget);
         pgConfChat->setObjectName(QStringLiteral("pgConfChat"));
-        auto* chatLayout = new QVBoxLayout(pgConfChat);
-        auto* chatNote = new QLabel(pgConfChat);
-        chatNote->setObjectName(QStringLiteral("lbConfChatPending"));
-        chatNote->setAlignment(Qt::AlignCenter);
-        chatNote->setWordWrap(true);
-        chatLayout->addWidget(chatNote);
         stackedWidget->addWidget(pgConfChat);
         pgMembers = new QWidget(stackedWidget);
         pgMembers->setObjectName(QStringLiteral("pgMembers"));
@@ -302,9 +295,6 @@ public:
         tbUndock->setText(QCoreApplication::translate("ConferenceWidget", "Undock"));
         for (QFontIconButton* button : { tbMicrophone, tbCamera, tbScreen, tbChat, tbMembers, tbLeave }) {
             button->setText(QString());
-        }
-        if (auto* note = pgConfChat->findChild<QLabel*>(QStringLiteral("lbConfChatPending"))) {
-            note->setText(QCoreApplication::translate("ConferenceWidget", "The conference chat is not available yet"));
         }
     }
 };
@@ -389,6 +379,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(_ui->tbChat, &QAbstractButton::clicked, this, &ConferenceWidget::onChatClicked);
     connect(_ui->tbMembers, &QAbstractButton::clicked, this, &ConferenceWidget::onMembersClicked);
     connect(_ui->memberView, &ConferenceMemberView::closeClicked, _ui->tbMembers, &QAbstractButton::click);
+    connect(_ui->pgConfChat, &ConferenceChat::closeClicked, _ui->tbChat, &QAbstractButton::click);
+    connect(_ui->pgConfChat, &ConferenceChat::jumpToOriginalMessage, this, &ConferenceWidget::jumpToOriginalMessage);
+    connect(_ui->pgConfChat, &ConferenceChat::forwardMessagesToChat, this, &ConferenceWidget::forwardMessagesToChat);
     connect(_ui->tbNext, &QAbstractButton::clicked, _ui->grid, &ConferenceGrid::nextPage);
     connect(_ui->tbPrev, &QAbstractButton::clicked, _ui->grid, &ConferenceGrid::previousPage);
     connect(_ui->tbFullscreen, &LibUi::AbstractButton::clicked, this,
@@ -503,8 +496,7 @@ void ConferenceWidget::activateConference()
 
 void ConferenceWidget::setBridge(ChatManagerBridge* bridge)
 {
-    Q_UNUSED(bridge)
-    // Handed to the conference chat panel once it is part of the window.
+    _ui->pgConfChat->setBridge(bridge);
 }
 
 bool ConferenceWidget::isAudioTrack(const QString& trackId) const
@@ -1594,6 +1586,7 @@ void ConferenceWidget::onFramesHidden(const QVector<QString>& peerNames)
 void ConferenceWidget::setCurrentChat(ChatItem* chat)
 {
     _chatItem = chat;
+    _ui->pgConfChat->setCurrentChat(chat);
     if (chat) {
         _ui->memberView->setChat(*chat);
     }

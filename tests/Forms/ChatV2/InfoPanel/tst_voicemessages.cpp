@@ -4,8 +4,8 @@
 // a press on the seek bar pausing there and the release playing on, a second row taking the
 // player from the first, the end of a message, and the page's end stopping playback.
 
-#include "../Bridge/BridgeTestSupport.h"
 #include "../../../AV/Support/PrivatePulseAudio.h"
+#include "../Bridge/BridgeTestSupport.h"
 
 #include "Forms/ChatV2/Database/AsyncMessageDbProvider.h"
 #include "Forms/ChatV2/Database/DatabaseService.h"
@@ -156,16 +156,20 @@ private Q_SLOTS:
                         { "base64", QString::fromLatin1(m_long.toBase64()) } } } } },
             QJsonObject { { "from", "carol" }, { "body", QString() },
                 { "files",
-                    QJsonArray { QJsonObject { { "name", "short.wav" }, { "type", "audio/wav" },
-                        { "attr", "audioMsg" }, { "base64", QString::fromLatin1(m_short.toBase64()) } } } } }
+                    QJsonArray { QJsonObject { { "name", "short.wav" }, { "type", "audio/wav" }, { "attr", "audioMsg" },
+                        { "base64", QString::fromLatin1(m_short.toBase64()) } } } } }
         };
-        const QJsonObject fixture { { "server", QJsonObject { { "domain", "example.test" }, { "messengerTaskName", "messenger" } } },
+        const QJsonObject fixture {
+            { "server", QJsonObject { { "domain", "example.test" }, { "messengerTaskName", "messenger" } } },
             { "accounts",
-                QJsonArray { QJsonObject { { "login", "alice" }, { "password", "alice-password" }, { "realName", "Alice Example" } },
-                    QJsonObject { { "login", "carol" }, { "password", "carol-password" }, { "realName", "Carol <i>Example</i>" } } } },
+                QJsonArray { QJsonObject { { "login", "alice" }, { "password", "alice-password" },
+                                 { "realName", "Alice Example" } },
+                    QJsonObject { { "login", "carol" }, { "password", "carol-password" },
+                        { "realName", "Carol <i>Example</i>" } } } },
             { "chats",
                 QJsonArray { QJsonObject { { "group", "team" }, { "subject", "Team" }, { "owner", "alice" },
-                    { "members", QJsonObject { { "carol", "member" } } }, { "messages", files } } } } };
+                    { "members", QJsonObject { { "carol", "member" } } }, { "messages", files } } } }
+        };
         XimssTest::XimssTestServer server;
         QVERIFY(server.loadFixtureJson(QJsonDocument(fixture).toJson()));
         QVERIFY(server.listen());
@@ -192,7 +196,8 @@ private Q_SLOTS:
         // Newest first: the short one, then the long one. The sender's name is text.
         VoiceMessageWidget2* shortRow = rows.at(0);
         VoiceMessageWidget2* longRow = rows.at(1);
-        QCOMPARE(longRow->findChild<QLabel*>(QStringLiteral("lblName"))->text(), QStringLiteral("Carol <i>Example</i>"));
+        QCOMPARE(
+            longRow->findChild<QLabel*>(QStringLiteral("lblName"))->text(), QStringLiteral("Carol <i>Example</i>"));
         const QString idleText = longRow->statusLine()->text();
         const QString shortIdleText = shortRow->statusLine()->text();
         QVERIFY(!idleText.isEmpty());

@@ -258,7 +258,7 @@ void VoiceMessageWidget2::makeConnections()
     QMediaPlayer* player = voice.player();
     player->setNotifyInterval(16);
     m_connections << connect(player, &QMediaPlayer::durationChanged, m_slider,
-                         [this](qint64 duration) { m_slider->setMaximum(int(duration)); })
+        [this](qint64 duration) { m_slider->setMaximum(int(duration)); })
                   << connect(player, &QMediaPlayer::positionChanged, m_slider,
                          [this](qint64 position) {
                              if (!m_slider->isSliderDown()) {
@@ -296,8 +296,8 @@ void VoiceMessageWidget2::dropConnections()
 void VoiceMessageWidget2::resolveButton()
 {
     const bool hovered = m_button->property("hover").toBool();
-    const QMediaPlayer::State state = isSameSource() ? VoicePlayer::instance().player()->state()
-                                                     : QMediaPlayer::StoppedState;
+    const QMediaPlayer::State state
+        = isSameSource() ? VoicePlayer::instance().player()->state() : QMediaPlayer::StoppedState;
     QPixmap image;
     if (state == QMediaPlayer::StoppedState) {
         image = hovered ? internal::PlayControl() : internal::DefaultControl();
@@ -349,8 +349,8 @@ void VoiceMessageWidget2::onButtonClicked()
 void VoiceMessageWidget2::onStateChanged()
 {
     resolveButton();
-    const QMediaPlayer::State state = isSameSource() ? VoicePlayer::instance().player()->state()
-                                                     : QMediaPlayer::StoppedState;
+    const QMediaPlayer::State state
+        = isSameSource() ? VoicePlayer::instance().player()->state() : QMediaPlayer::StoppedState;
     if (state == QMediaPlayer::StoppedState) {
         m_slider->setEnabled(false);
         reset();
