@@ -1510,27 +1510,21 @@ void ConferenceWidget::pauseVideoConsumers(const QList<ParticipantConsumers>& re
 
 void ConferenceWidget::resumeVideoConsumers(const QList<ParticipantConsumers>& records)
 {
-    const QJsonArray ids = idsOf(records, false, true);
-    ChatV2::ChatManager* manager = currentChatManager();
-    if (ids.isEmpty() || !manager) {
-        return;
-    }
-    QPointer<ConferenceWidget> self(this);
-    QtPromise::resolve(manager->resumeConsumers(conferenceChatName(), QJsonObject { { QStringLiteral("ids"), ids } }))
-        .then([self, ids]() {
-            if (self) {
-                self->consumersPausedProcess(ids, false);
-            }
-        });
+    requestResumption(idsOf(records, false, true));
 }
 
 void ConferenceWidget::resumeAudioConsumers(const QList<ParticipantConsumers>& records)
 {
-    const QJsonArray ids = idsOf(records, true, false);
+    requestResumption(idsOf(records, true, false));
+}
+
+void ConferenceWidget::requestResumption(const QJsonArray& ids)
+{
     ChatV2::ChatManager* manager = currentChatManager();
     if (ids.isEmpty() || !manager) {
         return;
     }
+    // On the server's acknowledgement the local consumers are resumed too.
     QPointer<ConferenceWidget> self(this);
     QtPromise::resolve(manager->resumeConsumers(conferenceChatName(), QJsonObject { { QStringLiteral("ids"), ids } }))
         .then([self, ids]() {
@@ -1554,7 +1548,7 @@ void ConferenceWidget::resumeTrack(const QString& id)
     }
 }
 
-void ConferenceWidget::onFramesShown(const QVector<QString>& peerNames)
+QList<ConferenceWidget::ParticipantConsumers> ConferenceWidget::recordsOf(const QVector<QString>& peerNames) const
 {
     QList<ParticipantConsumers> records;
     for (const QString& name : peerNames) {
@@ -1562,20 +1556,19 @@ void ConferenceWidget::onFramesShown(const QVector<QString>& peerNames)
             records.append(_consumers.value(name));
         }
     }
-    if (!records.isEmpty()) {
+    return records;
+}
+
+void ConferenceWidget::onFramesShown(const QVector<QString>& peerNames)
+{
+    if (const QList<ParticipantConsumers> records = recordsOf(peerNames); !records.isEmpty()) {
         resumeVideoConsumers(records);
     }
 }
 
 void ConferenceWidget::onFramesHidden(const QVector<QString>& peerNames)
 {
-    QList<ParticipantConsumers> records;
-    for (const QString& name : peerNames) {
-        if (name != _selfName) {
-            records.append(_consumers.value(name));
-        }
-    }
-    if (!records.isEmpty()) {
+    if (const QList<ParticipantConsumers> records = recordsOf(peerNames); !records.isEmpty()) {
         pauseVideoConsumers(records);
     }
 }
