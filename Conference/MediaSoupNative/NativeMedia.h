@@ -20,50 +20,141 @@ namespace Native {
 
 class Engine;
 
-/// Our audio track over one of the library's (local: the microphone's; remote: a consumer's).
-class NativeAudioTrack : public mediasoupclient::AudioTrack
+/// Carries a track's received audio to one of our sinks.
+class AudioSinkAdapter : public webrtc::AudioTrackSinkInterface
 {
 public:
-    NativeAudioTrack(std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::AudioTrackInterface> track);
-    ~NativeAudioTrack() override;
-    std::string id() const override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-    void AddSink(mediasoupclient::AudioSinkInterface* sink) override;
-    void RemoveSink(mediasoupclient::AudioSinkInterface* sink) override;
+    explicit AudioSinkAdapter(mediasoupclient::AudioSinkInterface* sink)
+        : m_sink(sink)
+    {
+    }
+    void OnData(const void* audioData, int bitsPerSample, int sampleRate, size_t channels, size_t frames) override;
+
+private:
+    mediasoupclient::AudioSinkInterface* const m_sink;
+};
+
+/// Carries a track's frames, as I420, to one of our sinks.
+class VideoSinkAdapter : public rtc::VideoSinkInterface<webrtc::VideoFrame>
+{
+public:
+    explicit VideoSinkAdapter(mediasoupclient::VideoSinkInterface* sink)
+        : m_sink(sink)
+    {
+    }
+    void OnFrame(const webrtc::VideoFrame& frame) override;
+
+private:
+    mediasoupclient::VideoSinkInterface* const m_sink;
+};
+
+struct AudioTrackTraits
+{
+    using Base = mediasoupclient::AudioTrack;
+    using Native = webrtc::AudioTrackInterface;
+    using Sink = mediasoupclient::AudioSinkInterface;
+    using Adapter = AudioSinkAdapter;
+    static void attach(Native& track, Adapter* adapter) { track.AddSink(adapter); }
+    static void detach(Native& track, Adapter* adapter) { track.RemoveSink(adapter); }
+};
+
+struct VideoTrackTraits
+{
+    using Base = mediasoupclient::VideoTrack;
+    using Native = webrtc::VideoTrackInterface;
+    using Sink = mediasoupclient::VideoSinkInterface;
+    using Adapter = VideoSinkAdapter;
+    static void attach(Native& track, Adapter* adapter) { track.AddOrUpdateSink(adapter, rtc::VideoSinkWants()); }
+    static void detach(Native& track, Adapter* adapter) { track.RemoveSink(adapter); }
+};
+
+/// Our track over one of the library's (local: the microphone's or the camera's; remote: a
+/// consumer's), with the adapters that carry its media to our sinks. A sink is attached once
+/// whatever the number of calls; after detaching (one, or all) it is not called again.
+template <typename Traits>
+class NativeTrack : public Traits::Base
+{
+public:
+    using Sink = typename Traits::Sink;
+    using Adapter = typename Traits::Adapter;
+
+    NativeTrack(std::shared_ptr<Engine> engine, rtc::scoped_refptr<typename Traits::Native> track)
+        : m_engine(std::move(engine))
+        , m_track(std::move(track))
+    {
+    }
+    ~NativeTrack() override { detachAll(); }
+
+    std::string id() const override { return m_track->id(); }
+    bool enabled() const override { return m_track->enabled(); }
+    void setEnabled(bool enabled) override { m_track->set_enabled(enabled); }
+    const rtc::scoped_refptr<typename Traits::Native>& native() const { return m_track; }
+
+    void attach(Sink* sink)
+    {
+        if (!sink) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_sinks.count(sink)) {
+            return;
+        }
+        auto adapter = std::make_unique<Adapter>(sink);
+        Traits::attach(*m_track, adapter.get());
+        m_sinks.emplace(sink, std::move(adapter));
+    }
+    void detach(Sink* sink)
+    {
+        std::unique_ptr<Adapter> adapter;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_sinks.find(sink);
+            if (it == m_sinks.end()) {
+                return;
+            }
+            adapter = std::move(it->second);
+            m_sinks.erase(it);
+        }
+        Traits::detach(*m_track, adapter.get());
+    }
     /// Detaches every sink; no sink is called after it returns.
-    void detachAll();
-    const rtc::scoped_refptr<webrtc::AudioTrackInterface>& native() const { return m_track; }
+    void detachAll()
+    {
+        std::map<Sink*, std::unique_ptr<Adapter>> sinks;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            sinks.swap(m_sinks);
+        }
+        for (auto& entry : sinks) {
+            Traits::detach(*m_track, entry.second.get());
+        }
+    }
 
 private:
-    class Adapter;
     const std::shared_ptr<Engine> m_engine;
-    const rtc::scoped_refptr<webrtc::AudioTrackInterface> m_track;
+    const rtc::scoped_refptr<typename Traits::Native> m_track;
     std::mutex m_mutex;
-    std::map<mediasoupclient::AudioSinkInterface*, std::unique_ptr<Adapter>> m_sinks;
+    std::map<Sink*, std::unique_ptr<Adapter>> m_sinks;
 };
 
-class NativeVideoTrack : public mediasoupclient::VideoTrack
+class NativeAudioTrack : public NativeTrack<AudioTrackTraits>
 {
 public:
-    NativeVideoTrack(std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::VideoTrackInterface> track);
-    ~NativeVideoTrack() override;
-    std::string id() const override;
-    bool enabled() const override;
-    void setEnabled(bool enabled) override;
-    void AddOrUpdateSink(mediasoupclient::VideoSinkInterface* sink) override;
-    void RemoveSink(mediasoupclient::VideoSinkInterface* sink) override;
-    void detachAll();
-    const rtc::scoped_refptr<webrtc::VideoTrackInterface>& native() const { return m_track; }
-
-private:
-    class Adapter;
-    const std::shared_ptr<Engine> m_engine;
-    const rtc::scoped_refptr<webrtc::VideoTrackInterface> m_track;
-    std::mutex m_mutex;
-    std::map<mediasoupclient::VideoSinkInterface*, std::unique_ptr<Adapter>> m_sinks;
+    using NativeTrack::NativeTrack;
+    void AddSink(mediasoupclient::AudioSinkInterface* sink) override { attach(sink); }
+    void RemoveSink(mediasoupclient::AudioSinkInterface* sink) override { detach(sink); }
 };
 
+class NativeVideoTrack : public NativeTrack<VideoTrackTraits>
+{
+public:
+    using NativeTrack::NativeTrack;
+    void AddOrUpdateSink(mediasoupclient::VideoSinkInterface* sink) override { attach(sink); }
+    void RemoveSink(mediasoupclient::VideoSinkInterface* sink) override { detach(sink); }
+};
+
+/// Detaches every sink of one of our tracks (nothing for a track of another kind).
+void detachSinks(mediasoupclient::MediaStreamTrack* track);
 /// The library's track behind one of ours; null for a track of another engine's kind.
 rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> nativeTrack(mediasoupclient::MediaStreamTrack* track);
 /// Ours over a remote track of a receiver.
@@ -80,6 +171,7 @@ public:
     webrtc::PeerConnectionFactoryInterface* factory() const { return m_factory.get(); }
     rtc::Thread* signalingThread() const { return m_signalingThread.get(); }
     rtc::Thread* workerThread() const { return m_workerThread.get(); }
+    rtc::Thread* networkThread() const { return m_networkThread.get(); }
     std::shared_ptr<Engine> self() { return std::static_pointer_cast<Engine>(shared_from_this()); }
 
     std::shared_ptr<mediasoupclient::AudioTrack> createAudioTrack(const std::string& label) override;

@@ -92,31 +92,15 @@ public:
     void OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) override
     {
         using S = webrtc::PeerConnectionInterface::IceConnectionState;
+        static const std::pair<S, const char*> names[] = { { S::kIceConnectionNew, "new" },
+            { S::kIceConnectionChecking, "checking" }, { S::kIceConnectionConnected, "connected" },
+            { S::kIceConnectionCompleted, "completed" }, { S::kIceConnectionFailed, "failed" },
+            { S::kIceConnectionDisconnected, "disconnected" }, { S::kIceConnectionClosed, "closed" } };
         const char* name = nullptr;
-        switch (state) {
-        case S::kIceConnectionNew:
-            name = "new";
-            break;
-        case S::kIceConnectionChecking:
-            name = "checking";
-            break;
-        case S::kIceConnectionConnected:
-            name = "connected";
-            break;
-        case S::kIceConnectionCompleted:
-            name = "completed";
-            break;
-        case S::kIceConnectionFailed:
-            name = "failed";
-            break;
-        case S::kIceConnectionDisconnected:
-            name = "disconnected";
-            break;
-        case S::kIceConnectionClosed:
-            name = "closed";
-            break;
-        case S::kIceConnectionMax:
-            break;
+        for (const auto& entry : names) {
+            if (entry.first == state) {
+                name = entry.second;
+            }
         }
         if (name && !m_closed && m_onState) {
             m_onState(name);
@@ -319,6 +303,11 @@ json localDtlsParameters(const webrtc::SessionDescriptionInterface* description,
                 { "value", transport.identity_fingerprint->GetRfc4572Fingerprint() } } }) } };
 }
 
+bool isLoopback(const std::string& ip)
+{
+    return ip.rfind("127.", 0) == 0 || ip == "::1";
+}
+
 /// Shared by both directions: the PeerConnection, its remote side and the negotiation steps.
 class PeerConnectionBase
 {
@@ -328,13 +317,25 @@ public:
     {
     }
 
-    virtual ~PeerConnectionBase() { closePeerConnection(); }
+    virtual ~PeerConnectionBase()
+    {
+        closePeerConnection();
+        m_pc = nullptr;
+        m_network.reset(); // after the PeerConnection and its allocator
+    }
 
 protected:
     void createPeerConnection(mediasoupclient::Handler::StateFunction onState)
     {
         m_observer.setOnState(std::move(onState));
         webrtc::PeerConnectionDependencies dependencies(&m_observer);
+        // A server on this machine is reached over the loopback interface only.
+        const bool local = std::all_of(m_remote.iceCandidates.begin(), m_remote.iceCandidates.end(),
+            [](const json& candidate) { return isLoopback(candidate.at("ip").get<std::string>()); });
+        if (local) {
+            m_network = std::make_unique<LoopbackNetwork>(m_engine->networkThread());
+            dependencies.allocator = m_network->allocator();
+        }
         auto result = m_engine->factory()->CreatePeerConnectionOrError(
             Engine::peerConnectionConfiguration(), std::move(dependencies));
         if (!result.ok()) {
@@ -408,6 +409,7 @@ protected:
 
     std::shared_ptr<Engine> m_engine;
     Observer m_observer;
+    std::unique_ptr<LoopbackNetwork> m_network;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> m_pc;
     mediasoupclient::TransportRemoteParameters m_remote;
     json m_extended;
@@ -682,11 +684,7 @@ public:
         auto it = m_tracks.find(localId);
         if (it != m_tracks.end()) {
             if (auto track = it->second.lock()) {
-                if (auto* audio = dynamic_cast<NativeAudioTrack*>(track.get())) {
-                    audio->detachAll();
-                } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track.get())) {
-                    video->detachAll();
-                }
+                detachSinks(track.get());
             }
             m_tracks.erase(it);
         }
@@ -730,11 +728,7 @@ public:
         m_closed = true;
         for (auto& entry : m_tracks) {
             if (auto track = entry.second.lock()) {
-                if (auto* audio = dynamic_cast<NativeAudioTrack*>(track.get())) {
-                    audio->detachAll();
-                } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track.get())) {
-                    video->detachAll();
-                }
+                detachSinks(track.get());
             }
         }
         closePeerConnection();
@@ -765,6 +759,35 @@ public:
 
 } // namespace
 
+LoopbackNetwork::LoopbackNetwork(rtc::Thread* networkThread)
+    : m_thread(networkThread)
+{
+    m_thread->BlockingCall([this] {
+        m_manager = std::make_unique<rtc::FakeNetworkManager>();
+        m_manager->AddInterface(rtc::SocketAddress("127.0.0.1", 0), "lo", rtc::ADAPTER_TYPE_UNKNOWN);
+        m_sockets = std::make_unique<rtc::BasicPacketSocketFactory>(m_thread->socketserver());
+    });
+}
+
+LoopbackNetwork::~LoopbackNetwork()
+{
+    m_thread->BlockingCall([this] {
+        m_sockets.reset();
+        m_manager.reset();
+    });
+}
+
+std::unique_ptr<cricket::PortAllocator> LoopbackNetwork::allocator()
+{
+    return m_thread->BlockingCall([this] {
+        auto allocator = std::make_unique<cricket::BasicPortAllocator>(m_manager.get(), m_sockets.get());
+        allocator->SetNetworkIgnoreMask(0);
+        allocator->set_flags(allocator->flags() | cricket::PORTALLOCATOR_DISABLE_TCP
+            | cricket::PORTALLOCATOR_DISABLE_STUN | cricket::PORTALLOCATOR_DISABLE_RELAY);
+        return std::unique_ptr<cricket::PortAllocator>(std::move(allocator));
+    });
+}
+
 std::unique_ptr<mediasoupclient::SendHandler> makeSendHandler(std::shared_ptr<Engine> engine)
 {
     return std::make_unique<SendHandlerImpl>(std::move(engine));
@@ -775,10 +798,12 @@ std::unique_ptr<mediasoupclient::RecvHandler> makeRecvHandler(std::shared_ptr<En
     return std::make_unique<RecvHandlerImpl>(std::move(engine));
 }
 
-json readNativeRtpCapabilities(webrtc::PeerConnectionFactoryInterface* factory)
+json readNativeRtpCapabilities(webrtc::PeerConnectionFactoryInterface* factory, rtc::Thread* networkThread)
 {
     NullObserver observer;
+    LoopbackNetwork network(networkThread); // it gathers nothing; no network list either
     webrtc::PeerConnectionDependencies dependencies(&observer);
+    dependencies.allocator = network.allocator();
     auto created = factory->CreatePeerConnectionOrError(Engine::peerConnectionConfiguration(), std::move(dependencies));
     if (!created.ok()) {
         throw std::runtime_error("no peer connection for the capabilities");
@@ -834,6 +859,7 @@ json readNativeRtpCapabilities(webrtc::PeerConnectionFactoryInterface* factory)
         }
     }
     pc->Close();
+    pc = nullptr;
     return caps;
 }
 

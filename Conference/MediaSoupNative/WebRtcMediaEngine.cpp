@@ -3,8 +3,10 @@
 #include "Conference/MediaSoupNative/NativeMedia.h"
 #include "Conference/MediaSoupNative/PeerConnectionHandlers.h"
 
-#include <api/audio_codecs/builtin_audio_decoder_factory.h>
-#include <api/audio_codecs/builtin_audio_encoder_factory.h>
+#include <api/audio_codecs/audio_decoder_factory_template.h>
+#include <api/audio_codecs/audio_encoder_factory_template.h>
+#include <api/audio_codecs/opus/audio_decoder_opus.h>
+#include <api/audio_codecs/opus/audio_encoder_opus.h>
 #include <api/create_peerconnection_factory.h>
 #include <api/make_ref_counted.h>
 #include <api/task_queue/default_task_queue_factory.h>
@@ -163,188 +165,39 @@ struct Engine::VoiceTap : public webrtc::CustomProcessing
 
 // --- tracks -------------------------------------------------------------------------------
 
-class NativeAudioTrack::Adapter : public webrtc::AudioTrackSinkInterface
+void AudioSinkAdapter::OnData(const void* audioData, int bitsPerSample, int sampleRate, size_t channels, size_t frames)
 {
-public:
-    explicit Adapter(mediasoupclient::AudioSinkInterface* sink)
-        : m_sink(sink)
-    {
-    }
-    void OnData(const void* audioData, int bitsPerSample, int sampleRate, size_t channels, size_t frames) override
-    {
-        if (bitsPerSample != 16 || !audioData) {
-            return;
-        }
-        m_sink->OnData(static_cast<const int16_t*>(audioData), sampleRate, channels, frames);
-    }
-
-private:
-    mediasoupclient::AudioSinkInterface* const m_sink;
-};
-
-NativeAudioTrack::NativeAudioTrack(
-    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::AudioTrackInterface> track)
-    : m_engine(std::move(engine))
-    , m_track(std::move(track))
-{
-}
-
-NativeAudioTrack::~NativeAudioTrack()
-{
-    detachAll();
-}
-
-std::string NativeAudioTrack::id() const
-{
-    return m_track->id();
-}
-
-bool NativeAudioTrack::enabled() const
-{
-    return m_track->enabled();
-}
-
-void NativeAudioTrack::setEnabled(bool enabled)
-{
-    m_track->set_enabled(enabled);
-}
-
-void NativeAudioTrack::AddSink(mediasoupclient::AudioSinkInterface* sink)
-{
-    if (!sink) {
+    if (bitsPerSample != 16 || !audioData) {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_sinks.count(sink)) {
+    m_sink->OnData(static_cast<const int16_t*>(audioData), sampleRate, channels, frames);
+}
+
+void VideoSinkAdapter::OnFrame(const webrtc::VideoFrame& frame)
+{
+    rtc::scoped_refptr<webrtc::I420BufferInterface> i420 = frame.video_frame_buffer()->ToI420();
+    if (!i420) {
         return;
     }
-    auto adapter = std::make_unique<Adapter>(sink);
-    m_track->AddSink(adapter.get());
-    m_sinks.emplace(sink, std::move(adapter));
+    mediasoupclient::VideoFrame out;
+    out.width = i420->width();
+    out.height = i420->height();
+    out.dataY = i420->DataY();
+    out.dataU = i420->DataU();
+    out.dataV = i420->DataV();
+    out.strideY = i420->StrideY();
+    out.strideU = i420->StrideU();
+    out.strideV = i420->StrideV();
+    out.timestampUs = frame.timestamp_us();
+    m_sink->OnFrame(out);
 }
 
-void NativeAudioTrack::RemoveSink(mediasoupclient::AudioSinkInterface* sink)
+void detachSinks(mediasoupclient::MediaStreamTrack* track)
 {
-    std::unique_ptr<Adapter> adapter;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sinks.find(sink);
-        if (it == m_sinks.end()) {
-            return;
-        }
-        adapter = std::move(it->second);
-        m_sinks.erase(it);
-    }
-    m_track->RemoveSink(adapter.get());
-}
-
-void NativeAudioTrack::detachAll()
-{
-    std::map<mediasoupclient::AudioSinkInterface*, std::unique_ptr<Adapter>> sinks;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        sinks.swap(m_sinks);
-    }
-    for (auto& entry : sinks) {
-        m_track->RemoveSink(entry.second.get());
-    }
-}
-
-class NativeVideoTrack::Adapter : public rtc::VideoSinkInterface<webrtc::VideoFrame>
-{
-public:
-    explicit Adapter(mediasoupclient::VideoSinkInterface* sink)
-        : m_sink(sink)
-    {
-    }
-    void OnFrame(const webrtc::VideoFrame& frame) override
-    {
-        rtc::scoped_refptr<webrtc::I420BufferInterface> i420 = frame.video_frame_buffer()->ToI420();
-        if (!i420) {
-            return;
-        }
-        mediasoupclient::VideoFrame out;
-        out.width = i420->width();
-        out.height = i420->height();
-        out.dataY = i420->DataY();
-        out.dataU = i420->DataU();
-        out.dataV = i420->DataV();
-        out.strideY = i420->StrideY();
-        out.strideU = i420->StrideU();
-        out.strideV = i420->StrideV();
-        out.timestampUs = frame.timestamp_us();
-        m_sink->OnFrame(out);
-    }
-
-private:
-    mediasoupclient::VideoSinkInterface* const m_sink;
-};
-
-NativeVideoTrack::NativeVideoTrack(
-    std::shared_ptr<Engine> engine, rtc::scoped_refptr<webrtc::VideoTrackInterface> track)
-    : m_engine(std::move(engine))
-    , m_track(std::move(track))
-{
-}
-
-NativeVideoTrack::~NativeVideoTrack()
-{
-    detachAll();
-}
-
-std::string NativeVideoTrack::id() const
-{
-    return m_track->id();
-}
-
-bool NativeVideoTrack::enabled() const
-{
-    return m_track->enabled();
-}
-
-void NativeVideoTrack::setEnabled(bool enabled)
-{
-    m_track->set_enabled(enabled);
-}
-
-void NativeVideoTrack::AddOrUpdateSink(mediasoupclient::VideoSinkInterface* sink)
-{
-    if (!sink) {
-        return;
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_sinks.count(sink)) {
-        return;
-    }
-    auto adapter = std::make_unique<Adapter>(sink);
-    m_track->AddOrUpdateSink(adapter.get(), rtc::VideoSinkWants());
-    m_sinks.emplace(sink, std::move(adapter));
-}
-
-void NativeVideoTrack::RemoveSink(mediasoupclient::VideoSinkInterface* sink)
-{
-    std::unique_ptr<Adapter> adapter;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sinks.find(sink);
-        if (it == m_sinks.end()) {
-            return;
-        }
-        adapter = std::move(it->second);
-        m_sinks.erase(it);
-    }
-    m_track->RemoveSink(adapter.get());
-}
-
-void NativeVideoTrack::detachAll()
-{
-    std::map<mediasoupclient::VideoSinkInterface*, std::unique_ptr<Adapter>> sinks;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        sinks.swap(m_sinks);
-    }
-    for (auto& entry : sinks) {
-        m_track->RemoveSink(entry.second.get());
+    if (auto* audio = dynamic_cast<NativeAudioTrack*>(track)) {
+        audio->detachAll();
+    } else if (auto* video = dynamic_cast<NativeVideoTrack*>(track)) {
+        video->detachAll();
     }
 }
 
@@ -395,7 +248,14 @@ std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
         raw->m_taskQueueFactory = webrtc::CreateDefaultTaskQueueFactory();
         raw->m_audioDeviceModule = makeAudioDevices(raw->m_taskQueueFactory.get());
         if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
-            return false;
+            // No sound server: the conference goes on with silent devices (video still flows).
+            qWarning() << "The audio devices did not start; the conference has no sound";
+            raw->m_audioDeviceModule = webrtc::TestAudioDeviceModule::Create(raw->m_taskQueueFactory.get(),
+                webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(0, 48000, 1),
+                webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1));
+            if (!raw->m_audioDeviceModule || raw->m_audioDeviceModule->Init() != 0) {
+                return false;
+            }
         }
         auto tap = std::make_unique<VoiceTap>();
         raw->m_voiceTap = tap.get();
@@ -416,8 +276,10 @@ std::shared_ptr<Engine> Engine::start(AudioDeviceModuleMaker makeAudioDevices)
         throw std::runtime_error("the audio device module did not start");
     }
     engine->m_factory = webrtc::CreatePeerConnectionFactory(engine->m_networkThread.get(), engine->m_workerThread.get(),
-        engine->m_signalingThread.get(), engine->m_audioDeviceModule, webrtc::CreateBuiltinAudioEncoderFactory(),
-        webrtc::CreateBuiltinAudioDecoderFactory(), webrtc::CreateBuiltinVideoEncoderFactory(),
+        engine->m_signalingThread.get(), engine->m_audioDeviceModule,
+        // Opus only (Debian's build of the built-in audio factories leaves Opus out).
+        webrtc::CreateAudioEncoderFactory<webrtc::AudioEncoderOpus>(),
+        webrtc::CreateAudioDecoderFactory<webrtc::AudioDecoderOpus>(), webrtc::CreateBuiltinVideoEncoderFactory(),
         webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, engine->m_audioProcessing);
     if (!engine->m_factory) {
         throw std::runtime_error("no peer connection factory");
@@ -551,7 +413,7 @@ nlohmann::json Engine::nativeRtpCapabilities() const
 {
     std::lock_guard<std::mutex> lock(m_capabilitiesMutex);
     if (m_capabilities.is_null()) {
-        m_capabilities = readNativeRtpCapabilities(m_factory.get());
+        m_capabilities = readNativeRtpCapabilities(m_factory.get(), m_networkThread.get());
     }
     return m_capabilities;
 }

@@ -66,29 +66,26 @@ std::shared_ptr<MediaEngine> Device::engineFor(const PeerConnection::Options* op
 
 namespace {
 
-TransportRemoteParameters checkedRemote(
-    const json& iceParameters, const json& iceCandidates, const json& dtlsParameters)
+/// The arguments every transport needs, checked: a listener, an id that is a token, and the
+/// server's side.
+TransportRemoteParameters checkedArguments(const void* listener, const std::string& id, const json& iceParameters,
+    const json& iceCandidates, const json& dtlsParameters)
 {
-    return { Ortc::validateIceParameters(iceParameters), Ortc::validateIceCandidates(iceCandidates),
-        Ortc::validateDtlsParameters(dtlsParameters) };
-}
-
-} // namespace
-
-SendTransport* Device::CreateSendTransport(SendTransport::Listener* listener, const std::string& id,
-    const json& iceParameters, const json& iceCandidates, const json& dtlsParameters,
-    const PeerConnection::Options* peerConnectionOptions, const json& appData)
-{
-    std::shared_ptr<MediaEngine> engine = engineFor(peerConnectionOptions);
     if (!listener) {
         throw std::invalid_argument("missing listener");
     }
     if (!Ortc::isToken(id)) {
         throw std::invalid_argument("transport id not a token");
     }
-    const TransportRemoteParameters remote = checkedRemote(iceParameters, iceCandidates, dtlsParameters);
-    std::shared_ptr<SendHandler> handler(engine->createSendHandler());
-    auto* transport = new SendTransport(listener, id, appData, handler, m_extendedRtpCapabilities, m_canProduceByKind);
+    return { Ortc::validateIceParameters(iceParameters), Ortc::validateIceCandidates(iceCandidates),
+        Ortc::validateDtlsParameters(dtlsParameters) };
+}
+
+} // namespace
+
+template <typename T>
+T* Device::setUp(T* transport, const TransportRemoteParameters& remote) const
+{
     try {
         transport->setup(remote, m_extendedRtpCapabilities);
     } catch (...) {
@@ -96,6 +93,18 @@ SendTransport* Device::CreateSendTransport(SendTransport::Listener* listener, co
         throw;
     }
     return transport;
+}
+
+SendTransport* Device::CreateSendTransport(SendTransport::Listener* listener, const std::string& id,
+    const json& iceParameters, const json& iceCandidates, const json& dtlsParameters,
+    const PeerConnection::Options* peerConnectionOptions, const json& appData)
+{
+    std::shared_ptr<MediaEngine> engine = engineFor(peerConnectionOptions);
+    const TransportRemoteParameters remote
+        = checkedArguments(listener, id, iceParameters, iceCandidates, dtlsParameters);
+    std::shared_ptr<SendHandler> handler(engine->createSendHandler());
+    return setUp(
+        new SendTransport(listener, id, appData, handler, m_extendedRtpCapabilities, m_canProduceByKind), remote);
 }
 
 RecvTransport* Device::CreateRecvTransport(RecvTransport::Listener* listener, const std::string& id,
@@ -103,22 +112,10 @@ RecvTransport* Device::CreateRecvTransport(RecvTransport::Listener* listener, co
     const PeerConnection::Options* peerConnectionOptions, const json& appData)
 {
     std::shared_ptr<MediaEngine> engine = engineFor(peerConnectionOptions);
-    if (!listener) {
-        throw std::invalid_argument("missing listener");
-    }
-    if (!Ortc::isToken(id)) {
-        throw std::invalid_argument("transport id not a token");
-    }
-    const TransportRemoteParameters remote = checkedRemote(iceParameters, iceCandidates, dtlsParameters);
+    const TransportRemoteParameters remote
+        = checkedArguments(listener, id, iceParameters, iceCandidates, dtlsParameters);
     std::shared_ptr<RecvHandler> handler(engine->createRecvHandler());
-    auto* transport = new RecvTransport(listener, id, appData, handler, m_extendedRtpCapabilities);
-    try {
-        transport->setup(remote, m_extendedRtpCapabilities);
-    } catch (...) {
-        delete transport;
-        throw;
-    }
-    return transport;
+    return setUp(new RecvTransport(listener, id, appData, handler, m_extendedRtpCapabilities), remote);
 }
 
 } // namespace mediasoupclient

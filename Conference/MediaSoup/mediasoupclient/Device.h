@@ -63,6 +63,9 @@ public:
 
 private:
     std::shared_ptr<MediaEngine> engineFor(const PeerConnection::Options* options) const;
+    /// Prepares a new transport's PeerConnection; the transport goes when that fails.
+    template <typename T>
+    T* setUp(T* transport, const TransportRemoteParameters& remote) const;
 
     bool m_loaded = false;
     std::shared_ptr<MediaEngine> m_engine;

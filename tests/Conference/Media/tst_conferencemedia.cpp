@@ -1,0 +1,224 @@
+// Media through our mediasoup layer, its WebRTC engine and the test server's SFU peer, with the
+// real chat cores of alice and bob: alice's camera (the test pattern) and microphone reach bob
+// with the pattern's numbers rising; the RTP parameters come from the local description;
+// connection states come from the signalling thread; pausing and resuming alice's video stops
+// and restarts what bob sees; a transport that fails restarts ICE and takes the new
+// parameters; the sessions close in any order without a crash.
+
+#include "ConferenceMediaSession.h"
+
+#include "../Router/RouterTestSupport.h"
+
+#include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Project = QStringLiteral("project@example.test");
+
+using ConferenceMediaTest::Session;
+using RouterTest::Client;
+using RouterTest::failureOf;
+
+} // namespace
+
+class tst_ConferenceMedia : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AgentTest::AccountsDb> m_accounts;
+    QTemporaryDir m_dir;
+
+    /// The conference of alice and bob, media flowing to bob.
+    struct Room
+    {
+        XimssTest::XimssTestServer server;
+        std::unique_ptr<Client> alice;
+        std::unique_ptr<Client> bob;
+        std::unique_ptr<Session> aliceMedia;
+        std::unique_ptr<Session> bobMedia;
+    };
+
+    bool start(Room& c)
+    {
+        if (!c.server.loadFixtureJson(ConferenceMediaTest::sfuFixture("alice")) || !c.server.listen()) {
+            return false;
+        }
+        c.alice = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("alice"));
+        c.bob = std::make_unique<Client>(c.server, *m_accounts, QStringLiteral("bob"));
+        if (!c.alice->online() || !c.bob->online()) {
+            return false;
+        }
+        c.aliceMedia = std::make_unique<Session>(c.alice->chat, Project, QStringLiteral("alice"));
+        c.bobMedia = std::make_unique<Session>(c.bob->chat, Project, QStringLiteral("bob"));
+        if (failureOf(c.alice->chat->createConference(Project, QStringLiteral("Standup"))) != "no exception") {
+            return false;
+        }
+        if (!QTest::qWaitFor([&c] { return c.aliceMedia->audioProducer() && c.aliceMedia->videoProducer(); }, 30000)) {
+            qWarning() << "alice has no producers:" << c.aliceMedia->errors;
+            return false;
+        }
+        if (failureOf(c.bob->chat->joinConference(Project)) != "no exception") {
+            return false;
+        }
+        const bool flowing = QTest::qWaitFor([&c] { return c.bobMedia->video.readable > 10; }, 30000);
+        if (!flowing) {
+            qWarning() << "alice:" << c.aliceMedia->errors << c.aliceMedia->states(true) << c.aliceMedia->states(false)
+                       << "bob:" << c.bobMedia->errors << c.bobMedia->states(true) << c.bobMedia->states(false)
+                       << "frames" << c.bobMedia->video.frames << "readable" << c.bobMedia->video.readable;
+        }
+        return flowing;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_accounts = std::make_unique<AgentTest::AccountsDb>(QStringLiteral("conference-media-accounts"));
+        QVERIFY(m_accounts->ok);
+        QVERIFY(AgentManager::instance()->init(m_dir.path(), false));
+        ChatV2::ChatManager::registerPlugin();
+        ::Conference::installWebRtcMediaEngine();
+    }
+    void cleanupTestCase() { m_accounts.reset(); }
+
+    void aliceCameraAndMicrophoneReachBob();
+    void pausingAliceVideoStopsWhatBobSees();
+    void aFailedTransportRestartsIceWithTheNewParameters();
+    void closingInAnyOrder_data();
+    void closingInAnyOrder();
+};
+
+void tst_ConferenceMedia::aliceCameraAndMicrophoneReachBob()
+{
+    Room c;
+    QVERIFY(start(c));
+    QVERIFY2(c.aliceMedia->errors.isEmpty(), qPrintable(c.aliceMedia->errors.join("; ")));
+    QVERIFY2(c.bobMedia->errors.isEmpty(), qPrintable(c.bobMedia->errors.join("; ")));
+
+    // What alice announced came from her local description: her payload types, an ssrc, a
+    // cname and the section's mid; Opus for audio and VP8 for video.
+    const QJsonObject audioRtp = c.aliceMedia->lastRtpParameters.value("audio");
+    const QJsonObject videoRtp = c.aliceMedia->lastRtpParameters.value("video");
+    QCOMPARE(audioRtp.value("codecs").toArray().first().toObject().value("mimeType").toString().toLower(),
+        QStringLiteral("audio/opus"));
+    QCOMPARE(videoRtp.value("codecs").toArray().first().toObject().value("mimeType").toString(),
+        QStringLiteral("video/VP8"));
+    QVERIFY(audioRtp.value("encodings").toArray().first().toObject().value("ssrc").toDouble() > 0);
+    QVERIFY(!videoRtp.value("rtcp").toObject().value("cname").toString().isEmpty());
+    QVERIFY(audioRtp.value("mid").toString() != videoRtp.value("mid").toString());
+
+    // The pattern's numbers rise at bob, at the size alice sends.
+    const quint32 seen = c.bobMedia->video.lastNumber;
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.lastNumber > seen + 30, 10000);
+    QCOMPARE(c.bobMedia->video.width.load(), 640);
+    QCOMPARE(c.bobMedia->video.height.load(), 480);
+    // alice's microphone (the engine's fake device: pulsed noise) is heard at bob.
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->audio.loudBlocks > 20, 10000);
+    QCOMPARE(c.bobMedia->consumerCount(), 2);
+
+    // Connection states reached the listeners from the signalling thread, not the test's.
+    QVERIFY(c.aliceMedia->states(true).contains("connected") || c.aliceMedia->states(true).contains("completed"));
+    QVERIFY(c.bobMedia->states(false).contains("connected") || c.bobMedia->states(false).contains("completed"));
+    QVERIFY(c.bobMedia->statesFromOtherThreads());
+
+    // The SFU received DTLS-SRTP media on alice's send transport and forwarded it to bob.
+    const auto stats
+        = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "bob" } });
+    QVERIFY(stats);
+    for (const QJsonValue& transport : stats->value("transports").toArray()) {
+        QCOMPARE(transport.toObject().value("dtlsState").toString(), QStringLiteral("connected"));
+    }
+    qInfo() << "peerJoined to the first remote frame:" << c.bobMedia->firstFrameMs.load() << "ms";
+}
+
+void tst_ConferenceMedia::pausingAliceVideoStopsWhatBobSees()
+{
+    Room c;
+    QVERIFY(start(c));
+    c.aliceMedia->videoProducer()->Pause();
+    c.alice->chat->pauseTrack(Project, QJsonObject { { "id", c.aliceMedia->ownVideoTrackId } });
+    QVERIFY(c.aliceMedia->videoProducer()->IsPaused());
+    // Frames still in flight arrive; then no readable pattern reaches bob for a second.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&c] {
+            const int before = c.bobMedia->video.readable;
+            QTest::qWait(1000);
+            return c.bobMedia->video.readable == before;
+        }(),
+        15000);
+    const quint32 stopped = c.bobMedia->video.lastNumber;
+
+    c.aliceMedia->videoProducer()->Resume();
+    c.alice->chat->resumeTrack(Project, QJsonObject { { "id", c.aliceMedia->ownVideoTrackId } });
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.lastNumber > stopped + 30, 15000);
+    QVERIFY(!c.aliceMedia->videoProducer()->IsPaused());
+}
+
+void tst_ConferenceMedia::aFailedTransportRestartsIceWithTheNewParameters()
+{
+    Room c;
+    QVERIFY(start(c));
+    const QString transportId = c.bobMedia->recvTransportId;
+    QJsonObject silence { { "room", Project }, { "peer", "bob" }, { "transportId", transportId }, { "silent", true } };
+    QVERIFY(c.server.sfuRequest(QStringLiteral("silenceTransport"), silence));
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->states(false).contains("failed"), 90000);
+    silence["silent"] = false;
+    QVERIFY(c.server.sfuRequest(QStringLiteral("silenceTransport"), silence));
+
+    // The window's answer to "failed": restartIce; the server's "iceParameters" reach the
+    // transport, whose next checks use the new credentials (the SFU drops the old ones).
+    QTRY_COMPARE_WITH_TIMEOUT(c.bobMedia->iceRestarts, 1, 15000);
+    auto previousDropped = [&c, &transportId] {
+        const auto stats
+            = c.server.sfuRequest(QStringLiteral("stats"), QJsonObject { { "room", Project }, { "peer", "bob" } });
+        if (!stats) {
+            return false;
+        }
+        for (const QJsonValue& value : stats->value("transports").toArray()) {
+            const QJsonObject transport = value.toObject();
+            if (transport.value("id").toString() == transportId) {
+                return transport.contains("icePrevious") && !transport.value("icePrevious").toBool();
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(previousDropped(), 15000);
+    const quint32 before = c.bobMedia->video.lastNumber;
+    QTRY_VERIFY_WITH_TIMEOUT(c.bobMedia->video.lastNumber > before + 30, 20000);
+    const QString last = c.bobMedia->states(false).last();
+    QVERIFY2(last == "connected" || last == "completed", qPrintable(c.bobMedia->states(false).join(",")));
+    QVERIFY(c.bobMedia->errors.isEmpty());
+}
+
+void tst_ConferenceMedia::closingInAnyOrder_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("consumers, producers, transports, device")
+        << QStringList { "consumers", "producers", "transports", "device" };
+    QTest::newRow("transports deleted first") << QStringList { "transports", "consumers", "device", "producers" };
+    QTest::newRow("device and engine first") << QStringList { "device", "transports", "producers", "consumers" };
+    QTest::newRow("transports closed, then the rest")
+        << QStringList { "transports closed", "producers", "device", "consumers", "transports" };
+}
+
+void tst_ConferenceMedia::closingInAnyOrder()
+{
+    QFETCH(QStringList, order);
+    Room c;
+    QVERIFY(start(c));
+    for (const QString& step : order) {
+        c.bobMedia->close(step);
+        c.aliceMedia->close(step);
+        QTest::qWait(100); // media threads keep delivering meanwhile
+    }
+    if (order.first() == "transports closed") {
+        // Each one's two producers and two consumers (of the other's tracks) were told once.
+        QCOMPARE(c.bobMedia->transportCloses, 4);
+        QCOMPARE(c.aliceMedia->transportCloses, 4);
+    }
+    c.aliceMedia->stopCamera();
+}
+
+QTEST_MAIN(tst_ConferenceMedia)
+#include "tst_conferencemedia.moc"
