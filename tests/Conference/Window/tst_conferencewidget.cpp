@@ -737,19 +737,13 @@ void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
 {
     // The window's default session: our mediasoup layer over the WebRTC engine (fake audio
     // devices), against the scripted router's parameters.
-    if (qEnvironmentVariableIsEmpty("MAERLUNE_CONFERENCE_ENGINE_ROW")) {
-        // The engine still looks up the default route with a socket to a public address, which
-        // the tests' network watch refuses (told to the engine's owner); run this row with
-        // MAERLUNE_CONFERENCE_ENGINE_ROW=1 to see the window over the real layer.
-        QSKIP("the media engine reaches for a public address to find its default route");
-    }
     ConferenceMedia::installSessionFactory({});
     Conference::installWebRtcMediaEngine();
     ConferenceWidget window;
     window.createConference(chat());
     QVERIFY(confirmSelector(window, true));
     QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
-    // The video track is announced with the layer's RTP parameters in the router's codecs.
+    // Both tracks are announced with the layer's RTP parameters in the router's codecs.
     auto announced = [this](const QString& kind) {
         for (const QJsonObject& track : ops(QStringLiteral("sendTrack"))) {
             if (track.value(QStringLiteral("kind")).toString() == kind) {
@@ -767,7 +761,6 @@ void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
         return QString();
     };
     QTRY_COMPARE_WITH_TIMEOUT(announced(QStringLiteral("video")), QStringLiteral("video/vp8"), 15000);
-    QEXPECT_FAIL("", "the WebRTC engine offers no audio codec yet (told to the layer's owner)", Continue);
     QCOMPARE(announced(QStringLiteral("audio")), QStringLiteral("audio/opus"));
     QVERIFY(!ops(QStringLiteral("connectTransport")).isEmpty());
     QVERIFY(leave(window));
