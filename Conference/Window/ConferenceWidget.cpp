@@ -10,6 +10,7 @@
 #include "ChatV2/Events/ChatEvents.h"
 #include "ChatV2/Manager/ResponseException.h"
 #include "Conference/MediaSoup/ConsumerListener.h"
+#include "Conference/Panels/ConferenceChat.h"
 #include "Conference/Panels/ConferenceMemberView.h"
 #include "Conference/Widgets/LeaveConferenceWidget.h"
 #include "Conference/Widgets/MediaDeviceSelector.h"
@@ -138,7 +139,7 @@ public:
     QFontIconButton* tbLeave = nullptr;
     QFrame* frChat = nullptr;
     QStackedWidget* stackedWidget = nullptr;
-    QWidget* pgConfChat = nullptr;
+    ConferenceChat* pgConfChat = nullptr;
     QWidget* pgMembers = nullptr;
     ConferenceMemberView* memberView = nullptr;
 
@@ -269,16 +270,8 @@ public:
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
         stackedWidget->setMinimumSize(0, 0);
         verticalLayout_2->addWidget(stackedWidget);
-        // The conference chat panel comes with its own library; until then the page holds its
-        // place in the stack.
-        pgConfChat = new QWidget(stackedWidget);
+        pgConfChat = new ConferenceChat(stackedWidget);
         pgConfChat->setObjectName(QStringLiteral("pgConfChat"));
-        auto* chatLayout = new QVBoxLayout(pgConfChat);
-        auto* chatNote = new QLabel(pgConfChat);
-        chatNote->setObjectName(QStringLiteral("lbConfChatPending"));
-        chatNote->setAlignment(Qt::AlignCenter);
-        chatNote->setWordWrap(true);
-        chatLayout->addWidget(chatNote);
         stackedWidget->addWidget(pgConfChat);
         pgMembers = new QWidget(stackedWidget);
         pgMembers->setObjectName(QStringLiteral("pgMembers"));
@@ -303,9 +296,6 @@ public:
         for (QFontIconButton* button : { tbMicrophone, tbCamera, tbScreen, tbChat, tbMembers, tbLeave }) {
             button->setText(QString());
         }
-        if (auto* note = pgConfChat->findChild<QLabel*>(QStringLiteral("lbConfChatPending"))) {
-            note->setText(QCoreApplication::translate("ConferenceWidget", "The conference chat is not available yet"));
-        }
     }
 };
 
@@ -327,7 +317,8 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     _ui->tbLeave->setIcon(Glyph(0xF08B));
     _ui->tbNext->setIcon(Glyph(0xF061));
     _ui->tbPrev->setIcon(Glyph(0xF060));
-    _ui->tbView->setFontAwesomeIcon(Glyph(0xE290), Glyph(0xE290));
+    // The icon font has no "grid 2" picture: the table-cells glyph stands for the view menu.
+    _ui->tbView->setFontAwesomeIcon(Glyph(0xF00A), Glyph(0xF00A));
     _ui->tbFullscreen->setFontAwesomeIcon(Glyph(0xF065), Glyph(0xF065));
     _ui->tbFullscreen->setVisible(false);
     for (LibUi::ToolbarButton* button : { _ui->tbFullscreen, _ui->tbView, _ui->tbUndock }) {
@@ -344,9 +335,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
         int glyph;
         ConferenceGrid::ViewType type;
     } views[] = {
-        { QT_TRANSLATE_NOOP("ConferenceWidget", "Grid"), 0xE195, ConferenceGrid::Grid },
-        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and horizontal"), 0xE3AA, ConferenceGrid::MainHorizontal },
-        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and vertical"), 0xE3AA, ConferenceGrid::MainVertical },
+        { QT_TRANSLATE_NOOP("ConferenceWidget", "Grid"), 0xF00A, ConferenceGrid::Grid },
+        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and horizontal"), 0xF2D2, ConferenceGrid::MainHorizontal },
+        { QT_TRANSLATE_NOOP("ConferenceWidget", "Main and vertical"), 0xF2D2, ConferenceGrid::MainVertical },
     };
     for (const auto& view : views) {
         auto* action = new QAction(LibUi::MakeContextMenuIcon(Glyph(view.glyph)),
@@ -388,6 +379,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(_ui->tbChat, &QAbstractButton::clicked, this, &ConferenceWidget::onChatClicked);
     connect(_ui->tbMembers, &QAbstractButton::clicked, this, &ConferenceWidget::onMembersClicked);
     connect(_ui->memberView, &ConferenceMemberView::closeClicked, _ui->tbMembers, &QAbstractButton::click);
+    connect(_ui->pgConfChat, &ConferenceChat::closeClicked, _ui->tbChat, &QAbstractButton::click);
+    connect(_ui->pgConfChat, &ConferenceChat::jumpToOriginalMessage, this, &ConferenceWidget::jumpToOriginalMessage);
+    connect(_ui->pgConfChat, &ConferenceChat::forwardMessagesToChat, this, &ConferenceWidget::forwardMessagesToChat);
     connect(_ui->tbNext, &QAbstractButton::clicked, _ui->grid, &ConferenceGrid::nextPage);
     connect(_ui->tbPrev, &QAbstractButton::clicked, _ui->grid, &ConferenceGrid::previousPage);
     connect(_ui->tbFullscreen, &LibUi::AbstractButton::clicked, this,
@@ -502,8 +496,7 @@ void ConferenceWidget::activateConference()
 
 void ConferenceWidget::setBridge(ChatManagerBridge* bridge)
 {
-    Q_UNUSED(bridge)
-    // Handed to the conference chat panel once it is part of the window.
+    _ui->pgConfChat->setBridge(bridge);
 }
 
 bool ConferenceWidget::isAudioTrack(const QString& trackId) const
@@ -1517,27 +1510,21 @@ void ConferenceWidget::pauseVideoConsumers(const QList<ParticipantConsumers>& re
 
 void ConferenceWidget::resumeVideoConsumers(const QList<ParticipantConsumers>& records)
 {
-    const QJsonArray ids = idsOf(records, false, true);
-    ChatV2::ChatManager* manager = currentChatManager();
-    if (ids.isEmpty() || !manager) {
-        return;
-    }
-    QPointer<ConferenceWidget> self(this);
-    QtPromise::resolve(manager->resumeConsumers(conferenceChatName(), QJsonObject { { QStringLiteral("ids"), ids } }))
-        .then([self, ids]() {
-            if (self) {
-                self->consumersPausedProcess(ids, false);
-            }
-        });
+    requestResumption(idsOf(records, false, true));
 }
 
 void ConferenceWidget::resumeAudioConsumers(const QList<ParticipantConsumers>& records)
 {
-    const QJsonArray ids = idsOf(records, true, false);
+    requestResumption(idsOf(records, true, false));
+}
+
+void ConferenceWidget::requestResumption(const QJsonArray& ids)
+{
     ChatV2::ChatManager* manager = currentChatManager();
     if (ids.isEmpty() || !manager) {
         return;
     }
+    // On the server's acknowledgement the local consumers are resumed too.
     QPointer<ConferenceWidget> self(this);
     QtPromise::resolve(manager->resumeConsumers(conferenceChatName(), QJsonObject { { QStringLiteral("ids"), ids } }))
         .then([self, ids]() {
@@ -1561,7 +1548,7 @@ void ConferenceWidget::resumeTrack(const QString& id)
     }
 }
 
-void ConferenceWidget::onFramesShown(const QVector<QString>& peerNames)
+QList<ConferenceWidget::ParticipantConsumers> ConferenceWidget::recordsOf(const QVector<QString>& peerNames) const
 {
     QList<ParticipantConsumers> records;
     for (const QString& name : peerNames) {
@@ -1569,20 +1556,19 @@ void ConferenceWidget::onFramesShown(const QVector<QString>& peerNames)
             records.append(_consumers.value(name));
         }
     }
-    if (!records.isEmpty()) {
+    return records;
+}
+
+void ConferenceWidget::onFramesShown(const QVector<QString>& peerNames)
+{
+    if (const QList<ParticipantConsumers> records = recordsOf(peerNames); !records.isEmpty()) {
         resumeVideoConsumers(records);
     }
 }
 
 void ConferenceWidget::onFramesHidden(const QVector<QString>& peerNames)
 {
-    QList<ParticipantConsumers> records;
-    for (const QString& name : peerNames) {
-        if (name != _selfName) {
-            records.append(_consumers.value(name));
-        }
-    }
-    if (!records.isEmpty()) {
+    if (const QList<ParticipantConsumers> records = recordsOf(peerNames); !records.isEmpty()) {
         pauseVideoConsumers(records);
     }
 }
@@ -1593,6 +1579,7 @@ void ConferenceWidget::onFramesHidden(const QVector<QString>& peerNames)
 void ConferenceWidget::setCurrentChat(ChatItem* chat)
 {
     _chatItem = chat;
+    _ui->pgConfChat->setCurrentChat(chat);
     if (chat) {
         _ui->memberView->setChat(*chat);
     }

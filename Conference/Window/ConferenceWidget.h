@@ -155,6 +155,8 @@ private:
     void pauseVideoConsumers(const QList<ParticipantConsumers>& records);
     void resumeVideoConsumers(const QList<ParticipantConsumers>& records);
     void resumeAudioConsumers(const QList<ParticipantConsumers>& records);
+    void requestResumption(const QJsonArray& ids);
+    QList<ParticipantConsumers> recordsOf(const QVector<QString>& peerNames) const;
     void pauseTrack(const QString& id);
     void resumeTrack(const QString& id);
     void onFramesShown(const QVector<QString>& peerNames);

@@ -698,9 +698,10 @@ bool ChatV2Widget::eventFilter(QObject* watched, QEvent* event)
     if (!first.isLetterOrNumber() && !first.isPunct() && !first.isSpace()) {
         return ModuleWidget::eventFilter(watched, event);
     }
-    // The editor may be replaced with the composer: a pointer that went null is looked up again.
+    // The editor may be replaced with the composer: a pointer that went null is looked up again,
+    // in the conversation pane (the conference window in the page's stack has a composer too).
     if (!m_textEdit) {
-        m_textEdit = findChild<ChatV2TextEdit*>();
+        m_textEdit = m_ui->pageFeed->findChild<ChatV2TextEdit*>();
     }
     auto* editor = qobject_cast<ChatV2TextEdit*>(m_textEdit.data());
     if (!editor || !editor->isVisible()) {

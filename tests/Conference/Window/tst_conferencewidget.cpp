@@ -10,6 +10,7 @@
 #include "ScriptedMediaSession.h"
 
 #include "../../Management/Agent/Support/AgentTestSupport.h"
+#include "../../Support/ThemeTestSupport.h"
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Display/FrameDisplayerV2.h"
@@ -31,9 +32,11 @@
 #include <LibFontAwesome/FontAwesome.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -228,6 +231,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("MAERLUNE_TEST_CAMERA", "1");
+        // The conference chat's feed is a QML view: drawn in software, offscreen.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         AV::installWebRtcVideoPlatform();
         LibFontAwesome::InitializeResources();
         ChatViewModels::registerMetaTypes();
@@ -302,6 +307,8 @@ private Q_SLOTS:
     void theMediaButtonsPauseAndResumeTheOwnTracks();
     void nothingStartsWithoutTheUsersClick();
     void overOurMediaLayerTheSessionProducesBothTracks();
+    void theWindowIsDarkInEveryTheme_data();
+    void theWindowIsDarkInEveryTheme();
 };
 
 void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder()
@@ -730,19 +737,13 @@ void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
 {
     // The window's default session: our mediasoup layer over the WebRTC engine (fake audio
     // devices), against the scripted router's parameters.
-    if (qEnvironmentVariableIsEmpty("MAERLUNE_CONFERENCE_ENGINE_ROW")) {
-        // The engine still looks up the default route with a socket to a public address, which
-        // the tests' network watch refuses (told to the engine's owner); run this row with
-        // MAERLUNE_CONFERENCE_ENGINE_ROW=1 to see the window over the real layer.
-        QSKIP("the media engine reaches for a public address to find its default route");
-    }
     ConferenceMedia::installSessionFactory({});
     Conference::installWebRtcMediaEngine();
     ConferenceWidget window;
     window.createConference(chat());
     QVERIFY(confirmSelector(window, true));
     QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
-    // The video track is announced with the layer's RTP parameters in the router's codecs.
+    // Both tracks are announced with the layer's RTP parameters in the router's codecs.
     auto announced = [this](const QString& kind) {
         for (const QJsonObject& track : ops(QStringLiteral("sendTrack"))) {
             if (track.value(QStringLiteral("kind")).toString() == kind) {
@@ -760,11 +761,48 @@ void tst_ConferenceWidget::overOurMediaLayerTheSessionProducesBothTracks()
         return QString();
     };
     QTRY_COMPARE_WITH_TIMEOUT(announced(QStringLiteral("video")), QStringLiteral("video/vp8"), 15000);
-    QEXPECT_FAIL("", "the WebRTC engine offers no audio codec yet (told to the layer's owner)", Continue);
     QCOMPARE(announced(QStringLiteral("audio")), QStringLiteral("audio/opus"));
     QVERIFY(!ops(QStringLiteral("connectTransport")).isEmpty());
     QVERIFY(leave(window));
     ConferenceMedia::installSessionFactory([]() { return std::make_unique<ScriptedMedia::Session>(mediaLog()); });
+}
+
+void tst_ConferenceWidget::theWindowIsDarkInEveryTheme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("Light");
+    QTest::newRow("dark") << QStringLiteral("Space");
+}
+
+void tst_ConferenceWidget::theWindowIsDarkInEveryTheme()
+{
+    // The window with bob's tile and the members panel open, under the application's style
+    // sheet: header and bottom bar dark (as the selector), whatever the theme; pictures when
+    // MAERLUNE_SCREENSHOT_DIR names a folder.
+    QFETCH(QString, theme);
+    ThemeTest::apply(theme);
+    ConferenceWidget window;
+    window.resize(1000, 640);
+    QVERIFY(startWithBob(window));
+    consumerInfo(QJsonArray { description("bob", "c-bob-a", "audio"), description("bob", "c-bob-v", "video") });
+    button(window, "tbMembers")->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+    const QImage image = window.grab().toImage();
+    const QRgb dark = QColor(0x22, 0x23, 0x25).rgb();
+    auto* header = window.findChild<QFrame*>(QStringLiteral("frameHeader"));
+    auto* bottom = window.findChild<QFrame*>(QStringLiteral("frBottomPanel"));
+    QVERIFY(header && bottom);
+    const QPoint inHeader = header->mapTo(&window, QPoint(header->width() / 2, 2));
+    const QPoint inBottom = bottom->mapTo(&window, QPoint(bottom->width() / 2 + 20, 2));
+    QCOMPARE(image.pixel(inHeader), dark);
+    QCOMPARE(image.pixel(inBottom), dark);
+    const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        image.save(dir + QStringLiteral("/conference-window-members-%1.png").arg(QTest::currentDataTag()));
+    }
+    qApp->setStyleSheet(QString());
+    QVERIFY(leave(window));
 }
 
 QTEST_MAIN(tst_ConferenceWidget)

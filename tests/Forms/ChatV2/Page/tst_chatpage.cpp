@@ -697,7 +697,8 @@ private Q_SLOTS:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QVERIFY(open(QStringLiteral("bob")));
-        ChatV2TextEdit* editor = m_page->findChild<ChatV2TextEdit*>();
+        // The conversation pane's editor (the conference window holds a composer of its own).
+        ChatV2TextEdit* editor = m_page->ui()->pageFeed->findChild<ChatV2TextEdit*>();
         QVERIFY(editor);
         QTRY_VERIFY(editor->isVisible());
         editor->clear();
