@@ -20,6 +20,7 @@
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
+#include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
@@ -212,8 +213,19 @@ ChatContainer::ChatContainer(QWidget* parent)
     LibUi::WrapAsPopupMenu(*ui->leNickname);
     connect(ui->buttonAttach, &QAbstractButton::clicked, this, &ChatContainer::onButtonAttachClicked);
     ui->buttonAttach->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-    // Voice messages are not recorded from this pane yet.
-    ui->buttonRecord->hide();
+    connect(ui->buttonRecord, &QAbstractButton::clicked, this, &ChatContainer::onButtonRecordClicked);
+    // The strip's file goes out as a storage link, like any other file.
+    connect(
+        ui->voiceInputWidget, &VoiceMessageWidget::startUploadFile, ui->voiceInputWidget,
+        [this](const QString& path) {
+            ui->swInput->setCurrentWidget(ui->frameTextInput);
+            uploadFile(path);
+        },
+        Qt::DirectConnection);
+    connect(
+        ui->voiceInputWidget, &VoiceMessageWidget::recordCanceled, ui->voiceInputWidget,
+        [this] { ui->swInput->setCurrentWidget(ui->frameTextInput); }, Qt::DirectConnection);
+    setSendOrRecordButton();
 }
 
 ChatContainer::~ChatContainer()
@@ -576,9 +588,23 @@ void ChatContainer::setText(const QString& text)
 
 void ChatContainer::stopRecord()
 {
+    // A dialog switch ends a running recording without sending it.
+    if (ui->voiceInputWidget->isRecording()) {
+        ui->voiceInputWidget->cancelRecord();
+    }
     if (ui->swInput->currentWidget() == ui->voiceInputWidget) {
         ui->swInput->setCurrentWidget(ui->frameTextInput);
     }
+}
+
+void ChatContainer::onButtonRecordClicked()
+{
+    if (ui->voiceInputWidget->isRecording()) {
+        stopRecord();
+        return;
+    }
+    ui->swInput->setCurrentWidget(ui->voiceInputWidget);
+    ui->voiceInputWidget->startRecord();
 }
 
 bool ChatContainer::eventFilter(QObject* watched, QEvent* event)
@@ -655,8 +681,7 @@ void ChatContainer::setSendOrRecordButton()
 {
     const bool empty = ui->textEdit->toPlainText().isEmpty();
     ui->buttonSend->setVisible(!empty);
-    // Voice messages go through the storage, which this pane does not reach yet.
-    ui->buttonRecord->setVisible(false);
+    ui->buttonRecord->setVisible(empty && m_canAttach);
 }
 
 void ChatContainer::setReplyText(QString replyText)
@@ -719,6 +744,7 @@ void ChatContainer::setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent)
     m_canAttach = agent && XIMSSStrings::agentStringInfo(agent->getConnectionInfo()).canAttachFilesChatV1();
     ui->buttonAttach->setVisible(m_canAttach);
     ui->textEdit->setCanAttachFiles(m_canAttach);
+    setSendOrRecordButton();
 }
 
 QString ChatContainer::storageName(const QString& localPath, const QString& uuid)
@@ -861,6 +887,32 @@ QString ChatContainer::urlRegularPattern() const
 QString ChatContainer::convertTextAsLink(const QString& text, bool fileLink) const
 {
     return FeedText::convertTextAsLink(text, fileLink, ThemeManager::instance()->colorString(ColorName::Link, false));
+}
+
+QString ChatContainer::senderDisplayName(const QString& sender) const
+{
+    const FeedText::Sender parts = FeedText::splitSender(sender);
+    if (!parts.name.isEmpty() && parts.name.compare(parts.address, Qt::CaseInsensitive) != 0) {
+        return parts.name;
+    }
+    if (parts.address.isEmpty()) {
+        return sender;
+    }
+    // The history file gives only the address: the dialog's own name for its peer, else the
+    // contact's name.
+    if (_dialogItem && _dialogItem->dialog() && _dialogItem->dialog()->getType() == ChatType::Chat
+        && parts.address.compare(_dialogItem->peerName(), Qt::CaseInsensitive) == 0) {
+        const QString name = _dialogItem->displayName();
+        if (!name.isEmpty() && name.compare(parts.address, Qt::CaseInsensitive) != 0) {
+            return name;
+        }
+    }
+    ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+    const QSharedPointer<Peer> record = contacts ? contacts->findPeer(parts.address) : QSharedPointer<Peer>();
+    if (record && !record->getDisplayName().isEmpty() && record->getDisplayName() != QLatin1String("none")) {
+        return record->getDisplayName();
+    }
+    return parts.address;
 }
 
 QStringList ChatContainer::findQuote(const QString& text) const

@@ -80,6 +80,9 @@ public:
     /// Downloads a storage file into the program's temporary folder (never opened by itself).
     Q_INVOKABLE void startFileDownload(QString fileUrl);
     Q_INVOKABLE void setReplyText(QString replyText);
+    /// The name the feed shows above a received note: the name the note carries, else the
+    /// shown dialog's name when the note came from its peer, else the sender as given.
+    Q_INVOKABLE QString senderDisplayName(const QString& sender) const;
 
     /// Steps the search inside the chat to the next older hit of the search line's text (a
     /// new text starts over), or back to the newer one; false when there is no such hit.
@@ -120,6 +123,7 @@ private Q_SLOTS:
     void onButtonSendClicked();
     void onButtonEmojiClicked();
     void onButtonAttachClicked();
+    void onButtonRecordClicked();
     void onButtonRemoveReplyClicked();
     void onEmojiSelected(QString smileValue);
     void setSendOrRecordButton();

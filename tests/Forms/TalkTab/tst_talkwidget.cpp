@@ -3,6 +3,7 @@
 // and QML feed, incoming typing, the dialog actions and the "xmpp:" links.
 
 #include "../../Support/ThemeTestSupport.h"
+#include "PrivatePulseAudio.h"
 
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
@@ -11,11 +12,13 @@
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
+#include "Forms/TalkTab/VoiceMessageWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/AudioRecorder.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogItem.h"
@@ -32,7 +35,9 @@
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Settings/ApplicationSettings.h"
 #include "Storage/StorageManager.h"
+#include "Utils/FileSystemUtils.h"
 
 #include <LibUi/ToolbarButton.h>
 
@@ -55,12 +60,26 @@
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Messenger::Dialog;
+using Pulse = TestSupport::PrivatePulseAudio;
 
 namespace {
 
 QString address(const QString& login)
 {
     return login + QStringLiteral("@example.test");
+}
+
+/// The items named @p name under @p item, through the visual tree (delegates included).
+QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            found << child;
+        }
+        found += itemsNamed(child, name);
+    }
+    return found;
 }
 
 } // namespace
@@ -76,6 +95,8 @@ class TestTalkWidget : public QObject
     std::unique_ptr<TalkWidget> m_page;
     QStringList m_asked;
     bool m_answer = true;
+    Pulse m_pulse;
+    std::unique_ptr<QProcess> m_tone;
 
     DialogsManager* dialogs(XIMSSAgent* agent) const { return agent->getPlugin<DialogsManager>(); }
 
@@ -125,6 +146,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("MAERLUNE_NO_SOUNDS", "1");
+        // A microphone of alice's own that hears a steady tone, for the voice messages.
+        QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+        m_pulse.useInThisProcess();
+        QVERIFY(m_pulse.pactl({ QStringLiteral("set-default-source"), Pulse::microphone(QStringLiteral("alice")) }));
+        const QString tone = m_pulse.filePath(QStringLiteral("tone.wav"));
+        QCOMPARE(QProcess::execute(QStringLiteral("sox"),
+                     { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), tone, QStringLiteral("synth"),
+                         QStringLiteral("600"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
+                         QStringLiteral("0.5") }),
+            0);
+        m_tone = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
+        ApplicationSettings::instance()->setValue(
+            QStringLiteral("MediaDevices/Microphone"), Pulse::microphone(QStringLiteral("alice")));
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         StorageManager::registerPlugin();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
@@ -325,6 +360,39 @@ private Q_SLOTS:
         container->setChat(container->dialogItem());
         QCOMPARE(reloads.count(), 0);
         QVERIFY(sentTo(address("bob")).isEmpty());
+    }
+
+    void theFeedNamesSendersByNameNotByAddress()
+    {
+        bobWrites(QStringLiteral("whose name is this"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        // A live message carries "Bob Example <bob@example.test>": its bubble reads "Bob Example".
+        // A note read from the history file carries only the address: it reads as the dialog's
+        // name (here bob is in no roster or book of alice's, so that is his address).
+        const QString dialogName = container->dialogItem()->displayName();
+        const auto shownNames = [&]() {
+            QStringList names;
+            for (QQuickItem* name : itemsNamed(root, QStringLiteral("senderName"))) {
+                if (name->isVisible()) {
+                    names << name->property("text").toString();
+                }
+            }
+            names.removeDuplicates();
+            return names;
+        };
+        QTRY_VERIFY(shownNames().contains(QStringLiteral("Bob Example")));
+        for (const QString& name : shownNames()) {
+            QVERIFY2(name == QLatin1String("Bob Example") || name == dialogName, qPrintable(name));
+        }
+        QCOMPARE(container->senderDisplayName(QStringLiteral("Bob Example <bob@example.test>")),
+            QStringLiteral("Bob Example"));
+        QCOMPARE(container->senderDisplayName(address("bob")), dialogName);
+        QCOMPARE(container->senderDisplayName(QStringLiteral("bob@example.test <bob@example.test>")), dialogName);
+        // Someone else's bare address stays as it is.
+        QCOMPARE(container->senderDisplayName(address("carol")), address("carol"));
     }
 
     void dialogActionsHideActivateAndRemove()
@@ -550,6 +618,66 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
                 && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
             10000);
+    }
+
+    void aVoiceMessageIsRecordedSentAsAFileOrCancelled()
+    {
+        bobWrites(QStringLiteral("say something"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        VoiceMessageWidget* strip = pane().voiceInputWidget;
+        QVERIFY(container->canAttach());
+        // The record button stands in for the send button while the input is empty.
+        QVERIFY(pane().buttonRecord->isVisibleTo(container) && !pane().buttonSend->isVisibleTo(container));
+        container->setText(QStringLiteral("x"));
+        QVERIFY(!pane().buttonRecord->isVisibleTo(container) && pane().buttonSend->isVisibleTo(container));
+        container->setText(QString());
+        QVERIFY(pane().buttonRecord->isVisibleTo(container));
+
+        pane().buttonRecord->click();
+        QCOMPARE(pane().swInput->currentWidget(), static_cast<QWidget*>(strip));
+        QTRY_VERIFY(strip->isRecording());
+        QVERIFY(strip->sendButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(strip->durationLabel()->text() != QStringLiteral("00:00"), 15000);
+        const QString recorded = strip->recorder()->temporaryFilePath();
+        QCOMPARE(QFileInfo(recorded).absolutePath(),
+            QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        strip->sendButton()->click();
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(!strip->sendButton()->isEnabled());
+        QVERIFY(sent.wait(20000));
+        const QString link = sent.first().first().toString();
+        QVERIFY(link.contains(QStringLiteral("/pwd/")));
+        QVERIFY(FeedText::fileLinkName(link).startsWith(QStringLiteral("voice-message-")));
+        QVERIFY(FeedText::fileLinkName(link).endsWith(QStringLiteral(".wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
+                && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
+            10000);
+
+        // Cancelled: the file goes, nothing is sent, the composer is back.
+        pane().buttonRecord->click();
+        QTRY_VERIFY(strip->isRecording());
+        const QString cancelled = strip->recorder()->temporaryFilePath();
+        QVERIFY(QFile::exists(cancelled));
+        // The next recording has removed the file sent before.
+        QVERIFY(!QFile::exists(recorded));
+        QSignalSpy cancels(strip, &VoiceMessageWidget::recordCanceled);
+        strip->cancelButton()->click();
+        QCOMPARE(cancels.count(), 1);
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(!QFile::exists(cancelled));
+
+        // Switching dialogs ends a running recording without sending it.
+        pane().buttonRecord->click();
+        QTRY_VERIFY(strip->isRecording());
+        const QString dropped = strip->recorder()->temporaryFilePath();
+        sent.clear();
+        container->stopRecord();
+        QVERIFY(!strip->isRecording());
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(!QFile::exists(dropped));
+        QCOMPARE(sent.count(), 0);
     }
 
     void participantsKickRightsFollowTheUsersOwnMembership()
