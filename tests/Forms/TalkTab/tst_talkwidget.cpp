@@ -39,6 +39,7 @@
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 
+#include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <XimssTestServer/ServerState.h>
@@ -767,6 +768,7 @@ private Q_SLOTS:
         if (folder.isEmpty()) {
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
         }
+        LibFontAwesome::InitializeResources();
         bobWrites(QStringLiteral("Hi Alice, the <b>report</b> is ready: http://example.test/report :-)"));
         bobWrites(QStringLiteral(">Alice Example (30.12.2026 10:00:00): Is it?\n\nYes, it is ;-)"));
         const QString room = QStringLiteral("team@conference.example.test");
@@ -784,6 +786,13 @@ private Q_SLOTS:
             m_page->ActivateDialog(address("bob"));
             QTest::qWait(800);
             QVERIFY(m_page->grab().save(prefix + QStringLiteral("chat.png")));
+            // The voice strip while it records, at the small screen's width.
+            m_page->resize(1024, 720);
+            pane().buttonRecord->click();
+            QTest::qWait(1500);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("voice.png")));
+            m_page->chatContainer()->stopRecord();
+            m_page->resize(1200, 720);
             pane().toolButtonSearch->click();
             pane().searchLine->setText(QStringLiteral("report"));
             m_page->chatContainer()->searchStep(true);
