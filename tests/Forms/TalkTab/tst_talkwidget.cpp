@@ -151,13 +151,8 @@ private Q_SLOTS:
         QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
         m_pulse.useInThisProcess();
         QVERIFY(m_pulse.pactl({ QStringLiteral("set-default-source"), Pulse::microphone(QStringLiteral("alice")) }));
-        const QString tone = m_pulse.filePath(QStringLiteral("tone.wav"));
-        QCOMPARE(QProcess::execute(QStringLiteral("sox"),
-                     { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), tone, QStringLiteral("synth"),
-                         QStringLiteral("600"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
-                         QStringLiteral("0.5") }),
-            0);
+        const QString tone = m_pulse.tone(QStringLiteral("tone.wav"), 600);
+        QVERIFY(!tone.isEmpty());
         m_tone = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
         ApplicationSettings::instance()->setValue(
             QStringLiteral("MediaDevices/Microphone"), Pulse::microphone(QStringLiteral("alice")));
