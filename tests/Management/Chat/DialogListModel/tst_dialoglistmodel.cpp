@@ -5,6 +5,7 @@
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/DialogItem.h"
@@ -16,6 +17,8 @@
 #include "Contacts/ContactsDatabase.h"
 
 #include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TestCertificates.h>
+#include <XimssTestServer/XimssTestServer.h>
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
@@ -343,6 +346,37 @@ private Q_SLOTS:
         }
         QCOMPARE(item->lastNoteResult(), qMakePair(fileLink, preview));
         QCOMPARE(heads(), 1);
+    }
+
+    // The demo's server speaks TLS with a throwaway authority that the client trusts for its
+    // loopback port only: the probe of a shared file's link trusts it as every other request
+    // of the account does (it failed the handshake, and the row showed the whole link).
+    void aLinkToAFileOfATlsLoopbackServerPreviewsAsItsName()
+    {
+        QString error;
+        XimssTest::TestCertificates certificates;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
+            "accounts": [ { "login": "alice", "password": "alice-password" } ] })"));
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        server.withState([](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->files.insert(
+                QStringLiteral("minutes-a1B2c3.pdf"), XimssTest::StoredFile("pdf", QDateTime::currentDateTimeUtc()));
+            alice->fileAccessPasswords.insert(QStringLiteral("minutes-a1B2c3.pdf"), QStringLiteral("shared"));
+        });
+        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
+        const QString link = QStringLiteral("https://127.0.0.1:%1/~alice/minutes-a1B2c3.pdf").arg(server.port());
+        const auto dialog = dialogOf(ChatType::Chat, QStringLiteral("bob@example.test"));
+        dialog->addNote(noteOf(link));
+        DialogItem item(QSharedPointer<Peer>(), dialog, nullptr);
+        item.setProbeServer(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.port())));
+        QSignalSpy updated(&item, &DialogItem::needUpdate);
+        QCOMPARE(item.lastNoteResult(), qMakePair(false, link));
+        QVERIFY(updated.wait());
+        QCOMPARE(item.lastNoteResult(), qMakePair(true, QStringLiteral("minutes.pdf")));
+        XIMSS::LoopbackTrust::clear();
     }
 
     void aLinkToAWebPageOrAFailedProbeKeepsTheText()
