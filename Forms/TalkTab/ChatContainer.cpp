@@ -16,6 +16,7 @@
 #include "Chat/MultichatsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/RosterManager.h"
+#include "Forms/Common/WebView/TrustedNetworkAccessManager.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
@@ -55,6 +56,7 @@
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWidget>
 #include <QRegExp>
 #include <QSound>
@@ -85,6 +87,14 @@ void playOutgoing()
         QSound::play(OutgoingSound);
     }
 }
+
+/// The feed's network: storage pictures of the account's own server, which on a demo start is
+/// a loopback server whose throwaway authority is trusted for its port (as every request is).
+class TrustedFeedNetwork : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager* create(QObject* parent) override { return new TrustedNetworkAccessManager(parent); }
+};
 
 /// The avatars of the current account's contacts for the feed.
 class CurrentAccountAvatars : public ChatAvatarProvider::AvatarSource
@@ -171,6 +181,9 @@ ChatContainer::ChatContainer(QWidget* parent)
     auto* focus = new WidgetFocusHandler(ui->quickWidget, this);
     if (engine && engine->rootContext()) {
         QmlImageProviders::addTo(*engine, std::make_shared<CurrentAccountAvatars>());
+        // Stateless and shared, so that it outlives every feed's engine.
+        static TrustedFeedNetwork network;
+        engine->setNetworkAccessManagerFactory(&network);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("chatHistoryModel"), m_historyModel);
         context->setContextProperty(QStringLiteral("dialogWidget"), this);

@@ -16,6 +16,7 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/AudioRecorder.h"
@@ -43,12 +44,17 @@
 #include <LibUi/ToolbarButton.h>
 
 #include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -674,6 +680,46 @@ private Q_SLOTS:
         QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
         QVERIFY(!QFile::exists(dropped));
         QCOMPARE(sent.count(), 0);
+    }
+
+    // On a demo start the account's server is a loopback server speaking TLS with a throwaway
+    // authority trusted for its port: the feed's picture previews of its storage load with that
+    // trust (the engine's own network failed the handshake and showed the broken picture).
+    void aStoragePictureLoadsFromTheTrustedLoopbackServer()
+    {
+        QString error;
+        XimssTest::TestCertificates certificates;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer server;
+        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
+            "accounts": [ { "login": "alice", "password": "alice-password" } ] })"));
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->files.insert(
+                QStringLiteral("photo.png"), XimssTest::StoredFile(png, QDateTime::currentDateTimeUtc()));
+            alice->fileAccessPasswords.insert(QStringLiteral("photo.png"), QStringLiteral("shared"));
+        });
+        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
+        QQmlComponent component(pane().quickWidget->engine());
+        component.setData(
+            QStringLiteral("import QtQuick 2.15\nImage { source: \"https://127.0.0.1:%1/~alice/photo.png\" }")
+                .arg(server.port())
+                .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        // Image.Null 0, Ready 1, Loading 2, Error 3.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            image->property("status").toInt() == 1 || image->property("status").toInt() == 3, 10000);
+        QCOMPARE(image->property("status").toInt(), 1);
+        XIMSS::LoopbackTrust::clear();
     }
 
     void participantsKickRightsFollowTheUsersOwnMembership()
