@@ -20,6 +20,7 @@
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
+#include "Forms/TalkTab/TextEditSpellcheckHighlighter.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -153,6 +154,8 @@ ChatContainer::ChatContainer(QWidget* parent)
             sendIMState(ImState::Composing);
         }
     });
+    // Misspelt words underlined as they are typed.
+    new TextEditSpellcheckHighlighter(ui->textEdit->document());
     ui->textEdit->installEventFilter(this);
     ui->lineEditDisplayName->installEventFilter(this);
     connect(ui->buttonEmoji, &QAbstractButton::clicked, this, &ChatContainer::onButtonEmojiClicked);

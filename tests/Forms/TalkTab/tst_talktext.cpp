@@ -6,10 +6,13 @@
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/DialogItemDelegate.h"
 #include "Forms/TalkTab/FeedText.h"
+#include "Forms/TalkTab/TextEditSpellcheckHighlighter.h"
 #include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/TalkTab/XmppLink.h"
 
 #include "Chat/AudioRecorder.h"
+#include "SpellcheckBackend.h"
+#include "SpellcheckManager.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <QClipboard>
@@ -19,7 +22,42 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
+
+namespace {
+
+/// A dictionary that knows every word but the ones it is given.
+class Misspelt : public SpellcheckBackend
+{
+public:
+    explicit Misspelt(QStringList words)
+        : m_words(std::move(words))
+    {
+    }
+    bool hasSuggestions(QString word) override { return m_words.contains(word); }
+    QStringList makeSuggestions(QString) override { return {}; }
+    void addToDictionary(QString word) override { m_words.removeAll(word); }
+
+private:
+    QStringList m_words;
+};
+
+/// The ranges of the first block that carry the spelling underline, as "start+length".
+QStringList spellingMarks(const QTextDocument& document)
+{
+    QStringList marks;
+    for (const QTextLayout::FormatRange& range : document.firstBlock().layout()->formats()) {
+        if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+            marks << QStringLiteral("%1+%2").arg(range.start).arg(range.length);
+        }
+    }
+    return marks;
+}
+
+} // namespace
 
 class TestTalkText : public QObject
 {
@@ -173,6 +211,23 @@ private Q_SLOTS:
         QSignalSpy cancels(&strip, &VoiceMessageWidget::recordCanceled);
         strip.cancelRecord();
         QCOMPARE(cancels.count(), 1);
+    }
+
+    void misspeltWordsAreUnderlinedOnceTheDictionaryIsThere()
+    {
+        // Before the dictionary has loaded nothing is marked; its arrival marks the text.
+        SpellcheckManager spelling(nullptr);
+        QTextDocument document;
+        TextEditSpellcheckHighlighter highlighter(&document, &spelling);
+        document.setPlainText(QStringLiteral("Helo wrld, a well-known word-smith"));
+        QCOMPARE(spellingMarks(document), QStringList());
+        spelling.setBackend(std::make_unique<Misspelt>(QStringList { "Helo", "wrld", "word-smith" }));
+        QTRY_COMPARE(spellingMarks(document), (QStringList { "0+4", "5+4", "24+10" }));
+        const auto range = document.firstBlock().layout()->formats().first();
+        QCOMPARE(range.format.underlineColor(), QColor(Qt::red));
+        // A change of the text marks it again.
+        document.setPlainText(QStringLiteral("fine text"));
+        QCOMPARE(spellingMarks(document), QStringList());
     }
 
     void xmppLinksAreSplitAsUris_data()
