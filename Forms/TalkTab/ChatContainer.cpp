@@ -32,6 +32,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/ApplicationSettings.h"
+#include "SpellcheckManager.h"
 #include "Storage/FileUploadManager.h"
 #include "Storage/StorageBase.h"
 #include "Storage/StorageManager.h"
@@ -60,10 +61,12 @@
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWidget>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QSound>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUuid>
 
 #include <cmath>
@@ -154,8 +157,10 @@ ChatContainer::ChatContainer(QWidget* parent)
             sendIMState(ImState::Composing);
         }
     });
-    // Misspelt words underlined as they are typed.
-    new TextEditSpellcheckHighlighter(ui->textEdit->document());
+    // Misspelt words underlined as they are typed, with suggestions in the input's menu.
+    setSpellcheckManager(SpellcheckManager::instance());
+    ui->textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->textEdit, &QWidget::customContextMenuRequested, this, &ChatContainer::onTextEditContextMenu);
     ui->textEdit->installEventFilter(this);
     ui->lineEditDisplayName->installEventFilter(this);
     connect(ui->buttonEmoji, &QAbstractButton::clicked, this, &ChatContainer::onButtonEmojiClicked);
@@ -903,6 +908,45 @@ QString ChatContainer::urlRegularPattern() const
 QString ChatContainer::convertTextAsLink(const QString& text, bool fileLink) const
 {
     return FeedText::convertTextAsLink(text, fileLink, ThemeManager::instance()->colorString(ColorName::Link, false));
+}
+
+void ChatContainer::setSpellcheckManager(SpellcheckManager* spelling)
+{
+    m_spelling = spelling;
+    delete m_highlighter;
+    m_highlighter = new TextEditSpellcheckHighlighter(ui->textEdit->document(), spelling);
+}
+
+QMenu* ChatContainer::textEditContextMenu(const QPoint& position, QList<QAction*>& suggestions)
+{
+    QMenu* menu = ui->textEdit->createStandardContextMenu();
+    QTextCursor word = ui->textEdit->cursorForPosition(position);
+    word.select(QTextCursor::WordUnderCursor);
+    const QTextCursor current = ui->textEdit->textCursor();
+    const bool insideSelection = current.hasSelection() && word.selectionEnd() > current.selectionStart()
+        && word.selectionEnd() < current.selectionEnd();
+    if (!insideSelection) {
+        ui->textEdit->setTextCursor(word);
+    }
+    const QString selected = ui->textEdit->textCursor().selectedText();
+    static const QRegularExpression nonWord(QStringLiteral("\\W+"));
+    if (m_spelling && m_spelling->isReady() && !selected.isEmpty() && !nonWord.match(selected).hasMatch()) {
+        m_spelling->addSuggesstionToMenu(*menu, selected, suggestions);
+        for (QAction* action : qAsConst(suggestions)) {
+            const QString text = action->text();
+            connect(action, &QAction::triggered, this, [this, text] { ui->textEdit->textCursor().insertText(text); });
+        }
+    }
+    return menu;
+}
+
+void ChatContainer::onTextEditContextMenu(const QPoint& position)
+{
+    QList<QAction*> suggestions;
+    // On the heap: the pane may go while the menu runs, and takes the menu with it.
+    const QPointer<LibUi::PopupMenu> menu = new LibUi::PopupMenu(textEditContextMenu(position, suggestions), this);
+    menu->exec();
+    delete menu.data();
 }
 
 QString ChatContainer::senderDisplayName(const QString& sender) const

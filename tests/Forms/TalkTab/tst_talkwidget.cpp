@@ -37,6 +37,8 @@
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Settings/ApplicationSettings.h"
+#include "SpellcheckBackend.h"
+#include "SpellcheckManager.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 
@@ -52,6 +54,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -60,6 +63,7 @@
 #include <QQuickWindow>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QTreeView>
 #include <QtTest>
 
@@ -75,6 +79,21 @@ QString address(const QString& login)
 {
     return login + QStringLiteral("@example.test");
 }
+
+/// A dictionary in which "Helo" is wrong, with two suggestions.
+class OneWrongWord : public SpellcheckBackend
+{
+public:
+    bool hasSuggestions(QString word) override { return word == QLatin1String("Helo") && !m_added; }
+    QStringList makeSuggestions(QString word) override
+    {
+        return hasSuggestions(word) ? QStringList { "Hello", "Halo" } : QStringList();
+    }
+    void addToDictionary(QString) override { m_added = true; }
+
+private:
+    bool m_added = false;
+};
 
 /// The items named @p name under @p item, through the visual tree (delegates included).
 QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
@@ -720,6 +739,46 @@ private Q_SLOTS:
             image->property("status").toInt() == 1 || image->property("status").toInt() == 3, 10000);
         QCOMPARE(image->property("status").toInt(), 1);
         XIMSS::LoopbackTrust::clear();
+    }
+
+    void theInputsMenuOffersSuggestionsForAMisspeltWord()
+    {
+        bobWrites(QStringLiteral("spell it"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        SpellcheckManager spelling(std::make_unique<OneWrongWord>());
+        container->setSpellcheckManager(&spelling);
+        pane().textEdit->setPlainText(QStringLiteral("Helo there"));
+        const auto at = [&](int position) {
+            QTextCursor cursor(pane().textEdit->document());
+            cursor.setPosition(position);
+            return pane().textEdit->cursorRect(cursor).center();
+        };
+        QList<QAction*> suggestions;
+        std::unique_ptr<QMenu> menu(container->textEditContextMenu(at(2), suggestions));
+        // The word under the click is selected; its suggestions and "Add to dictionary" come first.
+        QCOMPARE(pane().textEdit->textCursor().selectedText(), QStringLiteral("Helo"));
+        QStringList texts;
+        for (QAction* action : suggestions) {
+            texts << action->text();
+        }
+        QCOMPARE(texts, (QStringList { "Hello", "Halo" }));
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                entries << action->text();
+            }
+        }
+        QCOMPARE(entries.mid(0, 4), (QStringList { "Spelling suggestions", "Hello", "Halo", "Add to dictionary" }));
+        suggestions.first()->trigger();
+        QCOMPARE(pane().textEdit->toPlainText(), QStringLiteral("Hello there"));
+
+        // A correct word offers the standard entries only.
+        suggestions.clear();
+        menu.reset(container->textEditContextMenu(at(8), suggestions));
+        QVERIFY(suggestions.isEmpty());
+        container->setSpellcheckManager(SpellcheckManager::instance());
+        pane().textEdit->clear();
     }
 
     void participantsKickRightsFollowTheUsersOwnMembership()
