@@ -3,6 +3,7 @@
 // and QML feed, incoming typing, the dialog actions and the "xmpp:" links.
 
 #include "../../Support/ThemeTestSupport.h"
+#include "../../Support/TrustedTlsServer.h"
 #include "PrivatePulseAudio.h"
 
 #include "Forms/TalkTab/ChatContainer.h"
@@ -16,7 +17,6 @@
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
-#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/AudioRecorder.h"
@@ -46,7 +46,6 @@
 #include <LibUi/ToolbarButton.h>
 
 #include <XimssTestServer/ServerState.h>
-#include <XimssTestServer/TestCertificates.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QBuffer>
@@ -707,38 +706,23 @@ private Q_SLOTS:
     void aStoragePictureLoadsFromTheTrustedLoopbackServer()
     {
         QString error;
-        XimssTest::TestCertificates certificates;
-        QVERIFY2(certificates.generate(&error), qPrintable(error));
-        XimssTest::XimssTestServer server;
-        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
-            "accounts": [ { "login": "alice", "password": "alice-password" } ] })"));
-        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        TestSupport::TrustedTlsServer server;
+        QVERIFY2(server.start(&error), qPrintable(error));
         QByteArray png;
         QBuffer buffer(&png);
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(&buffer, "PNG"));
-        server.withState([&](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->files.insert(
-                QStringLiteral("photo.png"), XimssTest::StoredFile(png, QDateTime::currentDateTimeUtc()));
-            alice->fileAccessPasswords.insert(QStringLiteral("photo.png"), QStringLiteral("shared"));
-        });
-        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
+        const QString link = server.share(QStringLiteral("photo.png"), png);
         QQmlComponent component(pane().quickWidget->engine());
-        component.setData(
-            QStringLiteral("import QtQuick 2.15\nImage { source: \"https://127.0.0.1:%1/~alice/photo.png\" }")
-                .arg(server.port())
-                .toUtf8(),
-            QUrl());
+        component.setData(QStringLiteral("import QtQuick 2.15\nImage { source: \"%1\" }").arg(link).toUtf8(), QUrl());
         std::unique_ptr<QObject> image(component.create());
         QVERIFY2(image, qPrintable(component.errorString()));
         // Image.Null 0, Ready 1, Loading 2, Error 3.
         QTRY_VERIFY_WITH_TIMEOUT(
             image->property("status").toInt() == 1 || image->property("status").toInt() == 3, 10000);
         QCOMPARE(image->property("status").toInt(), 1);
-        XIMSS::LoopbackTrust::clear();
     }
 
     void theInputsMenuOffersSuggestionsForAMisspeltWord()

@@ -2,10 +2,10 @@
 // manager, the captions and roles of its rows, the filter and order of the proxy, and the
 // HEAD probe of links in latest messages against the loopback server.
 
+#include "../../../Support/TrustedTlsServer.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
-#include "Agent/Connection/LoopbackTrust.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Chat/DialogItem.h"
@@ -17,8 +17,6 @@
 #include "Contacts/ContactsDatabase.h"
 
 #include <XimssTestServer/ServerState.h>
-#include <XimssTestServer/TestCertificates.h>
-#include <XimssTestServer/XimssTestServer.h>
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>
@@ -354,29 +352,17 @@ private Q_SLOTS:
     void aLinkToAFileOfATlsLoopbackServerPreviewsAsItsName()
     {
         QString error;
-        XimssTest::TestCertificates certificates;
-        QVERIFY2(certificates.generate(&error), qPrintable(error));
-        XimssTest::XimssTestServer server;
-        QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
-            "accounts": [ { "login": "alice", "password": "alice-password" } ] })"));
-        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
-        server.withState([](XimssTest::ServerState& state) {
-            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
-            alice->files.insert(
-                QStringLiteral("minutes-a1B2c3.pdf"), XimssTest::StoredFile("pdf", QDateTime::currentDateTimeUtc()));
-            alice->fileAccessPasswords.insert(QStringLiteral("minutes-a1B2c3.pdf"), QStringLiteral("shared"));
-        });
-        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
-        const QString link = QStringLiteral("https://127.0.0.1:%1/~alice/minutes-a1B2c3.pdf").arg(server.port());
+        TestSupport::TrustedTlsServer server;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const QString link = server.share(QStringLiteral("minutes-a1B2c3.pdf"), "pdf");
         const auto dialog = dialogOf(ChatType::Chat, QStringLiteral("bob@example.test"));
         dialog->addNote(noteOf(link));
         DialogItem item(QSharedPointer<Peer>(), dialog, nullptr);
-        item.setProbeServer(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.port())));
+        item.setProbeServer(server.origin());
         QSignalSpy updated(&item, &DialogItem::needUpdate);
         QCOMPARE(item.lastNoteResult(), qMakePair(false, link));
         QVERIFY(updated.wait());
         QCOMPARE(item.lastNoteResult(), qMakePair(true, QStringLiteral("minutes.pdf")));
-        XIMSS::LoopbackTrust::clear();
     }
 
     void aLinkToAWebPageOrAFailedProbeKeepsTheText()
