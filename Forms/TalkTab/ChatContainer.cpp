@@ -16,10 +16,13 @@
 #include "Chat/MultichatsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/RosterManager.h"
+#include "Forms/Common/WebView/TrustedNetworkAccessManager.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
+#include "Forms/TalkTab/TextEditSpellcheckHighlighter.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
+#include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
@@ -29,6 +32,7 @@
 #include "Logging/Logger.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/ApplicationSettings.h"
+#include "SpellcheckManager.h"
 #include "Storage/FileUploadManager.h"
 #include "Storage/StorageBase.h"
 #include "Storage/StorageManager.h"
@@ -54,12 +58,15 @@
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWidget>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QSound>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUuid>
 
 #include <cmath>
@@ -84,6 +91,14 @@ void playOutgoing()
         QSound::play(OutgoingSound);
     }
 }
+
+/// The feed's network: storage pictures of the account's own server, which on a demo start is
+/// a loopback server whose throwaway authority is trusted for its port (as every request is).
+class TrustedFeedNetwork : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager* create(QObject* parent) override { return new TrustedNetworkAccessManager(parent); }
+};
 
 /// The avatars of the current account's contacts for the feed.
 class CurrentAccountAvatars : public ChatAvatarProvider::AvatarSource
@@ -142,6 +157,10 @@ ChatContainer::ChatContainer(QWidget* parent)
             sendIMState(ImState::Composing);
         }
     });
+    // Misspelt words underlined as they are typed, with suggestions in the input's menu.
+    setSpellcheckManager(SpellcheckManager::instance());
+    ui->textEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->textEdit, &QWidget::customContextMenuRequested, this, &ChatContainer::onTextEditContextMenu);
     ui->textEdit->installEventFilter(this);
     ui->lineEditDisplayName->installEventFilter(this);
     connect(ui->buttonEmoji, &QAbstractButton::clicked, this, &ChatContainer::onButtonEmojiClicked);
@@ -170,6 +189,9 @@ ChatContainer::ChatContainer(QWidget* parent)
     auto* focus = new WidgetFocusHandler(ui->quickWidget, this);
     if (engine && engine->rootContext()) {
         QmlImageProviders::addTo(*engine, std::make_shared<CurrentAccountAvatars>());
+        // Stateless and shared, so that it outlives every feed's engine.
+        static TrustedFeedNetwork network;
+        engine->setNetworkAccessManagerFactory(&network);
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("chatHistoryModel"), m_historyModel);
         context->setContextProperty(QStringLiteral("dialogWidget"), this);
@@ -212,8 +234,19 @@ ChatContainer::ChatContainer(QWidget* parent)
     LibUi::WrapAsPopupMenu(*ui->leNickname);
     connect(ui->buttonAttach, &QAbstractButton::clicked, this, &ChatContainer::onButtonAttachClicked);
     ui->buttonAttach->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-    // Voice messages are not recorded from this pane yet.
-    ui->buttonRecord->hide();
+    connect(ui->buttonRecord, &QAbstractButton::clicked, this, &ChatContainer::onButtonRecordClicked);
+    // The strip's file goes out as a storage link, like any other file.
+    connect(
+        ui->voiceInputWidget, &VoiceMessageWidget::startUploadFile, ui->voiceInputWidget,
+        [this](const QString& path) {
+            ui->swInput->setCurrentWidget(ui->frameTextInput);
+            uploadFile(path);
+        },
+        Qt::DirectConnection);
+    connect(
+        ui->voiceInputWidget, &VoiceMessageWidget::recordCanceled, ui->voiceInputWidget,
+        [this] { ui->swInput->setCurrentWidget(ui->frameTextInput); }, Qt::DirectConnection);
+    setSendOrRecordButton();
 }
 
 ChatContainer::~ChatContainer()
@@ -576,9 +609,23 @@ void ChatContainer::setText(const QString& text)
 
 void ChatContainer::stopRecord()
 {
+    // A dialog switch ends a running recording without sending it.
+    if (ui->voiceInputWidget->isRecording()) {
+        ui->voiceInputWidget->cancelRecord();
+    }
     if (ui->swInput->currentWidget() == ui->voiceInputWidget) {
         ui->swInput->setCurrentWidget(ui->frameTextInput);
     }
+}
+
+void ChatContainer::onButtonRecordClicked()
+{
+    if (ui->voiceInputWidget->isRecording()) {
+        stopRecord();
+        return;
+    }
+    ui->swInput->setCurrentWidget(ui->voiceInputWidget);
+    ui->voiceInputWidget->startRecord();
 }
 
 bool ChatContainer::eventFilter(QObject* watched, QEvent* event)
@@ -655,8 +702,7 @@ void ChatContainer::setSendOrRecordButton()
 {
     const bool empty = ui->textEdit->toPlainText().isEmpty();
     ui->buttonSend->setVisible(!empty);
-    // Voice messages go through the storage, which this pane does not reach yet.
-    ui->buttonRecord->setVisible(false);
+    ui->buttonRecord->setVisible(empty && m_canAttach);
 }
 
 void ChatContainer::setReplyText(QString replyText)
@@ -719,6 +765,7 @@ void ChatContainer::setCanAttachFile(Kestrune::Environment::XIMSSAgent* agent)
     m_canAttach = agent && XIMSSStrings::agentStringInfo(agent->getConnectionInfo()).canAttachFilesChatV1();
     ui->buttonAttach->setVisible(m_canAttach);
     ui->textEdit->setCanAttachFiles(m_canAttach);
+    setSendOrRecordButton();
 }
 
 QString ChatContainer::storageName(const QString& localPath, const QString& uuid)
@@ -861,6 +908,71 @@ QString ChatContainer::urlRegularPattern() const
 QString ChatContainer::convertTextAsLink(const QString& text, bool fileLink) const
 {
     return FeedText::convertTextAsLink(text, fileLink, ThemeManager::instance()->colorString(ColorName::Link, false));
+}
+
+void ChatContainer::setSpellcheckManager(SpellcheckManager* spelling)
+{
+    m_spelling = spelling;
+    delete m_highlighter;
+    m_highlighter = new TextEditSpellcheckHighlighter(ui->textEdit->document(), spelling);
+}
+
+QMenu* ChatContainer::textEditContextMenu(const QPoint& position, QList<QAction*>& suggestions)
+{
+    QMenu* menu = ui->textEdit->createStandardContextMenu();
+    QTextCursor word = ui->textEdit->cursorForPosition(position);
+    word.select(QTextCursor::WordUnderCursor);
+    const QTextCursor current = ui->textEdit->textCursor();
+    const bool insideSelection = current.hasSelection() && word.selectionEnd() > current.selectionStart()
+        && word.selectionEnd() < current.selectionEnd();
+    if (!insideSelection) {
+        ui->textEdit->setTextCursor(word);
+    }
+    const QString selected = ui->textEdit->textCursor().selectedText();
+    static const QRegularExpression nonWord(QStringLiteral("\\W+"));
+    if (m_spelling && m_spelling->isReady() && !selected.isEmpty() && !nonWord.match(selected).hasMatch()) {
+        m_spelling->addSuggesstionToMenu(*menu, selected, suggestions);
+        for (QAction* action : qAsConst(suggestions)) {
+            const QString text = action->text();
+            connect(action, &QAction::triggered, this, [this, text] { ui->textEdit->textCursor().insertText(text); });
+        }
+    }
+    return menu;
+}
+
+void ChatContainer::onTextEditContextMenu(const QPoint& position)
+{
+    QList<QAction*> suggestions;
+    // On the heap: the pane may go while the menu runs, and takes the menu with it.
+    const QPointer<LibUi::PopupMenu> menu = new LibUi::PopupMenu(textEditContextMenu(position, suggestions), this);
+    menu->exec();
+    delete menu.data();
+}
+
+QString ChatContainer::senderDisplayName(const QString& sender) const
+{
+    const FeedText::Sender parts = FeedText::splitSender(sender);
+    if (!parts.name.isEmpty() && parts.name.compare(parts.address, Qt::CaseInsensitive) != 0) {
+        return parts.name;
+    }
+    if (parts.address.isEmpty()) {
+        return sender;
+    }
+    // The history file gives only the address: the dialog's own name for its peer, else the
+    // contact's name.
+    if (_dialogItem && _dialogItem->dialog() && _dialogItem->dialog()->getType() == ChatType::Chat
+        && parts.address.compare(_dialogItem->peerName(), Qt::CaseInsensitive) == 0) {
+        const QString name = _dialogItem->displayName();
+        if (!name.isEmpty() && name.compare(parts.address, Qt::CaseInsensitive) != 0) {
+            return name;
+        }
+    }
+    ContactsManager* contacts = AgentManager::instance()->getContactsManager();
+    const QSharedPointer<Peer> record = contacts ? contacts->findPeer(parts.address) : QSharedPointer<Peer>();
+    if (record && !record->getDisplayName().isEmpty() && record->getDisplayName() != QLatin1String("none")) {
+        return record->getDisplayName();
+    }
+    return parts.address;
 }
 
 QStringList ChatContainer::findQuote(const QString& text) const

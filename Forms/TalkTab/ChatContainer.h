@@ -24,7 +24,10 @@ class DialogItem;
 class DialogsManager;
 class HttpFileDownloader;
 class Peer;
+class QMenu;
 class QMovie;
+class SpellcheckManager;
+class TextEditSpellcheckHighlighter;
 struct Ui_ChatContainer;
 
 namespace Kestrune::Environment {
@@ -80,6 +83,16 @@ public:
     /// Downloads a storage file into the program's temporary folder (never opened by itself).
     Q_INVOKABLE void startFileDownload(QString fileUrl);
     Q_INVOKABLE void setReplyText(QString replyText);
+    /// The name the feed shows above a received note: the name the note carries, else the
+    /// shown dialog's name when the note came from its peer, else the sender as given.
+    Q_INVOKABLE QString senderDisplayName(const QString& sender) const;
+
+    /// The spell checker of the input's marks and menu (the application's by default).
+    void setSpellcheckManager(SpellcheckManager* spelling);
+    /// The input's context menu for a click at @p position (the input's coordinates): the word
+    /// under the click becomes the selection and, when it is misspelt, the suggestions (listed
+    /// in @p suggestions; choosing one replaces the word) and "Add to dictionary" come first.
+    QMenu* textEditContextMenu(const QPoint& position, QList<QAction*>& suggestions);
 
     /// Steps the search inside the chat to the next older hit of the search line's text (a
     /// new text starts over), or back to the newer one; false when there is no such hit.
@@ -120,6 +133,8 @@ private Q_SLOTS:
     void onButtonSendClicked();
     void onButtonEmojiClicked();
     void onButtonAttachClicked();
+    void onButtonRecordClicked();
+    void onTextEditContextMenu(const QPoint& position);
     void onButtonRemoveReplyClicked();
     void onEmojiSelected(QString smileValue);
     void setSendOrRecordButton();
@@ -161,6 +176,8 @@ private:
     QMetaObject::Connection m_itemConnection;
     bool m_canAttach = true;
     DialogSearcher* m_searcher = nullptr;
+    QPointer<SpellcheckManager> m_spelling;
+    TextEditSpellcheckHighlighter* m_highlighter = nullptr;
     ChatParticipantsModel* m_participantsModel = nullptr;
     /// Running uploads and the dialog each began in (locked against closing meanwhile).
     QMap<FileUploadManager*, QPointer<DialogItem>> m_uploads;

@@ -1,6 +1,7 @@
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 
 #include "Forms/TalkTab/ChatTextEdit.h"
+#include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
@@ -196,8 +197,7 @@ void Ui_ChatContainer::setupUi(QWidget* pane)
     input->addWidget(buttonRecord, 1, 4, Qt::AlignBottom);
     swInput->addWidget(frameTextInput);
 
-    voiceInputWidget = new QWidget(swInput);
-    voiceInputWidget->setObjectName(QStringLiteral("voiceInputWidget"));
+    voiceInputWidget = new VoiceMessageWidget(swInput);
     swInput->addWidget(voiceInputWidget);
 
     connectToChat = new QFrame(swInput);

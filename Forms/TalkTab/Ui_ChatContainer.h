@@ -15,6 +15,7 @@ class QStackedWidget;
 class QStackedWidgetExt;
 class QToolButton;
 class QWidget;
+class VoiceMessageWidget;
 
 struct Ui_ChatContainer
 {
@@ -49,7 +50,7 @@ struct Ui_ChatContainer
     QFontIconButton* buttonEmoji = nullptr;
     QFontIconButton* buttonSend = nullptr;
     QFontIconButton* buttonRecord = nullptr;
-    QWidget* voiceInputWidget = nullptr;
+    VoiceMessageWidget* voiceInputWidget = nullptr;
     QFrame* connectToChat = nullptr;
     QLabel* lblMultichatNickname = nullptr;
     QLineEdit* leNickname = nullptr;

@@ -1,5 +1,6 @@
 #include "RichTextEdit/Ui_RichTextEdit.h"
 
+#include "Forms/UtilityClasses/FlowLayout.h"
 #include "Forms/UtilityClasses/FontComboBox.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "HtmlEditor/EditWebView.h"
@@ -60,10 +61,11 @@ void Ui_RichTextEdit::setupUi(QWidget* widget)
 
     composerToolbar = new QFrame(widget);
     composerToolbar->setObjectName(QStringLiteral("composerToolbar"));
-    composerToolbar->setFixedHeight(40);
-    horizontalLayout_7 = new QHBoxLayout(composerToolbar);
+    // The controls wrap onto further rows where the editor is narrow (the signature tab on a
+    // 1024-pixel screen): in one fixed row the layout squeezed them over each other.
+    composerToolbar->setMinimumHeight(40);
+    horizontalLayout_7 = new FlowLayout(composerToolbar, -1, 4, 4);
     horizontalLayout_7->setObjectName(QStringLiteral("horizontalLayout_7"));
-    horizontalLayout_7->setSpacing(4);
     horizontalLayout_7->setContentsMargins(16, 6, 16, 6);
 
     mctbDisableFormatting = makeButton(composerToolbar, "mctbDisableFormatting", true, PlainFont);

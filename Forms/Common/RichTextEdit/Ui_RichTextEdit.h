@@ -8,6 +8,7 @@ class QButtonGroup;
 class QComboBox;
 class QFontIconButton;
 class QFrame;
+class FlowLayout;
 class QHBoxLayout;
 class QSpacerItem;
 class QToolButton;
@@ -20,7 +21,7 @@ struct Ui_RichTextEdit
 {
     QVBoxLayout* verticalLayout = nullptr;
     QFrame* composerToolbar = nullptr;
-    QHBoxLayout* horizontalLayout_7 = nullptr;
+    FlowLayout* horizontalLayout_7 = nullptr;
     QFontIconButton* mctbDisableFormatting = nullptr;
     FontComboBox* mctbFontCombobox = nullptr;
     QComboBox* comboBoxFontSize = nullptr;

@@ -1,6 +1,7 @@
 #include "Forms/SettingsWidget/SettingsTabs/CalendarSettingsTab.h"
 
 #include "Forms/SettingsWidget/SettingsTabs/CloudButton.h"
+#include "Forms/UtilityClasses/FlowLayout.h"
 #include "Forms/UtilityClasses/FolderRows/CalendarItemDelegate.h"
 #include "Forms/UtilityClasses/PeerTreeSelectorWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -142,9 +143,9 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
     widgetDefaultWorkingWeek = SettingsParts::cloudButton(work, QStringLiteral("widgetDefaultWorkingWeek"));
     frameWorkingDays = new QFrame(work);
     frameWorkingDays->setObjectName(QStringLiteral("frameWorkingDays"));
-    auto* days = new QHBoxLayout(frameWorkingDays);
-    days->setContentsMargins(0, 0, 0, 0);
-    days->setSpacing(14);
+    // The days wrap onto a second row where the page is narrow (a 1024-pixel screen): in one
+    // row, Sunday lay outside the page and the page needed a horizontal scroll bar.
+    auto* days = new FlowLayout(frameWorkingDays, 0, 14, 6);
     for (const int day : WrittenDayOrder) {
         dayBoxes[day] = new LibUi::Checkbox(frameWorkingDays);
         dayBoxes[day]->setObjectName(QStringLiteral("checkBox%1").arg(QLatin1String(DayNames[day])));
@@ -152,7 +153,13 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
         dayBoxes[day]->setChecked(day >= 1 && day <= 5);
         days->addWidget(dayBoxes[day]);
     }
-    addRow(grid, 1, labelWorkWeek, widgetDefaultWorkingWeek, frameWorkingDays);
+    // Without an alignment, so that the row's height follows the wrapped days.
+    QSizePolicy wrapping(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    frameWorkingDays->setSizePolicy(wrapping);
+    grid->addWidget(labelWorkWeek, 1, 0);
+    grid->addWidget(widgetDefaultWorkingWeek, 1, 1);
+    grid->addWidget(frameWorkingDays, 1, 2, 1, 2);
     labelWeekStart = rowLabel(work, QStringLiteral("labelWeekStart"));
     widgetDefaultFirstWeekDay = SettingsParts::cloudButton(work, QStringLiteral("widgetDefaultFirstWeekDay"));
     comboBoxWeekStart = new QComboBox(work);

@@ -131,6 +131,20 @@ public:
             : QString();
     }
 
+    /// Writes @p seconds of a sine tone of @p hertz at half volume (48 kHz, mono, 16 bits) as a
+    /// WAV file; empty on failure.
+    QString tone(const QString& name, int seconds, int hertz = 440) const
+    {
+        const QString path = filePath(name);
+        return run({ QStringLiteral("sox"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+                       QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path,
+                       QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
+                       QString::number(hertz), QStringLiteral("vol"), QStringLiteral("0.5") },
+                   20000)
+            ? path
+            : QString();
+    }
+
     /// Plays @p file into @p sink; the process ends when the file has been played.
     std::unique_ptr<QProcess> play(const QString& sink, const QString& file) const
     {

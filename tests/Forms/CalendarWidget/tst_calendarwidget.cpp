@@ -787,6 +787,58 @@ private Q_SLOTS:
 
     // Lines leave the agenda as their calendars are unticked and come back when ticked again:
     // the lines compare their days with the line above without a script error.
+    void aFullMonthCellsMoreLineLeavesItsLastEventReadable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1400x900") << QSize(1400, 900);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("short") << QSize(1024, 600);
+    }
+    void aFullMonthCellsMoreLineLeavesItsLastEventReadable()
+    {
+        QFETCH(QSize, size);
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 7, 10), CalendarWidget::Month));
+        page.resize(size);
+        QQuickItem* cell = nullptr;
+        QTRY_VERIFY((cell = qmlItem(page, QStringLiteral("monthCell_2024-07-10"))));
+        QQuickItem* more = nullptr;
+        QTRY_VERIFY(!itemsNamed(cell, QStringLiteral("moreEvents")).isEmpty()
+            && (more = itemsNamed(cell, QStringLiteral("moreEvents")).first())->isVisible());
+        // The day of 40 meetings (and more): the shown lines and "+N more" count them all.
+        QTRY_VERIFY(itemsNamed(cell, QStringLiteral("eventLabel")).size() >= 40);
+        const int total = itemsNamed(cell, QStringLiteral("eventLabel")).size();
+        // A frame drawn: the column has placed its lines.
+        (void)page.quickWidget()->grabFramebuffer();
+        int shown = 0;
+        qreal lowest = 0;
+        for (QQuickItem* label : itemsNamed(cell, QStringLiteral("eventLabel"))) {
+            if (label->isVisible()) {
+                ++shown;
+                QQuickItem* line = label->parentItem();
+                lowest
+                    = std::max(lowest, line->mapRectToItem(cell, QRectF(0, 0, line->width(), line->height())).bottom());
+            }
+        }
+        QCOMPARE(more->property("text").toString(), QStringLiteral("+%1 more").arg(total - shown));
+        // No line under the "+N more" text, and the text inside the cell.
+        const QRectF text = more->mapRectToItem(cell, QRectF(0, 0, more->width(), more->height()));
+        QVERIFY2(lowest <= text.top(),
+            qPrintable(QStringLiteral("last line ends at %1, the more text starts at %2").arg(lowest).arg(text.top())));
+        QVERIFY(text.bottom() <= cell->height());
+        // Not fewer lines than the room left above the text holds.
+        QVERIFY2(text.top() - lowest < 24,
+            qPrintable(QStringLiteral("cell %1, last line %2, text %3, shown %4, max %5, fitting %6, total %7")
+                           .arg(cell->height())
+                           .arg(lowest)
+                           .arg(text.top())
+                           .arg(shown)
+                           .arg(cell->property("maxLines").toInt())
+                           .arg(cell->property("fittingLines").toInt())
+                           .arg(total)));
+    }
+
     void theAgendaLosesAndRegainsLinesWithoutScriptErrors()
     {
         CalendarWidget page;

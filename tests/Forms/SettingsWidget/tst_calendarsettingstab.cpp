@@ -16,12 +16,14 @@
 #include "Settings/Preferences/PrefSettingsManager.h"
 
 #include <LibUi/Checkbox.h>
+
 #include <QtQuick/QQuickItem>
 #include <QtQuickWidgets/QQuickWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTimeEdit>
 #include <XimssTestServer/ScriptedReply.h>
+#include <algorithm>
 
 using namespace MainWindowTest;
 using namespace SettingsTest;
@@ -275,6 +277,37 @@ private Q_SLOTS:
             10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             serverPref(m_live, QStringLiteral("alice"), QStringLiteral("WorkDayEnd")), QString(), 10000);
+    }
+
+    // In a 1024-pixel window the settings page is about 940 wide: every day box is wholly in
+    // view (in one row, Sunday lay beyond the page's right edge).
+    void theWorkingDaysStayInViewOnANarrowPage()
+    {
+        Window w(SettingsTabType::Calendar);
+        w.widget.resize(940, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+        const auto boxes = w.tab->findChildren<LibUi::Checkbox*>(QRegularExpression(QStringLiteral("^checkBox")));
+        QCOMPARE(boxes.size(), 7);
+        const auto hidden = [&]() {
+            QStringList names;
+            for (LibUi::Checkbox* box : boxes) {
+                if (box->visibleRegion().boundingRect().size() != box->size()) {
+                    names << QStringLiteral("%1 at %2 of %3 in %4")
+                                 .arg(box->text())
+                                 .arg(box->mapTo(w.tab, QPoint()).x())
+                                 .arg(box->width())
+                                 .arg(w.tab->width());
+                }
+            }
+            return names;
+        };
+        QTRY_VERIFY2(hidden().isEmpty(), qPrintable(hidden().join(QStringLiteral("; "))));
+        // Where there is room they stand in one row.
+        w.widget.resize(1400, 700);
+        QTRY_VERIFY(std::all_of(boxes.cbegin(), boxes.cend(), [&](LibUi::Checkbox* box) {
+            return box->mapTo(w.tab, QPoint()).y() == boxes.first()->mapTo(w.tab, QPoint()).y();
+        }));
+        QTRY_VERIFY2(hidden().isEmpty(), qPrintable(hidden().join(QStringLiteral("; "))));
     }
 
     void workingDaysAreReadFromTheirItems_data()

@@ -6,15 +6,58 @@
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/DialogItemDelegate.h"
 #include "Forms/TalkTab/FeedText.h"
+#include "Forms/TalkTab/TextEditSpellcheckHighlighter.h"
+#include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/TalkTab/XmppLink.h"
 
+#include "Chat/AudioRecorder.h"
+#include "SpellcheckBackend.h"
+#include "SpellcheckManager.h"
+#include "Utils/FileSystemUtils.h"
+
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
+
+namespace {
+
+/// A dictionary that knows every word but the ones it is given.
+class Misspelt : public SpellcheckBackend
+{
+public:
+    explicit Misspelt(QStringList words)
+        : m_words(std::move(words))
+    {
+    }
+    bool hasSuggestions(QString word) override { return m_words.contains(word); }
+    QStringList makeSuggestions(QString) override { return {}; }
+    void addToDictionary(QString word) override { m_words.removeAll(word); }
+
+private:
+    QStringList m_words;
+};
+
+/// The ranges of the first block that carry the spelling underline, as "start+length".
+QStringList spellingMarks(const QTextDocument& document)
+{
+    QStringList marks;
+    for (const QTextLayout::FormatRange& range : document.firstBlock().layout()->formats()) {
+        if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+            marks << QStringLiteral("%1+%2").arg(range.start).arg(range.length);
+        }
+    }
+    return marks;
+}
+
+} // namespace
 
 class TestTalkText : public QObject
 {
@@ -86,6 +129,105 @@ private Q_SLOTS:
         quote = FeedText::findQuote(QStringLiteral(">A (01.02.2026 03:04:05): x\nplain\n>not quoted"));
         QCOMPARE(quote.text, QStringLiteral("x"));
         QVERIFY(FeedText::findQuote(QStringLiteral("no quote (01.02.2026 03:04:05): x")).whole.isEmpty());
+    }
+
+    void sendersSplitIntoNameAndAddress_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("live message") << "Bob Example <bob@a.test>"
+                                      << "Bob Example"
+                                      << "bob@a.test";
+        QTest::newRow("quoted name") << "\"Example, Bob\" <bob@a.test>"
+                                     << "Example, Bob"
+                                     << "bob@a.test";
+        QTest::newRow("address in brackets") << "<bob@a.test>"
+                                             << ""
+                                             << "bob@a.test";
+        QTest::newRow("history file's bare address") << "bob@a.test"
+                                                     << ""
+                                                     << "bob@a.test";
+        QTest::newRow("room nickname") << "Carol"
+                                       << ""
+                                       << "Carol";
+        QTest::newRow("bracket not at the end") << "a <b> c"
+                                                << ""
+                                                << "a <b> c";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void sendersSplitIntoNameAndAddress()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        const FeedText::Sender parts = FeedText::splitSender(sender);
+        QCOMPARE(parts.name, name);
+        QCOMPARE(parts.address, address);
+    }
+
+    void recordingDurationsReadAsTheStripShowsThem_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("61 s") << qint64(61000) << "01:01";
+        QTest::newRow("half a second keeps the text") << qint64(500) << QString();
+        QTest::newRow("exactly an hour keeps the text") << qint64(3600000) << QString();
+        QTest::newRow("1 h 1 min 1 s") << qint64(3661000) << "01:01:01";
+        QTest::newRow("no duration") << qint64(-1) << QString();
+        QTest::newRow("a day") << qint64(24LL * 3600000 + 1000) << QString();
+    }
+    void recordingDurationsReadAsTheStripShowsThem()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(QString, text);
+        QCOMPARE(AudioRecorder::durationText(milliseconds), text);
+        QCOMPARE(AudioRecorder::durationText(milliseconds).isNull(), text.isNull());
+    }
+
+    void leftoverRecordingsGoAtConstruction()
+    {
+        const QString folder = AppUtils::FileSystem::getTemporaryDirectory();
+        QVERIFY(QDir().mkpath(folder));
+        const QString lower = QDir(folder).filePath(QStringLiteral("voice-message--abc123.wav"));
+        const QString upper = QDir(folder).filePath(QStringLiteral("voice-message--abc123.WAV"));
+        const QString other = QDir(folder).filePath(QStringLiteral("notes.wav"));
+        for (const QString& path : { lower, upper, other }) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        VoiceMessageWidget strip;
+        QVERIFY(!QFile::exists(lower));
+        QVERIFY(QFile::exists(upper) && QFile::exists(other));
+        QFile::remove(upper);
+        QFile::remove(other);
+        // Sending without a recorded file says so and hands nothing over.
+        QSignalSpy handed(&strip, &VoiceMessageWidget::startUploadFile);
+        strip.stopRecord();
+        QCOMPARE(strip.durationLabel()->text(), QStringLiteral("Failed write audio record"));
+        QCOMPARE(handed.count(), 0);
+        QSignalSpy cancels(&strip, &VoiceMessageWidget::recordCanceled);
+        strip.cancelRecord();
+        QCOMPARE(cancels.count(), 1);
+    }
+
+    void misspeltWordsAreUnderlinedOnceTheDictionaryIsThere()
+    {
+        // Before the dictionary has loaded nothing is marked; its arrival marks the text.
+        SpellcheckManager spelling(nullptr);
+        QTextDocument document;
+        TextEditSpellcheckHighlighter highlighter(&document, &spelling);
+        document.setPlainText(QStringLiteral("Helo wrld, a well-known word-smith"));
+        QCOMPARE(spellingMarks(document), QStringList());
+        spelling.setBackend(std::make_unique<Misspelt>(QStringList { "Helo", "wrld", "word-smith" }));
+        QTRY_COMPARE(spellingMarks(document), (QStringList { "0+4", "5+4", "24+10" }));
+        const auto range = document.firstBlock().layout()->formats().first();
+        QCOMPARE(range.format.underlineColor(), QColor(Qt::red));
+        // A change of the text marks it again.
+        document.setPlainText(QStringLiteral("fine text"));
+        QCOMPARE(spellingMarks(document), QStringList());
     }
 
     void xmppLinksAreSplitAsUris_data()

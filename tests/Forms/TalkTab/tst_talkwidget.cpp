@@ -3,6 +3,8 @@
 // and QML feed, incoming typing, the dialog actions and the "xmpp:" links.
 
 #include "../../Support/ThemeTestSupport.h"
+#include "../../Support/TrustedTlsServer.h"
+#include "PrivatePulseAudio.h"
 
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
@@ -11,11 +13,13 @@
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 #include "Forms/TalkTab/Ui_TalkWidget.h"
+#include "Forms/TalkTab/VoiceMessageWidget.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Chat/AudioRecorder.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogItem.h"
@@ -32,22 +36,33 @@
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "Settings/ApplicationSettings.h"
+#include "SpellcheckBackend.h"
+#include "SpellcheckManager.h"
 #include "Storage/StorageManager.h"
+#include "Utils/FileSystemUtils.h"
 
+#include <LibFontAwesome/FontAwesome.h>
 #include <LibUi/ToolbarButton.h>
 
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextCursor>
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
@@ -56,12 +71,41 @@
 
 using Kestrune::Environment::XIMSSAgent;
 using Kestrune::Messenger::Dialog;
+using Pulse = TestSupport::PrivatePulseAudio;
 
 namespace {
 
 QString address(const QString& login)
 {
     return login + QStringLiteral("@example.test");
+}
+
+/// A dictionary in which "Helo" is wrong, with two suggestions.
+class OneWrongWord : public SpellcheckBackend
+{
+public:
+    bool hasSuggestions(QString word) override { return word == QLatin1String("Helo") && !m_added; }
+    QStringList makeSuggestions(QString word) override
+    {
+        return hasSuggestions(word) ? QStringList { "Hello", "Halo" } : QStringList();
+    }
+    void addToDictionary(QString) override { m_added = true; }
+
+private:
+    bool m_added = false;
+};
+
+/// The items named @p name under @p item, through the visual tree (delegates included).
+QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
+{
+    QList<QQuickItem*> found;
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            found << child;
+        }
+        found += itemsNamed(child, name);
+    }
+    return found;
 }
 
 } // namespace
@@ -77,6 +121,8 @@ class TestTalkWidget : public QObject
     std::unique_ptr<TalkWidget> m_page;
     QStringList m_asked;
     bool m_answer = true;
+    Pulse m_pulse;
+    std::unique_ptr<QProcess> m_tone;
 
     DialogsManager* dialogs(XIMSSAgent* agent) const { return agent->getPlugin<DialogsManager>(); }
 
@@ -126,6 +172,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         qputenv("MAERLUNE_NO_SOUNDS", "1");
+        // A microphone of alice's own that hears a steady tone, for the voice messages.
+        QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+        m_pulse.useInThisProcess();
+        QVERIFY(m_pulse.pactl({ QStringLiteral("set-default-source"), Pulse::microphone(QStringLiteral("alice")) }));
+        const QString tone = m_pulse.tone(QStringLiteral("tone.wav"), 600);
+        QVERIFY(!tone.isEmpty());
+        m_tone = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
+        ApplicationSettings::instance()->setValue(
+            QStringLiteral("MediaDevices/Microphone"), Pulse::microphone(QStringLiteral("alice")));
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         StorageManager::registerPlugin();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
@@ -393,6 +448,39 @@ private Q_SLOTS:
         QVERIFY(sentTo(address("bob")).isEmpty());
     }
 
+    void theFeedNamesSendersByNameNotByAddress()
+    {
+        bobWrites(QStringLiteral("whose name is this"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        // A live message carries "Bob Example <bob@example.test>": its bubble reads "Bob Example".
+        // A note read from the history file carries only the address: it reads as the dialog's
+        // name (here bob is in no roster or book of alice's, so that is his address).
+        const QString dialogName = container->dialogItem()->displayName();
+        const auto shownNames = [&]() {
+            QStringList names;
+            for (QQuickItem* name : itemsNamed(root, QStringLiteral("senderName"))) {
+                if (name->isVisible()) {
+                    names << name->property("text").toString();
+                }
+            }
+            names.removeDuplicates();
+            return names;
+        };
+        QTRY_VERIFY(shownNames().contains(QStringLiteral("Bob Example")));
+        for (const QString& name : shownNames()) {
+            QVERIFY2(name == QLatin1String("Bob Example") || name == dialogName, qPrintable(name));
+        }
+        QCOMPARE(container->senderDisplayName(QStringLiteral("Bob Example <bob@example.test>")),
+            QStringLiteral("Bob Example"));
+        QCOMPARE(container->senderDisplayName(address("bob")), dialogName);
+        QCOMPARE(container->senderDisplayName(QStringLiteral("bob@example.test <bob@example.test>")), dialogName);
+        // Someone else's bare address stays as it is.
+        QCOMPARE(container->senderDisplayName(address("carol")), address("carol"));
+    }
+
     void dialogActionsHideActivateAndRemove()
     {
         bobWrites(QStringLiteral("actions"));
@@ -618,6 +706,131 @@ private Q_SLOTS:
             10000);
     }
 
+    void aVoiceMessageIsRecordedSentAsAFileOrCancelled()
+    {
+        bobWrites(QStringLiteral("say something"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        VoiceMessageWidget* strip = pane().voiceInputWidget;
+        QVERIFY(container->canAttach());
+        // The record button stands in for the send button while the input is empty.
+        QVERIFY(pane().buttonRecord->isVisibleTo(container) && !pane().buttonSend->isVisibleTo(container));
+        container->setText(QStringLiteral("x"));
+        QVERIFY(!pane().buttonRecord->isVisibleTo(container) && pane().buttonSend->isVisibleTo(container));
+        container->setText(QString());
+        QVERIFY(pane().buttonRecord->isVisibleTo(container));
+
+        pane().buttonRecord->click();
+        QCOMPARE(pane().swInput->currentWidget(), static_cast<QWidget*>(strip));
+        QTRY_VERIFY(strip->isRecording());
+        QVERIFY(strip->sendButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(strip->durationLabel()->text() != QStringLiteral("00:00"), 15000);
+        const QString recorded = strip->recorder()->temporaryFilePath();
+        QCOMPARE(QFileInfo(recorded).absolutePath(),
+            QFileInfo(AppUtils::FileSystem::getTemporaryDirectory()).absoluteFilePath());
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        strip->sendButton()->click();
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(!strip->sendButton()->isEnabled());
+        QVERIFY(sent.wait(20000));
+        const QString link = sent.first().first().toString();
+        QVERIFY(link.contains(QStringLiteral("/pwd/")));
+        QVERIFY(FeedText::fileLinkName(link).startsWith(QStringLiteral("voice-message-")));
+        QVERIFY(FeedText::fileLinkName(link).endsWith(QStringLiteral(".wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
+                && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
+            10000);
+
+        // Cancelled: the file goes, nothing is sent, the composer is back.
+        pane().buttonRecord->click();
+        QTRY_VERIFY(strip->isRecording());
+        const QString cancelled = strip->recorder()->temporaryFilePath();
+        QVERIFY(QFile::exists(cancelled));
+        // The next recording has removed the file sent before.
+        QVERIFY(!QFile::exists(recorded));
+        QSignalSpy cancels(strip, &VoiceMessageWidget::recordCanceled);
+        strip->cancelButton()->click();
+        QCOMPARE(cancels.count(), 1);
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(!QFile::exists(cancelled));
+
+        // Switching dialogs ends a running recording without sending it.
+        pane().buttonRecord->click();
+        QTRY_VERIFY(strip->isRecording());
+        const QString dropped = strip->recorder()->temporaryFilePath();
+        sent.clear();
+        container->stopRecord();
+        QVERIFY(!strip->isRecording());
+        QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
+        QVERIFY(!QFile::exists(dropped));
+        QCOMPARE(sent.count(), 0);
+    }
+
+    // On a demo start the account's server is a loopback server speaking TLS with a throwaway
+    // authority trusted for its port: the feed's picture previews of its storage load with that
+    // trust (the engine's own network failed the handshake and showed the broken picture).
+    void aStoragePictureLoadsFromTheTrustedLoopbackServer()
+    {
+        QString error;
+        TestSupport::TrustedTlsServer server;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        const QString link = server.share(QStringLiteral("photo.png"), png);
+        QQmlComponent component(pane().quickWidget->engine());
+        component.setData(QStringLiteral("import QtQuick 2.15\nImage { source: \"%1\" }").arg(link).toUtf8(), QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        // Image.Null 0, Ready 1, Loading 2, Error 3.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            image->property("status").toInt() == 1 || image->property("status").toInt() == 3, 10000);
+        QCOMPARE(image->property("status").toInt(), 1);
+    }
+
+    void theInputsMenuOffersSuggestionsForAMisspeltWord()
+    {
+        bobWrites(QStringLiteral("spell it"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        SpellcheckManager spelling(std::make_unique<OneWrongWord>());
+        container->setSpellcheckManager(&spelling);
+        pane().textEdit->setPlainText(QStringLiteral("Helo there"));
+        const auto at = [&](int position) {
+            QTextCursor cursor(pane().textEdit->document());
+            cursor.setPosition(position);
+            return pane().textEdit->cursorRect(cursor).center();
+        };
+        QList<QAction*> suggestions;
+        std::unique_ptr<QMenu> menu(container->textEditContextMenu(at(2), suggestions));
+        // The word under the click is selected; its suggestions and "Add to dictionary" come first.
+        QCOMPARE(pane().textEdit->textCursor().selectedText(), QStringLiteral("Helo"));
+        QStringList texts;
+        for (QAction* action : suggestions) {
+            texts << action->text();
+        }
+        QCOMPARE(texts, (QStringList { "Hello", "Halo" }));
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                entries << action->text();
+            }
+        }
+        QCOMPARE(entries.mid(0, 4), (QStringList { "Spelling suggestions", "Hello", "Halo", "Add to dictionary" }));
+        suggestions.first()->trigger();
+        QCOMPARE(pane().textEdit->toPlainText(), QStringLiteral("Hello there"));
+
+        // A correct word offers the standard entries only.
+        suggestions.clear();
+        menu.reset(container->textEditContextMenu(at(8), suggestions));
+        QVERIFY(suggestions.isEmpty());
+        container->setSpellcheckManager(SpellcheckManager::instance());
+        pane().textEdit->clear();
+    }
+
     void participantsKickRightsFollowTheUsersOwnMembership()
     {
         using Kestrune::Environment::MultichatAffiliation;
@@ -705,6 +918,7 @@ private Q_SLOTS:
         if (folder.isEmpty()) {
             QSKIP("MAERLUNE_SCREENSHOT_DIR is not set");
         }
+        LibFontAwesome::InitializeResources();
         bobWrites(QStringLiteral("Hi Alice, the <b>report</b> is ready: http://example.test/report :-)"));
         bobWrites(QStringLiteral(">Alice Example (30.12.2026 10:00:00): Is it?\n\nYes, it is ;-)"));
         const QString room = QStringLiteral("team@conference.example.test");
@@ -722,6 +936,13 @@ private Q_SLOTS:
             m_page->ActivateDialog(address("bob"));
             QTest::qWait(800);
             QVERIFY(m_page->grab().save(prefix + QStringLiteral("chat.png")));
+            // The voice strip while it records, at the small screen's width.
+            m_page->resize(1024, 720);
+            pane().buttonRecord->click();
+            QTest::qWait(1500);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("voice.png")));
+            m_page->chatContainer()->stopRecord();
+            m_page->resize(1200, 720);
             pane().toolButtonSearch->click();
             pane().searchLine->setText(QStringLiteral("report"));
             m_page->chatContainer()->searchStep(true);

@@ -46,7 +46,11 @@ Item {
                 readonly property bool inMonth: cellDate.getMonth() === month.root.currentDate.getMonth()
                 readonly property bool isToday: DateHelpers.sameDay(cellDate, new Date())
                 readonly property var events: (month.root.modelRevision, calendarModel.mountViewEvents(cellDate))
-                readonly property int maxLines: Math.max(0, Math.floor((height - 30) / 24))
+                // Lines of 22 pixels with 2 between them, from 29 pixels down; when not all
+                // fit, the last line's room goes to "+N more" (16 pixels at the bottom).
+                readonly property int fittingLines: Math.max(0, Math.floor((height - 27) / 24))
+                readonly property int maxLines: eventRepeater.count > fittingLines
+                    ? Math.max(0, Math.floor((height - 27 - 16) / 24)) : fittingLines
 
                 width: month.cellWidth
                 height: month.cellHeight

@@ -53,6 +53,9 @@ AnsweringMachineWidget::AnsweringMachineWidget(QWidget* parent)
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setProperty("drawBorder", true);
         edit->setCalendarWidget(calendar);
+        // The day, the month's name and the whole year: the locale's short form ("1/1/27")
+        // left day, month and year to guess.
+        edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
         connect(edit, &QDateTimeEdit::dateTimeChanged, this, &AnsweringMachineWidget::onDateTimeChanged);
         LibUi::WrapAsPopupMenu2(*edit);
     }

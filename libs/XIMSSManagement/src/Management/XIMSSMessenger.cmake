@@ -36,5 +36,6 @@ maerlune_core_library(XIMSSMessenger
         Chat/DialogListModel.h Chat/DialogListModel.cpp
         Chat/DialogProxyModel.h Chat/DialogProxyModel.cpp
     PUBLIC Qt5::Sql Qt5::Multimedia XIMSSAccounts XIMSSStorage XIMSSDatabase XIMSSTransactions XIMSSTypes XIMSSEnvironmentInfo
-    PRIVATE Qt5::Gui Qt5::Network Qt5::Xml XIMSSContacts XIMSSContactAvatars XIMSSLogging XIMSSUtils LibAssertion xmlParser
+    PRIVATE Qt5::Gui Qt5::Network Qt5::Xml XIMSSContacts XIMSSContactAvatars XIMSSLogging XIMSSUtils XIMSSLocalSettings LibAssertion
+            xmlParser
     RESOURCES Chat/Resources/MessengerDatabase.qrc)

@@ -22,6 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,45 @@ private Q_SLOTS:
         QCOMPARE(ui.mctbBold->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
         QCOMPARE(ui.toolButtonMarker->toolTip(), QStringLiteral("Highlight with a marker"));
         QVERIFY(!ui.toolButtonMarker->icon().isNull());
+    }
+
+    // The controls of the toolbar never lie over each other: in a narrow editor (the signature
+    // tab on a 1024-pixel screen, about 620 wide) they wrap onto further rows, in a wide one they
+    // stand in one row.
+    void theToolbarWrapsWhereTheEditorIsNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneRow");
+        QTest::newRow("signature tab at 1024") << 620 << false;
+        QTest::newRow("very narrow") << 360 << false;
+        QTest::newRow("composer at 1920") << 1700 << true;
+    }
+    void theToolbarWrapsWhereTheEditorIsNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneRow);
+        m_editor->resize(width, 400);
+        QFrame* toolbar = editor().form().composerToolbar;
+        QTRY_COMPARE(toolbar->width(), width);
+        QList<QWidget*> controls;
+        for (QWidget* child : toolbar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(toolbar)) {
+                controls << child;
+            }
+        }
+        QVERIFY(controls.size() > 10);
+        // Controls of one row are centred on its tallest one.
+        bool sameRow = true;
+        for (int i = 0; i < controls.size(); ++i) {
+            const QRect at = controls.at(i)->geometry();
+            QVERIFY2(toolbar->rect().contains(at), qPrintable(controls.at(i)->objectName()));
+            sameRow = sameRow && std::abs(at.center().y() - controls.first()->geometry().center().y()) <= 2;
+            for (int j = i + 1; j < controls.size(); ++j) {
+                QVERIFY2(!at.intersects(controls.at(j)->geometry()),
+                    qPrintable(controls.at(i)->objectName() + QStringLiteral(" over ") + controls.at(j)->objectName()));
+            }
+        }
+        QCOMPARE(sameRow, oneRow);
     }
 
     void setNewPutsTheStyledEmptyLineOnlyWhenAsked_data()

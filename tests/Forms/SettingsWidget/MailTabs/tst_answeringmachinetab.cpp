@@ -251,6 +251,14 @@ private Q_SLOTS:
         tab.setAnsweringMachine(QSharedPointer<AnsweringMachine>::create());
         const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
         QCOMPARE(form(tab.ui()), QStringLiteral("0 0- 0- | %1-, %1- | ").arg(tomorrow));
+        // The dates read with the month's name and the whole year.
+        const QDate day = QDate::currentDate().addDays(1);
+        QCOMPARE(tab.ui().dateEditStart->text(),
+            QStringLiteral("%1 %2 %3")
+                .arg(day.day())
+                .arg(QLocale().monthName(day.month(), QLocale::ShortFormat))
+                .arg(day.year()));
+        QVERIFY(tab.ui().dateEditEnd->text().endsWith(QString::number(day.year())));
     }
 };
 

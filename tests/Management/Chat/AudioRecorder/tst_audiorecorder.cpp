@@ -68,13 +68,8 @@ void tst_AudioRecorder::initTestCase()
     m_pulse.useInThisProcess();
     // The media back end records from the server's default source: make it the microphone.
     QVERIFY(m_pulse.pactl({ QStringLiteral("set-default-source"), Pulse::microphone(QStringLiteral("alice")) }));
-    const QString tone = m_pulse.filePath(QStringLiteral("tone.wav"));
-    QVERIFY(QProcess::execute(QStringLiteral("sox"),
-                { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
-                    QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), tone, QStringLiteral("synth"),
-                    QStringLiteral("120"), QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
-                    QStringLiteral("0.5") })
-        == 0);
+    const QString tone = m_pulse.tone(QStringLiteral("tone.wav"), 120);
+    QVERIFY(!tone.isEmpty());
     // Two minutes of tone, more than the whole test takes.
     m_tone = m_pulse.play(Pulse::microphoneSink(QStringLiteral("alice")), tone);
     QVERIFY(m_tone->state() == QProcess::Running);

@@ -2,6 +2,7 @@
 // manager, the captions and roles of its rows, the filter and order of the proxy, and the
 // HEAD probe of links in latest messages against the loopback server.
 
+#include "../../../Support/TrustedTlsServer.h"
 #include "../../Agent/Support/AgentTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -343,6 +344,25 @@ private Q_SLOTS:
         }
         QCOMPARE(item->lastNoteResult(), qMakePair(fileLink, preview));
         QCOMPARE(heads(), 1);
+    }
+
+    // The demo's server speaks TLS with a throwaway authority that the client trusts for its
+    // loopback port only: the probe of a shared file's link trusts it as every other request
+    // of the account does (it failed the handshake, and the row showed the whole link).
+    void aLinkToAFileOfATlsLoopbackServerPreviewsAsItsName()
+    {
+        QString error;
+        TestSupport::TrustedTlsServer server;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const QString link = server.share(QStringLiteral("minutes-a1B2c3.pdf"), "pdf");
+        const auto dialog = dialogOf(ChatType::Chat, QStringLiteral("bob@example.test"));
+        dialog->addNote(noteOf(link));
+        DialogItem item(QSharedPointer<Peer>(), dialog, nullptr);
+        item.setProbeServer(server.origin());
+        QSignalSpy updated(&item, &DialogItem::needUpdate);
+        QCOMPARE(item.lastNoteResult(), qMakePair(false, link));
+        QVERIFY(updated.wait());
+        QCOMPARE(item.lastNoteResult(), qMakePair(true, QStringLiteral("minutes.pdf")));
     }
 
     void aLinkToAWebPageOrAFailedProbeKeepsTheText()

@@ -1,5 +1,6 @@
 #include "AudioRecorder.h"
 
+#include "Settings/ApplicationSettings.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibAssertion/Assert.h>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QTime>
 #include <QVideoEncoderSettings>
 
 const int AudioRecorder::DefaultBitRate = 0;
@@ -261,6 +263,49 @@ QString AudioRecorder::getDeviceInputBy(const QAudioDeviceInfo& device) const
         }
     }
     return {};
+}
+
+QAudioDeviceInfo AudioRecorder::configuredInputDevice()
+{
+    ApplicationSettings* settings = ApplicationSettings::instance();
+    QVariant value = settings->value(QStringLiteral("MediaDevices/Microphone"));
+    if (!value.isValid()) {
+        value = settings->value(QStringLiteral("Microphone"), QStringLiteral("default"));
+    }
+    const QString name = value.toString();
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
+        if (device.deviceName() == name) {
+            return device;
+        }
+    }
+    return QAudioDeviceInfo::defaultInputDevice();
+}
+
+QMultimedia::EncodingQuality AudioRecorder::configuredQuality()
+{
+    ApplicationSettings* settings = ApplicationSettings::instance();
+    QVariant value = settings->value(QStringLiteral("MediaDevices/AudioQuality"));
+    if (!value.isValid()) {
+        value = settings->value(QStringLiteral("MEDIA.AUDIO.QUALITY"), int(QMultimedia::NormalQuality));
+    }
+    bool ok = false;
+    const int quality = value.toInt(&ok);
+    if (!ok || quality < QMultimedia::VeryLowQuality || quality > QMultimedia::VeryHighQuality) {
+        return QMultimedia::NormalQuality;
+    }
+    return QMultimedia::EncodingQuality(quality);
+}
+
+QString AudioRecorder::durationText(qint64 milliseconds)
+{
+    if (milliseconds < 0 || milliseconds >= 24LL * 3600 * 1000) {
+        return {};
+    }
+    const QTime time = QTime(0, 0).addMSecs(int(milliseconds));
+    if (!time.isValid() || (time.second() == 0 && time.minute() == 0)) {
+        return {};
+    }
+    return time.toString(time.hour() > 0 ? QStringLiteral("hh:mm:ss") : QStringLiteral("mm:ss"));
 }
 
 QAudioDeviceInfo AudioRecorder::audioDeviceByName(const QString& name)

@@ -61,6 +61,16 @@ public:
     QString getDeviceInputBy(const QAudioDeviceInfo& device) const;
     /// The first input device whose name equals @p name; a null info when none does.
     static QAudioDeviceInfo audioDeviceByName(const QString& name);
+    /// The microphone the settings name ("MediaDevices/Microphone", as the audio settings
+    /// write it, else the plain "Microphone"): the first input device of that name, the
+    /// system's default input device when none is.
+    static QAudioDeviceInfo configuredInputDevice();
+    /// The recording quality of the settings ("MediaDevices/AudioQuality", else
+    /// "MEDIA.AUDIO.QUALITY"); normal quality when unset or not a quality.
+    static QMultimedia::EncodingQuality configuredQuality();
+    /// A recorder's running count: "mm:ss", from one hour on "hh:mm:ss"; null for -1, for 24
+    /// hours or more and when minutes and seconds are both 0 (under a second, whole hours).
+    static QString durationText(qint64 milliseconds);
     /// The channel count for @p quality that the recorder's current input supports.
     int getChannelsBy(QMultimedia::EncodingQuality quality) const;
     QAudioEncoderSettings getDefaultEncoderSettingsBy(QMultimedia::EncodingQuality quality) const;

@@ -1,5 +1,6 @@
 #include "Chat/DialogItem.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Utils/ReplyTimeout.h"
 
 #include <QNetworkAccessManager>
@@ -130,6 +131,8 @@ QPair<bool, QString> DialogItem::lastNoteResult()
         onProbeFinished(reply, text);
     });
     QNetworkRequest request(url);
+    // The demo server's authority is trusted for its loopback port, as for every request.
+    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
