@@ -196,6 +196,13 @@ void TestFullBookViews::lookUpsByAddressAndKind()
     QVERIFY(named);
     QVERIFY(named->displayName() == QLatin1String("Ann Lee") || named->displayName() == QLatin1String("Annie"));
     QVERIFY(!books.full.selectPeerWithDisplayName(QStringLiteral("nobody@example.test")));
+    // Many addresses at once give what each lookup gives; "none" and the address itself are no names.
+    QVERIFY(books.address.insert(card(QStringLiteral("bo@example.test"), QStringLiteral("none"))));
+    QVERIFY(books.address.insert(card(QStringLiteral("cy@example.test"), QStringLiteral("cy@example.test"))));
+    const QHash<QString, QString> expected { { QStringLiteral("ann@example.test"), named->displayName() } };
+    QCOMPARE(books.full.selectDisplayNames({ QStringLiteral("ann@example.test"), QStringLiteral("bo@example.test"),
+                 QStringLiteral("cy@example.test"), QStringLiteral("nobody@example.test") }),
+        expected);
 
     // A lookup by address reads each book by its address index: a dialog list of thousands of
     // chats asks once per chat, and a scan of every book each time made that quadratic.

@@ -142,8 +142,7 @@ private Q_SLOTS:
         {
             NativeSelect select(db, sql, params);
             bool failed = !select.exec();
-            while (!failed && select.next()) {
-            }
+            while (!failed && select.next()) { }
             QVERIFY(failed || select.error().isValid());
         }
         QCOMPARE(StatementCache::of(db)->size(), 0);
@@ -185,8 +184,8 @@ private Q_SLOTS:
         QVERIFY(!StatementCache::of(db));
         QSqlDatabase other = openDatabase(path, QStringLiteral("other"), QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
         QSqlQuery write(other);
-        QVERIFY2(write.exec(QStringLiteral("INSERT INTO People VALUES ('bob', 1)")),
-            qPrintable(write.lastError().text()));
+        QVERIFY2(
+            write.exec(QStringLiteral("INSERT INTO People VALUES ('bob', 1)")), qPrintable(write.lastError().text()));
     }
 
     void theCacheKeepsAtMostItsCapacity()
@@ -199,11 +198,13 @@ private Q_SLOTS:
         QCOMPARE(StatementCache::of(db)->size(), StatementCache::capacity());
         QCOMPARE(statementsOn(db), StatementCache::capacity());
         // The oldest went first: the newest is still kept.
-        const QByteArray newest
-            = QStringLiteral("SELECT %1 + Team FROM People WHERE Name = ?").arg(StatementCache::capacity() + 5).toUtf8();
+        const QByteArray newest = QStringLiteral("SELECT %1 + Team FROM People WHERE Name = ?")
+                                      .arg(StatementCache::capacity() + 5)
+                                      .toUtf8();
         sqlite3_stmt* kept = StatementCache::of(db)->take(newest);
         QVERIFY(kept != nullptr);
-        QVERIFY(StatementCache::of(db)->take(QByteArrayLiteral("SELECT 0 + Team FROM People WHERE Name = ?")) == nullptr);
+        QVERIFY(
+            StatementCache::of(db)->take(QByteArrayLiteral("SELECT 0 + Team FROM People WHERE Name = ?")) == nullptr);
         StatementCache::of(db)->give(newest, kept);
     }
 
