@@ -2,7 +2,8 @@
 //
 //   start-up load:  a fresh DialogsManager reading its Dialogs table and each dialog's latest
 //                   note (initialize()), beside the plain SQLite read of the same rows (the
-//                   C API: every Dialogs row, then each peer's newest HistoryHotes row);
+//                   C API: every Dialogs row, then each peer's newest HistoryHotes row and its
+//                   rows not yet met in the history file, as the client reads them);
 //   list fill:      the talk page's DialogListModel made for the account, under a
 //                   DialogProxyModel (active and hidden chats, sorted), every caption read,
 //                   beside the plain SQLite read of the dialogs with their contact names;
@@ -115,6 +116,10 @@ double startUpFloor(const QString& file)
     sqlite3_prepare_v2(
         db, "SELECT Peer, DisplayName, Type, Position, FileSize, UnreadMessages FROM Dialogs", -1, &rows, nullptr);
     sqlite3_prepare_v2(db, "SELECT * FROM HistoryHotes WHERE Peer = ? ORDER BY IID LIMIT 1", -1, &last, nullptr);
+    // The client reads each dialog's notes not yet met in its history file as well.
+    sqlite3_stmt* skipped = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT * FROM HistoryHotes WHERE Peer = ? AND SyncHistory = 0 ORDER BY IID DESC", -1, &skipped, nullptr);
     qint64 bytes = 0;
     while (sqlite3_step(rows) == SQLITE_ROW) {
         const QString peer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
@@ -128,9 +133,17 @@ double startUpFloor(const QString& file)
             }
         }
         sqlite3_reset(last);
+        sqlite3_bind_text(skipped, 1, key.constData(), key.size(), SQLITE_TRANSIENT);
+        while (sqlite3_step(skipped) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(skipped); ++column) {
+                bytes += sqlite3_column_bytes(skipped, column);
+            }
+        }
+        sqlite3_reset(skipped);
     }
     sqlite3_finalize(rows);
     sqlite3_finalize(last);
+    sqlite3_finalize(skipped);
     const double elapsed = timer.nsecsElapsed() / 1e9;
     sqlite3_close(db);
     return bytes > 0 ? elapsed : -1;

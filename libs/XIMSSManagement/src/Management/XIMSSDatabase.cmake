@@ -13,6 +13,8 @@ maerlune_core_library(XIMSSDatabase
         Database/DbProvider.h
         Database/NativeSelect.h Database/NativeSelect.cpp
         Database/NativeWrite.h Database/NativeWrite.cpp
+        Database/StatementCache.h Database/StatementCache.cpp
+        Database/ReadTogether.h Database/ReadTogether.cpp
         Database/ErrorInfo.h Database/ErrorInfo.cpp
         Database/NotificationError.h Database/NotificationError.cpp
         Database/OfflineChange.h

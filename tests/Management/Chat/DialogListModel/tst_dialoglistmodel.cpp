@@ -210,6 +210,28 @@ private Q_SLOTS:
         QCOMPARE(model.index(3, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("Calendar alarm"));
     }
 
+    void aNewListIsNamedFromTheBookInOneRead()
+    {
+        insertRosterRow(QStringLiteral("pia@example.test"), QStringLiteral("Pia Park"));
+        insertRosterRow(QStringLiteral("quin@example.test"), QStringLiteral("none"));
+        m_dialogs->insertNewDialog(dialogOf(ChatType::Chat, QStringLiteral("pia@example.test")), true);
+        m_dialogs->insertNewDialog(dialogOf(ChatType::Chat, QStringLiteral("quin@example.test")), true);
+        std::unique_ptr<DialogListModel> model(DialogListModel::createDialogListModel(m_agent, nullptr));
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Named before any read, so the first read shows the name and refreshes no row.
+        QCOMPARE(model->dialogItem(QStringLiteral("pia@example.test"))->displayName(), QStringLiteral("Pia Park"));
+        QCOMPARE(
+            model->dialogItem(QStringLiteral("quin@example.test"))->displayName(), QStringLiteral("quin@example.test"));
+        QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+        QCOMPARE(model->index(0, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("Pia Park"));
+        QCOMPARE(model->index(1, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("quin@example.test"));
+        QCOMPARE(changed.count(), 0);
+        for (const auto& each : m_dialogs->dialogs()) {
+            m_dialogs->deleteDialog(each);
+        }
+        QTRY_COMPARE(model->rowCount(), 0);
+    }
+
     void twoRowsOfOnePeer()
     {
         DialogListModel model(m_agent, nullptr);

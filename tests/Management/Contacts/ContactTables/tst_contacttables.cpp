@@ -113,7 +113,8 @@ void TestContactTables::newTablesGetTheirLayout_data()
         << QStringList { "CREATE INDEX \"AddressBook_DisplayName\" ON \"AddressBook\" (\"DisplayName\")",
                "CREATE INDEX \"AddressBook_Folder\" ON \"AddressBook\" (\"Folder\")",
                "CREATE INDEX \"AddressBook_Folder_DisplayName\" ON \"AddressBook\" (\"Folder\",\"DisplayName\")",
-               "CREATE INDEX \"AddressBook_Folder_UID\" ON \"AddressBook\" (\"Folder\",\"UID\")" };
+               "CREATE INDEX \"AddressBook_Folder_UID\" ON \"AddressBook\" (\"Folder\",\"UID\")",
+               "CREATE INDEX \"AddressBook_Peer\" ON \"AddressBook\" (\"Peer\")" };
     QTest::newRow("DomainBook")
         << "DomainBook"
         << QStringLiteral("CREATE TABLE \"DomainBook\" (%1, \"Folder\" TEXT NOT NULL, UNIQUE (Folder,Peer))")
@@ -129,6 +130,7 @@ void TestContactTables::newTablesGetTheirLayout_data()
                                        .arg(shared)
                                 << QStringList {
                                        "CREATE INDEX \"RosterBook_DisplayName\" ON \"RosterBook\" (\"DisplayName\")",
+                                       "CREATE INDEX \"RosterBook_Peer\" ON \"RosterBook\" (\"Peer\")",
                                        "CREATE INDEX \"RosterBook_UID\" ON \"RosterBook\" (\"UID\")"
                                    };
     QTest::newRow("AddressBookGroup")
@@ -138,7 +140,8 @@ void TestContactTables::newTablesGetTheirLayout_data()
                           "\"Folder\" TEXT NOT NULL, \"PeerList\" BLOB, \"ObjectState\" INTEGER NOT NULL DEFAULT 0)")
         << QStringList { "CREATE INDEX \"AddressBookGroup_DisplayName\" ON \"AddressBookGroup\" (\"DisplayName\")",
                "CREATE INDEX \"AddressBookGroup_Folder_DisplayName\" ON \"AddressBookGroup\" "
-               "(\"Folder\",\"DisplayName\")" };
+               "(\"Folder\",\"DisplayName\")",
+               "CREATE INDEX \"AddressBookGroup_Peer\" ON \"AddressBookGroup\" (\"Peer\")" };
     QTest::newRow("DirectoryBook")
         << "DirectoryBook"
         << QStringLiteral("CREATE TABLE \"DirectoryBook\" (\"IID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "

@@ -196,6 +196,33 @@ void TestFullBookViews::lookUpsByAddressAndKind()
     QVERIFY(named);
     QVERIFY(named->displayName() == QLatin1String("Ann Lee") || named->displayName() == QLatin1String("Annie"));
     QVERIFY(!books.full.selectPeerWithDisplayName(QStringLiteral("nobody@example.test")));
+    // Many addresses at once give what each lookup gives; "none" and the address itself are no names.
+    QVERIFY(books.address.insert(card(QStringLiteral("bo@example.test"), QStringLiteral("none"))));
+    QVERIFY(books.address.insert(card(QStringLiteral("cy@example.test"), QStringLiteral("cy@example.test"))));
+    const QHash<QString, QString> expected { { QStringLiteral("ann@example.test"), named->displayName() } };
+    QCOMPARE(books.full.selectDisplayNames({ QStringLiteral("ann@example.test"), QStringLiteral("bo@example.test"),
+                 QStringLiteral("cy@example.test"), QStringLiteral("nobody@example.test") }),
+        expected);
+
+    // A lookup by address reads each book by its address index: a dialog list of thousands of
+    // chats asks once per chat, and a scan of every book each time made that quadratic.
+    for (const QString& suffix : { QStringLiteral(" WHERE Peer == ? AND Peer <> DisplayName AND DisplayName <> ?"),
+             QStringLiteral(" WHERE Peer = ? AND Type = ?") }) {
+        QSqlQuery plan(m_fresh.db);
+        QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + books.full.composer().selectAllQuery(suffix)));
+        plan.addBindValue(QStringLiteral("ann@example.test"));
+        plan.addBindValue(QStringLiteral("none"));
+        QVERIFY2(plan.exec(), qPrintable(plan.lastError().text()));
+        int searched = 0;
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            // The outer step walks the view's few rows; no step scans a book.
+            QVERIFY2(!step.startsWith(QStringLiteral("SCAN")) || step == QStringLiteral("SCAN v_FullBook"),
+                qPrintable(step));
+            searched += step.startsWith(QStringLiteral("SEARCH")) ? 1 : 0;
+        }
+        QCOMPARE(searched, 5);
+    }
 }
 
 void TestFullBookViews::intersectionWithAnAddressList()

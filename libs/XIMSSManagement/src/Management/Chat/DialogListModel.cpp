@@ -58,7 +58,50 @@ DialogListModel* DialogListModel::createDialogListModel(Kestrune::Environment::X
     for (const auto& dialog : manager->dialogs()) {
         model->insertDialog(dialog, manager->isDialogActive(dialog));
     }
+    model->readNamesTogether();
     return model;
+}
+
+void DialogListModel::readNamesTogether()
+{
+    // What the first read of each row would find (see data()), read for all rows at once
+    // before any view asks: thousands of dialogs are not thousands of lookups.
+    const QSqlDatabase database = contactsDatabase();
+    if (!database.isValid()) {
+        return;
+    }
+    QStringList peers;
+    for (const DialogItem* item : qAsConst(_items)) {
+        const auto dialog = item->dialog();
+        if (dialog && dialog->getType() == ChatType::Chat && item->displayName() == dialog->getPeerName()) {
+            peers << dialog->getPeerName();
+        }
+    }
+    if (peers.isEmpty()) {
+        return;
+    }
+    const FullBookDbProvider book(database);
+    const QHash<QString, QString> names = book.selectDisplayNames(peers);
+    for (DialogItem* item : qAsConst(_items)) {
+        const auto dialog = item->dialog();
+        if (!dialog || dialog->getType() != ChatType::Chat || item->displayName() != dialog->getPeerName()) {
+            continue;
+        }
+        const auto name = names.constFind(dialog->getPeerName());
+        if (name != names.constEnd()) {
+            item->setPeer(QSharedPointer<Peer>::create(dialog->getPeerName(), name.value()));
+        }
+    }
+}
+
+QSqlDatabase DialogListModel::contactsDatabase() const
+{
+    auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
+    if (!contacts) {
+        return {};
+    }
+    const QSqlDatabase database = contacts->getDbEngine();
+    return database.isValid() && database.isOpen() ? database : QSqlDatabase();
 }
 
 QModelIndex DialogListModel::index(int row, int column, const QModelIndex& parent) const
@@ -139,12 +182,8 @@ DialogItem* DialogListModel::dialogItem(const QString& peer) const
 
 QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
 {
-    auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
-    if (!contacts) {
-        return {};
-    }
-    const QSqlDatabase database = contacts->getDbEngine();
-    if (!database.isValid() || !database.isOpen()) {
+    const QSqlDatabase database = contactsDatabase();
+    if (!database.isValid()) {
         return {};
     }
     const FullBookDbProvider book(database);

@@ -9,6 +9,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QSharedPointer>
+#include <QSqlDatabase>
 #include <QVector>
 
 namespace Kestrune::Environment {
@@ -63,6 +64,10 @@ private:
     /// @p active is given.
     void changeRowsOf(const QString& peer, const bool* active);
     void reindex();
+    /// Names every row still shown by its address that has a named contact row, in one read.
+    void readNamesTogether();
+    /// The account's open contacts database; an invalid one when there is none.
+    QSqlDatabase contactsDatabase() const;
 
     Kestrune::Environment::XIMSSAgent* _agent;
     QVector<DialogItem*> _items;

@@ -12,6 +12,7 @@
 #include "Chat/Requests/HistoryRequests.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Database/DatabaseUtils.h"
+#include "Database/ReadTogether.h"
 #include "Database/UpdateDbProvider.h"
 #include "Logging/LoggerRegistry.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -294,6 +295,9 @@ void DialogsManager::initialize()
         if (_dialogsTable->isError()) {
             reportDbError(DBErrorInfo(_dialogsTable->lastError()));
         }
+        // Each dialog reads its latest and its skipped notes: as one read of the file, not two
+        // locks taken and dropped per dialog.
+        const ReadTogether together(_database);
         for (const auto& row : rows) {
             const auto dialog = DialogFactory::createCopyDialogHelper(_agent, row);
             if (!dialog) {

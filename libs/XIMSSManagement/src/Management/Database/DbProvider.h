@@ -172,14 +172,17 @@ public:
             return Vector();
         }
         QVector<QPair<const DbProviderData*, int>> positions;
-        for (const DbProviderData& column : _composer.columns()) {
-            if (!_composer.isIgnored(column)) {
-                positions.append({ &column, select.indexOf(column.name()) });
-            }
-        }
         Vector objects;
         bool first = true;
         while ((limit < 0 || objects.size() < limit) && select.next()) {
+            if (first) {
+                // The columns as the first row has them (see NativeSelect::indexOf).
+                for (const DbProviderData& column : _composer.columns()) {
+                    if (!_composer.isIgnored(column)) {
+                        positions.append({ &column, select.indexOf(column.name()) });
+                    }
+                }
+            }
             first = false;
             _object = QSharedPointer<T>::create();
             for (const auto& [column, position] : qAsConst(positions)) {

@@ -2,6 +2,7 @@
 
 #include "NativeWrite.h"
 #include "SqliteCipherDriver.h"
+#include "StatementCache.h"
 
 #include <QByteArray>
 
@@ -34,11 +35,27 @@ NativeSelect::NativeSelect(const QSqlDatabase& database, const QString& sql, con
 {
     m_handle = database.isOpen() ? SqliteCipherDriver::sqliteHandle(database.driver()) : nullptr;
     m_available = m_handle != nullptr && std::all_of(params.cbegin(), params.cend(), isPlainParameter);
+    if (m_available) {
+        m_cache = StatementCache::of(database);
+    }
 }
 
 NativeSelect::~NativeSelect()
 {
-    sqlite3_finalize(m_statement);
+    release(!m_error.isValid());
+}
+
+void NativeSelect::release(bool reusable)
+{
+    if (m_statement == nullptr) {
+        return;
+    }
+    if (m_cache) {
+        m_cache->give(m_text, m_statement, reusable);
+    } else {
+        sqlite3_finalize(m_statement);
+    }
+    m_statement = nullptr;
 }
 
 bool NativeSelect::exec()
@@ -48,8 +65,13 @@ bool NativeSelect::exec()
         setError(QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         return false;
     }
-    const QByteArray text = m_sql.toUtf8();
-    if (sqlite3_prepare_v2(m_handle, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
+    release(true);
+    m_columns.clear();
+    m_columnsRead = false;
+    m_text = m_sql.toUtf8();
+    m_statement = m_cache ? m_cache->take(m_text) : nullptr;
+    if (m_statement == nullptr
+        && sqlite3_prepare_v2(m_handle, m_text.constData(), m_text.size(), &m_statement, nullptr) != SQLITE_OK) {
         setError(QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
         return false;
     }
@@ -68,12 +90,20 @@ bool NativeSelect::exec()
             return false;
         }
     }
+    return true;
+}
+
+void NativeSelect::readColumns()
+{
+    // Read with the first row: a kept statement that SQLite compiled again for a changed
+    // schema has its new columns only from its first step on.
+    m_columns.clear();
     const int count = sqlite3_column_count(m_statement);
     m_columns.reserve(count);
     for (int column = 0; column < count; ++column) {
         m_columns.append(columnName(m_statement, column));
     }
-    return true;
+    m_columnsRead = true;
 }
 
 bool NativeSelect::next()
@@ -83,13 +113,15 @@ bool NativeSelect::next()
     }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) {
+        if (!m_columnsRead) {
+            readColumns();
+        }
         return true;
     }
     if (rc != SQLITE_DONE) {
         setError(QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError);
     }
-    sqlite3_finalize(m_statement);
-    m_statement = nullptr;
+    release(rc == SQLITE_DONE);
     return false;
 }
 
@@ -114,8 +146,11 @@ QVariant NativeSelect::value(int column) const
     }
 }
 
-int NativeSelect::indexOf(const QString& name) const
+int NativeSelect::indexOf(const QString& name)
 {
+    if (!m_columnsRead && m_statement != nullptr) {
+        readColumns();
+    }
     for (int column = 0; column < m_columns.size(); ++column) {
         if (m_columns.at(column).compare(name, Qt::CaseInsensitive) == 0) {
             return column;

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
+class StatementCache;
 struct sqlite3_stmt;
 
 /// A read-only statement run straight on the SQLite handle of a connection opened with
@@ -18,6 +21,8 @@ struct sqlite3_stmt;
 /// double, string, byte array) are bound here, exactly as Qt's driver binds them;
 /// isAvailable() is false for any other kind, and for a connection of another driver,
 /// and the caller takes the QSqlQuery path instead. Use it on the connection's thread.
+/// The statement comes from the connection's StatementCache and goes back to it when the
+/// rows are read or the select ends.
 class NativeSelect
 {
 public:
@@ -38,21 +43,28 @@ public:
     /// The value of column @p column of the current row.
     QVariant value(int column) const;
     /// The position of the result column named @p name (compared as Qt's records do:
-    /// without case, quotes or a table qualifier); -1 when there is none.
-    int indexOf(const QString& name) const;
+    /// without case, quotes or a table qualifier); -1 when there is none. Ask it after the
+    /// first next(): before, a kept statement may still show the columns of an older schema.
+    int indexOf(const QString& name);
 
     /// The failure of exec() or next(); no error when there was none.
     QSqlError error() const { return m_error; }
 
 private:
     void setError(const QString& text, QSqlError::ErrorType type);
+    /// Hands the statement back to the cache (or finalizes it).
+    void release(bool reusable);
+    void readColumns();
 
     struct sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     QString m_sql;
+    QByteArray m_text;
+    std::shared_ptr<StatementCache> m_cache;
     QList<QVariant> m_params;
     QStringList m_columns;
     QSqlError m_error;
     bool m_available = false;
     bool m_prepared = false;
+    bool m_columnsRead = false;
 };

@@ -1,6 +1,7 @@
 #include "NativeWrite.h"
 
 #include "SqliteCipherDriver.h"
+#include "StatementCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,11 +61,18 @@ NativeWrite::NativeWrite(const QSqlDatabase& database, const QString& sql)
     : m_sql(sql.toUtf8())
 {
     m_handle = database.isOpen() ? SqliteCipherDriver::sqliteHandle(database.driver()) : nullptr;
+    if (m_handle) {
+        m_cache = StatementCache::of(database);
+    }
 }
 
 NativeWrite::~NativeWrite()
 {
-    sqlite3_finalize(m_statement);
+    if (m_cache) {
+        m_cache->give(m_sql, m_statement);
+    } else {
+        sqlite3_finalize(m_statement);
+    }
 }
 
 bool NativeWrite::canBind(const QVariant& value)
@@ -98,6 +106,9 @@ bool NativeWrite::exec(const QVector<QVariant>& params)
     if (!m_handle) {
         m_error = QSqlError(QStringLiteral("Unable to execute statement"), QString(), QSqlError::StatementError);
         return false;
+    }
+    if (!m_statement && m_cache) {
+        m_statement = m_cache->take(m_sql);
     }
     if (!m_statement) {
         const int rc = sqlite3_prepare_v2(m_handle, m_sql.constData(), m_sql.size(), &m_statement, nullptr);

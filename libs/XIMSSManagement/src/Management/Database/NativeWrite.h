@@ -8,6 +8,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
+class StatementCache;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -21,7 +24,8 @@ struct sqlite3_stmt;
 /// as text, byte arrays as blobs and date-times as the text of
 /// QDateTime::toString(Qt::ISODateWithMs). canBind() is false for any other kind, and
 /// isAvailable() for a connection of another driver; the caller then takes the QSqlQuery
-/// path. Use it on the connection's thread.
+/// path. Use it on the connection's thread. The statement comes from the connection's
+/// StatementCache and goes back to it when the writer ends.
 class NativeWrite
 {
 public:
@@ -60,5 +64,6 @@ private:
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     QByteArray m_sql;
+    std::shared_ptr<StatementCache> m_cache;
     QSqlError m_error;
 };

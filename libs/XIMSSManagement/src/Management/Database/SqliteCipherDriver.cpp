@@ -1,5 +1,7 @@
 #include "SqliteCipherDriver.h"
 
+#include "StatementCache.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <QThread>
 #include <QVector>
 
 #include <sqlite3.h>
@@ -345,6 +348,8 @@ bool SqliteCipherDriver::open(const QString& db, const QString& user, const QStr
         std::lock_guard<std::mutex> lock(_handleMutex);
         _handle = handle;
     }
+    // The connection is used on the thread that opens it.
+    _statements = std::make_shared<StatementCache>(handle, QThread::currentThread());
     setOpen(true);
     setOpenError(false);
     return true;
@@ -355,6 +360,11 @@ void SqliteCipherDriver::close()
     {
         std::lock_guard<std::mutex> lock(_handleMutex);
         _handle = nullptr;
+    }
+    // SQLite closes no connection that still has statements.
+    if (_statements) {
+        _statements->close();
+        _statements.reset();
     }
     if (_inner && _inner->isOpen()) {
         _inner->close();

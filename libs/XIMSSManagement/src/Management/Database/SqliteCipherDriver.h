@@ -6,9 +6,11 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class QSqlDatabase;
+class StatementCache;
 struct sqlite3;
 
 /// The SQLite driver the local databases are opened with, registered with Qt SQL
@@ -26,6 +28,8 @@ struct sqlite3;
 ///   as a schema update) runs. Register functions at start-up, before opening.
 /// - cancelQuery() interrupts the statement that runs on the connection; it may be
 ///   called from any thread while the connection is open.
+/// - Each open connection keeps its prepared statements for reuse (statementCache(), used
+///   by the layer's direct reads and writes); they are finalized before it closes.
 class SqliteCipherDriver : public QSqlDriver
 {
 public:
@@ -62,6 +66,9 @@ public:
     /// SQLite driver; null otherwise.
     static sqlite3* sqliteHandle(const QSqlDriver* driver);
 
+    /// The kept statements of the open connection; null while it is closed.
+    std::shared_ptr<StatementCache> statementCache() const { return _statements; }
+
     explicit SqliteCipherDriver(QObject* parent = nullptr);
     ~SqliteCipherDriver() override;
 
@@ -92,4 +99,5 @@ private:
     // Guards _handle between close() and cancelQuery() from another thread.
     std::mutex _handleMutex;
     sqlite3* _handle = nullptr;
+    std::shared_ptr<StatementCache> _statements;
 };

@@ -72,15 +72,18 @@ bool HistoryNotesDbProvider::prepare()
 
 HistoryNotesDbProvider::Pointer HistoryNotesDbProvider::selectLastNote(const QString& peer) const
 {
-    return execSingleSelect(
-        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? ORDER BY \"IID\" ASC LIMIT ?;")), { peer, 1 });
+    // Asked for every dialog at start-up: the text is composed once (every instance has the
+    // same columns), and the connection keeps the statement.
+    static const QString sql
+        = composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? ORDER BY \"IID\" ASC LIMIT ?;"));
+    return execSingleSelect(sql, { peer, 1 });
 }
 
 HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectSkipedNotes(const QString& peer) const
 {
-    return execMultiSelect(
-        composer().selectAllQuery(QStringLiteral(" WHERE \"Peer\" = ? AND \"SyncHistory\" = ? ORDER BY \"IID\" DESC;")),
-        { peer, false });
+    static const QString sql = composer().selectAllQuery(
+        QStringLiteral(" WHERE \"Peer\" = ? AND \"SyncHistory\" = ? ORDER BY \"IID\" DESC;"));
+    return execMultiSelect(sql, { peer, false });
 }
 
 HistoryNotesDbProvider::Vector HistoryNotesDbProvider::selectObjectState(const QString& peer, int objectState) const

@@ -23,6 +23,7 @@ AddressGroupPeerDbProvider::AddressGroupPeerDbProvider(const QSqlDatabase& datab
         [this]() { return QVariant(serializeMembers(*_object)); });
     mapFieldM(C(QStringLiteral("ObjectState"), C::NotNull, 0), &UniquePeer::setObjectState, &UniquePeer::objectState);
     PeerTableStatements::addNameIndexes(_indexes);
+    PeerTableStatements::addPeerIndex(_indexes);
 }
 
 AddressGroupPeerDbProvider::Vector AddressGroupPeerDbProvider::selectObjectState(const QString& folder, int state) const

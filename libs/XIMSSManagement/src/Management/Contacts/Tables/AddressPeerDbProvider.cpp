@@ -10,6 +10,7 @@ AddressPeerDbProvider::AddressPeerDbProvider(const QSqlDatabase& database)
     _indexes.append({ DbIndexInfo(QStringLiteral("Folder")), DbIndexInfo(QStringLiteral("UID")) });
     _indexes.append({ DbIndexInfo(QStringLiteral("Folder")) });
     PeerTableStatements::addNameIndexes(_indexes);
+    PeerTableStatements::addPeerIndex(_indexes);
 }
 
 AddressPeerDbProvider::Vector AddressPeerDbProvider::selectObjectState(const QString& folder, int state) const

@@ -148,6 +148,30 @@ FullBookDbProvider::Pointer FullBookDbProvider::selectPeerWithDisplayName(const 
         { peer, QStringLiteral("none"), 1 });
 }
 
+QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList& peers) const
+{
+    QHash<QString, QString> names;
+    QHash<QString, QPair<int, qint64>> firstRow;
+    // In slices, well below SQLite's bound on the number of values of one statement.
+    constexpr int Slice = 500;
+    for (int from = 0; from < peers.size(); from += Slice) {
+        const Vector rows = selectIntersectPeers(QStringLiteral("Peer <> DisplayName AND DisplayName <> ?"),
+            { QStringLiteral("none") }, peers.mid(from, Slice));
+        if (isError()) {
+            return {};
+        }
+        for (const auto& row : rows) {
+            const QPair<int, qint64> place { int(row->type()), row->iid() };
+            const auto kept = firstRow.constFind(row->peerName());
+            if (kept == firstRow.constEnd() || place < kept.value()) {
+                firstRow.insert(row->peerName(), place);
+                names.insert(row->peerName(), row->displayName());
+            }
+        }
+    }
+    return names;
+}
+
 FullBookDbProvider::Vector FullBookDbProvider::selectIntersectPeers(
     const QString& condition, const QList<QVariant>& values, const QStringList& peers) const
 {

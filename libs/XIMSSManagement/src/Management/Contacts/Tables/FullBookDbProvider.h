@@ -7,6 +7,7 @@
 #include "Database/DbProvider.h"
 #include "Types/Contacts/ContactPeerItem.h"
 
+#include <QHash>
 #include <QStringList>
 
 /// Where the contact list's order puts a row of "v_FullBook": its display name, then its IID,
@@ -50,6 +51,10 @@ public:
     /// The first row of that address with a readable name (neither the address itself
     /// nor "none"); null when there is none.
     Pointer selectPeerWithDisplayName(const QString& peer) const;
+    /// selectPeerWithDisplayName() for many addresses in a few reads: the readable name of
+    /// each of @p peers that has one (of its first such row in the view's order of books,
+    /// then by IID). Empty on failure (see isError()).
+    QHash<QString, QString> selectDisplayNames(const QStringList& peers) const;
     /// The rows whose address is one of @p peers and that meet @p condition (SQL written by
     /// the caller with one "?" per entry of @p values; empty for no condition). An empty
     /// address list matches nothing.

@@ -21,6 +21,13 @@ inline void addNameIndexes(QList<QVector<DbIndexInfo>>& indexes, bool withFolder
     }
 }
 
+/// The index that finds a book's rows of one address: the full book's lookups by address
+/// (a contact's name for a chat, a dialog's caption) read it in each book instead of a scan.
+inline void addPeerIndex(QList<QVector<DbIndexInfo>>& indexes)
+{
+    indexes.append({ DbIndexInfo(QStringLiteral("Peer")) });
+}
+
 inline QString quoted(const DbProviderBase& table)
 {
     return QStringLiteral("\"%1\"").arg(table.tableName());

@@ -14,4 +14,5 @@ RosterPeerDbProvider::RosterPeerDbProvider(const QSqlDatabase& database)
         [this]() { return QVariant(static_cast<int>(_object->getStatus())); }, true, 0);
     _indexes.append({ DbIndexInfo(QStringLiteral("UID")) });
     PeerTableStatements::addNameIndexes(_indexes, false);
+    PeerTableStatements::addPeerIndex(_indexes);
 }

@@ -1,0 +1,273 @@
+#include "../DatabaseTestSupport.h"
+#include "Database/NativeSelect.h"
+#include "Database/NativeWrite.h"
+#include "Database/ReadTogether.h"
+#include "Database/StatementCache.h"
+
+#include <QSqlError>
+#include <QThread>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+using namespace DatabaseTest;
+
+namespace {
+
+/// The statements alive on the connection, kept or in use.
+int statementsOn(const QSqlDatabase& db)
+{
+    sqlite3* handle = SqliteCipherDriver::sqliteHandle(db.driver());
+    int count = 0;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(handle, nullptr); statement;
+         statement = sqlite3_next_stmt(handle, statement)) {
+        ++count;
+    }
+    return count;
+}
+
+/// The first column of every row of @p sql with @p params, read through the layer's direct path.
+QVariantList nativeColumn(const QSqlDatabase& db, const QString& sql, const QList<QVariant>& params = {})
+{
+    NativeSelect select(db, sql, params);
+    QVariantList values;
+    if (select.isAvailable() && select.exec()) {
+        while (select.next()) {
+            values << select.value(0);
+        }
+    }
+    return values;
+}
+
+const QString ByGroup = QStringLiteral("SELECT Name FROM People WHERE Team = ? ORDER BY Name");
+
+} // namespace
+
+class StatementCacheTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FreshDatabase m_store;
+
+    QSqlDatabase& people()
+    {
+        QSqlDatabase& db = m_store.open();
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("CREATE TABLE People (Name TEXT, Team INTEGER)"));
+        query.exec(QStringLiteral("INSERT INTO People VALUES ('ann', 1), ('bob', 1), ('cy', 2), ('dee', 2)"));
+        return db;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SqliteCipherDriver::registerFunction(QStringLiteral("RefuseTwo"), 1, [](const QVariantList& args) -> QVariant {
+            if (args[0].toInt() == 2) {
+                throw std::runtime_error("two refused");
+            }
+            return args[0];
+        });
+    }
+
+    void cleanup() { m_store.close(); }
+
+    void aStatementRunAgainIsNotCompiledAgain()
+    {
+        QSqlDatabase& db = people();
+        const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
+        QVERIFY(cache);
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        QCOMPARE(cache->size(), 1);
+        QCOMPARE(statementsOn(db), 1);
+        // The same text with other values: the kept statement, with the new values only.
+        QCOMPARE(nativeColumn(db, ByGroup, { 2 }), QVariantList({ "cy", "dee" }));
+        QCOMPARE(statementsOn(db), 1);
+
+        // A kept statement holds no value of its last user: unbound, its parameter is NULL.
+        sqlite3_stmt* kept = cache->take(ByGroup.toUtf8());
+        QVERIFY(kept != nullptr);
+        QCOMPARE(cache->size(), 0);
+        QCOMPARE(sqlite3_step(kept), SQLITE_DONE);
+        cache->give(ByGroup.toUtf8(), kept);
+        QCOMPARE(cache->size(), 1);
+
+        // A writer's statement too, whichever batch runs it.
+        const QString insert = QStringLiteral("INSERT INTO People VALUES (?, ?)");
+        for (const QString& name : { QStringLiteral("eve"), QStringLiteral("fay") }) {
+            NativeWrite write(db, insert);
+            QVERIFY(write.isAvailable());
+            QVERIFY(write.exec({ name, 3 }));
+        }
+        QCOMPARE(cache->size(), 2);
+        QCOMPARE(statementsOn(db), 2);
+        QCOMPARE(column(db, QStringLiteral("SELECT Name FROM People WHERE Team = 3 ORDER BY Name")),
+            QVariantList({ "eve", "fay" }));
+    }
+
+    void twoReadersOfOneTextAtOnceReadTheirOwnRows()
+    {
+        QSqlDatabase& db = people();
+        QStringList pairs;
+        NativeSelect outer(db, ByGroup, { 1 });
+        QVERIFY(outer.exec());
+        while (outer.next()) {
+            const QVariantList inner = nativeColumn(db, ByGroup, { 2 });
+            pairs << outer.value(0).toString() + QLatin1Char(':') + inner.at(0).toString() + QLatin1Char(',')
+                    + inner.at(1).toString();
+        }
+        QCOMPARE(pairs, QStringList({ "ann:cy,dee", "bob:cy,dee" }));
+        // One of the two is kept, the other one finalized.
+        QCOMPARE(StatementCache::of(db)->size(), 1);
+        QCOMPARE(statementsOn(db), 1);
+    }
+
+    void aStatementThatFailedIsNotKept_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("does not prepare") << QStringLiteral("SELECT Nobody FROM People") << QVariantList();
+        QTest::newRow("fails on a row") << QStringLiteral("SELECT RefuseTwo(Team) FROM People ORDER BY Team")
+                                        << QVariantList();
+        QTest::newRow("too few values") << ByGroup << QVariantList();
+    }
+
+    void aStatementThatFailedIsNotKept()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QSqlDatabase& db = people();
+        {
+            NativeSelect select(db, sql, params);
+            bool failed = !select.exec();
+            while (!failed && select.next()) { }
+            QVERIFY(failed || select.error().isValid());
+        }
+        QCOMPARE(StatementCache::of(db)->size(), 0);
+        // The connection reads on as before.
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+    }
+
+    void aKeptStatementReadsTheColumnsOfAChangedSchema()
+    {
+        QSqlDatabase& db = people();
+        const QString all = QStringLiteral("SELECT * FROM People WHERE Name = ?");
+        QCOMPARE(nativeColumn(db, all, { "ann" }), QVariantList({ "ann" }));
+        // Changed through another connection: this one learns of it only when it steps.
+        QSqlDatabase other = openDatabase(db.databaseName(), QStringLiteral("other"));
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("ALTER TABLE People ADD COLUMN Room TEXT DEFAULT 'north'")));
+        NativeSelect select(db, all, { "ann" });
+        QVERIFY(select.exec());
+        QVERIFY(select.next());
+        QCOMPARE(select.indexOf(QStringLiteral("Room")), 2);
+        QCOMPARE(select.value(2).toString(), QStringLiteral("north"));
+    }
+
+    void closingTheConnectionFinalizesWhatItKept()
+    {
+        QSqlDatabase& db = m_store.open(QStringLiteral("main"));
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE People (Name TEXT, Team INTEGER)")));
+        // An exclusive connection keeps its lock until it is really closed.
+        QVERIFY(query.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO People VALUES ('ann', 1)")));
+        query.finish();
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann" }));
+        const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
+        QCOMPARE(cache->size(), 1);
+        const QString path = db.databaseName();
+        db.close();
+        QCOMPARE(cache->size(), 0);
+        QVERIFY(!StatementCache::of(db));
+        QSqlDatabase other = openDatabase(path, QStringLiteral("other"), QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        QSqlQuery write(other);
+        QVERIFY2(
+            write.exec(QStringLiteral("INSERT INTO People VALUES ('bob', 1)")), qPrintable(write.lastError().text()));
+    }
+
+    void theCacheKeepsAtMostItsCapacity()
+    {
+        QSqlDatabase& db = people();
+        for (int i = 0; i < StatementCache::capacity() + 6; ++i) {
+            QCOMPARE(nativeColumn(db, QStringLiteral("SELECT %1 + Team FROM People WHERE Name = ?").arg(i), { "ann" }),
+                QVariantList({ qlonglong(i + 1) }));
+        }
+        QCOMPARE(StatementCache::of(db)->size(), StatementCache::capacity());
+        QCOMPARE(statementsOn(db), StatementCache::capacity());
+        // The oldest went first: the newest is still kept.
+        const QByteArray newest = QStringLiteral("SELECT %1 + Team FROM People WHERE Name = ?")
+                                      .arg(StatementCache::capacity() + 5)
+                                      .toUtf8();
+        sqlite3_stmt* kept = StatementCache::of(db)->take(newest);
+        QVERIFY(kept != nullptr);
+        QVERIFY(
+            StatementCache::of(db)->take(QByteArrayLiteral("SELECT 0 + Team FROM People WHERE Name = ?")) == nullptr);
+        StatementCache::of(db)->give(newest, kept);
+    }
+
+    void onAnotherThreadNothingIsLentOrKept()
+    {
+        QSqlDatabase& db = people();
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        const std::shared_ptr<StatementCache> cache = StatementCache::of(db);
+        sqlite3* handle = SqliteCipherDriver::sqliteHandle(db.driver());
+        sqlite3_stmt* lent = reinterpret_cast<sqlite3_stmt*>(1);
+        int sizeAfterGive = -1;
+        QThread* other = QThread::create([&] {
+            lent = cache->take(ByGroup.toUtf8());
+            sqlite3_stmt* own = nullptr;
+            sqlite3_prepare_v2(handle, "SELECT 1", -1, &own, nullptr);
+            cache->give(QByteArrayLiteral("SELECT 1"), own);
+            sizeAfterGive = cache->size();
+        });
+        other->start();
+        QVERIFY(other->wait(5000));
+        delete other;
+        QVERIFY(lent == nullptr);
+        QCOMPARE(sizeAfterGive, 1);
+        QCOMPARE(statementsOn(db), 1);
+    }
+
+    void readsTogetherShareOneTransactionAndKeepWhatWasWritten()
+    {
+        QSqlDatabase& db = people();
+        sqlite3* handle = SqliteCipherDriver::sqliteHandle(db.driver());
+        QSqlDatabase other = openDatabase(db.databaseName(), QStringLiteral("other"));
+        {
+            const ReadTogether together(db);
+            QVERIFY(together.began());
+            QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+            QCOMPARE(sqlite3_get_autocommit(handle), 0);
+            // Another connection writes meanwhile; this one goes on reading what it began with.
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("INSERT INTO People VALUES ('al', 1)")));
+            QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "ann", "bob" }));
+        }
+        QCOMPARE(sqlite3_get_autocommit(handle), 1);
+        QCOMPARE(nativeColumn(db, ByGroup, { 1 }), QVariantList({ "al", "ann", "bob" }));
+
+        // A write made inside is committed at the end, as it would have been on its own.
+        {
+            const ReadTogether together(db);
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO People VALUES ('gus', 4)")));
+            QCOMPARE(column(other, QStringLiteral("SELECT Name FROM People WHERE Team = 4")), QVariantList());
+        }
+        QCOMPARE(column(other, QStringLiteral("SELECT Name FROM People WHERE Team = 4")), QVariantList({ "gus" }));
+
+        // Inside a caller's transaction it leaves the transaction to the caller.
+        QVERIFY(db.transaction());
+        {
+            const ReadTogether together(db);
+            QVERIFY(!together.began());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO People VALUES ('hal', 5)")));
+        }
+        QCOMPARE(sqlite3_get_autocommit(handle), 0);
+        QVERIFY(db.rollback());
+        QCOMPARE(column(db, QStringLiteral("SELECT Name FROM People WHERE Team = 5")), QVariantList());
+    }
+};
+
+QTEST_GUILESS_MAIN(StatementCacheTest)
+#include "tst_statementcache.moc"
