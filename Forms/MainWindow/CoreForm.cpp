@@ -188,10 +188,12 @@ CoreForm::CoreForm(QWidget* parent)
     m_tasks = new TaskWidget(stack);
     m_calls = new CallsWidget(nullptr);
     m_chatV2 = new ChatV2Widget(stack);
-    // The calls stand-in places audio calls only; a video call starts as one.
-    connect(m_talk, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool /*video*/) {
+    connect(m_talk, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
         activateCallHistory();
-        m_calls->startCallWithAudio(peer);
+        if (video)
+            m_calls->startCallWithVideo(peer);
+        else
+            m_calls->startCallWithAudio(peer);
     });
 
     m_callHistory->setCallsWidget(m_calls);

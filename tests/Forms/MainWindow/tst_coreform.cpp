@@ -17,7 +17,6 @@
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/Tasks/TaskWidget.h"
-#include "ModulePageStandIn.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"

@@ -5,19 +5,15 @@
 # and the crypto manager (Crypto/) live here too; the key passwords go to the desktop's
 # secret store (XIMSSConnection's DesktopSecrets).
 #
-# Stand-ins under Agent/Modules/ (the smallest forms of the module plug-ins and of what they
-# hand out, each kept until the module that owns it is built), on Agent/ModulePluginStandIn:
-# none for conferences (Calls/ExternalVcsManager is real: the external video-conference
-# systems of the server, kept in "ExternalVCS"). The calls plug-in Calls/CallManager is real: it binds
-# the session for calls, sends the call requests, reads the call events and keeps the call
-# history table (Calls/CallHistoryDbProvider);
-# chat: none left (the first-generation messenger is XIMSSMessenger's, the chat manager of
-# the second generation XIMSSChat's; both register through the agent's plug-in factories);
-# file storage core (transfers): none left; the real Storage/UploadManager and
-# Storage/HttpFileDownloader live there, as the skin files of the session use them;
-# contact sync: Contacts/ContactsManager (the plug-in, which holds the address books and the
-# roster of XIMSSContacts through Contacts/ContactBooks, with its in-memory book of the
-# domain and directory kinds).
+# The module plug-ins under Agent/Modules/: Calls/CallManager (binds the session for calls,
+# sends the call requests, reads the call events and keeps the call history table,
+# Calls/CallHistoryDbProvider), Calls/ExternalVcsManager (the server's external
+# video-conference systems, kept in "ExternalVCS") and Contacts/ContactsManager (on
+# Agent/ModulePluginBase; it holds the address books and the roster of XIMSSContacts through
+# Contacts/ContactBooks, with its in-memory book of the domain and directory kinds). The
+# messengers register through the agent's plug-in factories (XIMSSMessenger, XIMSSChat);
+# Storage/UploadManager and Storage/HttpFileDownloader live here, as the skin files of the
+# session use them.
 # S/MIME signatures are checked with OpenSSL's CMS.
 find_package(OpenSSL REQUIRED)
 maerlune_core_library(XIMSSAccounts
@@ -30,7 +26,7 @@ maerlune_core_library(XIMSSAccounts
         Agent/ModulesHandler.h Agent/ModulesHandler.cpp
         Agent/AbstractCommand.h Agent/AbstractCommand.cpp
         Agent/AgentManager.h Agent/AgentManager.cpp
-        Agent/ModulePluginStandIn.h Agent/ModulePluginStandIn.cpp
+        Agent/ModulePluginBase.h Agent/ModulePluginBase.cpp
         Agent/AgentSettings.h Agent/AgentSettings.cpp
         Agent/TrustedAddresses.h Agent/TrustedAddresses.cpp
         Agent/XIMSSStringsInfo.h Agent/XIMSSStringsInfo.cpp

@@ -54,7 +54,7 @@ ContactsManager::BooksFactory& ownCardFactory()
 } // namespace
 
 ContactsManager::ContactsManager(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
-    : ModulePluginStandIn(agent, AgentModules::Module::Contacts, QStringLiteral("contacts"), parent)
+    : ModulePluginBase(agent, AgentModules::Module::Contacts, QStringLiteral("contacts"), parent)
 {
     if (databasePreparer() && moduleDatabase().isOpen())
         databasePreparer()(moduleDatabase());

@@ -8,7 +8,7 @@
 // It holds the domain directory and the directory books, and finds stored contacts by
 // address for the other modules (findPeer()).
 
-#include "Agent/ModulePluginStandIn.h"
+#include "Agent/ModulePluginBase.h"
 #include "Agent/Modules/Contacts/ContactBooks.h"
 #include "Types/Contacts/ContactPeerItem.h"
 #include "Types/Contacts/Peer.h"
@@ -26,7 +26,7 @@
 class ContactsSettings;
 class RosterManager;
 
-class ContactsManager : public ModulePluginStandIn
+class ContactsManager : public ModulePluginBase
 {
     Q_OBJECT
 

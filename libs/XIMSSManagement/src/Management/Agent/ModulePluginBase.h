@@ -1,8 +1,8 @@
 #pragma once
 
-// The common form of the module plug-ins that stand in for their modules until each
-// module is built and replaces its class: a slot in the agent for one module, its module
-// database, and no messages of its own.
+// The common form of a module plug-in that keeps a module database and takes no server
+// messages of its own (the contacts plug-in): a slot in the agent for one module and the
+// module database of the account.
 
 #include "Agent/IBasePlugin.h"
 
@@ -14,15 +14,15 @@ namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 
-class ModulePluginStandIn : public QObject, public IBasePlugin
+class ModulePluginBase : public QObject, public IBasePlugin
 {
     Q_OBJECT
 
 public:
     /// Opens the module database "<user name>_<databaseName>.db" of @p agent's account; an
     /// empty @p databaseName opens none.
-    ModulePluginStandIn(Kestrune::Environment::XIMSSAgent* agent, AgentModules::Module module,
-        const QString& databaseName, QObject* parent);
+    ModulePluginBase(Kestrune::Environment::XIMSSAgent* agent, AgentModules::Module module, const QString& databaseName,
+        QObject* parent);
 
     bool processInMessage(QSharedPointer<InMessageBase> message) override
     {

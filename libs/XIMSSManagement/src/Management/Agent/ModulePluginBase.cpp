@@ -1,8 +1,8 @@
-#include "Agent/ModulePluginStandIn.h"
+#include "Agent/ModulePluginBase.h"
 
 #include "Agent/ModuleDatabase.h"
 
-ModulePluginStandIn::ModulePluginStandIn(
+ModulePluginBase::ModulePluginBase(
     Kestrune::Environment::XIMSSAgent* agent, AgentModules::Module module, const QString& databaseName, QObject* parent)
     : QObject(parent)
     , m_agent(agent)
