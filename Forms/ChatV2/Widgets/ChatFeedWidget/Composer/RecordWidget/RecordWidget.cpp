@@ -3,7 +3,6 @@
 #include "Chat/AudioRecorder.h"
 #include "Forms/UtilityClasses/DotProgress.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
-#include "Settings/ApplicationSettings.h"
 #include "Utils/Gui/ThemeManager.h"
 
 #include <QAudioDeviceInfo>
@@ -24,33 +23,6 @@ namespace {
 QColor themeColor(ColorName role)
 {
     return ThemeManager::instance()->color(role);
-}
-
-/// The "Microphone" and quality settings as the audio and video tab writes them (its group
-/// "MediaDevices"), with the plain keys as a fallback.
-QString microphoneSetting()
-{
-    ApplicationSettings* settings = ApplicationSettings::instance();
-    QVariant value = settings->value(QStringLiteral("MediaDevices/Microphone"));
-    if (!value.isValid()) {
-        value = settings->value(QStringLiteral("Microphone"), QStringLiteral("default"));
-    }
-    return value.toString();
-}
-
-QMultimedia::EncodingQuality qualitySetting()
-{
-    ApplicationSettings* settings = ApplicationSettings::instance();
-    QVariant value = settings->value(QStringLiteral("MediaDevices/AudioQuality"));
-    if (!value.isValid()) {
-        value = settings->value(QStringLiteral("MEDIA.AUDIO.QUALITY"), int(QMultimedia::NormalQuality));
-    }
-    bool ok = false;
-    const int quality = value.toInt(&ok);
-    if (!ok || quality < QMultimedia::VeryLowQuality || quality > QMultimedia::VeryHighQuality) {
-        return QMultimedia::NormalQuality;
-    }
-    return QMultimedia::EncodingQuality(quality);
 }
 
 } // namespace
@@ -258,14 +230,7 @@ void RecordWidget::changeEvent(QEvent* event)
 
 QString RecordWidget::durationText(qint64 milliseconds)
 {
-    if (milliseconds == -1) {
-        return {};
-    }
-    const QTime time = QTime(0, 0).addMSecs(int(milliseconds));
-    if (!time.isValid() || (time.second() == 0 && time.minute() == 0 && time.hour() == 0)) {
-        return {};
-    }
-    return time.toString(time.hour() > 0 ? QStringLiteral("hh:mm:ss") : QStringLiteral("mm:ss"));
+    return AudioRecorder::durationText(milliseconds);
 }
 
 bool RecordWidget::isRecording() const
@@ -279,15 +244,7 @@ void RecordWidget::startRecord()
     m_stack->setCurrentWidget(m_pageRecord);
     m_duration->setText(QStringLiteral("00:00"));
     resolveButtonStates();
-    const QString name = microphoneSetting();
-    QAudioDeviceInfo device = QAudioDeviceInfo::defaultInputDevice();
-    for (const QAudioDeviceInfo& info : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
-        if (info.deviceName() == name) {
-            device = info;
-            break;
-        }
-    }
-    if (!m_recorder->trySetAudioDevice(device, qualitySetting())) {
+    if (!m_recorder->trySetAudioDevice(AudioRecorder::configuredInputDevice(), AudioRecorder::configuredQuality())) {
         qCritical() << "Set audio device failed!";
         return;
     }
