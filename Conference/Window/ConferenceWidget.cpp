@@ -6,6 +6,7 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "ChatV2/ChatManager.h"
 #include "ChatV2/Events/ChatEvents.h"
 #include "ChatV2/Manager/ResponseException.h"
@@ -256,7 +257,8 @@ public:
         bottom->addWidget(tbChat);
         bottom->addWidget(tbMembers);
         bottom->addStretch();
-        bottom->addSpacerItem(new QSpacerItem(72, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        // The gap before the leave button gives way before the buttons do in a narrow pane.
+        bottom->addSpacerItem(new QSpacerItem(72, 20, QSizePolicy::Preferred, QSizePolicy::Minimum));
         tbLeave = iconButton(QStringLiteral("tbLeave"), frBottomPanel, 36, 36);
         bottom->addWidget(tbLeave);
         loMain->addWidget(frBottomPanel);
@@ -386,8 +388,14 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(_ui->tbPrev, &QAbstractButton::clicked, _ui->grid, &ConferenceGrid::previousPage);
     connect(_ui->tbFullscreen, &LibUi::AbstractButton::clicked, this,
         [this]() { setWindowState(windowState() ^ Qt::WindowFullScreen); });
-    connect(_ui->tbUndock, &LibUi::AbstractButton::toggled, this,
-        [this](bool undocked) { _ui->tbFullscreen->setVisible(undocked); });
+    connect(_ui->tbUndock, &LibUi::AbstractButton::toggled, this, [this](bool undocked) {
+        _ui->tbFullscreen->setVisible(undocked);
+        // Docked again (the window's state was saved as it left the screen): the next
+        // undocking restores it anew.
+        if (!undocked) {
+            _windowStateRestored = false;
+        }
+    });
     connect(_ui->grid, &ConferenceGrid::viewChanged, this, &ConferenceWidget::updateArrows);
     connect(_ui->grid, &ConferenceGrid::displayersCountChanged, this, &ConferenceWidget::updateArrows);
     connect(_ui->memberView, &ConferenceMemberView::inviteClicked, this, &ConferenceWidget::onInviteClicked);
@@ -401,6 +409,9 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
 
 ConferenceWidget::~ConferenceWidget()
 {
+    if (isVisible()) {
+        saveWindowState();
+    }
     unregisterAccess();
     // The conference's resources go before the WebRTC threads: the teardown runs here too,
     // in its order, when the window goes while a conference is active.
@@ -489,9 +500,27 @@ void ConferenceWidget::activateConference()
     if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget())) {
         stack->setCurrentWidget(this);
     }
+    restoreWindowState();
     show();
     activateWindow();
     raise();
+}
+
+void ConferenceWidget::restoreWindowState()
+{
+    // Only the undocked window has a geometry of its own; it is restored once per undocking.
+    if (!isWindow() || _windowStateRestored) {
+        return;
+    }
+    GuiApplicationSettings::instance()->loadSettings(this, QStringLiteral("ConferenceWidget"));
+    _windowStateRestored = true;
+}
+
+void ConferenceWidget::saveWindowState()
+{
+    if (isWindow() && _windowStateRestored) {
+        GuiApplicationSettings::instance()->saveSettings(this);
+    }
 }
 
 void ConferenceWidget::setBridge(ChatManagerBridge* bridge)
@@ -532,12 +561,14 @@ void ConferenceWidget::paintEvent(QPaintEvent* event)
 void ConferenceWidget::closeEvent(QCloseEvent* event)
 {
     // The conference is left with the leave button only; closing minimises.
+    saveWindowState();
     setWindowState(windowState() | Qt::WindowMinimized);
     event->ignore();
 }
 
 void ConferenceWidget::hideEvent(QHideEvent* event)
 {
+    saveWindowState();
     UndockWidget::hideEvent(event);
 }
 
@@ -1307,6 +1338,10 @@ AV::FrameDisplayerV2* ConferenceWidget::tileFor(const QString& peer)
     if (_contactsManager && !peer.isEmpty()) {
         contact = _contactsManager->findPeer(peer + QLatin1Char('@') + _serverName);
     }
+    // The address book rarely holds one's own address: the own tile takes the account's name.
+    if (!contact && peer == _selfName && _agent) {
+        contact = QSharedPointer<Peer>::create(_agent->peer(), _agent->displayName());
+    }
     return _ui->grid->addDisplayer(peer, contact);
 }
 
@@ -1645,8 +1680,8 @@ void ConferenceWidget::removeParticipant(const QString& peer)
 void ConferenceWidget::onChatClicked(bool isVisible)
 {
     _ui->tbMembers->setChecked(false);
+    showSidePage(_ui->pgConfChat);
     _ui->frChat->setVisible(isVisible);
-    _ui->stackedWidget->setCurrentWidget(_ui->pgConfChat);
     if (isVisible) {
         _ui->splitter->setSizes({ width(), 0 });
     }
@@ -1655,11 +1690,25 @@ void ConferenceWidget::onChatClicked(bool isVisible)
 void ConferenceWidget::onMembersClicked(bool isVisible)
 {
     _ui->tbChat->setChecked(false);
+    showSidePage(_ui->pgMembers);
     _ui->frChat->setVisible(isVisible);
-    _ui->stackedWidget->setCurrentWidget(_ui->pgMembers);
     if (isVisible) {
         _ui->splitter->setSizes({ width(), 0 });
     }
+}
+
+void ConferenceWidget::showSidePage(QWidget* page)
+{
+    // The side panel is as wide as its page needs, not as its widest page: the chat's composer
+    // would otherwise widen the members panel too, and in the chat page's docked pane the
+    // bottom bar was squeezed under its buttons.
+    for (int i = 0; i < _ui->stackedWidget->count(); ++i) {
+        QWidget* each = _ui->stackedWidget->widget(i);
+        each->setSizePolicy(each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+            each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    _ui->stackedWidget->setCurrentWidget(page);
+    _ui->stackedWidget->updateGeometry();
 }
 
 void ConferenceWidget::onInviteClicked()

@@ -99,6 +99,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    /// The undocked window's geometry in the GUI settings (group "ConferenceWidget").
+    void restoreWindowState();
+    void saveWindowState();
+    /// Shows @p page in the side panel, which then takes that page's size alone.
+    void showSidePage(QWidget* page);
 
 private:
     // Start (window and start).
@@ -233,6 +238,7 @@ private:
     /// Set by the user's confirmation of the selector until the server's joined event (or the
     /// end): no conference starts without that click.
     bool _joinRequested = false;
+    bool _windowStateRestored = false;
     /// Guards what the capture threads reach (the session's video source, the own tile)
     /// against their release on the GUI thread.
     QMutex _frameMutex;

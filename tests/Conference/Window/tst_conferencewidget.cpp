@@ -17,6 +17,7 @@
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
 #include "ChatV2/ChatManager.h"
 #include "Conference/MediaSoupNative/WebRtcMediaEngine.h"
 #include "Conference/Widgets/ConferenceGrid.h"
@@ -38,6 +39,7 @@
 #include <QMessageBox>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -157,7 +159,8 @@ class tst_ConferenceWidget : public QObject
     /// camera given; false when no selector was shown.
     bool confirmSelector(ConferenceWidget& window, bool microphone, const CameraInfo& camera = CameraInfo())
     {
-        auto* selector = window.findChild<MediaDeviceSelector*>();
+        // (Docked in a page, the window shows its selector over the page's window.)
+        auto* selector = window.window()->findChild<MediaDeviceSelector*>();
         if (!selector) {
             return false;
         }
@@ -219,7 +222,7 @@ class tst_ConferenceWidget : public QObject
     {
         QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
         button(window, "tbLeave")->click();
-        auto* prompt = window.findChild<LeaveConferenceWidget*>();
+        auto* prompt = window.window()->findChild<LeaveConferenceWidget*>();
         if (!prompt) {
             return false;
         }
@@ -308,6 +311,9 @@ private Q_SLOTS:
     void nothingStartsWithoutTheUsersClick();
     void overOurMediaLayerTheSessionProducesBothTracks();
     void theWindowIsDarkInEveryTheme_data();
+    void theBottomBarKeepsItsButtonsApartBesideTheSidePanel_data();
+    void theBottomBarKeepsItsButtonsApartBesideTheSidePanel();
+    void theUndockedWindowKeepsItsGeometryTheDockedOneSavesNone();
     void theWindowIsDarkInEveryTheme();
 };
 
@@ -377,6 +383,10 @@ void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinish
     auto* grid = window.findChild<ConferenceGrid*>();
     QTRY_VERIFY(grid->contains(QStringLiteral("alice")));
     QCOMPARE(window.audioStates(), (QMap<QString, bool> { { "alice", true } }));
+    // The own address is in no address book: the own tile still has the account's initials
+    // and name.
+    QCOMPARE(grid->displayer(QStringLiteral("alice"))->initials(), QStringLiteral("AE"));
+    QCOMPARE(grid->displayer(QStringLiteral("alice"))->elidedCaption(), QStringLiteral("Alice Example"));
     QTest::qWait(200);
     QVERIFY(ops(QStringLiteral("recvTracks")).isEmpty());
     // The title carries the subject as plain text.
@@ -797,12 +807,120 @@ void tst_ConferenceWidget::theWindowIsDarkInEveryTheme()
     const QPoint inBottom = bottom->mapTo(&window, QPoint(bottom->width() / 2 + 20, 2));
     QCOMPARE(image.pixel(inHeader), dark);
     QCOMPARE(image.pixel(inBottom), dark);
+    // The members panel's action buttons are flat tiles of the theme's own colours, not the
+    // platform's white framed boxes: the theme's medium background under each, and the glyph
+    // drawn in the theme's secondary text colour.
+    const QRgb tile = ThemeManager::instance()->color(ColorName::BgMedium).rgb();
+    for (const char* name : { "tbInvite", "tbMail", "tbEvent" }) {
+        auto* action = window.findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY(action);
+        QCOMPARE(image.pixel(action->mapTo(&window, QPoint(action->width() / 2, 2))), tile);
+        QCOMPARE(image.pixel(action->mapTo(&window, QPoint(3, action->height() / 2))), tile);
+    }
     const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         image.save(dir + QStringLiteral("/conference-window-members-%1.png").arg(QTest::currentDataTag()));
     }
     qApp->setStyleSheet(QString());
     QVERIFY(leave(window));
+}
+
+void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("panel");
+    // The chat page's pane beside its chat list on a 1400 wide screen, and a narrower one.
+    QTest::newRow("pane, members") << 1000 << QStringLiteral("tbMembers");
+    QTest::newRow("pane, chat") << 1000 << QStringLiteral("tbChat");
+    QTest::newRow("narrow pane, members") << 760 << QStringLiteral("tbMembers");
+}
+
+void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
+{
+    // The window as wide as the chat page's pane gives it, with a side panel open: the window
+    // needs no more than that width (docked, the pane cannot grow: the bar would be squeezed
+    // under its buttons), every button of the bottom bar whole inside the bar and none over
+    // another.
+    QFETCH(int, width);
+    QFETCH(QString, panel);
+    ConferenceWidget window;
+    QVERIFY(startWithBob(window));
+    // (Sized after the start, which restores the size a window of an earlier row left.)
+    window.resize(width, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button(window, panel.toLatin1().constData())->click();
+    auto* bottom = window.findChild<QFrame*>(QStringLiteral("frBottomPanel"));
+    auto* side = window.findChild<QFrame*>(QStringLiteral("frChat"));
+    QVERIFY(bottom && side);
+    QTRY_VERIFY(side->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(window.width() <= width, qPrintable(QString::number(window.width())));
+    const QRect bar = bottom->rect();
+    QVector<QPair<QString, QRect>> placed;
+    for (const char* name :
+        { "tbMicrophone", "tbCamera", "tbScreen", "frArrowBtn", "tbChat", "tbMembers", "tbLeave" }) {
+        auto* widget = bottom->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY(widget);
+        const QRect rect(widget->mapTo(bottom, QPoint(0, 0)), widget->size());
+        QVERIFY2(bar.contains(rect), name);
+        QVERIFY2(rect.width() >= widget->minimumWidth() && rect.width() > 0, name);
+        for (const auto& other : placed) {
+            QVERIFY2(!rect.intersects(other.second), qPrintable(QStringLiteral("%1 over %2").arg(name, other.first)));
+        }
+        placed.append({ QLatin1String(name), rect });
+    }
+    // The bar lies inside the window and the side panel beside it, not over it.
+    const QRect barInWindow(bottom->mapTo(&window, QPoint(0, 0)), bottom->size());
+    const QRect sideInWindow(side->mapTo(&window, QPoint(0, 0)), side->size());
+    QVERIFY(window.rect().contains(barInWindow));
+    QVERIFY(!barInWindow.intersects(sideInWindow));
+    QVERIFY(window.rect().contains(sideInWindow));
+    const QString dir = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window.grab().save(dir + QStringLiteral("/conference-window-%1-%2.png").arg(width).arg(panel));
+    }
+    QVERIFY(leave(window));
+}
+
+void tst_ConferenceWidget::theUndockedWindowKeepsItsGeometryTheDockedOneSavesNone()
+{
+    // As a window of its own (undocked) the conference window saves its geometry when it
+    // hides or is closed, and the next one comes back with it; docked in a page it saves none.
+    GuiApplicationSettings* settings = GuiApplicationSettings::instance();
+    const QString key = QStringLiteral("ConferenceWidget/ConferenceWidget/geometry");
+    settings->remove(key);
+    const QRect placed(120, 90, 820, 560);
+    {
+        // Docked as the chat page docks it: a page of its stack.
+        QStackedWidget page;
+        auto* docked = new ConferenceWidget;
+        page.addWidget(docked);
+        page.resize(900, 600);
+        page.show();
+        QVERIFY(startWithBob(*docked));
+        QVERIFY(leave(*docked));
+        page.hide();
+        QVERIFY(!settings->contains(key));
+    }
+    {
+        ConferenceWidget window;
+        QVERIFY(startWithBob(window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(placed);
+        QTRY_COMPARE(window.geometry().size(), placed.size());
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&window, &close);
+        QVERIFY(!close.isAccepted()); // closing keeps the conference
+        QVERIFY(settings->contains(key));
+        window.hide();
+        QVERIFY(leave(window));
+    }
+    ConferenceWidget again;
+    again.resize(400, 300);
+    QVERIFY(startWithBob(again));
+    QCOMPARE(again.geometry().size(), placed.size());
+    QVERIFY(leave(again));
 }
 
 QTEST_MAIN(tst_ConferenceWidget)
