@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -192,7 +193,7 @@ bool clickJoin(ConferenceWidget& window, ChatItem* chat, const CameraInfo& camer
     }
     AudioDeviceInfo microphone;
     microphone.index = 0;
-    microphone.name = QStringLiteral("Default microphone");
+    microphone.name = "Default microphone";
     Q_EMIT selector->continueClicked(microphone, camera, ScreenInfo());
     return true;
 }
@@ -232,6 +233,7 @@ Round runAliceRound(
     ConferenceWidget& window, Alice& alice, const CameraInfo& camera, double seconds, const std::vector<qint64>& peers)
 {
     Round round;
+    waitInEventLoop([] { return false; }, 3000); // the last round's leave has settled
     QElapsedTimer clock;
     clock.start();
     if (!clickJoin(window, alice.chat(), camera)) {
@@ -285,8 +287,23 @@ Round runAliceRound(
 std::vector<long> residentOver(ConferenceWidget& window, Alice& alice, const CameraInfo& camera, double minutes)
 {
     std::vector<long> samples;
-    if (!clickJoin(window, alice.chat(), camera)
-        || !waitInEventLoop([&window] { return hasFrame(window, "bob") && hasFrame(window, "carol"); }, 20000)) {
+    waitInEventLoop([] { return false; }, 3000);
+    if (!clickJoin(window, alice.chat(), camera)) {
+        std::fprintf(stderr, "alice: no selector for the memory run\n");
+        return samples;
+    }
+    if (!waitInEventLoop([&window] { return hasFrame(window, "bob") && hasFrame(window, "carol"); }, 20000)) {
+        std::fprintf(stderr, "alice: no frames for the memory run\n");
+        auto* grid = window.findChild<ConferenceGrid*>();
+        std::fprintf(stderr, "active %d, tiles %s, bob's frame %d\n", int(window.hasActiveConference()),
+            qPrintable(grid->names().join(',')),
+            int(grid->displayer("bob") && !grid->displayer("bob")->frame().isNull()));
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top)) {
+                std::fprintf(stderr, "alice's window says: %s\n", qPrintable(box->text()));
+            }
+        }
+        clickLeave(window);
         return samples;
     }
     waitInEventLoop([] { return false; }, 5000); // buffers and encoders settle first
