@@ -38,6 +38,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -162,7 +164,7 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     m_btnVideo->setEnabled(false);
     setUndockButton(m_btnUndock);
 
-    m_search->setPlaceholderText(tr("Search Call History"));
+    m_search->getLineEdit()->installEventFilter(this);
     connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &HistoryWidget::onSearchTextChanged);
     auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     find->setContext(Qt::WindowShortcut);
@@ -249,6 +251,35 @@ void HistoryWidget::retranslate()
     m_btnOutcoming->setText(tr("Outcoming"));
     m_btnIncoming->setText(tr("Incoming"));
     m_notFound->setText(tr("No results found"));
+    m_search->setPlaceholderText(tr("Search Call History"));
+    fitSearchToPlaceholder();
+}
+
+void HistoryWidget::fitSearchToPlaceholder()
+{
+    // The toolbar gives the search field only its size hint (the stretch beside it takes the rest),
+    // and a line edit's hint is about 17 characters wide: too narrow for the placeholder.
+    QLineEdit* edit = m_search->getLineEdit();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, edit->sizeHint().height());
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const int chrome
+        = option.rect.width() - edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width();
+    const QMargins text = edit->textMargins();
+    // QLineEdit keeps two pixels of its own on each side of the text.
+    const int needed = edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + chrome + text.left()
+        + text.right() + 2 * 2 + 1;
+    edit->setMinimumWidth(needed);
+}
+
+bool HistoryWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search->getLineEdit()
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::Polish))
+        fitSearchToPlaceholder();
+    return ModuleWidget::eventFilter(watched, event);
 }
 
 void HistoryWidget::setCallsWidget(CallsWidget* calls)

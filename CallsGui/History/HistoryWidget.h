@@ -75,9 +75,12 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
+    /// The search field at least as wide as its placeholder, in the field's current font and style.
+    void fitSearchToPlaceholder();
     void loadSettings();
     void setMissed(int count);
     bool hasCallsModule() const;

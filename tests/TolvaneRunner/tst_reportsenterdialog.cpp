@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -370,6 +371,35 @@ private Q_SLOTS:
         QVERIFY(!send->isEnabled());
         QCOMPARE(background(send), enabled);
         QVERIFY(background(cancel) != enabled);
+    }
+
+    // In the dark scheme the tool's message boxes (a failed send, a missing log folder) take
+    // the dialog's background and light text and buttons, not the kit's light ones.
+    void messageBoxesTakeTheDarkScheme()
+    {
+        initTolvaneRunnerResources();
+        ThemeManager::registerResources();
+        ThemeManager::instance()->setCurrentTheme(1);
+        qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/Resources/stylesheet/style.css")));
+        const auto restore = qScopeGuard([]() {
+            ThemeManager::instance()->setCurrentTheme(0);
+            qApp->setStyleSheet(QString());
+        });
+        ReportSenterDialog dialog(arguments(QStringLiteral("Feedback")), nullptr, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QColor dialogBackground = dialog.grab().toImage().pixelColor(2, 2);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Maerlune report"),
+            QStringLiteral("The report was not sent: no network"), QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.grab().toImage().pixelColor(2, 2), dialogBackground);
+        QAbstractButton* ok = box.button(QMessageBox::Ok);
+        QVERIFY(box.grab().toImage().pixelColor(ok->mapTo(&box, QPoint(ok->width() / 2, 3))).lightness() < 100);
+        QVERIFY(ok->icon().isNull());
+        auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(text);
+        QVERIFY(text->palette().color(text->foregroundRole()).lightness() > 150);
     }
 
     // A server that never answers the submission: at the time limit the dialog gives up and

@@ -2,13 +2,14 @@
 // (their buttons, one a ringing call, never answering without a click), the call sounds by
 // state (the ring recorded on a speaker of a PulseAudio daemon of the test's own), the call
 // window's controls by state, its tabs and side panel, the dial pad's keys as DTMF of the
-// call, hanging up, and the number confirmation.
+// call, hanging up, the number confirmation, and the history page's search field.
 
 #include "../Support/CallsGuiTestSupport.h"
 #include "PrivatePulseAudio.h"
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
+#include "CallsGui/History/HistoryWidget.h"
 #include "CallsGui/Window/CallListWidgets.h"
 #include "CallsGui/Window/CallProcessForm.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
@@ -17,12 +18,18 @@
 #include "CallsGui/Window/IncomingCallDialog.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Forms/UtilityClasses/SearchWidgetBase.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
 
 using CallsGuiTest::peer;
 using State = Calls::CallSessionState;
@@ -333,6 +340,57 @@ private Q_SLOTS:
         QVERIFY(m_window->isMinimized() || m_window->windowState().testFlag(Qt::WindowMinimized));
         m_window->showNormal();
         m_window->hide();
+    }
+
+    void theHistorySearchShowsItsWholePlaceholderAt1024x768()
+    {
+        // The program's own font (set at start-up): its 'x', from which a line edit takes its
+        // width, is narrow beside its capitals.
+        const QFont before = QApplication::font();
+        auto fontAgain = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        HistoryWidget history;
+        history.resize(1024, 768);
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QLineEdit* edit = history.searchWidget()->getLineEdit();
+        QCOMPARE(edit->placeholderText(), QStringLiteral("Search Call History"));
+        QVERIFY(edit->text().isEmpty());
+        // The room the line edit draws its text in, as QLineEdit finds it: the style's contents
+        // rectangle (the style sheet's border and padding off) less the text margins and the
+        // two pixels it keeps on each side.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.rect = edit->rect();
+        option.lineWidth
+            = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width()
+            - margins.left() - margins.right() - 2 * 2;
+        const int wanted = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+        QVERIFY2(wanted <= room, qPrintable(QStringLiteral("%1 px of text in %2 px").arg(wanted).arg(room)));
+    }
+
+    void theHistoryPageDrawsItsSidewaysScrollBarDarkInTheSpaceScheme()
+    {
+        ThemeTest::apply(QStringLiteral("Space"));
+        auto lightAgain = qScopeGuard([] { ThemeTest::apply(QStringLiteral("Light")); });
+        HistoryWidget history;
+        history.resize(700, 500); // narrower than the table's columns
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QScrollBar* bar = history.findChild<QTableView*>(QStringLiteral("tableViewHistory"))->horizontalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        const QImage picture = history.grab().toImage().copy(QRect(bar->mapTo(&history, QPoint(0, 0)), bar->size()));
+        qint64 lightness = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                lightness += QColor(picture.pixel(x, y)).lightness();
+        }
+        const qint64 mean = lightness / (qint64(picture.width()) * picture.height());
+        QVERIFY2(mean < 100, qPrintable(QStringLiteral("mean lightness %1 of 255").arg(mean)));
     }
 };
 
