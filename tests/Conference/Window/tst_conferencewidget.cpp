@@ -309,6 +309,7 @@ private Q_SLOTS:
     void mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly();
     void theMediaButtonsPauseAndResumeTheOwnTracks();
     void nothingStartsWithoutTheUsersClick();
+    void aJoinRightAfterALeaveStartsTheConferenceAgain();
     void overOurMediaLayerTheSessionProducesBothTracks();
     void theWindowIsDarkInEveryTheme_data();
     void theBottomBarKeepsItsButtonsApartBesideTheSidePanel_data();
@@ -721,6 +722,25 @@ void tst_ConferenceWidget::theMediaButtonsPauseAndResumeTheOwnTracks()
     const int after = mediaLog().frames;
     QTest::qWait(300);
     QCOMPARE(mediaLog().frames, after);
+}
+
+void tst_ConferenceWidget::aJoinRightAfterALeaveStartsTheConferenceAgain()
+{
+    // A person who leaves and joins again at once (in the same turn of the event loop as the
+    // end of the leave) is in the conference again.
+    ConferenceWidget window;
+    QVERIFY(startWithBob(window));
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    bool confirmed = false;
+    connect(&window, &ConferenceWidget::conferenceFinished, this, [&]() {
+        window.joinToConference(chat());
+        confirmed = confirmSelector(window, false);
+    });
+    QVERIFY(leave(window));
+    QVERIFY(confirmed);
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    disconnect(&window, &ConferenceWidget::conferenceFinished, this, nullptr);
+    QVERIFY(leave(window));
 }
 
 void tst_ConferenceWidget::nothingStartsWithoutTheUsersClick()
