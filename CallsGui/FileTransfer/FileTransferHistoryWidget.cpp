@@ -522,10 +522,16 @@ void FileTransferHistoryWidget::onClearClicked()
         qCritical() << "Clear file history storage failed!";
 }
 
-void FileTransferHistoryWidget::onWidgetClosed()
+FileTransferWidget* FileTransferHistoryWidget::senderRow() const
 {
     auto* row = qobject_cast<FileTransferWidget*>(sender());
-    LIB_ASSERT(row, "widget");
+    LIB_ASSERT(row, "w");
+    return row;
+}
+
+void FileTransferHistoryWidget::onWidgetClosed()
+{
+    FileTransferWidget* row = senderRow();
     if (row)
         removeWidget(row);
 }
@@ -549,8 +555,7 @@ void FileTransferHistoryWidget::removeWidget(FileTransferWidget* row)
 
 void FileTransferHistoryWidget::onDownloadRetry()
 {
-    auto* row = qobject_cast<FileTransferWidget*>(sender());
-    LIB_ASSERT(row, "w");
+    FileTransferWidget* row = senderRow();
     if (!row)
         return;
     if (HttpFileDownloader* downloader = m_downloads.value(row).downloader)
@@ -559,8 +564,7 @@ void FileTransferHistoryWidget::onDownloadRetry()
 
 void FileTransferHistoryWidget::onUploadRetry()
 {
-    auto* row = qobject_cast<FileTransferWidget*>(sender());
-    LIB_ASSERT(row, "w");
+    FileTransferWidget* row = senderRow();
     if (!row)
         return;
     if (UploadManager* manager = m_uploads.value(row).manager)
@@ -569,16 +573,14 @@ void FileTransferHistoryWidget::onUploadRetry()
 
 void FileTransferHistoryWidget::onFileOpen()
 {
-    auto* row = qobject_cast<FileTransferWidget*>(sender());
-    LIB_ASSERT(row, "w");
+    FileTransferWidget* row = senderRow();
     if (row)
         shellOpenFile(row->info()->filePath());
 }
 
 void FileTransferHistoryWidget::onFolderOpen()
 {
-    auto* row = qobject_cast<FileTransferWidget*>(sender());
-    LIB_ASSERT(row, "w");
+    FileTransferWidget* row = senderRow();
     if (row)
         shellOpenFolder(row->info()->filePath());
 }

@@ -90,6 +90,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// The row whose signal runs the current slot (asserted).
+    FileTransferWidget* senderRow() const;
     FileTransferHistoryWidget();
 
     void retranslate();

@@ -322,6 +322,17 @@ Consumer* RecvTransport::Consume(Consumer::Listener* consumerListener, const std
     return consumer;
 }
 
+/// A producer or consumer pauses by disabling its track (silence or black frames instead);
+/// nothing changes once it is closed.
+static void setPaused(const std::atomic<bool>& closed, std::atomic<bool>& paused, MediaStreamTrack& track, bool pause)
+{
+    if (closed) {
+        return;
+    }
+    paused = pause;
+    track.setEnabled(!pause);
+}
+
 Producer::Producer(std::shared_ptr<detail::TransportCore> core, Listener* listener, std::string id, std::string localId,
     std::shared_ptr<MediaStreamTrack> track, nlohmann::json rtpParameters, nlohmann::json appData)
     : m_core(core)
@@ -354,20 +365,12 @@ void Producer::Close()
 
 void Producer::Pause()
 {
-    if (m_closed) {
-        return;
-    }
-    m_paused = true;
-    m_track->setEnabled(false);
+    setPaused(m_closed, m_paused, *m_track, true);
 }
 
 void Producer::Resume()
 {
-    if (m_closed) {
-        return;
-    }
-    m_paused = false;
-    m_track->setEnabled(true);
+    setPaused(m_closed, m_paused, *m_track, false);
 }
 
 void Producer::transportClosed()
@@ -412,20 +415,12 @@ void Consumer::Close()
 
 void Consumer::Pause()
 {
-    if (m_closed) {
-        return;
-    }
-    m_paused = true;
-    m_track->setEnabled(false);
+    setPaused(m_closed, m_paused, *m_track, true);
 }
 
 void Consumer::Resume()
 {
-    if (m_closed) {
-        return;
-    }
-    m_paused = false;
-    m_track->setEnabled(true);
+    setPaused(m_closed, m_paused, *m_track, false);
 }
 
 void Consumer::transportClosed()
