@@ -747,8 +747,10 @@ void tst_ConferenceWidget::nothingStartsWithoutTheUsersClick()
 {
     // Alice's chat core joins by itself (another client of hers): the window starts nothing.
     ConferenceWidget window;
+    QSignalSpy joined(m_bridge->manager(), &ChatV2::ChatManager::peerJoined);
     QVERIFY(finished(m_bridge->manager()->createConference(Project, QStringLiteral("Elsewhere"))));
-    QTest::qWait(500);
+    // The joined event reaches the window (its slot runs before the spy's) and starts nothing.
+    QTRY_COMPARE(joined.size(), 1);
     QVERIFY(!window.hasActiveConference());
     QVERIFY(mediaLog().steps().isEmpty());
     // Also when the window was bound to the chat by an earlier selector it was cancelled.
@@ -758,7 +760,7 @@ void tst_ConferenceWidget::nothingStartsWithoutTheUsersClick()
     Q_EMIT selector->cancelClicked();
     QVERIFY(finished(m_bridge->manager()->leaveConference(Project, false)));
     QVERIFY(finished(m_bridge->manager()->createConference(Project, QStringLiteral("Again"))));
-    QTest::qWait(500);
+    QTRY_COMPARE(joined.size(), 2);
     QVERIFY(!window.hasActiveConference());
     QVERIFY(finished(m_bridge->manager()->leaveConference(Project, true)));
 }
