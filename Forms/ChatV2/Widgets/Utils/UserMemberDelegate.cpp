@@ -232,13 +232,26 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
     }
 
+    // The two text lines end before the row's controls (role, chevron, remove): a long name
+    // or address is cut with an ellipsis instead of running under them.
+    int textEnd = W + 60;
+    if (labelled) {
+        textEnd = geometry.role.left() - 8;
+    } else if (chevron) {
+        textEnd = geometry.chevron.left() - 8;
+    } else if (kick) {
+        textEnd = geometry.remove.left() - 8;
+    }
+    const auto drawLine = [painter](const QRect& line, const QString& text) {
+        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, line.width())));
+    };
     painter->setFont(textFont(15, 57));
     painter->setPen(hasAudio && !audioKnown ? m_altSecondaryColor : m_mainColor);
-    painter->drawText(
-        corners(60, T + 5, W + 60, T + 25), Qt::AlignLeft | Qt::AlignVCenter, index.data(DisplayNameRole).toString());
+    drawLine(corners(60, T + 5, textEnd, T + 25), index.data(DisplayNameRole).toString());
 
     painter->setFont(textFont(13));
-    const QRect second = corners(60, T + 28, W + 60, T + 43);
+    const QRect second = corners(60, T + 28, textEnd, T + 43);
     if (m_viewMode == ShowPresence) {
         if (index.data(OnlineRole).toBool()) {
             painter->setPen(m_linkColor);
@@ -253,7 +266,7 @@ void UserMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
     } else {
         painter->setPen(m_altColor);
-        painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, userName);
+        drawLine(second, userName);
     }
     painter->restore();
 }

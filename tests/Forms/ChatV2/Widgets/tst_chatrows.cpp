@@ -291,6 +291,23 @@ private Q_SLOTS:
         QCOMPARE(list.delegate.sizeHint(QStyleOptionViewItem(), list.row(Bob)), QSize(100, 52));
     }
 
+    // A long name and address in a narrow list are cut before the role label, not run under it.
+    void longNamesAndAddressesEndBeforeTheRole()
+    {
+        const QString longAddress = QStringLiteral("bartholomew.longname.of.the.team@example.test");
+        MemberList list({ ChatV2::Member(Alice, Role::Member), ChatV2::Member(longAddress, Role::Admin) });
+        list.view.resize(240, 300);
+        const QRect row = list.painted(longAddress);
+        // From the role label's left edge (the row's right side minus the label and its gap)
+        // to the row's end, only the label's grey is drawn: no main-coloured name, no second
+        // line running on.
+        const QImage image = render(list.view);
+        const QRect underRole(row.right() - 58, row.top() + 5, 50, 40);
+        QVERIFY2(!hasInk(image, underRole, colour(ColorName::TxtMain), 30), "the name stops before the role");
+        QVERIFY2(hasInk(image, QRect(row.left() + 60, row.top() + 5, 60, 20), colour(ColorName::TxtMain), 60),
+            "the name is drawn");
+    }
+
     void userRowsFollowTheViewState()
     {
         UserWidget row;
