@@ -6,14 +6,18 @@
 
 #include <LibAssertion/Assert.h>
 #include <LibUi/ContextMenuWrappers.h>
+#include <LibUi/PopupMenu.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyleOption>
+
+#include <algorithm>
 
 class Ui_SearchWidgetBase
 {
@@ -79,6 +83,14 @@ SearchWidgetBase::SearchWidgetBase(QWidget* parent)
     ui->buttonClear->hide();
     ui->buttonClear->setIcon(LibFontAwesome::Glyph(0xF057));
     connect(ui->buttonClear, &QToolButton::clicked, this, &SearchWidgetBase::onClearClicked);
+    m_buttonMoreFilters = new QFontIconButton(this);
+    m_buttonMoreFilters->setObjectName(QStringLiteral("buttonMoreFilters"));
+    m_buttonMoreFilters->setIcon(LibFontAwesome::Glyph(0xF141));
+    m_buttonMoreFilters->setMaximumSize(30, 30);
+    m_buttonMoreFilters->setToolTip(tr("More filters"));
+    m_buttonMoreFilters->hide();
+    ui->horizontalLayout_2->insertWidget(ui->horizontalLayout_2->indexOf(ui->buttonClear), m_buttonMoreFilters);
+    connect(m_buttonMoreFilters, &QToolButton::clicked, this, &SearchWidgetBase::onMoreFiltersClicked);
     connect(ui->lineEditSearch, &QLineEdit::textChanged, this, &SearchWidgetBase::onTextChanged);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, &SearchWidgetBase::onFocusChanged);
     LibUi::WrapAsPopupMenu(*ui->lineEditSearch);
@@ -211,8 +223,15 @@ void SearchWidgetBase::processButtons(const std::function<void(QFontIconButton*)
 void SearchWidgetBase::forceRedraw()
 {
     const bool active = isActive();
-    processButtons([active](QFontIconButton* button) { button->setVisible(active); });
     onTextChanged(ui->lineEditSearch->text());
+    m_filtersShown = active;
+    if (active) {
+        fitFilterButtons();
+    } else {
+        processButtons([](QFontIconButton* button) { button->setVisible(false); });
+        m_overflow.clear();
+        m_buttonMoreFilters->hide();
+    }
     for (QWidget* widget : { static_cast<QWidget*>(this), static_cast<QWidget*>(ui->lineEditSearch) }) {
         widget->setProperty("active", active);
         widget->style()->unpolish(widget);
@@ -224,7 +243,11 @@ void SearchWidgetBase::forceRedraw()
 
 void SearchWidgetBase::onTextChanged(QString text)
 {
+    const bool clearShown = ui->buttonClear->isVisibleTo(this);
     ui->buttonClear->setVisible(!text.isEmpty() || m_clearAlwaysVisible);
+    // The clear button takes room from the filters when it comes and gives it back when it goes.
+    if (clearShown != ui->buttonClear->isVisibleTo(this) && m_filtersShown)
+        fitFilterButtons();
 }
 
 void SearchWidgetBase::onFocusChanged(QWidget* old, QWidget* now)
@@ -247,6 +270,142 @@ void SearchWidgetBase::onFilterButtonClicked()
     }
     forceRedraw();
     Q_EMIT filterButtonClicked(id);
+}
+
+QList<QFontIconButton*> SearchWidgetBase::filterButtonsInOrder() const
+{
+    QList<QFontIconButton*> buttons;
+    for (int i = 0; i < ui->layoutFilters->count(); ++i) {
+        if (auto* button = qobject_cast<QFontIconButton*>(ui->layoutFilters->itemAt(i)->widget()))
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+int SearchWidgetBase::readableFieldWidth() const
+{
+    // Room for about ten characters of the field's own font besides its margins.
+    const QMargins margins = ui->lineEditSearch->textMargins();
+    return ui->lineEditSearch->fontMetrics().averageCharWidth() * 10 + margins.left() + margins.right() + 2 * 2;
+}
+
+int SearchWidgetBase::compactWidth() const
+{
+    const QMargins margins = ui->horizontalLayout_2->contentsMargins();
+    const int spacing = ui->horizontalLayout_2->spacing();
+    int width = margins.left() + margins.right()
+        + ui->buttonFind->sizeHint().boundedTo(ui->buttonFind->maximumSize()).width() + spacing + readableFieldWidth();
+    if (ui->buttonClear->isVisibleTo(this))
+        width += spacing + ui->buttonClear->sizeHint().boundedTo(ui->buttonClear->maximumSize()).width();
+    int kept = 0;
+    for (QFontIconButton* button : filterButtonsInOrder()) {
+        if (!button->isCheckable()) {
+            width += (kept ? ui->layoutFilters->spacing() : spacing) + button->sizeHint().width();
+            ++kept;
+        }
+    }
+    return width + spacing + m_buttonMoreFilters->sizeHint().boundedTo(m_buttonMoreFilters->maximumSize()).width();
+}
+
+void SearchWidgetBase::fitFilterButtons()
+{
+    const QList<QFontIconButton*> buttons = filterButtonsInOrder();
+    const int filterSpacing = ui->layoutFilters->spacing();
+    int all = 0;
+    for (QFontIconButton* button : buttons)
+        all += button->sizeHint().width() + (all ? filterSpacing : ui->horizontalLayout_2->spacing());
+    const int moreWidth = ui->horizontalLayout_2->spacing()
+        + m_buttonMoreFilters->sizeHint().boundedTo(m_buttonMoreFilters->maximumSize()).width();
+    // The room left for the filters once the field has its readable width.
+    int room = width() - (compactWidth() - moreWidth);
+    for (QFontIconButton* button : buttons) {
+        if (!button->isCheckable())
+            room += button->sizeHint().width() + filterSpacing;
+    }
+    QList<QFontIconButton*> overflow;
+    if (all > room) {
+        room -= moreWidth;
+        int used = 0;
+        for (QFontIconButton* button : buttons) {
+            if (!button->isCheckable())
+                used += button->sizeHint().width() + filterSpacing;
+        }
+        for (QFontIconButton* button : buttons) {
+            if (!button->isCheckable())
+                continue;
+            const int wanted = button->sizeHint().width() + filterSpacing;
+            if (overflow.isEmpty() && used + wanted <= room)
+                used += wanted;
+            else
+                overflow.append(button);
+        }
+    }
+    for (QFontIconButton* button : buttons)
+        button->setVisible(!overflow.contains(button));
+    m_buttonMoreFilters->setVisible(!overflow.isEmpty());
+    // A filter that is on while out of the row shows on its menu button.
+    const bool hiddenOn
+        = std::any_of(overflow.cbegin(), overflow.cend(), [](QFontIconButton* button) { return button->isChecked(); });
+    m_buttonMoreFilters->setIconColor(
+        ThemeManager::instance()->color(hiddenOn ? ColorName::Accent : ColorName::TxtMain));
+    if (overflow != m_overflow) {
+        m_overflow = overflow;
+        updateGeometry();
+    }
+}
+
+QSize SearchWidgetBase::sizeHint() const
+{
+    // What the bar would take with every filter in the row, so that a wider bar gets them back.
+    QSize hint = QWidget::sizeHint();
+    for (QFontIconButton* button : m_overflow)
+        hint.rwidth() += button->sizeHint().width() + ui->layoutFilters->spacing();
+    if (m_buttonMoreFilters->isVisibleTo(this))
+        hint.rwidth() -= m_buttonMoreFilters->sizeHint().boundedTo(m_buttonMoreFilters->maximumSize()).width()
+            + ui->horizontalLayout_2->spacing();
+    return hint;
+}
+
+QSize SearchWidgetBase::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    if (m_filtersShown)
+        hint.setWidth(qMin(hint.width(), compactWidth()));
+    return hint;
+}
+
+void SearchWidgetBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_filtersShown)
+        fitFilterButtons();
+}
+
+void SearchWidgetBase::onMoreFiltersClicked()
+{
+    LibUi::PopupMenu menu(this);
+    QList<QPair<QAction*, QPointer<QFontIconButton>>> entries;
+    for (QFontIconButton* button : qAsConst(m_overflow)) {
+        QAction* action = menu.createAction(button->text(), button->icon());
+        action->setCheckable(button->isCheckable());
+        action->setChecked(button->isChecked());
+        entries.append({ action, button });
+    }
+    // The bar stays active while its menu is open, as it does for a click in the row.
+    const bool wasAlwaysActive = m_alwaysActive;
+    m_alwaysActive = true;
+    const QPointer<SearchWidgetBase> self(this);
+    QAction* chosen = menu.exec(m_buttonMoreFilters->mapToGlobal(QPoint(0, m_buttonMoreFilters->height())));
+    if (!self)
+        return;
+    m_alwaysActive = wasAlwaysActive;
+    for (const auto& entry : qAsConst(entries)) {
+        if (entry.first == chosen && entry.second) {
+            entry.second->click();
+            return;
+        }
+    }
+    forceRedraw();
 }
 
 void SearchWidgetBase::onClearClicked()

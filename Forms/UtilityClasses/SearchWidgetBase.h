@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtWidgets/QWidget>
@@ -23,6 +24,11 @@ class Ui_SearchWidgetBase;
 ///
 /// Filter button ids come from one process-wide counter, so they are unique in
 /// the process. GUI thread only.
+///
+/// Where the bar is too narrow for all its filter buttons beside a readable text
+/// field, the checkable buttons that do not fit (the last ones) are taken out of the
+/// row and offered in the menu of a "more filters" button at its end; a choice there
+/// clicks the button as the row would.
 class SearchWidgetBase : public QWidget
 {
     Q_OBJECT
@@ -58,6 +64,9 @@ public:
     /// Applies the active state: filter buttons, clear button, "active" properties, magnifier colour.
     void forceRedraw();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 public Q_SLOTS:
     /// Empties the line edit and redraws.
     void clear();
@@ -70,6 +79,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -78,11 +88,26 @@ private Q_SLOTS:
     void onFocusChanged(QWidget* old, QWidget* now);
     void onFilterButtonClicked();
     void onClearClicked();
+    void onMoreFiltersClicked();
 
 private:
+    /// The filter buttons in the row's order.
+    QList<QFontIconButton*> filterButtonsInOrder() const;
+    /// Shows the filter buttons that fit the bar's width, the others through the menu.
+    void fitFilterButtons();
+    /// The least width of the text field that keeps a search readable.
+    int readableFieldWidth() const;
+    /// The width of the bar with a readable field, the buttons that always stay and the menu button.
+    int compactWidth() const;
+
     Ui_SearchWidgetBase* ui;
     QMap<ButtonId, QFontIconButton*> m_buttonsById;
     QSet<QFontIconButton*> m_buttons;
+    /// Filter buttons taken out of the row for lack of room, in the row's order.
+    QList<QFontIconButton*> m_overflow;
+    QFontIconButton* m_buttonMoreFilters = nullptr;
+    /// Whether the last redraw showed the filters (the bar was active then).
+    bool m_filtersShown = false;
     bool m_highlightOnActive = true;
     bool m_alwaysActive = false;
     bool m_clearAlwaysVisible = false;

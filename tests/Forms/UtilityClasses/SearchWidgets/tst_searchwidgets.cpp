@@ -3,15 +3,23 @@
 #include "Forms/UtilityClasses/SearchWidgets.h"
 #include "Utils/Gui/ThemeManager.h"
 
+#include <LibUi/Menu.h>
+#include <LibUi/PopupMenu.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 namespace {
 
-/// A window with a search bar and another field to move the focus to.
+/// A window with a search bar and another field to move the focus to, wide enough
+/// for every filter of the bar unless a test gives another width.
 template <typename Bar>
 struct Fixture
 {
@@ -19,11 +27,12 @@ struct Fixture
     Bar* bar = new Bar;
     QLineEdit* other = new QLineEdit;
 
-    Fixture()
+    explicit Fixture(int width = 900)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(bar);
         layout->addWidget(other);
+        window.resize(width, window.sizeHint().height());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         other->setFocus();
@@ -240,6 +249,75 @@ private Q_SLOTS:
         QCOMPARE(date->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         menu->hide();
         QVERIFY(f.bar->isActive());
+    }
+
+    void aNarrowBarOffersTheFiltersThatDoNotFitInItsMenu()
+    {
+        // The mail page's bar in a 1024-pixel window while a search runs: about 330 pixels.
+        Fixture<MailSearchWidget> f(340);
+        QTest::mouseClick(f.bar->getLineEdit(), Qt::LeftButton);
+        QTest::keyClicks(f.bar->getLineEdit(), QStringLiteral("KÖLN"));
+        auto* more = f.bar->template findChild<QFontIconButton*>(QStringLiteral("buttonMoreFilters"));
+        QVERIFY(more);
+        QTRY_VERIFY(more->isVisible());
+
+        // What stays in the row is whole: the field keeps room for about ten characters,
+        // no button is cut below its text, nothing overlaps, and the date button stays.
+        const QLineEdit* field = f.bar->getLineEdit();
+        QTRY_VERIFY2(field->width() >= field->fontMetrics().averageCharWidth() * 10,
+            qPrintable(QStringLiteral("field %1 px").arg(field->width())));
+        QStringList inRow;
+        QList<QRect> taken = { field->geometry(), more->geometry() };
+        for (QFontIconButton* button : f.filters()) {
+            if (!button->isVisible())
+                continue;
+            inRow << button->text();
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            for (const QRect& other : qAsConst(taken))
+                QVERIFY2(!button->geometry().intersects(other), qPrintable(button->text()));
+            taken << button->geometry();
+            QVERIFY(f.bar->rect().contains(button->geometry()));
+        }
+        QVERIFY(f.bar->rect().contains(more->geometry()));
+        QVERIFY(inRow.size() < f.filters().size());
+        QVERIFY(inRow.contains(QString())); // the date button has no text
+
+        // The menu lists exactly the filters out of the row; a choice there is a click.
+        QSignalSpy clicked(f.bar, &SearchWidgetBase::filterButtonClicked);
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<LibUi::PopupMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                offered << action->text();
+                if (action->text() == QStringLiteral("Attachments"))
+                    chosen = action;
+            }
+            QVERIFY(chosen);
+            const QPoint at = menu->menuWidget().actionRect(chosen).center();
+            QWindow* window = menu->windowHandle();
+            const QPoint local = window->mapFromGlobal(menu->menuWidget().mapToGlobal(at));
+            QTest::mouseMove(window, local);
+            QTest::mousePress(window, Qt::LeftButton, {}, local);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_COMPARE(clicked.count(), 1);
+        QStringList all;
+        for (QFontIconButton* button : f.filters())
+            all << button->text();
+        for (const QString& text : qAsConst(offered))
+            QVERIFY(!inRow.contains(text));
+        QCOMPARE(offered.size() + inRow.size(), all.size());
+        QCOMPARE(f.bar->emailFindFlagBy(clicked.first().first().toLongLong()), EmailFindAttachmentNames);
+        QVERIFY(f.bar->filters().testFlag(EmailFindAttachmentNames));
+        QVERIFY(f.bar->isActive());
+
+        // A wide bar has every filter in its row again.
+        f.window.resize(1400, f.window.height());
+        QTRY_VERIFY(!more->isVisible());
+        QVERIFY(f.filtersVisible());
     }
 
     void languageChangeEmptiesTheTextAndResetsThePlaceholder()
