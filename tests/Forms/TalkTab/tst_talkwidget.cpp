@@ -972,6 +972,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             image->property("status").toInt() == 1 || image->property("status").toInt() == 3, 10000);
         QCOMPARE(image->property("status").toInt(), 1);
+
+        // The feed's picture content over the same link: the loading ring goes once it is shown.
+        QQmlComponent content(pane().quickWidget->engine());
+        content.setData(QStringLiteral("import \"qrc:/QmlResources/ChatView/MessageContents\"\n"
+                                       "ContentImage { messageText: \"%1\" }")
+                            .arg(link)
+                            .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> preview(content.create());
+        QVERIFY2(preview, qPrintable(content.errorString()));
+        auto* ring = preview->findChild<QQuickItem*>(QStringLiteral("loadingRing"));
+        QVERIFY(ring);
+        QTRY_VERIFY_WITH_TIMEOUT(!ring->isVisible(), 10000);
+        QCOMPARE(ring->property("text").toString(), QStringLiteral("100%"));
     }
 
     void theInputsMenuOffersSuggestionsForAMisspeltWord()
@@ -1119,6 +1133,12 @@ private Q_SLOTS:
             m_page->ActivateDialog(address("bob"));
             QTest::qWait(800);
             QVERIFY(m_page->grab().save(prefix + QStringLiteral("chat.png")));
+            // A voice message sent: its row on the pane's strip and its player in the feed.
+            QSignalSpy uploaded(m_page->chatContainer(), &ChatContainer::uploadSent);
+            m_page->chatContainer()->uploadFile(m_pulse.tone(QStringLiteral("voice-message-%1.wav").arg(theme), 2));
+            QVERIFY(uploaded.wait(20000));
+            QTest::qWait(800);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("voice-message.png")));
             // The voice strip while it records, at the small screen's width.
             m_page->resize(1024, 720);
             pane().buttonRecord->click();
