@@ -582,6 +582,11 @@ void ChatContainer::resizeEvent(QResizeEvent* event)
 {
     ui->splitterCall->setOrientation(width() > 1000 ? Qt::Horizontal : Qt::Vertical);
     QWidget::resizeEvent(event);
+    // The input's height is bounded by the pane's: one worked out while the pane was not laid
+    // out yet (a few pixels high) cut the input's single line.
+    if (event->size().height() != event->oldSize().height()) {
+        onTextChanged();
+    }
 }
 
 void ChatContainer::changeEvent(QEvent* event)

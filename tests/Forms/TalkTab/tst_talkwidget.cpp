@@ -782,6 +782,30 @@ private Q_SLOTS:
         QCOMPARE(sent.count(), 0);
     }
 
+    // The input's height follows the pane's: a text change while the pane was tiny (before its
+    // first layout) left the input a few pixels high, its line cut, until the next keystroke.
+    void theInputKeepsItsLineWhenThePaneGrows()
+    {
+        bobWrites(QStringLiteral("size check"));
+        // A page not shown yet: its pane has a child's first size (a few pixels high).
+        TalkWidget page;
+        ChatContainer* container = page.chatContainer();
+        ChatTextEdit* input = container->form().textEdit;
+        const QFontMetrics metrics(input->font());
+        const QMargins margins = input->contentsMargins();
+        const int oneLine = margins.top() + metrics.lineSpacing() + margins.bottom() + 10;
+        QVERIFY(container->height() * 0.55 < oneLine);
+        container->setText(QString());
+        QVERIFY(input->height() < oneLine);
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.listModel()->dialogItem(address("bob")));
+        page.ActivateDialog(address("bob"));
+        QTRY_VERIFY(container->height() > 300);
+        QTRY_COMPARE(input->height(), oneLine);
+    }
+
     // A voice message in the feed plays through the speaker the settings name, not the system's
     // default output. Its upload has a row on the pane's strip and one in the transfer history;
     // the feed's row is an audio player titled "Audio record" that fetches the file only when
