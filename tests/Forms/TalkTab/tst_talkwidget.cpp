@@ -666,9 +666,15 @@ private Q_SLOTS:
             profile->getDisplayName().isEmpty() ? address("alice") : profile->getDisplayName());
 
         // Joining opens the room in the page, the pop-up closes, and the pane follows the room.
+        const QString listedName = model->index(0, 0, serverRow).data().toString();
         form->joinButton()->click();
         QTRY_VERIFY(guard.isNull());
         QTRY_COMPARE(m_page->getSelectedDialogPeer(), room);
+        // The room's dialog is named as the room is listed, not after the user.
+        QVERIFY(dialogs(m_alice)->dialog(room));
+        QCOMPARE(
+            dialogs(m_alice)->dialog(room)->getDisplayName(), listedName == room ? QStringLiteral("team") : listedName);
+        QVERIFY(dialogs(m_alice)->dialog(room)->getDisplayName() != profile->getDisplayName());
         QTRY_VERIFY_WITH_TIMEOUT(pane().lblChatInfo->text().contains(QStringLiteral("participant")), 10000);
         QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
         QVERIFY(pane().swInput->isVisibleTo(m_page->chatContainer()));
