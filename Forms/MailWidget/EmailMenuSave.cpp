@@ -11,6 +11,7 @@
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/FileDialogs.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "Mail/EmailCommandRedirect.h"
 #include "Mail/EmailCommandSend.h"
 #include "Mail/MailManager.h"
@@ -56,7 +57,11 @@ void EmailMenu::downloadEmailSource(
     });
     if (!downloader->start()) {
         delete downloader;
+        return;
     }
+    // Listed in the file-transfer history, which reports its failures; the downloader keeps
+    // itself and opens the file above, so the history neither deletes nor opens it.
+    FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
 }
 
 void EmailMenu::onEmailSave()

@@ -219,6 +219,10 @@ CoreForm::CoreForm(QWidget* parent)
         FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
     };
     connect(this, &QObject::destroyed, [] { TransferActions::instance().downloadStarted = nullptr; });
+    TransferActions::instance().uploadStarted = [](XIMSSAgent* agent, UploadManager* upload) {
+        FileTransferHistoryWidget::instance()->addUpload(agent, upload);
+    };
+    connect(this, &QObject::destroyed, [] { TransferActions::instance().uploadStarted = nullptr; });
     ContactActions::instance().hasCamera = [] { return AV::IVideoCaptureDevice::hasCameras(); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().hasCamera = nullptr; });
     connect(m_chatV2, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {

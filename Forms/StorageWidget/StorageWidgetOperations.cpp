@@ -7,7 +7,7 @@
 #include "Application/FileDialogs.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "EnvironmentInfo/GenericInfo.h"
-#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/StorageDialogs.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/UtilityClasses/DownloadedFileOpener.h"
@@ -41,6 +41,7 @@
 #include <climits>
 
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
@@ -234,6 +235,7 @@ void StorageWidget::insertUploaderIntoWidgets(FileUploadManager* uploader)
     }
     ui->frameAttachments->show();
     ui->frameAttachments->add(AppUtils::FileSystem::getOnlyPathName(uploader->localPath()), 0, uploader);
+    FileTransferHistoryWidget::instance()->addUpload(uploader);
 }
 
 // Download ---------------------------------------------------------------------------------------
@@ -267,6 +269,9 @@ QObject* StorageWidget::startDownload(QSharedPointer<StorageFile> file, const QS
     ui->frameAttachments->add(AppUtils::FileSystem::getOnlyPathName(downloader->targetFilePath()),
         int(qMin<qint64>(file->size(), INT_MAX)), downloader,
         open ? ShortAttachmentWidget::OpenFile : ShortAttachmentWidget::SaveOnly);
+    // Listed in the file-transfer history as well; the page keeps and deletes the downloader and
+    // opens the file itself when asked.
+    FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
     if (open) {
         // A program from the storage would run as the user, as one from a mail: only when asked.
         connect(downloader, &HttpFileDownloader::complete, this,

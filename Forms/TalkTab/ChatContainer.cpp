@@ -6,6 +6,7 @@
 #include "Agent/XIMSSAgent.h"
 #include "Agent/XIMSSStrings.h"
 #include "Application/ShellUi/HolidaysStyle.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "Chat/ChatHistoryModel.h"
 #include "Chat/Dialog.h"
 #include "Chat/DialogFactory.h"
@@ -16,7 +17,9 @@
 #include "Chat/MultichatsManager.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Books/RosterManager.h"
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/Common/WebView/TrustedNetworkAccessManager.h"
+#include "Forms/TalkTab/AudioLinkPlayer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/TalkTab/ParticipantsWidget.h"
@@ -150,6 +153,9 @@ ChatContainer::ChatContainer(QWidget* parent)
     ui->lblDisplayName->setLineLimiter(1);
 
     // The composer's first wiring.
+    ui->frameAttachments->hide();
+    connect(ui->frameAttachments, &ShortAttachmentContainerWidget::attachmentRemoved, this,
+        &ChatContainer::removeUploadWidget);
     connect(ui->textEdit, &ChatTextEdit::uploadImage, this, &ChatContainer::uploadFile);
     connect(ui->textEdit, &ChatTextEdit::editingFinished, this, [this] { sendIMState(ImState::Paused); });
     connect(ui->textEdit, &QTextEdit::textChanged, this, [this] {
@@ -199,6 +205,7 @@ ChatContainer::ChatContainer(QWidget* parent)
         context->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
         context->setContextProperty(QStringLiteral("holidaysStyle"), HolidaysStyle::instance());
         context->setContextProperty(QStringLiteral("$FocusHandler"), focus);
+        AudioLinkPlayer::registerQmlType();
         ui->quickWidget->setSource(QUrl(QStringLiteral("qrc:/QmlResources/ChatView/TalkView.qml")));
         for (const QQmlError& error : ui->quickWidget->errors()) {
             KLOG_CRITICAL(Log(), "Talk feed: {}", error.toString());
@@ -575,6 +582,11 @@ void ChatContainer::resizeEvent(QResizeEvent* event)
 {
     ui->splitterCall->setOrientation(width() > 1000 ? Qt::Horizontal : Qt::Vertical);
     QWidget::resizeEvent(event);
+    // The input's height is bounded by the pane's: one worked out while the pane was not laid
+    // out yet (a few pixels high) cut the input's single line.
+    if (event->size().height() != event->oldSize().height()) {
+        onTextChanged();
+    }
 }
 
 void ChatContainer::changeEvent(QEvent* event)
@@ -790,7 +802,11 @@ void ChatContainer::uploadFile(QString path)
         });
     connect(uploader, &FileUploadManager::exceptionReceived, this, [this, uploader] { removeUploadWidget(uploader); });
     m_uploads.insert(uploader, QPointer<DialogItem>(_dialogItem));
+    // A row of its own on the pane's strip while it runs, and one in the transfer history.
+    ui->frameAttachments->show();
+    ui->frameAttachments->add(QFileInfo(path).fileName(), int(qMin<qint64>(QFileInfo(path).size(), INT_MAX)), uploader);
     uploader->start();
+    FileTransferHistoryWidget::instance()->addUpload(uploader);
 }
 
 void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString& remotePath)
@@ -1049,6 +1065,9 @@ void ChatContainer::startFileDownload(QString fileUrl)
         delete downloader;
         return;
     }
+    // Listed in the transfer history, which opens the file only on the user's click; the pane
+    // keeps and deletes the downloader.
+    FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
     Q_EMIT downloadStarted(downloader);
 }
 

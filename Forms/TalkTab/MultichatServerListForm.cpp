@@ -193,7 +193,11 @@ void MultichatServerListForm::onMultichatJoin()
     if (room.isEmpty() || !dialogs) {
         return;
     }
-    dialogs->startMultiChat(room, m_nickname->text());
+    // The dialog takes the room's own name (the part of its address before "@" when it has
+    // none): given the user's name, as the join row holds it, the room was listed and headed
+    // with the user's own name. The core joins with the account's client id either way.
+    dialogs->startMultiChat(
+        room, m_tree->currentIndex().data().toString() == room ? QString() : m_tree->currentIndex().data().toString());
     if (m_page) {
         m_page->ActivateDialog(room);
     }

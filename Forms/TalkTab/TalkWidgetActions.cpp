@@ -370,10 +370,9 @@ void TalkWidget::handleXmpp(const QString& uri)
         KLOG_INFO(Log(), "The user declined the room link");
         return;
     }
-    ContactsManager* contacts = currentContacts();
-    const QSharedPointer<Peer> profile = contacts ? contacts->getProfile() : nullptr;
-    const auto joined = qSharedPointerDynamicCast<Multichat>(
-        dialogs->startMultiChat(found->getPeerName(), profile ? profile->getDisplayName() : QString()));
+    // The room's dialog takes the room's own name, not the user's (see the server list's join).
+    const auto joined
+        = qSharedPointerDynamicCast<Multichat>(dialogs->startMultiChat(found->getPeerName(), found->getDisplayName()));
     ActivateDialog(found->getPeerName());
     if (!link.body.isEmpty()) {
         ui->dialogContainer->setText(link.body);

@@ -1,5 +1,6 @@
 #include "Forms/TalkTab/Ui_ChatContainer.h"
 
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/VoiceMessageWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -142,6 +143,10 @@ void Ui_ChatContainer::setupUi(QWidget* pane)
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quickWidget->setAcceptDrops(false);
     column->addWidget(quickWidget, 1);
+
+    frameAttachments = new ShortAttachmentContainerWidget(frameChatContent);
+    frameAttachments->setObjectName(QStringLiteral("frameAttachments"));
+    column->addWidget(frameAttachments);
 
     // Input
     swInput = new QStackedWidgetExt(frameChatContent);

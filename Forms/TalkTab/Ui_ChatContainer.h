@@ -15,6 +15,7 @@ class QStackedWidget;
 class QStackedWidgetExt;
 class QToolButton;
 class QWidget;
+class ShortAttachmentContainerWidget;
 class VoiceMessageWidget;
 
 struct Ui_ChatContainer
@@ -51,6 +52,8 @@ struct Ui_ChatContainer
     QFontIconButton* buttonSend = nullptr;
     QFontIconButton* buttonRecord = nullptr;
     VoiceMessageWidget* voiceInputWidget = nullptr;
+    /// The running uploads of the pane, one short row each (hidden until the first upload).
+    ShortAttachmentContainerWidget* frameAttachments = nullptr;
     QFrame* connectToChat = nullptr;
     QLabel* lblMultichatNickname = nullptr;
     QLineEdit* leNickname = nullptr;

@@ -8,6 +8,7 @@
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Forms/UtilityClasses/TransferActions.h"
 #include "Mail/Archiving/EmailAttachment.h"
 #include "Mail/EMail.h"
 #include "Mail/MailClipboard.h"
@@ -106,6 +107,9 @@ UploadManager* AttachmentsContainerWidget::startFileUpload(
     m_pendingUploads.insert(manager, tile);
     insertTile(tile);
     updateGui();
+    // Every upload is listed in the file-transfer history too.
+    if (const auto& listed = TransferActions::instance().uploadStarted)
+        listed(m_agent, manager);
     return manager;
 }
 

@@ -5,6 +5,7 @@
 #include "Agent/Modules/Storage/HttpFileDownloader.h"
 #include "Application/FileDialogs.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/PopupMenu.h>
@@ -392,7 +393,12 @@ void WebView::onDownloadImage(bool)
     connect(downloader, &HttpFileDownloader::complete, downloader, &QObject::deleteLater);
     connect(downloader, &HttpFileDownloader::stopped, downloader, &QObject::deleteLater);
     connect(downloader, &HttpFileDownloader::exceptionReceived, downloader, &QObject::deleteLater);
-    downloader->start();
+    if (!downloader->start()) {
+        delete downloader;
+        return;
+    }
+    // Listed in the file-transfer history, which shows its failures; it deletes itself.
+    FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
 }
 
 void WebView::onOpenImage(bool)
@@ -430,7 +436,12 @@ void WebView::onOpenImage(bool)
     });
     connect(downloader, &HttpFileDownloader::stopped, downloader, &QObject::deleteLater);
     connect(downloader, &HttpFileDownloader::exceptionReceived, downloader, &QObject::deleteLater);
-    downloader->start();
+    if (!downloader->start()) {
+        delete downloader;
+        return;
+    }
+    // Listed in the file-transfer history, which shows its failures; it deletes itself.
+    FileTransferHistoryWidget::instance()->addDownload(downloader, DownloadOnly, false);
 }
 
 void WebView::handleSslErrors(QNetworkReply* reply, const QList<QSslError>& errors)

@@ -21,6 +21,7 @@ Item {
     readonly property bool showSender: !myMessage && (index === 0 || showDate || !previous || previous.sender !== model.sender)
     readonly property bool storageLink: typeof dialogWidget !== "undefined" && dialogWidget !== null && dialogWidget.isStorageFileLink(messageText)
     readonly property bool imageLink: storageLink && dialogWidget.isImageLink(messageText)
+    readonly property bool audioLink: storageLink && Helper.isAudio(messageText)
     readonly property bool isCurrent: listView && listView.currentIndex === index
 
     objectName: "messageDelegateItem" + index
@@ -118,7 +119,9 @@ Item {
                 id: contentLoader
                 x: 12
                 y: 8
-                sourceComponent: row.imageLink ? imageContent : (row.storageLink ? fileContent : textContent)
+                sourceComponent: row.imageLink ? imageContent
+                                                : row.audioLink ? audioContent
+                                                                : (row.storageLink ? fileContent : textContent)
             }
 
             Text {
@@ -175,6 +178,14 @@ Item {
         ContentUrlFile {
             maxWidth: Math.min(355, row.calcTextBubbleWidth())
             messageText: row.messageText
+            converter: row.convertTextAsLink
+        }
+    }
+    Component {
+        id: audioContent
+        ContentAudio {
+            messageText: row.messageText
+            isAudioMessage: Helper.isAudioMessage(row.messageText)
             converter: row.convertTextAsLink
         }
     }

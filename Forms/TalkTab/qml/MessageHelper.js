@@ -43,3 +43,10 @@ function timeText(d) {
 function replyTime(d) {
     return dateText(d) + " " + pad(d.getHours()) + ":" + pad(d.getMinutes()) + ":" + pad(d.getSeconds())
 }
+
+// "mm:ss", or "hh:mm:ss" when the sound lasts an hour or more; "00:00" for 0 or less.
+function audioTime(ms, duration) {
+    var total = Math.max(0, Math.floor(ms / 1000))
+    var text = pad(Math.floor(total / 60) % 60) + ":" + pad(total % 60)
+    return duration >= 3600000 ? pad(Math.floor(total / 3600)) + ":" + text : text
+}

@@ -5,8 +5,8 @@
 #include "../UtilityClasses/Attachments/AttachmentsTestSupport.h"
 #include "StoragePageTestSupport.h"
 
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/FileInfoForm.h"
-#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/StorageDialogs.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"

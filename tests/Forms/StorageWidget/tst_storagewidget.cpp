@@ -7,8 +7,10 @@
 #include "../UtilityClasses/Attachments/AttachmentsTestSupport.h"
 #include "StoragePageTestSupport.h"
 
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "CallsGui/FileTransfer/FileTransferWidget.h"
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/FileInfoForm.h"
-#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
 #include "Forms/StorageWidget/StorageDialogs.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -530,6 +532,8 @@ private Q_SLOTS:
         QVERIFY(AppUtils::FileSystem::createFileWithData(chosen, QByteArray(700, 'b')));
         QCOMPARE(page.form().btnUpload->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
         const int rowsBefore = page.form().frameAttachments->items().size();
+        FileTransferHistoryWidget* history = FileTransferHistoryWidget::instance();
+        const int listedBefore = history->rows().size();
         whenModal([chosen](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) {
@@ -542,6 +546,11 @@ private Q_SLOTS:
         page.form().btnUpload->click();
         QVERIFY(tableNames(page).contains(QStringLiteral("button.txt")));
         QCOMPARE(page.form().frameAttachments->items().size(), rowsBefore + 1);
+        // Listed in the file-transfer history too, which follows it to its end.
+        QCOMPARE(history->rows().size(), listedBefore + 1);
+        FileTransferWidget* listed = history->rows().first();
+        QCOMPARE(listed->direction(), Upload);
+        QCOMPARE(listed->info()->filePath(), chosen);
         QTRY_VERIFY_WITH_TIMEOUT(serverFiles().contains(QStringLiteral("docs/button.txt")), 10000);
         QByteArray stored;
         m_env.session.server.withState([&stored](XimssTest::ServerState& state) {
@@ -552,6 +561,33 @@ private Q_SLOTS:
         QVERIFY(entry);
         QTRY_COMPARE(entry->objectState(), Kestrune::Environment::ObjectState::osSynced);
         QVERIFY(!page.form().frameAttachments->items().last()->hasErrorState());
+        QTRY_COMPARE(listed->status(), Completed);
+    }
+
+    // The page's downloads are listed in the file-transfer history with their local path, and
+    // the history follows them to their end (uploads: theUploadButtonUploadsTheChosenFiles).
+    void downloadsAreListedInTheTransferHistory()
+    {
+        FileTransferHistoryWidget* history = FileTransferHistoryWidget::instance();
+        const auto newRows = [history](int before) {
+            QList<FileTransferWidget*> rows = history->rows();
+            return rows.mid(0, rows.size() - before);
+        };
+        StorageWidget page;
+        page.resize(1200, 700);
+        page.show();
+        page.form().btnTableView->click();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("docs")));
+        openInTable(page, QStringLiteral("docs"));
+        const int before = history->rows().size();
+        selectInTable(page, { QStringLiteral("a.txt") });
+        page.menuAction(StorageWidget::Download)->trigger();
+        QTRY_COMPARE(newRows(before).size(), 1);
+        FileTransferWidget* download = newRows(before).first();
+        QCOMPARE(download->direction(), Download);
+        QCOMPARE(QFileInfo(download->info()->filePath()).absolutePath(), QDir(m_env.downloads).absolutePath());
+        QTRY_COMPARE_WITH_TIMEOUT(download->status(), Completed, 10000);
+        QCOMPARE(AppUtils::FileSystem::rawFileContent(download->info()->filePath()), QByteArray("alpha"));
     }
 
     // A whole local folder, chosen with "Upload Folder" (Ctrl+Shift+U) or dropped: it is made

@@ -2,6 +2,7 @@
 // links of four schemes only, smileys, file names without their upload tag), reply quotes,
 // "xmpp:" links, the storage names of sent files and the dialog rows' texts.
 
+#include "Forms/TalkTab/AudioLinkPlayer.h"
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/DialogItemDelegate.h"
@@ -129,6 +130,82 @@ private Q_SLOTS:
         quote = FeedText::findQuote(QStringLiteral(">A (01.02.2026 03:04:05): x\nplain\n>not quoted"));
         QCOMPARE(quote.text, QStringLiteral("x"));
         QVERIFY(FeedText::findQuote(QStringLiteral("no quote (01.02.2026 03:04:05): x")).whole.isEmpty());
+    }
+
+    // What the feed's player reads from a WAV file by itself: the PCM format and the sample
+    // bytes (whole frames); anything else goes to the system's decoder (no value).
+    void pcmWavFilesAreReadAndOthersLeftToTheDecoder_data()
+    {
+        const auto chunk = [](const QByteArray& id, const QByteArray& body) {
+            QByteArray out = id;
+            const quint32 size = quint32(body.size());
+            out.append(reinterpret_cast<const char*>(&size), 4);
+            out += body;
+            if (body.size() % 2)
+                out += '\0';
+            return out;
+        };
+        const auto fmt = [](quint16 tag, quint16 channels, quint32 rate, quint16 bits) {
+            QByteArray body;
+            const quint16 align = quint16(channels * bits / 8);
+            const quint32 bytesPerSecond = rate * align;
+            body.append(reinterpret_cast<const char*>(&tag), 2);
+            body.append(reinterpret_cast<const char*>(&channels), 2);
+            body.append(reinterpret_cast<const char*>(&rate), 4);
+            body.append(reinterpret_cast<const char*>(&bytesPerSecond), 4);
+            body.append(reinterpret_cast<const char*>(&align), 2);
+            body.append(reinterpret_cast<const char*>(&bits), 2);
+            return body;
+        };
+        const auto riff = [](const QByteArray& chunks, quint32 claimed = 0) -> QByteArray {
+            const quint32 size = claimed ? claimed : quint32(chunks.size() + 4);
+            return QByteArray("RIFF") + QByteArray(reinterpret_cast<const char*>(&size), 4) + "WAVE" + chunks;
+        };
+        const QByteArray samples(4800, '\x10');
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("16-bit mono") << riff(chunk("fmt ", fmt(1, 1, 48000, 16)) + chunk("data", samples)) << true << 1
+                                     << 48000 << 16 << 4800;
+        QTest::newRow("an odd chunk before the data is skipped with its pad byte")
+            << riff(chunk("fmt ", fmt(1, 2, 44100, 16)) + chunk("LIST", "odd") + chunk("data", samples)) << true << 2
+            << 44100 << 16 << 4800;
+        QByteArray cut = riff(chunk("fmt ", fmt(1, 2, 8000, 16)) + chunk("data", samples));
+        cut.chop(1001); // the data claims more than is there, and ends inside a frame
+        QTest::newRow("data cut short keeps whole frames") << cut << true << 2 << 8000 << 16 << 3796;
+        QTest::newRow("extensible header")
+            << riff(chunk("fmt ", fmt(0xFFFE, 1, 16000, 24) + QByteArray(24, '\0')) + chunk("data", samples)) << true
+            << 1 << 16000 << 24 << 4800;
+        QTest::newRow("compressed (not PCM)")
+            << riff(chunk("fmt ", fmt(0x55, 1, 48000, 16)) + chunk("data", samples)) << false << 0 << 0 << 0 << 0;
+        QTest::newRow("data before the format")
+            << riff(chunk("data", samples) + chunk("fmt ", fmt(1, 1, 48000, 16))) << false << 0 << 0 << 0 << 0;
+        QTest::newRow("no data chunk") << riff(chunk("fmt ", fmt(1, 1, 48000, 16))) << false << 0 << 0 << 0 << 0;
+        QTest::newRow("absurd rate") << riff(chunk("fmt ", fmt(1, 1, 5, 16)) + chunk("data", samples)) << false << 0
+                                     << 0 << 0 << 0;
+        QTest::newRow("not RIFF") << QByteArray("ID3\x04 an mp3 file") << false << 0 << 0 << 0 << 0;
+        QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0 << 0;
+    }
+    void pcmWavFilesAreReadAndOthersLeftToTheDecoder()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, read);
+        const std::optional<AudioLinkPlayer::Pcm> pcm = AudioLinkPlayer::readPcmWav(file);
+        QCOMPARE(pcm.has_value(), read);
+        if (!read)
+            return;
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(int, bits);
+        QFETCH(int, bytes);
+        QCOMPARE(pcm->format.channelCount(), channels);
+        QCOMPARE(pcm->format.sampleRate(), rate);
+        QCOMPARE(pcm->format.sampleSize(), bits);
+        QCOMPARE(pcm->samples.size(), bytes);
+        QCOMPARE(pcm->samples.size() % pcm->format.bytesPerFrame(), 0);
     }
 
     void sendersSplitIntoNameAndAddress_data()

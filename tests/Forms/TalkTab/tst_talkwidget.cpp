@@ -6,6 +6,10 @@
 #include "../../Support/TrustedTlsServer.h"
 #include "PrivatePulseAudio.h"
 
+#include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "CallsGui/FileTransfer/FileTransferWidget.h"
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
+#include "Forms/TalkTab/AudioLinkPlayer.h"
 #include "Forms/TalkTab/ChatContainer.h"
 #include "Forms/TalkTab/ChatTextEdit.h"
 #include "Forms/TalkTab/MultichatServerListForm.h"
@@ -166,12 +170,24 @@ class TestTalkWidget : public QObject
     }
 
     const Ui_TalkWidget& ui() const { return m_page->form(); }
+
+    /// The speaker as the settings tab stores it.
+    static void setSpeaker(const QString& device)
+    {
+        ApplicationSettings* settings = ApplicationSettings::instance();
+        settings->beginGroup(QStringLiteral("MediaDevices"));
+        settings->setValue(QStringLiteral("Speaker"), device);
+        settings->endGroup();
+    }
     const Ui_ChatContainer& pane() const { return m_page->chatContainer()->form(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         qputenv("MAERLUNE_NO_SOUNDS", "1");
+        // A settings file of the test's own, for the configured speaker.
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         // A microphone of alice's own that hears a steady tone, for the voice messages.
         QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
         m_pulse.useInThisProcess();
@@ -650,9 +666,15 @@ private Q_SLOTS:
             profile->getDisplayName().isEmpty() ? address("alice") : profile->getDisplayName());
 
         // Joining opens the room in the page, the pop-up closes, and the pane follows the room.
+        const QString listedName = model->index(0, 0, serverRow).data().toString();
         form->joinButton()->click();
         QTRY_VERIFY(guard.isNull());
         QTRY_COMPARE(m_page->getSelectedDialogPeer(), room);
+        // The room's dialog is named as the room is listed, not after the user.
+        QVERIFY(dialogs(m_alice)->dialog(room));
+        QCOMPARE(
+            dialogs(m_alice)->dialog(room)->getDisplayName(), listedName == room ? QStringLiteral("team") : listedName);
+        QVERIFY(dialogs(m_alice)->dialog(room)->getDisplayName() != profile->getDisplayName());
         QTRY_VERIFY_WITH_TIMEOUT(pane().lblChatInfo->text().contains(QStringLiteral("participant")), 10000);
         QCOMPARE(pane().swInput->currentWidget(), pane().frameTextInput);
         QVERIFY(pane().swInput->isVisibleTo(m_page->chatContainer()));
@@ -766,6 +788,197 @@ private Q_SLOTS:
         QCOMPARE(sent.count(), 0);
     }
 
+    // The input's height follows the pane's: a text change while the pane was tiny (before its
+    // first layout) left the input a few pixels high, its line cut, until the next keystroke.
+    void theInputKeepsItsLineWhenThePaneGrows()
+    {
+        bobWrites(QStringLiteral("size check"));
+        // A page not shown yet: its pane has a child's first size (a few pixels high).
+        TalkWidget page;
+        ChatContainer* container = page.chatContainer();
+        ChatTextEdit* input = container->form().textEdit;
+        const QFontMetrics metrics(input->font());
+        const QMargins margins = input->contentsMargins();
+        const int oneLine = margins.top() + metrics.lineSpacing() + margins.bottom() + 10;
+        QVERIFY(container->height() * 0.55 < oneLine);
+        container->setText(QString());
+        QVERIFY(input->height() < oneLine);
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.listModel()->dialogItem(address("bob")));
+        page.ActivateDialog(address("bob"));
+        QTRY_VERIFY(container->height() > 300);
+        QTRY_COMPARE(input->height(), oneLine);
+    }
+
+    // A voice message in the feed plays through the speaker the settings name, not the system's
+    // default output. Its upload has a row on the pane's strip and one in the transfer history;
+    // the feed's row is an audio player titled "Audio record" that fetches the file only when
+    // played, plays it to its end and returns to its start.
+    void aVoiceMessagePlaysInTheFeedOnTheConfiguredSpeaker()
+    {
+        bobWrites(QStringLiteral("send me a voice message"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        QVERIFY(m_pulse.pactl({ QStringLiteral("set-default-sink"), Pulse::microphoneSink(QStringLiteral("alice")) }));
+        setSpeaker(Pulse::speaker(QStringLiteral("alice")));
+        const QString tone = m_pulse.tone(QStringLiteral("voice-message-test.wav"), 1, 880);
+        QVERIFY(!tone.isEmpty());
+        FileTransferHistoryWidget* history = FileTransferHistoryWidget::instance();
+        const int before = history->rows().size();
+        QVERIFY(!pane().frameAttachments->isVisibleTo(container));
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        container->uploadFile(tone);
+        QVERIFY(pane().frameAttachments->isVisibleTo(container));
+        QCOMPARE(pane().frameAttachments->items().size(), 1);
+        QCOMPARE(history->rows().size(), before + 1);
+        FileTransferWidget* listed = history->rows().first();
+        QCOMPARE(listed->direction(), Upload);
+        QCOMPARE(listed->info()->filePath(), tone);
+        QVERIFY(sent.wait(20000));
+        QTRY_COMPARE(listed->status(), Completed);
+        const QString link = sent.first().first().toString();
+
+        QQuickItem* audio = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (QQuickItem* item : itemsNamed(pane().quickWidget->rootObject(), QStringLiteral("audioContent"))) {
+                    if (item->property("messageText").toString() == link) {
+                        audio = item;
+                    }
+                }
+                return audio != nullptr;
+            }(),
+            10000);
+        QCOMPARE(itemsNamed(audio, QStringLiteral("audioTitle")).value(0)->property("text").toString(),
+            QStringLiteral("Audio record"));
+        auto* player = qvariant_cast<QObject*>(audio->property("player"));
+        QVERIFY(player);
+        QCOMPARE(player->property("status").toInt(), int(AudioLinkPlayer::NoMedia));
+        QCOMPARE(itemsNamed(audio, QStringLiteral("audioTime")).value(0)->property("text").toString(),
+            QStringLiteral("00:00"));
+
+        auto recorder = m_pulse.record(Pulse::speakerMonitor(QStringLiteral("alice")), m_pulse.filePath("heard.wav"));
+        // The recording runs before the sound starts.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_pulse.filePath("heard.wav")).size() > 48000, 10000);
+        QQuickItem* button = itemsNamed(audio, QStringLiteral("playButton")).value(0);
+        QVERIFY(button);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(pane().quickWidget, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("playing").toBool(), 10000);
+        QVERIFY(qAbs(player->property("duration").toLongLong() - 1000) < 20);
+        QCOMPARE(itemsNamed(audio, QStringLiteral("playGlyph")).value(0)->property("text").toString(),
+            QStringLiteral("\uf04c"));
+        QTRY_VERIFY(player->property("position").toLongLong() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->property("playing").toBool(), 10000);
+        QCOMPARE(player->property("position").toLongLong(), 0);
+        QCOMPARE(itemsNamed(audio, QStringLiteral("playGlyph")).value(0)->property("text").toString(),
+            QStringLiteral("\uf04b"));
+        // The recorder writes in blocks: the whole second is in the file before it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_pulse.filePath("heard.wav")).size() > 48000 * 2 * 3, 10000);
+        Pulse::finish(*recorder);
+        const auto heard = Pulse::measure(m_pulse.filePath("heard.wav"));
+        QVERIFY(heard);
+        QVERIFY2(heard->rmsAmplitude > 0.05, qPrintable(QString::number(heard->rmsAmplitude)));
+        QVERIFY2(heard->voicedSeconds > 0.9, qPrintable(QString::number(heard->voicedSeconds)));
+    }
+
+    // Starting one player pauses the one that plays; a paused player seeks within its sound; a
+    // link that fails, a file over the size bound and a sound that cannot be decoded say
+    // "loading ERROR!" and play nothing.
+    void playersPauseEachOtherSeekAndRefuseWhatTheyCannotPlay()
+    {
+        QString error;
+        TestSupport::TrustedTlsServer server;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        setSpeaker(Pulse::speaker(QStringLiteral("alice")));
+        const QByteArray wav = AppUtils::FileSystem::rawFileContent(m_pulse.tone(QStringLiteral("long.wav"), 3));
+        QVERIFY(!wav.isEmpty());
+        const QString first = server.share(QStringLiteral("first.wav"), wav);
+        const QString second = server.share(QStringLiteral("second.wav"), wav);
+        const QString oversized
+            = server.share(QStringLiteral("big.wav"), QByteArray(AudioLinkPlayer::MaxBytes + 1, 'x'));
+        const QString noise = server.share(QStringLiteral("noise.mp3"), QByteArray(4000, 'n'));
+        QQmlComponent component(pane().quickWidget->engine());
+        component.setData(QStringLiteral("import QtQuick 2.15\nimport Maerlune.TalkAudio 1.0\nItem {\n"
+                                         "property var players: [a, b, c, d, e]\n"
+                                         "AudioLinkPlayer { id: a; source: \"%1\" }\n"
+                                         "AudioLinkPlayer { id: b; source: \"%2\" }\n"
+                                         "AudioLinkPlayer { id: c; source: \"%3\" }\n"
+                                         "AudioLinkPlayer { id: d; source: \"%4\" }\n"
+                                         "AudioLinkPlayer { id: e; source: \"%1.missing\" } }")
+                              .arg(first, second, oversized, noise)
+                              .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QList<AudioLinkPlayer*> players;
+        for (const QVariant& value : root->property("players").toList()) {
+            players << qobject_cast<AudioLinkPlayer*>(qvariant_cast<QObject*>(value));
+        }
+        QCOMPARE(players.size(), 5);
+        AudioLinkPlayer* a = players[0];
+        AudioLinkPlayer* b = players[1];
+        a->play();
+        QTRY_VERIFY_WITH_TIMEOUT(a->isPlaying(), 10000);
+        QCOMPARE(a->duration(), 3000);
+        QTRY_VERIFY(a->position() > 0);
+        b->play();
+        QVERIFY(!a->isPlaying());
+        const qint64 pausedAt = a->position();
+        QVERIFY(pausedAt > 0 && pausedAt < 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(b->isPlaying(), 10000);
+        a->seek(1500);
+        QCOMPARE(a->position(), 1500);
+        a->seek(99999);
+        QCOMPARE(a->position(), 3000);
+        a->seek(-5);
+        QCOMPARE(a->position(), 0);
+        b->pause();
+
+        for (AudioLinkPlayer* refused : { players[2], players[3], players[4] }) {
+            refused->play();
+            QTRY_COMPARE_WITH_TIMEOUT(refused->status(), AudioLinkPlayer::Invalid, 10000);
+            QVERIFY(!refused->isPlaying());
+            QCOMPARE(refused->duration(), 0);
+        }
+    }
+
+    // The time of an audio row: its length while at the start, else the position; hours from a
+    // length of one hour on, with a wider field.
+    void theAudioTimeShowsHoursFromOneHourOn_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("at the start, the length") << qint64(0) << qint64(75000) << "01:15" << 40;
+        QTest::newRow("playing, the position") << qint64(5400) << qint64(75000) << "00:05" << 40;
+        QTest::newRow("nothing loaded") << qint64(0) << qint64(0) << "00:00" << 40;
+        QTest::newRow("just under an hour") << qint64(0) << qint64(3599000) << "59:59" << 40;
+        QTest::newRow("exactly one hour") << qint64(0) << qint64(3600000) << "01:00:00" << 60;
+        QTest::newRow("an hour, early position") << qint64(61000) << qint64(3600000) << "00:01:01" << 60;
+    }
+    void theAudioTimeShowsHoursFromOneHourOn()
+    {
+        QFETCH(qint64, position);
+        QFETCH(qint64, duration);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QQmlComponent component(pane().quickWidget->engine());
+        component.setData(QStringLiteral("import \"qrc:/QmlResources/ChatView/MessageContents\"\n"
+                                         "TimeText { position: %1; duration: %2 }")
+                              .arg(position)
+                              .arg(duration)
+                              .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> time(component.create());
+        QVERIFY2(time, qPrintable(component.errorString()));
+        QCOMPARE(time->property("text").toString(), text);
+        QCOMPARE(time->property("width").toInt(), width);
+    }
+
     // On a demo start the account's server is a loopback server speaking TLS with a throwaway
     // authority trusted for its port: the feed's picture previews of its storage load with that
     // trust (the engine's own network failed the handshake and showed the broken picture).
@@ -789,6 +1002,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             image->property("status").toInt() == 1 || image->property("status").toInt() == 3, 10000);
         QCOMPARE(image->property("status").toInt(), 1);
+
+        // The feed's picture content over the same link: the loading ring goes once it is shown.
+        QQmlComponent content(pane().quickWidget->engine());
+        content.setData(QStringLiteral("import \"qrc:/QmlResources/ChatView/MessageContents\"\n"
+                                       "ContentImage { messageText: \"%1\" }")
+                            .arg(link)
+                            .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> preview(content.create());
+        QVERIFY2(preview, qPrintable(content.errorString()));
+        auto* ring = preview->findChild<QQuickItem*>(QStringLiteral("loadingRing"));
+        QVERIFY(ring);
+        QTRY_VERIFY_WITH_TIMEOUT(!ring->isVisible(), 10000);
+        QCOMPARE(ring->property("text").toString(), QStringLiteral("100%"));
     }
 
     void theInputsMenuOffersSuggestionsForAMisspeltWord()
@@ -936,6 +1163,12 @@ private Q_SLOTS:
             m_page->ActivateDialog(address("bob"));
             QTest::qWait(800);
             QVERIFY(m_page->grab().save(prefix + QStringLiteral("chat.png")));
+            // A voice message sent: its row on the pane's strip and its player in the feed.
+            QSignalSpy uploaded(m_page->chatContainer(), &ChatContainer::uploadSent);
+            m_page->chatContainer()->uploadFile(m_pulse.tone(QStringLiteral("voice-message-%1.wav").arg(theme), 2));
+            QVERIFY(uploaded.wait(20000));
+            QTest::qWait(800);
+            QVERIFY(m_page->grab().save(prefix + QStringLiteral("voice-message.png")));
             // The voice strip while it records, at the small screen's width.
             m_page->resize(1024, 720);
             pane().buttonRecord->click();

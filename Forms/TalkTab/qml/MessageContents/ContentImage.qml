@@ -25,12 +25,17 @@ Item {
             onClicked: dialogWidget.startFileDownload(content.messageText)
         }
     }
-    Text {
-        textFormat: Text.PlainText
+    ProgressCircle {
+        objectName: "loadingRing"
         anchors.centerIn: parent
         visible: picture.status === Image.Loading
+        size: content.width / 2
+        lineWidth: 4
+        colorCircle: Style.accent
+        arcBegin: 0
+        arcEnd: 360 * picture.progress
         text: Math.round(picture.progress * 100) + "%"
-        color: Style.textMain
+        textColor: Style.textMain
     }
     Item {
         anchors.fill: parent

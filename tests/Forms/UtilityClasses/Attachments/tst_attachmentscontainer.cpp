@@ -9,6 +9,7 @@
 #include "Forms/UtilityClasses/FrameBorderStyle.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/TallAttachmentWidget.h"
+#include "Forms/UtilityClasses/TransferActions.h"
 
 #include "Agent/Connection/XIMSSUrls.h"
 #include "Agent/Modules/Storage/UploadManager.h"
@@ -286,6 +287,40 @@ private Q_SLOTS:
             QVERIFY(record.viewUrl.contains(m_info->getSessionId()));
             QCOMPARE(record.toMime().isInline(), record.isInline);
         }
+    }
+
+    // Every upload and download the strip starts is handed to the file-transfer history (the
+    // main window's entry); a refused upload is not.
+    void startedTransfersAreHandedToTheTransferHistory()
+    {
+        QList<QPair<Kestrune::Environment::XIMSSAgent*, UploadManager*>> uploads;
+        QList<HttpFileDownloader*> downloads;
+        TransferActions::instance().uploadStarted
+            = [&uploads](Kestrune::Environment::XIMSSAgent* agent, UploadManager* upload) {
+                  uploads.append({ agent, upload });
+              };
+        TransferActions::instance().downloadStarted
+            = [&downloads](HttpFileDownloader* download) { downloads << download; };
+        const auto reset = qScopeGuard([] {
+            TransferActions::instance().uploadStarted = nullptr;
+            TransferActions::instance().downloadStarted = nullptr;
+        });
+        Strip composer(m_agent.get(), false);
+        const QDir dir(folder("listed"));
+        UploadManager* upload = composer.widget.startFileUpload(writeFile(dir, "listed.txt", "listed"));
+        QVERIFY(upload);
+        QVERIFY(!composer.widget.startFileUpload(dir.filePath("missing.txt")));
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.first().first, m_agent.get());
+        QCOMPARE(uploads.first().second, upload);
+
+        Strip s(m_agent.get());
+        setDownloadFolder(folder("listed-downloads"));
+        s.widget.setMimeAttachments(MimeCollection { filePart(MimeType::Application, "2", "report.pdf", 11) });
+        menuAction(s.tile("report.pdf"), QStringLiteral("Download"))->trigger();
+        QCOMPARE(downloads.size(), 1);
+        QVERIFY(downloads.first());
+        QTRY_VERIFY(!s.widget.isLoading());
     }
 
     void refusedFiles_data()

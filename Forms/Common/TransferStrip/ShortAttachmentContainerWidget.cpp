@@ -1,4 +1,4 @@
-#include "Forms/StorageWidget/ShortAttachmentContainerWidget.h"
+#include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
 
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "Forms/UtilityClasses/DownloadedFileOpener.h"
