@@ -54,6 +54,15 @@ using Kestrune::Storage::StorageFileDir;
 
 namespace {
 
+// The table's fixed columns; on a narrow page the information panel gives way until the names
+// have this much room.
+constexpr int SizeColumnWidth = 70;
+constexpr int DateColumnWidth = 150;
+constexpr int ReadableNameWidth = 240;
+constexpr int InfoPanelWidth = 376;
+// The panel's preview (250 pixels) with its margins.
+constexpr int NarrowInfoPanelWidth = 282;
+
 const QString SettingsGroup = QStringLiteral("StorageWidget");
 
 constexpr LibFontAwesome::Glyph glyph(unsigned int codePoint)
@@ -392,6 +401,8 @@ StorageWidget::StorageWidget(QWidget* parent)
     // widths it took 300 pixels and more, and on a page of a 1024-pixel window the table beside
     // the information panel kept a few letters per name.
     ui->splitterStorageView->setSizes({ ui->frameTreeView->minimumWidth(), QWIDGETSIZE_MAX });
+    // The information panel and the Date column give way on a narrow page (fitTableToWidth).
+    ui->frame->installEventFilter(this);
 
     // 7. The remembered state.
     _widgetsForState = { this, ui->splitterStorageView, _viewButtons, ui->tableView, ui->treeView, ui->btnTileView };
@@ -562,12 +573,26 @@ void StorageWidget::initViews()
         header->setSectionResizeMode(StorageFileDirsModel::Size, QHeaderView::Fixed);
         header->setSectionResizeMode(StorageFileDirsModel::Date, QHeaderView::Fixed);
         header->setSectionResizeMode(StorageFileDirsModel::Path, QHeaderView::Stretch);
-        header->resizeSection(StorageFileDirsModel::Size, 70);
-        header->resizeSection(StorageFileDirsModel::Date, 150);
+        header->resizeSection(StorageFileDirsModel::Size, SizeColumnWidth);
+        header->resizeSection(StorageFileDirsModel::Date, DateColumnWidth);
         header->resizeSection(StorageFileDirsModel::Path, 100);
     }
     ui->treeView->setColumnHidden(StorageFileDirsModel::Path, true);
     ui->tableView->setColumnHidden(StorageFileDirsModel::Path, true);
+}
+
+void StorageWidget::fitTableToWidth()
+{
+    // Where the page is wide the panel keeps its 376 pixels. Where it would leave the names
+    // less than a readable width beside the Size and Date columns (a 1024-pixel window), it
+    // narrows, down to its preview's width; the columns keep theirs (the dates fill theirs).
+    const int room = ui->frame->contentsRect().width();
+    const int scrollBar = ui->tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->tableView);
+    const int columns = SizeColumnWidth + DateColumnWidth + scrollBar;
+    const int panelWidth = qBound(NarrowInfoPanelWidth, room - columns - ReadableNameWidth, InfoPanelWidth);
+    if (ui->fileInfoWidget->minimumWidth() != panelWidth || ui->fileInfoWidget->maximumWidth() != panelWidth) {
+        ui->fileInfoWidget->setFixedWidth(panelWidth);
+    }
 }
 
 // Views ------------------------------------------------------------------------------------------
@@ -1223,7 +1248,12 @@ bool StorageWidget::eventFilter(QObject* watched, QEvent* event)
         qWarning() << "Input argument is null!";
         return false;
     }
-    if (watched != ui->frameFolderToolbar || event->type() != QEvent::Resize) {
+    const QEvent::Type type = event->type();
+    if (watched == ui->frame && type == QEvent::Resize) {
+        fitTableToWidth();
+        return false;
+    }
+    if (watched != ui->frameFolderToolbar || type != QEvent::Resize) {
         return ModuleWidget::eventFilter(watched, event);
     }
     QToolButton* gift = ui->toolButtonHolidayGift;

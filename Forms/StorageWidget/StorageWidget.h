@@ -204,6 +204,9 @@ private:
     void connectAgent();
     void disconnectAgent();
     void updateRefreshState();
+    /// Narrows the information panel where the page leaves the names too little room; wide
+    /// pages keep its fixed width.
+    void fitTableToWidth();
     /// The information panel describes the selected entry as it is now (a listing added its
     /// content, a command changed it).
     void redescribeSelection();

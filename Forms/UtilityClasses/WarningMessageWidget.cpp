@@ -39,17 +39,60 @@ void WarningMessageWidget::invalidateGeometry()
     update();
 }
 
+void WarningMessageWidget::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    invalidateGeometry();
+}
+
 QSize WarningMessageWidget::minimumSizeHint() const
 {
     const QFontMetrics metrics(m_style.font);
     const QMargins& m = m_style.margins;
-    return { m.left() + 20 + m_style.spacing + metrics.horizontalAdvance(m_text) + m.right(),
-        m.top() + qMax(20, metrics.height()) + m.bottom() };
+    const int frame = m.left() + 20 + m_style.spacing + m.right();
+    const int oneLine = m.top() + qMax(20, metrics.height()) + m.bottom();
+    if (!m_wordWrap) {
+        return { frame + metrics.horizontalAdvance(m_text), oneLine };
+    }
+    // Wrapped, the box needs room for its longest word.
+    int longestWord = 0;
+    for (const QString& word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        longestWord = qMax(longestWord, metrics.horizontalAdvance(word));
+    }
+    return { frame + longestWord, oneLine };
 }
 
 QSize WarningMessageWidget::sizeHint() const
 {
-    return minimumSizeHint();
+    if (!m_wordWrap) {
+        return minimumSizeHint();
+    }
+    const QFontMetrics metrics(m_style.font);
+    const QMargins& m = m_style.margins;
+    const int width = m.left() + 20 + m_style.spacing + metrics.horizontalAdvance(m_text) + m.right();
+    return { width, heightForWidth(width) };
+}
+
+QRect WarningMessageWidget::textRect(int width, int height) const
+{
+    const QMargins& m = m_style.margins;
+    return QRect(m.left() + 20 + m_style.spacing, m.top(), width - m.left() - 20 - m_style.spacing - m.right(),
+        height - m.top() - m.bottom());
+}
+
+int WarningMessageWidget::heightForWidth(int width) const
+{
+    const QFontMetrics metrics(m_style.font);
+    const QMargins& m = m_style.margins;
+    if (!m_wordWrap) {
+        return m.top() + qMax(20, metrics.height()) + m.bottom();
+    }
+    const QRect room = textRect(width, 100000);
+    const int textHeight = metrics.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, m_text).height();
+    return m.top() + qMax(20, textHeight) + m.bottom();
 }
 
 void WarningMessageWidget::paintEvent(QPaintEvent*)
@@ -67,9 +110,8 @@ void WarningMessageWidget::paintEvent(QPaintEvent*)
     const QRect icon(m.left(), m.top() + (content.height() - 20) / 2, 20, 20);
     LibFontAwesome::Paint(painter, m_style.iconColor, icon, LibFontAwesome::Style::Solid, m_style.glyph, 16);
 
-    QRect textRect = content;
-    textRect.setLeft(content.left() + 20 + m_style.spacing);
     painter.setFont(m_style.font);
     painter.setPen(m_style.textColor);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    painter.drawText(textRect(w, h),
+        Qt::AlignLeft | Qt::AlignVCenter | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine), m_text);
 }

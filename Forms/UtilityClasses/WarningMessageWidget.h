@@ -7,7 +7,8 @@
 #include <QtWidgets/QWidget>
 
 /// A self-painted rounded box with an icon and one line of plain text, whose
-/// whole look is one replaceable style value.
+/// whole look is one replaceable style value. With word wrap on, the text takes further
+/// lines where the box is narrower than it (the box then asks for its height by width).
 class WarningMessageWidget : public QWidget
 {
     Q_OBJECT
@@ -33,14 +34,23 @@ public:
     QString errorText() const { return m_text; }
     /// Asks the parent's layout for a new geometry, or resizes itself without one.
     void invalidateGeometry();
+    /// Off by default: one line, as wide as the text.
+    void setWordWrap(bool wrap);
+    bool wordWrap() const { return m_wordWrap; }
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wordWrap; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// Where the text goes in a box of @p width (its height unbounded when wrapping).
+    QRect textRect(int width, int height) const;
+
     Style m_style;
     QString m_text;
+    bool m_wordWrap = false;
 };

@@ -303,13 +303,23 @@ void AccountSettingsTab::addUserInfo(const XIMSSAgent* agent)
         addRow(LibFontAwesome::Glyph(0xF084), { change });
     }
     if (agent->hasPasswordRecovery()) {
-        auto* caption = new QLabel(tr("Password recovery E-mail:"), m_facts);
+        // The caption stands over the address, as the account and domain captions do: side by
+        // side the two did not fit the card of a 1024-pixel window and both were cut.
+        auto* pair = new QWidget(m_facts);
+        pair->setObjectName(QStringLiteral("recoveryEmailPair"));
+        auto* lines = new QVBoxLayout(pair);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(2);
+        auto* caption = new QLabel(tr("Password recovery E-mail:"), pair);
+        caption->setObjectName(QStringLiteral("lblRecoveryEmail"));
         const QString address = agent->settings() ? agent->settings()->mailPasswordRecovery() : QString();
-        QLabelClickable* link = linkLabel(address.isEmpty() ? tr("Set E-mail") : address, m_facts);
+        QLabelClickable* link = linkLabel(address.isEmpty() ? tr("Set E-mail") : address, pair);
         link->setObjectName(QStringLiteral("linkRecoveryEmail"));
         link->setTextFormat(Qt::PlainText);
         connect(link, &QLabelClickable::clicked, this, &AccountSettingsTab::onSetRecoveryEmail);
-        addRow(LibFontAwesome::Glyph(0xF813), { caption, link });
+        lines->addWidget(caption);
+        lines->addWidget(link);
+        addRow(LibFontAwesome::Glyph(0xF813), { pair });
     }
 }
 

@@ -181,7 +181,8 @@ private Q_SLOTS:
         QTRY_COMPARE(blocksOf(page, QDate(2024, 3, 31)).keys(), QStringList { "Spring" });
         QVERIFY(blocksOf(page, QDate(2024, 3, 30)).isEmpty());
 
-        // The list names each event's first day and its wall-clock times.
+        // The list names each event's first day and its wall-clock times; one over two days
+        // gives its days.
         page.setCurrentDate(QDate(2024, 3, 10));
         page.setCurrentView(CalendarWidget::List);
         const auto lines = [&page] {
@@ -192,7 +193,7 @@ private Q_SLOTS:
             return texts;
         };
         const QStringList expected { QStringLiteral("2024-03-10 01:00 – 04:00 Across"),
-            QStringLiteral("2024-03-10 02:30 – 03:30 Gap"), QStringLiteral("2024-03-30 23:00 – 03:30 Eve"),
+            QStringLiteral("2024-03-10 02:30 – 03:30 Gap"), QStringLiteral("2024-03-30 2 days Eve"),
             QStringLiteral("2024-03-31 01:00 – 04:00 Spring") };
         QTRY_VERIFY_WITH_TIMEOUT(lines().size() >= expected.size(), 10000);
         for (const QString& line : expected) {

@@ -47,6 +47,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QScopeGuard>
@@ -94,6 +96,16 @@ QString fixture()
         vevent(QStringLiteral("night@example.test"), QStringLiteral("Night"),
             QStringLiteral("<dtstart>20240612T190000Z</dtstart><dtend>20240613T000000Z</dtend>")),
     };
+    // In August: an event without a title, a tentative one and an all-day one without a title.
+    const QStringList august {
+        vevent(QStringLiteral("untitled@example.test"), QString(),
+            QStringLiteral("<dtstart>20240820T070000Z</dtstart><dtend>20240820T080000Z</dtend>")),
+        vevent(QStringLiteral("maybe@example.test"), QStringLiteral("Maybe"),
+            QStringLiteral("<dtstart>20240820T090000Z</dtstart><dtend>20240820T100000Z</dtend>"
+                           "<busystatus>TENTATIVE</busystatus>")),
+        vevent(QStringLiteral("untitledday@example.test"), QString(),
+            QStringLiteral("<dtstart value=\\\"DATE\\\">20240821</dtstart><dtend value=\\\"DATE\\\">20240822</dtend>")),
+    };
     // A weekly series in September (13:00 to 14:00 in Moscow) whose occurrences are dragged.
     const QString weekly = vevent(QStringLiteral("weekly@example.test"), QStringLiteral("Weekly sync"),
         QStringLiteral("<dtstart>20240910T100000Z</dtstart><dtend>20240910T110000Z</dtend>"
@@ -107,7 +119,7 @@ QString fixture()
             QStringLiteral("<dtstart>%1</dtstart><dtend>%2</dtend>")
                 .arg(text(firstBusy.addSecs(i * 900)), text(firstBusy.addSecs(i * 900 + 900))));
     }
-    const QString main = (mainEvents + busy + QStringList { weekly }).join(QStringLiteral("\", \""));
+    const QString main = (mainEvents + busy + august + QStringList { weekly }).join(QStringLiteral("\", \""));
     const QString work = vevent(QStringLiteral("launch@example.test"), QStringLiteral("&lt;b&gt;Launch&lt;/b&gt;"),
         QStringLiteral("<dtstart>20240515T110000Z</dtstart><dtend>20240515T120000Z</dtend>"));
     // A realistic calendar for the pictures, in the first days of 2024.
@@ -252,6 +264,125 @@ private Q_SLOTS:
         QQuickItem* column = qmlItem(page, QStringLiteral("period_2024-05-15"));
         QTRY_COMPARE(itemsNamed(column, QStringLiteral("eventBlock")).size(), 2);
         QVERIFY(tree->model()->setData(team, Qt::Checked, Qt::CheckStateRole));
+    }
+
+    // The shapes' shared helpers: minutes to a step, and which spans share time (half open).
+    void theShapesHelpersRoundToStepsAndFindOverlaps()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(R"qml(import QtQml 2.12
+            import "qrc:/QmlResources/CalendarView/Events/EventHelpers.js" as H
+            QtObject {
+                function step(minutes, step) { return H.getNearestToStepMinutes(minutes, step) }
+                function overlap(a, b, c, d) {
+                    var day = new Date(2024, 4, 15).getTime()
+                    return H.datesOverlap(new Date(day + a * 60000), new Date(day + b * 60000),
+                                          new Date(day + c * 60000), new Date(day + d * 60000))
+                }
+                function title(name) { return H.titleOf(name, "(No Title)") }
+            })qml"),
+            QUrl(QStringLiteral("qrc:/helpers-test.qml")));
+        std::unique_ptr<QObject> helpers(component.create());
+        QVERIFY2(helpers, qPrintable(component.errorString()));
+        const auto call = [&helpers](const char* name, const QVariantList& values) {
+            QVariant result;
+            QGenericArgument arguments[4];
+            for (int i = 0; i < values.size(); ++i) {
+                arguments[i] = Q_ARG(QVariant, values[i]);
+            }
+            QMetaObject::invokeMethod(helpers.get(), name, Q_RETURN_ARG(QVariant, result), arguments[0], arguments[1],
+                arguments[2], arguments[3]);
+            return result;
+        };
+        // A block dropped 611 pixels down (509 minutes at 1.2 pixels a minute) starts at 08:30.
+        QCOMPARE(call("step", { 509, 5 }).toInt(), 510);
+        QCOMPARE(call("step", { 22, 15 }).toInt(), 15);
+        QCOMPARE(call("step", { 23, 15 }).toInt(), 30);
+        QCOMPARE(call("step", { -8, 15 }).toInt(), -15);
+        struct Case
+        {
+            int a, b, c, d;
+            bool overlap;
+        };
+        const Case cases[] = {
+            { 540, 600, 570, 630, true }, // 09:00-10:00 and 09:30-10:30
+            { 540, 600, 600, 660, false }, // one ends as the other starts
+            { 600, 660, 540, 600, false }, // the same the other way round
+            { 540, 720, 600, 630, true }, // one inside the other
+            { 600, 630, 540, 720, true }, // and the other way round
+            { 540, 600, 540, 600, true }, // the same span
+            { 540, 600, 660, 720, false }, // apart
+        };
+        for (const Case& test : cases) {
+            QVERIFY2(call("overlap", { test.a, test.b, test.c, test.d }).toBool() == test.overlap,
+                qPrintable(QStringLiteral("%1-%2 and %3-%4").arg(test.a).arg(test.b).arg(test.c).arg(test.d)));
+        }
+        QCOMPARE(call("title", { QString() }).toString(), QStringLiteral("(No Title)"));
+        QCOMPARE(call("title", { QStringLiteral("Review") }).toString(), QStringLiteral("Review"));
+    }
+
+    // An event without a title reads "(No Title)" in every view; a tentative event is drawn with
+    // a dotted outline (and only it); the agenda gives an event over two days as "2 days".
+    void untitledAndTentativeEventsShowAsSuchInEveryView()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 8, 20), CalendarWidget::Month));
+        QTreeView* tree = page.calendarTree();
+        QTRY_COMPARE(tree->model()->rowCount(), 3);
+        const QModelIndex team = tree->model()->index(1, 0);
+        QVERIFY(tree->model()->setData(team, Qt::Unchecked, Qt::CheckStateRole));
+        // The later tests need the team's events again.
+        auto teamAgain = qScopeGuard([tree] {
+            for (int row = 0; row < tree->model()->rowCount(); ++row) {
+                const QModelIndex calendar = tree->model()->index(row, 0);
+                if (calendar.data().toString() == QStringLiteral("Team")) {
+                    tree->model()->setData(calendar, Qt::Checked, Qt::CheckStateRole);
+                }
+            }
+        });
+        const auto dottedUnder = [](QQuickItem* item) {
+            int visible = 0;
+            for (QQuickItem* outline : itemsNamed(item, QStringLiteral("tentativeOutline"))) {
+                visible += outline->isVisible() ? 1 : 0;
+            }
+            return visible;
+        };
+
+        // Month: the untitled events by their times or alone, one outline in the day of "Maybe".
+        QTRY_COMPARE(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-08-20"))),
+            (QStringList { QStringLiteral("10:00  (No Title)"), QStringLiteral("12:00  Maybe") }));
+        QCOMPARE(labelsUnder(qmlItem(page, QStringLiteral("monthCell_2024-08-21"))),
+            QStringList { QStringLiteral("(No Title)") });
+        QCOMPARE(dottedUnder(qmlItem(page, QStringLiteral("monthCell_2024-08-20"))), 1);
+        QCOMPARE(dottedUnder(qmlItem(page, QStringLiteral("monthCell_2024-08-21"))), 0);
+
+        // Week: the blocks and the all-day band.
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY(blockNamed(page, QStringLiteral("2024-08-20"), QStringLiteral("(No Title)")));
+        QQuickItem* maybe = blockNamed(page, QStringLiteral("2024-08-20"), QStringLiteral("Maybe"));
+        QVERIFY(maybe);
+        QCOMPARE(dottedUnder(maybe), 1);
+        QCOMPARE(dottedUnder(blockNamed(page, QStringLiteral("2024-08-20"), QStringLiteral("(No Title)"))), 0);
+        QCOMPARE(labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-08-21"))),
+            QStringList { QStringLiteral("(No Title)") });
+
+        // Agenda: the lines of those days, and of the night in June.
+        page.setCurrentView(CalendarWidget::List);
+        const auto lineTexts = [&page] {
+            QStringList texts;
+            for (QQuickItem* line :
+                itemsNamed(qmlItem(page, QStringLiteral("agendaList")), QStringLiteral("agendaLine"))) {
+                texts << line->property("lineText").toString();
+            }
+            return texts;
+        };
+        QTRY_VERIFY2(lineTexts().contains(QStringLiteral("2024-08-20 10:00 – 11:00 (No Title)")),
+            qPrintable(lineTexts().join(QLatin1Char('|'))));
+        QVERIFY(lineTexts().contains(QStringLiteral("2024-08-21 All day (No Title)")));
+        page.setCurrentDate(QDate(2024, 6, 12));
+        QTRY_VERIFY2(lineTexts().contains(QStringLiteral("2024-06-12 2 days Night")),
+            qPrintable(lineTexts().join(QLatin1Char('|'))));
     }
 
     /// Pictures of the four views, light and dark, when MAERLUNE_SCREENSHOT_DIR is set.

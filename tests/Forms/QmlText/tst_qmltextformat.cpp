@@ -97,15 +97,15 @@ struct OwnText
 // Elements that show only our own strings: each listed by its file and its binding's first line,
 // so that a binding that changes comes back here to be looked at again.
 const OwnText OwnTexts[] = {
-    { "CalendarListView.qml", R"(Qt.formatDate(model.dBegin, "ddd d MMM yyyy"))" },
-    { "CalendarListView.qml", R"(model.allDay ? qsTr("All day"))" },
     { "CalendarListView.qml", R"(qsTr("No events"))" },
     { "CalendarWeekView.qml", R"(Qt.formatDate(parent.day, "ddd d"))" },
     { "CalendarWeekView.qml", R"(DateHelpers.pad(index) + ":00")" },
     { "MonthView.qml", R"(Qt.locale().dayName((index + month.root.firstWeekDay + 1) % 7, Locale.ShortFormat))" },
     { "MonthView.qml",
         R"(cell.cellDate.getDate() === 1 ? Qt.formatDate(cell.cellDate, "d MMM") : cell.cellDate.getDate())" },
-    { "MonthView.qml", R"(qsTr("+%1 more").arg(eventRepeater.count - cell.maxLines))" },
+    { "MonthView.qml", R"(qsTr("+%1 more").arg(lines.count - cell.maxLines))" },
+    { "EventLineDelegate.qml", R"(Qt.formatDate(model.dBegin, "ddd d MMM yyyy"))" },
+    { "EventLineDelegate.qml", R"(model.allDay ? qsTr("All day"))" },
     { "NavigationHeader.qml", "modelData.label" }, // the arrows and "Today" of the header's own model
     { "PrintCalendarListView.qml", R"(Qt.formatDate(model.dBegin, "ddd d MMM yyyy"))" },
     { "PrintCalendarListView.qml", R"(model.allDay ? qsTr("All day"))" },

@@ -221,6 +221,51 @@ private Q_SLOTS:
         QCOMPARE(tab->selectedAccountAgent(), alice);
     }
 
+    // A card narrower than the recovery caption and its address side by side (the card of a
+    // 1024-pixel window): each stays whole and inside the card.
+    void theRecoveryCaptionAndAddressStayWholeOnANarrowCard()
+    {
+        XIMSSAgent* alice = signInThroughTheDialog(QStringLiteral("alice"), QStringLiteral("alice-password"));
+        QVERIFY(alice);
+        QTRY_COMPARE(alice->settings()->mailPasswordRecovery(), QStringLiteral("alice@backup.test"));
+        SettingsWidget window;
+        window.initialize();
+        window.activateSettingsTab(SettingsTabType::Accounts);
+        window.resize(1200, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AccountSettingsTab* tab = window.accountSettingsTab();
+        QFrame* facts = tab->factsFrame();
+        QLabelClickable* link = nullptr;
+        QTRY_VERIFY((link = facts->findChild<QLabelClickable*>(QStringLiteral("linkRecoveryEmail"))));
+        QTRY_COMPARE(link->text(), QStringLiteral("alice@backup.test"));
+        QLabel* caption = nullptr;
+        for (QLabel* label : facts->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Password recovery E-mail:"))
+                caption = label;
+        }
+        QVERIFY(caption);
+
+        // The card shrinks until the two side by side would need 40 pixels more than it has.
+        const int glyphAndSpacing = 20 + 16;
+        const int sideBySide = glyphAndSpacing + caption->sizeHint().width() + link->sizeHint().width();
+        QCoreApplication::processEvents();
+        window.resize(window.width() - (facts->width() - (sideBySide - 40)), 700);
+        QTRY_VERIFY(facts->width() < sideBySide);
+        QVERIFY(facts->width() >= glyphAndSpacing + qMax(caption->sizeHint().width(), link->sizeHint().width()));
+        QCoreApplication::processEvents();
+        for (QLabel* label : { caption, static_cast<QLabel*>(link) }) {
+            const QRect inFacts(label->mapTo(facts, QPoint()), label->size());
+            QVERIFY2(label->width() >= label->sizeHint().width() && facts->rect().contains(inFacts),
+                qPrintable(QStringLiteral("'%1': %2 of %3 px, right edge %4 in a card of %5")
+                               .arg(label->text())
+                               .arg(label->width())
+                               .arg(label->sizeHint().width())
+                               .arg(inFacts.right())
+                               .arg(facts->width())));
+        }
+    }
+
     void thePasswordDialogEnablesChangeOnlyForTwoEqualNewPasswordsAndACurrentOne_data()
     {
         QTest::addColumn<QString>("current");

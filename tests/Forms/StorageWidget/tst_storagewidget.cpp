@@ -293,12 +293,21 @@ private Q_SLOTS:
     }
 
     // In a 1024-pixel window the page is about 940 wide: the tree keeps to its narrow width and
-    // the table, beside the information panel, shows whole names and the Date column.
+    // the table, beside the information panel, shows whole names and the Date column; the panel
+    // narrows for it (at its fixed 376 pixels the names kept about six letters) but keeps its
+    // whole preview. A wide page keeps the panel's fixed width.
     void theTableStaysReadableOnANarrowPage()
     {
         StorageWidget page;
-        page.resize(940, 700);
+        page.resize(1600, 700);
         page.show();
+        QTRY_VERIFY(tableNames(page).contains(QStringLiteral("top.txt")));
+        selectInTable(page, { QStringLiteral("top.txt") });
+        QVERIFY(page.form().fileInfoWidget->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(page.form().fileInfoWidget->width(), 376);
+
+        page.resize(940, 700);
         QTRY_VERIFY(tableNames(page).contains(QStringLiteral("top.txt")));
         selectInTable(page, { QStringLiteral("top.txt") });
         QVERIFY(page.form().fileInfoWidget->isVisible());
@@ -309,8 +318,16 @@ private Q_SLOTS:
             page.form().frameTreeView->width() <= 240, qPrintable(QString::number(page.form().frameTreeView->width())));
         const QHeaderView* header = page.form().tableView->horizontalHeader();
         const int viewport = page.form().tableView->viewport()->width();
-        QVERIFY2(header->sectionSize(StorageFileDirsModel::Name) >= 100,
+        QVERIFY2(header->sectionSize(StorageFileDirsModel::Name) >= 200,
             qPrintable(QString::number(header->sectionSize(StorageFileDirsModel::Name))));
+        QCOMPARE(header->sectionSize(StorageFileDirsModel::Date), 150);
+        const QWidget* preview = page.form().fileInfoWidget->findChild<QWidget*>(QStringLiteral("lblPreview"));
+        QVERIFY(preview);
+        const QRect previewInPanel(preview->mapTo(page.form().fileInfoWidget, QPoint()), preview->size());
+        QVERIFY2(page.form().fileInfoWidget->rect().contains(previewInPanel),
+            qPrintable(QStringLiteral("%1 wide, preview to %2")
+                           .arg(page.form().fileInfoWidget->width())
+                           .arg(previewInPanel.right())));
         QVERIFY2(header->sectionViewportPosition(StorageFileDirsModel::Date)
                     + header->sectionSize(StorageFileDirsModel::Date)
                 <= viewport,

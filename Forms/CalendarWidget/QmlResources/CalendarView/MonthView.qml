@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import "DateHelpers.js" as DateHelpers
-import "Events" as Events
 
 // Six weeks around the current month: every cell lists the events of its day (its own
 // proxy of the calendar model), longer spans first. A double click on a cell asks the page
@@ -45,11 +44,10 @@ Item {
                 readonly property var cellDate: DateHelpers.addDays(month.gridStart, index)
                 readonly property bool inMonth: cellDate.getMonth() === month.root.currentDate.getMonth()
                 readonly property bool isToday: DateHelpers.sameDay(cellDate, new Date())
-                readonly property var events: (month.root.modelRevision, calendarModel.mountViewEvents(cellDate))
                 // Lines of 22 pixels with 2 between them, from 29 pixels down; when not all
                 // fit, the last line's room goes to "+N more" (16 pixels at the bottom).
                 readonly property int fittingLines: Math.max(0, Math.floor((height - 27) / 24))
-                readonly property int maxLines: eventRepeater.count > fittingLines
+                readonly property int maxLines: lines.count > fittingLines
                     ? Math.max(0, Math.floor((height - 27 - 16) / 24)) : fittingLines
 
                 width: month.cellWidth
@@ -84,46 +82,23 @@ Item {
                     onDoubleClicked: calendarWidget.createEvent(cell.cellDate)
                 }
 
-                Column {
+                EventListAllDayDelegate {
                     id: lines
                     anchors { left: parent.left; right: parent.right; top: dayBadge.bottom; margins: 3 }
-                    spacing: 2
-                    Repeater {
-                        id: eventRepeater
-                        model: cell.events
-                        delegate: Events.EventAllDayForm {
-                            width: lines.width
-                            visible: index < cell.maxLines
-                            colors: month.colors
-                            summary: model.name
-                            calendarColor: model.dColor
-                            dateStart: model.dBegin
-                            dateEnd: model.dEnd
-                            beginMinute: model.beginMinute
-                            endMinute: model.endMinute
-                            allDay: model.allDay
-                            duration: model.duration
-                            draggable: model.accessEdit
-                            sourceDate: cell.cellDate
-                            sourceRow: index
-                            selected: month.root.selectedPointer === model.pointer
-                            onClicked: {
-                                month.root.selectedPointer = model.pointer
-                                calendarModel.receiveFromMounthQmlListLastSelectedItem(cell.cellDate, index)
-                            }
-                            onDoubleClicked: calendarModel.receiveFromMounthQmlList(cell.cellDate, index)
-                            Drag.onActiveChanged: cell.z = Drag.active ? 10 : 0
-                        }
-                    }
+                    view: month
+                    filteringDate: cell.cellDate
+                    isMonthView: true
+                    maxLines: cell.maxLines
+                    onDraggingChanged: cell.z = dragging ? 10 : 0
                 }
 
                 Text {
                     objectName: "moreEvents"
-                    visible: eventRepeater.count > cell.maxLines
+                    visible: lines.count > cell.maxLines
                     anchors { left: parent.left; bottom: parent.bottom; leftMargin: 8; bottomMargin: 3 }
                     font.pixelSize: 11
                     color: month.colors.textSecondary
-                    text: qsTr("+%1 more").arg(eventRepeater.count - cell.maxLines)
+                    text: qsTr("+%1 more").arg(lines.count - cell.maxLines)
                 }
 
                 DropArea {

@@ -49,6 +49,10 @@ const QString LimitAttachSize = QStringLiteral("LimitAttachSize");
 const QString EmailDownloadInterval = QStringLiteral("EmailDownloadInterval");
 const QString ShowAttachImg = QStringLiteral("showAttachImg");
 
+// The width of the value column's lists where the page has room, and the least they give way to.
+constexpr int ListWidth = 280;
+constexpr int NarrowListWidth = 200;
+
 constexpr int MarkAsReadSeconds[] = { 0, 1, 2, 3, 5, 10, 15 };
 constexpr int AutoSaveMinutes[] = { 1, 2, 3, 4, 5 };
 
@@ -152,6 +156,8 @@ void MailSettingsTab::setupUi()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    scroll->viewport()->installEventFilter(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
@@ -176,16 +182,18 @@ void MailSettingsTab::setupUi()
               grid->addWidget(control, r, 2, Qt::AlignLeft);
               return r;
           };
-    const auto folderList = [](QWidget* frame, const char* name) {
+    const auto folderList = [this](QWidget* frame, const char* name) {
         auto* list = new TreeComboBox(frame);
         list->setObjectName(QString::fromLatin1(name));
-        list->setMinimumWidth(280);
+        list->setMinimumWidth(ListWidth);
+        m_lists << list;
         return list;
     };
-    const auto combo = [](QWidget* frame, const char* name) {
+    const auto combo = [this](QWidget* frame, const char* name) {
         auto* list = new QComboBox(frame);
         list->setObjectName(QString::fromLatin1(name));
-        list->setMinimumWidth(280);
+        list->setMinimumWidth(ListWidth);
+        m_lists << list;
         return list;
     };
     const auto switcher = [](QWidget* frame, const char* name) {
@@ -233,6 +241,8 @@ void MailSettingsTab::setupUi()
     row(grid, frame, "labelDeleteMethod", m_ui.cbMailboxDeleteMethod, &m_ui.widgetDefaultDeleteMenthod);
     m_ui.warningDelWidget = new WarningMessageWidget(frame);
     m_ui.warningDelWidget->setObjectName(QStringLiteral("warningDelWidget"));
+    // On one line the warning made the page wider than the settings of a 1024-pixel window.
+    m_ui.warningDelWidget->setWordWrap(true);
     grid->addWidget(m_ui.warningDelWidget, grid->rowCount(), 0, 1, 4, Qt::AlignLeft);
 
     grid = groupFrame(contents, column, m_ui.frameAttachmentLimit, title);
@@ -240,7 +250,8 @@ void MailSettingsTab::setupUi()
     frame = m_ui.frameAttachmentLimit;
     m_ui.comboBoxAttachSize = new MailAttachSizeComboBox(frame);
     m_ui.comboBoxAttachSize->setObjectName(QStringLiteral("comboBoxAttachSize"));
-    m_ui.comboBoxAttachSize->setMinimumWidth(280);
+    m_ui.comboBoxAttachSize->setMinimumWidth(ListWidth);
+    m_lists << m_ui.comboBoxAttachSize;
     row(grid, frame, "labelLimitSize", m_ui.comboBoxAttachSize, &m_ui.widgetDefaultLimitSize);
     m_ui.checkboxShAttachImg = switcher(frame, "checkboxShAttachImg");
     row(grid, frame, "labelShowAttachImg", m_ui.checkboxShAttachImg, nullptr);
@@ -254,6 +265,27 @@ void MailSettingsTab::setupUi()
     grid->addWidget(m_ui.labelCountDownloadDetails, grid->rowCount(), 2);
     column->addStretch(1);
     retranslateUi();
+}
+
+bool MailSettingsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitListsToPage();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MailSettingsTab::fitListsToPage()
+{
+    if (m_lists.isEmpty() || !m_scroll->widget())
+        return;
+    // What the page needs with the lists at their full width, against what the page has.
+    const int current = m_lists.first()->minimumWidth();
+    const int needed = m_scroll->widget()->minimumSizeHint().width() - current + ListWidth;
+    const int width = qBound(NarrowListWidth, ListWidth - (needed - m_scroll->viewport()->width()), ListWidth);
+    if (width == current)
+        return;
+    for (QWidget* list : qAsConst(m_lists))
+        list->setMinimumWidth(width);
 }
 
 void MailSettingsTab::retranslateUi()

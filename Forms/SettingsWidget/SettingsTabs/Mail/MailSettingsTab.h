@@ -17,6 +17,7 @@ class QComboBox;
 class QFontIconButton;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class Switcher;
 class TreeComboBox;
 class WarningMessageWidget;
@@ -121,9 +122,13 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupUi();
+    /// The lists keep their 280 pixels where the page has room and give way, down to 200,
+    /// where it has not (the settings page of a 1024-pixel window).
+    void fitListsToPage();
     void retranslateUi();
     void fillLists();
     void bindFolderModel();
@@ -138,4 +143,7 @@ private:
     MailboxItemProxyModel m_proxy;
     MailboxItemDelegate* m_delegate = nullptr;
     QMetaObject::Connection m_intervalConnection;
+    QScrollArea* m_scroll = nullptr;
+    /// The lists of the value column, 280 pixels wide where they fit.
+    QList<QWidget*> m_lists;
 };

@@ -18,9 +18,12 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Folders/BaseMailboxItemModel.h"
+#include "Mail/MailSettings.h"
 
 #include <LibUi/Checkbox.h>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 
 using namespace MainWindowTest;
@@ -230,6 +233,52 @@ private Q_SLOTS:
         QTest::newRow("the same size twice") << QList<int> { 7, 7 } << QList<int> { 7 };
         QTest::newRow("beyond the presets and below") << QList<int> { 64, 1 } << QList<int> { 1, 64 };
     }
+    // In a page narrower than the warning under the removal method (the settings page of a
+    // 1024-pixel window) the warning wraps and the lists give way: the one-line warning and the
+    // lists' fixed 280 pixels made the page scroll sideways and cut the lists. A wide page keeps
+    // the lists at 280.
+    void theRemovalWarningWrapsWithinANarrowPage()
+    {
+        Window<MailSettingsTab> w(SettingsTabType::Mail);
+        QComboBox* method = w.tab->ui().cbMailboxDeleteMethod;
+        QCOMPARE(method->width(), 280);
+        QTRY_VERIFY(method->count() > 2);
+        method->setCurrentIndex(Kestrune::Mail::MailSettings::MoveToTrash);
+        WarningMessageWidget* warning = w.tab->ui().warningDelWidget;
+        QTRY_VERIFY(warning->isVisible());
+        auto* area = w.tab->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QCoreApplication::processEvents();
+        // The page is made 60 pixels narrower than the text on one line (about the page of a
+        // 1024-pixel window, whatever the fonts here), so that it shows the fault.
+        const int oneLine = warning->style().margins.left() + 20 + warning->style().spacing
+            + QFontMetrics(warning->style().font).horizontalAdvance(warning->errorText())
+            + warning->style().margins.right();
+        w.widget.resize(w.widget.width() - (area->viewport()->width() - (oneLine - 60)), 700);
+        QTRY_VERIFY2(oneLine > area->viewport()->width() + 40,
+            qPrintable(QStringLiteral("%1 in %2").arg(oneLine).arg(area->viewport()->width())));
+
+        QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+        const QRect inViewport(warning->mapTo(area->viewport(), QPoint()), warning->size());
+        QVERIFY2(inViewport.left() >= 0 && inViewport.right() < area->viewport()->width(),
+            qPrintable(QStringLiteral("right edge %1 of %2").arg(inViewport.right()).arg(area->viewport()->width())));
+        // Its lines have the room they need; the lists stand whole in the page.
+        QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
+        for (QWidget* list : std::initializer_list<QWidget*> { w.tab->ui().cbMailboxSentName, method,
+                 w.tab->ui().comboBoxAttachSize, w.tab->ui().comboBoxDownloadInterval }) {
+            const QRect inPage(list->mapTo(area->viewport(), QPoint()), list->size());
+            QVERIFY2(list->width() >= 200 && inPage.right() < area->viewport()->width(),
+                qPrintable(QStringLiteral("%1: %2 wide to %3 of %4")
+                               .arg(list->objectName())
+                               .arg(list->width())
+                               .arg(inPage.right())
+                               .arg(area->viewport()->width())));
+        }
+        QVERIFY(warning->height() > warning->minimumSizeHint().height());
+        method->setCurrentIndex(Kestrune::Mail::MailSettings::Immediately);
+        QVERIFY(!warning->isVisible());
+    }
+
     void theAttachmentSizesKeepAscendingOrder()
     {
         QFETCH(QList<int>, sizes);

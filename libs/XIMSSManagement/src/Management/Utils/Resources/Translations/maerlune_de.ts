@@ -3745,6 +3745,20 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>EventAllDayFormDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+</context>
+<context>
+    <name>EventBlockFormDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+</context>
+<context>
     <name>EventComposerDialog</name>
     <message>
         <source>Local Computer</source>
@@ -3908,6 +3922,21 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <message>
         <source>Choose to whom you want to forward the event from the domain book or enter email in the search field.</source>
         <translation>Wählen Sie im Domänenadressbuch, an wen Sie den Termin weiterleiten möchten, oder geben Sie eine E-Mail-Adresse in das Suchfeld ein.</translation>
+    </message>
+</context>
+<context>
+    <name>EventLineDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation>(Ohne Titel)</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> Tage</translation>
     </message>
 </context>
 <context>

@@ -3741,6 +3741,20 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>EventAllDayFormDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EventBlockFormDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EventComposerDialog</name>
     <message>
         <source>Local Computer</source>
@@ -3903,6 +3917,21 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Choose to whom you want to forward the event from the domain book or enter email in the search field.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EventLineDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> days</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

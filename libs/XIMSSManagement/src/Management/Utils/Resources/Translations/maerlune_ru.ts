@@ -3769,6 +3769,20 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>EventAllDayFormDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation>(Без названия)</translation>
+    </message>
+</context>
+<context>
+    <name>EventBlockFormDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation>(Без названия)</translation>
+    </message>
+</context>
+<context>
     <name>EventComposerDialog</name>
     <message>
         <source>Local Computer</source>
@@ -3932,6 +3946,21 @@ All recipients will have this email deleted.</source>
     <message>
         <source>Choose to whom you want to forward the event from the domain book or enter email in the search field.</source>
         <translation>Выберите в адресной книге домена, кому переслать событие, или введите адрес в поле поиска.</translation>
+    </message>
+</context>
+<context>
+    <name>EventLineDelegate</name>
+    <message>
+        <source>(No Title)</source>
+        <translation>(Без названия)</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Весь день</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> дн.</translation>
     </message>
 </context>
 <context>

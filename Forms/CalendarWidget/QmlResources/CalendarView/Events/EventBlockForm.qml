@@ -1,0 +1,177 @@
+import QtQuick 2.12
+import "." as Events
+import "../DateHelpers.js" as DateHelpers
+import "EventHelpers.js" as EventHelpers
+
+// The block of a timed event in a day column of the time grid: placed by its wall-clock minutes
+// and its place among the overlapping events, moved by dragging (15-minute steps, also to
+// another day) and resized by its edges. A tentative event has a dotted outline. Its texts are
+// plain text.
+Events.BaseEvent {
+    id: block
+    objectName: "eventBlock"
+
+    // The day column the block stands in (its width and the side-by-side places) and the
+    // week view (its scale and the selection of every view).
+    property Item column
+    property var view
+    // The same for every shape of one event; the selection of the views follows it.
+    property string pointer
+    property bool draggable: false
+    readonly property var place: column.layout[sourceRow] || { column: 0, columns: 1 }
+    readonly property bool selected: view.root.selectedPointer === pointer
+    readonly property bool tentative: busyStatus == EventHelpers.Tentative
+    // The resize strips; a short block keeps room to be grabbed between them.
+    readonly property real edge: Math.min(10, Math.floor(height / 4))
+    readonly property real restY: beginMinute * block.view.minuteHeight
+    property real extraHeight: 0
+    // How far the top edge is being dragged by the upper resize strip.
+    property real topShift: 0
+    // Where the pointer puts the block's top on release; the block
+    // itself starts following only past the drag threshold.
+    property real dropY: restY
+
+    x: place.column * (block.column.width - 4) / place.columns
+    y: restY + topShift
+    z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed ? 10 : 1
+    width: (block.column.width - 4) / place.columns - 2
+    height: Math.max(18, (endMinute - beginMinute) * block.view.minuteHeight - 2 + extraHeight - topShift)
+
+    Drag.active: dragArea.drag.active
+    Drag.hotSpot.x: width / 2
+    Drag.hotSpot.y: 4
+    Drag.keys: [ "calendarEvent" ]
+
+    Rectangle {
+        objectName: "blockBackground"
+        anchors.fill: parent
+        radius: 4
+        color: Qt.rgba(block.calendarColor.r, block.calendarColor.g, block.calendarColor.b, block.selected ? 0.5 : 0.25)
+        border.width: block.tentative ? 0 : 1
+        border.color: block.calendarColor
+    }
+    Events.DottedRectangle {
+        objectName: "tentativeOutline"
+        anchors.fill: parent
+        visible: block.tentative
+        color: block.calendarColor
+    }
+    Rectangle {
+        width: 3
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        color: block.calendarColor
+        radius: 2
+    }
+    Column {
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 7; rightMargin: 3; topMargin: 2 }
+        Text {
+            id: title
+            objectName: "blockTitle"
+            width: parent.width
+            textFormat: Text.PlainText
+            // A long title takes the lines the block has above its time; the last one elided.
+            wrapMode: Text.Wrap
+            maximumLineCount: Math.max(1, Math.floor((block.height - 4 - (time.visible ? time.height : 0))
+                                                     / fontMetrics.height))
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: block.colors.text
+            text: block.summary
+            FontMetrics { id: fontMetrics; font: title.font }
+        }
+        Text {
+            id: time
+            objectName: "blockTime"
+            width: parent.width
+            visible: block.height > 34
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: 11
+            color: block.colors.textSecondary
+            text: DateHelpers.minuteText(block.beginMinute) + " – " + DateHelpers.minuteText(block.endMinute)
+                  + (block.location ? "  " + block.location : "")
+        }
+    }
+
+    Events.EventToolTip {
+        colors: block.colors
+        summary: block.summary
+        timed: true
+        beginMinute: block.beginMinute
+        endMinute: block.endMinute
+        pointerX: dragArea.mouseX
+        shape: block
+        shown: dragArea.containsMouse && !dragArea.pressed
+    }
+
+    MouseArea {
+        id: dragArea
+        property real grabOffset: 0
+        hoverEnabled: true
+        anchors.fill: parent
+        anchors.bottomMargin: block.edge
+        anchors.topMargin: block.edge
+        drag.target: block.draggable ? block : null
+        drag.axis: Drag.XAndYAxis
+        drag.threshold: 6
+        // From the block's top, where the block will be placed.
+        onPressed: grabOffset = mapToItem(block, mouse.x, mouse.y).y
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            block.view.root.selectedPointer = block.pointer
+            calendarModel.receiveFromPeriodQmlListLastSelectedItem(block.sourceDate, block.sourceRow)
+            if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
+        }
+        onDoubleClicked: calendarModel.receiveFromPeriodQmlList(block.sourceDate, block.sourceRow)
+        onReleased: {
+            block.dropY = mapToItem(block.column, mouse.x, mouse.y).y - grabOffset
+            if (drag.active)
+                block.Drag.drop()
+            block.x = Qt.binding(function() { return block.place.column * (block.column.width - 4) / block.place.columns })
+            block.y = Qt.binding(function() { return block.restY })
+        }
+    }
+    MouseArea {
+        id: topResizeArea
+        objectName: "topResizeArea"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: block.edge
+        enabled: block.draggable
+        cursorShape: Qt.SizeVerCursor
+        // In the column's coordinates: the strip moves with the edge it drags.
+        property real pressY
+        onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
+        onPositionChanged: block.topShift = mapToItem(block.column, mouse.x, mouse.y).y - pressY
+        onReleased: {
+            var shift = EventHelpers.getNearestToStepMinutes(block.topShift / block.view.minuteHeight, 15)
+            block.topShift = 0
+            var length = block.endMinute - block.beginMinute
+            shift = Math.max(-block.beginMinute, Math.min(shift, length - 15))
+            if (shift !== 0)
+                Qt.callLater(calendarModel.resizePeriodEvent, block.sourceDate, block.sourceRow,
+                    block.beginMinute + shift, block.endMinute)
+        }
+    }
+    MouseArea {
+        id: resizeArea
+        objectName: "bottomResizeArea"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: block.edge
+        enabled: block.draggable
+        cursorShape: Qt.SizeVerCursor
+        // In the column's coordinates: the strip moves with the edge it drags.
+        property real pressY
+        onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
+        onPositionChanged: block.extraHeight = mapToItem(block.column, mouse.x, mouse.y).y - pressY
+        onReleased: {
+            var minutes = EventHelpers.getNearestToStepMinutes(block.endMinute - block.beginMinute
+                + block.extraHeight / block.view.minuteHeight, 15)
+            block.extraHeight = 0
+            var newEnd = Math.min(24 * 60, block.beginMinute + Math.max(15, minutes))
+            if (newEnd !== block.endMinute)
+                Qt.callLater(calendarModel.resizePeriodEvent, block.sourceDate, block.sourceRow,
+                    block.beginMinute, newEnd)
+        }
+    }
+}
