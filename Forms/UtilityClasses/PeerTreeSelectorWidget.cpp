@@ -172,7 +172,9 @@ void PeerTreeSelectorWidget::onPeerClicked(const QModelIndex& index)
 void PeerTreeSelectorWidget::onDoneClicked()
 {
     const QModelIndexList rows = m_selection->selectedRows(0);
-    if (rows.isEmpty()) {
+    // The list is read again whenever the search changes, which drops its selection; the
+    // contacts picked by a click stay picked all the same.
+    if (rows.isEmpty() && !(isMultiSelection() && !m_picked.isEmpty())) {
         const QString text = ui->editSearch->text();
         if (!text.isEmpty()) {
             Q_EMIT peerSelectedText({ text });

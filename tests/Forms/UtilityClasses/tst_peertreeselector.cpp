@@ -126,6 +126,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!p.widget);
     }
 
+    void aPickOutlivesANewSearch()
+    {
+        // The list is read again as the search changes (its selection goes with it); what the
+        // user picked is what Done hands on, not the search text.
+        Picker p(m_agent.get(), false);
+        QTest::keyClicks(p.widget->form().editSearch, QStringLiteral("example"));
+        QTRY_COMPARE(p.list()->model()->rowCount(), 3);
+        p.clickRow(QStringLiteral("Cy <cy@example.test>"));
+        p.widget->form().editSearch->setText(QStringLiteral("bo"));
+        QTRY_COMPARE(p.list()->model()->rowCount(), 1);
+        p.done();
+        QCOMPARE(p.texts.count(), 1);
+        QCOMPARE(p.texts.first().first().toStringList(), QStringList { "cy@example.test" });
+        const auto peers = p.peers.first().first().value<QList<QSharedPointer<Peer>>>();
+        QCOMPARE(peers.size(), 1);
+        QCOMPARE(peers.first()->getPeer(), QStringLiteral("cy@example.test"));
+    }
+
     void escapeClosesWithoutSignals()
     {
         Picker p(m_agent.get(), false);
