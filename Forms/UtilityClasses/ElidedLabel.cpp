@@ -286,15 +286,22 @@ HtmlElidedLabel::HtmlElidedLabel(QWidget* parent)
 void HtmlElidedLabel::setText(const QString& html)
 {
     m_html = html;
-    m_painted.reset();
     update();
 }
 
 void HtmlElidedLabel::setWrapMode(QTextOption::WrapMode mode)
 {
+    if (mode == m_option.wrapMode()) {
+        return;
+    }
     m_option.setWrapMode(mode);
-    m_painted.reset();
+    m_cuts.clear();
     update();
+}
+
+void HtmlElidedLabel::setKeptCuts(int count)
+{
+    m_cuts.setMaxCost(qMax(1, count));
 }
 
 bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) const
@@ -359,14 +366,15 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    if (!m_painted || m_paintedSize != size() || m_paintedFont != font()) {
+    const QString key = QStringLiteral("%1x%2 %3\n").arg(width()).arg(height()).arg(font().key()) + m_html;
+    QTextDocument* painted = m_cuts.object(key);
+    if (!painted) {
         // The cut document itself is drawn: written back as HTML and read again it cost a
         // second parse and layout at every paint.
-        m_painted = std::make_unique<QTextDocument>();
-        elideInto(*m_painted, m_html);
-        m_painted->setUndoRedoEnabled(false); // the cut's steps are not kept
-        m_paintedSize = size();
-        m_paintedFont = font();
+        painted = new QTextDocument;
+        elideInto(*painted, m_html);
+        painted->setUndoRedoEnabled(false); // the cut's steps are not kept
+        m_cuts.insert(key, painted);
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -375,5 +383,5 @@ void HtmlElidedLabel::paintEvent(QPaintEvent* event)
     context.palette = palette();
     context.clip = QRectF(0, 0, width(), height());
     context.cursorPosition = -1;
-    m_painted->documentLayout()->draw(&painter, context);
+    painted->documentLayout()->draw(&painter, context);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QCache>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextLayout>
@@ -100,6 +101,9 @@ public:
     void setText(const QString& html);
     QString text() const { return m_html; }
     void setWrapMode(QTextOption::WrapMode mode);
+    /// How many cut texts the label keeps (by text, size and font; 1 unless set): a label
+    /// that paints many rows in turn, as a list's row form does, cuts each row's text once.
+    void setKeptCuts(int count);
     /// The HTML cut to the label's current size.
     QString elideRichText(const QString& html) const;
 
@@ -113,9 +117,7 @@ private:
 
     QString m_html;
     QTextOption m_option;
-    /// The document painted last, kept while the text, size and font stay the same (a list
-    /// of rows paints each label often; laying it out again cost most of a row's paint).
-    std::unique_ptr<QTextDocument> m_painted;
-    QSize m_paintedSize;
-    QFont m_paintedFont;
+    /// The documents painted, cut, by text, size and font (a list of rows paints each label
+    /// often; laying it out and cutting it again cost most of a row's paint).
+    QCache<QString, QTextDocument> m_cuts { 1 };
 };

@@ -196,7 +196,9 @@ int main(int argc, char** argv)
     std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
     std::vector<double> rssGrowthFeed, rssGrowthFloor;
     for (int round = 0; round < rounds; ++round) {
-        for (bool feed : { true, false }) {
+        // The order alternates between rounds: neither view always follows the other.
+        const bool feedFirst = round % 2 == 0;
+        for (const bool feed : { feedFirst, !feedFirst }) {
             // What the previous view left to be deleted goes first: it was counted in the next
             // opening (the floor's, after the feed's many delegates, varied from 17 to 270 ms).
             for (int i = 0; i < 10; ++i) {

@@ -87,8 +87,12 @@ void paint(QListView& view)
     QCoreApplication::processEvents();
 }
 
-/// From showing the pane to its first painted rows, then a scroll from top to bottom.
-void scrollThrough(QListView& view, double& firstPaint, double& scroll, const QElapsedTimer& clock)
+constexpr int Repaints = 50;
+
+/// From showing the pane to its first painted rows, then a scroll from top to bottom, then a
+/// screen in the middle, painted once, painted again Repaints times (as a hovered row, a new
+/// message or a counter repaints the rows shown).
+void scrollThrough(QListView& view, double& firstPaint, double& scroll, double& repaint, const QElapsedTimer& clock)
 {
     // The view lays its rows out and sets its scroll range from the event loop.
     QCoreApplication::processEvents();
@@ -105,9 +109,17 @@ void scrollThrough(QListView& view, double& firstPaint, double& scroll, const QE
     bar->setValue(bar->maximum());
     paint(view);
     scroll = seconds(scrolling);
+    bar->setValue(bar->maximum() / 2);
+    paint(view);
+    QElapsedTimer repainting;
+    repainting.start();
+    for (int i = 0; i < Repaints; ++i) {
+        paint(view);
+    }
+    repaint = seconds(repainting);
 }
 
-void pane(Account& account, double& firstPaint, double& scroll)
+void pane(Account& account, double& firstPaint, double& scroll, double& repaint)
 {
     QElapsedTimer clock;
     clock.start();
@@ -116,7 +128,7 @@ void pane(Account& account, double& firstPaint, double& scroll)
     list.setBridge(account.bridge.get());
     list.setContext(&account.bridge->context());
     list.show();
-    scrollThrough(*list.ui().listViewChats, firstPaint, scroll, clock);
+    scrollThrough(*list.ui().listViewChats, firstPaint, scroll, repaint, clock);
 }
 
 /// The floor: a QListView over a QStandardItemModel with the same names, previews and
@@ -135,7 +147,7 @@ std::unique_ptr<QStandardItemModel> floorModel(Account& account)
     return model;
 }
 
-void floorPane(QStandardItemModel& model, double& firstPaint, double& scroll)
+void floorPane(QStandardItemModel& model, double& firstPaint, double& scroll, double& repaint)
 {
     QElapsedTimer clock;
     clock.start();
@@ -146,7 +158,7 @@ void floorPane(QStandardItemModel& model, double& firstPaint, double& scroll)
     view.setModel(&model);
     view.resize(420, 800);
     view.show();
-    scrollThrough(view, firstPaint, scroll, clock);
+    scrollThrough(view, firstPaint, scroll, repaint, clock);
 }
 
 } // namespace
@@ -160,20 +172,27 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     Account account;
     const std::unique_ptr<QStandardItemModel> model = floorModel(account);
-    std::vector<double> first, scroll, firstFloor, scrollFloor;
+    std::vector<double> first, scroll, repaint, firstFloor, scrollFloor, repaintFloor;
     for (int round = 0; round < rounds; ++round) {
         double a = 0;
         double b = 0;
-        pane(account, a, b);
+        double c = 0;
+        pane(account, a, b, c);
         first.push_back(a);
         scroll.push_back(b);
-        floorPane(*model, a, b);
+        repaint.push_back(c);
+        floorPane(*model, a, b, c);
         firstFloor.push_back(a);
         scrollFloor.push_back(b);
+        repaintFloor.push_back(c);
     }
     std::printf("chat list of %d chats, %d rounds, load %s\n", Chats, rounds, loadAverage().c_str());
     reportBesideFloor("first painted rows", first, firstFloor, 3);
     reportBesideFloor("scroll from top to bottom", scroll, scrollFloor, 3);
+    // Not one of the goals: how the rows shown repaint.
+    const double r = median(repaint), rf = median(repaintFloor);
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", "a screen painted again 50 times", r * 1000,
+        rf * 1000, rf > 0 ? r / rf : -1);
     std::printf("(scroll range: %d rows of 80 px)\n", account.bridge->chatModel()->rowCount());
     return 0;
 }

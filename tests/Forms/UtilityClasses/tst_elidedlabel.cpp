@@ -242,6 +242,55 @@ private Q_SLOTS:
         fresh.setText(longText.toHtmlEscaped());
         QCOMPARE(fresh.grab().toImage(), oneLine);
     }
+
+    // A label keeping several cuts (a list's row form painting row after row) draws each text,
+    // size, font and wrap mode as a label drawing it for the first time does, however the
+    // texts alternate and whether the cut is kept or was let go.
+    void keptCutsDrawWhatAFreshLabelDraws()
+    {
+        const auto freshImage = [](const QString& html, QSize size, const QFont& font, QTextOption::WrapMode wrap) {
+            HtmlElidedLabel fresh;
+            fresh.setFont(font);
+            fresh.setWrapMode(wrap);
+            fresh.resize(size);
+            fresh.setText(html);
+            return fresh.grab().toImage();
+        };
+        const QStringList texts { longText.toHtmlEscaped(), QStringLiteral("<b>Short</b> text"),
+            QStringLiteral("<span style='color: #ff0000'>Red</span> ") + longText.left(80).toHtmlEscaped() };
+        for (const int kept : { 1, 2, 16 }) {
+            HtmlElidedLabel label;
+            label.setKeptCuts(kept);
+            const int line = label.fontMetrics().height();
+            const QFont normal = label.font();
+            QFont bold = normal;
+            bold.setBold(true);
+            struct Step
+            {
+                int text;
+                QSize size;
+                bool bold;
+                QTextOption::WrapMode wrap;
+            };
+            const QTextOption::WrapMode word = QTextOption::WrapAtWordBoundaryOrAnywhere;
+            const QTextOption::WrapMode anywhere = QTextOption::WrapAnywhere;
+            const QList<Step> steps { { 0, QSize(150, 2 * line + 2), false, word },
+                { 1, QSize(150, 2 * line + 2), false, word }, { 2, QSize(150, 2 * line + 2), false, word },
+                { 0, QSize(150, 2 * line + 2), false, word }, { 0, QSize(90, 2 * line + 2), false, word },
+                { 2, QSize(150, 2 * line + 2), false, word }, { 0, QSize(150, 2 * line + 2), true, word },
+                { 0, QSize(150, 2 * line + 2), false, word }, { 0, QSize(150, 2 * line + 2), false, anywhere },
+                { 1, QSize(150, 2 * line + 2), false, anywhere }, { 0, QSize(150, 2 * line + 2), false, word } };
+            for (int i = 0; i < steps.size(); ++i) {
+                const Step& step = steps.at(i);
+                label.setFont(step.bold ? bold : normal);
+                label.setWrapMode(step.wrap);
+                label.resize(step.size);
+                label.setText(texts.at(step.text));
+                QVERIFY2(label.grab().toImage() == freshImage(texts.at(step.text), step.size, label.font(), step.wrap),
+                    qPrintable(QStringLiteral("kept %1, step %2").arg(kept).arg(i)));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(ElidedLabelTest)

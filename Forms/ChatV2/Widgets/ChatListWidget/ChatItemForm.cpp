@@ -32,6 +32,9 @@
 namespace {
 
 using Glyph = LibFontAwesome::Glyph;
+
+/// The cut previews a row form keeps (by text, width and font).
+constexpr int KeptPreviews = 128;
 using FaStyle = LibFontAwesome::Style;
 
 QColor colour(ColorName role)
@@ -302,6 +305,8 @@ ChatItemForm::ChatItemForm(QWidget* parent)
     m_ui->lblMention->hide();
     m_ui->lblUnread->hide();
     m_ui->lblContents->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // One form paints every row: the previews of a few screens of rows stay cut.
+    m_ui->lblContents->setKeptCuts(KeptPreviews);
     setStyleSheet(itemFormStyleSheet());
     const QFont font = QApplication::font();
     for (QWidget* label : std::initializer_list<QWidget*> { m_ui->lblChatName, m_ui->lblTime, m_ui->lblUnread,
@@ -559,6 +564,7 @@ ChatInvitationForm::ChatInvitationForm(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_ui->lblContents->setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_ui->lblContents->setKeptCuts(KeptPreviews);
     setStyleSheet(invitationFormStyleSheet());
     setProperty("selected", false);
     setProperty("focused", false);

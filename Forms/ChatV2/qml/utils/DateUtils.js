@@ -1,7 +1,6 @@
 .pragma library
-// Dates in the user's time zone, through moment-timezone (loaded once for every feed).
-Qt.include("../3rdparty/moment.js")
-Qt.include("../3rdparty/moment-timezone-with-data.js")
+// Dates in the user's time zone (the zone rules are the application's, through FeedDates).
+.import Kestrune.ChatFeed 1.0 as Native
 
 var testNow = null
 
@@ -13,10 +12,7 @@ function now() {
 function convert(date, zone) {
     if (!date)
         return new Date(NaN)
-    var m = moment(date)
-    if (zone && moment.tz.zone(zone))
-        m = m.tz(zone)
-    return new Date(m.format("YYYY/MM/DD HH:mm:ss"))
+    return new Date(Native.FeedDates.wallClock(date, zone ? zone : ""))
 }
 
 function isToday(date, zone) {

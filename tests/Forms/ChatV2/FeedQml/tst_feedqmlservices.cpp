@@ -1,10 +1,13 @@
 // What the feed's engine gets from the application besides the connector: the status, icon
-// and avatar providers, the cursor tracker, and the network policy with its redacted logs.
+// and avatar providers, the cursor tracker, the network policy with its redacted logs, and the
+// dates of the feed's script in the feed's zone.
 
 #include "../ChatModelsTestSupport.h"
+#include "Application/ShellUi/QmlRegistration.h"
 #include "Forms/ChatV2/WebSnippet/PreviewAddressPolicy.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/WidgetMouseTracker.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -17,9 +20,14 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QWidget>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -60,6 +68,33 @@ bool fullyTransparent(const QPixmap& pixmap)
     return true;
 }
 
+/// What the feed's date script gives for @p expression (over "D", the script, and "at", the
+/// date), evaluated in a fresh engine as a feed's delegates evaluate it.
+QString fromDateScript(const QString& expression, const QDateTime& at)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQml 2.15\n"
+                                     "import \"qrc:/Forms/ChatV2/qml/utils/DateUtils.js\" as D\n"
+                                     "QtObject { property var at; function run() { return %1 } }\n")
+                          .arg(expression)
+                          .toUtf8(),
+        QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/DateProbe.qml")));
+    std::unique_ptr<QObject> probe(component.create());
+    if (!probe) {
+        return QStringLiteral("error: ") + component.errorString();
+    }
+    probe->setProperty("at", at);
+    QVariant result;
+    QMetaObject::invokeMethod(probe.get(), "run", Q_RETURN_ARG(QVariant, result));
+    return result.toString();
+}
+
+QDateTime utc(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+}
+
 } // namespace
 
 class FeedQmlServicesTest : public QObject
@@ -67,6 +102,69 @@ class FeedQmlServicesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qmlRegistration();
+        ChatFeedQml::registerQmlTypes();
+    }
+
+    // The header and divider texts read the wall clock of the feed's zone: daylight saving on
+    // both sides of the year, a zone a day ahead of UTC, and the system's zone for a name the
+    // zone rules do not know (or none).
+    void datesReadTheWallClockOfTheFeedsZone_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("divider");
+        QTest::newRow("Berlin in summer") << utc(2020, 7, 1, 10, 30) << QStringLiteral("Europe/Berlin")
+                                          << QStringLiteral("01/07/2020, 12:30") << QStringLiteral("01/07/2020");
+        QTest::newRow("Berlin in winter") << utc(2020, 1, 15, 10, 30) << QStringLiteral("Europe/Berlin")
+                                          << QStringLiteral("15/01/2020, 11:30") << QStringLiteral("15/01/2020");
+        QTest::newRow("Auckland is the next day")
+            << utc(2020, 3, 31, 12, 30) << QStringLiteral("Pacific/Auckland") << QStringLiteral("01/04/2020, 01:30")
+            << QStringLiteral("01/04/2020");
+        QTest::newRow("New York the day before") << utc(2021, 1, 1, 2, 5) << QStringLiteral("America/New_York")
+                                                 << QStringLiteral("31/12/2020, 21:05") << QStringLiteral("31/12/2020");
+        QTest::newRow("UTC") << utc(2019, 12, 31, 23, 59) << QStringLiteral("UTC")
+                             << QStringLiteral("31/12/2019, 23:59") << QStringLiteral("31/12/2019");
+        const QDateTime local = utc(2020, 7, 1, 10, 30).toLocalTime();
+        const QString localHeader = local.toString(QStringLiteral("dd/MM/yyyy, HH:mm"));
+        const QString localDivider = local.toString(QStringLiteral("dd/MM/yyyy"));
+        QTest::newRow("unknown zone") << utc(2020, 7, 1, 10, 30) << QStringLiteral("Nowhere/Atlantis") << localHeader
+                                      << localDivider;
+        QTest::newRow("no zone") << utc(2020, 7, 1, 10, 30) << QString() << localHeader << localDivider;
+    }
+
+    void datesReadTheWallClockOfTheFeedsZone()
+    {
+        QFETCH(QDateTime, at);
+        QFETCH(QString, zone);
+        QFETCH(QString, header);
+        QFETCH(QString, divider);
+        const QString quoted = QLatin1Char('"') + zone + QLatin1Char('"');
+        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(at, %1, Qt.locale())").arg(quoted), at), header);
+        QCOMPARE(fromDateScript(QStringLiteral("D.dividerText(at, %1, Qt.locale())").arg(quoted), at), divider);
+        QCOMPARE(fromDateScript(QStringLiteral("D.time(at, %1)").arg(quoted), at), header.right(5));
+    }
+
+    // "Today" is today in the feed's zone: a moment just after midnight in Auckland is today
+    // there, and the same moment is not today in a zone where it was still yesterday.
+    void todayIsTodayInTheFeedsZone()
+    {
+        const QString auckland = QStringLiteral("Pacific/Auckland");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDate there = now.toTimeZone(QTimeZone(auckland.toUtf8())).date();
+        const QDateTime midnightThere = QDateTime(there, QTime(0, 1), QTimeZone(auckland.toUtf8()));
+        QCOMPARE(fromDateScript(QStringLiteral("D.isToday(at, \"%1\")").arg(auckland), midnightThere),
+            QStringLiteral("true"));
+        QCOMPARE(fromDateScript(QStringLiteral("D.isToday(at, \"%1\")").arg(auckland), midnightThere.addDays(-1)),
+            QStringLiteral("false"));
+        // A header of today shows the time alone.
+        QCOMPARE(fromDateScript(QStringLiteral("D.headerText(at, \"%1\", Qt.locale())").arg(auckland), midnightThere),
+            QStringLiteral("00:01"));
+    }
+
     void statusIds_data()
     {
         QTest::addColumn<QString>("id");

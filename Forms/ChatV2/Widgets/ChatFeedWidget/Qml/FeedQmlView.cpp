@@ -3,6 +3,7 @@
 #include "Application/ShellUi/QmlRegistration.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ChatQmlConnector.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedDates.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedImageProviders.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedNetworkAccess.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
@@ -28,7 +29,6 @@
 static void initResources()
 {
     Q_INIT_RESOURCE(MaerluneChatV2);
-    Q_INIT_RESOURCE(MaerluneChatV2ThirdParty);
 }
 
 namespace ChatFeedQml {
@@ -84,7 +84,11 @@ void registerQmlTypes()
     }
     added = true;
     initResources();
-    QmlRegistration::add([] { qmlRegisterType<QuickAudioPlayer>("Kestrune.Multimedia", 1, 0, "AudioPlayer"); });
+    QmlRegistration::add([] {
+        qmlRegisterType<QuickAudioPlayer>("Kestrune.Multimedia", 1, 0, "AudioPlayer");
+        qmlRegisterSingletonType<FeedDates>(
+            "Kestrune.ChatFeed", 1, 0, "FeedDates", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FeedDates; });
+    });
 }
 
 WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)
