@@ -5,7 +5,9 @@
 // then the same queries straight through the SQLite C API as the floor, and the
 // process's peak memory. The search and the sort by date also run beside their plain
 // queries in interleaved rounds, with the medians and the ratio model / plain query (the plain
-// queries are the model's two for a selection: its first page, then its count). Last, a
+// queries are the model's two for a selection: its first page, then its count), each floor
+// once on an ordinary connection and once on one that maps the file (as the list's own
+// read-only connections do). Last, a
 // sync-like burst: new messages stored and announced one
 // by one to the open list, until the list has placed them all and shows the first.
 //
@@ -239,6 +241,11 @@ int main(int argc, char* argv[])
     // rounds whose order alternates, so that neither side always runs on a warm cache.
     sqlite3* raw = nullptr;
     sqlite3_open_v2(home.filePath(QStringLiteral("mail.db")).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    // The same floor on a connection that maps the file, as the list's read-only connections do.
+    sqlite3* mapped = nullptr;
+    sqlite3_open_v2(
+        home.filePath(QStringLiteral("mail.db")).toUtf8().constData(), &mapped, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(mapped, "PRAGMA mmap_size = 268435456;", nullptr, nullptr, nullptr);
     struct Pair
     {
         const char* name;
@@ -247,6 +254,7 @@ int main(int argc, char* argv[])
         std::vector<const char*> floorSql;
         std::vector<double> modelRounds;
         std::vector<double> floorRounds;
+        std::vector<double> mappedRounds;
     };
     int found = 0;
     Pair pairs[] = {
@@ -261,7 +269,7 @@ int main(int argc, char* argv[])
             { "SELECT * FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%' ORDER BY Date DESC, IID "
               "LIMIT 100;",
                 "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';" },
-            {}, {} },
+            {}, {}, {} },
         { "sort by date",
             [&]() {
                 model->setSort(MailTableModel::Date, Qt::DescendingOrder);
@@ -269,12 +277,12 @@ int main(int argc, char* argv[])
             },
             { "SELECT * FROM Mails WHERE Mailbox = 'INBOX' ORDER BY Date DESC, IID LIMIT 100;",
                 "SELECT count() FROM Mails WHERE Mailbox = 'INBOX';" },
-            {}, {} },
+            {}, {}, {} },
     };
-    const auto floorOf = [raw](const Pair& pair) {
+    const auto floorOn = [](sqlite3* db, const Pair& pair) {
         double time = 0;
         for (const char* sql : pair.floorSql) {
-            time += sqliteFloor(raw, sql);
+            time += sqliteFloor(db, sql);
         }
         return time;
     };
@@ -283,9 +291,11 @@ int main(int argc, char* argv[])
         for (Pair& pair : pairs) {
             if (round % 2 == 0) {
                 pair.modelRounds.push_back(pair.model());
-                pair.floorRounds.push_back(floorOf(pair));
+                pair.floorRounds.push_back(floorOn(raw, pair));
+                pair.mappedRounds.push_back(floorOn(mapped, pair));
             } else {
-                pair.floorRounds.push_back(floorOf(pair));
+                pair.mappedRounds.push_back(floorOn(mapped, pair));
+                pair.floorRounds.push_back(floorOn(raw, pair));
                 pair.modelRounds.push_back(pair.model());
             }
         }
@@ -370,8 +380,10 @@ int main(int argc, char* argv[])
     for (const Pair& pair : pairs) {
         const double modelTime = median(pair.modelRounds);
         const double floorTime = median(pair.floorRounds);
-        std::printf("  %-16s model %8.1f ms, plain query (floor) %8.1f ms, ratio model / floor %.2f\n", pair.name,
-            modelTime, floorTime, modelTime / floorTime);
+        const double mappedTime = median(pair.mappedRounds);
+        std::printf("  %-16s model %8.1f ms, plain query (floor) %8.1f ms, ratio model / floor %.2f; floor on a mapped "
+                    "file %.1f ms, ratio %.2f\n",
+            pair.name, modelTime, floorTime, modelTime / floorTime, mappedTime, modelTime / mappedTime);
     }
     std::printf("  sync adds %d messages one by one: all placed %.1f ms (%.1f ms of it announcing them), first row "
                 "shown %.1f ms%s (goal: placed under 100 ms)\n",
@@ -395,6 +407,7 @@ int main(int argc, char* argv[])
     const double floorSearch
         = sqliteFloor(raw, "SELECT count() FROM Mails WHERE Mailbox = 'INBOX' AND Subject LIKE '%Budget%';");
     sqlite3_close(raw);
+    sqlite3_close(mapped);
     std::printf("SQLite C API floor (one table, no view):\n");
     std::printf("  count %.1f ms, first page %.1f ms, by date %.1f ms, by sender %.1f ms, last page %.1f ms (%.1f ms "
                 "by OFFSET), search %.1f ms\n",

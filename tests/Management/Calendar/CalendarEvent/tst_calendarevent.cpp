@@ -146,6 +146,40 @@ private Q_SLOTS:
         QCOMPARE(assigned.summary(), QStringLiteral("Stand-up"));
     }
 
+    void detailsTextsKeepTheInnermostMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("one message") << QStringLiteral("<EMail UID=\"7\"><Subject>Only</Subject></EMail>")
+                                     << QStringLiteral("Only") << QString();
+        QTest::newRow("a message in a message")
+            << QStringLiteral("<EMail UID=\"1\"><Subject>Outer</Subject><EMail UID=\"2\"><Subject>Inner</Subject>"
+                              "</EMail></EMail>")
+            << QStringLiteral("Inner") << QStringLiteral("Outer");
+    }
+
+    void detailsTextsKeepTheInnermostMessage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, gone);
+        CalendarEvent event;
+        event.setDetails(text);
+        const QString details = event.details();
+        QVERIFY2(details.startsWith(QStringLiteral("<EMail")), qPrintable(details));
+        QVERIFY2(details.contains(kept), qPrintable(details));
+        if (!gone.isEmpty()) {
+            QVERIFY2(!details.contains(gone), qPrintable(details));
+        }
+        // The tree is the event's own: a change made through the event shows in it alone.
+        CalendarEvent other;
+        other.setDetails(text);
+        event.setSummary(QStringLiteral("Changed"));
+        event.applyDetails();
+        QCOMPARE(other.details(), details);
+    }
+
     void aKeptDetailsTextFollowsEveryChangeOfTheTree()
     {
         // Given an event whose details text is kept

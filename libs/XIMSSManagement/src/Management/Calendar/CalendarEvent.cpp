@@ -345,7 +345,8 @@ void CalendarEvent::setDetails(const QString& xml)
         m_detailsTextKept = false;
         return;
     }
-    fromXML(parsed);
+    // The tree was parsed for the event alone: no copy of it is needed.
+    fromXMLTree(parsed, true);
 }
 
 bool CalendarEvent::setPartstat(const Kestrune::Mail::Address& address, Partstat partstat)

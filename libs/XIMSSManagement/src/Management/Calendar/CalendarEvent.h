@@ -227,6 +227,9 @@ public:
 
 private:
     void copyFieldsLocked(const CalendarEvent& source);
+    /// fromXML(); with @p ownTree, @p element is the root of a tree that no one else holds,
+    /// which the event may keep as its details instead of a copy.
+    bool fromXMLTree(const XMLNode& element, bool ownTree);
 
     mutable QRecursiveMutex m_lock;
     int m_iid = -1;

@@ -92,16 +92,24 @@ void CalendarEvent::fromFolderReport(const QSharedPointer<InMsg_FolderReport>& r
 
 bool CalendarEvent::fromXML(const XMLNode& given)
 {
+    return fromXMLTree(given, false);
+}
+
+bool CalendarEvent::fromXMLTree(const XMLNode& given, bool ownTree)
+{
     QMutexLocker locker(&m_lock);
     if (given.isEmpty()) {
         return false;
     }
-    // The details are the innermost message form ("EMail" within "EMail"), copied once.
+    // The details are the innermost message form ("EMail" within "EMail"), copied once; a
+    // tree of the event's own that is that form already is kept as it is.
     XMLNode detailsNode = given;
+    bool nested = false;
     for (XMLNode email = given.getChildNode("EMail"); !email.isEmpty(); email = email.getChildNode("EMail")) {
         detailsNode = email;
+        nested = true;
     }
-    m_details = detailsNode.deepCopy();
+    m_details = ownTree && !nested ? given : detailsNode.deepCopy();
     m_detailsText = QString();
     m_detailsTextKept = false;
     m_attendees.clear();

@@ -29,6 +29,8 @@ namespace AppUtils::Database {
 namespace {
 
 const QString ReadOnlyOption = QStringLiteral("QSQLITE_OPEN_READONLY");
+/// How much of the file a read-only clone maps (address space, not memory).
+const QString ReadOnlyMapping = QStringLiteral("PRAGMA mmap_size = 268435456;");
 
 QSqlDatabase openedWithSettings(QSqlDatabase database)
 {
@@ -99,6 +101,12 @@ QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& conn
     QSqlDatabase opened = openedWithSettings(clone);
     if (!opened.isValid()) {
         qCritical().noquote() << QStringLiteral("Failed to open QSqlDatabase with name '%1'!").arg(connectionName);
+    } else if (readOnly) {
+        // A read-only clone is opened for one reader's run, often a scan of a whole table: it
+        // reads the file's pages where the system keeps them instead of copying each into a
+        // page cache of its own, whose memory every new connection would take from the system
+        // (and fault in) again.
+        QSqlQuery(opened).exec(ReadOnlyMapping);
     }
     return opened;
 }
