@@ -20,10 +20,10 @@
 // from an optimised build: bench_ringaccept [rounds]
 
 #include "../BenchStats.h"
+#include "AV/Media/AudioMediaObject.h"
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
-#include "AV/Media/AudioMediaObject.h"
 #include "CallsGui/Sessions/CallSession.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
@@ -84,7 +84,8 @@ public:
     {
         LibFontAwesome::InitializeResources();
         ThemeManager::registerResources();
-        m_settings = QSharedPointer<QSettings>::create(m_home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
+        m_settings
+            = QSharedPointer<QSettings>::create(m_home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
         m_settings->beginGroup(QStringLiteral("MediaDevices"));
         m_settings->setValue(QStringLiteral("Microphone"), Pulse::microphone(login));
         m_settings->setValue(QStringLiteral("Speaker"), Pulse::speaker(login));
@@ -431,8 +432,8 @@ int runParent(const QString& self, int rounds)
         std::printf("round %d: ring %.1f ms (dialog %.1f) / floor %.1f ms; audio %.1f ms / floor %.1f ms\n", i + 1,
             ours.ring * 1000, ours.dialog * 1000, floor.ring * 1000, ours.audio * 1000, floor.audio * 1000);
     }
-    std::printf("bench_ringaccept: %zu interleaved rounds (%d failed), load %s\n", ring.size(), failed,
-        loadAverage().c_str());
+    std::printf(
+        "bench_ringaccept: %zu interleaved rounds (%d failed), load %s\n", ring.size(), failed, loadAverage().c_str());
     report("Call until the callee's dialog rings", ring, floorRing, 300);
     report("  until the dialog shows", dialog, floorRing, 300);
     report("Accept until audio flows both ways", audio, floorAudio, 500);
