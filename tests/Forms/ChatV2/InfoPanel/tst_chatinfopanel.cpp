@@ -123,6 +123,17 @@ QStringList sectionButtons(GroupChatViewWidget& panel)
     return texts;
 }
 
+// The panel of the 45 members' Team, shown, its members page filled.
+void showTeamMembers(GroupChatViewWidget& panel, ChatItem& team)
+{
+    panel.resize(900, 2400);
+    panel.setChat(&team);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(team.memberModel()->rowCount(), 45);
+    QTRY_VERIFY(panel.findChild<MemberView*>()->listView()->model()->rowCount() > 0);
+}
+
 } // namespace
 
 class TestChatInfoPanel : public QObject
@@ -385,14 +396,10 @@ private Q_SLOTS:
         QVERIFY(start());
         ChatItem& team = chat("team");
         GroupChatViewWidget panel;
-        panel.resize(900, 2400);
-        panel.setChat(&team);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        showTeamMembers(panel, team);
+        QVERIFY(!QTest::currentTestFailed());
         MemberView* page = panel.findChild<MemberView*>();
-        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
         QListView* list = page->listView();
-        QTRY_VERIFY(list->model()->rowCount() > 0);
         int carolRow = -1;
         int aliceRow = -1;
         for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -459,14 +466,10 @@ private Q_SLOTS:
         QVERIFY(start());
         ChatItem& team = chat("team");
         GroupChatViewWidget panel;
-        panel.resize(900, 2400);
-        panel.setChat(&team);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        showTeamMembers(panel, team);
+        QVERIFY(!QTest::currentTestFailed());
         MemberView* page = panel.findChild<MemberView*>();
-        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
         QListView* list = page->listView();
-        QTRY_VERIFY(list->model()->rowCount() > 0);
         int carolRow = -1;
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             if (list->model()->index(row, 0).data(ChatMemberItemModel::UserNameRole).toString() == user("carol"))
