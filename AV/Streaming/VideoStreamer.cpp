@@ -33,7 +33,7 @@ void VideoStreamer::reset()
 {
     m_incomingResolution = QSize(-1, -1);
     m_outgoingResolution = QSize(-1, -1);
-    m_previousCallerSsrc = m_callerSsrc;
+    m_resetCallerSsrc = m_callerSsrc;
     Q_EMIT resolutionChanged(m_incomingResolution, m_outgoingResolution);
 
     std::mt19937 generator { QRandomGenerator::global()->generate() };
@@ -190,6 +190,19 @@ void VideoStreamer::depackRtp(const QByteArray& datagram)
         || header.payloadType() != m_payloadTypes.value(Codec::vp8, -1)) {
         return;
     }
+    // The stream current at the last reset is taken again only from a key frame: its packets
+    // in flight at the reset are dropped, and a peer that goes on with it (its media did not
+    // start over) is asked for one instead of being dropped for the rest of the call.
+    if (m_resetCallerSsrc != 0 && header.ssrc() == m_resetCallerSsrc) {
+        if (!startsKeyFrame(datagram, header)) {
+            if (!m_sinceForeignFir.isValid() || m_sinceForeignFir.elapsed() >= ForeignFirIntervalMs) {
+                m_sinceForeignFir.start();
+                m_rtcpEnpacker->packFir();
+            }
+            return;
+        }
+        m_resetCallerSsrc = 0;
+    }
     // Another stream takes over only from one of its key frames, so that a stray packet
     // cannot make the stream it interrupts "previous"; until that key frame comes, the peer
     // is asked for one (a new stream after a reset of the peer starts without one).
@@ -213,7 +226,9 @@ bool VideoStreamer::startsKeyFrame(const QByteArray& datagram, const RtpHeader& 
 
 void VideoStreamer::callerSsrcChanged(uint32_t newSsrc)
 {
-    m_previousCallerSsrc = m_callerSsrc;
+    // A new jitter buffer reports the stream that went on across the reset as new.
+    if (newSsrc != m_callerSsrc)
+        m_previousCallerSsrc = m_callerSsrc;
     m_callerSsrc = newSsrc;
     m_rtcpEnpacker->setCallerSsrc(newSsrc);
 }

@@ -107,6 +107,9 @@ private:
     quint32 m_ssrc = 0;
     quint32 m_callerSsrc = 0;
     quint32 m_previousCallerSsrc = 0;
+    /// The caller SSRC current at the last reset: its packets wait for a key frame (the peer
+    /// may go on with it, as after a resumed hold, or replace it).
+    quint32 m_resetCallerSsrc = 0;
     QElapsedTimer m_sinceKeyframe;
     bool m_keyframePending = false;
     QElapsedTimer m_sinceForeignFir;

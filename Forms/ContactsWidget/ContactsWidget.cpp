@@ -17,6 +17,7 @@
 #include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 #include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
+#include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgets.h"
@@ -371,7 +372,9 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     m_search->setPlaceholderText(tr("Search Contacts"));
     row->addWidget(m_search);
     row->addStretch();
-    // Chat and calls have no module yet: their buttons are left out.
+    auto* chat = toolbarButton(defaults, "btnChat", tr("Chat"));
+    auto* audioCall = toolbarButton(defaults, "btnAudioCall", tr("Audio Call"));
+    auto* videoCall = toolbarButton(defaults, "btnVideoCall", tr("Video Call"));
     auto* email = toolbarButton(defaults, "btnEmail", tr("Email"));
     email->setEnabled(false);
     auto* edit = toolbarButton(defaults, "btnContactEdit", tr("Edit"));
@@ -397,9 +400,9 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* undock = new LibUi::ToolbarButton(defaults);
     undock->setObjectName(QStringLiteral("btnUndock"));
     undock->setText(tr("Undock"));
-    for (QWidget* widget :
-        std::initializer_list<QWidget*> { email, separator(defaults), edit, separator(defaults), friendAdd, contactAdd,
-            group, separator(defaults), columns, table, separator(defaults), refresh, separator(defaults), undock })
+    for (QWidget* widget : std::initializer_list<QWidget*> { chat, audioCall, videoCall, email, separator(defaults),
+             edit, separator(defaults), friendAdd, contactAdd, group, separator(defaults), columns, table,
+             separator(defaults), refresh, separator(defaults), undock })
         row->addWidget(widget);
     setUndockButton(undock);
     m_toolbarPages->addWidget(defaults);
@@ -417,6 +420,15 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     m_toolbarPages->addWidget(editing);
 
     connect(email, &QToolButton::clicked, this, &ContactsWidget::onEmailClicked);
+    connect(chat, &QToolButton::clicked, this, &ContactsWidget::onChatClicked);
+    connect(audioCall, &QToolButton::clicked, this, [this] { onCallClicked(false); });
+    connect(videoCall, &QToolButton::clicked, this, [this] { onCallClicked(true); });
+    connect(AgentManager::instance(), &AgentManager::modulesChanged, this,
+        [this](XIMSSAgent* agent, const AgentModules& modules) {
+            if (agent && agent == m_agent)
+                applyModules(modules);
+        });
+    enablePeerActions(QString());
     connect(refresh, &QToolButton::clicked, this, &ContactsWidget::onRefreshClicked);
     connect(edit, &QToolButton::clicked, this, &ContactsWidget::onContactEdit);
     connect(friendAdd, &QToolButton::clicked, this, &ContactsWidget::onAddUpdateBuddyClicked);
@@ -495,6 +507,7 @@ void ContactsWidget::onAgentChanged()
 void ContactsWidget::bindAgent(Kestrune::Environment::XIMSSAgent* agent)
 {
     m_agent = agent;
+    applyModules(agent ? AgentModules(agent->modules()) : AgentModules());
     m_folderActions->setAgent(agent);
     for (const auto& connection : qAsConst(m_agentConnections))
         disconnect(connection);
@@ -625,6 +638,7 @@ void ContactsWidget::onSearchTextChanged(const QString& text)
     m_viewport->setCurrentWidget(m_placeholder);
     button(QStringLiteral("btnContactEdit"))->setEnabled(false);
     button(QStringLiteral("btnEmail"))->setEnabled(false);
+    enablePeerActions(QString());
 }
 
 ContactFolderItem* ContactsWidget::selectedFolderItem() const
@@ -657,6 +671,7 @@ void ContactsWidget::onFolderChanged(const QModelIndex& current, const QModelInd
     m_contactModel->select();
     button(QStringLiteral("btnContactEdit"))->setEnabled(false);
     button(QStringLiteral("btnEmail"))->setEnabled(false);
+    enablePeerActions(QString());
     m_viewport->setCurrentWidget(m_placeholder);
     showDefaultButtons();
     updateFolderStatusBar();
@@ -696,6 +711,44 @@ void ContactsWidget::onRefreshClicked()
     domain->refreshFolder(item->fullName());
     // The book's next report on the folder's state sets the button again.
     button(QStringLiteral("btnRefresh"))->setEnabled(false);
+}
+
+void ContactsWidget::applyModules(const AgentModules& modules)
+{
+    button(QStringLiteral("btnAudioCall"))->setVisible(modules.hasModule(AgentModules::Module::Calls));
+    button(QStringLiteral("btnVideoCall"))->setVisible(modules.hasModule(AgentModules::Module::Calls));
+    button(QStringLiteral("btnChat"))->setVisible(modules.hasChats());
+}
+
+void ContactsWidget::enablePeerActions(const QString& address)
+{
+    const ContactActions& actions = ContactActions::instance();
+    const bool calls = !address.isEmpty() && m_agent && m_agent->hasModule(AgentModules::Module::Calls)
+        && actions.hasAudioDevice && actions.hasAudioDevice();
+    button(QStringLiteral("btnChat"))->setEnabled(!address.isEmpty());
+    button(QStringLiteral("btnAudioCall"))->setEnabled(calls);
+    button(QStringLiteral("btnVideoCall"))->setEnabled(calls && actions.hasCamera && actions.hasCamera());
+}
+
+void ContactsWidget::onChatClicked()
+{
+    const QList<QSharedPointer<Peer>> peers = selectedPeerItems();
+    if (peers.size() != 1 || !peers.first() || !m_agent)
+        return;
+    if (const auto& start = ContactActions::instance().startChat)
+        start(m_agent, peers.first()->getPeer());
+}
+
+void ContactsWidget::onCallClicked(bool video)
+{
+    const QList<QSharedPointer<Peer>> peers = selectedPeerItems();
+    if (peers.size() != 1 || !peers.first() || !m_agent) {
+        qWarning() << "Invalid pointer to"
+                   << "Peer";
+        return;
+    }
+    if (const auto& start = ContactActions::instance().startCall)
+        start(m_agent, peers.first(), video);
 }
 
 void ContactsWidget::onEmailClicked()
@@ -794,6 +847,7 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
     } else if (rows.isEmpty()) {
         edit->setEnabled(false);
         email->setEnabled(false);
+        enablePeerActions(QString());
         m_viewport->hide();
         return;
     } else {
@@ -806,6 +860,8 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
     }
     if (rows.size() >= 2) {
         edit->setEnabled(false);
+        // A chat or a call is with one person.
+        enablePeerActions(QString());
         // Mail goes to everyone selected: a group without addresses, or an address-book
         // contact without e-mail, turns it off.
         bool mailable = true;
@@ -826,6 +882,7 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
     if (auto group = peer.dynamicCast<AddressGroupPeer>()) {
         edit->setEnabled(true);
         email->setEnabled(group->hasValidEmails());
+        enablePeerActions(QString());
         m_groupView->setReadOnly(true);
         m_groupView->setGroup(group);
         m_viewport->show();
@@ -838,10 +895,12 @@ void ContactsWidget::onContactSelectionChanged(const QItemSelection& selected, c
         email->setEnabled(kind != ContactsManager::AddressBook || !card->getEmailsList().isEmpty());
         m_cardView->setReadOnly(true);
         m_cardView->setPeer(card, kind);
+        enablePeerActions(card->getPeer());
     } else if (auto entry = peer.dynamicCast<DirectoryPeer>()) {
         edit->setEnabled(true);
         email->setEnabled(true);
         m_cardView->setPeer(entry);
+        enablePeerActions(entry->getPeer());
     } else {
         return;
     }

@@ -8,6 +8,7 @@
 #include "Forms/ContactsWidget/CardEditForm.h"
 #include "ModuleWidget.h"
 
+#include "Types/Agent/AgentModules.h"
 #include "Types/Contacts/Peer.h"
 #include "Types/Contacts/UniquePeer.h"
 #include "Types/Mail/Mailbox.h"
@@ -106,6 +107,10 @@ public Q_SLOTS:
     /// A new mail to the selected contacts (a group's members with an address) in the mail
     /// module's composer.
     void onEmailClicked();
+    /// A chat with the one selected record (ContactActions::startChat).
+    void onChatClicked();
+    /// An audio or a video call to the one selected record (ContactActions::startCall).
+    void onCallClicked(bool video);
     void updateFolderStatusBar();
     void onContactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void checkContactsPlaceholder();
@@ -129,6 +134,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// Chat and calls are offered by the account's modules.
+    void applyModules(const AgentModules& modules);
+    /// Chat, audio and video call enabled for one record of @p address (empty: none).
+    void enablePeerActions(const QString& address);
     void applyTheme();
     void buildToolbar(QWidget* toolbar);
     void buildFolderToolbar(QWidget* folderFrame);

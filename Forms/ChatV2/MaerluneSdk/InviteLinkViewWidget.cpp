@@ -50,6 +50,8 @@ InviteLinkViewWidget::InviteLinkViewWidget(ChatManagerBridge* bridge, const QStr
 {
     setObjectName(QStringLiteral("InviteLinkViewWidget"));
     setFixedWidth(430);
+    // As tall as its shown page: the overlay around it does not stretch it to the window.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);

@@ -129,8 +129,11 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
 
     m_invitationLinks = QSharedPointer<GroupInvitationUrlHandler>::create();
     GlobalUrlHandler::Register(m_invitationLinks);
-    connect(m_invitationLinks.data(), &GroupInvitationUrlHandler::activated, this,
-        [this](const QString& name) { m_ui->chatListWidget->setCurrentChat(name); });
+    // A link opened anywhere (a mail, an event) brings the page forward with the group chosen.
+    connect(m_invitationLinks.data(), &GroupInvitationUrlHandler::activated, this, [this](const QString& name) {
+        m_ui->chatListWidget->setCurrentChat(name);
+        Q_EMIT requestVisibility();
+    });
     m_conferenceRooms = QSharedPointer<ChatV2ConferenceProviderFactory>::create();
     ConferenceProvider::Register(m_conferenceRooms);
 

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void keyFrameRequestsAreHonouredAtMostTwiceASecond();
     void keyFrameRequestWithoutEncoderIsLogged();
     void resetGivesANewStreamAndDropsTheOldOne();
+    void aStreamThatGoesOnAcrossTheReceiversResetIsShownAgainFromAKeyFrame();
     void refusedFrames();
     void otherCodecsSendNothing();
     void emptyPacketsBeforeAnyEncoder();
@@ -267,6 +268,35 @@ void tst_VideoStreamer::resetGivesANewStreamAndDropsTheOldOne()
     QVERIFY(viewer.numbers.last() > 3);
     // Datagrams of 14 bytes or fewer are ignored.
     call.b.depackRtp(RtpHeader(false, 96, 1, 2, 3).toByteArray() + "ab");
+}
+
+void tst_VideoStreamer::aStreamThatGoesOnAcrossTheReceiversResetIsShownAgainFromAKeyFrame()
+{
+    // A resumed call: the peer started its new stream before this side's media started
+    // again, so the stream current at the reset is the one that goes on.
+    Call call;
+    Viewer viewer(call.b);
+    call.send(0);
+    call.send(1);
+    QCOMPARE(viewer.numbers.size(), 2);
+    call.b.reset();
+    // Its frames before a key frame cannot be decoded and are not shown; it is asked for a key
+    // frame and shown again from it.
+    quint32 number = 2;
+    QTRY_VERIFY_WITH_TIMEOUT((call.send(number++), viewer.numbers.size() > 3), 5000);
+    QCOMPARE(viewer.unreadable, 0);
+    QVERIFY(viewer.numbers.last() > 2);
+    // A stream replaced by the peer's next one stays dropped: its late packets show nothing.
+    QByteArray oldPacket;
+    connect(&call.a, &VideoStreamer::packedRtp, this, [&oldPacket](const QByteArray& packet) { oldPacket = packet; });
+    call.send(number++);
+    QTest::qWait(2); // a new millisecond seeds a new SSRC
+    call.a.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (call.send(number++), viewer.numbers.size() > 0 && viewer.numbers.last() >= number - 2), 5000);
+    const int shown = viewer.numbers.size();
+    call.b.depackRtp(oldPacket);
+    QCOMPARE(viewer.numbers.size(), shown);
 }
 
 void tst_VideoStreamer::refusedFrames()

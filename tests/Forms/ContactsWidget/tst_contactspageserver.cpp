@@ -10,6 +10,7 @@
 #include "Forms/ContactsWidget/CardEditForm.h"
 #include "Forms/ContactsWidget/CardEditorDialog.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
+#include "Forms/UtilityClasses/ContactActions.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -23,6 +24,7 @@
 #include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XmlElement.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QtTest>
@@ -212,6 +214,53 @@ private Q_SLOTS:
         QVERIFY(signIn(*agent));
         QTRY_COMPARE_WITH_TIMEOUT(
             serverNames(), (QStringList { QStringLiteral("Carol Jensen"), QStringLiteral("Eve") }), 15000);
+    }
+    void aSelectedContactIsCalledOrChattedWithFromTheToolbar()
+    {
+        // The main window's hooks, as the calls and chat modules answer them.
+        ContactActions& actions = ContactActions::instance();
+        QStringList asked;
+        actions.hasAudioDevice = [] { return true; };
+        actions.hasCamera = [] { return true; };
+        actions.startCall = [&asked](XIMSSAgent*, QSharedPointer<Peer> contact, bool video) {
+            asked << (video ? QStringLiteral("video ") : QStringLiteral("audio ")) + contact->getPeer();
+        };
+        actions.startChat = [&asked](XIMSSAgent*, const QString& peer) { asked << QStringLiteral("chat ") + peer; };
+        const auto restore = qScopeGuard([&actions] { actions = ContactActions(); });
+
+        auto agent = client();
+        QVERIFY(signIn(*agent));
+        QTRY_VERIFY_WITH_TIMEOUT(agent->hasModule(AgentModules::Module::Calls), 10000);
+        ContactsWidget page;
+        QVERIFY(showBook(page, *agent));
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf(page, QStringLiteral("Carol Jensen")).isValid(), 10000);
+        const QStringList names { QStringLiteral("btnChat"), QStringLiteral("btnAudioCall"),
+            QStringLiteral("btnVideoCall") };
+        // Offered by the account's modules, usable once one record is chosen.
+        for (const QString& name : names) {
+            QVERIFY2(page.button(name), qPrintable(name));
+            QVERIFY2(page.button(name)->isVisible(), qPrintable(name));
+            QVERIFY2(!page.button(name)->isEnabled(), qPrintable(name));
+        }
+        page.contactList()->setCurrentIndex(rowOf(page, QStringLiteral("Carol Jensen")));
+        for (const QString& name : names) {
+            QVERIFY2(page.button(name)->isEnabled(), qPrintable(name));
+            QTest::mouseClick(page.button(name), Qt::LeftButton);
+        }
+        QCOMPARE(asked,
+            (QStringList { QStringLiteral("chat carol@example.test"), QStringLiteral("audio carol@example.test"),
+                QStringLiteral("video carol@example.test") }));
+
+        // Without a camera there is no video call; with nothing chosen, nothing at all.
+        actions.hasCamera = [] { return false; };
+        page.contactList()->clearSelection();
+        page.contactList()->setCurrentIndex(rowOf(page, QStringLiteral("Carol Jensen")));
+        QVERIFY(page.button(QStringLiteral("btnAudioCall"))->isEnabled());
+        QVERIFY(!page.button(QStringLiteral("btnVideoCall"))->isEnabled());
+        page.folderTree()->setCurrentIndex(QModelIndex());
+        page.folderTree()->setCurrentIndex(folderIndex(page.folderTree(), Book));
+        for (const QString& name : names)
+            QVERIFY2(!page.button(name)->isEnabled(), qPrintable(name));
     }
 };
 

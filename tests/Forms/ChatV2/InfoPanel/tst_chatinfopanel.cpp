@@ -32,6 +32,7 @@
 #include "Forms/UtilityClasses/QListViewExt.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Forms/UtilityClasses/WarningMessageWidget.h"
@@ -43,9 +44,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace InfoPanelTest;
@@ -118,6 +121,17 @@ QStringList sectionButtons(GroupChatViewWidget& panel)
         texts << button->text() + (button->property("drawBorder").toBool() ? QStringLiteral("|") : QString());
     }
     return texts;
+}
+
+// The panel of the 45 members' Team, shown, its members page filled.
+void showTeamMembers(GroupChatViewWidget& panel, ChatItem& team)
+{
+    panel.resize(900, 2400);
+    panel.setChat(&team);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(team.memberModel()->rowCount(), 45);
+    QTRY_VERIFY(panel.findChild<MemberView*>()->listView()->model()->rowCount() > 0);
 }
 
 } // namespace
@@ -382,14 +396,10 @@ private Q_SLOTS:
         QVERIFY(start());
         ChatItem& team = chat("team");
         GroupChatViewWidget panel;
-        panel.resize(900, 2400);
-        panel.setChat(&team);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        showTeamMembers(panel, team);
+        QVERIFY(!QTest::currentTestFailed());
         MemberView* page = panel.findChild<MemberView*>();
-        QTRY_COMPARE(team.memberModel()->rowCount(), 45);
         QListView* list = page->listView();
-        QTRY_VERIFY(list->model()->rowCount() > 0);
         int carolRow = -1;
         int aliceRow = -1;
         for (int row = 0; row < list->model()->rowCount(); ++row) {
@@ -447,6 +457,50 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_server->chat(user("alice"), user("team"))->members.contains(user("carol")), 10000);
         // The count change makes the page read the members again.
         QTRY_COMPARE_WITH_TIMEOUT(team.memberModel()->rowCount(), 44, 10000);
+    }
+
+    // The removal is asked in the program's own message box (themed, as every other question
+    // of the program), not in the platform's plain one; "No" removes nobody.
+    void theRemovalIsAskedInTheProgramsOwnBox()
+    {
+        QVERIFY(start());
+        ChatItem& team = chat("team");
+        GroupChatViewWidget panel;
+        showTeamMembers(panel, team);
+        QVERIFY(!QTest::currentTestFailed());
+        MemberView* page = panel.findChild<MemberView*>();
+        QListView* list = page->listView();
+        int carolRow = -1;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 0).data(ChatMemberItemModel::UserNameRole).toString() == user("carol"))
+                carolRow = row;
+        }
+        QVERIFY(carolRow >= 0);
+        GroupChatViewWidget::confirmRemoval = nullptr;
+        QStringList boxes;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&boxes]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            boxes << QStringLiteral("%1: %2").arg(
+                qobject_cast<StyledMessageBox*>(box) ? QStringLiteral("styled") : QStringLiteral("plain"), box->text());
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->reject();
+        });
+        answer.start();
+        {
+            MenuAnswer menu { QStringLiteral("Delete") };
+            page->onContextMenuRequested(list->visualRect(list->model()->index(carolRow, 0)).center());
+        }
+        QTRY_COMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first(), QStringLiteral("styled: Remove %1 from the group?").arg(user("carol")));
+        QTest::qWait(100);
+        QVERIFY(m_server->chat(user("alice"), user("team"))->members.contains(user("carol")));
     }
 
     // A plain member gets no menu on the members page; an admin gets one on a plain member

@@ -11,8 +11,11 @@
 #include "Forms/ChatV2/MaerluneSdk/InviteLinkViewWidget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QDate>
+#include <QPalette>
 
 using namespace InfoPanelTest;
 using BridgeTest::Account;
@@ -147,6 +150,33 @@ private Q_SLOTS:
         QCOMPARE(activated.count(), 2);
         QCOMPARE(activated.last().first().toString(), user("bobs"));
         QTRY_VERIFY(!own);
+    }
+
+    // Over any window (a mail's, say) the card is as tall as its page and on its own surface,
+    // not a column of text over the dimmed window.
+    void theCardIsAsTallAsItsPageOnItsOwnSurface()
+    {
+        QVERIFY(start());
+        GroupInvitationUrlHandler handler(m_alice->bridge.get());
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette magenta = window.palette();
+        magenta.setColor(QPalette::Window, Qt::magenta);
+        window.setPalette(magenta);
+        window.resize(900, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<InviteLinkViewWidget> card
+            = open(handler, QStringLiteral("http://%1/sys/imserver.wtlx?join=outsidecode").arg(server()), window);
+        QVERIFY(card);
+        QTRY_COMPARE_WITH_TIMEOUT(card->currentPage(), QStringLiteral("pageGoodLink"), 10000);
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(card->height(), card->sizeHint().height());
+        QVERIFY2(card->height() < 600, qPrintable(QString::number(card->height())));
+        // Inside the card, away from its text, its own surface.
+        const QImage shown = window.grab().toImage();
+        const QPoint inside = card->mapTo(&window, QPoint(12, card->height() / 2));
+        QCOMPARE(QColor(shown.pixel(inside)).name(), ThemeManager::instance()->color(ColorName::BgLight).name());
     }
 
     void aBadLinkSaysWhy_data()

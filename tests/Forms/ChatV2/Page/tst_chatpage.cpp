@@ -16,6 +16,7 @@
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
+#include "Forms/ChatV2/MaerluneSdk/InviteLinkViewWidget.h"
 #include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
@@ -29,6 +30,7 @@
 #include "Forms/ChatV2/Widgets/Ui_ChatV2Widget.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
+#include "SDK/GlobalUrlHandler.h"
 #include <QGuiApplication>
 
 #include <XimssTestServer/XimssTestServer.h>
@@ -650,6 +652,26 @@ private Q_SLOTS:
         QVERIFY(m_page->startChat(user(QStringLiteral("bob"))));
         QTRY_COMPARE_WITH_TIMEOUT(list()->currentChatName(), user(QStringLiteral("bob")), 10000);
         QVERIFY(commands(QStringLiteral("createChat")).isEmpty());
+    }
+
+    // An invitation link opened anywhere (a mail, say) brings the chat page forward with its
+    // group chosen.
+    void anInvitationLinkOpenedElsewhereBringsThePageForward()
+    {
+        QVERIFY(openAlicesPage());
+        QSignalSpy forward(m_page.get(), &ChatV2Widget::requestVisibility);
+        QWidget elsewhere;
+        elsewhere.resize(900, 700);
+        elsewhere.show();
+        QVERIFY(GlobalUrlHandler::OpenUrl(
+            QUrl(QStringLiteral("http://127.0.0.1/sys/imserver.wtlx?join=teamcode")), &elsewhere));
+        QPointer<InviteLinkViewWidget> card = elsewhere.findChildren<InviteLinkViewWidget*>().value(0);
+        QVERIFY(card);
+        QTRY_COMPARE_WITH_TIMEOUT(card->currentPage(), QStringLiteral("pageGoodLink"), 10000);
+        QCOMPARE(card->acceptButton()->text(), QStringLiteral("Open Group"));
+        card->acceptButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(list()->currentChatName(), user(QStringLiteral("team")), 10000);
+        QCOMPARE(forward.count(), 1);
     }
 
     // Group creation and the information panel open once at a time and close with the account.

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void callBetweenTwoAccountsWithEveryEvent();
     void callsThatDoNotConnectTellTheServersCode_data();
     void callsThatDoNotConnectTellTheServersCode();
+    void aCallHungUpWithRejectAndKillIsReadIntoTheLog();
     void callHistoryIsReadOnceAndThenFromTheNewestStoredCall();
     void missedCallIsMarkedSeenInItsRow();
     void callsDatabaseThatDoesNotOpenDisablesCallsWithoutExit();
@@ -214,6 +215,32 @@ void tst_CallManager::callBetweenTwoAccountsWithEveryEvent()
     QTRY_COMPARE_WITH_TIMEOUT(bobHistory.count(), 1, 10000);
     QCOMPARE(bob->calls->storedHistory().size(), 1);
     QCOMPARE(bob->calls->storedHistory().first()->callType(), CallHistoryEntry::Incoming);
+}
+
+void tst_CallManager::aCallHungUpWithRejectAndKillIsReadIntoTheLog()
+{
+    auto alice = bound(QStringLiteral("alice"));
+    auto bob = bound(QStringLiteral("bob"));
+    QVERIFY(alice && bob);
+    QueuedSpy incoming(bob->calls, &CallManager::callIncoming);
+    QueuedSpy aliceConnected(alice->calls, &CallManager::callConnected);
+    QueuedSpy bobEnded(bob->calls, &CallManager::callDisconnected);
+    alice->calls->callStart(QStringLiteral("a1"), peer(QStringLiteral("bob@example.test")),
+        SDPObject::supportedSDP(alice->calls->address(), 60100));
+    QTRY_COMPARE_WITH_TIMEOUT(incoming.count(), 1, 10000);
+    bob->calls->callAccept(incoming.first().value(0).toString(), SDPObject::supportedSDP(bob->calls->address(), 60200));
+    QTRY_COMPARE_WITH_TIMEOUT(aliceConnected.count(), 1, 10000);
+
+    // The calls window's hang-up: a reject with 603, then a kill (the server may have ended
+    // the call at the reject and no longer know the leg at the kill).
+    alice->calls->callReject(QStringLiteral("a1"), SDP::SIPCode::Decline);
+    alice->calls->callKill(QStringLiteral("a1"));
+    QTRY_COMPARE_WITH_TIMEOUT(bobEnded.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("callKill")).size(), 1, 10000);
+    // The call is read into alice's log all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(!alice->calls->storedHistory().isEmpty(), 10000);
+    QCOMPARE(alice->calls->storedHistory().first()->to(), QStringLiteral("bob@example.test"));
+    QCOMPARE(alice->calls->storedHistory().first()->callType(), CallHistoryEntry::Outgoing);
 }
 
 void tst_CallManager::callsThatDoNotConnectTellTheServersCode_data()

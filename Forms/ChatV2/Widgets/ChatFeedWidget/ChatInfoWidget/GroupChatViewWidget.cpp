@@ -15,6 +15,7 @@
 #include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Forms/UtilityClasses/QListViewExt.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "SDK/ComposeSdk.h"
@@ -270,7 +271,7 @@ bool askRemoval(QWidget* parent, const QString& name)
     if (GroupChatViewWidget::confirmRemoval) {
         return GroupChatViewWidget::confirmRemoval(parent, name);
     }
-    return QMessageBox::question(parent, QStringLiteral("Maerlune"),
+    return StyledMessageBox::question(parent, QStringLiteral("Maerlune"),
                GroupChatViewWidget::tr("Remove %1 from the group?").arg(name), QMessageBox::Yes | QMessageBox::No,
                QMessageBox::No)
         == QMessageBox::Yes;

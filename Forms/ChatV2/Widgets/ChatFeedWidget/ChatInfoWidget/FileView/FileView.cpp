@@ -6,6 +6,7 @@
 #include "Forms/ChatV2/Database/FileViewDbProviderAsync.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 
 #include <QtCore/QFileInfo>
@@ -25,7 +26,7 @@ void openOnDesktop(QWidget* parent, const QString& path)
         return;
     }
     if (InfoPanelParts::isProgramFile(path)
-        && QMessageBox::question(parent, QStringLiteral("Maerlune"),
+        && StyledMessageBox::question(parent, QStringLiteral("Maerlune"),
                FileView::tr("\"%1\" is a program. Do you want to run it?").arg(QFileInfo(path).fileName()),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes) {

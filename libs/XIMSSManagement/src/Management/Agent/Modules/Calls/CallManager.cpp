@@ -362,6 +362,10 @@ void CallManager::onOperationFinished(const Finished& finished)
     if (!finished.success) {
         qDebug().noquote() << finished.errorInfo.toQString();
         Q_EMIT error(NotificationError(tr("Failed to %1").arg(finished.name), QString(), finished.errorInfo));
+        // A kill the server no longer knows the leg of (the reject before it ended the call)
+        // still ends a call that is in the log now.
+        if (finished.kind == Finished::Kill)
+            refreshCallHistory();
         return;
     }
     switch (finished.kind) {

@@ -1,0 +1,461 @@
+// Ring and accept through the real calls window, two client processes on loopback: from the
+// click on Call until the callee's incoming dialog rings, and from the click on Accept until
+// audio flows both ways. Beside it, in the same run and in interleaved rounds, the floor: the
+// same steps between two headless CallDriver processes (the calls core with no windows: its
+// "INCOMING" for the ring, its "answer" for the accept, its "STREAM" lines for the audio).
+//
+// Every client is a process of its own with a home of its own; one PulseAudio daemon of the
+// run's own holds a microphone and a speaker per account. The calls window's clients are this
+// program again ("--client LOGIN PORT"): the account signed in against the run's test server,
+// the process's call store and the calls window offscreen. They take their commands and say
+// what happens as lines, like CallDriver, and the parent stamps every line as it arrives, so
+// both sides are timed the same way:
+//   call ADDRESS  what the contact card's Call does (an audio call from the calls window)
+//   accept        clicks Accept of the ringing call's dialog
+//   hangup        ends every call
+// and says "@@ SIGNEDIN", "@@ DIALOG" (the incoming dialog is shown), "@@ RING" (the ring
+// plays in it), "@@ STREAM port" (the first packet of the peer's audio came), "@@ ENDED".
+//
+// Goals: within 1.2 times the floor; the ring under 300 ms, the audio under 500 ms. Run it
+// from an optimised build: bench_ringaccept [rounds]
+
+#include "../BenchStats.h"
+#include "AV/Media/AudioMediaObject.h"
+#include "Agent/AgentManager.h"
+#include "Agent/XIMSSAgent.h"
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "CallsGui/Sessions/CallSession.h"
+#include "CallsGui/Sessions/CallSessionStorage.h"
+#include "CallsGui/Window/CallSoundPlayer.h"
+#include "CallsGui/Window/CallsWidget.h"
+#include "CallsGui/Window/IncomingCallDialog.h"
+#include "Forms/UtilityClasses/QFontIconButton.h"
+#include "PrivatePulseAudio.h"
+#include "Types/Agent/XIMSSConnectionInfo.h"
+#include "Types/Calls/ClientCodecs.h"
+#include "Utils/Gui/ThemeManager.h"
+
+#include <LibFontAwesome/FontAwesome.h>
+#include <XimssTestServer/ServerState.h>
+#include <XimssTestServer/XimssTestServer.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <unistd.h>
+
+using Kestrune::Environment::XIMSSAgent;
+using Pulse = TestSupport::PrivatePulseAudio;
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("@@ %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// ---- The calls window's client (a child process) ----
+
+class WindowClient : public QObject
+{
+public:
+    bool start(const QString& login, quint16 port)
+    {
+        LibFontAwesome::InitializeResources();
+        ThemeManager::registerResources();
+        m_settings
+            = QSharedPointer<QSettings>::create(m_home.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
+        m_settings->beginGroup(QStringLiteral("MediaDevices"));
+        m_settings->setValue(QStringLiteral("Microphone"), Pulse::microphone(login));
+        m_settings->setValue(QStringLiteral("Speaker"), Pulse::speaker(login));
+        m_settings->endGroup();
+        GuiApplicationSettings::instance()->installApplicationSettings(m_settings);
+        if (!AgentManager::instance()->init(m_home.filePath(QStringLiteral("data")), false))
+            return false;
+        ClientCodecs::registerOnce();
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), login, login + QStringLiteral("-password"), port);
+        info->setSSL(false);
+        info->setUserName(login + QStringLiteral("@example.test"));
+        XIMSSAgent* agent = AgentManager::instance()->createNewAgent(info);
+        if (!agent)
+            return false;
+        if (agent->state() != XIMSSAgent::Authorized)
+            agent->prepareState();
+        if (!waitFor([&] { return agent->state() == XIMSSAgent::Authorized; }, 10000))
+            return false;
+        AgentManager::instance()->setCurrentAgentPeer(agent->peer());
+        CallSessionStorage* store = CallSessionStorage::instance();
+        m_window = std::make_unique<CallsWidget>();
+        connect(store, &CallSessionStorage::callIncoming, this, [this](const QSharedPointer<CallSession>& session) {
+            watchAudio(session);
+            m_ringing = session;
+            m_poll.start();
+        });
+        connect(store, &CallSessionStorage::callDisconnected, this, [this, store]() {
+            QTimer::singleShot(0, this, [this, store]() {
+                if (store->sessionCount() == 0)
+                    say(QStringLiteral("ENDED"));
+            });
+        });
+        // The dialog is watched on every turn of the event loop while a call rings.
+        m_poll.setInterval(0);
+        connect(&m_poll, &QTimer::timeout, this, [this]() { pollRing(); });
+        m_input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        connect(m_input.get(), &QSocketNotifier::activated, this, [this]() { readInput(); });
+        say(QStringLiteral("SIGNEDIN"));
+        return true;
+    }
+
+private:
+    void watchAudio(const QSharedPointer<CallSession>& session)
+    {
+        if (!session || !session->audioMedia())
+            return;
+        connect(
+            session->audioMedia(), &AV::AudioMediaObject::streamStarted, this,
+            [](const QHostAddress&, quint16 port) { say(QStringLiteral("STREAM %1").arg(port)); },
+            Qt::QueuedConnection);
+    }
+
+    void pollRing()
+    {
+        const auto dialogs = m_window->incomingDialogs();
+        IncomingCallDialog* dialog = dialogs.value(m_ringing);
+        if (!dialog)
+            return;
+        if (!m_dialogSaid && dialog->isVisible()) {
+            m_dialogSaid = true;
+            say(QStringLiteral("DIALOG"));
+        }
+        QSoundEffect* effect = m_window->soundPlayer()->currentEffect();
+        if (m_dialogSaid && effect && effect->isPlaying()) {
+            say(QStringLiteral("RING"));
+            m_poll.stop();
+        }
+    }
+
+    void readInput()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        m_buffer.append(buffer, int(got));
+        int end = 0;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_buffer.left(end)).trimmed();
+            m_buffer.remove(0, end + 1);
+            command(line);
+        }
+    }
+
+    void command(const QString& line)
+    {
+        if (line.startsWith(QLatin1String("call "))) {
+            const QString address = line.mid(5);
+            auto peer = QSharedPointer<Peer>::create(address, address);
+            m_window->startCallWithAudio(peer);
+            watchAudio(CallSessionStorage::instance()->session(peer));
+        } else if (line == QLatin1String("accept")) {
+            IncomingCallDialog* dialog = m_window->incomingDialogs().value(m_ringing);
+            if (!dialog) {
+                say(QStringLiteral("ERROR nothing rings"));
+                return;
+            }
+            dialog->acceptAudioButton()->click();
+            m_ringing.reset();
+            m_dialogSaid = false;
+        } else if (line == QLatin1String("hangup")) {
+            CallSessionStorage::instance()->shutdown();
+        } else if (line == QLatin1String("quit")) {
+            CallSessionStorage::instance()->shutdown();
+            QCoreApplication::quit();
+        }
+    }
+
+    QTemporaryDir m_home;
+    QSharedPointer<QSettings> m_settings;
+    std::unique_ptr<CallsWidget> m_window;
+    std::unique_ptr<QSocketNotifier> m_input;
+    QByteArray m_buffer;
+    QSharedPointer<CallSession> m_ringing;
+    bool m_dialogSaid = false;
+    QTimer m_poll;
+};
+
+// ---- The parent: the server, the four clients, the rounds ----
+
+/// One client process; every line it says is stamped on the run's clock as it arrives.
+class Client
+{
+public:
+    Client(const Pulse& pulse, const QString& program, const QStringList& arguments, const QString& login)
+        : m_login(login)
+    {
+        QProcessEnvironment env = pulse.environment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("CALL_DRIVER_PASSWORD"), login + QStringLiteral("-password"));
+        env.insert(QStringLiteral("PULSE_SINK"), Pulse::speaker(login));
+        env.insert(QStringLiteral("PULSE_SOURCE"), Pulse::microphone(login));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setReadChannel(QProcess::StandardOutput);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this]() { read(); });
+        QObject::connect(
+            &m_process, &QProcess::readyReadStandardError, [this]() { m_log += m_process.readAllStandardError(); });
+        m_process.start(program, arguments);
+    }
+    ~Client()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            send(QStringLiteral("quit"));
+            if (!m_process.waitForFinished(10000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    void send(const QString& command) { m_process.write(command.toUtf8() + '\n'); }
+    /// Forgets what was said so far.
+    void clear() { m_lines.clear(); }
+    /// The run's clock (nanoseconds) when a line starting with @p prefix came; -1 when none
+    /// came within @p timeoutMs.
+    qint64 waitFor(const QString& prefix, int timeoutMs = 20000)
+    {
+        qint64 at = -1;
+        ::waitFor(
+            [&]() {
+                for (const auto& line : qAsConst(m_lines)) {
+                    if (line.second.startsWith(prefix)) {
+                        at = line.first;
+                        return true;
+                    }
+                }
+                return m_process.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        if (at < 0) {
+            QStringList said;
+            for (const auto& line : qAsConst(m_lines))
+                said << line.second;
+            std::printf("%s never said %s; it said: %s\nits log ends: %s\n", qPrintable(m_login), qPrintable(prefix),
+                qPrintable(said.join(QStringLiteral(" | "))), m_log.right(2000).constData());
+        }
+        return at;
+    }
+
+    static QElapsedTimer& clock()
+    {
+        static QElapsedTimer run;
+        if (!run.isValid())
+            run.start();
+        return run;
+    }
+
+private:
+    void read()
+    {
+        const qint64 now = clock().nsecsElapsed();
+        m_buffer += m_process.readAllStandardOutput();
+        int end = 0;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = m_buffer.left(end);
+            m_buffer.remove(0, end + 1);
+            const int mark = line.indexOf("@@ ");
+            if (mark >= 0)
+                m_lines.append({ now, QString::fromUtf8(line.mid(mark + 3)) });
+        }
+    }
+
+    QString m_login;
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_buffer;
+    QByteArray m_log;
+    QList<QPair<qint64, QString>> m_lines;
+};
+
+struct Round
+{
+    double ring = -1; // seconds from the call until the callee's ring
+    double dialog = -1; // seconds from the call until the callee's dialog shows (the window's clients)
+    double audio = -1; // seconds from the accept until audio flows both ways
+};
+
+/// One call of @p caller to @p callee: the words of the ring and the accept differ between
+/// the window's client and the driver.
+Round callOnce(Client& caller, Client& callee, const QString& calleeAddress, bool window)
+{
+    Round round;
+    caller.clear();
+    callee.clear();
+    const qint64 called = Client::clock().nsecsElapsed();
+    caller.send(QStringLiteral("call ") + calleeAddress);
+    const qint64 rang = callee.waitFor(window ? QStringLiteral("RING") : QStringLiteral("INCOMING "));
+    if (rang < 0)
+        return round;
+    round.ring = (rang - called) / 1e9;
+    if (window) {
+        const qint64 shown = callee.waitFor(QStringLiteral("DIALOG"));
+        round.dialog = shown < 0 ? -1 : (shown - called) / 1e9;
+    }
+    const qint64 accepted = Client::clock().nsecsElapsed();
+    callee.send(window ? QStringLiteral("accept") : QStringLiteral("answer"));
+    const qint64 callerHears = caller.waitFor(QStringLiteral("STREAM "));
+    const qint64 calleeHears = callee.waitFor(QStringLiteral("STREAM "));
+    if (callerHears >= 0 && calleeHears >= 0)
+        round.audio = (std::max(callerHears, calleeHears) - accepted) / 1e9;
+    caller.send(QStringLiteral("hangup"));
+    if (window) {
+        caller.waitFor(QStringLiteral("ENDED"));
+        callee.waitFor(QStringLiteral("ENDED"));
+    } else {
+        callee.waitFor(QStringLiteral("DISCONNECTED "));
+    }
+    // A quiet moment between calls, as between a person's clicks.
+    waitFor([] { return false; }, 500);
+    return round;
+}
+
+void report(const char* name, const std::vector<double>& ours, const std::vector<double>& floor, double goalMs)
+{
+    const double a = median(ours);
+    const double b = median(floor);
+    std::printf("%-40s median %7.1f ms, floor %7.1f ms, ratio %5.2f (goal: within 1.2 times, under %.0f ms)\n", name,
+        a * 1000, b * 1000, b > 0 ? a / b : -1, goalMs);
+}
+
+int runParent(const QString& self, int rounds)
+{
+    Pulse pulse;
+    const QStringList logins
+        = { QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol"), QStringLiteral("dave") };
+    if (!pulse.start(logins)) {
+        std::printf("PulseAudio did not start\n");
+        return 1;
+    }
+    XimssTest::XimssTestServer server;
+    const QByteArray fixture = R"({ "server": { "domain": "example.test" }, "accounts": [
+        { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
+        { "login": "bob", "password": "bob-password", "realName": "Bob Example" },
+        { "login": "carol", "password": "carol-password", "realName": "Carol Example" },
+        { "login": "dave", "password": "dave-password", "realName": "Dave Example" } ] })";
+    if (!server.loadFixtureJson(fixture) || !server.listen()) {
+        std::printf("the test server did not start\n");
+        return 1;
+    }
+    const QString port = QString::number(server.port());
+    auto windowClient = [&](const QString& login) {
+        return std::make_unique<Client>(pulse, self, QStringList { QStringLiteral("--client"), login, port }, login);
+    };
+    auto driver = [&](const QString& login) {
+        return std::make_unique<Client>(pulse, QStringLiteral(CALL_DRIVER_PATH),
+            QStringList { QStringLiteral("--port"), port, QStringLiteral("--login"), login,
+                QStringLiteral("--microphone"), Pulse::microphone(login), QStringLiteral("--speaker"),
+                Pulse::speaker(login) },
+            login);
+    };
+    // The calls window: alice calls bob. The floor: carol's driver calls dave's.
+    auto alice = windowClient(QStringLiteral("alice"));
+    auto bob = windowClient(QStringLiteral("bob"));
+    auto carol = driver(QStringLiteral("carol"));
+    auto dave = driver(QStringLiteral("dave"));
+    for (Client* client : { alice.get(), bob.get(), carol.get(), dave.get() }) {
+        if (client->waitFor(QStringLiteral("SIGNEDIN"), 30000) < 0)
+            return 2;
+    }
+    // Each account bound for calls on the server.
+    auto callable = [&server, &logins]() {
+        int bound = 0;
+        server.withState([&](XimssTest::ServerState& state) {
+            for (const QString& login : logins) {
+                for (const auto& session : state.sessions) {
+                    if (session.login == login && session.options.value(QStringLiteral("callable")) == "yes") {
+                        ++bound;
+                        break;
+                    }
+                }
+            }
+        });
+        return bound == logins.size();
+    };
+    if (!waitFor(callable, 20000)) {
+        std::printf("not every account was bound for calls\n");
+        return 2;
+    }
+
+    std::vector<double> ring, dialog, audio, floorRing, floorAudio;
+    int failed = 0;
+    // One call of each, unmeasured: the first sound effect and codec loads are start-up.
+    callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
+    callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
+    for (int i = 0; i < rounds; ++i) {
+        const Round ours = callOnce(*alice, *bob, QStringLiteral("bob@example.test"), true);
+        const Round floor = callOnce(*carol, *dave, QStringLiteral("dave@example.test"), false);
+        if (ours.ring < 0 || ours.audio < 0 || floor.ring < 0 || floor.audio < 0) {
+            ++failed;
+            continue;
+        }
+        ring.push_back(ours.ring);
+        dialog.push_back(ours.dialog);
+        audio.push_back(ours.audio);
+        floorRing.push_back(floor.ring);
+        floorAudio.push_back(floor.audio);
+        std::printf("round %d: ring %.1f ms (dialog %.1f) / floor %.1f ms; audio %.1f ms / floor %.1f ms\n", i + 1,
+            ours.ring * 1000, ours.dialog * 1000, floor.ring * 1000, ours.audio * 1000, floor.audio * 1000);
+    }
+    std::printf(
+        "bench_ringaccept: %zu interleaved rounds (%d failed), load %s\n", ring.size(), failed, loadAverage().c_str());
+    report("Call until the callee's dialog rings", ring, floorRing, 300);
+    report("  until the dialog shows", dialog, floorRing, 300);
+    report("Accept until audio flows both ways", audio, floorAudio, 500);
+    return failed ? 3 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool client = argc > 3 && QByteArray(argv[1]) == "--client";
+    if (!client)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (client) {
+        WindowClient window;
+        if (!window.start(QString::fromLocal8Bit(argv[2]), quint16(QByteArray(argv[3]).toUInt()))) {
+            say(QStringLiteral("ERROR the account did not sign in"));
+            return 1;
+        }
+        return app.exec();
+    }
+    Client::clock();
+    return runParent(QCoreApplication::applicationFilePath(), argc > 1 ? std::atoi(argv[1]) : 10);
+}
