@@ -182,6 +182,15 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     m_table->setColumnWidth(2, 120);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->viewport()->installEventFilter(this);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        // The last column follows the table's width; the others move only when dragged.
+        if (!m_fittingColumns && column != 3)
+            m_columnsDragged = true;
+    });
+    connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, &HistoryWidget::fitColumnsToWidth);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, &HistoryWidget::fitColumnsToWidth);
+    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, &HistoryWidget::fitColumnsToWidth);
 
     connect(m_group, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
         &HistoryWidget::onFilterBtnToggled);
@@ -279,7 +288,26 @@ bool HistoryWidget::eventFilter(QObject* watched, QEvent* event)
         && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
             || event->type() == QEvent::Polish))
         fitSearchToPlaceholder();
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumnsToWidth();
     return ModuleWidget::eventFilter(watched, event);
+}
+
+void HistoryWidget::fitColumnsToWidth()
+{
+    if (m_columnsDragged || !m_table)
+        return;
+    QHeaderView* header = m_table->horizontalHeader();
+    const int time = qMax(header->sectionSizeHint(3), static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(3));
+    const int room = m_table->viewport()->width() - header->sectionSize(1) - header->sectionSize(2) - time;
+    constexpr int NameWidth = 380;
+    constexpr int LeastNameWidth = 160;
+    const int name = qBound(LeastNameWidth, room, NameWidth);
+    if (header->sectionSize(0) == name)
+        return;
+    m_fittingColumns = true;
+    m_table->setColumnWidth(0, name);
+    m_fittingColumns = false;
 }
 
 void HistoryWidget::setCallsWidget(CallsWidget* calls)

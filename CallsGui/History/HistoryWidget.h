@@ -81,6 +81,9 @@ private:
     void retranslate();
     /// The search field at least as wide as its placeholder, in the field's current font and style.
     void fitSearchToPlaceholder();
+    /// The name column narrower than its 380 pixels where the table is too narrow to show the
+    /// time whole beside it; left alone once the user has dragged a column.
+    void fitColumnsToWidth();
     void loadSettings();
     void setMissed(int count);
     bool hasCallsModule() const;
@@ -91,6 +94,8 @@ private:
     QPointer<CallsWidget> m_calls;
     QList<QObject*> m_persisted;
     int m_missed = 0;
+    bool m_fittingColumns = false;
+    bool m_columnsDragged = false;
 
     QFrame* m_toolbar = nullptr;
     LibUi::ToolbarButton* m_btnCollapse = nullptr;

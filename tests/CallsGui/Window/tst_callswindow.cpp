@@ -20,6 +20,7 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,6 +30,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 using CallsGuiTest::peer;
@@ -371,6 +373,50 @@ private Q_SLOTS:
             - margins.left() - margins.right() - 2 * 2;
         const int wanted = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
         QVERIFY2(wanted <= room, qPrintable(QStringLiteral("%1 px of text in %2 px").arg(wanted).arg(room)));
+    }
+
+    void theHistoryShowsItsTimesWholeAt1024x768()
+    {
+        // A call in alice's history: bob rings, she declines.
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+        const QFont before = QApplication::font();
+        auto fontAgain = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(12);
+        QApplication::setFont(font);
+        // The page in a 1024-pixel window beside the sidebar.
+        HistoryWidget history;
+        history.resize(1024 - 83, 700);
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QTableView* table = history.table();
+        QTRY_VERIFY_WITH_TIMEOUT(table->model()->rowCount() > 0, 10000);
+        const QModelIndex time = table->model()->index(0, 3);
+        // The text as the cell draws it.
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(table->itemDelegate(time));
+        QVERIFY(delegate);
+        const QString text = delegate->displayText(time.data(), table->locale());
+        QVERIFY(!text.isEmpty());
+        auto whole = [&] {
+            const QRect cell = table->visualRect(time);
+            return cell.right() < table->viewport()->width()
+                && cell.width() >= table->fontMetrics().horizontalAdvance(text);
+        };
+        QTRY_VERIFY2(whole(),
+            qPrintable(QStringLiteral("%1 in %2 px of a %3 px table")
+                           .arg(text)
+                           .arg(table->visualRect(time).width())
+                           .arg(table->viewport()->width())));
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        // A wide page keeps the name column's 380 pixels; a column the user dragged stays as dragged.
+        history.resize(1900, 700);
+        QTRY_COMPARE(table->columnWidth(0), 380);
+        table->horizontalHeader()->resizeSection(0, 300);
+        history.resize(900, 700);
+        QTest::qWait(50); // nothing is to move it now
+        QCOMPARE(table->columnWidth(0), 300);
     }
 
     void theHistoryPageDrawsItsSidewaysScrollBarDarkInTheSpaceScheme()
