@@ -122,6 +122,7 @@ void CallsWidget::activateCalls()
         return;
     }
     show();
+    raise();
     activateWindow();
 }
 

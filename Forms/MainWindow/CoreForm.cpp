@@ -672,6 +672,8 @@ void CoreForm::activateCalls()
 {
     GuiApplicationSettings::instance()->loadSettings(m_calls, QStringLiteral("CallsWidget"), false);
     m_calls->show();
+    // Raised as well: without a window manager activating alone leaves it under the main window.
+    m_calls->raise();
     m_calls->activateWindow();
 }
 

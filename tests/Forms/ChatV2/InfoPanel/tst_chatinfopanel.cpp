@@ -455,8 +455,9 @@ private Q_SLOTS:
             page->onContextMenuRequested(onCarol);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!m_server->chat(user("alice"), user("team"))->members.contains(user("carol")), 10000);
-        // The count change makes the page read the members again.
+        // The count change makes the page read the members again, and the header counts anew.
         QTRY_COMPARE_WITH_TIMEOUT(team.memberModel()->rowCount(), 44, 10000);
+        QTRY_COMPARE(child<QLabel>(&panel, "lblSubtitle")->text(), QStringLiteral("44 member(s)"));
     }
 
     // The removal is asked in the program's own message box (themed, as every other question

@@ -362,7 +362,7 @@ void GroupChatViewWidget::setChat(ChatItem* chat)
     m_chat = chat;
     ui->lblAvatar->setPixmap(chat->avatar());
     ui->lblSubject->setText(chat->displayName());
-    ui->lblSubtitle->setText(tr("%n member(s)", nullptr, int(chat->memberCount())));
+    showMemberCount();
 
     ui->pageMembers->setChat(*chat);
     ui->pageImageView->setChat(*chat);
@@ -384,12 +384,6 @@ void GroupChatViewWidget::setChat(ChatItem* chat)
     ui->btnNotify->setChecked(chat->isMuted());
     applyCapabilities(chat->capabilities());
 
-    const bool owner = chat->userRole() == ChatV2::MemberRole::Owner;
-    const bool mayLeave = !owner || chat->memberCount() == 1;
-    ui->btnLeave->setEnabled(mayLeave);
-    ui->btnLeave->setVisible(mayLeave);
-    ui->btnMail->setVisible(chat->memberCount() > 1);
-
     m_pendingModel->setItems(chat->settings().invitedUsers);
     ui->framePendingInvitations->setVisible(m_pendingModel->rowCount() > 0);
     if (!chat->description().isEmpty()) {
@@ -401,6 +395,18 @@ void GroupChatViewWidget::setChat(ChatItem* chat)
     readSettings();
     readMembers();
     makeConnections();
+}
+
+void GroupChatViewWidget::showMemberCount()
+{
+    if (!m_chat)
+        return;
+    ui->lblSubtitle->setText(tr("%n member(s)", nullptr, int(m_chat->memberCount())));
+    const bool owner = m_chat->userRole() == ChatV2::MemberRole::Owner;
+    const bool mayLeave = !owner || m_chat->memberCount() == 1;
+    ui->btnLeave->setEnabled(mayLeave);
+    ui->btnLeave->setVisible(mayLeave);
+    ui->btnMail->setVisible(m_chat->memberCount() > 1);
 }
 
 void GroupChatViewWidget::paintEvent(QPaintEvent*)
@@ -427,7 +433,10 @@ void GroupChatViewWidget::makeConnections()
     m_connections << connect(m_chat, &ChatItem::capabilitiesChanged, this, &GroupChatViewWidget::applyCapabilities);
     m_connections << connect(
         m_chat, &ChatItem::muteChanged, this, [this](bool muted) { ui->btnNotify->setChecked(muted); });
-    m_connections << connect(m_chat, &ChatItem::nMembersChanged, this, [this]() { readSettings(); });
+    m_connections << connect(m_chat, &ChatItem::nMembersChanged, this, [this]() {
+        showMemberCount();
+        readSettings();
+    });
 }
 
 void GroupChatViewWidget::clearConnections()

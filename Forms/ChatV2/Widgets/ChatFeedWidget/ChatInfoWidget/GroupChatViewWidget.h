@@ -57,6 +57,8 @@ protected:
 
 private:
     void makeConnections();
+    /// The header's member count and what depends on it (leaving, e-mail to the group).
+    void showMemberCount();
     void clearConnections();
     void readSettings();
     void readMembers();
