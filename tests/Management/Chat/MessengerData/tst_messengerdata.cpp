@@ -12,6 +12,7 @@
 #include "Chat/Requests/MessengerRequests.h"
 #include "Chat/Requests/RoomRequests.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,6 +187,52 @@ private Q_SLOTS:
 
         QVERIFY(notes.deleteDialogHistory(QStringLiteral("a@x")));
         QCOMPARE(notes.selectCount(), 1);
+    }
+
+    // The table's own texts are read by a short path; every text reads as the general reader
+    // (no zone mark: UTC) and the user's zone make it, and the kept moment is the time's.
+    void storedTimeTextsReadAsTheGeneralReaderReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("written") << QStringLiteral("2024-01-31T12:01:00.250Z");
+        QTest::newRow("no milliseconds") << QStringLiteral("2024-01-31T12:01:07Z");
+        QTest::newRow("no zone mark") << QStringLiteral("2024-01-31T12:01:00.000");
+        QTest::newRow("offset") << QStringLiteral("2024-01-31T12:01:00.000+03:00");
+        QTest::newRow("end of day") << QStringLiteral("2024-01-31T24:00:00.000Z");
+        QTest::newRow("no such day") << QStringLiteral("2024-02-30T12:00:00.000Z");
+        QTest::newRow("not digits") << QStringLiteral("2024-0a-31T12:01:00.000Z");
+        QTest::newRow("before 1970") << QStringLiteral("1969-07-20T20:18:00.000Z");
+    }
+    void storedTimeTextsReadAsTheGeneralReaderReadsThem()
+    {
+        QFETCH(QString, text);
+        HistoryNotesDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        const QString peer = QStringLiteral("time-%1@x").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QSqlQuery insert(m_db);
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO HistoryHotes (Peer, DateTime, Text, Sender, Direction, "
+                                              "SyncHistory, ObjectState) VALUES (?, ?, 't', 's', 0, 1, 5)")));
+        insert.addBindValue(peer);
+        insert.addBindValue(text);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        const auto read = notes.selectLastNote(peer);
+        QVERIFY(read);
+
+        QDateTime general = QVariant(text).toDateTime();
+        if (general.isValid() && general.timeSpec() == Qt::LocalTime && !text.endsWith(QLatin1Char('Z'))) {
+            general.setTimeSpec(Qt::UTC);
+        }
+        DialogHistoryNote expected;
+        expected.setDateTime(general);
+        const QDateTime got = read->getDateTime();
+        QCOMPARE(got.isValid(), expected.getDateTime().isValid());
+        QCOMPARE(got.timeSpec(), expected.getDateTime().timeSpec());
+        QCOMPARE(got.timeZone(), expected.getDateTime().timeZone());
+        QCOMPARE(got.toString(Qt::ISODateWithMs), expected.getDateTime().toString(Qt::ISODateWithMs));
+        QCOMPARE(got, expected.getDateTime());
+        QCOMPARE(read->momentMSecs(), got.toMSecsSinceEpoch());
+        QCOMPARE(read->getUtcDateTime(), got.toUTC());
+        QCOMPARE(read->getUtcDateTime().timeSpec(), got.toUTC().timeSpec());
     }
 
     void historyRecordsBecomeNotes_data()

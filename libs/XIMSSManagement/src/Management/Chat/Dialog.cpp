@@ -9,11 +9,33 @@
 
 namespace Kestrune::Messenger {
 
-DialogHistoryNote::DialogHistoryNote() = default;
+namespace {
+
+// What a note without a time answers for its moment: that of a null date-time.
+qint64 momentOfNullTime()
+{
+    static const qint64 moment = QDateTime().toMSecsSinceEpoch();
+    return moment;
+}
+
+} // namespace
+
+DialogHistoryNote::DialogHistoryNote()
+    : _momentMSecs(momentOfNullTime())
+{
+}
 
 void DialogHistoryNote::setDateTime(const QDateTime& dateTime)
 {
     _dateTime = AppUtils::Date::ConvertToLocalTimeZone(dateTime);
+    // The same moment as the converted time's for a valid one (cheap for the UTC times the
+    // table gives); an invalid one's is whatever the converted value answers.
+    _momentMSecs = dateTime.isValid() ? dateTime.toMSecsSinceEpoch() : _dateTime.toMSecsSinceEpoch();
+}
+
+QDateTime DialogHistoryNote::getUtcDateTime() const
+{
+    return _dateTime.isValid() ? QDateTime::fromMSecsSinceEpoch(_momentMSecs, Qt::UTC) : _dateTime.toUTC();
 }
 
 Dialog::Dialog() = default;

@@ -45,6 +45,11 @@ public:
     Q_INVOKABLE QString getText() const { return _text; }
     void setText(const QString& text) { _text = text; }
     Q_INVOKABLE QDateTime getDateTime() const { return _dateTime; }
+    /// getDateTime().toMSecsSinceEpoch(), kept: lists sort by it, and asking a date-time in a
+    /// time zone for its moment looks the zone's rules up each time.
+    qint64 momentMSecs() const { return _momentMSecs; }
+    /// getDateTime().toUTC(), without the zone's rules.
+    QDateTime getUtcDateTime() const;
     /// Stores the moment in the user's configured time zone.
     void setDateTime(const QDateTime& dateTime);
 
@@ -58,6 +63,7 @@ private:
     QString _sender;
     QString _text;
     QDateTime _dateTime;
+    qint64 _momentMSecs = 0;
 };
 
 } // namespace Kestrune::Messenger

@@ -55,8 +55,9 @@ DialogListModel* DialogListModel::createDialogListModel(Kestrune::Environment::X
     connect(manager, &DialogsManager::needUpdateDialog, model, &DialogListModel::updateDialog);
     connect(manager, &DialogsManager::finishedNewRead, model, &DialogListModel::updateDialog);
     connect(manager, &DialogsManager::dialogUpdateActive, model, &DialogListModel::updateDialogActive);
+    const QUrl probeServer = probeServerOf(agent);
     for (const auto& dialog : manager->dialogs()) {
-        model->insertDialog(dialog, manager->isDialogActive(dialog));
+        model->insertDialogItem(dialog, manager->isDialogActive(dialog), probeServer);
     }
     model->readNamesTogether();
     return model;
@@ -196,6 +197,11 @@ QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
 
 void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
 {
+    insertDialogItem(dialog, isActive, probeServerOf(_agent));
+}
+
+void DialogListModel::insertDialogItem(const QSharedPointer<Dialog>& dialog, bool isActive, const QUrl& probeServer)
+{
     if (!dialog) {
         return;
     }
@@ -210,7 +216,7 @@ void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
     }
     auto* item = new DialogItem(peer, dialog, this);
     item->setIsActive(isActive);
-    item->setProbeServer(probeServerOf(_agent));
+    item->setProbeServer(probeServer);
     connect(item, &DialogItem::needUpdate, this, [this, item]() { updateDialog(item->dialog()); });
     const int row = _items.size();
     beginInsertRows(QModelIndex(), row, row);

@@ -72,5 +72,7 @@ bool DialogProxyModel::lessThan(const QModelIndex& left, const QModelIndex& righ
     if (!rightNote) {
         return true;
     }
-    return rightNote->getDateTime() < leftNote->getDateTime();
+    // The kept moments: comparing the date-times in the user's zone looks the zone's rules up
+    // twice per comparison, thousands of times in a sort.
+    return rightNote->momentMSecs() < leftNote->momentMSecs();
 }
