@@ -8,6 +8,7 @@
 #include "LibAssertion/Assert.h"
 
 #include <QPixmap>
+#include <QSignalBlocker>
 
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
@@ -90,6 +91,8 @@ void DialogListModel::readNamesTogether()
         }
         const auto name = names.constFind(dialog->getPeerName());
         if (name != names.constEnd()) {
+            // Before any view has the model: no row to tell of the change.
+            const QSignalBlocker quiet(item);
             item->setPeer(QSharedPointer<Peer>::create(dialog->getPeerName(), name.value()));
         }
     }

@@ -294,6 +294,12 @@ QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
     return inZone(dt, applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
+QTimeZone ApplicationTimeZone()
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    return applicationZone(ApplicationSettings::instance()->getTimeZone());
+}
+
 QDateTime ConvertToTimeZone(const QDateTime& dt, const QTimeZone& zone)
 {
     QMutexLocker locker(&zoneCreationMutex());

@@ -214,9 +214,18 @@ QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList
     const qint64 bookRows = peers.size() > 1 ? selectCount(QString(), {}) : -1;
     clearLastError();
     if (bookRows >= 0 && bookRows <= qint64(peers.size()) * ScanFactor) {
+        // Each book read straight (the view's compound would copy every value on its way out).
+        QStringList books;
+        QList<QVariant> params;
+        for (int type = 0; type < BookCount; ++type) {
+            books << bookSelect(type, QStringLiteral("\"Peer\", \"DisplayName\", \"Type\", \"IID\""), QString(),
+                QStringLiteral("Peer <> DisplayName AND DisplayName <> ?"));
+            params << QStringLiteral("none");
+        }
         const QSet<QString> wanted(peers.cbegin(), peers.cend());
-        return readRows(columns + QLatin1Char(';'), { QStringLiteral("none") }, &wanted) ? names
-                                                                                         : QHash<QString, QString>();
+        return readRows(books.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(';'), params, &wanted)
+            ? names
+            : QHash<QString, QString>();
     }
     // In slices, well below SQLite's bound on the number of values of one statement.
     constexpr int Slice = 500;
