@@ -188,8 +188,11 @@ double listFloor(const QString& messenger, const QString& contacts)
     timer.start();
     sqlite3_stmt* rows = nullptr;
     sqlite3_prepare_v2(db,
-        "SELECT d.Peer, r.DisplayName FROM Dialogs d LEFT JOIN book.RosterBook r ON r.Peer = d.Peer ORDER BY d.Peer",
+        "SELECT d.Peer, r.DisplayName FROM Dialogs d LEFT JOIN book.RosterBook r ON r.Peer = d.Peer ORDER BY "
+        "r.DisplayName, d.Peer",
         -1, &rows, nullptr);
+    // Sorted, as the list is (by the caption here: the floor has no note times in memory; an
+    // order by the primary key would be no sort at all).
     QStringList captions;
     while (sqlite3_step(rows) == SQLITE_ROW) {
         captions << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));

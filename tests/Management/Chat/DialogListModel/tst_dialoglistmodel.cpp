@@ -295,11 +295,14 @@ private Q_SLOTS:
         QTest::addColumn<Qt::SortOrder>("order");
         QTest::addColumn<QStringList>("expected");
         // Active before inactive in both directions; within each, newest first ascending,
-        // dialogs without notes last (and the reverse descending).
+        // dialogs without notes last (and the reverse descending). Moments decide, whatever
+        // zone a note's time was given in.
         QTest::newRow("ascending") << Qt::AscendingOrder
-                                   << QStringList { "new@x", "mid@x", "none@x", "hiddennew@x", "hiddenold@x" };
+                                   << QStringList { "new@x", "east@x", "mid@x", "none@x", "hiddennew@x",
+                                          "hiddenold@x" };
         QTest::newRow("descending") << Qt::DescendingOrder
-                                    << QStringList { "none@x", "mid@x", "new@x", "hiddenold@x", "hiddennew@x" };
+                                    << QStringList { "none@x", "mid@x", "east@x", "new@x", "hiddenold@x",
+                                           "hiddennew@x" };
     }
     void theProxyPutsActiveAndRecentFirst()
     {
@@ -307,10 +310,11 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const QDateTime now = QDateTime::currentDateTime();
         DialogListModel model(m_agent, nullptr);
-        const auto add = [&](const QString& peer, bool active, int minutesAgo) {
+        const auto add = [&](const QString& peer, bool active, int minutesAgo, int utcOffset = 0) {
             const auto dialog = dialogOf(ChatType::Chat, peer);
             if (minutesAgo >= 0) {
-                dialog->addNote(noteOf(peer, now.addSecs(-60 * minutesAgo)));
+                const QDateTime time = now.addSecs(-60 * minutesAgo);
+                dialog->addNote(noteOf(peer, utcOffset ? time.toOffsetFromUtc(utcOffset) : time));
             }
             model.insertDialog(dialog, active);
         };
@@ -319,6 +323,7 @@ private Q_SLOTS:
         add(QStringLiteral("mid@x"), true, 10);
         add(QStringLiteral("hiddennew@x"), false, 1);
         add(QStringLiteral("new@x"), true, 2);
+        add(QStringLiteral("east@x"), true, 5, 14 * 3600);
         DialogProxyModel proxy;
         QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         proxy.setSourceModel(&model);

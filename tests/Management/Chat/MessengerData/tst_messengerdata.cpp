@@ -2,6 +2,7 @@
 // trigger-made order and search window, the history file's records, the settings' values
 // and the messenger's requests as they are written.
 
+#include "../../../Support/OnThreads.h"
 #include "Chat/ChatHelpers.h"
 #include "Chat/ChatSettings.h"
 #include "Chat/Database/HistoryNotesDbProvider.h"
@@ -11,7 +12,11 @@
 #include "Chat/Requests/HistoryRequests.h"
 #include "Chat/Requests/MessengerRequests.h"
 #include "Chat/Requests/RoomRequests.h"
+#include "Settings/ApplicationSettings.h"
+#include "Utils/DateUtils.h"
 
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +62,8 @@ class TestMessengerData : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        ApplicationSettings::instance()->installApplicationSettings(
+            QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
         m_db.setDatabaseName(m_dir.filePath(QStringLiteral("messenger.db")));
         QVERIFY(m_db.open());
@@ -186,6 +193,84 @@ private Q_SLOTS:
 
         QVERIFY(notes.deleteDialogHistory(QStringLiteral("a@x")));
         QCOMPARE(notes.selectCount(), 1);
+    }
+
+    // The table's own texts are read by a short path; every text reads as the general reader
+    // (no zone mark: UTC) and the user's zone make it, and the kept moment is the time's.
+    void storedTimeTextsReadAsTheGeneralReaderReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("written") << QStringLiteral("2024-01-31T12:01:00.250Z");
+        QTest::newRow("no milliseconds") << QStringLiteral("2024-01-31T12:01:07Z");
+        QTest::newRow("no zone mark") << QStringLiteral("2024-01-31T12:01:00.000");
+        QTest::newRow("offset") << QStringLiteral("2024-01-31T12:01:00.000+03:00");
+        QTest::newRow("end of day") << QStringLiteral("2024-01-31T24:00:00.000Z");
+        QTest::newRow("no such day") << QStringLiteral("2024-02-30T12:00:00.000Z");
+        QTest::newRow("not digits") << QStringLiteral("2024-0a-31T12:01:00.000Z");
+        QTest::newRow("before 1970") << QStringLiteral("1969-07-20T20:18:00.000Z");
+    }
+    void storedTimeTextsReadAsTheGeneralReaderReadsThem()
+    {
+        QFETCH(QString, text);
+        HistoryNotesDbProvider notes(m_db);
+        QVERIFY(notes.prepare());
+        const QString peer = QStringLiteral("time-%1@x").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QSqlQuery insert(m_db);
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO HistoryHotes (Peer, DateTime, Text, Sender, Direction, "
+                                              "SyncHistory, ObjectState) VALUES (?, ?, 't', 's', 0, 1, 5)")));
+        insert.addBindValue(peer);
+        insert.addBindValue(text);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        const auto read = notes.selectLastNote(peer);
+        QVERIFY(read);
+
+        QDateTime general = QVariant(text).toDateTime();
+        if (general.isValid() && general.timeSpec() == Qt::LocalTime && !text.endsWith(QLatin1Char('Z'))) {
+            general.setTimeSpec(Qt::UTC);
+        }
+        DialogHistoryNote expected;
+        expected.setDateTime(general);
+        const QDateTime got = read->getDateTime();
+        QCOMPARE(got.isValid(), expected.getDateTime().isValid());
+        QCOMPARE(got.timeSpec(), expected.getDateTime().timeSpec());
+        QCOMPARE(got.timeZone(), expected.getDateTime().timeZone());
+        QCOMPARE(got.toString(Qt::ISODateWithMs), expected.getDateTime().toString(Qt::ISODateWithMs));
+        QCOMPARE(got, expected.getDateTime());
+        QCOMPARE(read->momentMSecs(), got.toMSecsSinceEpoch());
+        QCOMPARE(read->getUtcDateTime(), got.toUTC());
+        QCOMPARE(read->getUtcDateTime().timeSpec(), got.toUTC().timeSpec());
+    }
+
+    // A note's time in the user's zone is made when it is first read, in the zone that was the
+    // user's when the time was set; every thread reads the same value.
+    void aNoteShowsItsTimeInTheZoneOfWhenItWasSet()
+    {
+        const auto restore = qScopeGuard([] { ApplicationSettings::instance()->remove(QStringLiteral("TimeZone")); });
+        const QDateTime noon(QDate(2024, 1, 31), QTime(12, 0), Qt::UTC);
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("Asia/Tokyo"));
+        DialogHistoryNote note;
+        note.setDateTime(noon);
+        const QDateTime inTokyo = AppUtils::Date::ConvertToLocalTimeZone(noon);
+        ApplicationSettings::instance()->setValue(QStringLiteral("TimeZone"), QByteArray("America/New_York"));
+
+        const std::function<QString(int)> read = [&note](int) -> QString {
+            const QDateTime shown = note.getDateTime();
+            return shown.toString(Qt::ISODateWithMs) + QLatin1Char(' ') + QString::fromLatin1(shown.timeZone().id());
+        };
+        const QList<QString> seen = ThreadTest::onThreads(8, read);
+        QCOMPARE(seen, QVector<QString>(8, QStringLiteral("2024-01-31T21:00:00.000+09:00 Asia/Tokyo")).toList());
+        QCOMPARE(note.getDateTime(), inTokyo);
+        QCOMPARE(note.getDateTime().timeSpec(), inTokyo.timeSpec());
+        QCOMPARE(note.momentMSecs(), noon.toMSecsSinceEpoch());
+        QCOMPARE(note.getUtcDateTime(), noon);
+        QCOMPARE(note.getUtcDateTime().timeSpec(), Qt::UTC);
+
+        // Set again, it follows the zone of now; an invalid time is made at once.
+        note.setDateTime(noon);
+        QCOMPARE(note.getDateTime().time(), QTime(7, 0));
+        note.setDateTime(QDateTime());
+        QVERIFY(!note.getDateTime().isValid());
+        QCOMPARE(note.momentMSecs(), AppUtils::Date::ConvertToLocalTimeZone(QDateTime()).toMSecsSinceEpoch());
     }
 
     void historyRecordsBecomeNotes_data()

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void everyBookRowIsOneFullBookRow();
     void distinctPairsIncludeFurtherEmailAddresses();
     void lookUpsByAddressAndKind();
+    void displayNamesOfAListAndOfEachAddressAgree();
     void intersectionWithAnAddressList();
     void viewsAreKeptAndMayPrecedeTheirTables();
     void pagesAndSearchesReadTheBooksAsTheViewsList_data();
@@ -223,6 +224,48 @@ void TestFullBookViews::lookUpsByAddressAndKind()
         }
         QCOMPARE(searched, 5);
     }
+}
+
+// A long list is named in one pass over the books, a short one by looking its addresses up:
+// both give each address the name of its first named row (book order, then IID).
+void TestFullBookViews::displayNamesOfAListAndOfEachAddressAgree()
+{
+    Books books(m_fresh.open());
+    QVERIFY(books.prepare());
+    QStringList asked;
+    QHash<QString, QString> expected;
+    for (int i = 0; i < 30; ++i) {
+        const QString address = QStringLiteral("p%1@example.test").arg(i);
+        asked << address;
+        // Every third roster entry has no name of its own: the address book's then names it.
+        const QString rosterName = i % 3 == 0 ? QStringLiteral("none") : QStringLiteral("Roster %1").arg(i);
+        QVERIFY(books.roster.insert(QSharedPointer<RosterPeer>::create(address, rosterName)));
+        if (i % 2 == 0) {
+            QVERIFY(books.address.insert(card(address, QStringLiteral("Card %1").arg(i))));
+            QVERIFY(books.address.insert(card(address, QStringLiteral("Later card %1").arg(i))));
+        }
+        if (i % 3 != 0) {
+            expected.insert(address, rosterName);
+        } else if (i % 2 == 0) {
+            expected.insert(address, QStringLiteral("Card %1").arg(i));
+        }
+    }
+    auto record = QSharedPointer<DirectoryPeer>::create(
+        QStringLiteral("rec"), QStringLiteral("p1@example.test"), QStringLiteral("Directory 1"));
+    record->setFolderName(QStringLiteral("Sales"));
+    QVERIFY(books.directory.insert(record));
+    asked << QStringLiteral("nobody@example.test") << QStringLiteral("p1@example.test");
+
+    QCOMPARE(books.full.selectDisplayNames(asked), expected);
+    QVERIFY(!books.full.isError());
+    QHash<QString, QString> oneByOne;
+    for (const QString& address : qAsConst(asked)) {
+        oneByOne.insert(books.full.selectDisplayNames({ address }));
+    }
+    QCOMPARE(oneByOne, expected);
+    // A few addresses of a big book are looked up, not read in a pass.
+    QCOMPARE(books.full.selectDisplayNames({ QStringLiteral("p3@example.test"), QStringLiteral("p4@example.test") }),
+        (QHash<QString, QString> { { QStringLiteral("p4@example.test"), QStringLiteral("Roster 4") } }));
 }
 
 void TestFullBookViews::intersectionWithAnAddressList()

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void aConvertedMomentIsTheOneQtGivesInTheZone();
     void withoutASettingTheSystemZoneIsFollowed();
     void localAndQmlConversions();
+    void toLocalAndToZoneGiveWhatQtGives();
     void nextHour_data();
     void nextHour();
     void namesAndCurrentTime();
@@ -377,6 +378,42 @@ void TestDateUtils::localAndQmlConversions()
     QCOMPARE(qml.time(), QTime(12, 0));
     QCOMPARE(qml.timeZone().id(), QByteArray("Asia/Tokyo"));
     QCOMPARE(qml.toUTC(), utc(2024, 1, 31, 3, 0));
+}
+
+// Both conversions take the cheaper path of a kept date-time in the zone; what they give is
+// what Qt's toTimeZone() gives, for every kind of input and on both sides of the changes.
+void TestDateUtils::toLocalAndToZoneGiveWhatQtGives()
+{
+    const QDateTime berlinNoon(QDate(2024, 7, 1), QTime(12, 0), QTimeZone("Europe/Berlin"));
+    const QList<QDateTime> inputs { utc(2024, 3, 31, 0, 59, 59), utc(2024, 3, 31, 1, 0), utc(2024, 10, 27, 0, 59, 59),
+        utc(2024, 10, 27, 1, 0), utc(1969, 7, 20, 20, 18), utc(2024, 3, 10, 7, 0), berlinNoon,
+        QDateTime(QDate(2024, 1, 31), QTime(8, 30), Qt::OffsetFromUTC, -5 * 3600),
+        QDateTime(QDate(2024, 1, 31), QTime(8, 30), Qt::LocalTime), QDateTime(),
+        QDateTime(QDate(2024, 2, 30), QTime()) };
+    const auto same = [](const QDateTime& got, const QDateTime& expected, const QByteArray& what) {
+        QVERIFY2(got.isValid() == expected.isValid(), what.constData());
+        QVERIFY2(got.timeSpec() == expected.timeSpec(), what.constData());
+        QVERIFY2(got.timeZone() == expected.timeZone(), what.constData());
+        QVERIFY2(got.toMSecsSinceEpoch() == expected.toMSecsSinceEpoch(), what.constData());
+        QVERIFY2(got.offsetFromUtc() == expected.offsetFromUtc(), what.constData());
+        QVERIFY2(got.isDaylightTime() == expected.isDaylightTime(), what.constData());
+        QVERIFY2(got.toString(Qt::ISODateWithMs) == expected.toString(Qt::ISODateWithMs), what.constData());
+        QVERIFY2(got == expected, what.constData());
+    };
+    for (const QByteArray& zone : { QByteArray("Europe/Berlin"), QByteArray("America/New_York"), QByteArray("UTC") }) {
+        setApplicationZone(zone);
+        const QTimeZone application(zone);
+        const QTimeZone other("Asia/Kolkata");
+        for (const QDateTime& input : inputs) {
+            const QByteArray what = zone + ' ' + input.toString(Qt::ISODateWithMs).toLatin1();
+            same(ConvertToLocalTimeZone(input), input.toTimeZone(application), what + " local");
+            same(ConvertToTimeZone(input, other), input.toTimeZone(other), what + " Kolkata");
+            same(ConvertToTimeZone(input, QTimeZone()), input.toTimeZone(application), what + " no zone");
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+    }
 }
 
 void TestDateUtils::nextHour_data()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void domainNameExpression();
     void oneLine_data();
     void oneLine();
+    void digitsAt_data();
+    void digitsAt();
 };
 
 void tst_StringUtils::parsePeerAndRealName_data()
@@ -386,6 +388,30 @@ void tst_StringUtils::oneLine()
     QFETCH(QString, text);
     QFETCH(QString, line);
     QCOMPARE(StringUtils::oneLine(text), line);
+}
+
+void tst_StringUtils::digitsAt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("value");
+    QTest::newRow("year") << QStringLiteral("2024-01-31") << 0 << 4 << 2024;
+    QTest::newRow("leading zero") << QStringLiteral("2024-01-31") << 5 << 2 << 1;
+    QTest::newRow("a dash") << QStringLiteral("2024-01-31") << 3 << 2 << -1;
+    // Other scripts' digits are not read: the forms are ASCII.
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("2\u0660") << 0 << 2 << -1;
+    QTest::newRow("full-width digit") << QStringLiteral("\uff11") << 0 << 1 << -1;
+    QTest::newRow("nothing") << QStringLiteral("12") << 1 << 0 << 0;
+}
+
+void tst_StringUtils::digitsAt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, count);
+    QFETCH(int, value);
+    QCOMPARE(StringUtils::digitsAt(text, from, count), value);
 }
 
 QTEST_GUILESS_MAIN(tst_StringUtils)

@@ -2,6 +2,7 @@
 
 #include "Calendar/RecurrenceIterator.h"
 #include "Types/Xml/XmlNodeUtils.h"
+#include "Utils/StringUtils.h"
 
 #include <QDateTime>
 
@@ -70,20 +71,6 @@ std::optional<QDate> countedLastDay(const RecurrencyRule& rule)
     return std::nullopt;
 }
 
-/// The digits of @p text from @p from on, or -1 when one is not a digit.
-int digits(const QString& text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const ushort c = text.at(i).unicode();
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 /// The day of an UNTIL value, "yyyyMMdd" or "yyyyMMddTHHmmssZ"; null for any other form or
 /// an impossible date or time. Read by hand: the format parser is slow, and a sync reads a
 /// rule per recurring event.
@@ -92,13 +79,16 @@ QDate readUntil(const QString& text)
     if (text.size() != 8 && text.size() != 16) {
         return QDate();
     }
-    const int year = digits(text, 0, 4);
-    const QDate date = year < 0 ? QDate() : QDate(year, digits(text, 4, 2), digits(text, 6, 2));
+    const int year = StringUtils::digitsAt(text, 0, 4);
+    const QDate date
+        = year < 0 ? QDate() : QDate(year, StringUtils::digitsAt(text, 4, 2), StringUtils::digitsAt(text, 6, 2));
     if (!date.isValid() || text.size() == 8) {
         return date;
     }
     if (text.at(8) != QLatin1Char('T') || text.at(15) != QLatin1Char('Z')
-        || !QTime(digits(text, 9, 2), digits(text, 11, 2), digits(text, 13, 2)).isValid()) {
+        || !QTime(
+            StringUtils::digitsAt(text, 9, 2), StringUtils::digitsAt(text, 11, 2), StringUtils::digitsAt(text, 13, 2))
+                .isValid()) {
         return QDate();
     }
     return date;

@@ -9,11 +9,58 @@
 
 namespace Kestrune::Messenger {
 
-DialogHistoryNote::DialogHistoryNote() = default;
+namespace {
+
+// What a note without a time answers for its moment: that of a null date-time.
+qint64 momentOfNullTime()
+{
+    static const qint64 moment = QDateTime().toMSecsSinceEpoch();
+    return moment;
+}
+
+} // namespace
+
+DialogHistoryNote::DialogHistoryNote()
+    : _momentMSecs(momentOfNullTime())
+{
+}
 
 void DialogHistoryNote::setDateTime(const QDateTime& dateTime)
 {
-    _dateTime = AppUtils::Date::ConvertToLocalTimeZone(dateTime);
+    const QTimeZone zone = AppUtils::Date::ApplicationTimeZone();
+    QMutexLocker locker(&_dateTimeLock);
+    if (!dateTime.isValid() || !zone.isValid()) {
+        // Made at once: ConvertToTimeZone() would take another zone for an invalid one.
+        _dateTime = AppUtils::Date::ConvertToLocalTimeZone(dateTime);
+        _dateTimeMade = true;
+        _momentMSecs = _dateTime.toMSecsSinceEpoch();
+        return;
+    }
+    _givenDateTime = dateTime;
+    _zone = zone;
+    _dateTime = QDateTime();
+    _dateTimeMade = false;
+    // The converted time's moment (cheap for the UTC times the table gives).
+    _momentMSecs = dateTime.toMSecsSinceEpoch();
+}
+
+QDateTime DialogHistoryNote::getDateTime() const
+{
+    QMutexLocker locker(&_dateTimeLock);
+    if (!_dateTimeMade) {
+        _dateTime = AppUtils::Date::ConvertToTimeZone(_givenDateTime, _zone);
+        _dateTimeMade = true;
+    }
+    return _dateTime;
+}
+
+QDateTime DialogHistoryNote::getUtcDateTime() const
+{
+    QMutexLocker locker(&_dateTimeLock);
+    if (!_dateTimeMade) {
+        return QDateTime::fromMSecsSinceEpoch(_momentMSecs, Qt::UTC);
+    }
+    return _dateTime.isValid() ? QDateTime::fromMSecsSinceEpoch(_momentMSecs, Qt::UTC) : _dateTime.toUTC();
 }
 
 Dialog::Dialog() = default;
@@ -64,7 +111,9 @@ QString Dialog::calendarAlarm()
 
 bool Dialog::isCalendarAlarm() const
 {
-    return getPeerName() == calendarAlarm();
+    // Asked for every row a list shows: the address is made only for a peer that may be it.
+    const QString peer = getPeerName();
+    return peer.startsWith(QLatin1String("Calendar-Alarm@")) && peer == calendarAlarm();
 }
 
 ChatType Dialog::getType() const
@@ -202,6 +251,16 @@ Dialog::NotePointer Dialog::getLastNote() const
 {
     QMutexLocker locker(&_lock);
     return _lastNote;
+}
+
+bool Dialog::lastNoteMoment(qint64& moment) const
+{
+    QMutexLocker locker(&_lock);
+    if (!_lastNote) {
+        return false;
+    }
+    moment = _lastNote->momentMSecs();
+    return true;
 }
 
 QString Dialog::getLastMessage() const

@@ -72,6 +72,9 @@ public:
     void clearNotes();
     bool notesEmpty() const;
     NotePointer getLastNote() const;
+    /// The newest note's kept moment (DialogHistoryNote::momentMSecs()) in @p moment; false,
+    /// with @p moment untouched, when the dialog has no note. For sorts: no copy of the note.
+    bool lastNoteMoment(qint64& moment) const;
     QString getLastMessage() const;
 
     void pushbackSkipHistoryReaderNote(const NotePointer& note);

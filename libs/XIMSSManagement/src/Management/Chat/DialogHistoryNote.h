@@ -6,15 +6,18 @@
 
 #include <QDateTime>
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QTimeZone>
 #include <QVector>
 
 namespace Kestrune::Messenger {
 
 /// Filled completely before it is shared; after that only its IID (on insertion), object
-/// state and history-file flag change. No lock of its own.
+/// state and history-file flag change. Its time in the user's zone is made at its first read
+/// (most notes read at start are never shown), under the note's own lock.
 class DialogHistoryNote : public QObject
 {
     Q_OBJECT
@@ -44,7 +47,13 @@ public:
     void setSender(const QString& sender) { _sender = sender; }
     Q_INVOKABLE QString getText() const { return _text; }
     void setText(const QString& text) { _text = text; }
-    Q_INVOKABLE QDateTime getDateTime() const { return _dateTime; }
+    /// The time in the zone that was the user's when it was set.
+    Q_INVOKABLE QDateTime getDateTime() const;
+    /// getDateTime().toMSecsSinceEpoch(), kept: lists sort by it, and asking a date-time in a
+    /// time zone for its moment looks the zone's rules up each time.
+    qint64 momentMSecs() const { return _momentMSecs; }
+    /// getDateTime().toUTC(), without the zone's rules.
+    QDateTime getUtcDateTime() const;
     /// Stores the moment in the user's configured time zone.
     void setDateTime(const QDateTime& dateTime);
 
@@ -57,7 +66,14 @@ private:
     QString _peer;
     QString _sender;
     QString _text;
-    QDateTime _dateTime;
+    /// The time as given and the user's zone at that moment; _dateTime is the two made one,
+    /// once _dateTimeMade.
+    QDateTime _givenDateTime;
+    QTimeZone _zone;
+    mutable QMutex _dateTimeLock;
+    mutable QDateTime _dateTime;
+    mutable bool _dateTimeMade = true;
+    qint64 _momentMSecs = 0;
 };
 
 } // namespace Kestrune::Messenger

@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE unsigned int unreadMessages() const;
     Q_INVOKABLE QSharedPointer<Peer> peer() const { return _peer; }
     Q_INVOKABLE QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
+    /// The dialog's newest note's moment (see Dialog::lastNoteMoment()); false without a note.
+    bool lastNoteMoment(qint64& moment) const { return _dialog && _dialog->lastNoteMoment(moment); }
     /// The dialog's peer name as it was when the item was made (a dialog's key never changes;
     /// another kind of dialog of the peer is a new item).
     const QString& peerName() const { return _peerName; }

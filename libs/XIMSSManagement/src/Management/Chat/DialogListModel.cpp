@@ -8,6 +8,7 @@
 #include "LibAssertion/Assert.h"
 
 #include <QPixmap>
+#include <QSignalBlocker>
 
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
@@ -55,8 +56,9 @@ DialogListModel* DialogListModel::createDialogListModel(Kestrune::Environment::X
     connect(manager, &DialogsManager::needUpdateDialog, model, &DialogListModel::updateDialog);
     connect(manager, &DialogsManager::finishedNewRead, model, &DialogListModel::updateDialog);
     connect(manager, &DialogsManager::dialogUpdateActive, model, &DialogListModel::updateDialogActive);
+    const QUrl probeServer = probeServerOf(agent);
     for (const auto& dialog : manager->dialogs()) {
-        model->insertDialog(dialog, manager->isDialogActive(dialog));
+        model->insertDialogItem(dialog, manager->isDialogActive(dialog), probeServer);
     }
     model->readNamesTogether();
     return model;
@@ -89,6 +91,8 @@ void DialogListModel::readNamesTogether()
         }
         const auto name = names.constFind(dialog->getPeerName());
         if (name != names.constEnd()) {
+            // Before any view has the model: no row to tell of the change.
+            const QSignalBlocker quiet(item);
             item->setPeer(QSharedPointer<Peer>::create(dialog->getPeerName(), name.value()));
         }
     }
@@ -196,6 +200,11 @@ QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
 
 void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
 {
+    insertDialogItem(dialog, isActive, probeServerOf(_agent));
+}
+
+void DialogListModel::insertDialogItem(const QSharedPointer<Dialog>& dialog, bool isActive, const QUrl& probeServer)
+{
     if (!dialog) {
         return;
     }
@@ -210,7 +219,7 @@ void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
     }
     auto* item = new DialogItem(peer, dialog, this);
     item->setIsActive(isActive);
-    item->setProbeServer(probeServerOf(_agent));
+    item->setProbeServer(probeServer);
     connect(item, &DialogItem::needUpdate, this, [this, item]() { updateDialog(item->dialog()); });
     const int row = _items.size();
     beginInsertRows(QModelIndex(), row, row);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QUrl>
 #include <QVector>
 
 namespace Kestrune::Environment {
@@ -66,6 +67,9 @@ private:
     void reindex();
     /// Names every row still shown by its address that has a named contact row, in one read.
     void readNamesTogether();
+    /// insertDialog() with the probe's server already found (once for a whole list).
+    void insertDialogItem(
+        const QSharedPointer<Kestrune::Messenger::Dialog>& dialog, bool isActive, const QUrl& probeServer);
     /// The account's open contacts database; an invalid one when there is none.
     QSqlDatabase contactsDatabase() const;
 

@@ -64,13 +64,15 @@ bool DialogProxyModel::lessThan(const QModelIndex& left, const QModelIndex& righ
         // Active dialogs stand first in both directions.
         return sortOrder() == Qt::DescendingOrder ? !leftItem->isActive() : leftItem->isActive();
     }
-    const auto leftNote = leftItem->lastMessage();
-    const auto rightNote = rightItem->lastMessage();
-    if (!leftNote) {
+    // The kept moments: comparing the date-times in the user's zone looks the zone's rules up
+    // twice per comparison, thousands of times in a sort.
+    qint64 leftMoment = 0;
+    qint64 rightMoment = 0;
+    if (!leftItem->lastNoteMoment(leftMoment)) {
         return false;
     }
-    if (!rightNote) {
+    if (!rightItem->lastNoteMoment(rightMoment)) {
         return true;
     }
-    return rightNote->getDateTime() < leftNote->getDateTime();
+    return rightMoment < leftMoment;
 }

@@ -298,6 +298,7 @@ void DialogsManager::initialize()
         // Each dialog reads its latest and its skipped notes: as one read of the file, not two
         // locks taken and dropped per dialog.
         const ReadTogether together(_database);
+        const HistoryNotesDbProvider notes(_database);
         for (const auto& row : rows) {
             const auto dialog = DialogFactory::createCopyDialogHelper(_agent, row);
             if (!dialog) {
@@ -317,7 +318,7 @@ void DialogsManager::initialize()
                 _multichatsManager->add(StringUtils::parseServerFromPeer(dialog->getPeerName()));
             }
             _dialogs.insert(dialog->getPeerName(), dialog);
-            HistoryReader(_agent, _database, dialog).initializeFromDb();
+            HistoryReader(_agent, _database, dialog).initializeFromDb(notes);
             Q_EMIT dialogAdded(dialog, isDialogActive(dialog));
             Q_EMIT changedUnreadMessages();
         }

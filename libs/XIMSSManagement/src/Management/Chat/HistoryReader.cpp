@@ -110,12 +110,17 @@ bool HistoryReader::writeDialogRow()
 
 void HistoryReader::initializeFromDb()
 {
+    const HistoryNotesDbProvider notes(_database);
+    initializeFromDb(notes);
+}
+
+void HistoryReader::initializeFromDb(const HistoryNotesDbProvider& notes)
+{
     QMutexLocker locker(&_lock);
     if (_stopped) {
         qInfo() << "Already stopped!";
         return;
     }
-    HistoryNotesDbProvider notes(_database);
     const auto last = notes.selectLastNote(_dialog->getPeerName());
     if (notes.isError()) {
         failDatabase(notes.lastError(), false);

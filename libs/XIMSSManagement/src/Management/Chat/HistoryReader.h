@@ -24,6 +24,8 @@ namespace Kestrune::Environment {
 class XIMSSAgent;
 }
 
+class HistoryNotesDbProvider;
+
 /// Lives on the thread of its database connection; the file requests' answers are handed
 /// over to it (OwnThread). Every operation takes the reader's recursive lock.
 class HistoryReader : public QObject
@@ -46,6 +48,9 @@ public:
     ~HistoryReader() override;
 
     void initializeFromDb();
+    /// The same through @p notes, a table of this reader's database (one for all dialogs at
+    /// start-up: making the table's column map is a good part of one dialog's read).
+    void initializeFromDb(const HistoryNotesDbProvider& notes);
     void update();
     bool isStop() const;
     bool isFinishNewRead() const;

@@ -290,13 +290,20 @@ QString ConvertToXIMSSDate(const QDateTime& dt)
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return dt.toTimeZone(applicationZone(ApplicationSettings::instance()->getTimeZone()));
+    // Every note, message and event time read at start goes through here.
+    return inZone(dt, applicationZone(ApplicationSettings::instance()->getTimeZone()));
+}
+
+QTimeZone ApplicationTimeZone()
+{
+    QMutexLocker locker(&zoneCreationMutex());
+    return applicationZone(ApplicationSettings::instance()->getTimeZone());
 }
 
 QDateTime ConvertToTimeZone(const QDateTime& dt, const QTimeZone& zone)
 {
     QMutexLocker locker(&zoneCreationMutex());
-    return dt.toTimeZone(zone.isValid() ? zone : applicationZone(ApplicationSettings::instance()->getTimeZone()));
+    return inZone(dt, zone.isValid() ? zone : applicationZone(ApplicationSettings::instance()->getTimeZone()));
 }
 
 QString ConvertToXIMSSWallClock(const QDateTime& dt, const QTimeZone& zone)

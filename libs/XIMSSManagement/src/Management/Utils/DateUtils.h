@@ -38,6 +38,10 @@ QDateTime ConvertFromXIMSSDate(const QString& text);
 QString ConvertToXIMSSDate(const QDateTime& dt);
 /// The same moment in the application zone.
 QDateTime ConvertToLocalTimeZone(const QDateTime& dt);
+/// The zone that ConvertToLocalTimeZone() converts to now: ConvertToTimeZone(dt, zone) with
+/// it later gives what ConvertToLocalTimeZone(dt) gives now, for a caller that keeps many
+/// times and shows few (the zone's rules are looked up only then).
+QTimeZone ApplicationTimeZone();
 /// The same moment in @p zone; in the application zone when @p zone is not valid.
 QDateTime ConvertToTimeZone(const QDateTime& dt, const QTimeZone& zone);
 /// @p dt as the wall-clock time "yyyyMMddTHHmmss" of @p zone (no zone mark), the form that

@@ -265,6 +265,19 @@ QRegularExpression DomainNameExpression()
 
 } // namespace AppUtils::RegularExpressions
 
+int StringUtils::digitsAt(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 QString StringUtils::oneLine(const QString& text)
 {
     QString line;

@@ -63,6 +63,10 @@ public:
     /// control characters and Unicode line or paragraph separators becomes one space (an
     /// encoded CR LF in a subject never starts a line that looks like a header).
     static QString oneLine(const QString& text);
+    /// The number that the @p count characters of @p text from @p from on write, when all are
+    /// ASCII digits; -1 otherwise. The caller keeps the range inside the text. For readers of
+    /// fixed-form texts that the general parsers read too slowly.
+    static int digitsAt(const QString& text, int from, int count);
 
     /// Whether the last line of the buffer (after its last line feed, up to the
     /// first NUL) is a non-empty, correctly padded Base64 text.

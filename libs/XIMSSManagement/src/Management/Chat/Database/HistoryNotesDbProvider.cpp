@@ -2,11 +2,42 @@
 
 #include "Database/DbIndexInfo.h"
 #include "Database/ErrorInfo.h"
+#include "Utils/StringUtils.h"
 
 #include <QDebug>
 #include <QSqlError>
 
 using Kestrune::Messenger::DialogHistoryNote;
+
+namespace {
+
+// The moment of a text this table writes, "yyyy-MM-ddTHH:mm:ss.zzzZ" (or without the
+// milliseconds), read by hand: the general ISO reader was a tenth of the messenger's start.
+// An invalid date-time for any other text, which then takes the general path.
+QDateTime writtenUtcMoment(const QString& text)
+{
+    const int size = text.size();
+    if ((size != 24 && size != 20) || text.at(size - 1) != QLatin1Char('Z') || text.at(4) != QLatin1Char('-')
+        || text.at(7) != QLatin1Char('-') || text.at(10) != QLatin1Char('T') || text.at(13) != QLatin1Char(':')
+        || text.at(16) != QLatin1Char(':') || (size == 24 && text.at(19) != QLatin1Char('.'))) {
+        return QDateTime();
+    }
+    const int year = StringUtils::digitsAt(text, 0, 4);
+    const int month = StringUtils::digitsAt(text, 5, 2);
+    const int day = StringUtils::digitsAt(text, 8, 2);
+    const int hour = StringUtils::digitsAt(text, 11, 2);
+    const int minute = StringUtils::digitsAt(text, 14, 2);
+    const int second = StringUtils::digitsAt(text, 17, 2);
+    const int msec = size == 24 ? StringUtils::digitsAt(text, 20, 3) : 0;
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || msec < 0) {
+        return QDateTime();
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+} // namespace
 
 HistoryNotesDbProvider::HistoryNotesDbProvider(const QSqlDatabase& database)
     : DbProvider<DialogHistoryNote>(QStringLiteral("HistoryHotes"), database)
@@ -19,6 +50,13 @@ HistoryNotesDbProvider::HistoryNotesDbProvider(const QSqlDatabase& database)
     mapField(
         QStringLiteral("DateTime"),
         [this](const QVariant& value) {
+            if (value.type() == QVariant::String) {
+                const QDateTime written = writtenUtcMoment(value.toString());
+                if (written.isValid()) {
+                    _object->setDateTime(written);
+                    return;
+                }
+            }
             QDateTime moment = value.toDateTime();
             if (moment.isValid() && moment.timeSpec() == Qt::LocalTime && value.type() == QVariant::String
                 && !value.toString().endsWith(QLatin1Char('Z'))) {
@@ -27,7 +65,7 @@ HistoryNotesDbProvider::HistoryNotesDbProvider(const QSqlDatabase& database)
             }
             _object->setDateTime(moment);
         },
-        [this]() { return QVariant(_object->getDateTime().toUTC()); }, true);
+        [this]() { return QVariant(_object->getUtcDateTime()); }, true);
     mapFieldM(C(QStringLiteral("Text"), C::NotNull), &DialogHistoryNote::setText, &DialogHistoryNote::getText);
     mapFieldM(C(QStringLiteral("Sender"), C::NotNull), &DialogHistoryNote::setSender, &DialogHistoryNote::getSender);
     mapFieldM(C(QStringLiteral("Direction"), C::NotNull), &DialogHistoryNote::setFromMe, &DialogHistoryNote::getFromMe);

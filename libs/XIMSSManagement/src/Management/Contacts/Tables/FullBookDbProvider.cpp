@@ -1,6 +1,10 @@
 #include "Contacts/Tables/FullBookDbProvider.h"
 
 #include "Contacts/Tables/ContactSearchTable.h"
+#include "Database/NativeSelect.h"
+
+#include <QSet>
+#include <QSqlQuery>
 
 FullBookDbProvider::FullBookDbProvider(const QSqlDatabase& database)
     : DbProvider<ContactPeerItem>(QStringLiteral("v_FullBook"), database)
@@ -152,21 +156,89 @@ QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList
 {
     QHash<QString, QString> names;
     QHash<QString, QPair<int, qint64>> firstRow;
+    const auto take = [&names, &firstRow](const QString& peer, const QString& name, int type, qint64 iid) {
+        const QPair<int, qint64> place { type, iid };
+        const auto kept = firstRow.constFind(peer);
+        if (kept == firstRow.constEnd() || place < kept.value()) {
+            firstRow.insert(peer, place);
+            names.insert(peer, name);
+        }
+    };
+    const auto readRows = [this, &take](
+                              const QString& sql, const QList<QVariant>& params, const QSet<QString>* wanted) {
+        const auto keep
+            = [&take, wanted](const QString& peer, const QVariant& name, const QVariant& type, const QVariant& iid) {
+                  if (!wanted || wanted->contains(peer)) {
+                      take(peer, name.toString(), type.toInt(), iid.toLongLong());
+                  }
+              };
+        NativeSelect select(database(), sql, params);
+        if (select.isAvailable()) {
+            if (!select.exec()) {
+                setLastError(select.error());
+                logStepFailure("Prepare query", sql);
+                return false;
+            }
+            while (select.next()) {
+                keep(select.value(0).toString(), select.value(1), select.value(2), select.value(3));
+            }
+            if (select.error().isValid()) {
+                setLastError(select.error());
+                logStepFailure("Fetch row", sql);
+                return false;
+            }
+            return true;
+        }
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        if (!tryExecSqlQuery(query, sql, params)) {
+            return false;
+        }
+        while (query.next()) {
+            keep(query.value(0).toString(), query.value(1), query.value(2), query.value(3));
+        }
+        if (query.lastError().isValid()) {
+            updateLastError(query);
+            return false;
+        }
+        return true;
+    };
+    // Only the four columns the choice needs, straight from the statement: a row object per
+    // contact was most of the dialog list's fill.
+    const QString columns = QStringLiteral("SELECT \"Peer\", \"DisplayName\", \"Type\", \"IID\" FROM %1 WHERE Peer <> "
+                                           "DisplayName AND DisplayName <> ?")
+                                .arg(_composer.escapedTableName());
+    // When the books are not much bigger than the list, one pass over them is cheaper than
+    // looking each address up (an IN list is a temporary b-tree per book and slice).
+    constexpr int ScanFactor = 4;
+    const qint64 bookRows = peers.size() > 1 ? selectCount(QString(), {}) : -1;
+    clearLastError();
+    if (bookRows >= 0 && bookRows <= qint64(peers.size()) * ScanFactor) {
+        // Each book read straight (the view's compound would copy every value on its way out).
+        QStringList books;
+        QList<QVariant> params;
+        for (int type = 0; type < BookCount; ++type) {
+            books << bookSelect(type, QStringLiteral("\"Peer\", \"DisplayName\", \"Type\", \"IID\""), QString(),
+                QStringLiteral("Peer <> DisplayName AND DisplayName <> ?"));
+            params << QStringLiteral("none");
+        }
+        const QSet<QString> wanted(peers.cbegin(), peers.cend());
+        return readRows(books.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(';'), params, &wanted)
+            ? names
+            : QHash<QString, QString>();
+    }
     // In slices, well below SQLite's bound on the number of values of one statement.
     constexpr int Slice = 500;
     for (int from = 0; from < peers.size(); from += Slice) {
-        const Vector rows = selectIntersectPeers(QStringLiteral("Peer <> DisplayName AND DisplayName <> ?"),
-            { QStringLiteral("none") }, peers.mid(from, Slice));
-        if (isError()) {
-            return {};
+        const QStringList slice = peers.mid(from, Slice);
+        QList<QVariant> params { QStringLiteral("none") };
+        for (const QString& peer : slice) {
+            params << peer;
         }
-        for (const auto& row : rows) {
-            const QPair<int, qint64> place { int(row->type()), row->iid() };
-            const auto kept = firstRow.constFind(row->peerName());
-            if (kept == firstRow.constEnd() || place < kept.value()) {
-                firstRow.insert(row->peerName(), place);
-                names.insert(row->peerName(), row->displayName());
-            }
+        const QString sql = columns
+            + QStringLiteral(" AND \"Peer\" IN (%1);").arg(QStringLiteral("?,").repeated(slice.size()).chopped(1));
+        if (!readRows(sql, params, nullptr)) {
+            return {};
         }
     }
     return names;
