@@ -208,7 +208,12 @@ std::optional<AudioLinkPlayer::Pcm> AudioLinkPlayer::readPcmWav(const QByteArray
             const qint64 available = qMin<qint64>(size, data.size() - body);
             return Pcm { *format, data.mid(body, int(available / frame * frame)) };
         }
-        at = int(qMin<qint64>(qint64(body) + size + (size & 1), INT_MAX));
+        // A chunk that claims more than the file holds ends the reading (no position past the end).
+        const qint64 next = qint64(body) + size + (size & 1);
+        if (next > data.size()) {
+            break;
+        }
+        at = int(next);
     }
     return std::nullopt;
 }

@@ -186,6 +186,10 @@ private Q_SLOTS:
         QTest::newRow("no data chunk") << riff(chunk("fmt ", fmt(1, 1, 48000, 16))) << false << 0 << 0 << 0 << 0;
         QTest::newRow("absurd rate") << riff(chunk("fmt ", fmt(1, 1, 5, 16)) + chunk("data", samples)) << false << 0
                                      << 0 << 0 << 0;
+        const quint32 huge = 0xFFFFFFF0u;
+        QTest::newRow("a chunk claiming far more than the file holds") << riff(chunk("fmt ", fmt(1, 1, 48000, 16))
+            + QByteArray("LIST") + QByteArray(reinterpret_cast<const char*>(&huge), 4) + "abcd"
+            + chunk("data", samples)) << false << 0 << 0 << 0 << 0;
         QTest::newRow("not RIFF") << QByteArray("ID3\x04 an mp3 file") << false << 0 << 0 << 0 << 0;
         QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0 << 0;
     }
