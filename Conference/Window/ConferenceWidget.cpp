@@ -1764,8 +1764,11 @@ void ConferenceWidget::onLeaveProcess(bool killConference)
         return;
     }
     QPointer<ConferenceWidget> self(this);
-    auto leave = [self]() {
-        if (self) {
+    // The server tells the leaver "peerDisconnected" too, and that may come before the answer:
+    // the conference is over then, and the user may have joined again meanwhile; the late
+    // answer must not end (or cancel) that.
+    auto leave = [self, count = _leaveCount]() {
+        if (self && self->_leaveCount == count) {
             self->leaveConference();
         }
     };
@@ -1791,6 +1794,7 @@ void ConferenceWidget::onReadyExit()
 void ConferenceWidget::leaveConference()
 {
     qInfo() << "Leaving the conference";
+    ++_leaveCount;
     _joinRequested = false;
     disconnect(_avatarConnection);
     clearingConferenceResources();

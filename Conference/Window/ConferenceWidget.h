@@ -238,6 +238,9 @@ private:
     /// Set by the user's confirmation of the selector until the server's joined event (or the
     /// end): no conference starts without that click.
     bool _joinRequested = false;
+    /// Counts the ends of conferences: an answer to a leave asked for before the last end
+    /// (the server's "peerDisconnected" came first) belongs to a conference already over.
+    quint64 _leaveCount = 0;
     bool _windowStateRestored = false;
     /// Guards what the capture threads reach (the session's video source, the own tile)
     /// against their release on the GUI thread.

@@ -309,6 +309,7 @@ private Q_SLOTS:
     void mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly();
     void theMediaButtonsPauseAndResumeTheOwnTracks();
     void nothingStartsWithoutTheUsersClick();
+    void aJoinRightAfterALeaveStartsTheConferenceAgain_data();
     void aJoinRightAfterALeaveStartsTheConferenceAgain();
     void overOurMediaLayerTheSessionProducesBothTracks();
     void theWindowIsDarkInEveryTheme_data();
@@ -724,21 +725,49 @@ void tst_ConferenceWidget::theMediaButtonsPauseAndResumeTheOwnTracks()
     QCOMPARE(mediaLog().frames, after);
 }
 
+void tst_ConferenceWidget::aJoinRightAfterALeaveStartsTheConferenceAgain_data()
+{
+    // The server answers the leave and tells the leaver "peerDisconnected" (the test server
+    // sends the event first). The late answer ran the leave a second time: it cancelled the new
+    // join, whose "peerJoined" was then ignored. Also with the disconnection made to arrive
+    // before anything else.
+    QTest::addColumn<bool>("disconnectedFirst");
+    QTest::newRow("as the server sends them") << false;
+    QTest::newRow("the disconnection at once") << true;
+}
+
 void tst_ConferenceWidget::aJoinRightAfterALeaveStartsTheConferenceAgain()
 {
     // A person who leaves and joins again at once (in the same turn of the event loop as the
     // end of the leave) is in the conference again.
+    QFETCH(bool, disconnectedFirst);
     ConferenceWidget window;
     QVERIFY(startWithBob(window));
     QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
     bool confirmed = false;
     connect(&window, &ConferenceWidget::conferenceFinished, this, [&]() {
-        window.joinToConference(chat());
-        confirmed = confirmSelector(window, false);
+        if (finishedSpy.size() == 1) {
+            window.joinToConference(chat());
+            confirmed = confirmSelector(window, false);
+        }
     });
-    QVERIFY(leave(window));
-    QVERIFY(confirmed);
+    button(window, "tbLeave")->click();
+    auto* prompt = window.window()->findChild<LeaveConferenceWidget*>();
+    QVERIFY(prompt);
+    const int joinsBefore = commands(QStringLiteral("alice"), QStringLiteral("joinConference")).size();
+    const int capabilitiesBefore = ops(QStringLiteral("rtpCapabilities")).size();
+    Q_EMIT prompt->leaveClicked(false); // the leave is asked for; its answer is on its way
+    if (disconnectedFirst) {
+        Q_EMIT m_bridge->manager()->peerDisconnected(
+            QJsonObject { { QStringLiteral("chatName"), Project }, { QStringLiteral("info"), QJsonObject() } });
+        QCOMPARE(finishedSpy.size(), 1);
+    }
+    QTRY_VERIFY(confirmed);
+    QTRY_COMPARE(commands(QStringLiteral("alice"), QStringLiteral("joinConference")).size(), joinsBefore + 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    // The answer to the old leave, come meanwhile, ended nothing.
+    QCOMPARE(finishedSpy.size(), 1);
+    QTRY_COMPARE(ops(QStringLiteral("rtpCapabilities")).size(), capabilitiesBefore + 1);
     disconnect(&window, &ConferenceWidget::conferenceFinished, this, nullptr);
     QVERIFY(leave(window));
 }
@@ -855,6 +884,7 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel_da
     QTest::newRow("pane, members") << 1000 << QStringLiteral("tbMembers");
     QTest::newRow("pane, chat") << 1000 << QStringLiteral("tbChat");
     QTest::newRow("narrow pane, members") << 760 << QStringLiteral("tbMembers");
+    QTest::newRow("narrow pane, chat") << 760 << QStringLiteral("tbChat");
 }
 
 void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
