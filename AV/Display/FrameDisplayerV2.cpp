@@ -392,10 +392,23 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
         }
     } else if (!m_frame.isNull()) {
         const QRect target = pixmapRect();
-        if (target.size() == m_frame.size()) {
-            painter.drawImage(target.topLeft(), m_frame);
-        } else {
+        if (target.size() != m_frame.size()) {
             painter.drawImage(target, m_frame);
+        } else if (m_borderRadius > 0 && r.height() > 2 * m_borderRadius) {
+            // Only the rows of the rounded corners go through the (antialiased) clip; those
+            // between are copied as they are, the cheap way for 30 frames a second.
+            // (The clip path runs along the last column's left edge: that column stays out.)
+            const QRect middle = r.adjusted(0, m_borderRadius, -1, -m_borderRadius);
+            painter.save();
+            painter.setClipping(false);
+            painter.drawImage(middle.topLeft(), m_frame, middle.translated(-target.topLeft()));
+            painter.restore();
+            for (const QRect& band : { QRect(r.left(), r.top(), r.width(), m_borderRadius),
+                     QRect(r.left(), middle.bottom() + 1, r.width(), m_borderRadius) }) {
+                painter.drawImage(band.topLeft(), m_frame, band.translated(-target.topLeft()));
+            }
+        } else {
+            painter.drawImage(target.topLeft(), m_frame);
         }
     }
     const int iconWidth = int(m_mutedMicrophoneIcon.width() / m_mutedMicrophoneIcon.devicePixelRatio());

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void framesFromAnotherThreadArePainted();
     void onlyTheShownPartIsConvertedOnce();
     void hiddenTilesConvertNothing();
+    void roundedCornersStayRound();
     void mutedVideoShowsTheInitials();
     void muteAndVoiceMarks();
     void buttonAndClicks();
@@ -241,6 +242,26 @@ void tst_VideoTile::hiddenTilesConvertNothing()
     page.show();
     tile.displayFrame(solid(size, 41, 240, 110), size);
     QVERIFY(isBlue(tile.frame().pixelColor(160, 90)));
+}
+
+void tst_VideoTile::roundedCornersStayRound()
+{
+    // The frame of a tile with rounded corners: painted to every edge between the corners,
+    // not in the corners' outside.
+    FrameDisplayerV2 tile(QSharedPointer<Peer>(), 8);
+    tile.resize(320, 180);
+    tile.show();
+    const QSize size(160, 90);
+    tile.displayFrame(solid(size, 82, 90, 240), size);
+    QTRY_VERIFY(isRed(tile.grab().toImage().pixelColor(160, 90)));
+    const QImage painted = tile.grab().toImage();
+    for (const QPoint& point : { QPoint(0, 0), QPoint(319, 0), QPoint(0, 179), QPoint(319, 179) }) {
+        QVERIFY2(!isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
+    }
+    for (const QPoint& point : { QPoint(0, 90), QPoint(318, 90), QPoint(20, 0), QPoint(300, 178), QPoint(1, 9),
+             QPoint(318, 170) }) {
+        QVERIFY2(isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
+    }
 }
 
 void tst_VideoTile::mutedVideoShowsTheInitials()
