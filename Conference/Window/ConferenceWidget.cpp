@@ -402,6 +402,7 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(&_voiceActivityTimer, &QTimer::timeout, this, &ConferenceWidget::onVoiceActivity);
     connect(&_durationTimer, &QTimer::timeout, this, &ConferenceWidget::onConferenceTimeTimeout);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ConferenceWidget::onAgentChanged);
+    _ui->frBottomPanel->installEventFilter(this);
     updateArrows();
     onAgentChanged();
     registerAccess();
@@ -574,7 +575,40 @@ void ConferenceWidget::hideEvent(QHideEvent* event)
 
 void ConferenceWidget::updateArrows()
 {
-    _ui->frArrowBtn->setEnabled(!_ui->grid->hiddenFrames().isEmpty());
+    const bool paging = !_ui->grid->hiddenFrames().isEmpty();
+    _ui->frArrowBtn->setEnabled(paging);
+    // A bar too narrow for all its buttons (a narrow pane beside the side panel): first the
+    // arrows give their room while they have nothing to page, then the gaps and margins
+    // narrow. The buttons themselves keep their sizes.
+    auto* bar = static_cast<QBoxLayout*>(_ui->frBottomPanel->layout());
+    const auto needed = [this](bool arrows, int margin, int spacing) {
+        int width = 2 * margin;
+        int count = 0;
+        for (QWidget* widget : { static_cast<QWidget*>(_ui->tbMicrophone), static_cast<QWidget*>(_ui->tbCamera),
+                 static_cast<QWidget*>(_ui->tbScreen), static_cast<QWidget*>(_ui->frArrowBtn),
+                 static_cast<QWidget*>(_ui->tbChat), static_cast<QWidget*>(_ui->tbMembers),
+                 static_cast<QWidget*>(_ui->tbLeave) }) {
+            if (widget == _ui->frArrowBtn && !arrows) {
+                continue;
+            }
+            width += qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
+            ++count;
+        }
+        return width + spacing * (count - 1);
+    };
+    const int width = _ui->frBottomPanel->width();
+    const bool ordinary = width >= needed(paging, 16, 8);
+    _ui->frArrowBtn->setVisible(paging || width >= needed(true, 16, 8));
+    bar->setSpacing(ordinary ? 8 : 4);
+    bar->setContentsMargins(ordinary ? 16 : 8, 8, ordinary ? 16 : 8, 8);
+}
+
+bool ConferenceWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _ui->frBottomPanel && event->type() == QEvent::Resize) {
+        updateArrows();
+    }
+    return UndockWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -885,6 +885,11 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel_da
     QTest::newRow("pane, chat") << 1000 << QStringLiteral("tbChat");
     QTest::newRow("narrow pane, members") << 760 << QStringLiteral("tbMembers");
     QTest::newRow("narrow pane, chat") << 760 << QStringLiteral("tbChat");
+    // Narrower still: the bar has room for its buttons only without the page arrows, which
+    // have nothing to page with two tiles (they were squeezed against the screen button).
+    QTest::newRow("narrower pane, members") << 700 << QStringLiteral("tbMembers");
+    // The demo's pane beside its chat list: about 300 px left beside the members panel.
+    QTest::newRow("demo's pane, members") << 640 << QStringLiteral("tbMembers");
 }
 
 void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
@@ -914,6 +919,13 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
         { "tbMicrophone", "tbCamera", "tbScreen", "frArrowBtn", "tbChat", "tbMembers", "tbLeave" }) {
         auto* widget = bottom->findChild<QWidget*>(QLatin1String(name));
         QVERIFY(widget);
+        if (widget->isHidden()) {
+            // Only the arrows give way, and only while there is nothing to page.
+            QCOMPARE(QLatin1String(name), QLatin1String("frArrowBtn"));
+            QVERIFY(width < 760);
+            QVERIFY(window.findChild<ConferenceGrid*>()->hiddenFrames().isEmpty());
+            continue;
+        }
         const QRect rect(widget->mapTo(bottom, QPoint(0, 0)), widget->size());
         QVERIFY2(bar.contains(rect), name);
         QVERIFY2(rect.width() >= widget->minimumWidth() && rect.width() > 0, name);
@@ -932,6 +944,9 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
     if (!dir.isEmpty()) {
         window.grab().save(dir + QStringLiteral("/conference-window-%1-%2.png").arg(width).arg(panel));
     }
+    // Given room again, the arrows are back.
+    window.resize(1000, 640);
+    QTRY_VERIFY(!bottom->findChild<QWidget*>(QStringLiteral("frArrowBtn"))->isHidden());
     QVERIFY(leave(window));
 }
 
