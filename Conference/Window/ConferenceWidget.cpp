@@ -84,6 +84,9 @@ QString fromUtf8(const std::string& value)
     return QString::fromStdString(value);
 }
 
+/// How long an ICE restart may wait for the server's new parameters.
+constexpr int IceRestartWaitMs = 10000;
+
 QFontIconButton* iconButton(const QString& name, QWidget* parent, int minWidth, int maxWidth)
 {
     auto* button = new QFontIconButton(parent);
@@ -879,12 +882,7 @@ void ConferenceWidget::onPeerJoined(const QJsonObject& json)
 
 void ConferenceWidget::failToStart(const QString& reason)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Conference"), reason, QMessageBox::Ok, overlayParent());
-    box->setObjectName(QStringLiteral("ConferenceError"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    showNotice(reason);
     // The server counts us in the conference: tell it, then leave locally.
     onLeaveProcess(false);
 }
@@ -978,11 +976,37 @@ void ConferenceWidget::onFailed(mediasoupclient::Transport* transport)
         return;
     }
     QPointer<ConferenceWidget> self(this);
-    QtPromise::resolve(manager->restartIce(conferenceChatName(), id)).fail([self]() {
-        if (self) {
-            self->leaveConference();
+    const quint64 count = _leaveCount;
+    QtPromise::resolve(manager->restartIce(conferenceChatName(), id)).fail([self, count]() {
+        if (self && self->_leaveCount == count) {
+            self->leaveLostConference();
         }
     });
+    // A server that is gone answers nothing (the request may wait for a connection that does
+    // not come back): the restart gets a bounded time, then the conference is left.
+    _restartsPending.insert(id);
+    QTimer::singleShot(IceRestartWaitMs, this, [this, id, count]() {
+        if (_leaveCount == count && hasActiveConference() && _restartsPending.contains(id)) {
+            qWarning() << "No new ICE parameters for transport" << id << "in time; leaving the conference";
+            leaveLostConference();
+        }
+    });
+}
+
+void ConferenceWidget::showNotice(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Conference"), text, QMessageBox::Ok, overlayParent());
+    box->setObjectName(QStringLiteral("ConferenceError"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void ConferenceWidget::leaveLostConference()
+{
+    showNotice(tr("The connection to the conference was lost."));
+    leaveConference();
 }
 
 void ConferenceWidget::restartIce(const QJsonObject& info)
@@ -998,6 +1022,7 @@ void ConferenceWidget::restartIce(const QJsonObject& info)
         qWarning() << "Restart ICE: Unknown transport id:" << id;
         return;
     }
+    _restartsPending.remove(id);
     try {
         transport->RestartIce(toLibrary(info.value(QStringLiteral("iceParameters")).toObject()));
     } catch (const std::exception& error) {
@@ -1830,6 +1855,7 @@ void ConferenceWidget::leaveConference()
     qInfo() << "Leaving the conference";
     ++_leaveCount;
     _joinRequested = false;
+    _restartsPending.clear();
     disconnect(_avatarConnection);
     clearingConferenceResources();
     hide();

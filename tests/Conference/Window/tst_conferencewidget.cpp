@@ -317,6 +317,8 @@ private Q_SLOTS:
     void theBottomBarKeepsItsButtonsApartBesideTheSidePanel();
     void theUndockedWindowKeepsItsGeometryTheDockedOneSavesNone();
     void theWindowIsDarkInEveryTheme();
+    // Last: the unanswered request keeps alice's connection busy until it times out.
+    void aRestartTheServerNeverAnswersLeavesWithANotice();
 };
 
 void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder()
@@ -564,6 +566,46 @@ void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
     QVERIFY(!window.hasActiveConference());
     QVERIFY(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).isEmpty());
     m_server.refuseChatCommand(QStringLiteral("confSendEvent"), QString());
+}
+
+void tst_ConferenceWidget::aRestartTheServerNeverAnswersLeavesWithANotice()
+{
+    // The server is gone (killed): the request for new ICE parameters is never answered. The
+    // conference is left locally after a bounded wait, with a notice; it does not hang on
+    // with frozen tiles.
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    QTRY_COMPARE(mediaLog().transports.size(), 2);
+    auto* recv = dynamic_cast<ScriptedMedia::RecvTransport*>(mediaLog().transports.at(0));
+    if (!recv) {
+        recv = dynamic_cast<ScriptedMedia::RecvTransport*>(mediaLog().transports.at(1));
+    }
+    QVERIFY(recv);
+    // (The server neither handles nor answers the request, as if it were gone.)
+    m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")).times(1));
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    std::thread([recv]() {
+        recv->report("connected");
+        recv->report("failed");
+    }).join();
+    QTRY_COMPARE_WITH_TIMEOUT(finishedSpy.size(), 1, 20000);
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(mediaLog().steps().filter(QStringLiteral("restart ice")).isEmpty());
+    QMessageBox* notice = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            notice = box;
+        }
+    }
+    if (!notice) {
+        notice = window.window()->findChild<QMessageBox*>(QStringLiteral("ConferenceError"));
+    }
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QStringLiteral("The connection to the conference was lost."));
+    notice->close();
+    m_server.clearScriptsAndFaults();
 }
 
 void tst_ConferenceWidget::peersLeftAndPeerDisconnectedEndTheirParts()
