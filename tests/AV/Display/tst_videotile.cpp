@@ -258,8 +258,8 @@ void tst_VideoTile::roundedCornersStayRound()
     for (const QPoint& point : { QPoint(0, 0), QPoint(319, 0), QPoint(0, 179), QPoint(319, 179) }) {
         QVERIFY2(!isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
     }
-    for (const QPoint& point : { QPoint(0, 90), QPoint(318, 90), QPoint(20, 0), QPoint(300, 178), QPoint(1, 9),
-             QPoint(318, 170) }) {
+    for (const QPoint& point :
+        { QPoint(0, 90), QPoint(318, 90), QPoint(20, 0), QPoint(300, 178), QPoint(1, 9), QPoint(318, 170) }) {
         QVERIFY2(isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
     }
 }

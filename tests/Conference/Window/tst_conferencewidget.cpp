@@ -146,6 +146,18 @@ class tst_ConferenceWidget : public QObject
         }
         return result;
     }
+    /// The live scripted transport of type @p T (send or receive), or nullptr.
+    template <typename T>
+    static T* transportOf()
+    {
+        for (mediasoupclient::Transport* transport : mediaLog().transports) {
+            if (auto* typed = dynamic_cast<T*>(transport)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+
     QStringList opNames() const
     {
         QStringList names;
@@ -533,10 +545,7 @@ void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
 
     // The send transport fails twice (reported from another thread, as the library does);
     // each failure asks for a restart and each answer restarts ICE on that transport.
-    auto* send = dynamic_cast<ScriptedMedia::SendTransport*>(mediaLog().transports.at(0));
-    if (!send) {
-        send = dynamic_cast<ScriptedMedia::SendTransport*>(mediaLog().transports.at(1));
-    }
+    auto* send = transportOf<ScriptedMedia::SendTransport>();
     QVERIFY(send);
     for (int round = 1; round <= 2; ++round) {
         std::thread([send]() {
@@ -578,10 +587,7 @@ void tst_ConferenceWidget::aRestartTheServerNeverAnswersLeavesWithANotice()
     QVERIFY(confirmSelector(window, true));
     QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
     QTRY_COMPARE(mediaLog().transports.size(), 2);
-    auto* recv = dynamic_cast<ScriptedMedia::RecvTransport*>(mediaLog().transports.at(0));
-    if (!recv) {
-        recv = dynamic_cast<ScriptedMedia::RecvTransport*>(mediaLog().transports.at(1));
-    }
+    auto* recv = transportOf<ScriptedMedia::RecvTransport>();
     QVERIFY(recv);
     // (The server neither handles nor answers the request, as if it were gone.)
     m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")).times(1));
