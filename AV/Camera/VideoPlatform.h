@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 
 namespace AV {
@@ -30,6 +31,11 @@ public:
     /// Scales an I420 frame.
     virtual bool scaleI420(
         const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const = 0;
+    /// The part @p crop (left and top even, inside the frame) of an I420 frame of @p size,
+    /// scaled to @p targetSize and converted in one pass to 32-bit B, G, R, 255 pixels (Qt's
+    /// RGB32 in memory) with @p stride bytes a row; false on failure.
+    virtual bool i420ToArgb(const uchar* i420, const QSize& size, const QRect& crop, uchar* argb, int stride,
+        const QSize& targetSize) const = 0;
 
     virtual QList<CameraInfo> cameras() = 0;
     /// A new device, or nullptr when the camera cannot be opened.

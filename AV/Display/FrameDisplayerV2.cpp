@@ -1,6 +1,6 @@
 #include "AV/Display/FrameDisplayerV2.h"
 
-#include "AV/Codecs/FrameConverter.h"
+#include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Types/Contacts/Peer.h"
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 
 namespace AV {
 
@@ -201,39 +202,120 @@ QImage FrameDisplayerV2::frame() const
     return m_frame;
 }
 
+namespace {
+
+/// Where a frame of @p frame goes in a tile of @p tile: the part of the frame shown (left
+/// and top even, for the chroma planes) and the size it is scaled to.
+struct Placement
+{
+    QRect crop;
+    QSize target;
+};
+
+Placement place(const QSize& frame, const QSize& tile, Qt::AspectRatioMode mode)
+{
+    Placement placement { QRect(QPoint(0, 0), frame), tile };
+    if (mode == Qt::KeepAspectRatio) {
+        placement.target = frame.scaled(tile, Qt::KeepAspectRatio);
+    } else if (mode == Qt::KeepAspectRatioByExpanding) {
+        // The tile's shape cut from the middle of the frame: the expanded picture's overflow is
+        // never converted.
+        const QSize part = tile.scaled(frame, Qt::KeepAspectRatio).boundedTo(frame);
+        const int left = ((frame.width() - part.width()) / 2) & ~1;
+        const int top = ((frame.height() - part.height()) / 2) & ~1;
+        placement.crop = QRect(QPoint(left, top), part.expandedTo(QSize(1, 1)));
+    }
+    placement.target = placement.target.expandedTo(QSize(1, 1));
+    return placement;
+}
+
+} // namespace
+
 void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
 {
-    QImage image;
+    QSize tile;
+    Qt::AspectRatioMode mode;
+    bool flip;
     {
         QReadLocker locker(&m_lock);
-        if (m_videoMute) {
+        if (m_videoMute || !m_shown) {
+            // Nobody sees it: not converted. A tile shown again paints the next frame.
             return;
         }
-        FrameConverter converter;
-        converter.setResolution(size);
-        QByteArray rgb;
-        if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
-            qWarning() << "Frame conversion failed!";
-            return;
-        }
-        converter.yuv420ToRgb24(i420, rgb);
-        image = QImage(reinterpret_cast<const uchar*>(rgb.constData()), size.width(), size.height(), size.width() * 3,
-            QImage::Format_RGB888)
-                    .copy();
+        tile = m_tileSize;
+        mode = m_aspectRatioMode;
+        flip = m_horizontalFlip;
     }
-    // An image, not a pixmap: pixmaps belong to the GUI thread, and frames come from others.
-    if (m_horizontalFlip) {
-        image = image.mirrored(true, false);
+    if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
+        qWarning() << "Frame conversion failed!";
+        return;
     }
-    image = image.scaled(QWidget::size(), m_aspectRatioMode, Qt::SmoothTransformation);
+    if (tile.isEmpty()) {
+        return;
+    }
+    // One pass from the decoder's planes to the tile's size, in the format the painter blits
+    // as it is; an image, not a pixmap: pixmaps belong to the GUI thread, and frames come from
+    // others.
+    const Placement placement = place(size, tile, mode);
+    QImage image(placement.target, QImage::Format_RGB32);
+    const VideoPlatform* platform = VideoPlatform::instance();
+    if (image.isNull() || !platform
+        || !platform->i420ToArgb(reinterpret_cast<const uchar*>(i420.constData()), size, placement.crop, image.bits(),
+            image.bytesPerLine(), placement.target)) {
+        qWarning() << "Frame conversion failed!";
+        return;
+    }
+    if (flip) {
+        image = std::move(image).mirrored(true, false);
+    }
     {
         QWriteLocker locker(&m_lock);
         if (m_videoMute) {
             return;
         }
-        m_frame = image;
+        m_frame = std::move(image);
+        m_frameTileSize = tile;
     }
     scheduleUpdate();
+}
+
+void FrameDisplayerV2::setAspectRatioMode(Qt::AspectRatioMode mode)
+{
+    QWriteLocker locker(&m_lock);
+    m_aspectRatioMode = mode;
+}
+
+void FrameDisplayerV2::setHorizontalFlip(bool flip)
+{
+    QWriteLocker locker(&m_lock);
+    m_horizontalFlip = flip;
+}
+
+void FrameDisplayerV2::showEvent(QShowEvent* event)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_shown = true;
+    }
+    QWidget::showEvent(event);
+}
+
+void FrameDisplayerV2::hideEvent(QHideEvent* event)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_shown = false;
+    }
+    QWidget::hideEvent(event);
+}
+
+void FrameDisplayerV2::resizeEvent(QResizeEvent* event)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_tileSize = event->size();
+    }
+    QWidget::resizeEvent(event);
 }
 
 QRect FrameDisplayerV2::pixmapRect() const
@@ -241,7 +323,12 @@ QRect FrameDisplayerV2::pixmapRect() const
     if (m_frame.isNull()) {
         return rect();
     }
-    return QRect(QPoint((width() - m_frame.width()) / 2, (height() - m_frame.height()) / 2), m_frame.size());
+    // A frame made before the tile's last resize is stretched to the new size until the next.
+    QSize shown = m_frame.size();
+    if (m_frameTileSize != size()) {
+        shown = m_aspectRatioMode == Qt::KeepAspectRatio ? shown.scaled(size(), Qt::KeepAspectRatio) : size();
+    }
+    return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
 }
 
 QRect FrameDisplayerV2::captionRect(const QRect& r) const
@@ -304,7 +391,25 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
             painter.setOpacity(1);
         }
     } else if (!m_frame.isNull()) {
-        painter.drawImage(QPoint((width() - m_frame.width()) / 2, (height() - m_frame.height()) / 2), m_frame);
+        const QRect target = pixmapRect();
+        if (target.size() != m_frame.size()) {
+            painter.drawImage(target, m_frame);
+        } else if (m_borderRadius > 0 && r.height() > 2 * m_borderRadius) {
+            // Only the rows of the rounded corners go through the (antialiased) clip; those
+            // between are copied as they are, the cheap way for 30 frames a second.
+            // (The clip path runs along the last column's left edge: that column stays out.)
+            const QRect middle = r.adjusted(0, m_borderRadius, -1, -m_borderRadius);
+            painter.save();
+            painter.setClipping(false);
+            painter.drawImage(middle.topLeft(), m_frame, middle.translated(-target.topLeft()));
+            painter.restore();
+            for (const QRect& band : { QRect(r.left(), r.top(), r.width(), m_borderRadius),
+                     QRect(r.left(), middle.bottom() + 1, r.width(), m_borderRadius) }) {
+                painter.drawImage(band.topLeft(), m_frame, band.translated(-target.topLeft()));
+            }
+        } else {
+            painter.drawImage(target.topLeft(), m_frame);
+        }
     }
     const int iconWidth = int(m_mutedMicrophoneIcon.width() / m_mutedMicrophoneIcon.devicePixelRatio());
     if (!m_elidedCaption.isEmpty()) {

@@ -17,7 +17,8 @@ namespace AV {
 ///
 /// Frames come from any thread (displayFrame: converted and scaled there, kept as an image,
 /// so the GUI thread only paints); mute and voice flags may be set from any thread too. A
-/// read-write lock guards the frame and the flags; painting holds the read lock.
+/// read-write lock guards the frame, the flags and the tile's size and visibility as the
+/// frames' threads see them; painting holds the read lock.
 class FrameDisplayerV2 : public QWidget
 {
     Q_OBJECT
@@ -30,8 +31,8 @@ public:
     explicit FrameDisplayerV2(QWidget* parent = nullptr);
 
     void setBorderRadius(int radius) { m_borderRadius = radius; }
-    void setAspectRatioMode(Qt::AspectRatioMode mode) { m_aspectRatioMode = mode; }
-    void setHorizontalFlip(bool flip) { m_horizontalFlip = flip; }
+    void setAspectRatioMode(Qt::AspectRatioMode mode);
+    void setHorizontalFlip(bool flip);
     void setCaptionLabel(const QString& label);
     void setButtonLabel(const QString& label);
     void setButtonState(ButtonState state);
@@ -50,7 +51,9 @@ public:
     QImage frame() const;
 
 public Q_SLOTS:
-    /// One packed I420 frame of @p size; any thread. Dropped while the video is muted.
+    /// One packed I420 frame of @p size; any thread. Converted once, straight to the tile's
+    /// size (the part the tile shows) in the format painting takes as it is; dropped while the
+    /// video is muted or the tile is not shown.
     void displayFrame(const QByteArray& i420, const QSize& size);
 
 Q_SIGNALS:
@@ -64,6 +67,9 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QRect pixmapRect() const;
@@ -92,6 +98,11 @@ private:
     bool m_voiceActive = false;
     bool m_horizontalFlip = false;
     bool m_pressedOutsideButton = false;
+    /// Kept for the threads frames come from, which must not read the widget's own state.
+    bool m_shown = false;
+    QSize m_tileSize;
+    /// The tile's size m_frame was made for.
+    QSize m_frameTileSize;
     mutable QReadWriteLock m_lock;
 };
 

@@ -10,6 +10,8 @@
 #include <libyuv/convert_from_argb.h>
 #include <libyuv/scale.h>
 
+#include <vector>
+
 namespace AV {
 
 namespace {
@@ -86,6 +88,40 @@ public:
         return libyuv::I420Scale(from.y, from.width, from.u, from.chromaWidth, from.v, from.chromaWidth, from.width,
                    from.height, to.my(), to.width, to.mu(), to.chromaWidth, to.mv(), to.chromaWidth, to.width,
                    to.height, libyuv::kFilterBox)
+            == 0;
+    }
+
+    bool i420ToArgb(const uchar* i420, const QSize& size, const QRect& crop, uchar* argb, int stride,
+        const QSize& targetSize) const override
+    {
+        const Planes from(i420, size);
+        if (crop.isEmpty() || crop.left() < 0 || crop.top() < 0 || crop.left() % 2 != 0 || crop.top() % 2 != 0
+            || crop.right() >= from.width || crop.bottom() >= from.height || targetSize.isEmpty()) {
+            return false;
+        }
+        const uchar* y = from.y + crop.top() * from.width + crop.left();
+        const int chromaOffset = (crop.top() / 2) * from.chromaWidth + crop.left() / 2;
+        const uchar* u = from.u + chromaOffset;
+        const uchar* v = from.v + chromaOffset;
+        if (crop.size() == targetSize) {
+            return libyuv::I420ToARGB(y, from.width, u, from.chromaWidth, v, from.chromaWidth, argb, stride,
+                       targetSize.width(), targetSize.height())
+                == 0;
+        }
+        // Scaling the planes first touches 1.5 bytes a pixel instead of 4.
+        thread_local std::vector<uchar> scaled;
+        const int width = targetSize.width();
+        const int chromaWidth = (width + 1) / 2;
+        const int chromaHeight = (targetSize.height() + 1) / 2;
+        scaled.resize(size_t(width) * size_t(targetSize.height()) + 2 * size_t(chromaWidth) * size_t(chromaHeight));
+        uchar* toY = scaled.data();
+        uchar* toU = toY + size_t(width) * size_t(targetSize.height());
+        uchar* toV = toU + size_t(chromaWidth) * size_t(chromaHeight);
+        return libyuv::I420Scale(y, from.width, u, from.chromaWidth, v, from.chromaWidth, crop.width(), crop.height(),
+                   toY, width, toU, chromaWidth, toV, chromaWidth, width, targetSize.height(), libyuv::kFilterBilinear)
+            == 0
+            && libyuv::I420ToARGB(
+                   toY, width, toU, chromaWidth, toV, chromaWidth, argb, stride, width, targetSize.height())
             == 0;
     }
 

@@ -84,6 +84,9 @@ QString fromUtf8(const std::string& value)
     return QString::fromStdString(value);
 }
 
+/// How long an ICE restart may wait for the server's new parameters.
+constexpr int IceRestartWaitMs = 10000;
+
 QFontIconButton* iconButton(const QString& name, QWidget* parent, int minWidth, int maxWidth)
 {
     auto* button = new QFontIconButton(parent);
@@ -402,6 +405,7 @@ ConferenceWidget::ConferenceWidget(QWidget* parent)
     connect(&_voiceActivityTimer, &QTimer::timeout, this, &ConferenceWidget::onVoiceActivity);
     connect(&_durationTimer, &QTimer::timeout, this, &ConferenceWidget::onConferenceTimeTimeout);
     connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this, &ConferenceWidget::onAgentChanged);
+    _ui->frBottomPanel->installEventFilter(this);
     updateArrows();
     onAgentChanged();
     registerAccess();
@@ -574,7 +578,40 @@ void ConferenceWidget::hideEvent(QHideEvent* event)
 
 void ConferenceWidget::updateArrows()
 {
-    _ui->frArrowBtn->setEnabled(!_ui->grid->hiddenFrames().isEmpty());
+    const bool paging = !_ui->grid->hiddenFrames().isEmpty();
+    _ui->frArrowBtn->setEnabled(paging);
+    // A bar too narrow for all its buttons (a narrow pane beside the side panel): first the
+    // arrows give their room while they have nothing to page, then the gaps and margins
+    // narrow. The buttons themselves keep their sizes.
+    auto* bar = static_cast<QBoxLayout*>(_ui->frBottomPanel->layout());
+    const auto needed = [this](bool arrows, int margin, int spacing) {
+        int width = 2 * margin;
+        int count = 0;
+        for (QWidget* widget : { static_cast<QWidget*>(_ui->tbMicrophone), static_cast<QWidget*>(_ui->tbCamera),
+                 static_cast<QWidget*>(_ui->tbScreen), static_cast<QWidget*>(_ui->frArrowBtn),
+                 static_cast<QWidget*>(_ui->tbChat), static_cast<QWidget*>(_ui->tbMembers),
+                 static_cast<QWidget*>(_ui->tbLeave) }) {
+            if (widget == _ui->frArrowBtn && !arrows) {
+                continue;
+            }
+            width += qMax(widget->minimumWidth(), widget->minimumSizeHint().width());
+            ++count;
+        }
+        return width + spacing * (count - 1);
+    };
+    const int width = _ui->frBottomPanel->width();
+    const bool ordinary = width >= needed(paging, 16, 8);
+    _ui->frArrowBtn->setVisible(paging || width >= needed(true, 16, 8));
+    bar->setSpacing(ordinary ? 8 : 4);
+    bar->setContentsMargins(ordinary ? 16 : 8, 8, ordinary ? 16 : 8, 8);
+}
+
+bool ConferenceWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _ui->frBottomPanel && event->type() == QEvent::Resize) {
+        updateArrows();
+    }
+    return UndockWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -845,12 +882,7 @@ void ConferenceWidget::onPeerJoined(const QJsonObject& json)
 
 void ConferenceWidget::failToStart(const QString& reason)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Conference"), reason, QMessageBox::Ok, overlayParent());
-    box->setObjectName(QStringLiteral("ConferenceError"));
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    showNotice(reason);
     // The server counts us in the conference: tell it, then leave locally.
     onLeaveProcess(false);
 }
@@ -944,11 +976,37 @@ void ConferenceWidget::onFailed(mediasoupclient::Transport* transport)
         return;
     }
     QPointer<ConferenceWidget> self(this);
-    QtPromise::resolve(manager->restartIce(conferenceChatName(), id)).fail([self]() {
-        if (self) {
-            self->leaveConference();
+    const quint64 count = _leaveCount;
+    QtPromise::resolve(manager->restartIce(conferenceChatName(), id)).fail([self, count]() {
+        if (self && self->_leaveCount == count) {
+            self->leaveLostConference();
         }
     });
+    // A server that is gone answers nothing (the request may wait for a connection that does
+    // not come back): the restart gets a bounded time, then the conference is left.
+    _restartsPending.insert(id);
+    QTimer::singleShot(IceRestartWaitMs, this, [this, id, count]() {
+        if (_leaveCount == count && hasActiveConference() && _restartsPending.contains(id)) {
+            qWarning() << "No new ICE parameters for transport" << id << "in time; leaving the conference";
+            leaveLostConference();
+        }
+    });
+}
+
+void ConferenceWidget::showNotice(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Conference"), text, QMessageBox::Ok, overlayParent());
+    box->setObjectName(QStringLiteral("ConferenceError"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void ConferenceWidget::leaveLostConference()
+{
+    showNotice(tr("The connection to the conference was lost."));
+    leaveConference();
 }
 
 void ConferenceWidget::restartIce(const QJsonObject& info)
@@ -964,6 +1022,7 @@ void ConferenceWidget::restartIce(const QJsonObject& info)
         qWarning() << "Restart ICE: Unknown transport id:" << id;
         return;
     }
+    _restartsPending.remove(id);
     try {
         transport->RestartIce(toLibrary(info.value(QStringLiteral("iceParameters")).toObject()));
     } catch (const std::exception& error) {
@@ -1764,8 +1823,11 @@ void ConferenceWidget::onLeaveProcess(bool killConference)
         return;
     }
     QPointer<ConferenceWidget> self(this);
-    auto leave = [self]() {
-        if (self) {
+    // The server tells the leaver "peerDisconnected" too, and that may come before the answer:
+    // the conference is over then, and the user may have joined again meanwhile; the late
+    // answer must not end (or cancel) that.
+    auto leave = [self, count = _leaveCount]() {
+        if (self && self->_leaveCount == count) {
             self->leaveConference();
         }
     };
@@ -1791,7 +1853,9 @@ void ConferenceWidget::onReadyExit()
 void ConferenceWidget::leaveConference()
 {
     qInfo() << "Leaving the conference";
+    ++_leaveCount;
     _joinRequested = false;
+    _restartsPending.clear();
     disconnect(_avatarConnection);
     clearingConferenceResources();
     hide();

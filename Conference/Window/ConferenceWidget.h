@@ -24,6 +24,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QTimer>
 
@@ -96,6 +97,7 @@ public Q_SLOTS:
     void onAgentChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -123,6 +125,10 @@ private:
     void onProduce(const nlohmann::json& rtpParameters, const nlohmann::json& appData);
     void restartIce(const QJsonObject& info);
     void failToStart(const QString& reason);
+    /// Tells the user why the conference ended (a box over the window, not modal).
+    void showNotice(const QString& text);
+    /// The connection to the conference is gone: leaves locally with a notice.
+    void leaveLostConference();
 
     // Local producers.
     void createAudioProducer();
@@ -238,6 +244,11 @@ private:
     /// Set by the user's confirmation of the selector until the server's joined event (or the
     /// end): no conference starts without that click.
     bool _joinRequested = false;
+    /// Counts the ends of conferences: an answer to a leave asked for before the last end
+    /// (the server's "peerDisconnected" came first) belongs to a conference already over.
+    quint64 _leaveCount = 0;
+    /// Transports whose ICE restart was asked for and not answered yet.
+    QSet<QString> _restartsPending;
     bool _windowStateRestored = false;
     /// Guards what the capture threads reach (the session's video source, the own tile)
     /// against their release on the GUI thread.

@@ -12,6 +12,7 @@
 
 #include <QThread>
 #include <QtTest>
+#include <functional>
 
 using namespace AV;
 
@@ -23,6 +24,50 @@ QByteArray solid(const QSize& size, uchar y, uchar u, uchar v)
     const int luma = size.width() * size.height();
     const int chroma = ((size.width() + 1) / 2) * ((size.height() + 1) / 2);
     return QByteArray(luma, char(y)) + QByteArray(chroma, char(u)) + QByteArray(chroma, char(v));
+}
+
+struct Yuv
+{
+    uchar y, u, v;
+};
+const Yuv Red { 82, 90, 240 };
+const Yuv Green { 145, 54, 34 };
+const Yuv Blue { 41, 240, 110 };
+
+/// A packed I420 frame whose pixel (x, y) has the colour @p at gives (chroma from the top-left
+/// pixel of each 2 x 2 block).
+QByteArray drawn(const QSize& size, const std::function<Yuv(int, int)>& at)
+{
+    const int chromaWidth = (size.width() + 1) / 2;
+    const int chromaHeight = (size.height() + 1) / 2;
+    QByteArray frame = solid(size, 0, 0, 0);
+    uchar* y = reinterpret_cast<uchar*>(frame.data());
+    uchar* u = y + size.width() * size.height();
+    uchar* v = u + chromaWidth * chromaHeight;
+    for (int row = 0; row < size.height(); ++row) {
+        for (int column = 0; column < size.width(); ++column) {
+            const Yuv colour = at(column, row);
+            y[row * size.width() + column] = colour.y;
+            if (row % 2 == 0 && column % 2 == 0) {
+                u[(row / 2) * chromaWidth + column / 2] = colour.u;
+                v[(row / 2) * chromaWidth + column / 2] = colour.v;
+            }
+        }
+    }
+    return frame;
+}
+
+bool isRed(const QColor& c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+bool isGreen(const QColor& c)
+{
+    return c.green() > 200 && c.red() < 60 && c.blue() < 60;
+}
+bool isBlue(const QColor& c)
+{
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
 }
 
 QSharedPointer<Peer> peer(const QString& name)
@@ -58,6 +103,9 @@ private Q_SLOTS:
     void initials();
     void longCaptionsAreElided();
     void framesFromAnotherThreadArePainted();
+    void onlyTheShownPartIsConvertedOnce();
+    void hiddenTilesConvertNothing();
+    void roundedCornersStayRound();
     void mutedVideoShowsTheInitials();
     void muteAndVoiceMarks();
     void buttonAndClicks();
@@ -101,13 +149,14 @@ void tst_VideoTile::framesFromAnotherThreadArePainted()
 {
     FrameDisplayerV2 tile;
     tile.resize(320, 180);
+    tile.show();
     // A 4:3 frame in a 16:9 tile, expanded: cropped evenly, covering the tile.
     const QSize size(160, 120);
     QThread* sender = QThread::create([&tile, size] { tile.displayFrame(solid(size, 82, 90, 240), size); });
     sender->start();
     sender->wait();
     delete sender;
-    QCOMPARE(tile.frame().size(), QSize(320, 240));
+    QCOMPARE(tile.frame().size(), QSize(320, 180));
     QTRY_VERIFY(tile.grab().toImage().pixelColor(160, 90).red() > 200);
     const QImage painted = tile.grab().toImage();
     QVERIFY(painted.pixelColor(2, 2).red() > 200); // no margins
@@ -122,6 +171,97 @@ void tst_VideoTile::framesFromAnotherThreadArePainted()
     QCOMPARE(tile.frame().size(), QSize(240, 180));
     tile.clear();
     QVERIFY(tile.frame().isNull());
+}
+
+void tst_VideoTile::onlyTheShownPartIsConvertedOnce()
+{
+    FrameDisplayerV2 tile;
+    tile.resize(320, 180);
+    tile.show();
+    // 160 x 120 expanded into 320 x 180: the middle 90 rows are shown, 15 cut above and below.
+    // Green bands of 14 rows at the top and bottom edges fall in the cut-off part, the red
+    // between covers the tile; blue on the right half tells the sides apart.
+    const QSize size(160, 120);
+    const QByteArray frame = drawn(size, [](int x, int y) {
+        if (y < 14 || y >= 106) {
+            return Green;
+        }
+        return x < 80 ? Red : Blue;
+    });
+    tile.displayFrame(frame, size);
+    QImage image = tile.frame();
+    QCOMPARE(image.size(), QSize(320, 180));
+    QCOMPARE(image.format(), QImage::Format_RGB32); // painted without another conversion
+    for (const QPoint& point : { QPoint(2, 1), QPoint(150, 1), QPoint(2, 178), QPoint(150, 178) }) {
+        QVERIFY2(isRed(image.pixelColor(point)), qPrintable(QStringLiteral("at %1, %2").arg(point.x()).arg(point.y())));
+    }
+    QVERIFY(isBlue(image.pixelColor(318, 90)));
+    QTRY_VERIFY(isRed(tile.grab().toImage().pixelColor(2, 90)));
+
+    // The own camera's tile is mirrored.
+    tile.setHorizontalFlip(true);
+    tile.displayFrame(frame, size);
+    image = tile.frame();
+    QVERIFY(isBlue(image.pixelColor(2, 90)));
+    QVERIFY(isRed(image.pixelColor(318, 90)));
+
+    // Resized: the frame made for the old size covers the new one until the next frame, which
+    // is made at the new size.
+    tile.setHorizontalFlip(false);
+    tile.displayFrame(frame, size);
+    tile.resize(480, 270);
+    QTRY_VERIFY(isBlue(tile.grab().toImage().pixelColor(470, 260)));
+    QVERIFY(isRed(tile.grab().toImage().pixelColor(5, 5)));
+    tile.displayFrame(frame, size);
+    QCOMPARE(tile.frame().size(), QSize(480, 270));
+
+    // A frame no wider than the tile's shape is cut at neither side (kept whole, scaled up).
+    const QSize tall(90, 160);
+    tile.displayFrame(drawn(tall, [](int x, int) { return x < 2 ? Green : Red; }), tall);
+    QCOMPARE(tile.frame().size(), QSize(480, 270));
+    QVERIFY(isGreen(tile.frame().pixelColor(2, 135)));
+}
+
+void tst_VideoTile::hiddenTilesConvertNothing()
+{
+    QWidget page;
+    FrameDisplayerV2 tile(&page);
+    tile.resize(320, 180);
+    const QSize size(160, 120);
+    tile.displayFrame(solid(size, 82, 90, 240), size); // not shown yet
+    QVERIFY(tile.frame().isNull());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    tile.displayFrame(solid(size, 82, 90, 240), size);
+    QVERIFY(isRed(tile.frame().pixelColor(160, 90)));
+    // Hidden with the page it is on (another page of a stack came up): frames are dropped,
+    // the last one is kept for when it shows again.
+    page.hide();
+    tile.displayFrame(solid(size, 41, 240, 110), size);
+    QVERIFY(isRed(tile.frame().pixelColor(160, 90)));
+    page.show();
+    tile.displayFrame(solid(size, 41, 240, 110), size);
+    QVERIFY(isBlue(tile.frame().pixelColor(160, 90)));
+}
+
+void tst_VideoTile::roundedCornersStayRound()
+{
+    // The frame of a tile with rounded corners: painted to every edge between the corners,
+    // not in the corners' outside.
+    FrameDisplayerV2 tile(QSharedPointer<Peer>(), 8);
+    tile.resize(320, 180);
+    tile.show();
+    const QSize size(160, 90);
+    tile.displayFrame(solid(size, 82, 90, 240), size);
+    QTRY_VERIFY(isRed(tile.grab().toImage().pixelColor(160, 90)));
+    const QImage painted = tile.grab().toImage();
+    for (const QPoint& point : { QPoint(0, 0), QPoint(319, 0), QPoint(0, 179), QPoint(319, 179) }) {
+        QVERIFY2(!isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
+    }
+    for (const QPoint& point :
+        { QPoint(0, 90), QPoint(318, 90), QPoint(20, 0), QPoint(300, 178), QPoint(1, 9), QPoint(318, 170) }) {
+        QVERIFY2(isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
+    }
 }
 
 void tst_VideoTile::mutedVideoShowsTheInitials()
@@ -141,6 +281,7 @@ void tst_VideoTile::muteAndVoiceMarks()
 {
     FrameDisplayerV2 tile(peer(QStringLiteral("Carol")));
     tile.resize(320, 180);
+    tile.show();
     tile.displayFrame(solid(QSize(64, 36), 16, 128, 128), QSize(64, 36)); // black
     const QRect caption(0, 180 - tile.captionSize().height(), tile.captionSize().width(), tile.captionSize().height());
     const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 140; };

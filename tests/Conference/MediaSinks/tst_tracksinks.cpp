@@ -66,6 +66,7 @@ void tst_TrackSinks::framesReachTheTileWithoutTheirRowPadding()
     AV::FrameDisplayerV2 tile(nullptr, 0);
     tile.resize(64, 48);
     tile.setAspectRatioMode(Qt::KeepAspectRatio);
+    tile.show(); // a tile not shown converts nothing
     VideoTrackSink sink(&tile);
 
     // 64 x 48, rows of 80 bytes: a red picture, the padding white (it must not show).

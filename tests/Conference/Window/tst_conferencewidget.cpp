@@ -146,6 +146,18 @@ class tst_ConferenceWidget : public QObject
         }
         return result;
     }
+    /// The live scripted transport of type @p T (send or receive), or nullptr.
+    template <typename T>
+    static T* transportOf()
+    {
+        for (mediasoupclient::Transport* transport : mediaLog().transports) {
+            if (auto* typed = dynamic_cast<T*>(transport)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+
     QStringList opNames() const
     {
         QStringList names;
@@ -309,6 +321,7 @@ private Q_SLOTS:
     void mediaThatCannotStartAndTheAccountsExitEndTheConferenceCleanly();
     void theMediaButtonsPauseAndResumeTheOwnTracks();
     void nothingStartsWithoutTheUsersClick();
+    void aJoinRightAfterALeaveStartsTheConferenceAgain_data();
     void aJoinRightAfterALeaveStartsTheConferenceAgain();
     void overOurMediaLayerTheSessionProducesBothTracks();
     void theWindowIsDarkInEveryTheme_data();
@@ -316,6 +329,8 @@ private Q_SLOTS:
     void theBottomBarKeepsItsButtonsApartBesideTheSidePanel();
     void theUndockedWindowKeepsItsGeometryTheDockedOneSavesNone();
     void theWindowIsDarkInEveryTheme();
+    // Last: the unanswered request keeps alice's connection busy until it times out.
+    void aRestartTheServerNeverAnswersLeavesWithANotice();
 };
 
 void tst_ConferenceWidget::creatingSendsTheJoinedSequenceAndTheOwnersLeaveFinishesInOrder()
@@ -530,10 +545,7 @@ void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
 
     // The send transport fails twice (reported from another thread, as the library does);
     // each failure asks for a restart and each answer restarts ICE on that transport.
-    auto* send = dynamic_cast<ScriptedMedia::SendTransport*>(mediaLog().transports.at(0));
-    if (!send) {
-        send = dynamic_cast<ScriptedMedia::SendTransport*>(mediaLog().transports.at(1));
-    }
+    auto* send = transportOf<ScriptedMedia::SendTransport>();
     QVERIFY(send);
     for (int round = 1; round <= 2; ++round) {
         std::thread([send]() {
@@ -563,6 +575,43 @@ void tst_ConferenceWidget::aFailedTransportRestartsIceAndAFailedRestartLeaves()
     QVERIFY(!window.hasActiveConference());
     QVERIFY(commands(QStringLiteral("alice"), QStringLiteral("leaveConference")).isEmpty());
     m_server.refuseChatCommand(QStringLiteral("confSendEvent"), QString());
+}
+
+void tst_ConferenceWidget::aRestartTheServerNeverAnswersLeavesWithANotice()
+{
+    // The server is gone (killed): the request for new ICE parameters is never answered. The
+    // conference is left locally after a bounded wait, with a notice; it does not hang on
+    // with frozen tiles.
+    ConferenceWidget window;
+    window.createConference(chat());
+    QVERIFY(confirmSelector(window, true));
+    QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    QTRY_COMPARE(mediaLog().transports.size(), 2);
+    auto* recv = transportOf<ScriptedMedia::RecvTransport>();
+    QVERIFY(recv);
+    // (The server neither handles nor answers the request, as if it were gone.)
+    m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")).times(1));
+    QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
+    std::thread([recv]() {
+        recv->report("connected");
+        recv->report("failed");
+    }).join();
+    QTRY_COMPARE_WITH_TIMEOUT(finishedSpy.size(), 1, 20000);
+    QVERIFY(!window.hasActiveConference());
+    QVERIFY(mediaLog().steps().filter(QStringLiteral("restart ice")).isEmpty());
+    QMessageBox* notice = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            notice = box;
+        }
+    }
+    if (!notice) {
+        notice = window.window()->findChild<QMessageBox*>(QStringLiteral("ConferenceError"));
+    }
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QStringLiteral("The connection to the conference was lost."));
+    notice->close();
+    m_server.clearScriptsAndFaults();
 }
 
 void tst_ConferenceWidget::peersLeftAndPeerDisconnectedEndTheirParts()
@@ -724,21 +773,49 @@ void tst_ConferenceWidget::theMediaButtonsPauseAndResumeTheOwnTracks()
     QCOMPARE(mediaLog().frames, after);
 }
 
+void tst_ConferenceWidget::aJoinRightAfterALeaveStartsTheConferenceAgain_data()
+{
+    // The server answers the leave and tells the leaver "peerDisconnected" (the test server
+    // sends the event first). The late answer ran the leave a second time: it cancelled the new
+    // join, whose "peerJoined" was then ignored. Also with the disconnection made to arrive
+    // before anything else.
+    QTest::addColumn<bool>("disconnectedFirst");
+    QTest::newRow("as the server sends them") << false;
+    QTest::newRow("the disconnection at once") << true;
+}
+
 void tst_ConferenceWidget::aJoinRightAfterALeaveStartsTheConferenceAgain()
 {
     // A person who leaves and joins again at once (in the same turn of the event loop as the
     // end of the leave) is in the conference again.
+    QFETCH(bool, disconnectedFirst);
     ConferenceWidget window;
     QVERIFY(startWithBob(window));
     QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
     bool confirmed = false;
     connect(&window, &ConferenceWidget::conferenceFinished, this, [&]() {
-        window.joinToConference(chat());
-        confirmed = confirmSelector(window, false);
+        if (finishedSpy.size() == 1) {
+            window.joinToConference(chat());
+            confirmed = confirmSelector(window, false);
+        }
     });
-    QVERIFY(leave(window));
-    QVERIFY(confirmed);
+    button(window, "tbLeave")->click();
+    auto* prompt = window.window()->findChild<LeaveConferenceWidget*>();
+    QVERIFY(prompt);
+    const int joinsBefore = commands(QStringLiteral("alice"), QStringLiteral("joinConference")).size();
+    const int capabilitiesBefore = ops(QStringLiteral("rtpCapabilities")).size();
+    Q_EMIT prompt->leaveClicked(false); // the leave is asked for; its answer is on its way
+    if (disconnectedFirst) {
+        Q_EMIT m_bridge->manager()->peerDisconnected(
+            QJsonObject { { QStringLiteral("chatName"), Project }, { QStringLiteral("info"), QJsonObject() } });
+        QCOMPARE(finishedSpy.size(), 1);
+    }
+    QTRY_VERIFY(confirmed);
+    QTRY_COMPARE(commands(QStringLiteral("alice"), QStringLiteral("joinConference")).size(), joinsBefore + 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.hasActiveConference(), 15000);
+    // The answer to the old leave, come meanwhile, ended nothing.
+    QCOMPARE(finishedSpy.size(), 1);
+    QTRY_COMPARE(ops(QStringLiteral("rtpCapabilities")).size(), capabilitiesBefore + 1);
     disconnect(&window, &ConferenceWidget::conferenceFinished, this, nullptr);
     QVERIFY(leave(window));
 }
@@ -855,6 +932,12 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel_da
     QTest::newRow("pane, members") << 1000 << QStringLiteral("tbMembers");
     QTest::newRow("pane, chat") << 1000 << QStringLiteral("tbChat");
     QTest::newRow("narrow pane, members") << 760 << QStringLiteral("tbMembers");
+    QTest::newRow("narrow pane, chat") << 760 << QStringLiteral("tbChat");
+    // Narrower still: the bar has room for its buttons only without the page arrows, which
+    // have nothing to page with two tiles (they were squeezed against the screen button).
+    QTest::newRow("narrower pane, members") << 700 << QStringLiteral("tbMembers");
+    // The demo's pane beside its chat list: about 300 px left beside the members panel.
+    QTest::newRow("demo's pane, members") << 640 << QStringLiteral("tbMembers");
 }
 
 void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
@@ -884,6 +967,13 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
         { "tbMicrophone", "tbCamera", "tbScreen", "frArrowBtn", "tbChat", "tbMembers", "tbLeave" }) {
         auto* widget = bottom->findChild<QWidget*>(QLatin1String(name));
         QVERIFY(widget);
+        if (widget->isHidden()) {
+            // Only the arrows give way, and only while there is nothing to page.
+            QCOMPARE(QLatin1String(name), QLatin1String("frArrowBtn"));
+            QVERIFY(width < 760);
+            QVERIFY(window.findChild<ConferenceGrid*>()->hiddenFrames().isEmpty());
+            continue;
+        }
         const QRect rect(widget->mapTo(bottom, QPoint(0, 0)), widget->size());
         QVERIFY2(bar.contains(rect), name);
         QVERIFY2(rect.width() >= widget->minimumWidth() && rect.width() > 0, name);
@@ -902,6 +992,9 @@ void tst_ConferenceWidget::theBottomBarKeepsItsButtonsApartBesideTheSidePanel()
     if (!dir.isEmpty()) {
         window.grab().save(dir + QStringLiteral("/conference-window-%1-%2.png").arg(width).arg(panel));
     }
+    // Given room again, the arrows are back.
+    window.resize(1000, 640);
+    QTRY_VERIFY(!bottom->findChild<QWidget*>(QStringLiteral("frArrowBtn"))->isHidden());
     QVERIFY(leave(window));
 }
 

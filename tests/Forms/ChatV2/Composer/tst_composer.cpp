@@ -470,20 +470,29 @@ private Q_SLOTS:
 
     // Selected messages replace the input row by the action bar and hide banner and strip;
     // an empty selection brings them back.
+    // The stack is as wide as the page it shows needs: the action bar's width holds the
+    // composer only while the bar is up (it held every composer, also the conference's narrow
+    // chat panel, at its width).
     void selectionInTheFeed()
     {
         QTemporaryDir dir;
+        QStackedWidget* stack = m_input->stackedWidget();
+        const int inputWidth = stack->minimumSizeHint().width();
+        QVERIFY2(
+            inputWidth < m_input->messageActions()->minimumSizeHint().width(), qPrintable(QString::number(inputWidth)));
         m_input->setReply(chat(Bob).message(2));
         m_input->addAttachment(writeFile(dir, QStringLiteral("a.txt"), 3));
         m_input->onMessagesSelected({ 1, 2 });
-        QCOMPARE(m_input->stackedWidget()->currentWidget(), static_cast<QWidget*>(m_input->messageActions()));
+        QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_input->messageActions()));
         QVERIFY(m_input->messageWidget()->isHidden());
         QVERIFY(m_input->filesWidget()->isHidden());
         QCOMPARE(m_input->textEdit()->maximumHeight(), 28);
+        QCOMPARE(stack->minimumSizeHint().width(), m_input->messageActions()->minimumSizeHint().width());
         m_input->onMessagesSelected({});
-        QCOMPARE(m_input->stackedWidget()->currentIndex(), 0);
+        QCOMPARE(stack->currentIndex(), 0);
         QVERIFY(!m_input->messageWidget()->isHidden());
         QVERIFY(!m_input->filesWidget()->isHidden());
+        QCOMPARE(stack->minimumSizeHint().width(), inputWidth);
     }
 
     // Opening a group reads its members once, so that the first "@" typed at once lists them

@@ -58,6 +58,26 @@ static void initComposerResources()
 
 namespace {
 
+const char* const OwnHorizontalPolicy = "maerluneOwnHorizontalPolicy";
+
+/// Makes @p stack take the width of the page it shows, not of its widest page: the hidden
+/// message-actions page would otherwise hold every composer (and the conference's narrow chat
+/// panel) at its own width. The shown page keeps its own policy.
+void fitToCurrentPage(QStackedWidget* stack)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* page = stack->widget(i);
+        QSizePolicy policy = page->sizePolicy();
+        if (!page->property(OwnHorizontalPolicy).isValid()) {
+            page->setProperty(OwnHorizontalPolicy, int(policy.horizontalPolicy()));
+        }
+        policy.setHorizontalPolicy(page == stack->currentWidget()
+                ? QSizePolicy::Policy(page->property(OwnHorizontalPolicy).toInt())
+                : QSizePolicy::Ignored);
+        page->setSizePolicy(policy);
+    }
+}
+
 /// When "typing" was last sent, for all composers of the process.
 QDateTime& lastUpdate()
 {
@@ -145,6 +165,7 @@ InputWidget::InputWidget(QWidget* parent)
     connect(m_actions, &MessageActionsWidget::deleteMessages, this, &InputWidget::deleteMessages);
     connect(m_actions, &MessageActionsWidget::forwardMessages, this, &InputWidget::forwardMessages);
     connect(m_stack, &QStackedWidget::currentChanged, this, &InputWidget::onStackChanged);
+    fitToCurrentPage(m_stack);
     connect(m_recordWidget, &RecordWidget::recordCanceled, this, &InputWidget::onRecordCanceled);
     connect(m_recordWidget, &RecordWidget::sendRecord, this, &InputWidget::onSendRecord);
     setMode(Mode::Normal);
@@ -648,6 +669,7 @@ void InputWidget::updateInputHeight()
 
 void InputWidget::onStackChanged()
 {
+    fitToCurrentPage(m_stack);
     if (m_stack->currentWidget() == m_pageInput) {
         m_textEdit->setMaximumHeight(calculateInputHeight());
     } else {
