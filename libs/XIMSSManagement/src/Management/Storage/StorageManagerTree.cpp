@@ -276,11 +276,11 @@ bool StorageManager::renameInTrees(
     if (serverEntry) {
         const QSharedPointer<StorageBase> listed = findStorage(m_serverRootDir, newFullName);
         if (listed && listed != serverEntry) {
-            // A listing met the entry at its new name before the answer came: that copy is what
-            // the server holds, and what the listings below it fill. The earlier copy goes
-            // instead of standing beside it under the same name, where a merge of the new
-            // name found it first, whose entries below no listing had met, and took
-            // everything below the renamed folder for removed.
+            // A listing met the entry at its new name before this answer was booked: that copy
+            // is the server's, and the listings below it fill it. The earlier copy goes rather
+            // than stand beside it under the same name: a merge of the new name found the
+            // earlier one first, whose entries below no listing had met, and took everything
+            // below the folder for removed.
             if (const auto serverParent = serverEntry->parent().dynamicCast<StorageFileDir>()) {
                 serverParent->removeChild(serverEntry->fullName());
             }
