@@ -721,6 +721,84 @@ private Q_SLOTS:
         }
     }
 
+    // Two devices of one account: this one edited a rule while offline, the other edited it
+    // meanwhile. The edit is not sent over the other device's version: the row goes, the
+    // server and the cache keep the other version, and the user is told (the update was sent
+    // and overwrote it in silence). A rule the other device left alone takes the edit; one it
+    // changed the same way is not sent again.
+    void anEditOfARuleAnotherDeviceEditedKeepsTheirVersionAndTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("otherDevice");
+        QTest::addColumn<QString>("serverAfter");
+        QTest::addColumn<QStringList>("updatesSent");
+        QTest::addColumn<QStringList>("told");
+        const QString mine = QStringLiteral("Spam 5 [condition Subject is *offer*] [action Store in Projects]");
+        QTest::newRow("edited there") << "edit"
+                                      << "Spam 5 [condition Subject is *offer*] [action Store in Archive]"
+                                      << QStringList()
+                                      << QStringList { "Changed on another device: Spam: this change was not sent; "
+                                                       "the rule was changed on another device and its version is "
+                                                       "kept." };
+        QTest::newRow("priority changed there")
+            << "priority"
+            << "Spam 9 [condition Subject is *offer*] [action Store in Junk]" << QStringList()
+            << QStringList { "Changed on another device: Spam: this change was not sent; the rule was changed on "
+                             "another device and its version is kept." };
+        QTest::newRow("left alone there") << "none" << mine << QStringList { "Spam" } << QStringList();
+        QTest::newRow("the same edit there") << "same" << mine << QStringList() << QStringList();
+    }
+    void anEditOfARuleAnotherDeviceEditedKeepsTheirVersionAndTellsTheUser()
+    {
+        QFETCH(QString, otherDevice);
+        QFETCH(QString, serverAfter);
+        QFETCH(QStringList, updatesSent);
+        QFETCH(QStringList, told);
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            const auto cached = offline->rules->mailRules().at(QStringLiteral("Spam"));
+            QVERIFY(cached);
+            auto edited = QSharedPointer<MailRule>::create(*cached);
+            edited->setActions({ MailRule::Action::create(QStringLiteral("Store in"), QStringLiteral("Projects")) });
+            offline->rules->updateMailRule(cached, edited);
+            QCOMPARE(journal(), QStringList { "MailRuleUpdate" });
+        }
+        // The other device's change.
+        const auto storingIn = [](const QString& folder, int priority) {
+            return serverRule(QStringLiteral("Spam"), priority,
+                { condition(QStringLiteral("Subject"), QStringLiteral("is"), QStringLiteral("*offer*")),
+                    action(QStringLiteral("Store in"), folder) });
+        };
+        if (otherDevice == QLatin1String("edit")) {
+            setServerRules({ storingIn(QStringLiteral("Archive"), 5) });
+        } else if (otherDevice == QLatin1String("priority")) {
+            setServerRules({ spamRule(9) });
+        } else if (otherDevice == QLatin1String("same")) {
+            setServerRules({ storingIn(QStringLiteral("Projects"), 5) });
+        }
+        m_server.reset();
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleSet" }).size(), updatesSent.size());
+        QCOMPARE(serverRules(), QStringList { serverAfter });
+        QStringList heard;
+        for (const auto& notice : errors) {
+            const auto error = notice.first().value<NotificationError>();
+            heard << error.header() + QStringLiteral(": ") + error.text();
+        }
+        QCOMPARE(heard, told);
+        // The cache shows what the server keeps, in step.
+        const QString folder = serverAfter.section(QStringLiteral("Store in "), 1).chopped(1);
+        QTRY_COMPARE(cachedRules(),
+            QStringList { QStringLiteral("Spam|%1|5").arg(serverAfter.section(QLatin1Char(' '), 1, 1)) });
+        QVERIFY(cachedEntries().contains(QStringLiteral("Spam|Store in|") + folder));
+    }
+
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()
     {
         setServerRules({ spamRule() });

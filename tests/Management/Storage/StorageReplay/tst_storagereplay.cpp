@@ -355,23 +355,31 @@ private Q_SLOTS:
     }
 
     // Two devices of one account: this one removed a file while offline, the other renamed it
-    // meanwhile. The server answers the removal "not found" either way; the renamed file (the
-    // same size and modification time under another name in its folder) is kept and the user
-    // is told that the removal was not carried out. A file the other device removed too is
-    // an ordinary done removal, told nothing.
+    // in its folder or moved it to another folder meanwhile. The server no longer has the file
+    // where it was: a file of its size and modification time under a new name in its folder,
+    // or of its name, size and time in another folder this client knows, is that file: it is
+    // kept, the removal's row goes, and the user is told that the removal was not carried out.
+    // A file of its name but another content elsewhere, or one the other device removed too,
+    // make an ordinary done removal, told nothing.
     void aRemovalOfAFileAnotherDeviceRenamedKeepsItAndTellsTheUser_data()
     {
         QTest::addColumn<QString>("otherDevice");
         QTest::addColumn<QStringList>("serverAfter");
-        QTest::addColumn<int>("notices");
-        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" } << 1;
-        QTest::newRow("removed there too") << "remove" << QStringList() << 0;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" }
+                                       << "a.txt: this removal was not carried out; the file was renamed to "
+                                          "renamed.txt on another device and is kept.";
+        QTest::newRow("moved there") << "move" << QStringList { "docs/sub/a.txt" }
+                                     << "a.txt: this removal was not carried out; the file was moved to "
+                                        "docs/sub/a.txt on another device and is kept.";
+        QTest::newRow("another file of its name elsewhere") << "other" << QStringList { "a.txt" } << QString();
+        QTest::newRow("removed there too") << "remove" << QStringList() << QString();
     }
     void aRemovalOfAFileAnotherDeviceRenamedKeepsItAndTellsTheUser()
     {
         QFETCH(QString, otherDevice);
         QFETCH(QStringList, serverAfter);
-        QFETCH(int, notices);
+        QFETCH(QString, told);
         QVERIFY(listedOnce());
         {
             auto offline = offlineAgent();
@@ -382,9 +390,13 @@ private Q_SLOTS:
         }
         m_session->server.withState([&](XimssTest::ServerState& state) {
             auto& files = state.findAccount(QStringLiteral("alice"))->files;
-            const auto file = files.take(QStringLiteral("docs/a.txt"));
+            auto file = files.take(QStringLiteral("docs/a.txt"));
             if (otherDevice == QLatin1String("rename")) {
                 files.insert(QStringLiteral("docs/renamed.txt"), file);
+            } else if (otherDevice == QLatin1String("move")) {
+                files.insert(QStringLiteral("docs/sub/a.txt"), file);
+            } else if (otherDevice == QLatin1String("other")) {
+                files.insert(QStringLiteral("a.txt"), XimssTest::StoredFile { "another", file.modified });
             }
         });
         auto agent = m_session->makeAgent();
@@ -393,24 +405,21 @@ private Q_SLOTS:
         m_session->server.clearRequests();
         QVERIFY(StorageSession::signIn(*agent));
         QTRY_VERIFY(journal(m_session->databasePath()).isEmpty());
-        QTRY_COMPARE(errors.count(), notices);
+        QTRY_COMPARE(errors.count(), told.isEmpty() ? 0 : 1);
         QTest::qWait(300); // proves that nothing more is told or sent
-        QCOMPARE(errors.count(), notices);
+        QCOMPARE(errors.count(), told.isEmpty() ? 0 : 1);
         QCOMPARE(changesSent(), QStringList { "fileRemove docs/a.txt" });
-        QStringList docs;
+        QStringList kept;
         for (const QString& path : serverPaths()) {
-            if (path.startsWith(QLatin1String("docs/")) && path.count(QLatin1Char('/')) == 1
-                && path != QLatin1String("docs/b.txt")) {
-                docs << path;
+            if (path.endsWith(QLatin1String("a.txt")) || path.endsWith(QLatin1String("renamed.txt"))) {
+                kept << path;
             }
         }
-        QCOMPARE(docs, serverAfter);
-        if (notices > 0) {
+        QCOMPARE(kept, serverAfter);
+        if (!told.isEmpty()) {
             const auto notice = errors.first().first().value<NotificationError>();
             QCOMPARE(notice.header(), QStringLiteral("Changed on another device"));
-            QCOMPARE(notice.text(),
-                QStringLiteral("a.txt: this removal was not carried out; the file was renamed to renamed.txt on "
-                               "another device and is kept."));
+            QCOMPARE(notice.text(), told);
         }
     }
 
@@ -448,6 +457,65 @@ private Q_SLOTS:
         storage->readFileInfo(QStringLiteral("docs"), true);
         QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
         QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("papers/a.txt")));
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("papers/sub/b.txt")));
+        QCOMPARE(queryFile(m_session->databasePath(),
+                     QStringLiteral("SELECT FullName FROM StorageFiles WHERE FullName LIKE 'papers/%' ORDER BY 1")),
+            (QStringList { "papers/a.txt", "papers/sub/b.txt" }));
+    }
+
+    // A folder renamed offline, replayed, and a listing of the top that comes back right after
+    // the rename's answer: the listing names the folder by its new name and the files below
+    // it are listed at once, before the answer is booked; the folder's listing is merged after
+    // the booking. The files below stay in the tree and their rows stay (the merge compared
+    // the local folder with the server tree's earlier copy of it, which no listing had
+    // filled, took every file below for removed and deleted their rows).
+    void aListingThatMeetsARenamedFolderJustAfterItsAnswerKeepsTheFilesBelowIt()
+    {
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto docs = storage->findStorageFromRoot(QStringLiteral("docs"));
+            QVERIFY(docs);
+            storage->renameFile(docs, QStringLiteral("papers"));
+        }
+        // The server renames at once and keeps the answer back.
+        m_session->server.injectFault(
+            XimssTest::Fault::hold().on(XimssTest::Endpoint::Sync).forTag(QStringLiteral("fileDirRename")));
+        auto agent = reconnected();
+        QVERIFY(agent);
+        StorageManager* storage = StorageSession::manager(*agent);
+        QTRY_COMPARE(m_session->server.heldReplies(), 1);
+        QVERIFY(serverPaths().contains(QStringLiteral("papers/a.txt")));
+        // The listing waits behind the held answer. Once the answer goes, this thread is busy:
+        // the answer, the listing of the top and the listings of the folders it finds are read
+        // on the network's thread meanwhile, and what they do to the tree waits here in that
+        // order (the rename's booking, then the merges).
+        const auto listedBelow = [this]() {
+            for (const auto& request : m_session->server.requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    if (element.name() == QLatin1String("fileList")
+                        && withoutSlash(element.attribute(QStringLiteral("directory"))) == QLatin1String("papers/sub")
+                        && request.replyStatus != 0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        storage->readFileInfo(QString(), true);
+        m_session->server.releaseHeldReplies();
+        QElapsedTimer busy;
+        busy.start();
+        while (!listedBelow() && busy.elapsed() < 10000) {
+            QThread::msleep(20);
+        }
+        QVERIFY(listedBelow());
+        QThread::msleep(200); // the last answer read on the network's thread
+        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QTRY_VERIFY(storage->findStorageFromRoot(QStringLiteral("papers/a.txt")));
+        QTest::qWait(300); // proves that no later merge takes them away
+        QVERIFY(storage->findStorageFromRoot(QStringLiteral("papers/a.txt")));
         QVERIFY(storage->findStorageFromRoot(QStringLiteral("papers/sub/b.txt")));
         QCOMPARE(queryFile(m_session->databasePath(),
                      QStringLiteral("SELECT FullName FROM StorageFiles WHERE FullName LIKE 'papers/%' ORDER BY 1")),

@@ -164,6 +164,8 @@ public:
     void clearScriptsAndFaults();
     /// Sends every reply a hold fault has kept back (Fault::hold()), in order.
     void releaseHeldReplies();
+    /// How many replies a hold fault keeps back now: a test waits for a request to be held.
+    int heldReplies() const;
 
     // The request log.
     QVector<RecordedRequest> requests() const;

@@ -440,6 +440,11 @@ void XimssTestServer::releaseHeldReplies()
     QMetaObject::invokeMethod(m_core, &ServerCore::releaseHeld, Qt::QueuedConnection);
 }
 
+int XimssTestServer::heldReplies() const
+{
+    return m_core->heldCount();
+}
+
 QVector<RecordedRequest> XimssTestServer::requests() const
 {
     QMutexLocker locker(&m_mutex);

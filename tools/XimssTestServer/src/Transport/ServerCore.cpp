@@ -500,6 +500,12 @@ void ServerCore::releaseHeld()
     }
 }
 
+int ServerCore::heldCount() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_held.size();
+}
+
 void ServerCore::forgetPollsOf(HttpConnection* connection)
 {
     QMutexLocker locker(&m_mutex);

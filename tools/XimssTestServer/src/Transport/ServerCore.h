@@ -54,6 +54,8 @@ public:
     bool isSettled(const QString& sessionId) const;
     /// Sends the replies a hold fault kept back, in the order they were made.
     void releaseHeld();
+    /// How many replies a hold fault keeps back now.
+    int heldCount() const;
 
 Q_SIGNALS:
     void requestRecorded(const XimssTest::RecordedRequest& request);

@@ -13,6 +13,7 @@
 #include "LibAssertion/Assert.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
@@ -341,10 +342,10 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
     // Gone from its folder: removed, or renamed there by another device. A file of the same
     // size and modification time under another name in that folder is taken for the renamed
     // one (a rename keeps both): it is kept, and the user hears that this removal was not
-    // carried out, instead of its being booked done in silence. A file moved to another
-    // folder cannot be told from one removed. A file the folder held beside it already (this
-    // tree lists it under its own name), or one this client renames a file of the folder to,
-    // is another file, not this one renamed.
+    // carried out, instead of its being booked done in silence; so is a file of its name,
+    // size and time in another folder (findMoved()). A file the folder held beside it already
+    // (this tree lists it under its own name), or one this client renames a file of the folder
+    // to, is another file, not this one renamed.
     const QString path = file->fullName();
     const QString name = StorageBase::shortFileName(path);
     const qint64 size = file->size();
@@ -392,9 +393,103 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
                            "is kept.")
                             .arg(name, keptAs)));
                 }
-                answer(gone);
+                if (!gone || !keptAs.isEmpty()) {
+                    answer(gone);
+                    return;
+                }
+                findMoved([this, answer, name](const QString& movedTo) {
+                    if (!movedTo.isEmpty()) {
+                        Q_EMIT error(NotificationError(tr("Changed on another device"),
+                            tr("%1: this removal was not carried out; the file was moved to %2 on another device and "
+                               "is kept.")
+                                .arg(name, movedTo)));
+                    }
+                    answer(true);
+                });
             });
         }));
+}
+
+void StorageCommandRemove::findMoved(std::function<void(QString)> answer)
+{
+    const auto file = storage().dynamicCast<StorageFile>();
+    if (!file) {
+        answer(QString());
+        return;
+    }
+    // The folders of this account's own tree that this client knows, each with the names it
+    // holds there, but the file's own folder (listed already). A tree of many folders is
+    // looked through as far as the first ones.
+    constexpr int MostFolders = 200;
+    QSharedPointer<StorageBase> root = file;
+    while (root->parent()) {
+        root = root->parent();
+    }
+    const QString ownFolder = StorageBase::parentDirName(file->fullName());
+    QVector<QPair<QString, QSet<QString>>> folders;
+    QVector<QSharedPointer<StorageFileDir>> walk { root.dynamicCast<StorageFileDir>() };
+    while (!walk.isEmpty() && folders.size() < MostFolders) {
+        const QSharedPointer<StorageFileDir> dir = walk.takeFirst();
+        if (!dir || dir->fullName().startsWith(QLatin1Char('~'))) {
+            continue;
+        }
+        QSet<QString> names;
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            names.insert(StorageBase::shortFileName(child->fullName()));
+            if (const auto childDir = child.dynamicCast<StorageFileDir>()) {
+                walk.append(childDir);
+            }
+        }
+        if (dir->fullName() != ownFolder) {
+            folders.append(qMakePair(dir->fullName(), names));
+        }
+    }
+    if (folders.isEmpty()) {
+        answer(QString());
+        return;
+    }
+    const QString name = StorageBase::shortFileName(file->fullName());
+    const qint64 size = file->size();
+    const QDateTime modified = file->timeModified();
+    struct Search
+    {
+        QMutex lock;
+        QString found;
+        int left = 0;
+    };
+    auto search = QSharedPointer<Search>::create();
+    search->left = folders.size();
+    for (const auto& folder : qAsConst(folders)) {
+        const QString path = folder.first;
+        const bool heldThere = folder.second.contains(name);
+        // The entries and the end of each listing come one after another on the thread the
+        // answer arrives on; the finding is told on the command's own thread once every
+        // listing has ended.
+        send(new Kestrune::Storage::tran_FileList(
+            QString(), path,
+            [search, name, size, modified, heldThere, path](QSharedPointer<InMsg_FileInfo> entry) {
+                if (entry && !heldThere && entry->filename() == name && entry->type() != QLatin1String("directory")
+                    && entry->size() == size && entry->timeModifiedFromUtc()
+                    && *entry->timeModifiedFromUtc() == modified) {
+                    const QMutexLocker locked(&search->lock);
+                    if (search->found.isEmpty()) {
+                        search->found = path.isEmpty() ? name : path + QLatin1Char('/') + name;
+                    }
+                }
+            },
+            this,
+            [this, search, answer](Transaction*) {
+                QString movedTo;
+                {
+                    const QMutexLocker locked(&search->lock);
+                    if (--search->left > 0) {
+                        return;
+                    }
+                    movedTo = search->found;
+                }
+                onOwnThread(this, [answer, movedTo]() { answer(movedTo); });
+            }));
+    }
 }
 
 void StorageCommandCreateDir::serverCommand()

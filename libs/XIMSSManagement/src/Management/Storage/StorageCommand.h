@@ -173,6 +173,12 @@ protected:
     /// success: a client ended between the two kept an entry that no journal row removes.
     bool localSideOfSuccess() override;
     bool changesServerEntry() const override { return true; }
+
+private:
+    /// For a file gone from its folder: the path of a file of its name, size and modification
+    /// time in another folder this client knows, where this client holds no entry of that
+    /// name (the file another device moved there), or an empty text; to @p answer.
+    void findMoved(std::function<void(QString)> answer);
 };
 
 /// Creates the directory entry on the server.

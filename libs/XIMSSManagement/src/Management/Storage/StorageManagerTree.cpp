@@ -273,6 +273,20 @@ bool StorageManager::renameInTrees(
     const QString oldFullName = entry->fullName();
     const QString oldParentPath = AppUtils::FileSystem::pathWithoutFileName(oldFullName, QLatin1Char('/'));
     const QString newParentPath = AppUtils::FileSystem::pathWithoutFileName(newFullName, QLatin1Char('/'));
+    if (serverEntry) {
+        const QSharedPointer<StorageBase> listed = findStorage(m_serverRootDir, newFullName);
+        if (listed && listed != serverEntry) {
+            // A listing met the entry at its new name before this answer was booked: that copy
+            // is the server's, and the listings below it fill it. The earlier copy goes rather
+            // than stand beside it under the same name: a merge of the new name found the
+            // earlier one first, whose entries below no listing had met, and took everything
+            // below the folder for removed.
+            if (const auto serverParent = serverEntry->parent().dynamicCast<StorageFileDir>()) {
+                serverParent->removeChild(serverEntry->fullName());
+            }
+            serverEntry.reset();
+        }
+    }
     if (oldParentPath != newParentPath) {
         // The name a clash is looked for is the current one: for a move with a new name
         // the entries are renamed below.

@@ -187,12 +187,32 @@ void MailRuleCommandSynchronizer::registerCommands()
         }
         return command;
     });
-    m_replay.add(QStringLiteral("MailRuleUpdate"), [this](const auto& change, const auto&) {
-        return make<MailRuleUpdate>(change, [](MailRuleUpdate* update, MailRuleManager* manager) {
-            return [manager, oldName = update->oldName(), newRule = update->newRule()]() {
-                manager->applyReplayedUpdate(oldName, newRule);
+    m_replay.add(QStringLiteral("MailRuleUpdate"), [this](const auto& change, const auto&) -> MailRuleCommand* {
+        // Another device changed the rule since the edit was made (the server's copy is
+        // neither the rule the edit was made on nor the edit): the edit is not sent over it;
+        // the row goes, the cache takes the server's version, and the user is told.
+        auto theirsKept = QSharedPointer<bool>::create(false);
+        auto* command = make<MailRuleUpdate>(change, [theirsKept](MailRuleUpdate* update, MailRuleManager* manager) {
+            return [manager, oldName = update->oldName(), newRule = update->newRule(), theirsKept]() {
+                if (*theirsKept) {
+                    manager->keepOtherDevicesVersion(oldName, newRule);
+                } else {
+                    manager->applyReplayedUpdate(oldName, newRule);
+                }
             };
         });
+        if (command && command->baseRule() && command->newRule()) {
+            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), oldName = command->oldName(),
+                                         base = command->baseRule(), newRule = command->newRule(), theirsKept]() {
+                if (!manager) {
+                    return false;
+                }
+                const auto found = manager->checkReplayedUpdate(oldName, *base, *newRule);
+                *theirsKept = found == MailRuleManager::ReplayedUpdate::Changed;
+                return found != MailRuleManager::ReplayedUpdate::Send;
+            });
+        }
+        return command;
     });
     m_replay.add(QStringLiteral("MailRuleUpdatePriority"), [this](const auto& change, const auto&) {
         return make<MailRuleUpdatePriority>(change, [](MailRuleUpdatePriority* priority, MailRuleManager* manager) {

@@ -107,6 +107,10 @@ void MailRuleUpdate::serverCommand()
         failUnreadable();
         return;
     }
+    if (isDoneOnServer()) {
+        emitSucceeded();
+        return;
+    }
     tran_MailRuleSet::start(
         agent(), new tran_MailRuleSet(m_newRule, this, [this](Transaction* t) { onSetTransactionFinish(t); }));
 }
@@ -180,9 +184,13 @@ QString MailRuleCommandSerializator::serialize(const MailRuleRename* command) co
 
 QString MailRuleCommandSerializator::serialize(const MailRuleUpdate* command) const
 {
-    return jsonText({ { QStringLiteral("oldName"), command->oldName() },
+    QJsonObject object { { QStringLiteral("oldName"), command->oldName() },
         { QStringLiteral("newRule"),
-            command->newRule() ? command->newRule()->toJsonObject() : MailRule().toJsonObject() } });
+            command->newRule() ? command->newRule()->toJsonObject() : MailRule().toJsonObject() } };
+    if (const QSharedPointer<MailRule> base = command->baseRule()) {
+        object.insert(QStringLiteral("base"), base->toJsonObject());
+    }
+    return jsonText(object);
 }
 
 QString MailRuleCommandSerializator::serialize(const MailRuleUpdatePriority* command) const
@@ -251,6 +259,11 @@ bool MailRuleCommandSerializator::deserialize(const QString& text, MailRuleUpdat
         command->setNewRule(QSharedPointer<MailRule>::create());
     }
     command->newRule()->fromJsonObject(object.value(QStringLiteral("newRule")).toObject());
+    if (object.contains(QStringLiteral("base"))) {
+        auto base = QSharedPointer<MailRule>::create();
+        command->setBaseRule(
+            MailRule::fromJsonObject(object.value(QStringLiteral("base")).toObject(), *base) ? base : nullptr);
+    }
     return ok;
 }
 

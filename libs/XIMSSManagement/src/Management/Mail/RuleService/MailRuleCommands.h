@@ -106,6 +106,11 @@ public:
     void setOldName(const QString& name) { m_oldName = name; }
     QSharedPointer<MailRule> newRule() const { return m_newRule; }
     void setNewRule(QSharedPointer<MailRule> rule) { m_newRule = std::move(rule); }
+    /// The rule as it was when it was edited: kept with the row, so that a replay can tell
+    /// a rule another device changed meanwhile (MailRuleManager::checkReplayedUpdate()). Null
+    /// for a row written before it was kept.
+    QSharedPointer<MailRule> baseRule() const { return m_base; }
+    void setBaseRule(QSharedPointer<MailRule> rule) { m_base = std::move(rule); }
 
 protected:
     void serverCommand() override;
@@ -118,6 +123,7 @@ private:
 
     QString m_oldName;
     QSharedPointer<MailRule> m_newRule;
+    QSharedPointer<MailRule> m_base;
 };
 
 /// "MailRuleUpdatePriority".

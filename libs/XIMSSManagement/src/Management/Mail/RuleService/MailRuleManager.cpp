@@ -184,6 +184,7 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
     if (reply.success && reply.kind == Reply::List) {
         // A new listing starts afresh: reads of an abandoned one no longer count.
         m_serverRules = reply.rules;
+        m_serverCopies.clear();
         m_pendingReads.clear();
         m_listingFailed = false;
         for (const QString& name : m_serverRules.mailRulesNames()) {
@@ -271,6 +272,7 @@ void MailRuleManager::onAcceptedMailRule(QSharedPointer<MailRule> rule)
     if (!rule) {
         return;
     }
+    m_serverCopies.update(QSharedPointer<MailRule>::create(*rule));
     // The server's copy does not undo a change made here that still waits for the replay.
     if (hasPendingChange(rule->name())) {
         return;
@@ -353,6 +355,52 @@ QString MailRuleManager::renamedElsewhere(const MailRule& removed, const QString
         }
     }
     return QString();
+}
+
+MailRuleManager::ReplayedUpdate MailRuleManager::checkReplayedUpdate(
+    const QString& oldName, const MailRule& base, const MailRule& newRule) const
+{
+    QMutexLocker locker(&m_lock);
+    const QJsonObject edited = bodyOf(newRule);
+    const MailRules::Rule theirs = m_serverCopies.at(oldName);
+    if (!theirs) {
+        // Renamed by this update in an earlier run (stored under the new name, the old one
+        // removed), or not there to compare with.
+        const MailRules::Rule stored = m_serverCopies.at(newRule.name());
+        return newRule.name() != oldName && stored && bodyOf(*stored) == edited ? ReplayedUpdate::Done
+                                                                                : ReplayedUpdate::Send;
+    }
+    const QJsonObject held = bodyOf(*theirs);
+    if (held == bodyOf(base)) {
+        return ReplayedUpdate::Send;
+    }
+    if (held == edited && newRule.name() == oldName) {
+        return ReplayedUpdate::Done;
+    }
+    return ReplayedUpdate::Changed;
+}
+
+void MailRuleManager::keepOtherDevicesVersion(const QString& oldName, const QSharedPointer<MailRule>& newRule)
+{
+    QMutexLocker locker(&m_lock);
+    const MailRules::Rule listed = m_serverCopies.at(oldName);
+    if (!listed || !newRule || !tablesReady()) {
+        return;
+    }
+    auto theirs = QSharedPointer<MailRule>::create(*listed);
+    theirs->setObjectState(Kestrune::Environment::osSynced);
+    // The cache holds the edit (under its new name when it renamed the rule).
+    const QString held = m_localRules.contains(newRule->name()) ? newRule->name() : QString();
+    if (!updateLocalMailRule(theirs, held)) {
+        return;
+    }
+    m_localRules.removeBy(newRule->name());
+    m_localRules.update(theirs);
+    if (m_mailManager) {
+        Q_EMIT m_mailManager->error(NotificationError(tr("Changed on another device"),
+            tr("%1: this change was not sent; the rule was changed on another device and its version is kept.")
+                .arg(oldName)));
+    }
 }
 
 void MailRuleManager::tellRemovalNotCarriedOut(const QString& name, const QString& keptAs)
@@ -467,6 +515,8 @@ void MailRuleManager::updateMailRule(QSharedPointer<MailRule> oldRule, QSharedPo
     auto* command = createMailRuleCommand<MailRuleUpdate>(oldRule);
     command->setOldName(oldName);
     command->setNewRule(newRule);
+    // What the edit was made on: the replay tells from it an edit of another device.
+    command->setBaseRule(QSharedPointer<MailRule>::create(*oldRule));
     // The rewrite of the rule and its queued change are kept together; a rewrite that fails
     // goes back whole and the change is queued all the same.
     const bool journalled = command->journalWith([&]() {
@@ -565,6 +615,7 @@ void MailRuleManager::applyReplayedAdd(QSharedPointer<MailRule> rule)
     }
     markReplayed(rule);
     noteOnServer(QString(), rule);
+    noteServerCopy(QString(), rule);
     if (!updateLocalMailRule(rule, QString())) {
         KLOG_CRITICAL(log(), "Insert mail rule with name {} in local DB failed!", rule->name());
         return;
@@ -586,10 +637,21 @@ void MailRuleManager::noteOnServer(const QString& goneName, const QSharedPointer
     }
 }
 
+void MailRuleManager::noteServerCopy(const QString& goneName, const QSharedPointer<MailRule>& rule)
+{
+    if (!goneName.isEmpty()) {
+        m_serverCopies.removeBy(goneName);
+    }
+    if (rule) {
+        m_serverCopies.update(QSharedPointer<MailRule>::create(*rule));
+    }
+}
+
 void MailRuleManager::applyReplayedRemove(const QString& name)
 {
     QMutexLocker locker(&m_lock);
     noteOnServer(name, nullptr);
+    noteServerCopy(name, nullptr);
     const MailRules::Rule held = m_localRules.at(name);
     if (!tablesReady()
         || !inTransaction([&]() { return removeLocalMailRule(name, held ? held->id() : MailRule::InvalidId); })) {
@@ -609,6 +671,11 @@ void MailRuleManager::applyReplayedRename(const QString& oldName, const QString&
         auto renamed = QSharedPointer<MailRule>::create(*listed);
         renamed->setName(newName);
         noteOnServer(oldName, renamed);
+    }
+    if (const MailRules::Rule read = m_serverCopies.at(oldName)) {
+        auto renamed = QSharedPointer<MailRule>::create(*read);
+        renamed->setName(newName);
+        noteServerCopy(oldName, renamed);
     }
     // The cache took the new name when the rename was made.
     const bool renamedHere = !m_localRules.contains(oldName);
@@ -634,6 +701,7 @@ void MailRuleManager::applyReplayedUpdate(const QString& oldName, QSharedPointer
     }
     markReplayed(newRule);
     noteOnServer(oldName, newRule);
+    noteServerCopy(oldName, newRule);
     updateLocalMailRule(newRule, m_localRules.contains(oldName) ? oldName : QString());
     m_localRules.removeBy(oldName);
     m_localRules.update(newRule);
@@ -642,6 +710,11 @@ void MailRuleManager::applyReplayedUpdate(const QString& oldName, QSharedPointer
 void MailRuleManager::applyReplayedPriority(const QString& name, MailRule::Priority priority)
 {
     QMutexLocker locker(&m_lock);
+    if (const MailRules::Rule read = m_serverCopies.at(name)) {
+        auto changed = QSharedPointer<MailRule>::create(*read);
+        changed->setPriority(priority);
+        noteServerCopy(QString(), changed);
+    }
     const MailRules::Rule rule = m_localRules.at(name);
     if (!rule) {
         return;

@@ -73,6 +73,15 @@ public:
     /// Tells the user that the removal of @p name was not carried out: another device renamed
     /// the rule to @p keptAs, which is kept.
     void tellRemovalNotCarriedOut(const QString& name, const QString& keptAs);
+    /// For the replay of an update of the rule @p oldName made on @p base into @p newRule: what
+    /// the server's copy (as read after the last listing) says of it. Send: the server has the
+    /// rule the edit was made on (or none to compare with); Done: it holds the edit already (an
+    /// earlier run's update went through); Changed: another device changed the rule since.
+    enum class ReplayedUpdate { Send, Done, Changed };
+    ReplayedUpdate checkReplayedUpdate(const QString& oldName, const MailRule& base, const MailRule& newRule) const;
+    /// An update of @p oldName into @p newRule not sent: another device changed the rule. The
+    /// cache takes the server's version in place of the edit, and the user is told.
+    void keepOtherDevicesVersion(const QString& oldName, const QSharedPointer<MailRule>& newRule);
     /// The body of @p rule: what equalWithoutName() compares, by value (no ids, no name).
     static QJsonObject bodyOf(const MailRule& rule);
     /// The current auto-reply; null before the first read or update.
@@ -123,6 +132,9 @@ private:
     /// The listed rules as a replayed change left them: @p goneName no longer there, a copy of
     /// @p rule (when given) there.
     void noteOnServer(const QString& goneName, const QSharedPointer<MailRule>& rule);
+    /// The rules as read from the server after the listing, as the replayed changes have
+    /// changed them since: @p goneName no longer there, a copy of @p rule (when given) there.
+    void noteServerCopy(const QString& goneName, const QSharedPointer<MailRule>& rule);
     /// State 5 for a rule whose last journalled change the replay carried out, else 3.
     void markReplayed(const QSharedPointer<MailRule>& rule) const;
     /// Writes the rule (row, actions, conditions) in place of the row of @p oldName (or of its
@@ -145,6 +157,9 @@ private:
     QSqlDatabase m_database;
     MailRules m_localRules;
     MailRules m_serverRules;
+    /// Each listed rule as its read gave it (m_serverRules holds what the listing names),
+    /// including those whose changes made here still wait: the replay compares with them.
+    MailRules m_serverCopies;
     QSharedPointer<AnsweringMachine> m_answeringMachine;
     std::unique_ptr<MailRulesDbProvider> m_rules;
     std::unique_ptr<MailRulesOfflineChangesDbProvider> m_journal;
