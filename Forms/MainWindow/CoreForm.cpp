@@ -206,6 +206,8 @@ CoreForm::CoreForm(QWidget* parent)
     QTimer::singleShot(0, this,
         [this]() { ui->sidebar->setBadgeValue(MainSidebar::WidgetType::CallHistory, m_callHistory->unreadCount()); });
     ContactActions::instance().startCall = [this](XIMSSAgent*, QSharedPointer<Peer> contact, bool video) {
+        // The contacts page and the contact card turn the window to the call history first.
+        activateCallHistory();
         if (video)
             m_calls->startCallWithVideo(contact);
         else

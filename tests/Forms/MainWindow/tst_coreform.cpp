@@ -23,6 +23,7 @@
 #include "Chat/DialogsManager.h"
 #include "Forms/Notification/NotificationBase.h"
 #include "Forms/Notification/NotificationManager.h"
+#include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"
 
 #include <LibUi/ToolbarButton.h>
@@ -671,6 +672,22 @@ private Q_SLOTS:
         QCOMPARE(writer->to(), QStringList { QStringLiteral("bob@example.test") });
         QCOMPARE(writer->cc(), QStringList { QStringLiteral("carol@example.test") });
         QCOMPARE(writer->subject(), QStringLiteral("Lunch?"));
+    }
+
+    // A call from a contact card or the contacts page (both go through the contact actions the
+    // window sets) turns the window to the call history.
+    void aCallFromAContactTurnsTheWindowToTheCallHistory()
+    {
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(typeOf(current(window)) != Type::CallHistory);
+        QVERIFY(ContactActions::instance().startCall);
+        ContactActions::instance().startCall(
+            alice, QSharedPointer<Peer>::create(QStringLiteral("bob@example.test"), QStringLiteral("Bob")), false);
+        QTRY_COMPARE(typeOf(current(window)), Type::CallHistory);
     }
 
     // The window asks for the daily update check once an account exists (the updater
