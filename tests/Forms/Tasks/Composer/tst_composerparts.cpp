@@ -2,6 +2,8 @@
 // pill, the searchable pick list, the drop zone, the deadline menu and texts, and the status
 // the composer derives from a task.
 
+#include "../../../Support/AssertionRecorder.h"
+
 #include "Forms/Tasks/Composer/BadgeWidget.h"
 #include "Forms/Tasks/Composer/DropZoneWidget.h"
 #include "Forms/Tasks/Composer/ItemViewSelectionController.h"
@@ -644,6 +646,20 @@ private Q_SLOTS:
             (QStringList { "Accepted", "Tentative", "In-process", "Completed*" }));
         QCOMPARE(texts(TaskHelper::CreatePriorityMenu(Tasks::Priority::Low, nullptr)),
             (QStringList { "High", "Normal", "Low*" }));
+    }
+
+    // A new task belongs to no list and has no files: its parts are none, and no view name is
+    // made for the missing list (that asserted "Current name is empty!" at every new task).
+    void aTaskWithoutFilesHasNoPartsAndNamesNoList()
+    {
+        TestSupport::AssertionRecorder recorder;
+        TestSupport::AssertionRecorder::reports().clear();
+        QVERIFY(TaskHelper::FileParts(QString(), 0, {}).isEmpty());
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
+        const Kestrune::Mail::MimeCollection parts = TaskHelper::FileParts(
+            QStringLiteral("Tasks"), 7, { Tasks::File { QStringLiteral("plan.pdf"), QStringLiteral("2"), 1200 } });
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
     }
 };
 
