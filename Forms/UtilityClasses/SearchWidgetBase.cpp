@@ -311,31 +311,25 @@ void SearchWidgetBase::fitFilterButtons()
 {
     const QList<QFontIconButton*> buttons = filterButtonsInOrder();
     const int filterSpacing = ui->layoutFilters->spacing();
-    int all = 0;
-    for (QFontIconButton* button : buttons)
-        all += button->sizeHint().width() + (all ? filterSpacing : ui->horizontalLayout_2->spacing());
     const int moreWidth = ui->horizontalLayout_2->spacing()
         + m_buttonMoreFilters->sizeHint().boundedTo(m_buttonMoreFilters->maximumSize()).width();
-    // The room left for the filters once the field has its readable width.
-    int room = width() - (compactWidth() - moreWidth);
+    // The room for the checkable filters beside a readable field, the buttons that always stay
+    // and the menu button; without the menu button they have its room too.
+    const int room = width() - compactWidth();
+    int wanted = 0;
     for (QFontIconButton* button : buttons) {
-        if (!button->isCheckable())
-            room += button->sizeHint().width() + filterSpacing;
+        if (button->isCheckable())
+            wanted += button->sizeHint().width() + filterSpacing;
     }
     QList<QFontIconButton*> overflow;
-    if (all > room) {
-        room -= moreWidth;
+    if (wanted > room + moreWidth) {
         int used = 0;
         for (QFontIconButton* button : buttons) {
             if (!button->isCheckable())
-                used += button->sizeHint().width() + filterSpacing;
-        }
-        for (QFontIconButton* button : buttons) {
-            if (!button->isCheckable())
                 continue;
-            const int wanted = button->sizeHint().width() + filterSpacing;
-            if (overflow.isEmpty() && used + wanted <= room)
-                used += wanted;
+            const int take = button->sizeHint().width() + filterSpacing;
+            if (overflow.isEmpty() && used + take <= room)
+                used += take;
             else
                 overflow.append(button);
         }
