@@ -214,50 +214,50 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>ActionBar</name>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Nachricht</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Bearbeiten</translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Antworten</translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished">Mehr</translation>
+        <translation>Mehr</translation>
     </message>
 </context>
 <context>
     <name>ActionBarContextMenu</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Loslösen</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Anheften</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Kopieren</translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Nachricht</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
@@ -282,18 +282,18 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AddressBookRemove</name>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Fassung eines anderen Geräts bleibt erhalten (%2).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es läuft kein Schlüsselbund (%1). Passwörter und Sitzungen der Konten werden auf diesem Computer nicht gespeichert: Bei der nächsten Anmeldung werden Sie nach Ihrem Passwort gefragt.</translation>
     </message>
 </context>
 <context>
@@ -312,7 +312,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Passwords are not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwörter werden nicht gespeichert</translation>
     </message>
 </context>
 <context>
@@ -399,7 +399,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AttachStorageWidget</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -430,66 +430,66 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AttachmentDelegate</name>
     <message>
         <source>Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Byte</translation>
     </message>
     <message>
         <source>KB</source>
-        <translation type="unfinished">KB</translation>
+        <translation>KB</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished">MB</translation>
+        <translation>MB</translation>
     </message>
     <message>
         <source>GB</source>
-        <translation type="unfinished">GB</translation>
+        <translation>GB</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Kein Fehler</translation>
+        <translation>Kein Fehler</translation>
     </message>
     <message>
         <source>File doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei existiert nicht</translation>
     </message>
     <message>
         <source>File is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist nicht mehr verfügbar</translation>
     </message>
     <message>
         <source>Storage file is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei der Dateiablage ist nicht mehr verfügbar</translation>
     </message>
     <message>
         <source>File is too big</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist zu groß</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">Öffnen</translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished">Herunterladen</translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholen</translation>
     </message>
 </context>
 <context>
     <name>AttachmentList</name>
     <message>
         <source>Voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachnachricht</translation>
     </message>
 </context>
 <context>
@@ -514,8 +514,8 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <translation>Dateisystemfehler</translation>
     </message>
     <message>
-        <source>Can%1t create directory %2</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot create the folder %1</source>
+        <translation>Der Ordner %1 kann nicht erstellt werden</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
@@ -627,7 +627,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
     </message>
 </context>
 <context>
@@ -774,7 +774,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AuthorizationForm</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Maerlune %1</source>
@@ -877,7 +877,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>BaseEmailNotifyBlock</name>
     <message>
         <source>&lt;icon&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;icon&gt;</translation>
     </message>
 </context>
 <context>
@@ -926,7 +926,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>You declined a new time proposal</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben einen neuen Zeitvorschlag abgelehnt</translation>
     </message>
 </context>
 <context>
@@ -1035,7 +1035,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Import Event...</source>
@@ -1047,7 +1047,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Update Color...</source>
@@ -1067,7 +1067,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Delete Calendar...</source>
@@ -1075,11 +1075,11 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+Shift+Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Delete</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Backspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Backspace</translation>
     </message>
     <message>
         <source>It is not possible to rename Calendar while offline.</source>
@@ -1127,7 +1127,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Reading the calendar file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalenderdatei wird gelesen...</translation>
     </message>
 </context>
 <context>
@@ -1149,22 +1149,22 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Show Earlier Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Frühere Termine anzeigen</translation>
     </message>
     <message>
         <source>Show Upcoming Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommende Termine anzeigen</translation>
     </message>
 </context>
 <context>
     <name>CalendarNotificationHint</name>
     <message>
         <source>You have added the event to the hidden calendar </source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben den Termin einem ausgeblendeten Kalender hinzugefügt: </translation>
     </message>
     <message>
         <source>Switch on this Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Diesen Kalender einblenden</translation>
     </message>
 </context>
 <context>
@@ -1175,7 +1175,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source> not found!</source>
-        <translation type="unfinished"></translation>
+        <translation> nicht gefunden!</translation>
     </message>
 </context>
 <context>
@@ -1291,7 +1291,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Hide or show the calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender ein- oder ausblenden</translation>
     </message>
 </context>
 <context>
@@ -1305,94 +1305,94 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>CallHistoryModel</name>
     <message>
         <source>Incoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingehend</translation>
     </message>
     <message>
         <source>Outgoing</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgehend</translation>
     </message>
     <message>
         <source>Missed</source>
-        <translation type="unfinished"></translation>
+        <translation>Verpasst</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Call type</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufart</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Dauer</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> Min.</translation>
     </message>
     <message>
         <source> sec</source>
-        <translation type="unfinished"></translation>
+        <translation> Sek.</translation>
     </message>
 </context>
 <context>
     <name>CallManager</name>
     <message>
         <source>Failed to load the Calls module</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anrufmodul konnte nicht geladen werden</translation>
     </message>
     <message>
         <source>Failed to get local IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>Die lokale IP-Adresse konnte nicht ermittelt werden</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Fehlgeschlagen: %1</translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Failed to read call history</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Anrufverlauf konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed db operation in calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation der Anrufe fehlgeschlagen</translation>
     </message>
     <message>
         <source>call operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufvorgang</translation>
     </message>
     <message>
         <source>call start</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf starten</translation>
     </message>
     <message>
         <source>call accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf annehmen</translation>
     </message>
     <message>
         <source>call reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf ablehnen</translation>
     </message>
     <message>
         <source>call update reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufänderung ablehnen</translation>
     </message>
     <message>
         <source>call update accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufänderung annehmen</translation>
     </message>
     <message>
         <source>call update</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf ändern</translation>
     </message>
     <message>
         <source>call kill</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf beenden</translation>
     </message>
 </context>
 <context>
@@ -1436,7 +1436,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>&lt;User Avatar&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;User Avatar&gt;</translation>
     </message>
     <message>
         <source>Upload photo</source>
@@ -1756,7 +1756,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>CertificateSettingsTab</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Certificate create failed!</source>
@@ -1905,236 +1905,238 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer wählen</translation>
     </message>
     <message>
         <source>You can skip this step and add participant later</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können diesen Schritt überspringen und Teilnehmer später hinzufügen</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Kontakt ist in Ihren Adressbüchern nicht vorhanden.
+
+Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
     </message>
 </context>
 <context>
     <name>ChatFeedWidget</name>
     <message>
         <source>Drag-n-drop your files to this area</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziehen Sie Ihre Dateien hierher</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz</translation>
     </message>
     <message>
         <source>Message is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachricht nicht gefunden</translation>
     </message>
     <message>
         <source>Chat is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat nicht gefunden</translation>
     </message>
     <message>
         <source>Make conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz starten</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Abdocken</translation>
+        <translation>Abdocken</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>An der Konferenz teilnehmen</translation>
     </message>
     <message>
         <source>There is no chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Chat vorhanden</translation>
     </message>
 </context>
 <context>
     <name>ChatHeaderWidget</name>
     <message>
         <source>Chat history is loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatverlauf wird geladen</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Suchen</translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>recording voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>nimmt eine Sprachnachricht auf</translation>
     </message>
     <message>
         <source>typing</source>
-        <translation type="unfinished"></translation>
+        <translation>schreibt</translation>
     </message>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">Online</translation>
+        <translation>Online</translation>
     </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
     <message>
         <source>%1 invites you to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 lädt Sie zum Chat ein</translation>
     </message>
 </context>
 <context>
     <name>ChatItem</name>
     <message>
         <source>Saved Messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeicherte Nachrichten</translation>
     </message>
 </context>
 <context>
     <name>ChatItemForm</name>
     <message>
         <source>Draft:</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf:</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie</translation>
     </message>
 </context>
 <context>
     <name>ChatListWidget</name>
     <message>
         <source>Chat</source>
-        <translation type="unfinished">Chat</translation>
+        <translation>Chat</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished">Erstellen</translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Search in Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>In Chats suchen</translation>
     </message>
     <message>
         <source>Create a conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz erstellen</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>An der Konferenz teilnehmen</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Loslösen</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Anheften</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>Stummschaltung aufheben</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Stummschalten</translation>
     </message>
     <message>
         <source>For 1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 1 Stunde</translation>
     </message>
     <message>
         <source>For 3 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 3 Stunden</translation>
     </message>
     <message>
         <source>For 1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 1 Tag</translation>
     </message>
     <message>
         <source>Mute forever</source>
-        <translation type="unfinished"></translation>
+        <translation>Dauerhaft stummschalten</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished">Anzeigen</translation>
+        <translation>Anzeigen</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished">Ausblenden</translation>
+        <translation>Ausblenden</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf leeren</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlassen</translation>
     </message>
     <message>
         <source>The whole content of this chat will be permanently deleted. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der gesamte Inhalt dieses Chats wird endgültig gelöscht. Fortfahren?</translation>
     </message>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Chat wird aus Ihrer Chatliste gelöscht. Fortfahren?</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished">Gruppe</translation>
+        <translation>Gruppe</translation>
     </message>
 </context>
 <context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished">Datei herunterladen als...</translation>
+        <translation>Datei herunterladen als...</translation>
     </message>
     <message>
         <source>This link was not opened: links of this kind are not opened from chat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Link wurde nicht geöffnet: Links dieser Art werden aus dem Chat nicht geöffnet.</translation>
     </message>
     <message>
         <source> at </source>
-        <translation type="unfinished"></translation>
+        <translation> um </translation>
     </message>
     <message>
         <source>[Forwarded from %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Weitergeleitet von %1]</translation>
     </message>
     <message>
         <source>[In reply to %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Antwort auf %1]</translation>
     </message>
 </context>
 <context>
     <name>ChatSelectorWidget</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished">Chats</translation>
+        <translation>Chats</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished">Kontakte</translation>
+        <translation>Kontakte</translation>
     </message>
 </context>
 <context>
@@ -2160,34 +2162,34 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ChatV2Widget</name>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Chat wird aus Ihrer Chatliste gelöscht. Fortfahren?</translation>
     </message>
     <message>
         <source>Link Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopiert</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist der Gruppe beigetreten</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Gruppe verlassen</translation>
     </message>
     <message>
         <source>You removed %1 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben %1 aus der Gruppe entfernt</translation>
     </message>
     <message>
         <source>%1 removed %2 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 aus der Gruppe entfernt</translation>
     </message>
 </context>
 <context>
     <name>ChatViewController</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info</translation>
     </message>
 </context>
 <context>
@@ -2378,7 +2380,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Rename...</source>
@@ -2386,7 +2388,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Share...</source>
@@ -2402,7 +2404,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Del</translation>
     </message>
     <message>
         <source>Create Folder</source>
@@ -2459,7 +2461,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ContactPickerWidget</name>
     <message>
         <source>Enter name or E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Name oder E-Mail eingeben</translation>
     </message>
 </context>
 <context>
@@ -2771,78 +2773,78 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Abdocken</translation>
+        <translation>Abdocken</translation>
     </message>
 </context>
 <context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Antworten</translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished">Bild öffnen</translation>
+        <translation>Bild öffnen</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message>
         <source>Download Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild herunterladen</translation>
     </message>
     <message>
         <source>Download File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei herunterladen</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Loslösen</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Anheften</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Kopieren</translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Copy selected text</source>
-        <translation type="unfinished"></translation>
+        <translation>Markierten Text kopieren</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Bearbeiten</translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Link kopieren</translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Link öffnen</translation>
+        <translation>Link öffnen</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Nachricht</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
@@ -2895,36 +2897,38 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>CreateGroupController</name>
     <message>
         <source>Create Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe erstellen</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiter</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished">Fertig</translation>
+        <translation>Fertig</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung</translation>
     </message>
 </context>
 <context>
     <name>CreateP2PWidget</name>
     <message>
         <source>Create Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat erstellen</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Kontakt ist in Ihren Adressbüchern nicht vorhanden.
+
+Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
     </message>
 </context>
 <context>
@@ -3165,43 +3169,43 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation der Chats fehlgeschlagen</translation>
     </message>
     <message>
         <source>Can`t create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat kann nicht erstellt werden</translation>
     </message>
     <message>
         <source>signal bind</source>
-        <translation type="unfinished"></translation>
+        <translation>Signal verbinden</translation>
     </message>
     <message>
         <source>Failded to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Groupchat has been removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Gruppenchat wurde entfernt</translation>
     </message>
     <message>
         <source>Failed to send message</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht gesendet werden</translation>
     </message>
     <message>
         <source>Failed to read chat parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Chateinstellungen konnten nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat konnte nicht erstellt werden</translation>
     </message>
     <message>
         <source>update chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatthema aktualisieren</translation>
     </message>
     <message>
         <source>Failed to delete chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat konnte nicht gelöscht werden</translation>
     </message>
 </context>
 <context>
@@ -3230,14 +3234,14 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DividerDate</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Heute</translation>
+        <translation>Heute</translation>
     </message>
 </context>
 <context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungelesene Nachrichten</translation>
     </message>
 </context>
 <context>
@@ -3262,15 +3266,15 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DownloadedFileOpener</name>
     <message>
         <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation type="unfinished">„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
+        <translation>„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Fehler</translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Couldn&apos;t open file &apos;%1&apos;.</source>
-        <translation type="unfinished">Die Datei „%1“ konnte nicht geöffnet werden.</translation>
+        <translation>Die Datei „%1“ konnte nicht geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -3347,7 +3351,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>EmailCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -3712,7 +3716,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>EmailSender</name>
     <message>
         <source>%1 on behalf of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 im Auftrag von %2</translation>
     </message>
 </context>
 <context>
@@ -3741,7 +3745,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -4090,11 +4094,11 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>FileInfoForm</name>
     <message>
         <source>&lt; File Preview &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Preview &gt;</translation>
     </message>
     <message>
         <source>&lt; File Type and Size &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Type and Size &gt;</translation>
     </message>
     <message>
         <source>Created: </source>
@@ -4102,7 +4106,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>&lt; Date &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Date &gt;</translation>
     </message>
     <message>
         <source>Modified: </source>
@@ -4114,7 +4118,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>&lt; Directory Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Directory Count &gt;</translation>
     </message>
     <message>
         <source>Files:</source>
@@ -4122,15 +4126,15 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>&lt; File Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Count &gt;</translation>
     </message>
     <message>
         <source>&lt; File ACL &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File ACL &gt;</translation>
     </message>
     <message>
         <source>%1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — %2</translation>
     </message>
     <message>
         <source>Folder</source>
@@ -4268,14 +4272,14 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>ForwardMessage</name>
     <message>
         <source>Forwarded from:</source>
-        <translation type="unfinished"></translation>
+        <translation>Weitergeleitet von:</translation>
     </message>
 </context>
 <context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>To: </source>
@@ -4395,14 +4399,14 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GenericUserChatDelegate</name>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">Online</translation>
+        <translation>Online</translation>
     </message>
 </context>
 <context>
@@ -4460,34 +4464,34 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GroupChatCreateWidget</name>
     <message>
         <source>Group name</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenname</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Chat description</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatbeschreibung</translation>
     </message>
 </context>
 <context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitglieder hinzufügen</translation>
     </message>
     <message>
         <source>Add by Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Per Link hinzufügen</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Kontakt ist in Ihren Adressbüchern nicht vorhanden.</translation>
     </message>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
     </message>
 </context>
 <context>
@@ -4524,18 +4528,18 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GroupPhotoPicker</name>
     <message>
         <source>Select group avatar</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenbild wählen</translation>
     </message>
     <message>
         <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilddateien (*.jpg *.jpeg *.png *.webp)</translation>
     </message>
 </context>
 <context>
     <name>GroupPhotoViewerWindow</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Bild speichern</translation>
+        <translation>Bild speichern</translation>
     </message>
 </context>
 <context>
@@ -4546,7 +4550,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>Send email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail senden</translation>
     </message>
 </context>
 <context>
@@ -4619,11 +4623,11 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>HistoryReader</name>
     <message>
         <source>Failed DB operation with chat history</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation des Chatverlaufs fehlgeschlagen</translation>
     </message>
     <message>
         <source>Failed to read chat history</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chatverlauf konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -4793,11 +4797,11 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>ImageCropWidget</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished">Annehmen</translation>
+        <translation>Annehmen</translation>
     </message>
 </context>
 <context>
@@ -4811,32 +4815,32 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachricht schreiben...</translation>
     </message>
     <message>
         <source>Files cannot be sent to this chat</source>
-        <translation type="unfinished"></translation>
+        <translation>In diesen Chat können keine Dateien gesendet werden</translation>
     </message>
     <message>
         <source>Reply to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort an %1</translation>
     </message>
     <message>
         <source>Editing</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message numerus="yes">
         <source>Forward %n message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Nachricht weiterleiten</numerusform>
+            <numerusform>%n Nachrichten weiterleiten</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
         </translation>
     </message>
 </context>
@@ -4844,15 +4848,15 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>InvitationTabWidget</name>
     <message>
         <source>%1 invites you to join %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 lädt Sie ein, %2 beizutreten</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished">Ablehnen</translation>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>Beitreten</translation>
     </message>
 </context>
 <context>
@@ -4863,26 +4867,26 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the event was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); der Termin wurde auf einem anderen Gerät entfernt.</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät entfernt</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Calendars::EventCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -4961,11 +4965,11 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>LinkContextMenu</name>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Link kopieren</translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Link öffnen</translation>
+        <translation>Link öffnen</translation>
     </message>
 </context>
 <context>
@@ -5084,7 +5088,7 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>MailRuleCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -5444,15 +5448,15 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
     <message>
         <source>The server returned it still encrypted: no private key on the server opens it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat sie noch verschlüsselt zurückgegeben: Kein privater Schlüssel auf dem Server öffnet sie.</translation>
     </message>
     <message>
         <source>This message could not be decrypted. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht konnte nicht entschlüsselt werden. %1</translation>
     </message>
     <message>
         <source>This message is encrypted and could not be decrypted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht ist verschlüsselt und konnte nicht entschlüsselt werden.</translation>
     </message>
 </context>
 <context>
@@ -5725,7 +5729,7 @@ Anhängen?</translation>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>This option is disabled because no certificates are installed.</source>
@@ -5912,7 +5916,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>MailboxCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -6234,172 +6238,172 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>MediaViewerWindowChatV2</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Bild speichern</translation>
+        <translation>Bild speichern</translation>
     </message>
     <message>
         <source>Image saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild gespeichert</translation>
     </message>
     <message>
         <source>Images saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder gespeichert</translation>
     </message>
 </context>
 <context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Nachricht ausgewählt</numerusform>
+            <numerusform>%n Nachrichten ausgewählt</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Antworten</translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
 </context>
 <context>
     <name>MessageContent</name>
     <message>
         <source>(edited)</source>
-        <translation type="unfinished"></translation>
+        <translation>(bearbeitet)</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Kein Fehler</translation>
+        <translation>Kein Fehler</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files are missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht kann nicht gesendet werden, weil Dateien fehlen</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files have errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht kann nicht gesendet werden, weil Dateien fehlerhaft sind</translation>
     </message>
     <message>
         <source>Message is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht ist zu lang</translation>
     </message>
     <message>
         <source>Failed to send. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden fehlgeschlagen. Erneut versuchen</translation>
     </message>
     <message>
         <source>This action is not allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Aktion ist nicht erlaubt</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
     </message>
 </context>
 <context>
     <name>MessageDeleteConfirmationWidget</name>
     <message>
         <source>Delete selected messages?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählte Nachrichten löschen?</translation>
     </message>
     <message>
         <source>remove for everyone</source>
-        <translation type="unfinished"></translation>
+        <translation>für alle entfernen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
     <name>MessageDescription</name>
     <message numerus="yes">
         <source>%n Link(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Link</numerusform>
+            <numerusform>%n Links</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n File(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
         </translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished">Video</translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Voice Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachnachricht</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished">Audio</translation>
+        <translation>Audio</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoItem</name>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugestellt</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoWidget</name>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Suchen</translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Seen</source>
-        <translation type="unfinished">Gelesen</translation>
+        <translation>Gelesen</translation>
     </message>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugestellt</translation>
     </message>
     <message>
         <source>No one has read your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch niemand hat Ihre Nachricht gelesen</translation>
     </message>
     <message>
         <source>No one has received your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch niemand hat Ihre Nachricht erhalten</translation>
     </message>
 </context>
 <context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Nachricht ist leer)</translation>
     </message>
 </context>
 <context>
@@ -6535,35 +6539,35 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>MultichatsManager</name>
     <message>
         <source>update chat status</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatstatus aktualisieren</translation>
     </message>
     <message>
         <source>leave chat group</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatgruppe verlassen</translation>
     </message>
     <message>
         <source>invite to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>zum Chat einladen</translation>
     </message>
     <message>
         <source>set chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatthema festlegen</translation>
     </message>
     <message>
         <source>multichat operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenchatvorgang</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Fehlgeschlagen: %1</translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Can`t connect to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zu %1 möglich</translation>
     </message>
     <message>
         <source>Error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: %1</translation>
     </message>
 </context>
 <context>
@@ -6667,7 +6671,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>NotificationManager</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>An error has occured!</source>
@@ -6760,7 +6764,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PeerCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -6806,7 +6810,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Add to Buddies</source>
@@ -6848,9 +6852,9 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PinListWidget</name>
     <message numerus="yes">
         <source>%n Pinned Message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n angeheftete Nachricht</numerusform>
+            <numerusform>%n angeheftete Nachrichten</numerusform>
         </translation>
     </message>
 </context>
@@ -6858,15 +6862,15 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PinWidget</name>
     <message>
         <source>All pinned</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle angehefteten</translation>
     </message>
     <message>
         <source>Pinned: %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Angeheftet: %1/%2</translation>
     </message>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Nachricht ist leer)</translation>
     </message>
 </context>
 <context>
@@ -6961,7 +6965,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>ProfileWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>ProfileWidget</translation>
     </message>
     <message>
         <source>Accounts</source>
@@ -7019,7 +7023,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>&lt; Info &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Info &gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -7212,7 +7216,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>fwd E-Mail.eml</source>
-        <translation type="unfinished"></translation>
+        <translation>WG E-Mail.eml</translation>
     </message>
     <message>
         <source>%1 provided access to files</source>
@@ -7296,7 +7300,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>This message was deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht wurde gelöscht</translation>
     </message>
 </context>
 <context>
@@ -7504,7 +7508,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>I</source>
-        <translation type="unfinished"></translation>
+        <translation>I</translation>
     </message>
     <message>
         <source>Strike</source>
@@ -7512,7 +7516,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>S</translation>
     </message>
     <message>
         <source>Underline</source>
@@ -7520,7 +7524,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>U</source>
-        <translation type="unfinished"></translation>
+        <translation>U</translation>
     </message>
     <message>
         <source>Ordered list</source>
@@ -7528,7 +7532,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>orderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>orderedList</translation>
     </message>
     <message>
         <source>Unordered list</source>
@@ -7536,7 +7540,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>unorderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>unorderedList</translation>
     </message>
     <message>
         <source>Align left</source>
@@ -7544,7 +7548,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignLeft</source>
-        <translation type="unfinished"></translation>
+        <translation>alignLeft</translation>
     </message>
     <message>
         <source>Align center</source>
@@ -7552,7 +7556,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignCenter</source>
-        <translation type="unfinished"></translation>
+        <translation>alignCenter</translation>
     </message>
     <message>
         <source>Align right</source>
@@ -7560,7 +7564,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignRight</source>
-        <translation type="unfinished"></translation>
+        <translation>alignRight</translation>
     </message>
     <message>
         <source>Align justify</source>
@@ -7568,7 +7572,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignJust</source>
-        <translation type="unfinished"></translation>
+        <translation>alignJust</translation>
     </message>
     <message>
         <source>Outdent</source>
@@ -7584,7 +7588,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>IMG</source>
-        <translation type="unfinished"></translation>
+        <translation>IMG</translation>
     </message>
 </context>
 <context>
@@ -7628,7 +7632,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
     </message>
     <message>
         <source>The server does not offer delayed delivery.</source>
@@ -7651,19 +7655,19 @@ Sie wurde versehentlich gesendet.</translation>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche läuft...</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Results: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse: %1</translation>
     </message>
     <message>
         <source>No Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Ergebnisse</translation>
     </message>
 </context>
 <context>
@@ -7681,133 +7685,133 @@ Sie wurde versehentlich gesendet.</translation>
     <name>SelectionContextMenu</name>
     <message>
         <source>Copy selected</source>
-        <translation type="unfinished">Auswahl kopieren</translation>
+        <translation>Auswahl kopieren</translation>
     </message>
     <message>
         <source>Deselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl aufheben</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerGeneric</name>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Gruppe %2 erstellt</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 zur Gruppe hinzugefügt</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist der Gruppe per Link beigetreten</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Gruppe verlassen</translation>
     </message>
     <message>
         <source>%1 is removed from this group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurde aus dieser Gruppe entfernt</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat das Gruppenbild entfernt</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat das Gruppenbild geändert</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat den Gruppennamen in %2 geändert</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 angeheftet</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 losgelöst</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Konferenz %2 erstellt</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Konferenz %2 entfernt</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerSelf</name>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie</translation>
     </message>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Gruppe %2 erstellt</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sind der Gruppe beigetreten</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben %2 zur Gruppe hinzugefügt</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sind der Gruppe per Link beigetreten</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Gruppe verlassen</translation>
     </message>
     <message>
         <source>%1 were removed from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurden aus der Gruppe entfernt</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben das Gruppenbild entfernt</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben das Gruppenbild geändert</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben den Gruppennamen in %2 geändert</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben %2 angeheftet</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben %2 losgelöst</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Konferenz %2 erstellt</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Konferenz %2 entfernt</translation>
     </message>
 </context>
 <context>
@@ -7891,7 +7895,7 @@ Sie wurde versehentlich gesendet.</translation>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
 </context>
 <context>
@@ -8034,7 +8038,7 @@ Sie wurde versehentlich gesendet.</translation>
     <name>StorageCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
     <message>
         <source>The operation ended without a result.</source>
@@ -8052,11 +8056,11 @@ Sie wurde versehentlich gesendet.</translation>
     <name>StorageCommandRemove</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät in %2 umbenannt und bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -8182,7 +8186,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Download directory</source>
@@ -8475,25 +8479,25 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... und %n weitere</numerusform>
+            <numerusform>... und %n weitere</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei des Ordners „%1“ konnte nicht heruntergeladen werden:</numerusform>
+            <numerusform>%n Dateien des Ordners „%1“ konnten nicht heruntergeladen werden:</numerusform>
         </translation>
     </message>
     <message>
         <source>&apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“: %2</translation>
     </message>
 </context>
 <context>
@@ -8695,7 +8699,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Are you sure you want to delete task %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Aufgabe %1 wirklich löschen?</translation>
     </message>
 </context>
 <context>
@@ -8713,11 +8717,11 @@ Fehlertext: %2</translation>
     <name>TasksUi::CancelAction</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Fassung eines anderen Geräts bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -8743,7 +8747,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Review Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen prüfen</translation>
     </message>
 </context>
 <context>
@@ -8919,19 +8923,19 @@ Fehlertext: %2</translation>
     <name>TasksUi::PublishAction</name>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät entfernt</translation>
     </message>
     <message>
         <source>%1: this change was not sent; the task was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet; die Aufgabe wurde auf einem anderen Gerät entfernt.</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
     </message>
 </context>
 <context>
@@ -9320,7 +9324,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Attendees</source>
@@ -9380,7 +9384,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Erinnerungen dieses Programms sind aus: Schalten Sie „über Maerlune“ unter Einstellungen, Kalender ein.</translation>
     </message>
 </context>
 <context>
@@ -9462,7 +9466,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>  -</source>
-        <translation type="unfinished"></translation>
+        <translation>  -</translation>
     </message>
     <message>
         <source>Show place</source>
@@ -9579,54 +9583,54 @@ Fehlertext: %2</translation>
     <name>UserMemberDelegate</name>
     <message>
         <source>Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitglied</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished">Verwaltung</translation>
+        <translation>Admin</translation>
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished">Inhaber</translation>
+        <translation>Inhaber</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">Online</translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished">Unbekannt</translation>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
     <name>Utils</name>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished">Gestern</translation>
+        <translation>Gestern</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Heute</translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Last seen recently</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt kürzlich online</translation>
     </message>
     <message>
         <source>Last seen at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online um %1</translation>
     </message>
     <message>
         <source>Last seen yesterday at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online gestern um %1</translation>
     </message>
     <message>
         <source>Last seen %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online am %1</translation>
     </message>
     <message>
         <source>Last seen in year %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online im Jahr %1</translation>
     </message>
 </context>
 <context>
@@ -9652,7 +9656,7 @@ Fehlertext: %2</translation>
     <name>VideoPlayer</name>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Videowiedergabe ist fehlgeschlagen. Wenn es nicht am Netzwerk liegt, prüfen Sie bitte, ob auf Ihrem System die nötigen Videocodecs installiert sind.</translation>
     </message>
 </context>
 <context>
@@ -9765,7 +9769,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
 </context>
 <context>

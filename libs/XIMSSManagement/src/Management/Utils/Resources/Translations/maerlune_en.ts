@@ -512,7 +512,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Can%1t create directory %2</source>
+        <source>Cannot create the folder %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">

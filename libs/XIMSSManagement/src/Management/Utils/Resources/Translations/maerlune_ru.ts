@@ -214,50 +214,50 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>ActionBar</name>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к сообщению</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Изменить</translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Ответить</translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished">Ещё</translation>
+        <translation>Ещё</translation>
     </message>
 </context>
 <context>
     <name>ActionBarContextMenu</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Копировать</translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к сообщению</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать</translation>
     </message>
 </context>
 <context>
@@ -282,18 +282,18 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AddressBookRemove</name>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: удаление не выполнено; сохранена версия с другого устройства (%2).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Связка ключей не запущена (%1). Пароли и сеансы учётных записей не сохраняются на этом компьютере: при следующем входе будет запрошен пароль.</translation>
     </message>
 </context>
 <context>
@@ -312,7 +312,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Passwords are not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не сохраняются</translation>
     </message>
 </context>
 <context>
@@ -399,7 +399,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AttachStorageWidget</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -430,66 +430,66 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AttachmentDelegate</name>
     <message>
         <source>Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>байт</translation>
     </message>
     <message>
         <source>KB</source>
-        <translation type="unfinished">КБ</translation>
+        <translation>КБ</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished">МБ</translation>
+        <translation>МБ</translation>
     </message>
     <message>
         <source>GB</source>
-        <translation type="unfinished">ГБ</translation>
+        <translation>ГБ</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Нет ошибки</translation>
+        <translation>Нет ошибки</translation>
     </message>
     <message>
         <source>File doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл не существует</translation>
     </message>
     <message>
         <source>File is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл больше недоступен</translation>
     </message>
     <message>
         <source>Storage file is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл хранилища больше недоступен</translation>
     </message>
     <message>
         <source>File is too big</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл слишком большой</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка, повторите попытку позже</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">Открыть</translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished">Скачать</translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
     <name>AttachmentList</name>
     <message>
         <source>Voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>Голосовое сообщение</translation>
     </message>
 </context>
 <context>
@@ -515,8 +515,8 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <translation>Ошибка файловой системы</translation>
     </message>
     <message>
-        <source>Can%1t create directory %2</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot create the folder %1</source>
+        <translation>Не удалось создать папку %1</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
@@ -630,7 +630,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
     </message>
 </context>
 <context>
@@ -777,7 +777,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AuthorizationForm</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Maerlune %1</source>
@@ -880,7 +880,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>BaseEmailNotifyBlock</name>
     <message>
         <source>&lt;icon&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;icon&gt;</translation>
     </message>
 </context>
 <context>
@@ -929,7 +929,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>You declined a new time proposal</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы отклонили предложение нового времени</translation>
     </message>
 </context>
 <context>
@@ -1038,7 +1038,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Import Event...</source>
@@ -1050,7 +1050,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Update Color...</source>
@@ -1070,7 +1070,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Delete Calendar...</source>
@@ -1078,11 +1078,11 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+Shift+Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Delete</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Backspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Backspace</translation>
     </message>
     <message>
         <source>It is not possible to rename Calendar while offline.</source>
@@ -1130,7 +1130,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Reading the calendar file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение файла календаря...</translation>
     </message>
 </context>
 <context>
@@ -1152,22 +1152,22 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Show Earlier Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать прошедшие события</translation>
     </message>
     <message>
         <source>Show Upcoming Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать предстоящие события</translation>
     </message>
 </context>
 <context>
     <name>CalendarNotificationHint</name>
     <message>
         <source>You have added the event to the hidden calendar </source>
-        <translation type="unfinished"></translation>
+        <translation>Вы добавили событие в скрытый календарь </translation>
     </message>
     <message>
         <source>Switch on this Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать этот календарь</translation>
     </message>
 </context>
 <context>
@@ -1178,7 +1178,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source> not found!</source>
-        <translation type="unfinished"></translation>
+        <translation> не найден!</translation>
     </message>
 </context>
 <context>
@@ -1294,7 +1294,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Hide or show the calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать или скрыть календари</translation>
     </message>
 </context>
 <context>
@@ -1308,94 +1308,94 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>CallHistoryModel</name>
     <message>
         <source>Incoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Входящий</translation>
     </message>
     <message>
         <source>Outgoing</source>
-        <translation type="unfinished"></translation>
+        <translation>Исходящий</translation>
     </message>
     <message>
         <source>Missed</source>
-        <translation type="unfinished"></translation>
+        <translation>Пропущенный</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Имя</translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Call type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип звонка</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Длительность</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> мин</translation>
     </message>
     <message>
         <source> sec</source>
-        <translation type="unfinished"></translation>
+        <translation> сек</translation>
     </message>
 </context>
 <context>
     <name>CallManager</name>
     <message>
         <source>Failed to load the Calls module</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить модуль звонков</translation>
     </message>
     <message>
         <source>Failed to get local IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить локальный IP-адрес</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Не удалось %1</translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>Failed to read call history</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать историю звонков</translation>
     </message>
     <message>
         <source>Failed db operation in calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных звонков</translation>
     </message>
     <message>
         <source>call operation</source>
-        <translation type="unfinished"></translation>
+        <translation>выполнить операцию звонка</translation>
     </message>
     <message>
         <source>call start</source>
-        <translation type="unfinished"></translation>
+        <translation>начать звонок</translation>
     </message>
     <message>
         <source>call accept</source>
-        <translation type="unfinished"></translation>
+        <translation>принять звонок</translation>
     </message>
     <message>
         <source>call reject</source>
-        <translation type="unfinished"></translation>
+        <translation>отклонить звонок</translation>
     </message>
     <message>
         <source>call update reject</source>
-        <translation type="unfinished"></translation>
+        <translation>отклонить изменение звонка</translation>
     </message>
     <message>
         <source>call update accept</source>
-        <translation type="unfinished"></translation>
+        <translation>принять изменение звонка</translation>
     </message>
     <message>
         <source>call update</source>
-        <translation type="unfinished"></translation>
+        <translation>изменить звонок</translation>
     </message>
     <message>
         <source>call kill</source>
-        <translation type="unfinished"></translation>
+        <translation>завершить звонок</translation>
     </message>
 </context>
 <context>
@@ -1439,7 +1439,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>&lt;User Avatar&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;User Avatar&gt;</translation>
     </message>
     <message>
         <source>Upload photo</source>
@@ -1759,7 +1759,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>CertificateSettingsTab</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Certificate create failed!</source>
@@ -1908,237 +1908,239 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите участников</translation>
     </message>
     <message>
         <source>You can skip this step and add participant later</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот шаг можно пропустить и добавить участников позже</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такого контакта нет в ваших адресных книгах.
+
+Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
     </message>
 </context>
 <context>
     <name>ChatFeedWidget</name>
     <message>
         <source>Drag-n-drop your files to this area</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите файлы сюда</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Конференция</translation>
     </message>
     <message>
         <source>Message is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение не найдено</translation>
     </message>
     <message>
         <source>Chat is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Чат не найден</translation>
     </message>
     <message>
         <source>Make conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать конференцию</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Открепить</translation>
+        <translation>Открыть в отдельном окне</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Присоединиться к конференции</translation>
     </message>
     <message>
         <source>There is no chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Чата нет</translation>
     </message>
 </context>
 <context>
     <name>ChatHeaderWidget</name>
     <message>
         <source>Chat history is loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка истории чата</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Поиск</translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>recording voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>записывает голосовое сообщение</translation>
     </message>
     <message>
         <source>typing</source>
-        <translation type="unfinished"></translation>
+        <translation>печатает</translation>
     </message>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
     <message>
         <source>%1 invites you to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 приглашает вас в чат</translation>
     </message>
 </context>
 <context>
     <name>ChatItem</name>
     <message>
         <source>Saved Messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранённые сообщения</translation>
     </message>
 </context>
 <context>
     <name>ChatItemForm</name>
     <message>
         <source>Draft:</source>
-        <translation type="unfinished"></translation>
+        <translation>Черновик:</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы</translation>
     </message>
 </context>
 <context>
     <name>ChatListWidget</name>
     <message>
         <source>Chat</source>
-        <translation type="unfinished">Чат</translation>
+        <translation>Чат</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished">Создать</translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Search in Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск в чатах</translation>
     </message>
     <message>
         <source>Create a conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать конференцию</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Присоединиться к конференции</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить уведомления</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить уведомления</translation>
     </message>
     <message>
         <source>For 1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>На 1 час</translation>
     </message>
     <message>
         <source>For 3 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>На 3 часа</translation>
     </message>
     <message>
         <source>For 1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>На 1 день</translation>
     </message>
     <message>
         <source>Mute forever</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить навсегда</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished">Показать</translation>
+        <translation>Показать</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished">Скрыть</translation>
+        <translation>Скрыть</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить историю</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>Покинуть</translation>
     </message>
     <message>
         <source>The whole content of this chat will be permanently deleted. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Всё содержимое этого чата будет безвозвратно удалено. Продолжить?</translation>
     </message>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот чат будет удалён из списка чатов. Продолжить?</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished">Группа</translation>
+        <translation>Группа</translation>
     </message>
 </context>
 <context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished">Скачать файл как...</translation>
+        <translation>Скачать файл как...</translation>
     </message>
     <message>
         <source>This link was not opened: links of this kind are not opened from chat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка не открыта: ссылки такого типа из чата не открываются.</translation>
     </message>
     <message>
         <source> at </source>
-        <translation type="unfinished"></translation>
+        <translation> в </translation>
     </message>
     <message>
         <source>[Forwarded from %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Переслано от %1]</translation>
     </message>
     <message>
         <source>[In reply to %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Ответ на сообщение от %1]</translation>
     </message>
 </context>
 <context>
     <name>ChatSelectorWidget</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished">Чаты</translation>
+        <translation>Чаты</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished">Контакты</translation>
+        <translation>Контакты</translation>
     </message>
 </context>
 <context>
@@ -2164,34 +2166,34 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ChatV2Widget</name>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот чат будет удалён из списка чатов. Продолжить?</translation>
     </message>
     <message>
         <source>Link Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка скопирована</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступил(а) в группу</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 покинул(а) группу</translation>
     </message>
     <message>
         <source>You removed %1 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы удалили %1 из группы</translation>
     </message>
     <message>
         <source>%1 removed %2 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалил(а) %2 из группы</translation>
     </message>
 </context>
 <context>
     <name>ChatViewController</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения</translation>
     </message>
 </context>
 <context>
@@ -2382,7 +2384,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Rename...</source>
@@ -2390,7 +2392,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Share...</source>
@@ -2406,7 +2408,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Del</translation>
     </message>
     <message>
         <source>Create Folder</source>
@@ -2464,7 +2466,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ContactPickerWidget</name>
     <message>
         <source>Enter name or E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите имя или адрес</translation>
     </message>
 </context>
 <context>
@@ -2779,78 +2781,78 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Открепить</translation>
+        <translation>Открыть в отдельном окне</translation>
     </message>
 </context>
 <context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Ответить</translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished">Открыть изображение</translation>
+        <translation>Открыть изображение</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Download Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать изображение</translation>
     </message>
     <message>
         <source>Download File</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать файл</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Копировать</translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Copy selected text</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать выделенный текст</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Изменить</translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Прервать</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Копировать ссылку</translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Открыть ссылку</translation>
+        <translation>Открыть ссылку</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к сообщению</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать</translation>
     </message>
 </context>
 <context>
@@ -2903,36 +2905,38 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>CreateGroupController</name>
     <message>
         <source>Create Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать группу</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Далее</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished">Готово</translation>
+        <translation>Готово</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет соединения</translation>
     </message>
 </context>
 <context>
     <name>CreateP2PWidget</name>
     <message>
         <source>Create Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать чат</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет соединения</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такого контакта нет в ваших адресных книгах.
+
+Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
     </message>
 </context>
 <context>
@@ -3173,43 +3177,43 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных чатов</translation>
     </message>
     <message>
         <source>Can`t create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать чат</translation>
     </message>
     <message>
         <source>signal bind</source>
-        <translation type="unfinished"></translation>
+        <translation>связать сигнал</translation>
     </message>
     <message>
         <source>Failded to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>Groupchat has been removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Групповой чат удалён</translation>
     </message>
     <message>
         <source>Failed to send message</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить сообщение</translation>
     </message>
     <message>
         <source>Failed to read chat parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать параметры чата</translation>
     </message>
     <message>
         <source>Failed to create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать чат</translation>
     </message>
     <message>
         <source>update chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>обновить тему чата</translation>
     </message>
     <message>
         <source>Failed to delete chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить чат</translation>
     </message>
 </context>
 <context>
@@ -3238,14 +3242,14 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DividerDate</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Сегодня</translation>
+        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Непрочитанные сообщения</translation>
     </message>
 </context>
 <context>
@@ -3270,15 +3274,15 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DownloadedFileOpener</name>
     <message>
         <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation type="unfinished">«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
+        <translation>«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Ошибка</translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Couldn&apos;t open file &apos;%1&apos;.</source>
-        <translation type="unfinished">Не удалось открыть файл «%1».</translation>
+        <translation>Не удалось открыть файл «%1».</translation>
     </message>
 </context>
 <context>
@@ -3355,7 +3359,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>EmailCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -3736,7 +3740,7 @@ All recipients will have this email deleted.</source>
     <name>EmailSender</name>
     <message>
         <source>%1 on behalf of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 от имени %2</translation>
     </message>
 </context>
 <context>
@@ -3765,7 +3769,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -4114,11 +4118,11 @@ All recipients will have this email deleted.</source>
     <name>FileInfoForm</name>
     <message>
         <source>&lt; File Preview &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Preview &gt;</translation>
     </message>
     <message>
         <source>&lt; File Type and Size &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Type and Size &gt;</translation>
     </message>
     <message>
         <source>Created: </source>
@@ -4126,7 +4130,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>&lt; Date &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Date &gt;</translation>
     </message>
     <message>
         <source>Modified: </source>
@@ -4138,7 +4142,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>&lt; Directory Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Directory Count &gt;</translation>
     </message>
     <message>
         <source>Files:</source>
@@ -4146,15 +4150,15 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>&lt; File Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Count &gt;</translation>
     </message>
     <message>
         <source>&lt; File ACL &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File ACL &gt;</translation>
     </message>
     <message>
         <source>%1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — %2</translation>
     </message>
     <message>
         <source>Folder</source>
@@ -4292,14 +4296,14 @@ All recipients will have this email deleted.</source>
     <name>ForwardMessage</name>
     <message>
         <source>Forwarded from:</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслано от:</translation>
     </message>
 </context>
 <context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>To: </source>
@@ -4419,15 +4423,15 @@ All recipients will have this email deleted.</source>
     <name>GenericUserChatDelegate</name>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
 </context>
 <context>
@@ -4485,34 +4489,34 @@ All recipients will have this email deleted.</source>
     <name>GroupChatCreateWidget</name>
     <message>
         <source>Group name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название группы</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Описание</translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Chat description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание чата</translation>
     </message>
 </context>
 <context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить участников</translation>
     </message>
     <message>
         <source>Add by Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить по ссылке</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такого контакта нет в ваших адресных книгах.</translation>
     </message>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
     </message>
 </context>
 <context>
@@ -4549,18 +4553,18 @@ All recipients will have this email deleted.</source>
     <name>GroupPhotoPicker</name>
     <message>
         <source>Select group avatar</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите аватар группы</translation>
     </message>
     <message>
         <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (*.jpg *.jpeg *.png *.webp)</translation>
     </message>
 </context>
 <context>
     <name>GroupPhotoViewerWindow</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Сохранить изображение</translation>
+        <translation>Сохранить изображение</translation>
     </message>
 </context>
 <context>
@@ -4571,7 +4575,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Send email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить письмо</translation>
     </message>
 </context>
 <context>
@@ -4644,11 +4648,11 @@ You can change this behaviour in the Settings.</source>
     <name>HistoryReader</name>
     <message>
         <source>Failed DB operation with chat history</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных истории чата</translation>
     </message>
     <message>
         <source>Failed to read chat history</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать историю чата</translation>
     </message>
 </context>
 <context>
@@ -4818,11 +4822,11 @@ You can change this behaviour in the Settings.</source>
     <name>ImageCropWidget</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished">Принять</translation>
+        <translation>Принять</translation>
     </message>
 </context>
 <context>
@@ -4836,34 +4840,34 @@ You can change this behaviour in the Settings.</source>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
-        <translation type="unfinished"></translation>
+        <translation>Напишите сообщение...</translation>
     </message>
     <message>
         <source>Files cannot be sent to this chat</source>
-        <translation type="unfinished"></translation>
+        <translation>В этот чат нельзя отправлять файлы</translation>
     </message>
     <message>
         <source>Reply to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ответ для %1</translation>
     </message>
     <message>
         <source>Editing</source>
-        <translation type="unfinished"></translation>
+        <translation>Редактирование</translation>
     </message>
     <message numerus="yes">
         <source>Forward %n message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Переслать %n сообщение</numerusform>
+            <numerusform>Переслать %n сообщения</numerusform>
+            <numerusform>Переслать %n сообщений</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
         </translation>
     </message>
 </context>
@@ -4871,15 +4875,15 @@ You can change this behaviour in the Settings.</source>
     <name>InvitationTabWidget</name>
     <message>
         <source>%1 invites you to join %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 приглашает вас в %2</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished">Отклонить</translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>Присоединиться</translation>
     </message>
 </context>
 <context>
@@ -4890,26 +4894,26 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the event was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено (%2); событие удалено на другом устройстве.</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено (%2); сохранена версия с другого устройства (%3).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалено на другом устройстве</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Calendars::EventCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -4988,11 +4992,11 @@ You can change this behaviour in the Settings.</source>
     <name>LinkContextMenu</name>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Копировать ссылку</translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Открыть ссылку</translation>
+        <translation>Открыть ссылку</translation>
     </message>
 </context>
 <context>
@@ -5112,7 +5116,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -5475,15 +5479,15 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>The server returned it still encrypted: no private key on the server opens it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер вернул его зашифрованным: ни один закрытый ключ на сервере его не открывает.</translation>
     </message>
     <message>
         <source>This message could not be decrypted. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось расшифровать это письмо. %1</translation>
     </message>
     <message>
         <source>This message is encrypted and could not be decrypted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это письмо зашифровано, и его не удалось расшифровать.</translation>
     </message>
 </context>
 <context>
@@ -5761,7 +5765,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>This option is disabled because no certificates are installed.</source>
@@ -5949,7 +5953,7 @@ Correct or remove them before sending.</source>
     <name>MailboxCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -6272,176 +6276,176 @@ Correct or remove them before sending.</source>
     <name>MediaViewerWindowChatV2</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Сохранить изображение</translation>
+        <translation>Сохранить изображение</translation>
     </message>
     <message>
         <source>Image saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение сохранено</translation>
     </message>
     <message>
         <source>Images saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения сохранены</translation>
     </message>
 </context>
 <context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Выбрано %n сообщение</numerusform>
+            <numerusform>Выбрано %n сообщения</numerusform>
+            <numerusform>Выбрано %n сообщений</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Ответить</translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
 </context>
 <context>
     <name>MessageContent</name>
     <message>
         <source>(edited)</source>
-        <translation type="unfinished"></translation>
+        <translation>(изменено)</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Нет ошибки</translation>
+        <translation>Нет ошибки</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files are missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение нельзя отправить: некоторые файлы отсутствуют</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files have errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение нельзя отправить: в некоторых файлах ошибки</translation>
     </message>
     <message>
         <source>Message is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение слишком длинное</translation>
     </message>
     <message>
         <source>Failed to send. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить. Повторите попытку</translation>
     </message>
     <message>
         <source>This action is not allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>Это действие запрещено</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка, повторите попытку позже</translation>
     </message>
 </context>
 <context>
     <name>MessageDeleteConfirmationWidget</name>
     <message>
         <source>Delete selected messages?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить выбранные сообщения?</translation>
     </message>
     <message>
         <source>remove for everyone</source>
-        <translation type="unfinished"></translation>
+        <translation>удалить для всех</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>MessageDescription</name>
     <message numerus="yes">
         <source>%n Link(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n ссылка</numerusform>
+            <numerusform>%n ссылки</numerusform>
+            <numerusform>%n ссылок</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n File(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
         </translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished">Видео</translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Voice Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Голосовое сообщение</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished">Звук</translation>
+        <translation>Звук</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoItem</name>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Доставлено</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoWidget</name>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Поиск</translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Seen</source>
-        <translation type="unfinished">Прочтение</translation>
+        <translation>Прочитано</translation>
     </message>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Доставлено</translation>
     </message>
     <message>
         <source>No one has read your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше сообщение ещё никто не прочитал</translation>
     </message>
     <message>
         <source>No one has received your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше сообщение ещё никто не получил</translation>
     </message>
 </context>
 <context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Пустое сообщение)</translation>
     </message>
 </context>
 <context>
@@ -6577,35 +6581,35 @@ Correct or remove them before sending.</source>
     <name>MultichatsManager</name>
     <message>
         <source>update chat status</source>
-        <translation type="unfinished"></translation>
+        <translation>обновить статус чата</translation>
     </message>
     <message>
         <source>leave chat group</source>
-        <translation type="unfinished"></translation>
+        <translation>покинуть группу чата</translation>
     </message>
     <message>
         <source>invite to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>пригласить в чат</translation>
     </message>
     <message>
         <source>set chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>задать тему чата</translation>
     </message>
     <message>
         <source>multichat operation</source>
-        <translation type="unfinished"></translation>
+        <translation>выполнить операцию группового чата</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Не удалось %1</translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>Can`t connect to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подключиться к %1</translation>
     </message>
     <message>
         <source>Error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка: %1</translation>
     </message>
 </context>
 <context>
@@ -6709,7 +6713,7 @@ Correct or remove them before sending.</source>
     <name>NotificationManager</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>An error has occured!</source>
@@ -6802,7 +6806,7 @@ Correct or remove them before sending.</source>
     <name>PeerCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -6848,7 +6852,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Add to Buddies</source>
@@ -6890,10 +6894,10 @@ Correct or remove them before sending.</source>
     <name>PinListWidget</name>
     <message numerus="yes">
         <source>%n Pinned Message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n закреплённое сообщение</numerusform>
+            <numerusform>%n закреплённых сообщения</numerusform>
+            <numerusform>%n закреплённых сообщений</numerusform>
         </translation>
     </message>
 </context>
@@ -6901,15 +6905,15 @@ Correct or remove them before sending.</source>
     <name>PinWidget</name>
     <message>
         <source>All pinned</source>
-        <translation type="unfinished"></translation>
+        <translation>Все закреплённые</translation>
     </message>
     <message>
         <source>Pinned: %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Закреплено: %1/%2</translation>
     </message>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Пустое сообщение)</translation>
     </message>
 </context>
 <context>
@@ -7005,7 +7009,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>ProfileWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>ProfileWidget</translation>
     </message>
     <message>
         <source>Accounts</source>
@@ -7063,7 +7067,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>&lt; Info &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Info &gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -7260,7 +7264,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>fwd E-Mail.eml</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересланное письмо.eml</translation>
     </message>
     <message>
         <source>%1 provided access to files</source>
@@ -7344,7 +7348,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>This message was deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Это сообщение удалено</translation>
     </message>
 </context>
 <context>
@@ -7552,7 +7556,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>I</source>
-        <translation type="unfinished"></translation>
+        <translation>I</translation>
     </message>
     <message>
         <source>Strike</source>
@@ -7560,7 +7564,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>S</translation>
     </message>
     <message>
         <source>Underline</source>
@@ -7568,7 +7572,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>U</source>
-        <translation type="unfinished"></translation>
+        <translation>U</translation>
     </message>
     <message>
         <source>Ordered list</source>
@@ -7576,7 +7580,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>orderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>orderedList</translation>
     </message>
     <message>
         <source>Unordered list</source>
@@ -7584,7 +7588,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>unorderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>unorderedList</translation>
     </message>
     <message>
         <source>Align left</source>
@@ -7592,7 +7596,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignLeft</source>
-        <translation type="unfinished"></translation>
+        <translation>alignLeft</translation>
     </message>
     <message>
         <source>Align center</source>
@@ -7600,7 +7604,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignCenter</source>
-        <translation type="unfinished"></translation>
+        <translation>alignCenter</translation>
     </message>
     <message>
         <source>Align right</source>
@@ -7608,7 +7612,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignRight</source>
-        <translation type="unfinished"></translation>
+        <translation>alignRight</translation>
     </message>
     <message>
         <source>Align justify</source>
@@ -7616,7 +7620,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignJust</source>
-        <translation type="unfinished"></translation>
+        <translation>alignJust</translation>
     </message>
     <message>
         <source>Outdent</source>
@@ -7632,7 +7636,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>IMG</source>
-        <translation type="unfinished"></translation>
+        <translation>IMG</translation>
     </message>
 </context>
 <context>
@@ -7676,7 +7680,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
     </message>
     <message>
         <source>The server does not offer delayed delivery.</source>
@@ -7699,19 +7703,19 @@ It was sent by mistake.</source>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск...</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Дата</translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Results: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Результаты: %1</translation>
     </message>
     <message>
         <source>No Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ничего не найдено</translation>
     </message>
 </context>
 <context>
@@ -7729,133 +7733,133 @@ It was sent by mistake.</source>
     <name>SelectionContextMenu</name>
     <message>
         <source>Copy selected</source>
-        <translation type="unfinished">Копировать выделенное</translation>
+        <translation>Копировать выделенное</translation>
     </message>
     <message>
         <source>Deselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Снять выделение</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerGeneric</name>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создал(а) группу %2</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 добавил(а) %2 в группу</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступил(а) в группу по ссылке</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 покинул(а) группу</translation>
     </message>
     <message>
         <source>%1 is removed from this group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалён(а) из этой группы</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалил(а) фото группы</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменил(а) фото группы</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменил(а) название группы на %2</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 закрепил(а) %2</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>файл</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открепил(а) %2</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создал(а) конференцию %2</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалил(а) конференцию %2</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerSelf</name>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы</translation>
     </message>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создали группу %2</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступили в группу</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 добавили %2 в группу</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступили в группу по ссылке</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 покинули группу</translation>
     </message>
     <message>
         <source>%1 were removed from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 были удалены из группы</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалили фото группы</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменили фото группы</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменили название группы на %2</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 закрепили %2</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>файл</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открепили %2</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создали конференцию %2</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалили конференцию %2</translation>
     </message>
 </context>
 <context>
@@ -7939,7 +7943,7 @@ It was sent by mistake.</source>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
 </context>
 <context>
@@ -8082,7 +8086,7 @@ It was sent by mistake.</source>
     <name>StorageCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
     <message>
         <source>The operation ended without a result.</source>
@@ -8100,11 +8104,11 @@ It was sent by mistake.</source>
     <name>StorageCommandRemove</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: удаление не выполнено; файл переименован в %2 на другом устройстве и сохранён.</translation>
     </message>
 </context>
 <context>
@@ -8230,7 +8234,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Download directory</source>
@@ -8523,27 +8527,27 @@ Error text: %2</source>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... и ещё %n</numerusform>
+            <numerusform>... и ещё %n</numerusform>
+            <numerusform>... и ещё %n</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Не удалось скачать %n файл из папки «%1»:</numerusform>
+            <numerusform>Не удалось скачать %n файла из папки «%1»:</numerusform>
+            <numerusform>Не удалось скачать %n файлов из папки «%1»:</numerusform>
         </translation>
     </message>
     <message>
         <source>&apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -8746,7 +8750,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Are you sure you want to delete task %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить задачу %1?</translation>
     </message>
 </context>
 <context>
@@ -8764,11 +8768,11 @@ Error text: %2</source>
     <name>TasksUi::CancelAction</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: удаление не выполнено; сохранена версия с другого устройства.</translation>
     </message>
 </context>
 <context>
@@ -8794,7 +8798,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Review Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотреть изменения</translation>
     </message>
 </context>
 <context>
@@ -8970,19 +8974,19 @@ Error text: %2</source>
     <name>TasksUi::PublishAction</name>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this change was not sent; the task was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено; задача удалена на другом устройстве.</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено (%2); сохранена версия с другого устройства (%3).</translation>
     </message>
 </context>
 <context>
@@ -9371,7 +9375,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Attendees</source>
@@ -9431,7 +9435,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминания этой программы выключены: включите «через Maerlune» в разделе «Настройки», «Календарь».</translation>
     </message>
 </context>
 <context>
@@ -9513,7 +9517,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>  -</source>
-        <translation type="unfinished"></translation>
+        <translation>  -</translation>
     </message>
     <message>
         <source>Show place</source>
@@ -9630,54 +9634,54 @@ Error text: %2</source>
     <name>UserMemberDelegate</name>
     <message>
         <source>Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Участник</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished">Администрирование</translation>
+        <translation>Администратор</translation>
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished">Владелец</translation>
+        <translation>Владелец</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished">Неизвестно</translation>
+        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>
     <name>Utils</name>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished">Вчера</translation>
+        <translation>Вчера</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Сегодня</translation>
+        <translation>Сегодня</translation>
     </message>
     <message>
         <source>Last seen recently</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) недавно</translation>
     </message>
     <message>
         <source>Last seen at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) в %1</translation>
     </message>
     <message>
         <source>Last seen yesterday at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) вчера в %1</translation>
     </message>
     <message>
         <source>Last seen %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) %1</translation>
     </message>
     <message>
         <source>Last seen in year %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) в %1 году</translation>
     </message>
 </context>
 <context>
@@ -9703,7 +9707,7 @@ Error text: %2</source>
     <name>VideoPlayer</name>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось воспроизвести видео. Если дело не в сети, проверьте, установлены ли в системе нужные видеокодеки.</translation>
     </message>
 </context>
 <context>
@@ -9816,7 +9820,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
 </context>
 <context>
