@@ -290,6 +290,17 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>AddressBookSave</name>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Auf einem anderen Gerät geändert</translation>
+    </message>
+</context>
+<context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
@@ -628,6 +639,37 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>dd/MM/yyyy</source>
         <translation>dd.MM.yyyy</translation>
+    </message>
+</context>
+<context>
+    <name>AudioRecorder</name>
+    <message>
+        <source>Get default input device failed!</source>
+        <translation>Das Standard-Eingabegerät konnte nicht ermittelt werden!</translation>
+    </message>
+    <message>
+        <source>Audio containers is empty</source>
+        <translation>Keine Audioformate verfügbar</translation>
+    </message>
+    <message>
+        <source>Don`t support default audio container %1</source>
+        <translation>Das Standard-Audioformat %1 wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Set default audio device failed</source>
+        <translation>Das Standard-Audiogerät konnte nicht festgelegt werden</translation>
+    </message>
+    <message>
+        <source>Audio record allready started</source>
+        <translation>Die Audioaufnahme läuft bereits</translation>
+    </message>
+    <message>
+        <source>Audio file type don`t defined</source>
+        <translation>Der Audiodateityp ist nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Can`t create audio file %1</source>
+        <translation>Die Audiodatei %1 kann nicht erstellt werden</translation>
     </message>
 </context>
 <context>
@@ -1140,10 +1182,6 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
 <context>
     <name>CalendarListView</name>
     <message>
-        <source>All day</source>
-        <translation>Ganztägig</translation>
-    </message>
-    <message>
         <source>No events</source>
         <translation>Keine Termine</translation>
     </message>
@@ -1393,13 +1431,6 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <message>
         <source>call kill</source>
         <translation>Anruf beenden</translation>
-    </message>
-</context>
-<context>
-    <name>CallsWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Anrufe</translation>
     </message>
 </context>
 <context>
@@ -1902,6 +1933,48 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>ChatContainer</name>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>An error has occured during chat initialization.</source>
+        <translation>Beim Starten des Chats ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation>schreibt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n participant(s): %1</source>
+        <translation>
+            <numerusform>%n Teilnehmer: %1</numerusform>
+            <numerusform>%n Teilnehmer: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connecting to chat ...</source>
+        <translation>Verbindung zum Chat wird hergestellt ...</translation>
+    </message>
+    <message>
+        <source>Disconnected from a chat.</source>
+        <translation>Vom Chat getrennt.</translation>
+    </message>
+    <message>
+        <source>Failed connected to chat.</source>
+        <translation>Die Verbindung zum Chat ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>Eingabefehler</translation>
+    </message>
+    <message>
+        <source>Multichat subject can`t be empty</source>
+        <translation>Das Thema des Gruppenchats darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
@@ -1929,14 +2002,6 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Conference</source>
         <translation>Konferenz</translation>
-    </message>
-    <message>
-        <source>Message is not found</source>
-        <translation>Nachricht nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Chat is not found</source>
-        <translation>Chat nicht gefunden</translation>
     </message>
     <message>
         <source>Make conference</source>
@@ -2098,6 +2163,17 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>ChatParticipantsModel</name>
+    <message>
+        <source>Owner</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Moderator</translation>
+    </message>
+</context>
+<context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
@@ -2140,6 +2216,13 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>ChatV2ConferenceProviderFactory</name>
+    <message>
+        <source>Conference %1</source>
+        <translation>Konferenz %1</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
@@ -2156,6 +2239,29 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>When somebody add you to the group you will able to choose accept or decline your membership</source>
         <translation>Wenn jemand Sie zu einer Gruppe hinzufügt, können Sie die Mitgliedschaft annehmen oder ablehnen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2TextEdit</name>
+    <message>
+        <source>Formatting</source>
+        <translation>Formatierung</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Durchgestrichen</translation>
     </message>
 </context>
 <context>
@@ -2190,6 +2296,22 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Info</source>
         <translation>Info</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Invite Links</source>
+        <translation>Einladungslinks</translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Gruppeneinstellungen</translation>
     </message>
 </context>
 <context>
@@ -2775,6 +2897,40 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Undock</source>
         <translation>Abdocken</translation>
     </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Audio Call</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>Video Call</source>
+        <translation>Videoanruf</translation>
+    </message>
+</context>
+<context>
+    <name>ContentAudio</name>
+    <message>
+        <source>Audio record</source>
+        <translation>Audioaufnahme</translation>
+    </message>
+    <message>
+        <source> loading...</source>
+        <translation> wird geladen...</translation>
+    </message>
+    <message>
+        <source> loading ERROR!</source>
+        <translation> Fehler beim Laden!</translation>
+    </message>
+</context>
+<context>
+    <name>ContentImage</name>
+    <message>
+        <source>Failed to fetch image preview</source>
+        <translation>Die Bildvorschau konnte nicht abgerufen werden</translation>
+    </message>
 </context>
 <context>
     <name>ContextMenu</name>
@@ -3166,6 +3322,13 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>DialogItem</name>
+    <message>
+        <source>Calendar alarm</source>
+        <translation>Kalendererinnerung</translation>
+    </message>
+</context>
+<context>
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
@@ -3206,6 +3369,22 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     <message>
         <source>Failed to delete chat</source>
         <translation>Der Chat konnte nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation>Gruppenchat</translation>
+    </message>
+    <message>
+        <source>It is not possible to create Group Chat while offline!</source>
+        <translation>Ohne Verbindung kann kein Gruppenchat erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Create multichat network error</source>
+        <translation>Netzwerkfehler beim Erstellen des Gruppenchats</translation>
+    </message>
+    <message>
+        <source>Failed to create chat: unknown error has occured!</source>
+        <translation>Der Chat konnte nicht erstellt werden: Ein unbekannter Fehler ist aufgetreten!</translation>
     </message>
 </context>
 <context>
@@ -4084,6 +4263,17 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>FeedMessageActions</name>
+    <message>
+        <source>Message is not found</source>
+        <translation>Nachricht nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation>Chat nicht gefunden</translation>
+    </message>
+</context>
+<context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
@@ -4177,17 +4367,25 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
-    <name>FileTransferHistoryWidget</name>
-    <message>
-        <source>File History</source>
-        <translation>Dateiverlauf</translation>
-    </message>
-</context>
-<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
         <translation>Das Konto existiert nicht mehr.</translation>
+    </message>
+</context>
+<context>
+    <name>FileView</name>
+    <message>
+        <source>&quot;%1&quot; is a program. Do you want to run it?</source>
+        <translation>„%1“ ist ein Programm. Möchten Sie es ausführen?</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Keine Dateien</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Die Datei konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>
@@ -4476,6 +4674,33 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>GroupChatEditWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation>Chatbeschreibung</translation>
+    </message>
+    <message>
+        <source>Upload photo</source>
+        <translation>Foto hochladen</translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation>Foto entfernen</translation>
+    </message>
+    <message>
+        <source>Chat photo size is too large</source>
+        <translation>Das Chatbild ist zu groß</translation>
+    </message>
+</context>
+<context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
@@ -4492,6 +4717,131 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
         <translation>Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatPermissionsWidget</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Permissions for members</source>
+        <translation>Rechte der Mitglieder</translation>
+    </message>
+    <message>
+        <source>Show previous history</source>
+        <translation>Früheren Verlauf zeigen</translation>
+    </message>
+    <message>
+        <source>Message Forwarding</source>
+        <translation>Weiterleiten von Nachrichten</translation>
+    </message>
+    <message>
+        <source>Guest Members</source>
+        <translation>Gastmitglieder</translation>
+    </message>
+    <message>
+        <source>Send Messages</source>
+        <translation>Nachrichten senden</translation>
+    </message>
+    <message>
+        <source>Send Files</source>
+        <translation>Dateien senden</translation>
+    </message>
+    <message>
+        <source>Invite Users</source>
+        <translation>Benutzer einladen</translation>
+    </message>
+    <message>
+        <source>Edit or Delete Messages</source>
+        <translation>Nachrichten bearbeiten oder löschen</translation>
+    </message>
+    <message>
+        <source>Pin Messages</source>
+        <translation>Nachrichten anheften</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatViewWidget</name>
+    <message>
+        <source>Invite</source>
+        <translation>Einladen</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation>Benachrichtigen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Pending invitations</source>
+        <translation>Offene Einladungen</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the group?</source>
+        <translation>%1 aus der Gruppe entfernen?</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Gruppeneinstellungen</translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation>Einladungen per Link</translation>
+    </message>
+    <message>
+        <source>Cancel invitation</source>
+        <translation>Einladung zurückziehen</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed from the group</source>
+        <translation>%1 konnte nicht aus der Gruppe entfernt werden</translation>
     </message>
 </context>
 <context>
@@ -4522,6 +4872,13 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>GroupInvitationUrlHandler</name>
+    <message>
+        <source>Failed to join group</source>
+        <translation>Der Gruppe konnte nicht beigetreten werden</translation>
     </message>
 </context>
 <context>
@@ -4628,13 +4985,6 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Failed to read chat history</source>
         <translation>Der Chatverlauf konnte nicht gelesen werden</translation>
-    </message>
-</context>
-<context>
-    <name>HistoryWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Anrufe</translation>
     </message>
 </context>
 <context>
@@ -4812,36 +5162,57 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>ImageView</name>
+    <message>
+        <source>No Photos</source>
+        <translation>Keine Fotos</translation>
+    </message>
+</context>
+<context>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
         <translation>Nachricht schreiben...</translation>
     </message>
     <message>
-        <source>Files cannot be sent to this chat</source>
-        <translation>In diesen Chat können keine Dateien gesendet werden</translation>
+        <source>Local Computer</source>
+        <translation>Lokaler Computer</translation>
     </message>
     <message>
-        <source>Reply to %1</source>
-        <translation>Antwort an %1</translation>
+        <source>File Storage</source>
+        <translation>Dateiablage</translation>
     </message>
     <message>
-        <source>Editing</source>
-        <translation>Bearbeiten</translation>
+        <source>Attach</source>
+        <translation>Anhängen</translation>
     </message>
-    <message numerus="yes">
-        <source>Forward %n message(s)</source>
-        <translation>
-            <numerusform>%n Nachricht weiterleiten</numerusform>
-            <numerusform>%n Nachrichten weiterleiten</numerusform>
-        </translation>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation>
-            <numerusform>%n Datei</numerusform>
-            <numerusform>%n Dateien</numerusform>
-        </translation>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>You cannot send messages</source>
+        <translation>Sie können keine Nachrichten senden</translation>
+    </message>
+    <message>
+        <source>Editing...</source>
+        <translation>Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation>Eine Datei der Größe 0 kann nicht angehängt werden</translation>
+    </message>
+    <message>
+        <source>The size of file can’t exceed %1</source>
+        <translation>Die Datei darf nicht größer als %1 sein</translation>
+    </message>
+    <message>
+        <source>Only files can be attached</source>
+        <translation>Nur Dateien können angehängt werden</translation>
     </message>
 </context>
 <context>
@@ -4857,6 +5228,103 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Join</source>
         <translation>Beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkViewWidget</name>
+    <message>
+        <source>Loading invitation information...</source>
+        <translation>Einladung wird geladen...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>You have been invited to a group</source>
+        <translation>Sie wurden in eine Gruppe eingeladen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this group</source>
+        <translation>Sie sind Mitglied dieser Gruppe</translation>
+    </message>
+    <message>
+        <source>Open Group</source>
+        <translation>Gruppe öffnen</translation>
+    </message>
+    <message>
+        <source>Invitation is invalid</source>
+        <translation>Die Einladung ist ungültig</translation>
+    </message>
+    <message>
+        <source>Invitation may be expired, deleted or you do not have permissions to use it.</source>
+        <translation>Die Einladung ist vielleicht abgelaufen oder gelöscht, oder Sie dürfen sie nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>Foreign domains are not supported</source>
+        <translation>Fremde Domains werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>It is not possible to join a group of another domain yet. Please contact your local administrator.</source>
+        <translation>Einer Gruppe einer anderen Domain kann noch nicht beigetreten werden. Wenden Sie sich bitte an Ihren Administrator.</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Application failed to get group information due to unknown error</source>
+        <translation>Die Angaben zur Gruppe konnten wegen eines unbekannten Fehlers nicht abgerufen werden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkWidget</name>
+    <message>
+        <source>Invite links</source>
+        <translation>Einladungslinks</translation>
+    </message>
+    <message>
+        <source>Create invitation link for this group. Then you can send it to everyone you want to invite</source>
+        <translation>Erstellen Sie einen Einladungslink für diese Gruppe. Dann können Sie ihn allen senden, die Sie einladen möchten</translation>
+    </message>
+    <message>
+        <source>Add Link</source>
+        <translation>Link hinzufügen</translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation>Link kopiert</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -4880,6 +5348,10 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Removed on another device</source>
         <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
+    <message>
+        <source>%1: this cancel was not carried out; the version of another device is kept (%2).</source>
+        <translation>%1: Die Absage wurde nicht ausgeführt; die Fassung eines anderen Geräts bleibt erhalten (%2).</translation>
     </message>
 </context>
 <context>
@@ -4970,6 +5442,13 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Open link</source>
         <translation>Link öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>LinkView</name>
+    <message>
+        <source>No Links</source>
+        <translation>Keine Links</translation>
     </message>
 </context>
 <context>
@@ -5142,6 +5621,18 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Failed to get mail rules</source>
         <translation>Die E-Mail-Regeln konnten nicht abgerufen werden</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Auf einem anderen Gerät geändert</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: Diese Änderung wurde nicht gesendet; die Regel wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Regel wurde auf einem anderen Gerät in %2 umbenannt und bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -6250,6 +6741,25 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>MemberView</name>
+    <message>
+        <source>There are no results for your search</source>
+        <translation>Ihre Suche ergab keine Treffer</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Member list is not available</source>
+        <translation>Die Mitgliederliste ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
@@ -6471,6 +6981,24 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>MessageWidget</name>
+    <message numerus="yes">
+        <source>%n message(s)</source>
+        <translation>
+            <numerusform>%n Nachricht</numerusform>
+            <numerusform>%n Nachrichten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Message</source>
+        <translation>Nachricht bearbeiten</translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation>(Nachricht ist leer)</translation>
+    </message>
+</context>
+<context>
     <name>ModulesHandler</name>
     <message>
         <source>Failed to get modules</source>
@@ -6533,6 +7061,52 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>+%1 more</source>
         <translation>+%1 weitere</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatItemModel</name>
+    <message>
+        <source>undefined multichat server</source>
+        <translation>unbekannter Gruppenchat-Server</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatServerListForm</name>
+    <message>
+        <source>User display name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Servername</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; already exists.</source>
+        <translation>Der Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>Connection Error</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</source>
+        <translation>Die Verbindung zum Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -6742,6 +7316,63 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>P2PChatInfoWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation>Sprachnachricht</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsWidget</name>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n user(s)</source>
+        <translation>
+            <numerusform>%n Benutzer</numerusform>
+            <numerusform>%n Benutzer</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PathValidator</name>
     <message>
         <source>No Error</source>
@@ -6846,6 +7477,13 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>Done</source>
         <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>PendingInvitationDelegate</name>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Eingeladen von %1</translation>
     </message>
 </context>
 <context>
@@ -7302,6 +7940,118 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
         <source>This message was deleted</source>
         <translation>Diese Nachricht wurde gelöscht</translation>
     </message>
+    <message>
+        <source>You: </source>
+        <translation>Sie: </translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Im Chat suchen</translation>
+    </message>
+    <message>
+        <source>Loading history...</source>
+        <translation>Verlauf wird geladen...</translation>
+    </message>
+    <message>
+        <source>Remove reply</source>
+        <translation>Antwort entfernen</translation>
+    </message>
+    <message>
+        <source>Add attachment</source>
+        <translation>Anhang hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add emoji</source>
+        <translation>Emoji einfügen</translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation>Nachricht senden</translation>
+    </message>
+    <message>
+        <source>Record audio message</source>
+        <translation>Sprachnachricht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Write a message...</source>
+        <translation>Nachricht schreiben...</translation>
+    </message>
+    <message>
+        <source>Join chat as </source>
+        <translation>Dem Chat beitreten als </translation>
+    </message>
+    <message>
+        <source>Connect to chat</source>
+        <translation>Mit dem Chat verbinden</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Talk</translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Einladen</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Abdocken</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Set filter to show active chats</source>
+        <translation>Nur aktive Chats anzeigen</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Set filter to show group chats and chanals</source>
+        <translation>Nur Gruppenchats und Kanäle anzeigen</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Set filter to show hidden chats</source>
+        <translation>Nur ausgeblendete Chats anzeigen</translation>
+    </message>
+    <message>
+        <source>[ sort direction ]</source>
+        <translation>[ Sortierrichtung ]</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Keine Ergebnisse gefunden</translation>
+    </message>
+    <message>
+        <source>There is no chats</source>
+        <translation>Keine Chats vorhanden</translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -7344,6 +8094,21 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
 It was sent by mistake.</source>
         <translation>%1 möchte eine früher gesendete E-Mail zurückrufen.
 Sie wurde versehentlich gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
     </message>
 </context>
 <context>
@@ -7680,6 +8445,10 @@ Sie wurde versehentlich gesendet.</translation>
         <source>Find / Ctrl+F</source>
         <translation>Suchen / Strg+F</translation>
     </message>
+    <message>
+        <source>More filters</source>
+        <translation>Weitere Filter</translation>
+    </message>
 </context>
 <context>
     <name>SelectionContextMenu</name>
@@ -7892,6 +8661,25 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
 </context>
 <context>
+    <name>SharedPage</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Zur Nachricht</translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation>Datei herunterladen als...</translation>
+    </message>
+</context>
+<context>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
@@ -8061,6 +8849,10 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
         <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät in %2 umbenannt und bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät nach %2 verschoben und bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -8521,8 +9313,96 @@ Fehlertext: %2</translation>
 <context>
     <name>TalkWidget</name>
     <message>
-        <source>Talks</source>
-        <translation>Gespräche</translation>
+        <source>No chat selected</source>
+        <translation>Kein Chat ausgewählt</translation>
+    </message>
+    <message>
+        <source>Chat Management</source>
+        <translation>Chatverwaltung</translation>
+    </message>
+    <message>
+        <source>Writing Message</source>
+        <translation>Nachricht schreiben</translation>
+    </message>
+    <message>
+        <source>Send Message</source>
+        <translation>Nachricht senden</translation>
+    </message>
+    <message>
+        <source>New Line</source>
+        <translation>Neue Zeile</translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation>In Chats suchen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Invite to chat...</source>
+        <translation>Zum Chat einladen...</translation>
+    </message>
+    <message>
+        <source>Send email...</source>
+        <translation>E-Mail senden...</translation>
+    </message>
+    <message>
+        <source>Add friend</source>
+        <translation>Als Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Hide chat</source>
+        <translation>Chat ausblenden</translation>
+    </message>
+    <message>
+        <source>Activate chat</source>
+        <translation>Chat aktivieren</translation>
+    </message>
+    <message>
+        <source>Leave chat</source>
+        <translation>Chat verlassen</translation>
+    </message>
+    <message>
+        <source>Remove chat</source>
+        <translation>Chat entfernen</translation>
+    </message>
+    <message>
+        <source>Removing chat</source>
+        <translation>Chat entfernen</translation>
+    </message>
+    <message>
+        <source>Unable to close chat</source>
+        <translation>Der Chat kann nicht geschlossen werden</translation>
+    </message>
+    <message>
+        <source>Are you want remove chat? All chat history will removed</source>
+        <translation>Möchten Sie den Chat entfernen? Der gesamte Chatverlauf wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list</source>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list because user with same address already exists.</source>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden, da bereits ein Benutzer mit dieser Adresse existiert.</translation>
+    </message>
+    <message>
+        <source>Join the room %1 and invite %2?</source>
+        <translation>Dem Raum %1 beitreten und %2 einladen?</translation>
+    </message>
+    <message>
+        <source>Join the room %1?</source>
+        <translation>Dem Raum %1 beitreten?</translation>
+    </message>
+    <message>
+        <source>Chat link</source>
+        <translation>Chatlink</translation>
     </message>
 </context>
 <context>
@@ -8862,10 +9742,6 @@ Fehlertext: %2</translation>
         <translation>Aufgabe erstellen...</translation>
     </message>
     <message>
-        <source>Upcoming</source>
-        <translation>Demnächst</translation>
-    </message>
-    <message>
         <source>Mark as Not Done</source>
         <translation>Als nicht erledigt markieren</translation>
     </message>
@@ -8876,6 +9752,14 @@ Fehlertext: %2</translation>
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Choose the tasks to show</source>
+        <translation>Anzuzeigende Aufgaben wählen</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation>Ansicht</translation>
     </message>
 </context>
 <context>
@@ -9508,6 +10392,13 @@ Fehlertext: %2</translation>
     </message>
 </context>
 <context>
+    <name>UnreadMessagesSeparator</name>
+    <message>
+        <source>Unread messages</source>
+        <translation>Ungelesene Nachrichten</translation>
+    </message>
+</context>
+<context>
     <name>UpdateAttendeePartstatNotifyBlock</name>
     <message>
         <source>Updating the status of invitees</source>
@@ -9577,6 +10468,41 @@ Fehlertext: %2</translation>
     <message>
         <source>Network error: %1 (%2)</source>
         <translation>Netzwerkfehler: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Profession</source>
+        <translation>Beruf</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>Home Address</source>
+        <translation>Privatadresse</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>No information is available for this user</source>
+        <translation>Zu diesem Benutzer liegen keine Angaben vor</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Details ausblenden</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Details anzeigen</translation>
     </message>
 </context>
 <context>
@@ -9657,6 +10583,36 @@ Fehlertext: %2</translation>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
         <translation>Die Videowiedergabe ist fehlgeschlagen. Wenn es nicht am Netzwerk liegt, prüfen Sie bitte, ob auf Ihrem System die nötigen Videocodecs installiert sind.</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageView</name>
+    <message>
+        <source>No Voice Messages</source>
+        <translation>Keine Sprachnachrichten</translation>
+    </message>
+    <message>
+        <source>Voice message</source>
+        <translation>Sprachnachricht</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Die Datei konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageWidget</name>
+    <message>
+        <source>00:00</source>
+        <translation>00:00</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Send record</source>
+        <translation>Aufnahme senden</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,17 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AddressBookSave</name>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation>%1: изменение не отправлено (%2); сохранена версия с другого устройства (%3).</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Изменено на другом устройстве</translation>
+    </message>
+</context>
+<context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
@@ -631,6 +642,37 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>dd/MM/yyyy</source>
         <translation>dd.MM.yyyy</translation>
+    </message>
+</context>
+<context>
+    <name>AudioRecorder</name>
+    <message>
+        <source>Get default input device failed!</source>
+        <translation>Не удалось получить устройство ввода по умолчанию!</translation>
+    </message>
+    <message>
+        <source>Audio containers is empty</source>
+        <translation>Нет доступных аудиоформатов</translation>
+    </message>
+    <message>
+        <source>Don`t support default audio container %1</source>
+        <translation>Аудиоформат по умолчанию %1 не поддерживается</translation>
+    </message>
+    <message>
+        <source>Set default audio device failed</source>
+        <translation>Не удалось выбрать аудиоустройство по умолчанию</translation>
+    </message>
+    <message>
+        <source>Audio record allready started</source>
+        <translation>Запись звука уже идёт</translation>
+    </message>
+    <message>
+        <source>Audio file type don`t defined</source>
+        <translation>Тип аудиофайла не задан</translation>
+    </message>
+    <message>
+        <source>Can`t create audio file %1</source>
+        <translation>Не удалось создать аудиофайл %1</translation>
     </message>
 </context>
 <context>
@@ -1143,10 +1185,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>CalendarListView</name>
     <message>
-        <source>All day</source>
-        <translation>Весь день</translation>
-    </message>
-    <message>
         <source>No events</source>
         <translation>Нет событий</translation>
     </message>
@@ -1396,13 +1434,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <message>
         <source>call kill</source>
         <translation>завершить звонок</translation>
-    </message>
-</context>
-<context>
-    <name>CallsWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Звонки</translation>
     </message>
 </context>
 <context>
@@ -1905,6 +1936,49 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ChatContainer</name>
+    <message>
+        <source>Connect</source>
+        <translation>Подключиться</translation>
+    </message>
+    <message>
+        <source>An error has occured during chat initialization.</source>
+        <translation>При запуске чата произошла ошибка.</translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation>печатает</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n participant(s): %1</source>
+        <translation>
+            <numerusform>%n участник: %1</numerusform>
+            <numerusform>%n участника: %1</numerusform>
+            <numerusform>%n участников: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connecting to chat ...</source>
+        <translation>Подключение к чату ...</translation>
+    </message>
+    <message>
+        <source>Disconnected from a chat.</source>
+        <translation>Отключено от чата.</translation>
+    </message>
+    <message>
+        <source>Failed connected to chat.</source>
+        <translation>Не удалось подключиться к чату.</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>Ошибка ввода</translation>
+    </message>
+    <message>
+        <source>Multichat subject can`t be empty</source>
+        <translation>Тема группового чата не может быть пустой</translation>
+    </message>
+</context>
+<context>
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
@@ -1934,20 +2008,12 @@ You may start the chat with the user of other domain if the multi-domain communi
         <translation>Конференция</translation>
     </message>
     <message>
-        <source>Message is not found</source>
-        <translation>Сообщение не найдено</translation>
-    </message>
-    <message>
-        <source>Chat is not found</source>
-        <translation>Чат не найден</translation>
-    </message>
-    <message>
         <source>Make conference</source>
         <translation>Начать конференцию</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation>Открыть в отдельном окне</translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Join the conference</source>
@@ -2102,6 +2168,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatParticipantsModel</name>
+    <message>
+        <source>Owner</source>
+        <translation>Владелец</translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Модератор</translation>
+    </message>
+</context>
+<context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
@@ -2144,6 +2221,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatV2ConferenceProviderFactory</name>
+    <message>
+        <source>Conference %1</source>
+        <translation>Конференция %1</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
@@ -2160,6 +2244,29 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>When somebody add you to the group you will able to choose accept or decline your membership</source>
         <translation>Когда вас добавят в группу, вы сможете принять или отклонить участие</translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2TextEdit</name>
+    <message>
+        <source>Formatting</source>
+        <translation>Оформление</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Полужирный</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Курсив</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Подчёркнутый</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Зачёркнутый</translation>
     </message>
 </context>
 <context>
@@ -2194,6 +2301,22 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Info</source>
         <translation>Сведения</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Invite Links</source>
+        <translation>Ссылки-приглашения</translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Настройки группы</translation>
     </message>
 </context>
 <context>
@@ -2781,7 +2904,41 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Undock</source>
-        <translation>Открыть в отдельном окне</translation>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Audio Call</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>Video Call</source>
+        <translation>Видеозвонок</translation>
+    </message>
+</context>
+<context>
+    <name>ContentAudio</name>
+    <message>
+        <source>Audio record</source>
+        <translation>Аудиозапись</translation>
+    </message>
+    <message>
+        <source> loading...</source>
+        <translation> загрузка...</translation>
+    </message>
+    <message>
+        <source> loading ERROR!</source>
+        <translation> ошибка загрузки!</translation>
+    </message>
+</context>
+<context>
+    <name>ContentImage</name>
+    <message>
+        <source>Failed to fetch image preview</source>
+        <translation>Не удалось получить превью изображения</translation>
     </message>
 </context>
 <context>
@@ -3174,6 +3331,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>DialogItem</name>
+    <message>
+        <source>Calendar alarm</source>
+        <translation>Напоминание календаря</translation>
+    </message>
+</context>
+<context>
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
@@ -3214,6 +3378,22 @@ You may start the chat with the user of other domain if the multi-domain communi
     <message>
         <source>Failed to delete chat</source>
         <translation>Не удалось удалить чат</translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation>Групповой чат</translation>
+    </message>
+    <message>
+        <source>It is not possible to create Group Chat while offline!</source>
+        <translation>Без подключения создать групповой чат нельзя!</translation>
+    </message>
+    <message>
+        <source>Create multichat network error</source>
+        <translation>Сетевая ошибка при создании группового чата</translation>
+    </message>
+    <message>
+        <source>Failed to create chat: unknown error has occured!</source>
+        <translation>Не удалось создать чат: неизвестная ошибка!</translation>
     </message>
 </context>
 <context>
@@ -4108,6 +4288,17 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>FeedMessageActions</name>
+    <message>
+        <source>Message is not found</source>
+        <translation>Сообщение не найдено</translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation>Чат не найден</translation>
+    </message>
+</context>
+<context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
@@ -4201,17 +4392,25 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
-    <name>FileTransferHistoryWidget</name>
-    <message>
-        <source>File History</source>
-        <translation>История файлов</translation>
-    </message>
-</context>
-<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
         <translation>Учётная запись больше не существует.</translation>
+    </message>
+</context>
+<context>
+    <name>FileView</name>
+    <message>
+        <source>&quot;%1&quot; is a program. Do you want to run it?</source>
+        <translation>«%1» — программа. Запустить её?</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Файлов нет</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Не удалось сохранить файл</translation>
     </message>
 </context>
 <context>
@@ -4501,6 +4700,33 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupChatEditWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation>Название группы</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation>Описание чата</translation>
+    </message>
+    <message>
+        <source>Upload photo</source>
+        <translation>Загрузить фото</translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation>Удалить фото</translation>
+    </message>
+    <message>
+        <source>Chat photo size is too large</source>
+        <translation>Фото чата слишком большое</translation>
+    </message>
+</context>
+<context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
@@ -4517,6 +4743,132 @@ All recipients will have this email deleted.</source>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
         <translation>Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatPermissionsWidget</name>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Permissions for members</source>
+        <translation>Права участников</translation>
+    </message>
+    <message>
+        <source>Show previous history</source>
+        <translation>Показывать прежнюю историю</translation>
+    </message>
+    <message>
+        <source>Message Forwarding</source>
+        <translation>Пересылка сообщений</translation>
+    </message>
+    <message>
+        <source>Guest Members</source>
+        <translation>Гости</translation>
+    </message>
+    <message>
+        <source>Send Messages</source>
+        <translation>Отправка сообщений</translation>
+    </message>
+    <message>
+        <source>Send Files</source>
+        <translation>Отправка файлов</translation>
+    </message>
+    <message>
+        <source>Invite Users</source>
+        <translation>Приглашение пользователей</translation>
+    </message>
+    <message>
+        <source>Edit or Delete Messages</source>
+        <translation>Изменение и удаление сообщений</translation>
+    </message>
+    <message>
+        <source>Pin Messages</source>
+        <translation>Закрепление сообщений</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatViewWidget</name>
+    <message>
+        <source>Invite</source>
+        <translation>Пригласить</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation>Уведомлять</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Покинуть</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Участники</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Фото</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Голосовые</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Ссылки</translation>
+    </message>
+    <message>
+        <source>Pending invitations</source>
+        <translation>Ожидающие приглашения</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the group?</source>
+        <translation>Удалить %1 из группы?</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Настройки группы</translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation>Приглашения по ссылке</translation>
+    </message>
+    <message>
+        <source>Cancel invitation</source>
+        <translation>Отменить приглашение</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed from the group</source>
+        <translation>Не удалось удалить %1 из группы</translation>
     </message>
 </context>
 <context>
@@ -4547,6 +4899,13 @@ All recipients will have this email deleted.</source>
     <message>
         <source>Remove</source>
         <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>GroupInvitationUrlHandler</name>
+    <message>
+        <source>Failed to join group</source>
+        <translation>Не удалось вступить в группу</translation>
     </message>
 </context>
 <context>
@@ -4653,13 +5012,6 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Failed to read chat history</source>
         <translation>Не удалось прочитать историю чата</translation>
-    </message>
-</context>
-<context>
-    <name>HistoryWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Звонки</translation>
     </message>
 </context>
 <context>
@@ -4837,38 +5189,57 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImageView</name>
+    <message>
+        <source>No Photos</source>
+        <translation>Фото нет</translation>
+    </message>
+</context>
+<context>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
         <translation>Напишите сообщение...</translation>
     </message>
     <message>
-        <source>Files cannot be sent to this chat</source>
-        <translation>В этот чат нельзя отправлять файлы</translation>
+        <source>Local Computer</source>
+        <translation>Этот компьютер</translation>
     </message>
     <message>
-        <source>Reply to %1</source>
-        <translation>Ответ для %1</translation>
+        <source>File Storage</source>
+        <translation>Файловое хранилище</translation>
     </message>
     <message>
-        <source>Editing</source>
-        <translation>Редактирование</translation>
+        <source>Attach</source>
+        <translation>Прикрепить</translation>
     </message>
-    <message numerus="yes">
-        <source>Forward %n message(s)</source>
-        <translation>
-            <numerusform>Переслать %n сообщение</numerusform>
-            <numerusform>Переслать %n сообщения</numerusform>
-            <numerusform>Переслать %n сообщений</numerusform>
-        </translation>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation>
-            <numerusform>%n файл</numerusform>
-            <numerusform>%n файла</numerusform>
-            <numerusform>%n файлов</numerusform>
-        </translation>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>You cannot send messages</source>
+        <translation>Вы не можете отправлять сообщения</translation>
+    </message>
+    <message>
+        <source>Editing...</source>
+        <translation>Редактирование...</translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation>Нельзя прикрепить файл нулевого размера</translation>
+    </message>
+    <message>
+        <source>The size of file can’t exceed %1</source>
+        <translation>Размер файла не может превышать %1</translation>
+    </message>
+    <message>
+        <source>Only files can be attached</source>
+        <translation>Прикрепить можно только файлы</translation>
     </message>
 </context>
 <context>
@@ -4884,6 +5255,104 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Join</source>
         <translation>Присоединиться</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkViewWidget</name>
+    <message>
+        <source>Loading invitation information...</source>
+        <translation>Загрузка приглашения...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Присоединиться</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>You have been invited to a group</source>
+        <translation>Вас пригласили в группу</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this group</source>
+        <translation>Вы участник этой группы</translation>
+    </message>
+    <message>
+        <source>Open Group</source>
+        <translation>Открыть группу</translation>
+    </message>
+    <message>
+        <source>Invitation is invalid</source>
+        <translation>Приглашение недействительно</translation>
+    </message>
+    <message>
+        <source>Invitation may be expired, deleted or you do not have permissions to use it.</source>
+        <translation>Возможно, приглашение истекло или удалено, либо у вас нет прав на него.</translation>
+    </message>
+    <message>
+        <source>Foreign domains are not supported</source>
+        <translation>Другие домены не поддерживаются</translation>
+    </message>
+    <message>
+        <source>It is not possible to join a group of another domain yet. Please contact your local administrator.</source>
+        <translation>Вступить в группу другого домена пока нельзя. Обратитесь к своему администратору.</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Application failed to get group information due to unknown error</source>
+        <translation>Не удалось получить сведения о группе из-за неизвестной ошибки</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkWidget</name>
+    <message>
+        <source>Invite links</source>
+        <translation>Ссылки-приглашения</translation>
+    </message>
+    <message>
+        <source>Create invitation link for this group. Then you can send it to everyone you want to invite</source>
+        <translation>Создайте ссылку-приглашение в эту группу и отправьте её всем, кого хотите пригласить</translation>
+    </message>
+    <message>
+        <source>Add Link</source>
+        <translation>Добавить ссылку</translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation>Ссылка скопирована</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Переслать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -4907,6 +5376,10 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Removed on another device</source>
         <translation>Удалено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this cancel was not carried out; the version of another device is kept (%2).</source>
+        <translation>%1: отмена не выполнена; сохранена версия с другого устройства (%2).</translation>
     </message>
 </context>
 <context>
@@ -4997,6 +5470,13 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Open link</source>
         <translation>Открыть ссылку</translation>
+    </message>
+</context>
+<context>
+    <name>LinkView</name>
+    <message>
+        <source>No Links</source>
+        <translation>Ссылок нет</translation>
     </message>
 </context>
 <context>
@@ -5170,6 +5650,18 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Failed to get mail rules</source>
         <translation>Не удалось получить правила почты</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Изменено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: изменение не отправлено; правило изменено на другом устройстве, сохранена его версия.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
+        <translation>%1: удаление не выполнено; правило переименовано в %2 на другом устройстве и сохранено.</translation>
     </message>
 </context>
 <context>
@@ -6288,6 +6780,25 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MemberView</name>
+    <message>
+        <source>There are no results for your search</source>
+        <translation>По вашему запросу ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message>
+        <source>Member list is not available</source>
+        <translation>Список участников недоступен</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
@@ -6513,6 +7024,25 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MessageWidget</name>
+    <message numerus="yes">
+        <source>%n message(s)</source>
+        <translation>
+            <numerusform>%n сообщение</numerusform>
+            <numerusform>%n сообщения</numerusform>
+            <numerusform>%n сообщений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Message</source>
+        <translation>Изменить сообщение</translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation>(Пустое сообщение)</translation>
+    </message>
+</context>
+<context>
     <name>ModulesHandler</name>
     <message>
         <source>Failed to get modules</source>
@@ -6575,6 +7105,52 @@ Correct or remove them before sending.</source>
     <message>
         <source>+%1 more</source>
         <translation>ещё +%1</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatItemModel</name>
+    <message>
+        <source>undefined multichat server</source>
+        <translation>неизвестный сервер групповых чатов</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatServerListForm</name>
+    <message>
+        <source>User display name</source>
+        <translation>Отображаемое имя</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Присоединиться</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Имя сервера</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; already exists.</source>
+        <translation>Сервер &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; уже есть.</translation>
+    </message>
+    <message>
+        <source>Connection Error</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</source>
+        <translation>Не удалось подключиться к серверу &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</translation>
     </message>
 </context>
 <context>
@@ -6784,6 +7360,64 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>P2PChatInfoWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Фото</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation>Голосовое сообщение</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Ссылки</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsWidget</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Исключить</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n user(s)</source>
+        <translation>
+            <numerusform>%n пользователь</numerusform>
+            <numerusform>%n пользователя</numerusform>
+            <numerusform>%n пользователей</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PathValidator</name>
     <message>
         <source>No Error</source>
@@ -6888,6 +7522,13 @@ Correct or remove them before sending.</source>
     <message>
         <source>Done</source>
         <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>PendingInvitationDelegate</name>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Пригласил(а) %1</translation>
     </message>
 </context>
 <context>
@@ -7350,6 +7991,118 @@ Correct or remove them before sending.</source>
         <source>This message was deleted</source>
         <translation>Это сообщение удалено</translation>
     </message>
+    <message>
+        <source>You: </source>
+        <translation>Вы: </translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Поиск в чате</translation>
+    </message>
+    <message>
+        <source>Loading history...</source>
+        <translation>Загрузка истории...</translation>
+    </message>
+    <message>
+        <source>Remove reply</source>
+        <translation>Убрать ответ</translation>
+    </message>
+    <message>
+        <source>Add attachment</source>
+        <translation>Прикрепить файл</translation>
+    </message>
+    <message>
+        <source>Add emoji</source>
+        <translation>Добавить эмодзи</translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation>Отправить сообщение</translation>
+    </message>
+    <message>
+        <source>Record audio message</source>
+        <translation>Записать голосовое сообщение</translation>
+    </message>
+    <message>
+        <source>Write a message...</source>
+        <translation>Напишите сообщение...</translation>
+    </message>
+    <message>
+        <source>Join chat as </source>
+        <translation>Войти в чат как </translation>
+    </message>
+    <message>
+        <source>Connect to chat</source>
+        <translation>Подключиться к чату</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Разговор</translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation>Видеозвонок</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Пригласить</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Активные</translation>
+    </message>
+    <message>
+        <source>Set filter to show active chats</source>
+        <translation>Показывать только активные чаты</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>Set filter to show group chats and chanals</source>
+        <translation>Показывать только групповые чаты и каналы</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Скрытые</translation>
+    </message>
+    <message>
+        <source>Set filter to show hidden chats</source>
+        <translation>Показывать только скрытые чаты</translation>
+    </message>
+    <message>
+        <source>[ sort direction ]</source>
+        <translation>[ порядок сортировки ]</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>There is no chats</source>
+        <translation>Чатов нет</translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -7392,6 +8145,21 @@ Correct or remove them before sending.</source>
 It was sent by mistake.</source>
         <translation>%1 хочет отозвать ранее отправленное письмо.
 Оно было отправлено по ошибке.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
     </message>
 </context>
 <context>
@@ -7728,6 +8496,10 @@ It was sent by mistake.</source>
         <source>Find / Ctrl+F</source>
         <translation>Поиск / Ctrl+F</translation>
     </message>
+    <message>
+        <source>More filters</source>
+        <translation>Другие фильтры</translation>
+    </message>
 </context>
 <context>
     <name>SelectionContextMenu</name>
@@ -7940,6 +8712,25 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SharedPage</name>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Сохранить...</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Перейти к сообщению</translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation>Скачать файл как...</translation>
+    </message>
+</context>
+<context>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
@@ -8109,6 +8900,10 @@ It was sent by mistake.</source>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
         <translation>%1: удаление не выполнено; файл переименован в %2 на другом устройстве и сохранён.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
+        <translation>%1: удаление не выполнено; файл перемещён в %2 на другом устройстве и сохранён.</translation>
     </message>
 </context>
 <context>
@@ -8571,8 +9366,96 @@ Error text: %2</source>
 <context>
     <name>TalkWidget</name>
     <message>
-        <source>Talks</source>
-        <translation>Беседы</translation>
+        <source>No chat selected</source>
+        <translation>Чат не выбран</translation>
+    </message>
+    <message>
+        <source>Chat Management</source>
+        <translation>Управление чатами</translation>
+    </message>
+    <message>
+        <source>Writing Message</source>
+        <translation>Написание сообщения</translation>
+    </message>
+    <message>
+        <source>Send Message</source>
+        <translation>Отправить сообщение</translation>
+    </message>
+    <message>
+        <source>New Line</source>
+        <translation>Новая строка</translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation>Поиск в чатах</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Invite to chat...</source>
+        <translation>Пригласить в чат...</translation>
+    </message>
+    <message>
+        <source>Send email...</source>
+        <translation>Отправить письмо...</translation>
+    </message>
+    <message>
+        <source>Add friend</source>
+        <translation>Добавить в друзья</translation>
+    </message>
+    <message>
+        <source>Hide chat</source>
+        <translation>Скрыть чат</translation>
+    </message>
+    <message>
+        <source>Activate chat</source>
+        <translation>Активировать чат</translation>
+    </message>
+    <message>
+        <source>Leave chat</source>
+        <translation>Покинуть чат</translation>
+    </message>
+    <message>
+        <source>Remove chat</source>
+        <translation>Удалить чат</translation>
+    </message>
+    <message>
+        <source>Removing chat</source>
+        <translation>Удаление чата</translation>
+    </message>
+    <message>
+        <source>Unable to close chat</source>
+        <translation>Не удаётся закрыть чат</translation>
+    </message>
+    <message>
+        <source>Are you want remove chat? All chat history will removed</source>
+        <translation>Удалить чат? Вся история чата будет удалена</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list</source>
+        <translation>Не удаётся добавить пользователя в друзья</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list because user with same address already exists.</source>
+        <translation>Не удаётся добавить пользователя в друзья: пользователь с таким адресом уже есть.</translation>
+    </message>
+    <message>
+        <source>Join the room %1 and invite %2?</source>
+        <translation>Войти в комнату %1 и пригласить %2?</translation>
+    </message>
+    <message>
+        <source>Join the room %1?</source>
+        <translation>Войти в комнату %1?</translation>
+    </message>
+    <message>
+        <source>Chat link</source>
+        <translation>Ссылка на чат</translation>
     </message>
 </context>
 <context>
@@ -8913,10 +9796,6 @@ Error text: %2</source>
         <translation>Создать задачу...</translation>
     </message>
     <message>
-        <source>Upcoming</source>
-        <translation>Предстоящие</translation>
-    </message>
-    <message>
         <source>Mark as Not Done</source>
         <translation>Отметить как невыполненную</translation>
     </message>
@@ -8927,6 +9806,14 @@ Error text: %2</source>
     <message>
         <source>Remove</source>
         <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Choose the tasks to show</source>
+        <translation>Выберите задачи для показа</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation>Просмотр</translation>
     </message>
 </context>
 <context>
@@ -9559,6 +10446,13 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>UnreadMessagesSeparator</name>
+    <message>
+        <source>Unread messages</source>
+        <translation>Непрочитанные сообщения</translation>
+    </message>
+</context>
+<context>
     <name>UpdateAttendeePartstatNotifyBlock</name>
     <message>
         <source>Updating the status of invitees</source>
@@ -9628,6 +10522,41 @@ Error text: %2</source>
     <message>
         <source>Network error: %1 (%2)</source>
         <translation>Ошибка сети: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Profession</source>
+        <translation>Профессия</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>Организация</translation>
+    </message>
+    <message>
+        <source>Home Address</source>
+        <translation>Домашний адрес</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Веб-страница</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
+    </message>
+    <message>
+        <source>No information is available for this user</source>
+        <translation>Сведений об этом пользователе нет</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Скрыть подробности</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Показать подробности</translation>
     </message>
 </context>
 <context>
@@ -9708,6 +10637,36 @@ Error text: %2</source>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
         <translation>Не удалось воспроизвести видео. Если дело не в сети, проверьте, установлены ли в системе нужные видеокодеки.</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageView</name>
+    <message>
+        <source>No Voice Messages</source>
+        <translation>Голосовых сообщений нет</translation>
+    </message>
+    <message>
+        <source>Voice message</source>
+        <translation>Голосовое сообщение</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Не удалось сохранить файл</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageWidget</name>
+    <message>
+        <source>00:00</source>
+        <translation>00:00</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Send record</source>
+        <translation>Отправить запись</translation>
     </message>
 </context>
 <context>
