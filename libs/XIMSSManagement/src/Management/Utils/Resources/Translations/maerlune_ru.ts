@@ -6727,7 +6727,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>File History</source>
-        <translation>История файлов</translation>
+        <translation>Загрузки</translation>
     </message>
     <message>
         <source>Profile</source>
