@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 
@@ -24,6 +25,10 @@ extern "C" {
 using namespace PstHeaders;
 
 namespace {
+// The walk's own progress (each folder, each message's charset): silent unless the category is
+// switched on (QT_LOGGING_RULES="maerlune.pst.conversion.debug=true"), so that an import does not
+// fill the console.
+Q_LOGGING_CATEGORY(pstConversion, "maerlune.pst.conversion", QtInfoMsg)
 
 QByteArray bytes(const pst_string& text)
 {
@@ -174,7 +179,7 @@ void PstConverter::process(
         if (item->folder && item->file_as.str) {
             pst_convert_utf8(item, &item->file_as);
             const QString name = QString::fromUtf8(bytes(item->file_as));
-            qDebug().noquote() << QStringLiteral("Reading folder: '%1'").arg(name);
+            qCDebug(pstConversion).noquote() << QStringLiteral("Reading folder: '%1'").arg(name);
             const QString fullName = QStringLiteral("%1/%2").arg(parentPath, name);
             const auto folder = createMailbox(fullName);
             Q_EMIT newMailbox(folder);
@@ -209,7 +214,7 @@ QByteArray PstConverter::write_normal_email(pst_item* item, pst_file* pst, QByte
 {
     pst_item_email* email = item->email;
     QString charset = charsetFromCodepage(item);
-    qDebug().noquote() << "Reported charset:" << charset;
+    qCDebug(pstConversion).noquote() << "Reported charset:" << charset;
 
     // Header blocks left over below the message's own headers serve embedded messages.
     QByteArray ownExtra;

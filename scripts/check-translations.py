@@ -5,9 +5,10 @@ For every finished translation: it is not empty; it keeps the source's placehold
 (%1 … %99 and %n, with or without L; a plural form may spell the count out) and HTML tags;
 it keeps a keyboard accelerator ("&x") when the source has one; a plural message has as
 many forms as its language has (German and English two, Russian three). Unfinished
-messages are counted, not refused: the interface shows their source text.
+messages are counted, not refused: the interface shows their source text. With --complete
+an unfinished message is a fault too (for the catalogues that ship a whole translation).
 
-Usage: check-translations.py [--summary] FILE.ts ...
+Usage: check-translations.py [--summary] [--complete] FILE.ts ...
 Exit code 0 when every file passes, 1 otherwise; each fault is printed as
 "file: context: source: what is wrong".
 """
@@ -60,7 +61,7 @@ def check_form(source, form, numerus):
     return faults
 
 
-def check_file(path):
+def check_file(path, complete=False):
     """Returns (faults, finished, unfinished) of one file."""
     faults = []
     finished = unfinished = 0
@@ -82,6 +83,8 @@ def check_file(path):
             state = translation.get("type")
             if state in ("unfinished", "vanished", "obsolete"):
                 unfinished += state == "unfinished"
+                if complete and state == "unfinished":
+                    faults.append("%s: not translated" % where)
                 continue
             finished += 1
             numerus = message.get("numerus") == "yes"
@@ -98,13 +101,14 @@ def check_file(path):
 
 def main(argv):
     summary = "--summary" in argv
-    paths = [a for a in argv if a != "--summary"]
+    complete = "--complete" in argv
+    paths = [a for a in argv if a not in ("--summary", "--complete")]
     if not paths:
         print(__doc__, file=sys.stderr)
         return 2
     failed = False
     for path in paths:
-        faults, finished, unfinished = check_file(path)
+        faults, finished, unfinished = check_file(path, complete)
         for fault in faults:
             print(fault)
         failed = failed or bool(faults)

@@ -5,11 +5,33 @@
 # No source locations are written, so the files change only when texts do. The include
 # paths let lupdate see the class declarations, so a class in a namespace gets its full
 # name as context, as tr() looks it up.
+# With --check nothing is written: the extraction runs on copies, and the script fails
+# (naming the texts) when the .ts files in the tree lack a text of the sources or keep one
+# the sources no longer have.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=libs/XIMSSManagement/src/Management/Utils/Resources/Translations
+files=("$dir/maerlune_de.ts" "$dir/maerlune_ru.ts" "$dir/maerlune_en.ts")
+targets=("${files[@]}")
+if [[ "${1:-}" == "--check" ]]; then
+    copies="$(mktemp -d)"
+    trap 'rm -rf "$copies"' EXIT
+    cp "${files[@]}" "$copies/"
+    targets=("$copies/maerlune_de.ts" "$copies/maerlune_ru.ts" "$copies/maerlune_en.ts")
+fi
 lupdate -silent -recursive -locations none -no-obsolete -source-language en_US -extensions cpp,h,ui,qml,js \
     -I . -I libs/XIMSSManagement/src/Management -I libs/LibUi/include -I libs \
     Forms Application libs SDK Spellcheck CustomPluginSystem \
-    -ts "$dir/maerlune_de.ts" "$dir/maerlune_ru.ts" "$dir/maerlune_en.ts" 2>&1 |
+    -ts "${targets[@]}" 2>&1 |
     grep -v -e "Qualifying with unknown" -e "Ignoring definition of undeclared" -e "lacks Q_OBJECT" >&2 || true
+if [[ "${1:-}" == "--check" ]]; then
+    changed=""
+    for file in "${files[@]}"; do
+        name="$(basename "$file")"
+        changed+="$(diff -u "$file" "$copies/$name" | grep -E '^[-+] *<(source|name)>' | sed "s|^|$name: |" || true)"
+    done
+    [[ -z "$changed" ]] && exit 0
+    echo "$changed"
+    echo "The translation files do not list the texts of the sources: run scripts/update-translations.sh" >&2
+    exit 1
+fi

@@ -89,6 +89,10 @@ void applyTheme()
     palette.setColor(QPalette::Window, themes->color(ColorName::BgLight));
     palette.setColor(QPalette::WindowText, themes->color(ColorName::TxtAlt));
     palette.setColor(QPalette::ButtonText, themes->color(ColorName::TxtAlt));
+    // Widgets without a rule of their own (the buttons and fields of Qt's own dialogs) take
+    // the theme's faces too, not the platform's light ones under the theme's text colour.
+    palette.setColor(QPalette::Button, themes->color(ColorName::BgMedium));
+    palette.setColor(QPalette::Base, themes->color(ColorName::BgLight));
     palette.setColor(QPalette::Text, themes->color(ColorName::TxtAlt));
     palette.setColor(QPalette::Highlight, themes->color(ColorName::Accent));
     palette.setColor(QPalette::HighlightedText, themes->color(ColorName::FgSelected));

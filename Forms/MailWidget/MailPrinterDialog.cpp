@@ -59,8 +59,7 @@ QString MailPrinterDialog::headerHtml(const EMail& email)
     QString header;
     header += headerLine(tr("Subject"), email.getSubject());
     header += headerLine(tr("From"), email.getFrom().toString());
-    header
-        += headerLine(tr("Date"), QLocale::system().toString(email.dateTime(), QStringLiteral("HH:mm, dd-MMM-yyyy")));
+    header += headerLine(tr("Date"), QLocale().toString(email.dateTime(), QStringLiteral("HH:mm, dd-MMM-yyyy")));
     header += headerLine(tr("To"), addresses(email.getTo()));
     if (!email.getCc().isEmpty()) {
         header += headerLine(tr("CC"), addresses(email.getCc()));

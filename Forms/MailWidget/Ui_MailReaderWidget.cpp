@@ -94,7 +94,8 @@ void Ui_MailReaderWidget::setupUi(QDialog* dialog)
 void Ui_MailReaderWidget::retranslateUi(QDialog* dialog)
 {
     Q_UNUSED(dialog)
-    const auto tr = [](const char* text) { return QCoreApplication::translate("MailReaderWidget", text); };
+    // The context lupdate gives the texts of this function (its class).
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Ui_MailReaderWidget", text); };
     toolButtonMove->setText(tr("Move"));
     toolButtonReply->setText(tr("Reply"));
     toolButtonReplyAll->setText(tr("Reply All"));

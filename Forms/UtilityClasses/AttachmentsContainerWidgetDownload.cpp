@@ -278,7 +278,7 @@ QString AttachmentsContainerWidget::downloadFilepath(const QDir& folder, const Q
 {
     if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
         StyledMessageBox::critical(
-            nullptr, tr("Filesystem error"), tr("Can%1t create directory %2").arg(QChar(0x60), folder.absolutePath()));
+            nullptr, tr("Filesystem error"), tr("Cannot create the folder %1").arg(folder.absolutePath()));
         return {};
     }
     // Parallel downloads of one name (three "report.txt" saved at once) each get a name of

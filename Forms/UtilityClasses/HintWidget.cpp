@@ -289,10 +289,13 @@ HintSettingsWidget::HintSettingsWidget(QWidget* parent)
         LibFontAwesome::Style::Solid);
     auto* serverText = new QLabel(tr("This value corresponds to default server value."), this);
     serverText->setObjectName(QStringLiteral("hintMinorText"));
+    // A longer language needs two lines within the hint's fixed width.
+    serverText->setWordWrap(true);
     auto* ownIcon = new QFontIconLabel(LibFontAwesome::Glyph(0xF0C2), this);
     ownIcon->setSize(24, 24);
     auto* ownText = new QLabel(tr("You can change this value."), this);
     ownText->setObjectName(QStringLiteral("hintMinorText"));
+    ownText->setWordWrap(true);
     addWidget(serverIcon, 0, 0);
     addWidget(serverText, 0, 1);
     addWidget(ownIcon, 1, 0);

@@ -8,6 +8,7 @@
 
 #include "Folders/BaseMailboxItem.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -324,6 +325,27 @@ private Q_SLOTS:
             boundaries.insert(text.mid(start, text.indexOf('"', start) - start));
         }
         QCOMPARE(boundaries.size(), 20);
+    }
+
+    // An import of thousands of messages writes nothing per message to the console (the
+    // client's console shows warnings and errors only).
+    void aMessageIsConvertedWithoutAWordOnTheConsole()
+    {
+        static QStringList chatter;
+        chatter.clear();
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtDebugMsg || type == QtInfoMsg)
+                chatter << text;
+            previous(type, context, text);
+        });
+        auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        PstConverter converter { QString(), QString() };
+        Item item;
+        item.item->internet_cpid = 1252;
+        Item::set(item.item->body, "Hello");
+        QVERIFY(write(converter, item).contains("Hello"));
+        QCOMPARE(chatter, QStringList());
     }
 
     void bodiesStoredAsUtf8AreLabelledSo()

@@ -6,6 +6,7 @@
 #include "Application/FileDialogs.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
+#include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Utils/FileSystemUtils.h"
 
 #include <LibUi/PopupMenu.h>
@@ -412,7 +413,7 @@ void WebView::onOpenImage(bool)
                                    QString(QDir::homePath() + QStringLiteral("/Downloads/")))
                                .toString();
     if (folder.isEmpty()) {
-        QMessageBox::critical(this, tr("Filesystem error"),
+        StyledMessageBox::critical(this, tr("Filesystem error"),
             tr("Download directory is empty. Set download directory in settings."), QMessageBox::Ok);
         return;
     }

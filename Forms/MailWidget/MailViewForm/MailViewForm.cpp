@@ -52,6 +52,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWebKit/QWebSettings>
@@ -245,7 +246,8 @@ void MailViewForm::presentEmail(QSharedPointer<EMail> email)
     const QString subject = StringUtils::oneLine(email->getSubject());
     setWindowTitle(subject);
     ui->lblSubject->setText(subject);
-    ui->lblDateTime->setText(email->dateTime().toString(QStringLiteral("HH:mm, dd MMM yyyy")));
+    // The month in the interface's language (the default locale), not the system's.
+    ui->lblDateTime->setText(QLocale().toString(email->dateTime(), QStringLiteral("HH:mm, dd MMM yyyy")));
     ui->lblSender->setAddress(email->getFrom(), email->sender(), email->otherFrom());
 
     ui->frameLimitedParticipant->show();

@@ -22,6 +22,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
+#include <QtCore/QLocale>
 #include <QtCore/QTime>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -57,6 +58,12 @@ const QString No = QStringLiteral("NO");
 /// Monday first, as "WorkDays" lists them; the week-day number of each.
 constexpr int WrittenDayOrder[] = { 1, 2, 3, 4, 5, 6, 0 };
 const char* const DayNames[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+
+/// The short name of a day (0 Sunday .. 6 Saturday) in the interface's language.
+QString shortDayName(int day)
+{
+    return QLocale().standaloneDayName(day == 0 ? 7 : day, QLocale::ShortFormat);
+}
 const char* const PublishDays[]
     = { "0", "1", "2", "3", "4", "5", "7", "10", "14", "21", "30", "45", "60", "90", "180", "365" };
 
@@ -228,14 +235,15 @@ void Ui_CalendarSettingsTab::setupUi(QWidget* tab)
 
 void Ui_CalendarSettingsTab::retranslateUi(QWidget* tab)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("CalendarSettingsTab", text); };
+    // The context lupdate gives the texts of this function (its class).
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Ui_CalendarSettingsTab", text); };
     tab->setWindowTitle(tr("Form"));
     labelDefaultCalendars->setText(tr("Default calendars"));
     labelMainCalendarName->setText(tr("Main calendar"));
     labelWorkWeekSettings->setText(tr("Work time"));
     labelWorkWeek->setText(tr("Working Days"));
     for (int day = 0; day < 7; ++day)
-        dayBoxes[day]->setText(tr(DayNames[day]));
+        dayBoxes[day]->setText(shortDayName(day));
     labelWeekStart->setText(tr("First Day of the Week"));
     labelWorkingHours->setText(tr("Working Hours"));
     labelEventReminder->setText(tr("Event reminder"));
@@ -269,7 +277,7 @@ CalendarSettingsTab::CalendarSettingsTab(QWidget* parent)
     connect(ui->widgetDefaultDaysPublish, &QAbstractButton::toggled, this, &CalendarSettingsTab::onDefaultDaysPublish);
 
     for (int day = 0; day < 7; ++day)
-        ui->comboBoxWeekStart->addItem(tr(DayNames[day]));
+        ui->comboBoxWeekStart->addItem(shortDayName(day));
     for (const char* days : PublishDays)
         ui->comboBoxPublishDays->addItem(QString::fromLatin1(days));
 
@@ -510,7 +518,10 @@ void CalendarSettingsTab::saveSettings()
 
 void CalendarSettingsTab::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        for (int day = 0; day < 7; ++day)
+            ui->comboBoxWeekStart->setItemText(day, shortDayName(day));
+    }
     QWidget::changeEvent(event);
 }

@@ -100,7 +100,8 @@ void Ui_ContactSettingsTab::setupUi(QWidget* tab)
 
 void Ui_ContactSettingsTab::retranslateUi(QWidget* tab)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("ContactSettingsTab", text); };
+    // The context lupdate gives the texts of this function (its class).
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Ui_ContactSettingsTab", text); };
     tab->setWindowTitle(tr("Form"));
     lblDefaultFolder->setText(tr("Default contacts folder"));
     lblDefaultMainFolder->setText(tr("Main folder"));

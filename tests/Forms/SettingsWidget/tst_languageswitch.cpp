@@ -108,7 +108,7 @@ private Q_SLOTS:
                                        "Erstellen | Automatische E-Mail-Archivierung");
         QTest::newRow("Russian") << QStringLiteral("Russian")
                                  << QStringLiteral("Главная | Почта | Контакты | Календарь | Файлы | Задачи | "
-                                                   "Настройки | История файлов | Профиль | Общие | Устройства | "
+                                                   "Настройки | Загрузки | Профиль | Общие | Устройства | "
                                                    "Аудио и видео | Уведомления | Права доступа | "
                                                    "Сохранить | Отменить | Файлы | Автоответ | Очистить | Создать | "
                                                    "Автоматическая архивация почты");
@@ -148,6 +148,50 @@ private Q_SLOTS:
         chooseAndSave(window, m_english);
         QTRY_COMPARE(shownTexts(sidebar, window), english);
         QCOMPARE(mails->shortcut(), QKeySequence(QStringLiteral("Ctrl+2")));
+    }
+
+    // The tabs whose forms are built in code look their texts up in the context lupdate gives
+    // them (their form class), so they follow the language like the rest; day names come from
+    // the interface's locale.
+    void tabsBuiltInCodeFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("calendar") << int(SettingsTabType::Calendar) << QStringLiteral("Work time")
+                                  << QStringLiteral("Рабочее время");
+        QTest::newRow("calendar's days") << int(SettingsTabType::Calendar) << QStringLiteral("Mon")
+                                         << QLocale(QLocale::Russian).standaloneDayName(1, QLocale::ShortFormat);
+        QTest::newRow("contacts") << int(SettingsTabType::Contacts) << QStringLiteral("Default contacts folder")
+                                  << QStringLiteral("Папка контактов по умолчанию");
+        QTest::newRow("notifications") << int(SettingsTabType::Notification) << QStringLiteral("Emails")
+                                       << QStringLiteral("Письма");
+        QTest::newRow("signature") << int(SettingsTabType::SignatureAndFont) << QStringLiteral("Signature")
+                                   << QStringLiteral("Подпись");
+    }
+
+    void tabsBuiltInCodeFollowTheLanguage()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice"), allModules());
+        MainSidebar sidebar;
+        SettingsWidget window;
+        window.initialize();
+        auto* page = dynamic_cast<QWidget*>(window.tab(SettingsTabType(tab)));
+        QVERIFY(page);
+        const auto texts = [page] {
+            QStringList all;
+            for (QWidget* widget : page->findChildren<QWidget*>())
+                if (const QString text = widget->property("text").toString(); !text.isEmpty())
+                    all << text;
+            return all;
+        };
+        QVERIFY2(texts().contains(english), qPrintable(texts().join(QLatin1String(" | "))));
+        chooseAndSave(window, QStringLiteral("Russian"));
+        QTRY_VERIFY2(texts().contains(russian), qPrintable(texts().join(QLatin1String(" | "))));
+        QVERIFY(!texts().contains(english));
     }
 
     void theChosenLanguageIsTheLanguageOfTheNextStart()

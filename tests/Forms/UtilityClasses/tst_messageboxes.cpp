@@ -1,5 +1,6 @@
-// The styled message box and its static functions, the frame border style, and
-// the inline messages: error strip, warning box, info strip and bubbles.
+// The styled message box and its static functions, its colours in the light and the dark
+// theme, the frame border style, and the inline messages: error strip, warning box, info
+// strip and bubbles.
 
 #include "ControlsTestSupport.h"
 
@@ -11,10 +12,13 @@
 #include "Forms/UtilityClasses/TextBubbleWidget.h"
 #include "Forms/UtilityClasses/WarningMessageWidget.h"
 
+#include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/Startup/StartupSteps.h"
 #include "Transactions/TransactionErrorInfo.h"
 
 #include <QtGui/QPainter>
 #include <QtTest/QtTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -88,6 +92,59 @@ QVector<QLine> recordedLines(FrameBorderStyle& style, QRect rect)
         sides << QLine(rect.bottomLeft(), rect.bottomRight());
     return sides;
 }
+
+/// The colour of @p image that differs most from @p background: the ink on it.
+QColor inkOn(const QImage& source, const QColor& background)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    QColor best = background;
+    double bestContrast = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour(image.pixel(x, y));
+            const double contrast = ThemeManager::contrastRatio(colour, background);
+            if (contrast > bestContrast) {
+                bestContrast = contrast;
+                best = colour;
+            }
+        }
+    return best;
+}
+
+/// The colour most pixels of @p image have.
+QColor mostCommonColour(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int bestCount = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > bestCount) {
+            bestCount = it.value();
+            best = it.key();
+        }
+    return QColor(best);
+}
+
+/// The theme of the setting "Style" as start-up applies it (style sheet and palettes); the
+/// light theme again when the test ends.
+struct StartedInTheme
+{
+    explicit StartedInTheme(int style)
+    {
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("SettingsWidget/Style"), style);
+        StartupSteps::applyTheme();
+    }
+    ~StartedInTheme()
+    {
+        GuiApplicationSettings::instance()->setValue(QStringLiteral("SettingsWidget/Style"), 0);
+        StartupSteps::applyTheme();
+        qApp->setStyleSheet(QString());
+    }
+};
 
 } // namespace
 
@@ -189,6 +246,103 @@ private Q_SLOTS:
         QCOMPARE(seen.defaultText, expectedDefault);
         QCOMPARE(seen.hasEscape, escape);
         QCOMPARE(result, click);
+    }
+
+    // Every box the client shows follows the theme chosen in the settings: its face is the
+    // theme's background, its text and each button's text read on what lies behind them, and a
+    // dark theme's buttons are not light pills.
+    void aBoxIsDrawnInTheThemesColours_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+
+    void aBoxIsDrawnInTheThemesColours()
+    {
+        QFETCH(int, style);
+        StartedInTheme theme(style);
+        ThemeManager* themes = ThemeManager::instance();
+        const QColor face = themes->color(ColorName::BgLight);
+
+        StyledMessageBox box;
+        box.setIconPixmap(StyledMessageBox::kindIcon(StyledMessageBox::Kind::Question));
+        box.setWindowTitle(QStringLiteral("Removing draft"));
+        box.setText(QStringLiteral("Do you want to delete the draft after submitting?"));
+        box.setStandardButtons(QMessageBox::NoButton);
+        box.addButton(QStringLiteral("Keep draft"), QMessageBox::ActionRole);
+        box.addButton(QStringLiteral("Delete draft"), QMessageBox::ActionRole);
+        box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
+        box.stylingButtons();
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+        const QImage picture = box.grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("MAERLUNE_TEST_PICTURES"))
+            picture.save(QDir(qEnvironmentVariable("MAERLUNE_TEST_PICTURES"))
+                             .filePath(QStringLiteral("messagebox-%1.png").arg(QTest::currentDataTag())));
+        QVERIFY2(near(mostCommonColour(picture), face, 4),
+            qPrintable(mostCommonColour(picture).name() + QStringLiteral(" is not ") + face.name()));
+
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const QImage text = label->grab().toImage();
+        QVERIFY(near(mostCommonColour(text), face, 4));
+        QVERIFY2(ThemeManager::contrastRatio(inkOn(text, face), face) >= 7.0, qPrintable(inkOn(text, face).name()));
+
+        // A translucent colour of the theme as it shows over the box's face.
+        auto over = [&face](const QColor& colour) {
+            const qreal a = colour.alphaF();
+            return QColor::fromRgbF(colour.redF() * a + face.redF() * (1 - a),
+                colour.greenF() * a + face.greenF() * (1 - a), colour.blueF() * a + face.blueF() * (1 - a));
+        };
+        const QMap<QString, QColor> pillOf { { QStringLiteral("buttonPrimary"), themes->color(ColorName::Accent) },
+            { QStringLiteral("buttonSecondary"), over(themes->color(ColorName::TxtAlt10)) } };
+        const bool dark = face.lightnessF() < 0.5;
+        for (QAbstractButton* button : box.buttons()) {
+            // Cut from the box's picture: a button is drawn over the box's face.
+            const QImage pill = picture.copy(QRect(button->mapTo(&box, QPoint()), button->size()));
+            const QColor back = mostCommonColour(pill);
+            const QColor ink = inkOn(pill, back);
+            const QString what
+                = button->text() + QStringLiteral(": ") + ink.name() + QStringLiteral(" on ") + back.name();
+            // The theme's accent under white is 4:1 in the light theme: 3:1, as for large text.
+            QVERIFY2(ThemeManager::contrastRatio(ink, back) >= 3.0, qPrintable(what));
+            QVERIFY2(near(back, pillOf.value(button->objectName()), 4),
+                qPrintable(what + QStringLiteral(", not ") + pillOf.value(button->objectName()).name()));
+            if (dark)
+                QVERIFY2(back.lightnessF() < 0.5, qPrintable(what));
+        }
+    }
+
+    // A dialog of Qt's own (the calendar file's progress, say) has plain buttons: the theme's
+    // palette gives them its colours instead of the platform's light bevel.
+    void aPlainDialogButtonFollowsTheTheme_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+
+    void aPlainDialogButtonFollowsTheTheme()
+    {
+        QFETCH(int, style);
+        StartedInTheme theme(style);
+        const QColor face = ThemeManager::instance()->color(ColorName::BgLight);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* button = new QPushButton(QStringLiteral("Cancel"), &dialog);
+        layout->addWidget(button);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage picture = dialog.grab().toImage();
+        const QImage pill
+            = picture.copy(QRect(button->mapTo(&dialog, QPoint()), button->size()).adjusted(3, 3, -3, -3));
+        const QColor back = mostCommonColour(pill);
+        const QColor ink = inkOn(pill, back);
+        const QString what = ink.name() + QStringLiteral(" on ") + back.name();
+        QVERIFY2(ThemeManager::contrastRatio(ink, back) >= 4.5, qPrintable(what));
+        QVERIFY2((back.lightnessF() < 0.5) == (face.lightnessF() < 0.5), qPrintable(what));
     }
 
     void kindsHaveTheirGlyphColours_data()

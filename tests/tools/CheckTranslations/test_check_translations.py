@@ -25,12 +25,12 @@ def message(source, translation, state=None, numerus=False):
 
 
 class CheckTranslationsTest(unittest.TestCase):
-    def run_checker(self, language, *messages):
+    def run_checker(self, language, *messages, options=()):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "maerlune_%s.ts" % language)
             with open(path, "w", encoding="utf-8") as out:
                 out.write(HEAD % language + "".join(messages) + TAIL)
-            done = subprocess.run([sys.executable, CHECKER, path], capture_output=True, text=True)
+            done = subprocess.run([sys.executable, CHECKER, *options, path], capture_output=True, text=True)
             return done.returncode, done.stdout
 
     def test_sound_translations_pass(self):
@@ -61,6 +61,16 @@ class CheckTranslationsTest(unittest.TestCase):
                 code, out = self.run_checker(language, text)
                 self.assertEqual(code, 1, out)
                 self.assertIn(fault, out)
+
+    def test_a_complete_catalogue_has_no_unfinished_message(self):
+        unfinished = message("Not yet translated", "", state="unfinished")
+        guessed = message("Pin", "Anheften", state="unfinished")
+        self.assertEqual(self.run_checker("de_DE", unfinished, guessed)[0], 0)
+        code, out = self.run_checker("de_DE", message("Save", "Speichern"), unfinished, guessed,
+                                     options=("--complete",))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.count("not translated"), 2, out)
+        self.assertNotIn("'Save'", out)
 
     def test_an_unreadable_file_fails(self):
         with tempfile.TemporaryDirectory() as folder:

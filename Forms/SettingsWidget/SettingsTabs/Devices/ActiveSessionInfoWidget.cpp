@@ -4,6 +4,7 @@
 
 #include "Utils/Gui/ThemeManager.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QStyleOption>
@@ -141,7 +142,7 @@ QString ActiveSessionInfoWidget::extendedInfo() const
 QString ActiveSessionInfoWidget::loginTime() const
 {
     const QDateTime time = m_info.loginTime();
-    return time.isValid() ? time.toString(QStringLiteral("dd MMMM yyyy, hh:mm:ss")) : QString();
+    return time.isValid() ? QLocale().toString(time, QStringLiteral("dd MMMM yyyy, hh:mm:ss")) : QString();
 }
 
 QPixmap ActiveSessionInfoWidget::disabledPixmap(int width)

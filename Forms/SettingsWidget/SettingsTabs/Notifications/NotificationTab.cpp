@@ -100,7 +100,8 @@ void Ui_NotificationTab::setupUi(QWidget* tab)
 
 void Ui_NotificationTab::retranslateUi(QWidget* tab)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("NotificationTab", text); };
+    // The context lupdate gives the texts of this function (its class).
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Ui_NotificationTab", text); };
     tab->setWindowTitle(tr("Form"));
     lblNotifications->setText(tr("Notifications"));
     lblBanner->setToolTip(tr("Banner"));

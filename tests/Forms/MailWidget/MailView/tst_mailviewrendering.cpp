@@ -26,6 +26,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -349,6 +350,33 @@ private Q_SLOTS:
         view.clearEmailContext();
         QVERIFY(strip->tiles().isEmpty());
         QCOMPARE(strip->countAttachments(), 0);
+    }
+
+    // The header's date names its month in the interface's language (the default locale the
+    // language setting sets), not in the system's.
+    void theDateFollowsTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Russian") << QStringLiteral("ru_RU");
+        QTest::newRow("German") << QStringLiteral("de_DE");
+        QTest::newRow("English") << QStringLiteral("en_GB");
+    }
+
+    void theDateFollowsTheInterfaceLanguage()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        MailViewForm view;
+        auto email = message({ text("Body") }, QStringLiteral("Report"));
+        email->setIID(7);
+        const QDateTime when(QDate(2026, 12, 28), QTime(10, 15));
+        email->setDateTime(when);
+        view.presentEmail(email);
+        auto* date = view.findChild<QLabel*>(QStringLiteral("lblDateTime"));
+        QVERIFY(date);
+        QCOMPARE(date->text(), QLocale(locale).toString(when, QStringLiteral("HH:mm, dd MMM yyyy")));
     }
 
     // A message of 10,000 parts: the body shows its first parts and says how many more

@@ -1,8 +1,10 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Forms/UtilityClasses/HintWidget.h"
+#include "Utils/LanguageManager.h"
 
 #include <LibUi/Checkbox.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QFrame>
@@ -132,6 +134,27 @@ private Q_SLOTS:
         HintFolderReader reader;
         QCOMPARE(reader.findChild<QLabel*>(QStringLiteral("hintTitle"))->text(),
             QStringLiteral("Limited E-mail collection"));
+    }
+
+    // The legend of the settings hint keeps its whole text in a longer language: it wraps
+    // within the hint's fixed width instead of running out of it.
+    void theSettingsLegendWrapsInALongerLanguage()
+    {
+        LanguageManager& languages = LanguageManager::instance();
+        const QString before = languages.currentLanguage();
+        languages.setCurrentLanguage(QStringLiteral("Russian"));
+        auto restore = qScopeGuard([&] { languages.setCurrentLanguage(before); });
+        HintSettingsWidget settings;
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        const QList<QLabel*> legend = settings.findChildren<QLabel*>(QStringLiteral("hintMinorText"));
+        QCOMPARE(legend.size(), 2);
+        QCOMPARE(legend.first()->text(), QStringLiteral("Это значение совпадает со значением сервера по умолчанию."));
+        for (QLabel* label : legend) {
+            QVERIFY2(label->geometry().right() < settings.width(), qPrintable(label->text()));
+            QVERIFY2(label->wordWrap() || label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                qPrintable(label->text()));
+        }
     }
 };
 

@@ -121,7 +121,8 @@ void Ui_SignatureAndFontTab::setupUi(QWidget* root)
 
 void Ui_SignatureAndFontTab::retranslateUi(QWidget* root)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("SignatureAndFontTab", text); };
+    // The context lupdate gives the texts of this function (its class).
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Ui_SignatureAndFontTab", text); };
     root->setWindowTitle(tr("Form"));
     labelSigAfterReply->setText(tr("Signature after reply"));
     btnDefaultSigAfterReply->setText(QString());

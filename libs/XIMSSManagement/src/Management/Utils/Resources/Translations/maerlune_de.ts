@@ -214,50 +214,50 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>ActionBar</name>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Nachricht</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Bearbeiten</translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Antworten</translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished">Mehr</translation>
+        <translation>Mehr</translation>
     </message>
 </context>
 <context>
     <name>ActionBarContextMenu</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Loslösen</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Anheften</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Kopieren</translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Nachricht</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
@@ -282,18 +282,29 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AddressBookRemove</name>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Fassung eines anderen Geräts bleibt erhalten (%2).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
+    </message>
+</context>
+<context>
+    <name>AddressBookSave</name>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es läuft kein Schlüsselbund (%1). Passwörter und Sitzungen der Konten werden auf diesem Computer nicht gespeichert: Bei der nächsten Anmeldung werden Sie nach Ihrem Passwort gefragt.</translation>
     </message>
 </context>
 <context>
@@ -312,7 +323,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Passwords are not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwörter werden nicht gespeichert</translation>
     </message>
 </context>
 <context>
@@ -399,7 +410,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AttachStorageWidget</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -430,66 +441,66 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AttachmentDelegate</name>
     <message>
         <source>Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Byte</translation>
     </message>
     <message>
         <source>KB</source>
-        <translation type="unfinished">KB</translation>
+        <translation>KB</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished">MB</translation>
+        <translation>MB</translation>
     </message>
     <message>
         <source>GB</source>
-        <translation type="unfinished">GB</translation>
+        <translation>GB</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Kein Fehler</translation>
+        <translation>Kein Fehler</translation>
     </message>
     <message>
         <source>File doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei existiert nicht</translation>
     </message>
     <message>
         <source>File is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist nicht mehr verfügbar</translation>
     </message>
     <message>
         <source>Storage file is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei der Dateiablage ist nicht mehr verfügbar</translation>
     </message>
     <message>
         <source>File is too big</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist zu groß</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">Öffnen</translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished">Herunterladen</translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederholen</translation>
     </message>
 </context>
 <context>
     <name>AttachmentList</name>
     <message>
         <source>Voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachnachricht</translation>
     </message>
 </context>
 <context>
@@ -514,8 +525,8 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
         <translation>Dateisystemfehler</translation>
     </message>
     <message>
-        <source>Can%1t create directory %2</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot create the folder %1</source>
+        <translation>Der Ordner %1 kann nicht erstellt werden</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
@@ -627,7 +638,38 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+</context>
+<context>
+    <name>AudioRecorder</name>
+    <message>
+        <source>Get default input device failed!</source>
+        <translation>Das Standard-Eingabegerät konnte nicht ermittelt werden!</translation>
+    </message>
+    <message>
+        <source>Audio containers is empty</source>
+        <translation>Keine Audioformate verfügbar</translation>
+    </message>
+    <message>
+        <source>Don`t support default audio container %1</source>
+        <translation>Das Standard-Audioformat %1 wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Set default audio device failed</source>
+        <translation>Das Standard-Audiogerät konnte nicht festgelegt werden</translation>
+    </message>
+    <message>
+        <source>Audio record allready started</source>
+        <translation>Die Audioaufnahme läuft bereits</translation>
+    </message>
+    <message>
+        <source>Audio file type don`t defined</source>
+        <translation>Der Audiodateityp ist nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Can`t create audio file %1</source>
+        <translation>Die Audiodatei %1 kann nicht erstellt werden</translation>
     </message>
 </context>
 <context>
@@ -774,7 +816,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>AuthorizationForm</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Maerlune %1</source>
@@ -877,7 +919,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>BaseEmailNotifyBlock</name>
     <message>
         <source>&lt;icon&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;icon&gt;</translation>
     </message>
 </context>
 <context>
@@ -926,7 +968,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>You declined a new time proposal</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben einen neuen Zeitvorschlag abgelehnt</translation>
     </message>
 </context>
 <context>
@@ -1035,7 +1077,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Import Event...</source>
@@ -1047,7 +1089,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Update Color...</source>
@@ -1067,7 +1109,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Delete Calendar...</source>
@@ -1075,11 +1117,11 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Ctrl+Shift+Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Delete</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Backspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Backspace</translation>
     </message>
     <message>
         <source>It is not possible to rename Calendar while offline.</source>
@@ -1127,7 +1169,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Reading the calendar file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalenderdatei wird gelesen...</translation>
     </message>
 </context>
 <context>
@@ -1140,31 +1182,27 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
 <context>
     <name>CalendarListView</name>
     <message>
-        <source>All day</source>
-        <translation>Ganztägig</translation>
-    </message>
-    <message>
         <source>No events</source>
         <translation>Keine Termine</translation>
     </message>
     <message>
         <source>Show Earlier Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Frühere Termine anzeigen</translation>
     </message>
     <message>
         <source>Show Upcoming Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommende Termine anzeigen</translation>
     </message>
 </context>
 <context>
     <name>CalendarNotificationHint</name>
     <message>
         <source>You have added the event to the hidden calendar </source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben den Termin einem ausgeblendeten Kalender hinzugefügt: </translation>
     </message>
     <message>
         <source>Switch on this Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Diesen Kalender einblenden</translation>
     </message>
 </context>
 <context>
@@ -1175,7 +1213,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source> not found!</source>
-        <translation type="unfinished"></translation>
+        <translation> nicht gefunden!</translation>
     </message>
 </context>
 <context>
@@ -1291,7 +1329,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>Hide or show the calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalender ein- oder ausblenden</translation>
     </message>
 </context>
 <context>
@@ -1305,101 +1343,94 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>CallHistoryModel</name>
     <message>
         <source>Incoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingehend</translation>
     </message>
     <message>
         <source>Outgoing</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgehend</translation>
     </message>
     <message>
         <source>Missed</source>
-        <translation type="unfinished"></translation>
+        <translation>Verpasst</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Call type</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufart</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Dauer</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> Min.</translation>
     </message>
     <message>
         <source> sec</source>
-        <translation type="unfinished"></translation>
+        <translation> Sek.</translation>
     </message>
 </context>
 <context>
     <name>CallManager</name>
     <message>
         <source>Failed to load the Calls module</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anrufmodul konnte nicht geladen werden</translation>
     </message>
     <message>
         <source>Failed to get local IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>Die lokale IP-Adresse konnte nicht ermittelt werden</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Fehlgeschlagen: %1</translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Failed to read call history</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Anrufverlauf konnte nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed db operation in calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation der Anrufe fehlgeschlagen</translation>
     </message>
     <message>
         <source>call operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufvorgang</translation>
     </message>
     <message>
         <source>call start</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf starten</translation>
     </message>
     <message>
         <source>call accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf annehmen</translation>
     </message>
     <message>
         <source>call reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf ablehnen</translation>
     </message>
     <message>
         <source>call update reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufänderung ablehnen</translation>
     </message>
     <message>
         <source>call update accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Anrufänderung annehmen</translation>
     </message>
     <message>
         <source>call update</source>
-        <translation type="unfinished"></translation>
+        <translation>Anruf ändern</translation>
     </message>
     <message>
         <source>call kill</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CallsWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Anrufe</translation>
+        <translation>Anruf beenden</translation>
     </message>
 </context>
 <context>
@@ -1436,7 +1467,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
     <message>
         <source>&lt;User Avatar&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;User Avatar&gt;</translation>
     </message>
     <message>
         <source>Upload photo</source>
@@ -1756,7 +1787,7 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     <name>CertificateSettingsTab</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Certificate create failed!</source>
@@ -1902,239 +1933,293 @@ Sie werden abgemeldet, und seine hier gespeicherten E-Mails, Kalender und Kontak
     </message>
 </context>
 <context>
+    <name>ChatContainer</name>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>An error has occured during chat initialization.</source>
+        <translation>Beim Starten des Chats ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation>schreibt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n participant(s): %1</source>
+        <translation>
+            <numerusform>%n Teilnehmer: %1</numerusform>
+            <numerusform>%n Teilnehmer: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connecting to chat ...</source>
+        <translation>Verbindung zum Chat wird hergestellt ...</translation>
+    </message>
+    <message>
+        <source>Disconnected from a chat.</source>
+        <translation>Vom Chat getrennt.</translation>
+    </message>
+    <message>
+        <source>Failed connected to chat.</source>
+        <translation>Die Verbindung zum Chat ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>Eingabefehler</translation>
+    </message>
+    <message>
+        <source>Multichat subject can`t be empty</source>
+        <translation>Das Thema des Gruppenchats darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilnehmer wählen</translation>
     </message>
     <message>
         <source>You can skip this step and add participant later</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können diesen Schritt überspringen und Teilnehmer später hinzufügen</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Kontakt ist in Ihren Adressbüchern nicht vorhanden.
+
+Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
     </message>
 </context>
 <context>
     <name>ChatFeedWidget</name>
     <message>
         <source>Drag-n-drop your files to this area</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziehen Sie Ihre Dateien hierher</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Message is not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Chat is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz</translation>
     </message>
     <message>
         <source>Make conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz starten</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Abdocken</translation>
+        <translation>Abdocken</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>An der Konferenz teilnehmen</translation>
     </message>
     <message>
         <source>There is no chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Chat vorhanden</translation>
     </message>
 </context>
 <context>
     <name>ChatHeaderWidget</name>
     <message>
         <source>Chat history is loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatverlauf wird geladen</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Suchen</translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>recording voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>nimmt eine Sprachnachricht auf</translation>
     </message>
     <message>
         <source>typing</source>
-        <translation type="unfinished"></translation>
+        <translation>schreibt</translation>
     </message>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">Online</translation>
+        <translation>Online</translation>
     </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
     <message>
         <source>%1 invites you to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 lädt Sie zum Chat ein</translation>
     </message>
 </context>
 <context>
     <name>ChatItem</name>
     <message>
         <source>Saved Messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeicherte Nachrichten</translation>
     </message>
 </context>
 <context>
     <name>ChatItemForm</name>
     <message>
         <source>Draft:</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwurf:</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie</translation>
     </message>
 </context>
 <context>
     <name>ChatListWidget</name>
     <message>
         <source>Chat</source>
-        <translation type="unfinished">Chat</translation>
+        <translation>Chat</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished">Erstellen</translation>
+        <translation>Erstellen</translation>
     </message>
     <message>
         <source>Search in Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>In Chats suchen</translation>
     </message>
     <message>
         <source>Create a conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Konferenz erstellen</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>An der Konferenz teilnehmen</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Loslösen</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Anheften</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>Stummschaltung aufheben</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Stummschalten</translation>
     </message>
     <message>
         <source>For 1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 1 Stunde</translation>
     </message>
     <message>
         <source>For 3 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 3 Stunden</translation>
     </message>
     <message>
         <source>For 1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>Für 1 Tag</translation>
     </message>
     <message>
         <source>Mute forever</source>
-        <translation type="unfinished"></translation>
+        <translation>Dauerhaft stummschalten</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished">Anzeigen</translation>
+        <translation>Anzeigen</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished">Ausblenden</translation>
+        <translation>Ausblenden</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf leeren</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlassen</translation>
     </message>
     <message>
         <source>The whole content of this chat will be permanently deleted. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der gesamte Inhalt dieses Chats wird endgültig gelöscht. Fortfahren?</translation>
     </message>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Chat wird aus Ihrer Chatliste gelöscht. Fortfahren?</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished">Gruppe</translation>
+        <translation>Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>ChatParticipantsModel</name>
+    <message>
+        <source>Owner</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Moderator</translation>
     </message>
 </context>
 <context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished">Datei herunterladen als...</translation>
+        <translation>Datei herunterladen als...</translation>
     </message>
     <message>
         <source>This link was not opened: links of this kind are not opened from chat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Link wurde nicht geöffnet: Links dieser Art werden aus dem Chat nicht geöffnet.</translation>
     </message>
     <message>
         <source> at </source>
-        <translation type="unfinished"></translation>
+        <translation> um </translation>
     </message>
     <message>
         <source>[Forwarded from %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Weitergeleitet von %1]</translation>
     </message>
     <message>
         <source>[In reply to %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Antwort auf %1]</translation>
     </message>
 </context>
 <context>
     <name>ChatSelectorWidget</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished">Chats</translation>
+        <translation>Chats</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished">Kontakte</translation>
+        <translation>Kontakte</translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2ConferenceProviderFactory</name>
+    <message>
+        <source>Conference %1</source>
+        <translation>Konferenz %1</translation>
     </message>
 </context>
 <context>
@@ -2157,37 +2242,76 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatV2TextEdit</name>
+    <message>
+        <source>Formatting</source>
+        <translation>Formatierung</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Durchgestrichen</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2Widget</name>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Chat wird aus Ihrer Chatliste gelöscht. Fortfahren?</translation>
     </message>
     <message>
         <source>Link Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopiert</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist der Gruppe beigetreten</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Gruppe verlassen</translation>
     </message>
     <message>
         <source>You removed %1 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben %1 aus der Gruppe entfernt</translation>
     </message>
     <message>
         <source>%1 removed %2 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 aus der Gruppe entfernt</translation>
     </message>
 </context>
 <context>
     <name>ChatViewController</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Invite Links</source>
+        <translation>Einladungslinks</translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Gruppeneinstellungen</translation>
     </message>
 </context>
 <context>
@@ -2378,7 +2502,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Rename...</source>
@@ -2386,7 +2510,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Share...</source>
@@ -2402,7 +2526,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Del</translation>
     </message>
     <message>
         <source>Create Folder</source>
@@ -2459,7 +2583,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ContactPickerWidget</name>
     <message>
         <source>Enter name or E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Name oder E-Mail eingeben</translation>
     </message>
 </context>
 <context>
@@ -2771,78 +2895,112 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Abdocken</translation>
+        <translation>Abdocken</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Audio Call</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>Video Call</source>
+        <translation>Videoanruf</translation>
+    </message>
+</context>
+<context>
+    <name>ContentAudio</name>
+    <message>
+        <source>Audio record</source>
+        <translation>Audioaufnahme</translation>
+    </message>
+    <message>
+        <source> loading...</source>
+        <translation> wird geladen...</translation>
+    </message>
+    <message>
+        <source> loading ERROR!</source>
+        <translation> Fehler beim Laden!</translation>
+    </message>
+</context>
+<context>
+    <name>ContentImage</name>
+    <message>
+        <source>Failed to fetch image preview</source>
+        <translation>Die Bildvorschau konnte nicht abgerufen werden</translation>
     </message>
 </context>
 <context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Antworten</translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished">Bild öffnen</translation>
+        <translation>Bild öffnen</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message>
         <source>Download Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild herunterladen</translation>
     </message>
     <message>
         <source>Download File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei herunterladen</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Loslösen</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Anheften</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Kopieren</translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Copy selected text</source>
-        <translation type="unfinished"></translation>
+        <translation>Markierten Text kopieren</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Bearbeiten</translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Link kopieren</translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Link öffnen</translation>
+        <translation>Link öffnen</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Zur Nachricht</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
@@ -2895,36 +3053,38 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>CreateGroupController</name>
     <message>
         <source>Create Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppe erstellen</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiter</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished">Fertig</translation>
+        <translation>Fertig</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung</translation>
     </message>
 </context>
 <context>
     <name>CreateP2PWidget</name>
     <message>
         <source>Create Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat erstellen</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Kontakt ist in Ihren Adressbüchern nicht vorhanden.
+
+Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
     </message>
 </context>
 <context>
@@ -3162,46 +3322,69 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>DialogItem</name>
+    <message>
+        <source>Calendar alarm</source>
+        <translation>Kalendererinnerung</translation>
+    </message>
+</context>
+<context>
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation der Chats fehlgeschlagen</translation>
     </message>
     <message>
         <source>Can`t create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat kann nicht erstellt werden</translation>
     </message>
     <message>
         <source>signal bind</source>
-        <translation type="unfinished"></translation>
+        <translation>Signal verbinden</translation>
     </message>
     <message>
         <source>Failded to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Groupchat has been removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Gruppenchat wurde entfernt</translation>
     </message>
     <message>
         <source>Failed to send message</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht konnte nicht gesendet werden</translation>
     </message>
     <message>
         <source>Failed to read chat parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Chateinstellungen konnten nicht gelesen werden</translation>
     </message>
     <message>
         <source>Failed to create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat konnte nicht erstellt werden</translation>
     </message>
     <message>
         <source>update chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatthema aktualisieren</translation>
     </message>
     <message>
         <source>Failed to delete chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Chat konnte nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation>Gruppenchat</translation>
+    </message>
+    <message>
+        <source>It is not possible to create Group Chat while offline!</source>
+        <translation>Ohne Verbindung kann kein Gruppenchat erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Create multichat network error</source>
+        <translation>Netzwerkfehler beim Erstellen des Gruppenchats</translation>
+    </message>
+    <message>
+        <source>Failed to create chat: unknown error has occured!</source>
+        <translation>Der Chat konnte nicht erstellt werden: Ein unbekannter Fehler ist aufgetreten!</translation>
     </message>
 </context>
 <context>
@@ -3230,14 +3413,14 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DividerDate</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Heute</translation>
+        <translation>Heute</translation>
     </message>
 </context>
 <context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungelesene Nachrichten</translation>
     </message>
 </context>
 <context>
@@ -3262,15 +3445,15 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DownloadedFileOpener</name>
     <message>
         <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation type="unfinished">„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
+        <translation>„%1“ ist ein Programm oder Starter und kann auf diesem Computer ausgeführt werden. Trotzdem öffnen?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Fehler</translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Couldn&apos;t open file &apos;%1&apos;.</source>
-        <translation type="unfinished">Die Datei „%1“ konnte nicht geöffnet werden.</translation>
+        <translation>Die Datei „%1“ konnte nicht geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -3347,7 +3530,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>EmailCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -3712,7 +3895,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>EmailSender</name>
     <message>
         <source>%1 on behalf of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 im Auftrag von %2</translation>
     </message>
 </context>
 <context>
@@ -3741,7 +3924,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -4080,6 +4263,17 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>FeedMessageActions</name>
+    <message>
+        <source>Message is not found</source>
+        <translation>Nachricht nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation>Chat nicht gefunden</translation>
+    </message>
+</context>
+<context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
@@ -4090,11 +4284,11 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>FileInfoForm</name>
     <message>
         <source>&lt; File Preview &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Preview &gt;</translation>
     </message>
     <message>
         <source>&lt; File Type and Size &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Type and Size &gt;</translation>
     </message>
     <message>
         <source>Created: </source>
@@ -4102,7 +4296,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>&lt; Date &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Date &gt;</translation>
     </message>
     <message>
         <source>Modified: </source>
@@ -4114,7 +4308,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>&lt; Directory Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Directory Count &gt;</translation>
     </message>
     <message>
         <source>Files:</source>
@@ -4122,15 +4316,15 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>&lt; File Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Count &gt;</translation>
     </message>
     <message>
         <source>&lt; File ACL &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File ACL &gt;</translation>
     </message>
     <message>
         <source>%1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — %2</translation>
     </message>
     <message>
         <source>Folder</source>
@@ -4173,17 +4367,25 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
-    <name>FileTransferHistoryWidget</name>
-    <message>
-        <source>File History</source>
-        <translation>Dateiverlauf</translation>
-    </message>
-</context>
-<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
         <translation>Das Konto existiert nicht mehr.</translation>
+    </message>
+</context>
+<context>
+    <name>FileView</name>
+    <message>
+        <source>&quot;%1&quot; is a program. Do you want to run it?</source>
+        <translation>„%1“ ist ein Programm. Möchten Sie es ausführen?</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Keine Dateien</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Die Datei konnte nicht gespeichert werden</translation>
     </message>
 </context>
 <context>
@@ -4268,14 +4470,14 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>ForwardMessage</name>
     <message>
         <source>Forwarded from:</source>
-        <translation type="unfinished"></translation>
+        <translation>Weitergeleitet von:</translation>
     </message>
 </context>
 <context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>To: </source>
@@ -4395,14 +4597,14 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GenericUserChatDelegate</name>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">Online</translation>
+        <translation>Online</translation>
     </message>
 </context>
 <context>
@@ -4460,34 +4662,186 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     <name>GroupChatCreateWidget</name>
     <message>
         <source>Group name</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenname</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Beschreibung</translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Chat description</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatbeschreibung</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatEditWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation>Chatbeschreibung</translation>
+    </message>
+    <message>
+        <source>Upload photo</source>
+        <translation>Foto hochladen</translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation>Foto entfernen</translation>
+    </message>
+    <message>
+        <source>Chat photo size is too large</source>
+        <translation>Das Chatbild ist zu groß</translation>
     </message>
 </context>
 <context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitglieder hinzufügen</translation>
     </message>
     <message>
         <source>Add by Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Per Link hinzufügen</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Kontakt ist in Ihren Adressbüchern nicht vorhanden.</translation>
     </message>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn die domainübergreifende Kommunikation für beide Domains eingeschaltet ist.</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatPermissionsWidget</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Permissions for members</source>
+        <translation>Rechte der Mitglieder</translation>
+    </message>
+    <message>
+        <source>Show previous history</source>
+        <translation>Früheren Verlauf zeigen</translation>
+    </message>
+    <message>
+        <source>Message Forwarding</source>
+        <translation>Weiterleiten von Nachrichten</translation>
+    </message>
+    <message>
+        <source>Guest Members</source>
+        <translation>Gastmitglieder</translation>
+    </message>
+    <message>
+        <source>Send Messages</source>
+        <translation>Nachrichten senden</translation>
+    </message>
+    <message>
+        <source>Send Files</source>
+        <translation>Dateien senden</translation>
+    </message>
+    <message>
+        <source>Invite Users</source>
+        <translation>Benutzer einladen</translation>
+    </message>
+    <message>
+        <source>Edit or Delete Messages</source>
+        <translation>Nachrichten bearbeiten oder löschen</translation>
+    </message>
+    <message>
+        <source>Pin Messages</source>
+        <translation>Nachrichten anheften</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatViewWidget</name>
+    <message>
+        <source>Invite</source>
+        <translation>Einladen</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation>Benachrichtigen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Pending invitations</source>
+        <translation>Offene Einladungen</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the group?</source>
+        <translation>%1 aus der Gruppe entfernen?</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Gruppeneinstellungen</translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation>Einladungen per Link</translation>
+    </message>
+    <message>
+        <source>Cancel invitation</source>
+        <translation>Einladung zurückziehen</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed from the group</source>
+        <translation>%1 konnte nicht aus der Gruppe entfernt werden</translation>
     </message>
 </context>
 <context>
@@ -4521,21 +4875,28 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
 </context>
 <context>
+    <name>GroupInvitationUrlHandler</name>
+    <message>
+        <source>Failed to join group</source>
+        <translation>Der Gruppe konnte nicht beigetreten werden</translation>
+    </message>
+</context>
+<context>
     <name>GroupPhotoPicker</name>
     <message>
         <source>Select group avatar</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenbild wählen</translation>
     </message>
     <message>
         <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilddateien (*.jpg *.jpeg *.png *.webp)</translation>
     </message>
 </context>
 <context>
     <name>GroupPhotoViewerWindow</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Bild speichern</translation>
+        <translation>Bild speichern</translation>
     </message>
 </context>
 <context>
@@ -4546,7 +4907,7 @@ Sie wird bei allen Empfängern gelöscht.</translation>
     </message>
     <message>
         <source>Send email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail senden</translation>
     </message>
 </context>
 <context>
@@ -4619,18 +4980,11 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>HistoryReader</name>
     <message>
         <source>Failed DB operation with chat history</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbankoperation des Chatverlaufs fehlgeschlagen</translation>
     </message>
     <message>
         <source>Failed to read chat history</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>HistoryWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Anrufe</translation>
+        <translation>Der Chatverlauf konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -4793,11 +5147,11 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>ImageCropWidget</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished">Annehmen</translation>
+        <translation>Annehmen</translation>
     </message>
 </context>
 <context>
@@ -4808,51 +5162,169 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
 </context>
 <context>
+    <name>ImageView</name>
+    <message>
+        <source>No Photos</source>
+        <translation>Keine Fotos</translation>
+    </message>
+</context>
+<context>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachricht schreiben...</translation>
     </message>
     <message>
-        <source>Files cannot be sent to this chat</source>
-        <translation type="unfinished"></translation>
+        <source>Local Computer</source>
+        <translation>Lokaler Computer</translation>
     </message>
     <message>
-        <source>Reply to %1</source>
-        <translation type="unfinished"></translation>
+        <source>File Storage</source>
+        <translation>Dateiablage</translation>
     </message>
     <message>
-        <source>Editing</source>
-        <translation type="unfinished"></translation>
+        <source>Attach</source>
+        <translation>Anhängen</translation>
     </message>
-    <message numerus="yes">
-        <source>Forward %n message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>You cannot send messages</source>
+        <translation>Sie können keine Nachrichten senden</translation>
+    </message>
+    <message>
+        <source>Editing...</source>
+        <translation>Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation>Eine Datei der Größe 0 kann nicht angehängt werden</translation>
+    </message>
+    <message>
+        <source>The size of file can’t exceed %1</source>
+        <translation>Die Datei darf nicht größer als %1 sein</translation>
+    </message>
+    <message>
+        <source>Only files can be attached</source>
+        <translation>Nur Dateien können angehängt werden</translation>
     </message>
 </context>
 <context>
     <name>InvitationTabWidget</name>
     <message>
         <source>%1 invites you to join %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 lädt Sie ein, %2 beizutreten</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished">Ablehnen</translation>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>Beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkViewWidget</name>
+    <message>
+        <source>Loading invitation information...</source>
+        <translation>Einladung wird geladen...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>You have been invited to a group</source>
+        <translation>Sie wurden in eine Gruppe eingeladen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n Mitglied</numerusform>
+            <numerusform>%n Mitglieder</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this group</source>
+        <translation>Sie sind Mitglied dieser Gruppe</translation>
+    </message>
+    <message>
+        <source>Open Group</source>
+        <translation>Gruppe öffnen</translation>
+    </message>
+    <message>
+        <source>Invitation is invalid</source>
+        <translation>Die Einladung ist ungültig</translation>
+    </message>
+    <message>
+        <source>Invitation may be expired, deleted or you do not have permissions to use it.</source>
+        <translation>Die Einladung ist vielleicht abgelaufen oder gelöscht, oder Sie dürfen sie nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>Foreign domains are not supported</source>
+        <translation>Fremde Domains werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>It is not possible to join a group of another domain yet. Please contact your local administrator.</source>
+        <translation>Einer Gruppe einer anderen Domain kann noch nicht beigetreten werden. Wenden Sie sich bitte an Ihren Administrator.</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Application failed to get group information due to unknown error</source>
+        <translation>Die Angaben zur Gruppe konnten wegen eines unbekannten Fehlers nicht abgerufen werden</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkWidget</name>
+    <message>
+        <source>Invite links</source>
+        <translation>Einladungslinks</translation>
+    </message>
+    <message>
+        <source>Create invitation link for this group. Then you can send it to everyone you want to invite</source>
+        <translation>Erstellen Sie einen Einladungslink für diese Gruppe. Dann können Sie ihn allen senden, die Sie einladen möchten</translation>
+    </message>
+    <message>
+        <source>Add Link</source>
+        <translation>Link hinzufügen</translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation>Link kopiert</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -4863,26 +5335,30 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the event was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); der Termin wurde auf einem anderen Gerät entfernt.</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
+    <message>
+        <source>%1: this cancel was not carried out; the version of another device is kept (%2).</source>
+        <translation>%1: Die Absage wurde nicht ausgeführt; die Fassung eines anderen Geräts bleibt erhalten (%2).</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Calendars::EventCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -4961,11 +5437,18 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>LinkContextMenu</name>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Link kopieren</translation>
+        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Link öffnen</translation>
+        <translation>Link öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>LinkView</name>
+    <message>
+        <source>No Links</source>
+        <translation>Keine Links</translation>
     </message>
 </context>
 <context>
@@ -5084,7 +5567,7 @@ Sie können dies in den Einstellungen ändern.</translation>
     <name>MailRuleCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -5138,6 +5621,18 @@ Sie können dies in den Einstellungen ändern.</translation>
     <message>
         <source>Failed to get mail rules</source>
         <translation>Die E-Mail-Regeln konnten nicht abgerufen werden</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Auf einem anderen Gerät geändert</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: Diese Änderung wurde nicht gesendet; die Regel wurde auf einem anderen Gerät geändert, deren Fassung bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Regel wurde auf einem anderen Gerät in %2 umbenannt und bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -5444,15 +5939,15 @@ Sie können dies in den Einstellungen ändern.</translation>
     </message>
     <message>
         <source>The server returned it still encrypted: no private key on the server opens it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat sie noch verschlüsselt zurückgegeben: Kein privater Schlüssel auf dem Server öffnet sie.</translation>
     </message>
     <message>
         <source>This message could not be decrypted. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht konnte nicht entschlüsselt werden. %1</translation>
     </message>
     <message>
         <source>This message is encrypted and could not be decrypted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht ist verschlüsselt und konnte nicht entschlüsselt werden.</translation>
     </message>
 </context>
 <context>
@@ -5725,7 +6220,7 @@ Anhängen?</translation>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>This option is disabled because no certificates are installed.</source>
@@ -5912,7 +6407,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>MailboxCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -6234,172 +6729,191 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>MediaViewerWindowChatV2</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Bild speichern</translation>
+        <translation>Bild speichern</translation>
     </message>
     <message>
         <source>Image saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild gespeichert</translation>
     </message>
     <message>
         <source>Images saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder gespeichert</translation>
+    </message>
+</context>
+<context>
+    <name>MemberView</name>
+    <message>
+        <source>There are no results for your search</source>
+        <translation>Ihre Suche ergab keine Treffer</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Member list is not available</source>
+        <translation>Die Mitgliederliste ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Nachricht ausgewählt</numerusform>
+            <numerusform>%n Nachrichten ausgewählt</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Antworten</translation>
+        <translation>Antworten</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Weiterleiten</translation>
+        <translation>Weiterleiten</translation>
     </message>
 </context>
 <context>
     <name>MessageContent</name>
     <message>
         <source>(edited)</source>
-        <translation type="unfinished"></translation>
+        <translation>(bearbeitet)</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Kein Fehler</translation>
+        <translation>Kein Fehler</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files are missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht kann nicht gesendet werden, weil Dateien fehlen</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files have errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht kann nicht gesendet werden, weil Dateien fehlerhaft sind</translation>
     </message>
     <message>
         <source>Message is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Nachricht ist zu lang</translation>
     </message>
     <message>
         <source>Failed to send. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden fehlgeschlagen. Erneut versuchen</translation>
     </message>
     <message>
         <source>This action is not allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Aktion ist nicht erlaubt</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fehler ist aufgetreten, versuchen Sie es später erneut</translation>
     </message>
 </context>
 <context>
     <name>MessageDeleteConfirmationWidget</name>
     <message>
         <source>Delete selected messages?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählte Nachrichten löschen?</translation>
     </message>
     <message>
         <source>remove for everyone</source>
-        <translation type="unfinished"></translation>
+        <translation>für alle entfernen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>
     <name>MessageDescription</name>
     <message numerus="yes">
         <source>%n Link(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Link</numerusform>
+            <numerusform>%n Links</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n File(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
         </translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished">Video</translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Voice Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachnachricht</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished">Audio</translation>
+        <translation>Audio</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoItem</name>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugestellt</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoWidget</name>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Suchen</translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Seen</source>
-        <translation type="unfinished">Gelesen</translation>
+        <translation>Gelesen</translation>
     </message>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Zugestellt</translation>
     </message>
     <message>
         <source>No one has read your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch niemand hat Ihre Nachricht gelesen</translation>
     </message>
     <message>
         <source>No one has received your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch niemand hat Ihre Nachricht erhalten</translation>
     </message>
 </context>
 <context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Nachricht ist leer)</translation>
     </message>
 </context>
 <context>
@@ -6464,6 +6978,24 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <message>
         <source>Message Tags</source>
         <translation>Nachrichten-Tags</translation>
+    </message>
+</context>
+<context>
+    <name>MessageWidget</name>
+    <message numerus="yes">
+        <source>%n message(s)</source>
+        <translation>
+            <numerusform>%n Nachricht</numerusform>
+            <numerusform>%n Nachrichten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Message</source>
+        <translation>Nachricht bearbeiten</translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation>(Nachricht ist leer)</translation>
     </message>
 </context>
 <context>
@@ -6532,38 +7064,84 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>MultichatItemModel</name>
+    <message>
+        <source>undefined multichat server</source>
+        <translation>unbekannter Gruppenchat-Server</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatServerListForm</name>
+    <message>
+        <source>User display name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Servername</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; already exists.</source>
+        <translation>Der Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>Connection Error</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</source>
+        <translation>Die Verbindung zum Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; ist fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
     <name>MultichatsManager</name>
     <message>
         <source>update chat status</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatstatus aktualisieren</translation>
     </message>
     <message>
         <source>leave chat group</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatgruppe verlassen</translation>
     </message>
     <message>
         <source>invite to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>zum Chat einladen</translation>
     </message>
     <message>
         <source>set chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatthema festlegen</translation>
     </message>
     <message>
         <source>multichat operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Gruppenchatvorgang</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Fehlgeschlagen: %1</translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Can`t connect to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zu %1 möglich</translation>
     </message>
     <message>
         <source>Error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler: %1</translation>
     </message>
 </context>
 <context>
@@ -6667,7 +7245,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>NotificationManager</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>An error has occured!</source>
@@ -6738,6 +7316,63 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>P2PChatInfoWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation>Sprachnachricht</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsWidget</name>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n user(s)</source>
+        <translation>
+            <numerusform>%n Benutzer</numerusform>
+            <numerusform>%n Benutzer</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PathValidator</name>
     <message>
         <source>No Error</source>
@@ -6760,7 +7395,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PeerCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
 </context>
 <context>
@@ -6806,7 +7441,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Add to Buddies</source>
@@ -6845,12 +7480,19 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
 </context>
 <context>
+    <name>PendingInvitationDelegate</name>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Eingeladen von %1</translation>
+    </message>
+</context>
+<context>
     <name>PinListWidget</name>
     <message numerus="yes">
         <source>%n Pinned Message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n angeheftete Nachricht</numerusform>
+            <numerusform>%n angeheftete Nachrichten</numerusform>
         </translation>
     </message>
 </context>
@@ -6858,15 +7500,15 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     <name>PinWidget</name>
     <message>
         <source>All pinned</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle angehefteten</translation>
     </message>
     <message>
         <source>Pinned: %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Angeheftet: %1/%2</translation>
     </message>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Nachricht ist leer)</translation>
     </message>
 </context>
 <context>
@@ -6961,7 +7603,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>ProfileWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>ProfileWidget</translation>
     </message>
     <message>
         <source>Accounts</source>
@@ -7019,7 +7661,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>&lt; Info &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Info &gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -7212,7 +7854,7 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>fwd E-Mail.eml</source>
-        <translation type="unfinished"></translation>
+        <translation>WG E-Mail.eml</translation>
     </message>
     <message>
         <source>%1 provided access to files</source>
@@ -7296,7 +7938,119 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
     </message>
     <message>
         <source>This message was deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Nachricht wurde gelöscht</translation>
+    </message>
+    <message>
+        <source>You: </source>
+        <translation>Sie: </translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Im Chat suchen</translation>
+    </message>
+    <message>
+        <source>Loading history...</source>
+        <translation>Verlauf wird geladen...</translation>
+    </message>
+    <message>
+        <source>Remove reply</source>
+        <translation>Antwort entfernen</translation>
+    </message>
+    <message>
+        <source>Add attachment</source>
+        <translation>Anhang hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add emoji</source>
+        <translation>Emoji einfügen</translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation>Nachricht senden</translation>
+    </message>
+    <message>
+        <source>Record audio message</source>
+        <translation>Sprachnachricht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Write a message...</source>
+        <translation>Nachricht schreiben...</translation>
+    </message>
+    <message>
+        <source>Join chat as </source>
+        <translation>Dem Chat beitreten als </translation>
+    </message>
+    <message>
+        <source>Connect to chat</source>
+        <translation>Mit dem Chat verbinden</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Talk</translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation>Sprachanruf</translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Einladen</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Abdocken</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Set filter to show active chats</source>
+        <translation>Nur aktive Chats anzeigen</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Set filter to show group chats and chanals</source>
+        <translation>Nur Gruppenchats und Kanäle anzeigen</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Set filter to show hidden chats</source>
+        <translation>Nur ausgeblendete Chats anzeigen</translation>
+    </message>
+    <message>
+        <source>[ sort direction ]</source>
+        <translation>[ Sortierrichtung ]</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Keine Ergebnisse gefunden</translation>
+    </message>
+    <message>
+        <source>There is no chats</source>
+        <translation>Keine Chats vorhanden</translation>
     </message>
 </context>
 <context>
@@ -7340,6 +8094,21 @@ Korrigieren oder entfernen Sie sie vor dem Senden.</translation>
 It was sent by mistake.</source>
         <translation>%1 möchte eine früher gesendete E-Mail zurückrufen.
 Sie wurde versehentlich gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
     </message>
 </context>
 <context>
@@ -7504,7 +8273,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>I</source>
-        <translation type="unfinished"></translation>
+        <translation>I</translation>
     </message>
     <message>
         <source>Strike</source>
@@ -7512,7 +8281,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>S</translation>
     </message>
     <message>
         <source>Underline</source>
@@ -7520,7 +8289,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>U</source>
-        <translation type="unfinished"></translation>
+        <translation>U</translation>
     </message>
     <message>
         <source>Ordered list</source>
@@ -7528,7 +8297,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>orderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>orderedList</translation>
     </message>
     <message>
         <source>Unordered list</source>
@@ -7536,7 +8305,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>unorderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>unorderedList</translation>
     </message>
     <message>
         <source>Align left</source>
@@ -7544,7 +8313,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignLeft</source>
-        <translation type="unfinished"></translation>
+        <translation>alignLeft</translation>
     </message>
     <message>
         <source>Align center</source>
@@ -7552,7 +8321,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignCenter</source>
-        <translation type="unfinished"></translation>
+        <translation>alignCenter</translation>
     </message>
     <message>
         <source>Align right</source>
@@ -7560,7 +8329,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignRight</source>
-        <translation type="unfinished"></translation>
+        <translation>alignRight</translation>
     </message>
     <message>
         <source>Align justify</source>
@@ -7568,7 +8337,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>alignJust</source>
-        <translation type="unfinished"></translation>
+        <translation>alignJust</translation>
     </message>
     <message>
         <source>Outdent</source>
@@ -7584,7 +8353,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>IMG</source>
-        <translation type="unfinished"></translation>
+        <translation>IMG</translation>
     </message>
 </context>
 <context>
@@ -7628,7 +8397,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
     </message>
     <message>
         <source>The server does not offer delayed delivery.</source>
@@ -7651,19 +8420,19 @@ Sie wurde versehentlich gesendet.</translation>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche läuft...</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Results: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse: %1</translation>
     </message>
     <message>
         <source>No Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Ergebnisse</translation>
     </message>
 </context>
 <context>
@@ -7676,138 +8445,142 @@ Sie wurde versehentlich gesendet.</translation>
         <source>Find / Ctrl+F</source>
         <translation>Suchen / Strg+F</translation>
     </message>
+    <message>
+        <source>More filters</source>
+        <translation>Weitere Filter</translation>
+    </message>
 </context>
 <context>
     <name>SelectionContextMenu</name>
     <message>
         <source>Copy selected</source>
-        <translation type="unfinished">Auswahl kopieren</translation>
+        <translation>Auswahl kopieren</translation>
     </message>
     <message>
         <source>Deselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl aufheben</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerGeneric</name>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Gruppe %2 erstellt</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 zur Gruppe hinzugefügt</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist der Gruppe per Link beigetreten</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Gruppe verlassen</translation>
     </message>
     <message>
         <source>%1 is removed from this group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurde aus dieser Gruppe entfernt</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat das Gruppenbild entfernt</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat das Gruppenbild geändert</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat den Gruppennamen in %2 geändert</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 angeheftet</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat %2 losgelöst</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Konferenz %2 erstellt</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hat die Konferenz %2 entfernt</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerSelf</name>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie</translation>
     </message>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Gruppe %2 erstellt</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sind der Gruppe beigetreten</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben %2 zur Gruppe hinzugefügt</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sind der Gruppe per Link beigetreten</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Gruppe verlassen</translation>
     </message>
     <message>
         <source>%1 were removed from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurden aus der Gruppe entfernt</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben das Gruppenbild entfernt</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben das Gruppenbild geändert</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben den Gruppennamen in %2 geändert</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben %2 angeheftet</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben %2 losgelöst</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Konferenz %2 erstellt</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 haben die Konferenz %2 entfernt</translation>
     </message>
 </context>
 <context>
@@ -7888,10 +8661,29 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
 </context>
 <context>
+    <name>SharedPage</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Zur Nachricht</translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation>Datei herunterladen als...</translation>
+    </message>
+</context>
+<context>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
 </context>
 <context>
@@ -8034,7 +8826,7 @@ Sie wurde versehentlich gesendet.</translation>
     <name>StorageCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: </translation>
     </message>
     <message>
         <source>The operation ended without a result.</source>
@@ -8052,11 +8844,15 @@ Sie wurde versehentlich gesendet.</translation>
     <name>StorageCommandRemove</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät in %2 umbenannt und bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät nach %2 verschoben und bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -8182,7 +8978,7 @@ Sie wurde versehentlich gesendet.</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Download directory</source>
@@ -8475,25 +9271,25 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... und %n weitere</numerusform>
+            <numerusform>... und %n weitere</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Datei des Ordners „%1“ konnte nicht heruntergeladen werden:</numerusform>
+            <numerusform>%n Dateien des Ordners „%1“ konnten nicht heruntergeladen werden:</numerusform>
         </translation>
     </message>
     <message>
         <source>&apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“: %2</translation>
     </message>
 </context>
 <context>
@@ -8517,8 +9313,96 @@ Fehlertext: %2</translation>
 <context>
     <name>TalkWidget</name>
     <message>
-        <source>Talks</source>
-        <translation>Gespräche</translation>
+        <source>No chat selected</source>
+        <translation>Kein Chat ausgewählt</translation>
+    </message>
+    <message>
+        <source>Chat Management</source>
+        <translation>Chatverwaltung</translation>
+    </message>
+    <message>
+        <source>Writing Message</source>
+        <translation>Nachricht schreiben</translation>
+    </message>
+    <message>
+        <source>Send Message</source>
+        <translation>Nachricht senden</translation>
+    </message>
+    <message>
+        <source>New Line</source>
+        <translation>Neue Zeile</translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation>In Chats suchen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Invite to chat...</source>
+        <translation>Zum Chat einladen...</translation>
+    </message>
+    <message>
+        <source>Send email...</source>
+        <translation>E-Mail senden...</translation>
+    </message>
+    <message>
+        <source>Add friend</source>
+        <translation>Als Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Hide chat</source>
+        <translation>Chat ausblenden</translation>
+    </message>
+    <message>
+        <source>Activate chat</source>
+        <translation>Chat aktivieren</translation>
+    </message>
+    <message>
+        <source>Leave chat</source>
+        <translation>Chat verlassen</translation>
+    </message>
+    <message>
+        <source>Remove chat</source>
+        <translation>Chat entfernen</translation>
+    </message>
+    <message>
+        <source>Removing chat</source>
+        <translation>Chat entfernen</translation>
+    </message>
+    <message>
+        <source>Unable to close chat</source>
+        <translation>Der Chat kann nicht geschlossen werden</translation>
+    </message>
+    <message>
+        <source>Are you want remove chat? All chat history will removed</source>
+        <translation>Möchten Sie den Chat entfernen? Der gesamte Chatverlauf wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list</source>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list because user with same address already exists.</source>
+        <translation>Der Benutzer kann nicht zu den Freunden hinzugefügt werden, da bereits ein Benutzer mit dieser Adresse existiert.</translation>
+    </message>
+    <message>
+        <source>Join the room %1 and invite %2?</source>
+        <translation>Dem Raum %1 beitreten und %2 einladen?</translation>
+    </message>
+    <message>
+        <source>Join the room %1?</source>
+        <translation>Dem Raum %1 beitreten?</translation>
+    </message>
+    <message>
+        <source>Chat link</source>
+        <translation>Chatlink</translation>
     </message>
 </context>
 <context>
@@ -8695,7 +9579,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Are you sure you want to delete task %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Aufgabe %1 wirklich löschen?</translation>
     </message>
 </context>
 <context>
@@ -8713,11 +9597,11 @@ Fehlertext: %2</translation>
     <name>TasksUi::CancelAction</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Das Löschen wurde nicht ausgeführt; die Fassung eines anderen Geräts bleibt erhalten.</translation>
     </message>
 </context>
 <context>
@@ -8743,7 +9627,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Review Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen prüfen</translation>
     </message>
 </context>
 <context>
@@ -8858,10 +9742,6 @@ Fehlertext: %2</translation>
         <translation>Aufgabe erstellen...</translation>
     </message>
     <message>
-        <source>Upcoming</source>
-        <translation>Demnächst</translation>
-    </message>
-    <message>
         <source>Mark as Not Done</source>
         <translation>Als nicht erledigt markieren</translation>
     </message>
@@ -8872,6 +9752,14 @@ Fehlertext: %2</translation>
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Choose the tasks to show</source>
+        <translation>Anzuzeigende Aufgaben wählen</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation>Ansicht</translation>
     </message>
 </context>
 <context>
@@ -8919,19 +9807,19 @@ Fehlertext: %2</translation>
     <name>TasksUi::PublishAction</name>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät entfernt</translation>
     </message>
     <message>
         <source>%1: this change was not sent; the task was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet; die Aufgabe wurde auf einem anderen Gerät entfernt.</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einem anderen Gerät geändert</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Diese Änderung wurde nicht gesendet (%2); die Fassung eines anderen Geräts bleibt erhalten (%3).</translation>
     </message>
 </context>
 <context>
@@ -9320,7 +10208,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Attendees</source>
@@ -9380,7 +10268,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Erinnerungen dieses Programms sind aus: Schalten Sie „über Maerlune“ unter Einstellungen, Kalender ein.</translation>
     </message>
 </context>
 <context>
@@ -9462,7 +10350,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>  -</source>
-        <translation type="unfinished"></translation>
+        <translation>  -</translation>
     </message>
     <message>
         <source>Show place</source>
@@ -9501,6 +10389,13 @@ Fehlertext: %2</translation>
     <message>
         <source>Undock</source>
         <translation>Abdocken</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadMessagesSeparator</name>
+    <message>
+        <source>Unread messages</source>
+        <translation>Ungelesene Nachrichten</translation>
     </message>
 </context>
 <context>
@@ -9576,57 +10471,92 @@ Fehlertext: %2</translation>
     </message>
 </context>
 <context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Profession</source>
+        <translation>Beruf</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>Home Address</source>
+        <translation>Privatadresse</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>No information is available for this user</source>
+        <translation>Zu diesem Benutzer liegen keine Angaben vor</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Details ausblenden</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Details anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>UserMemberDelegate</name>
     <message>
         <source>Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitglied</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished">Verwaltung</translation>
+        <translation>Admin</translation>
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished">Inhaber</translation>
+        <translation>Inhaber</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">Online</translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished">Unbekannt</translation>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
     <name>Utils</name>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished">Gestern</translation>
+        <translation>Gestern</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Heute</translation>
+        <translation>Heute</translation>
     </message>
     <message>
         <source>Last seen recently</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt kürzlich online</translation>
     </message>
     <message>
         <source>Last seen at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online um %1</translation>
     </message>
     <message>
         <source>Last seen yesterday at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online gestern um %1</translation>
     </message>
     <message>
         <source>Last seen %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online am %1</translation>
     </message>
     <message>
         <source>Last seen in year %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt online im Jahr %1</translation>
     </message>
 </context>
 <context>
@@ -9652,7 +10582,37 @@ Fehlertext: %2</translation>
     <name>VideoPlayer</name>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Videowiedergabe ist fehlgeschlagen. Wenn es nicht am Netzwerk liegt, prüfen Sie bitte, ob auf Ihrem System die nötigen Videocodecs installiert sind.</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageView</name>
+    <message>
+        <source>No Voice Messages</source>
+        <translation>Keine Sprachnachrichten</translation>
+    </message>
+    <message>
+        <source>Voice message</source>
+        <translation>Sprachnachricht</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Die Datei konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageWidget</name>
+    <message>
+        <source>00:00</source>
+        <translation>00:00</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Send record</source>
+        <translation>Aufnahme senden</translation>
     </message>
 </context>
 <context>
@@ -9765,7 +10725,7 @@ Fehlertext: %2</translation>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
 </context>
 <context>

@@ -288,6 +288,17 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>AddressBookSave</name>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
@@ -512,7 +523,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Can%1t create directory %2</source>
+        <source>Cannot create the folder %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -625,6 +636,37 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>dd/MM/yyyy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AudioRecorder</name>
+    <message>
+        <source>Get default input device failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio containers is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don`t support default audio container %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set default audio device failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio record allready started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio file type don`t defined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can`t create audio file %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1138,10 +1180,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>CalendarListView</name>
     <message>
-        <source>All day</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No events</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1390,13 +1428,6 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>call kill</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CallsWidget</name>
-    <message>
-        <source>Calls</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1900,6 +1931,48 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ChatContainer</name>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occured during chat initialization.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n participant(s): %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connecting to chat ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnected from a chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed connected to chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Multichat subject can`t be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
@@ -1924,14 +1997,6 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Message is not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Chat is not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2094,6 +2159,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatParticipantsModel</name>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
@@ -2136,6 +2212,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatV2ConferenceProviderFactory</name>
+    <message>
+        <source>Conference %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatV2SettingsTab</name>
     <message>
         <source>Chats</source>
@@ -2151,6 +2234,29 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>When somebody add you to the group you will able to choose accept or decline your membership</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2TextEdit</name>
+    <message>
+        <source>Formatting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2185,6 +2291,22 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ChatViewController</name>
     <message>
         <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2771,6 +2893,40 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Undock</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContentAudio</name>
+    <message>
+        <source>Audio record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> loading ERROR!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ContentImage</name>
+    <message>
+        <source>Failed to fetch image preview</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ContextMenu</name>
@@ -3160,6 +3316,13 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>DialogItem</name>
+    <message>
+        <source>Calendar alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
@@ -3199,6 +3362,22 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Failed to delete chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not possible to create Group Chat while offline!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create multichat network error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create chat: unknown error has occured!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4076,6 +4255,17 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>FeedMessageActions</name>
+    <message>
+        <source>Message is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
@@ -4169,16 +4359,24 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
-    <name>FileTransferHistoryWidget</name>
+    <name>FileUploadManager</name>
     <message>
-        <source>File History</source>
+        <source>The account is gone.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>FileUploadManager</name>
+    <name>FileView</name>
     <message>
-        <source>The account is gone.</source>
+        <source>&quot;%1&quot; is a program. Do you want to run it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4468,6 +4666,33 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupChatEditWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat photo size is too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
@@ -4483,6 +4708,131 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatPermissionsWidget</name>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permissions for members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show previous history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message Forwarding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Guest Members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit or Delete Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatViewWidget</name>
+    <message>
+        <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pending invitations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove %1 from the group?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation type="unfinished">
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel invitation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be removed from the group</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4513,6 +4863,13 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupInvitationUrlHandler</name>
+    <message>
+        <source>Failed to join group</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4618,13 +4975,6 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Failed to read chat history</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>HistoryWidget</name>
-    <message>
-        <source>Calls</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4803,36 +5153,57 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImageView</name>
+    <message>
+        <source>No Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Files cannot be sent to this chat</source>
+        <source>Local Computer</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Reply to %1</source>
+        <source>File Storage</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Editing</source>
+        <source>Attach</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Forward %n message(s)</source>
-        <translation>
-            <numerusform>Forward %n message</numerusform>
-            <numerusform>Forward %n messages</numerusform>
-        </translation>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation>
-            <numerusform>%n file</numerusform>
-            <numerusform>%n files</numerusform>
-        </translation>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You cannot send messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The size of file can’t exceed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only files can be attached</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -4847,6 +5218,103 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkViewWidget</name>
+    <message>
+        <source>Loading invitation information...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have been invited to a group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation type="unfinished">
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation may be expired, deleted or you do not have permissions to use it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foreign domains are not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not possible to join a group of another domain yet. Please contact your local administrator.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application failed to get group information due to unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkWidget</name>
+    <message>
+        <source>Invite links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create invitation link for this group. Then you can send it to everyone you want to invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4870,6 +5338,10 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this cancel was not carried out; the version of another device is kept (%2).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4960,6 +5432,13 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>Open link</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkView</name>
+    <message>
+        <source>No Links</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5132,6 +5611,18 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleManager</name>
     <message>
         <source>Failed to get mail rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was changed on another device and its version is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6234,6 +6725,25 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MemberView</name>
+    <message>
+        <source>There are no results for your search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Member list is not available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
@@ -6455,6 +6965,24 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MessageWidget</name>
+    <message numerus="yes">
+        <source>%n message(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ModulesHandler</name>
     <message>
         <source>Failed to get modules</source>
@@ -6516,6 +7044,52 @@ Correct or remove them before sending.</source>
     <name>MonthView</name>
     <message>
         <source>+%1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MultichatItemModel</name>
+    <message>
+        <source>undefined multichat server</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MultichatServerListForm</name>
+    <message>
+        <source>User display name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; already exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to connect to the server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6724,6 +7298,63 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>P2PChatInfoWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsWidget</name>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n user(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PathValidator</name>
     <message>
         <source>No Error</source>
@@ -6827,6 +7458,13 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PendingInvitationDelegate</name>
+    <message>
+        <source>Invited by %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7284,6 +7922,118 @@ Correct or remove them before sending.</source>
         <source>This message was deleted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>You: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading history...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove reply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add attachment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add emoji</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record audio message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join chat as </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect to chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set filter to show active chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set filter to show group chats and chanals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set filter to show hidden chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[ sort direction ]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no chats</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReadNotify</name>
@@ -7324,6 +8074,21 @@ Correct or remove them before sending.</source>
     <message>
         <source>%1 wants to recall a email sent earlier.
 It was sent by mistake.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7661,6 +8426,10 @@ It was sent by mistake.</source>
         <source>Find / Ctrl+F</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More filters</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SelectionContextMenu</name>
@@ -7873,6 +8642,25 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SharedPage</name>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
@@ -8041,6 +8829,10 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8501,7 +9293,95 @@ Error text: %2</source>
 <context>
     <name>TalkWidget</name>
     <message>
-        <source>Talks</source>
+        <source>No chat selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite to chat...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send email...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add friend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activate chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to close chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you want remove chat? All chat history will removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list because user with same address already exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the room %1 and invite %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Join the room %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat link</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8842,10 +9722,6 @@ Error text: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Upcoming</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Mark as Not Done</source>
         <translation type="unfinished"></translation>
     </message>
@@ -8855,6 +9731,14 @@ Error text: %2</source>
     </message>
     <message>
         <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the tasks to show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Viewer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9488,6 +10372,13 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>UnreadMessagesSeparator</name>
+    <message>
+        <source>Unread messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UpdateAttendeePartstatNotifyBlock</name>
     <message>
         <source>Updating the status of invitees</source>
@@ -9556,6 +10447,41 @@ Error text: %2</source>
     </message>
     <message>
         <source>Network error: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Profession</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No information is available for this user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show details</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -9636,6 +10562,36 @@ Error text: %2</source>
     <name>VideoPlayer</name>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageView</name>
+    <message>
+        <source>No Voice Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageWidget</name>
+    <message>
+        <source>00:00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send record</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -214,50 +214,50 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>ActionBar</name>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к сообщению</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Изменить</translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Ответить</translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>More</source>
-        <translation type="unfinished">Ещё</translation>
+        <translation>Ещё</translation>
     </message>
 </context>
 <context>
     <name>ActionBarContextMenu</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Копировать</translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к сообщению</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать</translation>
     </message>
 </context>
 <context>
@@ -282,18 +282,29 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AddressBookRemove</name>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: удаление не выполнено; сохранена версия с другого устройства (%2).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
+    </message>
+</context>
+<context>
+    <name>AddressBookSave</name>
+    <message>
+        <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
+        <translation>%1: изменение не отправлено (%2); сохранена версия с другого устройства (%3).</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Изменено на другом устройстве</translation>
     </message>
 </context>
 <context>
     <name>AgentConnectionDbProvider</name>
     <message>
         <source>No keyring is running (%1). Account passwords and sessions are not saved on this computer: you will be asked for your password at the next sign-in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Связка ключей не запущена (%1). Пароли и сеансы учётных записей не сохраняются на этом компьютере: при следующем входе будет запрошен пароль.</translation>
     </message>
 </context>
 <context>
@@ -312,7 +323,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Passwords are not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароли не сохраняются</translation>
     </message>
 </context>
 <context>
@@ -399,7 +410,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AttachStorageWidget</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Attach files</source>
@@ -430,66 +441,66 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AttachmentDelegate</name>
     <message>
         <source>Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>байт</translation>
     </message>
     <message>
         <source>KB</source>
-        <translation type="unfinished">КБ</translation>
+        <translation>КБ</translation>
     </message>
     <message>
         <source>MB</source>
-        <translation type="unfinished">МБ</translation>
+        <translation>МБ</translation>
     </message>
     <message>
         <source>GB</source>
-        <translation type="unfinished">ГБ</translation>
+        <translation>ГБ</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Нет ошибки</translation>
+        <translation>Нет ошибки</translation>
     </message>
     <message>
         <source>File doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл не существует</translation>
     </message>
     <message>
         <source>File is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл больше недоступен</translation>
     </message>
     <message>
         <source>Storage file is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл хранилища больше недоступен</translation>
     </message>
     <message>
         <source>File is too big</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл слишком большой</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка, повторите попытку позже</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">Открыть</translation>
+        <translation>Открыть</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished">Скачать</translation>
+        <translation>Скачать</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторить</translation>
     </message>
 </context>
 <context>
     <name>AttachmentList</name>
     <message>
         <source>Voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>Голосовое сообщение</translation>
     </message>
 </context>
 <context>
@@ -515,8 +526,8 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
         <translation>Ошибка файловой системы</translation>
     </message>
     <message>
-        <source>Can%1t create directory %2</source>
-        <translation type="unfinished"></translation>
+        <source>Cannot create the folder %1</source>
+        <translation>Не удалось создать папку %1</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more.</source>
@@ -630,7 +641,38 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+</context>
+<context>
+    <name>AudioRecorder</name>
+    <message>
+        <source>Get default input device failed!</source>
+        <translation>Не удалось получить устройство ввода по умолчанию!</translation>
+    </message>
+    <message>
+        <source>Audio containers is empty</source>
+        <translation>Нет доступных аудиоформатов</translation>
+    </message>
+    <message>
+        <source>Don`t support default audio container %1</source>
+        <translation>Аудиоформат по умолчанию %1 не поддерживается</translation>
+    </message>
+    <message>
+        <source>Set default audio device failed</source>
+        <translation>Не удалось выбрать аудиоустройство по умолчанию</translation>
+    </message>
+    <message>
+        <source>Audio record allready started</source>
+        <translation>Запись звука уже идёт</translation>
+    </message>
+    <message>
+        <source>Audio file type don`t defined</source>
+        <translation>Тип аудиофайла не задан</translation>
+    </message>
+    <message>
+        <source>Can`t create audio file %1</source>
+        <translation>Не удалось создать аудиофайл %1</translation>
     </message>
 </context>
 <context>
@@ -777,7 +819,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>AuthorizationForm</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Maerlune %1</source>
@@ -880,7 +922,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>BaseEmailNotifyBlock</name>
     <message>
         <source>&lt;icon&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;icon&gt;</translation>
     </message>
 </context>
 <context>
@@ -929,7 +971,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>You declined a new time proposal</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы отклонили предложение нового времени</translation>
     </message>
 </context>
 <context>
@@ -1038,7 +1080,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Import Event...</source>
@@ -1050,7 +1092,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Update Color...</source>
@@ -1070,7 +1112,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Delete Calendar...</source>
@@ -1078,11 +1120,11 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Ctrl+Shift+Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Delete</translation>
     </message>
     <message>
         <source>Ctrl+Shift+Backspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Backspace</translation>
     </message>
     <message>
         <source>It is not possible to rename Calendar while offline.</source>
@@ -1130,7 +1172,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Reading the calendar file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение файла календаря...</translation>
     </message>
 </context>
 <context>
@@ -1143,31 +1185,27 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
 <context>
     <name>CalendarListView</name>
     <message>
-        <source>All day</source>
-        <translation>Весь день</translation>
-    </message>
-    <message>
         <source>No events</source>
         <translation>Нет событий</translation>
     </message>
     <message>
         <source>Show Earlier Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать прошедшие события</translation>
     </message>
     <message>
         <source>Show Upcoming Events</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать предстоящие события</translation>
     </message>
 </context>
 <context>
     <name>CalendarNotificationHint</name>
     <message>
         <source>You have added the event to the hidden calendar </source>
-        <translation type="unfinished"></translation>
+        <translation>Вы добавили событие в скрытый календарь </translation>
     </message>
     <message>
         <source>Switch on this Calendar</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать этот календарь</translation>
     </message>
 </context>
 <context>
@@ -1178,7 +1216,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source> not found!</source>
-        <translation type="unfinished"></translation>
+        <translation> не найден!</translation>
     </message>
 </context>
 <context>
@@ -1294,7 +1332,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>Hide or show the calendars</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать или скрыть календари</translation>
     </message>
 </context>
 <context>
@@ -1308,101 +1346,94 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>CallHistoryModel</name>
     <message>
         <source>Incoming</source>
-        <translation type="unfinished"></translation>
+        <translation>Входящий</translation>
     </message>
     <message>
         <source>Outgoing</source>
-        <translation type="unfinished"></translation>
+        <translation>Исходящий</translation>
     </message>
     <message>
         <source>Missed</source>
-        <translation type="unfinished"></translation>
+        <translation>Пропущенный</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Имя</translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Call type</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип звонка</translation>
     </message>
     <message>
         <source>Duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Длительность</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> мин</translation>
     </message>
     <message>
         <source> sec</source>
-        <translation type="unfinished"></translation>
+        <translation> сек</translation>
     </message>
 </context>
 <context>
     <name>CallManager</name>
     <message>
         <source>Failed to load the Calls module</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось загрузить модуль звонков</translation>
     </message>
     <message>
         <source>Failed to get local IP address</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось получить локальный IP-адрес</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Не удалось %1</translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>Failed to read call history</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать историю звонков</translation>
     </message>
     <message>
         <source>Failed db operation in calls</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных звонков</translation>
     </message>
     <message>
         <source>call operation</source>
-        <translation type="unfinished"></translation>
+        <translation>выполнить операцию звонка</translation>
     </message>
     <message>
         <source>call start</source>
-        <translation type="unfinished"></translation>
+        <translation>начать звонок</translation>
     </message>
     <message>
         <source>call accept</source>
-        <translation type="unfinished"></translation>
+        <translation>принять звонок</translation>
     </message>
     <message>
         <source>call reject</source>
-        <translation type="unfinished"></translation>
+        <translation>отклонить звонок</translation>
     </message>
     <message>
         <source>call update reject</source>
-        <translation type="unfinished"></translation>
+        <translation>отклонить изменение звонка</translation>
     </message>
     <message>
         <source>call update accept</source>
-        <translation type="unfinished"></translation>
+        <translation>принять изменение звонка</translation>
     </message>
     <message>
         <source>call update</source>
-        <translation type="unfinished"></translation>
+        <translation>изменить звонок</translation>
     </message>
     <message>
         <source>call kill</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CallsWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Звонки</translation>
+        <translation>завершить звонок</translation>
     </message>
 </context>
 <context>
@@ -1439,7 +1470,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
     <message>
         <source>&lt;User Avatar&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;User Avatar&gt;</translation>
     </message>
     <message>
         <source>Upload photo</source>
@@ -1759,7 +1790,7 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     <name>CertificateSettingsTab</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>Certificate create failed!</source>
@@ -1905,240 +1936,295 @@ You are signed out, and its mail, calendars and contacts kept here are deleted w
     </message>
 </context>
 <context>
+    <name>ChatContainer</name>
+    <message>
+        <source>Connect</source>
+        <translation>Подключиться</translation>
+    </message>
+    <message>
+        <source>An error has occured during chat initialization.</source>
+        <translation>При запуске чата произошла ошибка.</translation>
+    </message>
+    <message>
+        <source>typing</source>
+        <translation>печатает</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n participant(s): %1</source>
+        <translation>
+            <numerusform>%n участник: %1</numerusform>
+            <numerusform>%n участника: %1</numerusform>
+            <numerusform>%n участников: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connecting to chat ...</source>
+        <translation>Подключение к чату ...</translation>
+    </message>
+    <message>
+        <source>Disconnected from a chat.</source>
+        <translation>Отключено от чата.</translation>
+    </message>
+    <message>
+        <source>Failed connected to chat.</source>
+        <translation>Не удалось подключиться к чату.</translation>
+    </message>
+    <message>
+        <source>Input error</source>
+        <translation>Ошибка ввода</translation>
+    </message>
+    <message>
+        <source>Multichat subject can`t be empty</source>
+        <translation>Тема группового чата не может быть пустой</translation>
+    </message>
+</context>
+<context>
     <name>ChatCreateContactPickerForm</name>
     <message>
         <source>Choose participants</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите участников</translation>
     </message>
     <message>
         <source>You can skip this step and add participant later</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот шаг можно пропустить и добавить участников позже</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такого контакта нет в ваших адресных книгах.
+
+Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
     </message>
 </context>
 <context>
     <name>ChatFeedWidget</name>
     <message>
         <source>Drag-n-drop your files to this area</source>
-        <translation type="unfinished"></translation>
+        <translation>Перетащите файлы сюда</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Message is not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Chat is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Конференция</translation>
     </message>
     <message>
         <source>Make conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Начать конференцию</translation>
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Открепить</translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Присоединиться к конференции</translation>
     </message>
     <message>
         <source>There is no chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Чата нет</translation>
     </message>
 </context>
 <context>
     <name>ChatHeaderWidget</name>
     <message>
         <source>Chat history is loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка истории чата</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Поиск</translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>recording voice message</source>
-        <translation type="unfinished"></translation>
+        <translation>записывает голосовое сообщение</translation>
     </message>
     <message>
         <source>typing</source>
-        <translation type="unfinished"></translation>
+        <translation>печатает</translation>
     </message>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
 </context>
 <context>
     <name>ChatInvitationForm</name>
     <message>
         <source>%1 invites you to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 приглашает вас в чат</translation>
     </message>
 </context>
 <context>
     <name>ChatItem</name>
     <message>
         <source>Saved Messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранённые сообщения</translation>
     </message>
 </context>
 <context>
     <name>ChatItemForm</name>
     <message>
         <source>Draft:</source>
-        <translation type="unfinished"></translation>
+        <translation>Черновик:</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы</translation>
     </message>
 </context>
 <context>
     <name>ChatListWidget</name>
     <message>
         <source>Chat</source>
-        <translation type="unfinished">Чат</translation>
+        <translation>Чат</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished">Создать</translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Search in Chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск в чатах</translation>
     </message>
     <message>
         <source>Create a conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать конференцию</translation>
     </message>
     <message>
         <source>Join the conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Присоединиться к конференции</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить уведомления</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить уведомления</translation>
     </message>
     <message>
         <source>For 1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>На 1 час</translation>
     </message>
     <message>
         <source>For 3 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>На 3 часа</translation>
     </message>
     <message>
         <source>For 1 day</source>
-        <translation type="unfinished"></translation>
+        <translation>На 1 день</translation>
     </message>
     <message>
         <source>Mute forever</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить навсегда</translation>
     </message>
     <message>
         <source>Show</source>
-        <translation type="unfinished">Показать</translation>
+        <translation>Показать</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished">Скрыть</translation>
+        <translation>Скрыть</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить историю</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>Покинуть</translation>
     </message>
     <message>
         <source>The whole content of this chat will be permanently deleted. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Всё содержимое этого чата будет безвозвратно удалено. Продолжить?</translation>
     </message>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот чат будет удалён из списка чатов. Продолжить?</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation type="unfinished">Группа</translation>
+        <translation>Группа</translation>
+    </message>
+</context>
+<context>
+    <name>ChatParticipantsModel</name>
+    <message>
+        <source>Owner</source>
+        <translation>Владелец</translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Модератор</translation>
     </message>
 </context>
 <context>
     <name>ChatQmlConnector</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Download file as...</source>
-        <translation type="unfinished">Скачать файл как...</translation>
+        <translation>Скачать файл как...</translation>
     </message>
     <message>
         <source>This link was not opened: links of this kind are not opened from chat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка не открыта: ссылки такого типа из чата не открываются.</translation>
     </message>
     <message>
         <source> at </source>
-        <translation type="unfinished"></translation>
+        <translation> в </translation>
     </message>
     <message>
         <source>[Forwarded from %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Переслано от %1]</translation>
     </message>
     <message>
         <source>[In reply to %1]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Ответ на сообщение от %1]</translation>
     </message>
 </context>
 <context>
     <name>ChatSelectorWidget</name>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Chats</source>
-        <translation type="unfinished">Чаты</translation>
+        <translation>Чаты</translation>
     </message>
     <message>
         <source>Contacts</source>
-        <translation type="unfinished">Контакты</translation>
+        <translation>Контакты</translation>
+    </message>
+</context>
+<context>
+    <name>ChatV2ConferenceProviderFactory</name>
+    <message>
+        <source>Conference %1</source>
+        <translation>Конференция %1</translation>
     </message>
 </context>
 <context>
@@ -2161,37 +2247,76 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatV2TextEdit</name>
+    <message>
+        <source>Formatting</source>
+        <translation>Оформление</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Полужирный</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Курсив</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Подчёркнутый</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Зачёркнутый</translation>
+    </message>
+</context>
+<context>
     <name>ChatV2Widget</name>
     <message>
         <source>This chat will be deleted from your chat list. Proceed?</source>
-        <translation type="unfinished"></translation>
+        <translation>Этот чат будет удалён из списка чатов. Продолжить?</translation>
     </message>
     <message>
         <source>Link Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Ссылка скопирована</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступил(а) в группу</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 покинул(а) группу</translation>
     </message>
     <message>
         <source>You removed %1 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы удалили %1 из группы</translation>
     </message>
     <message>
         <source>%1 removed %2 from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалил(а) %2 из группы</translation>
     </message>
 </context>
 <context>
     <name>ChatViewController</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Invite Links</source>
+        <translation>Ссылки-приглашения</translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Настройки группы</translation>
     </message>
 </context>
 <context>
@@ -2382,7 +2507,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+N</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+N</translation>
     </message>
     <message>
         <source>Rename...</source>
@@ -2390,7 +2515,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+R</translation>
     </message>
     <message>
         <source>Share...</source>
@@ -2406,7 +2531,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Ctrl+Shift+Del</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Shift+Del</translation>
     </message>
     <message>
         <source>Create Folder</source>
@@ -2464,7 +2589,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>ContactPickerWidget</name>
     <message>
         <source>Enter name or E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите имя или адрес</translation>
     </message>
 </context>
 <context>
@@ -2779,78 +2904,112 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
     <message>
         <source>Undock</source>
-        <translation type="unfinished">Открепить</translation>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Audio Call</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>Video Call</source>
+        <translation>Видеозвонок</translation>
+    </message>
+</context>
+<context>
+    <name>ContentAudio</name>
+    <message>
+        <source>Audio record</source>
+        <translation>Аудиозапись</translation>
+    </message>
+    <message>
+        <source> loading...</source>
+        <translation> загрузка...</translation>
+    </message>
+    <message>
+        <source> loading ERROR!</source>
+        <translation> ошибка загрузки!</translation>
+    </message>
+</context>
+<context>
+    <name>ContentImage</name>
+    <message>
+        <source>Failed to fetch image preview</source>
+        <translation>Не удалось получить превью изображения</translation>
     </message>
 </context>
 <context>
     <name>ContextMenu</name>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Ответить</translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished">Открыть изображение</translation>
+        <translation>Открыть изображение</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Download Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать изображение</translation>
     </message>
     <message>
         <source>Download File</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать файл</translation>
     </message>
     <message>
         <source>Unpin</source>
-        <translation type="unfinished"></translation>
+        <translation>Открепить</translation>
     </message>
     <message>
         <source>Pin</source>
-        <translation type="unfinished"></translation>
+        <translation>Закрепить</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Копировать</translation>
+        <translation>Копировать</translation>
     </message>
     <message>
         <source>Copy selected text</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать выделенный текст</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Изменить</translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Abort</source>
-        <translation type="unfinished"></translation>
+        <translation>Прервать</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Копировать ссылку</translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Открыть ссылку</translation>
+        <translation>Открыть ссылку</translation>
     </message>
     <message>
         <source>Go to Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Перейти к сообщению</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать</translation>
     </message>
 </context>
 <context>
@@ -2903,36 +3062,38 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>CreateGroupController</name>
     <message>
         <source>Create Group</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать группу</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Далее</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished">Готово</translation>
+        <translation>Готово</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет соединения</translation>
     </message>
 </context>
 <context>
     <name>CreateP2PWidget</name>
     <message>
         <source>Create Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать чат</translation>
     </message>
     <message>
         <source>No Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет соединения</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.
 
 You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такого контакта нет в ваших адресных книгах.
+
+Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
     </message>
 </context>
 <context>
@@ -3170,46 +3331,69 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>DialogItem</name>
+    <message>
+        <source>Calendar alarm</source>
+        <translation>Напоминание календаря</translation>
+    </message>
+</context>
+<context>
     <name>DialogsManager</name>
     <message>
         <source>Failed DB operation for chats</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных чатов</translation>
     </message>
     <message>
         <source>Can`t create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать чат</translation>
     </message>
     <message>
         <source>signal bind</source>
-        <translation type="unfinished"></translation>
+        <translation>связать сигнал</translation>
     </message>
     <message>
         <source>Failded to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>Groupchat has been removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Групповой чат удалён</translation>
     </message>
     <message>
         <source>Failed to send message</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить сообщение</translation>
     </message>
     <message>
         <source>Failed to read chat parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать параметры чата</translation>
     </message>
     <message>
         <source>Failed to create chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать чат</translation>
     </message>
     <message>
         <source>update chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>обновить тему чата</translation>
     </message>
     <message>
         <source>Failed to delete chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось удалить чат</translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation>Групповой чат</translation>
+    </message>
+    <message>
+        <source>It is not possible to create Group Chat while offline!</source>
+        <translation>Без подключения создать групповой чат нельзя!</translation>
+    </message>
+    <message>
+        <source>Create multichat network error</source>
+        <translation>Сетевая ошибка при создании группового чата</translation>
+    </message>
+    <message>
+        <source>Failed to create chat: unknown error has occured!</source>
+        <translation>Не удалось создать чат: неизвестная ошибка!</translation>
     </message>
 </context>
 <context>
@@ -3238,14 +3422,14 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DividerDate</name>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Сегодня</translation>
+        <translation>Сегодня</translation>
     </message>
 </context>
 <context>
     <name>DividerUnread</name>
     <message>
         <source>Unread messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Непрочитанные сообщения</translation>
     </message>
 </context>
 <context>
@@ -3270,15 +3454,15 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>DownloadedFileOpener</name>
     <message>
         <source>&quot;%1&quot; is a program or a launcher and may run on this computer. Open it anyway?</source>
-        <translation type="unfinished">«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
+        <translation>«%1» — программа или ярлык запуска и может выполниться на этом компьютере. Всё равно открыть?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Ошибка</translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <source>Couldn&apos;t open file &apos;%1&apos;.</source>
-        <translation type="unfinished">Не удалось открыть файл «%1».</translation>
+        <translation>Не удалось открыть файл «%1».</translation>
     </message>
 </context>
 <context>
@@ -3355,7 +3539,7 @@ You may start the chat with the user of other domain if the multi-domain communi
     <name>EmailCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -3736,7 +3920,7 @@ All recipients will have this email deleted.</source>
     <name>EmailSender</name>
     <message>
         <source>%1 on behalf of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 от имени %2</translation>
     </message>
 </context>
 <context>
@@ -3765,7 +3949,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
 </context>
 <context>
@@ -4104,6 +4288,17 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>FeedMessageActions</name>
+    <message>
+        <source>Message is not found</source>
+        <translation>Сообщение не найдено</translation>
+    </message>
+    <message>
+        <source>Chat is not found</source>
+        <translation>Чат не найден</translation>
+    </message>
+</context>
+<context>
     <name>FileDirPathLabel</name>
     <message>
         <source>My Files</source>
@@ -4114,11 +4309,11 @@ All recipients will have this email deleted.</source>
     <name>FileInfoForm</name>
     <message>
         <source>&lt; File Preview &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Preview &gt;</translation>
     </message>
     <message>
         <source>&lt; File Type and Size &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Type and Size &gt;</translation>
     </message>
     <message>
         <source>Created: </source>
@@ -4126,7 +4321,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>&lt; Date &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Date &gt;</translation>
     </message>
     <message>
         <source>Modified: </source>
@@ -4138,7 +4333,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>&lt; Directory Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Directory Count &gt;</translation>
     </message>
     <message>
         <source>Files:</source>
@@ -4146,15 +4341,15 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>&lt; File Count &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File Count &gt;</translation>
     </message>
     <message>
         <source>&lt; File ACL &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; File ACL &gt;</translation>
     </message>
     <message>
         <source>%1 — %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — %2</translation>
     </message>
     <message>
         <source>Folder</source>
@@ -4197,17 +4392,25 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
-    <name>FileTransferHistoryWidget</name>
-    <message>
-        <source>File History</source>
-        <translation>История файлов</translation>
-    </message>
-</context>
-<context>
     <name>FileUploadManager</name>
     <message>
         <source>The account is gone.</source>
         <translation>Учётная запись больше не существует.</translation>
+    </message>
+</context>
+<context>
+    <name>FileView</name>
+    <message>
+        <source>&quot;%1&quot; is a program. Do you want to run it?</source>
+        <translation>«%1» — программа. Запустить её?</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Файлов нет</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Не удалось сохранить файл</translation>
     </message>
 </context>
 <context>
@@ -4292,14 +4495,14 @@ All recipients will have this email deleted.</source>
     <name>ForwardMessage</name>
     <message>
         <source>Forwarded from:</source>
-        <translation type="unfinished"></translation>
+        <translation>Переслано от:</translation>
     </message>
 </context>
 <context>
     <name>FullParticipantFrame</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame</translation>
     </message>
     <message>
         <source>To: </source>
@@ -4419,15 +4622,15 @@ All recipients will have this email deleted.</source>
     <name>GenericUserChatDelegate</name>
     <message numerus="yes">
         <source>%n member(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
         </translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
 </context>
 <context>
@@ -4485,34 +4688,187 @@ All recipients will have this email deleted.</source>
     <name>GroupChatCreateWidget</name>
     <message>
         <source>Group name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название группы</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Описание</translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Chat description</source>
-        <translation type="unfinished"></translation>
+        <translation>Описание чата</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatEditWidget</name>
+    <message>
+        <source>Group name</source>
+        <translation>Название группы</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Chat description</source>
+        <translation>Описание чата</translation>
+    </message>
+    <message>
+        <source>Upload photo</source>
+        <translation>Загрузить фото</translation>
+    </message>
+    <message>
+        <source>Remove photo</source>
+        <translation>Удалить фото</translation>
+    </message>
+    <message>
+        <source>Chat photo size is too large</source>
+        <translation>Фото чата слишком большое</translation>
     </message>
 </context>
 <context>
     <name>GroupChatInviteWidget</name>
     <message>
         <source>Add members</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить участников</translation>
     </message>
     <message>
         <source>Add by Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить по ссылке</translation>
     </message>
     <message>
         <source>There is no such contact in your address books.</source>
-        <translation type="unfinished"></translation>
+        <translation>Такого контакта нет в ваших адресных книгах.</translation>
     </message>
     <message>
         <source>You may start the chat with the user of other domain if the multi-domain communications are switched on for both domains.</source>
-        <translation type="unfinished"></translation>
+        <translation>Чат с пользователем другого домена можно начать, если для обоих доменов включено междоменное общение.</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatPermissionsWidget</name>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Permissions for members</source>
+        <translation>Права участников</translation>
+    </message>
+    <message>
+        <source>Show previous history</source>
+        <translation>Показывать прежнюю историю</translation>
+    </message>
+    <message>
+        <source>Message Forwarding</source>
+        <translation>Пересылка сообщений</translation>
+    </message>
+    <message>
+        <source>Guest Members</source>
+        <translation>Гости</translation>
+    </message>
+    <message>
+        <source>Send Messages</source>
+        <translation>Отправка сообщений</translation>
+    </message>
+    <message>
+        <source>Send Files</source>
+        <translation>Отправка файлов</translation>
+    </message>
+    <message>
+        <source>Invite Users</source>
+        <translation>Приглашение пользователей</translation>
+    </message>
+    <message>
+        <source>Edit or Delete Messages</source>
+        <translation>Изменение и удаление сообщений</translation>
+    </message>
+    <message>
+        <source>Pin Messages</source>
+        <translation>Закрепление сообщений</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatViewWidget</name>
+    <message>
+        <source>Invite</source>
+        <translation>Пригласить</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation>Уведомлять</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Покинуть</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Участники</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Фото</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Голосовые</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Ссылки</translation>
+    </message>
+    <message>
+        <source>Pending invitations</source>
+        <translation>Ожидающие приглашения</translation>
+    </message>
+    <message>
+        <source>Remove %1 from the group?</source>
+        <translation>Удалить %1 из группы?</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Group Settings</source>
+        <translation>Настройки группы</translation>
+    </message>
+    <message>
+        <source>Link Invites</source>
+        <translation>Приглашения по ссылке</translation>
+    </message>
+    <message>
+        <source>Cancel invitation</source>
+        <translation>Отменить приглашение</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed from the group</source>
+        <translation>Не удалось удалить %1 из группы</translation>
     </message>
 </context>
 <context>
@@ -4546,21 +4902,28 @@ All recipients will have this email deleted.</source>
     </message>
 </context>
 <context>
+    <name>GroupInvitationUrlHandler</name>
+    <message>
+        <source>Failed to join group</source>
+        <translation>Не удалось вступить в группу</translation>
+    </message>
+</context>
+<context>
     <name>GroupPhotoPicker</name>
     <message>
         <source>Select group avatar</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите аватар группы</translation>
     </message>
     <message>
         <source>Image files (*.jpg *.jpeg *.png *.webp)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (*.jpg *.jpeg *.png *.webp)</translation>
     </message>
 </context>
 <context>
     <name>GroupPhotoViewerWindow</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Сохранить изображение</translation>
+        <translation>Сохранить изображение</translation>
     </message>
 </context>
 <context>
@@ -4571,7 +4934,7 @@ All recipients will have this email deleted.</source>
     </message>
     <message>
         <source>Send email</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить письмо</translation>
     </message>
 </context>
 <context>
@@ -4644,18 +5007,11 @@ You can change this behaviour in the Settings.</source>
     <name>HistoryReader</name>
     <message>
         <source>Failed DB operation with chat history</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка операции с базой данных истории чата</translation>
     </message>
     <message>
         <source>Failed to read chat history</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>HistoryWidget</name>
-    <message>
-        <source>Calls</source>
-        <translation>Звонки</translation>
+        <translation>Не удалось прочитать историю чата</translation>
     </message>
 </context>
 <context>
@@ -4818,11 +5174,11 @@ You can change this behaviour in the Settings.</source>
     <name>ImageCropWidget</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished">Принять</translation>
+        <translation>Принять</translation>
     </message>
 </context>
 <context>
@@ -4833,53 +5189,170 @@ You can change this behaviour in the Settings.</source>
     </message>
 </context>
 <context>
+    <name>ImageView</name>
+    <message>
+        <source>No Photos</source>
+        <translation>Фото нет</translation>
+    </message>
+</context>
+<context>
     <name>InputWidget</name>
     <message>
         <source>Write a message...</source>
-        <translation type="unfinished"></translation>
+        <translation>Напишите сообщение...</translation>
     </message>
     <message>
-        <source>Files cannot be sent to this chat</source>
-        <translation type="unfinished"></translation>
+        <source>Local Computer</source>
+        <translation>Этот компьютер</translation>
     </message>
     <message>
-        <source>Reply to %1</source>
-        <translation type="unfinished"></translation>
+        <source>File Storage</source>
+        <translation>Файловое хранилище</translation>
     </message>
     <message>
-        <source>Editing</source>
-        <translation type="unfinished"></translation>
+        <source>Attach</source>
+        <translation>Прикрепить</translation>
     </message>
-    <message numerus="yes">
-        <source>Forward %n message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>You cannot send messages</source>
+        <translation>Вы не можете отправлять сообщения</translation>
+    </message>
+    <message>
+        <source>Editing...</source>
+        <translation>Редактирование...</translation>
+    </message>
+    <message>
+        <source>It is not possible to attach file with size of 0</source>
+        <translation>Нельзя прикрепить файл нулевого размера</translation>
+    </message>
+    <message>
+        <source>The size of file can’t exceed %1</source>
+        <translation>Размер файла не может превышать %1</translation>
+    </message>
+    <message>
+        <source>Only files can be attached</source>
+        <translation>Прикрепить можно только файлы</translation>
     </message>
 </context>
 <context>
     <name>InvitationTabWidget</name>
     <message>
         <source>%1 invites you to join %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 приглашает вас в %2</translation>
     </message>
     <message>
         <source>Decline</source>
-        <translation type="unfinished">Отклонить</translation>
+        <translation>Отклонить</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>Присоединиться</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkViewWidget</name>
+    <message>
+        <source>Loading invitation information...</source>
+        <translation>Загрузка приглашения...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Присоединиться</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>You have been invited to a group</source>
+        <translation>Вас пригласили в группу</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n member(s)</source>
+        <translation>
+            <numerusform>%n участник</numerusform>
+            <numerusform>%n участника</numerusform>
+            <numerusform>%n участников</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You&apos;re a member of this group</source>
+        <translation>Вы участник этой группы</translation>
+    </message>
+    <message>
+        <source>Open Group</source>
+        <translation>Открыть группу</translation>
+    </message>
+    <message>
+        <source>Invitation is invalid</source>
+        <translation>Приглашение недействительно</translation>
+    </message>
+    <message>
+        <source>Invitation may be expired, deleted or you do not have permissions to use it.</source>
+        <translation>Возможно, приглашение истекло или удалено, либо у вас нет прав на него.</translation>
+    </message>
+    <message>
+        <source>Foreign domains are not supported</source>
+        <translation>Другие домены не поддерживаются</translation>
+    </message>
+    <message>
+        <source>It is not possible to join a group of another domain yet. Please contact your local administrator.</source>
+        <translation>Вступить в группу другого домена пока нельзя. Обратитесь к своему администратору.</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Application failed to get group information due to unknown error</source>
+        <translation>Не удалось получить сведения о группе из-за неизвестной ошибки</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>InviteLinkWidget</name>
+    <message>
+        <source>Invite links</source>
+        <translation>Ссылки-приглашения</translation>
+    </message>
+    <message>
+        <source>Create invitation link for this group. Then you can send it to everyone you want to invite</source>
+        <translation>Создайте ссылку-приглашение в эту группу и отправьте её всем, кого хотите пригласить</translation>
+    </message>
+    <message>
+        <source>Add Link</source>
+        <translation>Добавить ссылку</translation>
+    </message>
+    <message>
+        <source>Link Copied</source>
+        <translation>Ссылка скопирована</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Переслать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -4890,26 +5363,30 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the event was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено (%2); событие удалено на другом устройстве.</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено (%2); сохранена версия с другого устройства (%3).</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this cancel was not carried out; the version of another device is kept (%2).</source>
+        <translation>%1: отмена не выполнена; сохранена версия с другого устройства (%2).</translation>
     </message>
 </context>
 <context>
     <name>Kestrune::Calendars::EventCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -4988,11 +5465,18 @@ You can change this behaviour in the Settings.</source>
     <name>LinkContextMenu</name>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished">Копировать ссылку</translation>
+        <translation>Копировать ссылку</translation>
     </message>
     <message>
         <source>Open link</source>
-        <translation type="unfinished">Открыть ссылку</translation>
+        <translation>Открыть ссылку</translation>
+    </message>
+</context>
+<context>
+    <name>LinkView</name>
+    <message>
+        <source>No Links</source>
+        <translation>Ссылок нет</translation>
     </message>
 </context>
 <context>
@@ -5112,7 +5596,7 @@ You can change this behaviour in the Settings.</source>
     <name>MailRuleCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -5166,6 +5650,18 @@ You can change this behaviour in the Settings.</source>
     <message>
         <source>Failed to get mail rules</source>
         <translation>Не удалось получить правила почты</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Изменено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was changed on another device and its version is kept.</source>
+        <translation>%1: изменение не отправлено; правило изменено на другом устройстве, сохранена его версия.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
+        <translation>%1: удаление не выполнено; правило переименовано в %2 на другом устройстве и сохранено.</translation>
     </message>
 </context>
 <context>
@@ -5475,15 +5971,15 @@ You can change this behaviour in the Settings.</source>
     </message>
     <message>
         <source>The server returned it still encrypted: no private key on the server opens it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер вернул его зашифрованным: ни один закрытый ключ на сервере его не открывает.</translation>
     </message>
     <message>
         <source>This message could not be decrypted. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось расшифровать это письмо. %1</translation>
     </message>
     <message>
         <source>This message is encrypted and could not be decrypted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это письмо зашифровано, и его не удалось расшифровать.</translation>
     </message>
 </context>
 <context>
@@ -5761,7 +6257,7 @@ Attach them?</source>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>This option is disabled because no certificates are installed.</source>
@@ -5949,7 +6445,7 @@ Correct or remove them before sending.</source>
     <name>MailboxCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -6231,7 +6727,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>File History</source>
-        <translation>История файлов</translation>
+        <translation>Загрузки</translation>
     </message>
     <message>
         <source>Profile</source>
@@ -6272,176 +6768,195 @@ Correct or remove them before sending.</source>
     <name>MediaViewerWindowChatV2</name>
     <message>
         <source>Save image</source>
-        <translation type="unfinished">Сохранить изображение</translation>
+        <translation>Сохранить изображение</translation>
     </message>
     <message>
         <source>Image saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение сохранено</translation>
     </message>
     <message>
         <source>Images saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения сохранены</translation>
+    </message>
+</context>
+<context>
+    <name>MemberView</name>
+    <message>
+        <source>There are no results for your search</source>
+        <translation>По вашему запросу ничего не найдено</translation>
+    </message>
+    <message>
+        <source>Show More</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message>
+        <source>Member list is not available</source>
+        <translation>Список участников недоступен</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>MessageActionsWidget</name>
     <message numerus="yes">
         <source>%n message(s) selected</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Выбрано %n сообщение</numerusform>
+            <numerusform>Выбрано %n сообщения</numerusform>
+            <numerusform>Выбрано %n сообщений</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished">Ответить</translation>
+        <translation>Ответить</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished">Переслать</translation>
+        <translation>Переслать</translation>
     </message>
 </context>
 <context>
     <name>MessageContent</name>
     <message>
         <source>(edited)</source>
-        <translation type="unfinished"></translation>
+        <translation>(изменено)</translation>
     </message>
     <message>
         <source>No Error</source>
-        <translation type="unfinished">Нет ошибки</translation>
+        <translation>Нет ошибки</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files are missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение нельзя отправить: некоторые файлы отсутствуют</translation>
     </message>
     <message>
         <source>Message cannot be sent because some files have errors</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение нельзя отправить: в некоторых файлах ошибки</translation>
     </message>
     <message>
         <source>Message is too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение слишком длинное</translation>
     </message>
     <message>
         <source>Failed to send. Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось отправить. Повторите попытку</translation>
     </message>
     <message>
         <source>This action is not allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>Это действие запрещено</translation>
     </message>
     <message>
         <source>An error has occured, try again later</source>
-        <translation type="unfinished"></translation>
+        <translation>Произошла ошибка, повторите попытку позже</translation>
     </message>
 </context>
 <context>
     <name>MessageDeleteConfirmationWidget</name>
     <message>
         <source>Delete selected messages?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить выбранные сообщения?</translation>
     </message>
     <message>
         <source>remove for everyone</source>
-        <translation type="unfinished"></translation>
+        <translation>удалить для всех</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
     <name>MessageDescription</name>
     <message numerus="yes">
         <source>%n Link(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n ссылка</numerusform>
+            <numerusform>%n ссылки</numerusform>
+            <numerusform>%n ссылок</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n File(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
         </translation>
     </message>
     <message>
         <source>Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished">Видео</translation>
+        <translation>Видео</translation>
     </message>
     <message>
         <source>Voice Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Голосовое сообщение</translation>
     </message>
     <message>
         <source>Audio</source>
-        <translation type="unfinished">Звук</translation>
+        <translation>Звук</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoItem</name>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Доставлено</translation>
     </message>
 </context>
 <context>
     <name>MessageInfoWidget</name>
     <message>
         <source>Search</source>
-        <translation type="unfinished">Поиск</translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>Seen</source>
-        <translation type="unfinished">Прочтение</translation>
+        <translation>Прочитано</translation>
     </message>
     <message>
         <source>Delivered</source>
-        <translation type="unfinished"></translation>
+        <translation>Доставлено</translation>
     </message>
     <message>
         <source>No one has read your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше сообщение ещё никто не прочитал</translation>
     </message>
     <message>
         <source>No one has received your message yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваше сообщение ещё никто не получил</translation>
     </message>
 </context>
 <context>
     <name>MessagePreviewGenerator</name>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Пустое сообщение)</translation>
     </message>
 </context>
 <context>
@@ -6506,6 +7021,25 @@ Correct or remove them before sending.</source>
     <message>
         <source>Message Tags</source>
         <translation>Метки сообщений</translation>
+    </message>
+</context>
+<context>
+    <name>MessageWidget</name>
+    <message numerus="yes">
+        <source>%n message(s)</source>
+        <translation>
+            <numerusform>%n сообщение</numerusform>
+            <numerusform>%n сообщения</numerusform>
+            <numerusform>%n сообщений</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit Message</source>
+        <translation>Изменить сообщение</translation>
+    </message>
+    <message>
+        <source>(Message is empty)</source>
+        <translation>(Пустое сообщение)</translation>
     </message>
 </context>
 <context>
@@ -6574,38 +7108,84 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>MultichatItemModel</name>
+    <message>
+        <source>undefined multichat server</source>
+        <translation>неизвестный сервер групповых чатов</translation>
+    </message>
+</context>
+<context>
+    <name>MultichatServerListForm</name>
+    <message>
+        <source>User display name</source>
+        <translation>Отображаемое имя</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Присоединиться</translation>
+    </message>
+    <message>
+        <source>Server name</source>
+        <translation>Имя сервера</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; already exists.</source>
+        <translation>Сервер &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt; уже есть.</translation>
+    </message>
+    <message>
+        <source>Connection Error</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the server &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</source>
+        <translation>Не удалось подключиться к серверу &lt;span style=&quot;font-family: monospace&quot;&gt;%1&lt;/span&gt;.</translation>
+    </message>
+</context>
+<context>
     <name>MultichatsManager</name>
     <message>
         <source>update chat status</source>
-        <translation type="unfinished"></translation>
+        <translation>обновить статус чата</translation>
     </message>
     <message>
         <source>leave chat group</source>
-        <translation type="unfinished"></translation>
+        <translation>покинуть группу чата</translation>
     </message>
     <message>
         <source>invite to chat</source>
-        <translation type="unfinished"></translation>
+        <translation>пригласить в чат</translation>
     </message>
     <message>
         <source>set chat subject</source>
-        <translation type="unfinished"></translation>
+        <translation>задать тему чата</translation>
     </message>
     <message>
         <source>multichat operation</source>
-        <translation type="unfinished"></translation>
+        <translation>выполнить операцию группового чата</translation>
     </message>
     <message>
         <source>Failed to %1</source>
-        <translation type="unfinished">Не удалось %1</translation>
+        <translation>Не удалось %1</translation>
     </message>
     <message>
         <source>Can`t connect to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось подключиться к %1</translation>
     </message>
     <message>
         <source>Error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка: %1</translation>
     </message>
 </context>
 <context>
@@ -6709,7 +7289,7 @@ Correct or remove them before sending.</source>
     <name>NotificationManager</name>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
     <message>
         <source>An error has occured!</source>
@@ -6780,6 +7360,64 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>P2PChatInfoWidget</name>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Фото</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Voice Message</source>
+        <translation>Голосовое сообщение</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Ссылки</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantsWidget</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Исключить</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n user(s)</source>
+        <translation>
+            <numerusform>%n пользователь</numerusform>
+            <numerusform>%n пользователя</numerusform>
+            <numerusform>%n пользователей</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PathValidator</name>
     <message>
         <source>No Error</source>
@@ -6802,7 +7440,7 @@ Correct or remove them before sending.</source>
     <name>PeerCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
 </context>
 <context>
@@ -6848,7 +7486,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Add to Buddies</source>
@@ -6887,13 +7525,20 @@ Correct or remove them before sending.</source>
     </message>
 </context>
 <context>
+    <name>PendingInvitationDelegate</name>
+    <message>
+        <source>Invited by %1</source>
+        <translation>Пригласил(а) %1</translation>
+    </message>
+</context>
+<context>
     <name>PinListWidget</name>
     <message numerus="yes">
         <source>%n Pinned Message(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n закреплённое сообщение</numerusform>
+            <numerusform>%n закреплённых сообщения</numerusform>
+            <numerusform>%n закреплённых сообщений</numerusform>
         </translation>
     </message>
 </context>
@@ -6901,15 +7546,15 @@ Correct or remove them before sending.</source>
     <name>PinWidget</name>
     <message>
         <source>All pinned</source>
-        <translation type="unfinished"></translation>
+        <translation>Все закреплённые</translation>
     </message>
     <message>
         <source>Pinned: %1/%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Закреплено: %1/%2</translation>
     </message>
     <message>
         <source>(Message is empty)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Пустое сообщение)</translation>
     </message>
 </context>
 <context>
@@ -7005,7 +7650,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>ProfileWidget</source>
-        <translation type="unfinished"></translation>
+        <translation>ProfileWidget</translation>
     </message>
     <message>
         <source>Accounts</source>
@@ -7063,7 +7708,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>&lt; Info &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Info &gt;</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -7260,7 +7905,7 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>fwd E-Mail.eml</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересланное письмо.eml</translation>
     </message>
     <message>
         <source>%1 provided access to files</source>
@@ -7344,7 +7989,119 @@ Correct or remove them before sending.</source>
     </message>
     <message>
         <source>This message was deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Это сообщение удалено</translation>
+    </message>
+    <message>
+        <source>You: </source>
+        <translation>Вы: </translation>
+    </message>
+    <message>
+        <source>Search inside chat</source>
+        <translation>Поиск в чате</translation>
+    </message>
+    <message>
+        <source>Loading history...</source>
+        <translation>Загрузка истории...</translation>
+    </message>
+    <message>
+        <source>Remove reply</source>
+        <translation>Убрать ответ</translation>
+    </message>
+    <message>
+        <source>Add attachment</source>
+        <translation>Прикрепить файл</translation>
+    </message>
+    <message>
+        <source>Add emoji</source>
+        <translation>Добавить эмодзи</translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation>Отправить сообщение</translation>
+    </message>
+    <message>
+        <source>Record audio message</source>
+        <translation>Записать голосовое сообщение</translation>
+    </message>
+    <message>
+        <source>Write a message...</source>
+        <translation>Напишите сообщение...</translation>
+    </message>
+    <message>
+        <source>Join chat as </source>
+        <translation>Войти в чат как </translation>
+    </message>
+    <message>
+        <source>Connect to chat</source>
+        <translation>Подключиться к чату</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Разговор</translation>
+    </message>
+    <message>
+        <source>AudioCall</source>
+        <translation>Аудиозвонок</translation>
+    </message>
+    <message>
+        <source>VideoCall</source>
+        <translation>Видеозвонок</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation>Пригласить</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Чат</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Undock</source>
+        <translation>Открепить</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Активные</translation>
+    </message>
+    <message>
+        <source>Set filter to show active chats</source>
+        <translation>Показывать только активные чаты</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>Set filter to show group chats and chanals</source>
+        <translation>Показывать только групповые чаты и каналы</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Скрытые</translation>
+    </message>
+    <message>
+        <source>Set filter to show hidden chats</source>
+        <translation>Показывать только скрытые чаты</translation>
+    </message>
+    <message>
+        <source>[ sort direction ]</source>
+        <translation>[ порядок сортировки ]</translation>
+    </message>
+    <message>
+        <source>No results found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+    <message>
+        <source>There is no chats</source>
+        <translation>Чатов нет</translation>
     </message>
 </context>
 <context>
@@ -7388,6 +8145,21 @@ Correct or remove them before sending.</source>
 It was sent by mistake.</source>
         <translation>%1 хочет отозвать ранее отправленное письмо.
 Оно было отправлено по ошибке.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
     </message>
 </context>
 <context>
@@ -7552,7 +8324,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>I</source>
-        <translation type="unfinished"></translation>
+        <translation>I</translation>
     </message>
     <message>
         <source>Strike</source>
@@ -7560,7 +8332,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>S</source>
-        <translation type="unfinished"></translation>
+        <translation>S</translation>
     </message>
     <message>
         <source>Underline</source>
@@ -7568,7 +8340,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>U</source>
-        <translation type="unfinished"></translation>
+        <translation>U</translation>
     </message>
     <message>
         <source>Ordered list</source>
@@ -7576,7 +8348,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>orderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>orderedList</translation>
     </message>
     <message>
         <source>Unordered list</source>
@@ -7584,7 +8356,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>unorderedList</source>
-        <translation type="unfinished"></translation>
+        <translation>unorderedList</translation>
     </message>
     <message>
         <source>Align left</source>
@@ -7592,7 +8364,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignLeft</source>
-        <translation type="unfinished"></translation>
+        <translation>alignLeft</translation>
     </message>
     <message>
         <source>Align center</source>
@@ -7600,7 +8372,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignCenter</source>
-        <translation type="unfinished"></translation>
+        <translation>alignCenter</translation>
     </message>
     <message>
         <source>Align right</source>
@@ -7608,7 +8380,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignRight</source>
-        <translation type="unfinished"></translation>
+        <translation>alignRight</translation>
     </message>
     <message>
         <source>Align justify</source>
@@ -7616,7 +8388,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>alignJust</source>
-        <translation type="unfinished"></translation>
+        <translation>alignJust</translation>
     </message>
     <message>
         <source>Outdent</source>
@@ -7632,7 +8404,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>IMG</source>
-        <translation type="unfinished"></translation>
+        <translation>IMG</translation>
     </message>
 </context>
 <context>
@@ -7676,7 +8448,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>dd/MM/yyyy</source>
-        <translation type="unfinished"></translation>
+        <translation>dd.MM.yyyy</translation>
     </message>
     <message>
         <source>The server does not offer delayed delivery.</source>
@@ -7699,19 +8471,19 @@ It was sent by mistake.</source>
     <name>SearchResultsWidget</name>
     <message>
         <source>Searching...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск...</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Дата</translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Results: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Результаты: %1</translation>
     </message>
     <message>
         <source>No Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Ничего не найдено</translation>
     </message>
 </context>
 <context>
@@ -7724,138 +8496,142 @@ It was sent by mistake.</source>
         <source>Find / Ctrl+F</source>
         <translation>Поиск / Ctrl+F</translation>
     </message>
+    <message>
+        <source>More filters</source>
+        <translation>Другие фильтры</translation>
+    </message>
 </context>
 <context>
     <name>SelectionContextMenu</name>
     <message>
         <source>Copy selected</source>
-        <translation type="unfinished">Копировать выделенное</translation>
+        <translation>Копировать выделенное</translation>
     </message>
     <message>
         <source>Deselect</source>
-        <translation type="unfinished"></translation>
+        <translation>Снять выделение</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerGeneric</name>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создал(а) группу %2</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 добавил(а) %2 в группу</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступил(а) в группу по ссылке</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 покинул(а) группу</translation>
     </message>
     <message>
         <source>%1 is removed from this group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалён(а) из этой группы</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалил(а) фото группы</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменил(а) фото группы</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменил(а) название группы на %2</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 закрепил(а) %2</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>файл</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открепил(а) %2</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создал(а) конференцию %2</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалил(а) конференцию %2</translation>
     </message>
 </context>
 <context>
     <name>ServiceMessageLocalizerSelf</name>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы</translation>
     </message>
     <message>
         <source>%1 created group %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создали группу %2</translation>
     </message>
     <message>
         <source>%1 joined the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступили в группу</translation>
     </message>
     <message>
         <source>%1 added %2 to the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 добавили %2 в группу</translation>
     </message>
     <message>
         <source>%1 joined the group by link</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 вступили в группу по ссылке</translation>
     </message>
     <message>
         <source>%1 left the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 покинули группу</translation>
     </message>
     <message>
         <source>%1 were removed from the group</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 были удалены из группы</translation>
     </message>
     <message>
         <source>%1 removed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалили фото группы</translation>
     </message>
     <message>
         <source>%1 changed group photo</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменили фото группы</translation>
     </message>
     <message>
         <source>%1 changed group name to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 изменили название группы на %2</translation>
     </message>
     <message>
         <source>%1 Pinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 закрепили %2</translation>
     </message>
     <message>
         <source>the file</source>
-        <translation type="unfinished"></translation>
+        <translation>файл</translation>
     </message>
     <message>
         <source>%1 Unpinned %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 открепили %2</translation>
     </message>
     <message>
         <source>%1 created the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 создали конференцию %2</translation>
     </message>
     <message>
         <source>%1 removed the conference %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 удалили конференцию %2</translation>
     </message>
 </context>
 <context>
@@ -7936,10 +8712,29 @@ It was sent by mistake.</source>
     </message>
 </context>
 <context>
+    <name>SharedPage</name>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Сохранить...</translation>
+    </message>
+    <message>
+        <source>Go to Message</source>
+        <translation>Перейти к сообщению</translation>
+    </message>
+    <message>
+        <source>Download file as...</source>
+        <translation>Скачать файл как...</translation>
+    </message>
+</context>
+<context>
     <name>ShortAttachmentContainerWidget</name>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
 </context>
 <context>
@@ -8082,7 +8877,7 @@ It was sent by mistake.</source>
     <name>StorageCommand</name>
     <message>
         <source>Failed to </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось </translation>
     </message>
     <message>
         <source>The operation ended without a result.</source>
@@ -8100,11 +8895,15 @@ It was sent by mistake.</source>
     <name>StorageCommandRemove</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was renamed to %2 on another device and is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: удаление не выполнено; файл переименован в %2 на другом устройстве и сохранён.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
+        <translation>%1: удаление не выполнено; файл перемещён в %2 на другом устройстве и сохранён.</translation>
     </message>
 </context>
 <context>
@@ -8230,7 +9029,7 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Download directory</source>
@@ -8523,27 +9322,27 @@ Error text: %2</source>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message numerus="yes">
         <source>... and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>... и ещё %n</numerusform>
+            <numerusform>... и ещё %n</numerusform>
+            <numerusform>... и ещё %n</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n file(s) of the folder &apos;%1&apos; could not be downloaded:</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Не удалось скачать %n файл из папки «%1»:</numerusform>
+            <numerusform>Не удалось скачать %n файла из папки «%1»:</numerusform>
+            <numerusform>Не удалось скачать %n файлов из папки «%1»:</numerusform>
         </translation>
     </message>
     <message>
         <source>&apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -8567,8 +9366,96 @@ Error text: %2</source>
 <context>
     <name>TalkWidget</name>
     <message>
-        <source>Talks</source>
-        <translation>Беседы</translation>
+        <source>No chat selected</source>
+        <translation>Чат не выбран</translation>
+    </message>
+    <message>
+        <source>Chat Management</source>
+        <translation>Управление чатами</translation>
+    </message>
+    <message>
+        <source>Writing Message</source>
+        <translation>Написание сообщения</translation>
+    </message>
+    <message>
+        <source>Send Message</source>
+        <translation>Отправить сообщение</translation>
+    </message>
+    <message>
+        <source>New Line</source>
+        <translation>Новая строка</translation>
+    </message>
+    <message>
+        <source>Search in Chats</source>
+        <translation>Поиск в чатах</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Invite to chat...</source>
+        <translation>Пригласить в чат...</translation>
+    </message>
+    <message>
+        <source>Send email...</source>
+        <translation>Отправить письмо...</translation>
+    </message>
+    <message>
+        <source>Add friend</source>
+        <translation>Добавить в друзья</translation>
+    </message>
+    <message>
+        <source>Hide chat</source>
+        <translation>Скрыть чат</translation>
+    </message>
+    <message>
+        <source>Activate chat</source>
+        <translation>Активировать чат</translation>
+    </message>
+    <message>
+        <source>Leave chat</source>
+        <translation>Покинуть чат</translation>
+    </message>
+    <message>
+        <source>Remove chat</source>
+        <translation>Удалить чат</translation>
+    </message>
+    <message>
+        <source>Removing chat</source>
+        <translation>Удаление чата</translation>
+    </message>
+    <message>
+        <source>Unable to close chat</source>
+        <translation>Не удаётся закрыть чат</translation>
+    </message>
+    <message>
+        <source>Are you want remove chat? All chat history will removed</source>
+        <translation>Удалить чат? Вся история чата будет удалена</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list</source>
+        <translation>Не удаётся добавить пользователя в друзья</translation>
+    </message>
+    <message>
+        <source>Unable to add user to friend list because user with same address already exists.</source>
+        <translation>Не удаётся добавить пользователя в друзья: пользователь с таким адресом уже есть.</translation>
+    </message>
+    <message>
+        <source>Join the room %1 and invite %2?</source>
+        <translation>Войти в комнату %1 и пригласить %2?</translation>
+    </message>
+    <message>
+        <source>Join the room %1?</source>
+        <translation>Войти в комнату %1?</translation>
+    </message>
+    <message>
+        <source>Chat link</source>
+        <translation>Ссылка на чат</translation>
     </message>
 </context>
 <context>
@@ -8746,7 +9633,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Are you sure you want to delete task %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить задачу %1?</translation>
     </message>
 </context>
 <context>
@@ -8764,11 +9651,11 @@ Error text: %2</source>
     <name>TasksUi::CancelAction</name>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this removal was not carried out; the version of another device is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: удаление не выполнено; сохранена версия с другого устройства.</translation>
     </message>
 </context>
 <context>
@@ -8794,7 +9681,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Review Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Просмотреть изменения</translation>
     </message>
 </context>
 <context>
@@ -8909,10 +9796,6 @@ Error text: %2</source>
         <translation>Создать задачу...</translation>
     </message>
     <message>
-        <source>Upcoming</source>
-        <translation>Предстоящие</translation>
-    </message>
-    <message>
         <source>Mark as Not Done</source>
         <translation>Отметить как невыполненную</translation>
     </message>
@@ -8923,6 +9806,14 @@ Error text: %2</source>
     <message>
         <source>Remove</source>
         <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Choose the tasks to show</source>
+        <translation>Выберите задачи для показа</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation>Просмотр</translation>
     </message>
 </context>
 <context>
@@ -8970,19 +9861,19 @@ Error text: %2</source>
     <name>TasksUi::PublishAction</name>
     <message>
         <source>Removed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this change was not sent; the task was removed on another device.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено; задача удалена на другом устройстве.</translation>
     </message>
     <message>
         <source>Changed on another device</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменено на другом устройстве</translation>
     </message>
     <message>
         <source>%1: this change was not sent (%2); the version of another device is kept (%3).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: изменение не отправлено (%2); сохранена версия с другого устройства (%3).</translation>
     </message>
 </context>
 <context>
@@ -9371,7 +10262,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>...</source>
-        <translation type="unfinished"></translation>
+        <translation>...</translation>
     </message>
     <message>
         <source>Attendees</source>
@@ -9431,7 +10322,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Reminders of this program are off: turn on “via Maerlune” in Settings, Calendar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Напоминания этой программы выключены: включите «через Maerlune» в разделе «Настройки», «Календарь».</translation>
     </message>
 </context>
 <context>
@@ -9513,7 +10404,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>  -</source>
-        <translation type="unfinished"></translation>
+        <translation>  -</translation>
     </message>
     <message>
         <source>Show place</source>
@@ -9552,6 +10443,13 @@ Error text: %2</source>
     <message>
         <source>Undock</source>
         <translation>Открепить</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadMessagesSeparator</name>
+    <message>
+        <source>Unread messages</source>
+        <translation>Непрочитанные сообщения</translation>
     </message>
 </context>
 <context>
@@ -9627,57 +10525,92 @@ Error text: %2</source>
     </message>
 </context>
 <context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Profession</source>
+        <translation>Профессия</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>Организация</translation>
+    </message>
+    <message>
+        <source>Home Address</source>
+        <translation>Домашний адрес</translation>
+    </message>
+    <message>
+        <source>Web Page</source>
+        <translation>Веб-страница</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
+    </message>
+    <message>
+        <source>No information is available for this user</source>
+        <translation>Сведений об этом пользователе нет</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Скрыть подробности</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Показать подробности</translation>
+    </message>
+</context>
+<context>
     <name>UserMemberDelegate</name>
     <message>
         <source>Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Участник</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished">Администрирование</translation>
+        <translation>Администратор</translation>
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished">Владелец</translation>
+        <translation>Владелец</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished">Неизвестно</translation>
+        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>
     <name>Utils</name>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished">Вчера</translation>
+        <translation>Вчера</translation>
     </message>
     <message>
         <source>Today</source>
-        <translation type="unfinished">Сегодня</translation>
+        <translation>Сегодня</translation>
     </message>
     <message>
         <source>Last seen recently</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) недавно</translation>
     </message>
     <message>
         <source>Last seen at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) в %1</translation>
     </message>
     <message>
         <source>Last seen yesterday at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) вчера в %1</translation>
     </message>
     <message>
         <source>Last seen %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) %1</translation>
     </message>
     <message>
         <source>Last seen in year %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Был(а) в %1 году</translation>
     </message>
 </context>
 <context>
@@ -9703,7 +10636,37 @@ Error text: %2</source>
     <name>VideoPlayer</name>
     <message>
         <source>Video playback failed. If this is not a network issue, please check if your system has sufficient video codecs installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось воспроизвести видео. Если дело не в сети, проверьте, установлены ли в системе нужные видеокодеки.</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageView</name>
+    <message>
+        <source>No Voice Messages</source>
+        <translation>Голосовых сообщений нет</translation>
+    </message>
+    <message>
+        <source>Voice message</source>
+        <translation>Голосовое сообщение</translation>
+    </message>
+    <message>
+        <source>The file could not be saved</source>
+        <translation>Не удалось сохранить файл</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageWidget</name>
+    <message>
+        <source>00:00</source>
+        <translation>00:00</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Send record</source>
+        <translation>Отправить запись</translation>
     </message>
 </context>
 <context>
@@ -9816,7 +10779,7 @@ Error text: %2</source>
     </message>
     <message>
         <source>Maerlune</source>
-        <translation type="unfinished"></translation>
+        <translation>Maerlune</translation>
     </message>
 </context>
 <context>
