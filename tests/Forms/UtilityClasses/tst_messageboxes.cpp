@@ -24,6 +24,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QVBoxLayout>
 #include <functional>
@@ -340,6 +341,35 @@ private Q_SLOTS:
             = picture.copy(QRect(button->mapTo(&dialog, QPoint()), button->size()).adjusted(3, 3, -3, -3));
         const QColor back = mostCommonColour(pill);
         const QColor ink = inkOn(pill, back);
+        const QString what = ink.name() + QStringLiteral(" on ") + back.name();
+        QVERIFY2(ThemeManager::contrastRatio(ink, back) >= 4.5, qPrintable(what));
+        QVERIFY2((back.lightnessF() < 0.5) == (face.lightnessF() < 0.5), qPrintable(what));
+    }
+
+    // A plain number box (the event composer's "Every [1] day(s)") reads on the theme: its field
+    // is not the platform's white under the dark theme's light text.
+    void aPlainSpinBoxFollowsTheTheme_data() { aPlainDialogButtonFollowsTheTheme_data(); }
+
+    void aPlainSpinBoxFollowsTheTheme()
+    {
+        QFETCH(int, style);
+        StartedInTheme theme(style);
+        const QColor face = ThemeManager::instance()->color(ColorName::BgLight);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* box = new QSpinBox(&dialog);
+        box->setRange(1, 99);
+        box->setValue(88);
+        box->setMinimumWidth(120);
+        layout->addWidget(box);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (!qEnvironmentVariableIsEmpty("MAERLUNE_TEST_PICTURES"))
+            dialog.grab().save(QDir(qEnvironmentVariable("MAERLUNE_TEST_PICTURES"))
+                                   .filePath(QStringLiteral("spinbox-%1.png").arg(QTest::currentDataTag())));
+        const QImage field = box->grab().toImage().copy(QRect(QPoint(), box->size()).adjusted(3, 3, -30, -3));
+        const QColor back = mostCommonColour(field);
+        const QColor ink = inkOn(field, back);
         const QString what = ink.name() + QStringLiteral(" on ") + back.name();
         QVERIFY2(ThemeManager::contrastRatio(ink, back) >= 4.5, qPrintable(what));
         QVERIFY2((back.lightnessF() < 0.5) == (face.lightnessF() < 0.5), qPrintable(what));
