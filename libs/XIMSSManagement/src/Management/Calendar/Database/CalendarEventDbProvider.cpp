@@ -1,6 +1,7 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 
 #include "Database/DbForeignKey.h"
+#include "Database/NativeSelect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -248,6 +249,83 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectRecurrentEventsIn
                        "seconds') <= julianday(?) AND (Until IS NULL OR Until = '' OR julianday(Until) + 1 > "
                        "julianday(?)) AND Alarm >= 0 AND Calendar NOT LIKE '~%';"),
         { to, from });
+}
+
+QVector<CalendarEventDbProvider::Reach> CalendarEventDbProvider::selectReaches() const
+{
+    // SQLite gives the days as Julian day numbers (NULL for a text that is no date), so that
+    // no date text is parsed here; the key orders the rows as the table scan of select() does.
+    const QString sql = QStringLiteral("SELECT \"IID\", \"Calendar\", julianday(substr(\"DateStart\", 1, 10)), "
+                                       "julianday(substr(\"DateEnd\", 1, 10)), \"Recurrent\", "
+                                       "julianday(substr(\"Until\", 1, 10)) FROM %1 ORDER BY \"IID\";")
+                            .arg(_composer.escapedTableName());
+    const auto day = [](const QVariant& value) {
+        return value.isNull() ? QDate() : QDate::fromJulianDay(qint64(value.toDouble() + 0.5));
+    };
+    QVector<Reach> reaches;
+    const auto take = [&reaches, &day](const auto& row) {
+        Reach reach;
+        reach.iid = row.value(0).toLongLong();
+        reach.calendar = row.value(1).toString();
+        reach.start = day(row.value(2));
+        reach.end = day(row.value(3));
+        reach.recurrent = row.value(4).toBool();
+        reach.until = day(row.value(5));
+        reaches.append(reach);
+    };
+    clearLastError();
+    NativeSelect select(_database, sql, {});
+    if (select.isAvailable()) {
+        if (!select.exec()) {
+            setLastError(select.error());
+            return {};
+        }
+        while (select.next()) {
+            take(select);
+        }
+        if (select.error().isValid()) {
+            setLastError(select.error());
+            return {};
+        }
+        return reaches;
+    }
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        setLastError(query.lastError());
+        return {};
+    }
+    while (query.next()) {
+        take(query);
+    }
+    if (query.lastError().isValid()) {
+        setLastError(query.lastError());
+        return {};
+    }
+    return reaches;
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectByIids(const QVector<qint64>& iids) const
+{
+    // In slices, within SQLite's limit of bound values.
+    constexpr int Slice = 500;
+    Vector rows;
+    for (int from = 0; from < iids.size(); from += Slice) {
+        const int count = std::min(Slice, int(iids.size()) - from);
+        QList<QVariant> values;
+        QStringList marks;
+        for (int i = from; i < from + count; ++i) {
+            values.append(iids.at(i));
+            marks.append(QStringLiteral("?"));
+        }
+        rows += execMultiSelect(
+            _composer.selectAllQuery(QStringLiteral(" WHERE \"IID\" IN (%1);").arg(marks.join(QLatin1Char(',')))),
+            values);
+        if (isError()) {
+            return {};
+        }
+    }
+    return rows;
 }
 
 int CalendarEventDbProvider::countByCalendar(const QString& calendar) const
