@@ -107,11 +107,8 @@ struct StoredCalendar
         for (const auto& event : events) {
             event->setIid(-1);
             event->applyDetails();
-            if (!CalendarEventDbProvider(database).insert(event)) {
-                return;
-            }
         }
-        ok = true;
+        ok = CalendarEventDbProvider(database).insert(events);
     }
     ~StoredCalendar()
     {
@@ -689,6 +686,36 @@ private Q_SLOTS:
             return list;
         };
         QCOMPARE(sorted(allRows(model)), sorted(first));
+    }
+
+    // A range that needs many stored events reads them in slices beside each other, each on a
+    // connection of its own: the rows are still those of the events read at once.
+    void manyStoredEventsGiveTheRowsOfEventsReadAtOnce()
+    {
+        QVector<EventPointer> events = eventsAroundMay();
+        const QDateTime first = at(QStringLiteral("2024-03-20 08:00"));
+        for (int i = 0; i < 1500; ++i) {
+            const QDateTime start = first.addSecs(qint64(i) * 4 * 3600);
+            events.append(
+                timedEvent(0, QStringLiteral("busy-%1").arg(i), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                    start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        }
+        StoredCalendar stored(events);
+        QVERIFY(stored.ok);
+        EventModel reference(nullptr);
+        for (const auto& event : CalendarEventDbProvider(stored.database).select()) {
+            reference.addCalendarEvent(event);
+        }
+        EventModel model(nullptr);
+        QVERIFY(model.takeStoredEvents(stored.database));
+        for (const QDate& date : { QDate(2024, 5, 15), QDate(2024, 9, 1) }) {
+            reference.setEventsViewRange(date);
+            model.setEventsViewRange(date);
+            QVERIFY(model.count() > 800);
+            QCOMPARE(allRows(model), allRows(reference));
+        }
+        // The slices' connections are gone with their reads.
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
     }
 
     // What the model is told of an event before it reads its row wins over the row; a row that

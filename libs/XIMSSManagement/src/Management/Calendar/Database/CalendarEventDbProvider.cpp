@@ -273,36 +273,28 @@ QVector<CalendarEventDbProvider::Reach> CalendarEventDbProvider::selectReaches()
         reach.until = day(row.value(5));
         reaches.append(reach);
     };
-    clearLastError();
-    NativeSelect select(_database, sql, {});
-    if (select.isAvailable()) {
-        if (!select.exec()) {
-            setLastError(select.error());
-            return {};
+    // The rows of a statement once executed, or none with the last error set (a failure of
+    // the execution or of a step, read once the rows are done).
+    const auto readAll = [this, &reaches, &take](auto& rows, bool executed, const auto& errorOf) {
+        while (executed && rows.next()) {
+            take(rows);
         }
-        while (select.next()) {
-            take(select);
-        }
-        if (select.error().isValid()) {
-            setLastError(select.error());
-            return {};
+        setLastError(errorOf(rows));
+        if (isError()) {
+            reaches.clear();
         }
         return reaches;
+    };
+    // The layer's direct read where the connection's driver allows it, Qt's query otherwise.
+    NativeSelect select(_database, sql, {});
+    if (select.isAvailable()) {
+        const bool executed = select.exec();
+        return readAll(select, executed, [](const NativeSelect& rows) { return rows.error(); });
     }
     QSqlQuery query(_database);
     query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        setLastError(query.lastError());
-        return {};
-    }
-    while (query.next()) {
-        take(query);
-    }
-    if (query.lastError().isValid()) {
-        setLastError(query.lastError());
-        return {};
-    }
-    return reaches;
+    const bool executed = query.exec(sql);
+    return readAll(query, executed, [](const QSqlQuery& rows) { return rows.lastError(); });
 }
 
 CalendarEventDbProvider::Vector CalendarEventDbProvider::selectByIids(const QVector<qint64>& iids) const

@@ -5,6 +5,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventRecurrencyHelpers.h"
+#include "Database/DatabaseUtils.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
@@ -13,8 +14,11 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
+#include <QThread>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 using Kestrune::Calendars::CalendarEvent;
 using EventPointer = QSharedPointer<CalendarEvent>;
@@ -504,6 +508,75 @@ void EventModel::replaceListedEvent(const EventPointer& event)
     }
 }
 
+QVector<EventPointer> EventModel::readEvents(const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok)
+{
+    // Each event's details are parsed as it is read, most of the time of a read: a long list
+    // is read in slices beside each other, each on a read-only connection of its own thread
+    // (while this thread waits), a short one here. A slice whose connection does not open is
+    // read here afterwards.
+    constexpr int SliceFrom = 400;
+    constexpr int MaxSlices = 4;
+    const int slices = std::min({ MaxSlices, std::max(1, QThread::idealThreadCount()), int(iids.size()) / SliceFrom });
+    const QString file = database.databaseName();
+    if (slices < 2 || file.isEmpty() || file == QLatin1String(":memory:")) {
+        CalendarEventDbProvider provider(database);
+        const auto events = provider.selectByIids(iids);
+        *ok = !provider.lastError().isValid();
+        if (!*ok) {
+            qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+        }
+        return events;
+    }
+    struct Slice
+    {
+        QVector<qint64> iids;
+        QVector<EventPointer> events;
+        bool opened = false;
+        QString error;
+    };
+    std::vector<Slice> parts(static_cast<size_t>(slices));
+    for (int i = 0; i < iids.size(); ++i) {
+        parts[size_t(i % slices)].iids.append(iids.at(i));
+    }
+    std::vector<std::future<void>> runs;
+    for (Slice& part : parts) {
+        const QString name = AppUtils::Database::freshCloneName(database);
+        runs.push_back(std::async(std::launch::async, [&part, database, name]() {
+            {
+                QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+                part.opened = clone.isValid() && clone.isOpen();
+                if (part.opened) {
+                    CalendarEventDbProvider provider(clone);
+                    part.events = provider.selectByIids(part.iids);
+                    part.error = provider.lastError().isValid() ? provider.lastError().text() : QString();
+                    clone.close();
+                }
+            }
+            AppUtils::Database::removeDbConnections(name);
+        }));
+    }
+    for (auto& run : runs) {
+        run.wait();
+    }
+    QVector<EventPointer> events;
+    events.reserve(iids.size());
+    for (Slice& part : parts) {
+        if (!part.opened) {
+            CalendarEventDbProvider provider(database);
+            part.events = provider.selectByIids(part.iids);
+            part.error = provider.lastError().isValid() ? provider.lastError().text() : QString();
+        }
+        if (!part.error.isEmpty()) {
+            qCritical() << "Calendar events could not be read:" << part.error;
+            *ok = false;
+            return {};
+        }
+        events += part.events;
+    }
+    *ok = true;
+    return events;
+}
+
 void EventModel::readWhole(QList<Known>& known, const QDateRange& range)
 {
     QVector<qint64> wanted;
@@ -515,10 +588,9 @@ void EventModel::readWhole(QList<Known>& known, const QDateRange& range)
     if (wanted.isEmpty()) {
         return;
     }
-    CalendarEventDbProvider provider(m_database);
-    const auto events = provider.selectByIids(wanted);
-    if (provider.lastError().isValid()) {
-        qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+    bool ok = true;
+    const auto events = readEvents(m_database, wanted, &ok);
+    if (!ok) {
         return;
     }
     QHash<qint64, EventPointer> read;

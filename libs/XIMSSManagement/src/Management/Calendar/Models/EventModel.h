@@ -159,6 +159,10 @@ private:
     /// Puts the event into m_placed or m_pending, counted in m_listed.
     void listPlaced(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void listPending(const Known& known);
+    /// The events of @p iids read from @p database (see readWhole()); @p ok false, and none, on
+    /// a failure.
+    static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEvents(
+        const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok);
     /// Reads whole the events of @p known not read yet that may need rows in @p range; those
     /// whose rows are gone leave the list (and m_listed). On a failed read they stay unread.
     void readWhole(QList<Known>& known, const QDateRange& range);
