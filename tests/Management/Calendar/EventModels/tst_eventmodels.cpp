@@ -693,9 +693,10 @@ private Q_SLOTS:
     void manyStoredEventsGiveTheRowsOfEventsReadAtOnce()
     {
         QVector<EventPointer> events = eventsAroundMay();
+        // One every two hours from 20 March: about 1,300 of them in the first range.
         const QDateTime first = at(QStringLiteral("2024-03-20 08:00"));
         for (int i = 0; i < 1500; ++i) {
-            const QDateTime start = first.addSecs(qint64(i) * 4 * 3600);
+            const QDateTime start = first.addSecs(qint64(i) * 2 * 3600);
             events.append(
                 timedEvent(0, QStringLiteral("busy-%1").arg(i), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                     start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
@@ -708,12 +709,18 @@ private Q_SLOTS:
         }
         EventModel model(nullptr);
         QVERIFY(model.takeStoredEvents(stored.database));
-        for (const QDate& date : { QDate(2024, 5, 15), QDate(2024, 9, 1) }) {
-            reference.setEventsViewRange(date);
-            model.setEventsViewRange(date);
-            QVERIFY(model.count() > 800);
+        const std::function<void(EventModel&)> steps[] = {
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); },
+            [](EventModel& m) { m.updateEventsViewRange(false); },
+            [](EventModel& m) { m.setEventsViewRange(QDate(2023, 1, 15)); },
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 6, 1)); },
+        };
+        for (const auto& step : steps) {
+            step(reference);
+            step(model);
             QCOMPARE(allRows(model), allRows(reference));
         }
+        QVERIFY(model.count() > 1000);
         // The slices' connections are gone with their reads.
         QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
     }
