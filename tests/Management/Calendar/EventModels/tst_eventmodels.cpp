@@ -1,21 +1,26 @@
 // The event list behind the calendar views, its view range, the day, month and list proxies
-// and the aggregate model, with events made in memory. Tests run with the application's
-// zone (Moscow) different from the system zone (New York).
+// and the aggregate model, with events made in memory, and the model's take-over of the
+// events stored in a real "calendar" database. Tests run with the application's zone
+// (Moscow) different from the system zone (New York).
 
 #include "CalendarTestSupport.h"
 
 #include "Calendar/CalendarEventItem.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Calendar/Models/EventDayProxyModel.h"
 #include "Calendar/Models/EventListProxyModel.h"
 #include "Calendar/Models/EventModel.h"
 #include "Calendar/Models/EventMonthProxyModel.h"
 #include "Calendar/RecurrencyRule.h"
+#include "Database/SqliteCipherDriver.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Kestrune::Calendars;
@@ -73,6 +78,84 @@ QString rowsOf(const QAbstractItemModel& model)
             CalendarEventItem::shownStartDate(*item->event()).toString(QStringLiteral("MM-dd")));
     }
     return rows.join(QLatin1Char(' '));
+}
+
+/// Every row of the model as "summary@day of its shown start", in row order.
+QString allRows(const EventModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const CalendarEvent& event = *model.item(row)->event();
+        rows << QStringLiteral("%1@%2").arg(
+            event.summary(), CalendarEventItem::shownStartDate(event).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+/// A "calendar" database in a temporary folder, on the layer's driver, with the events given
+/// stored as the calendar reader stores them (their details made from their fields).
+struct StoredCalendar
+{
+    explicit StoredCalendar(const QVector<EventPointer>& events)
+    {
+        SqliteCipherDriver::registerDriver();
+        database = QSqlDatabase::addDatabase(QString::fromLatin1(SqliteCipherDriver::DriverName), connection);
+        database.setDatabaseName(dir.filePath(QStringLiteral("calendar.db")));
+        if (!database.open() || !CalendarEventDbProvider(database).prepare()) {
+            return;
+        }
+        for (const auto& event : events) {
+            event->setIid(-1);
+            event->applyDetails();
+        }
+        ok = CalendarEventDbProvider(database).insert(events);
+    }
+    ~StoredCalendar()
+    {
+        database.close();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    bool run(const QString& sql) const { return QSqlQuery(database).exec(sql); }
+
+    const QString connection = QStringLiteral("stored-events");
+    QTemporaryDir dir;
+    QSqlDatabase database;
+    bool ok = false;
+};
+
+/// Events around the first view range of 15 May 2024 (25 March to 7 July 2024), at its
+/// edges and beyond them on both sides, in two calendars.
+QVector<EventPointer> eventsAroundMay()
+{
+    QVector<EventPointer> events {
+        timedEvent(
+            0, QStringLiteral("long-ago"), QStringLiteral("2023-01-10 09:00"), QStringLiteral("2023-01-10 10:00")),
+        timedEvent(0, QStringLiteral("inside"), QStringLiteral("2024-05-15 09:00"), QStringLiteral("2024-05-15 10:00")),
+        timedEvent(
+            0, QStringLiteral("last-day"), QStringLiteral("2024-07-07 23:30"), QStringLiteral("2024-07-08 00:30")),
+        timedEvent(
+            0, QStringLiteral("day-after"), QStringLiteral("2024-07-08 09:00"), QStringLiteral("2024-07-08 10:00")),
+        timedEvent(
+            0, QStringLiteral("day-before"), QStringLiteral("2024-03-24 09:00"), QStringLiteral("2024-03-24 10:00")),
+        allDayEvent(0, QStringLiteral("all-day-before"), QDate(2024, 3, 24), 1),
+        allDayEvent(0, QStringLiteral("all-day-first"), QDate(2024, 3, 25), 1),
+        timedEvent(0, QStringLiteral("work"), QStringLiteral("2024-05-16 09:00"), QStringLiteral("2024-05-16 10:00"),
+            QStringLiteral("Work")),
+        timedEvent(
+            0, QStringLiteral("next-year"), QStringLiteral("2025-06-02 09:00"), QStringLiteral("2025-06-02 10:00")),
+        weekly(0, QStringLiteral("open-series"), QStringLiteral("2023-06-05 10:00")),
+        weekly(0, QStringLiteral("ended-series"), QStringLiteral("2024-01-01 10:00"), QDate(2024, 3, 20)),
+        weekly(0, QStringLiteral("counted-series"), QStringLiteral("2024-07-01 10:00"), QDate(), 3),
+    };
+    // Stored as a UTC moment on the day before the range, shown on its first day in Moscow
+    // (01:30 on 25 March): the stored date alone would miss the range.
+    auto late = timedEvent(
+        0, QStringLiteral("utc-evening"), QStringLiteral("2024-03-25 01:30"), QStringLiteral("2024-03-25 02:30"));
+    late->setDateStart(late->dateStart().toUTC());
+    late->setDateEnd(late->dateEnd().toUTC());
+    events.append(late);
+    return events;
 }
 
 } // namespace
@@ -552,6 +635,149 @@ private Q_SLOTS:
         QCOMPARE(CalendarTestSupport::utcText(changed.first().at(2).toDateTime()) + QLatin1Char(' ')
                 + CalendarTestSupport::utcText(changed.first().at(3).toDateTime()),
             expected);
+    }
+
+    // The model takes the stored events in without reading them whole; whatever the ranges
+    // asked of it, its rows are those of a model handed every stored event at once, as the
+    // factory did before: the same rows, in the same order.
+    void storedEventsGiveTheRowsOfEventsReadAtOnce()
+    {
+        StoredCalendar stored(eventsAroundMay());
+        QVERIFY(stored.ok);
+        EventModel reference(nullptr);
+        const auto events = CalendarEventDbProvider(stored.database).select();
+        QCOMPARE(events.size(), 13);
+        for (const auto& event : events) {
+            reference.addCalendarEvent(event);
+        }
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.takeStoredEvents(stored.database));
+        QCOMPARE(model.count(), 0);
+
+        const auto sameRows = [&](const std::function<void(EventModel&)>& step) {
+            step(reference);
+            step(model);
+            return allRows(model) == allRows(reference);
+        };
+        QVERIFY(sameRows([](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); }));
+        const QString first = allRows(model);
+        for (const char* const shown : { "inside@2024-05-15", "last-day@2024-07-07", "all-day-first@2024-03-25",
+                 "utc-evening@2024-03-25", "work@2024-05-16", "open-series@2024-07-01", "counted-series@2024-07-01" }) {
+            QVERIFY2(first.contains(QLatin1String(shown)), shown);
+        }
+        for (const char* const hidden : { "long-ago", "day-after", "day-before", "all-day-before", "next-year",
+                 "ended-series", "counted-series@2024-07-08" }) {
+            QVERIFY2(!first.contains(QLatin1String(hidden)), hidden);
+        }
+        QVERIFY(sameRows([](EventModel& m) { m.updateEventsViewRange(true); }));
+        QVERIFY(allRows(model).contains(QLatin1String("ended-series@2024-03-18")));
+        QVERIFY(sameRows([](EventModel& m) { m.updateEventsViewRange(false); }));
+        QVERIFY(allRows(model).contains(QLatin1String("counted-series@2024-07-15")));
+        QVERIFY(sameRows([](EventModel& m) { m.setEventsViewRange(QDate(2023, 1, 15)); }));
+        QVERIFY(allRows(model).contains(QLatin1String("long-ago@2023-01-10")));
+        QVERIFY(sameRows([](EventModel& m) { m.setEventsViewRange(QDate(2025, 6, 1)); }));
+        QVERIFY(allRows(model).contains(QLatin1String("next-year@2025-06-02")));
+        QVERIFY(sameRows([](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); }));
+        // Back where it began: the same rows (a rebuilt range lists them in another order).
+        const auto sorted = [](const QString& rows) {
+            QStringList list = rows.split(QLatin1Char(' '));
+            list.sort();
+            return list;
+        };
+        QCOMPARE(sorted(allRows(model)), sorted(first));
+    }
+
+    // A range that needs many stored events reads them in slices beside each other, each on a
+    // connection of its own: the rows are still those of the events read at once.
+    void manyStoredEventsGiveTheRowsOfEventsReadAtOnce()
+    {
+        QVector<EventPointer> events = eventsAroundMay();
+        // One every two hours from 20 March: about 1,300 of them in the first range.
+        const QDateTime first = at(QStringLiteral("2024-03-20 08:00"));
+        for (int i = 0; i < 1500; ++i) {
+            const QDateTime start = first.addSecs(qint64(i) * 2 * 3600);
+            events.append(
+                timedEvent(0, QStringLiteral("busy-%1").arg(i), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                    start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        }
+        StoredCalendar stored(events);
+        QVERIFY(stored.ok);
+        EventModel reference(nullptr);
+        for (const auto& event : CalendarEventDbProvider(stored.database).select()) {
+            reference.addCalendarEvent(event);
+        }
+        EventModel model(nullptr);
+        QVERIFY(model.takeStoredEvents(stored.database));
+        const std::function<void(EventModel&)> steps[] = {
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); },
+            [](EventModel& m) { m.updateEventsViewRange(false); },
+            [](EventModel& m) { m.setEventsViewRange(QDate(2023, 1, 15)); },
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 6, 1)); },
+        };
+        for (const auto& step : steps) {
+            step(reference);
+            step(model);
+            QCOMPARE(allRows(model), allRows(reference));
+        }
+        QVERIFY(model.count() > 1000);
+        // The slices' connections are gone with their reads.
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+    }
+
+    // What the model is told of an event before it reads its row wins over the row; a row that
+    // has gone by the time a range needs it shows nothing; a table that cannot be read is a
+    // failure with nothing taken.
+    void storedEventsNotReadYetFollowWhatTheModelIsTold()
+    {
+        StoredCalendar stored(eventsAroundMay());
+        QVERIFY(stored.ok);
+        const auto stored1 = CalendarEventDbProvider(stored.database).select();
+        const auto find = [&stored1](const QString& summary) {
+            for (const auto& event : stored1) {
+                if (event->summary() == summary) {
+                    return event;
+                }
+            }
+            return EventPointer();
+        };
+        EventModel model(nullptr);
+        QVERIFY(model.takeStoredEvents(stored.database));
+        model.setEventsViewRange(QDate(2024, 5, 15));
+
+        // Announced while its row is unread: the announced version is the one shown.
+        auto renamed = QSharedPointer<CalendarEvent>::create(*find(QStringLiteral("long-ago")));
+        renamed->setSummary(QStringLiteral("long-ago-renamed"));
+        model.updateCalendarEvent(renamed);
+        // Removed while unread, alone or with its calendar: never shown.
+        model.deleteEvent(find(QStringLiteral("next-year")));
+        model.deleteEventsByCalendar(QStringLiteral("Work"));
+        // Announced anew (stored again) while unread: one row, the new one.
+        auto moved = QSharedPointer<CalendarEvent>::create(*find(QStringLiteral("day-after")));
+        moved->setSummary(QStringLiteral("day-after-again"));
+        model.addCalendarEvent(moved);
+        // Gone from the table without a word.
+        QVERIFY(stored.run(QStringLiteral("DELETE FROM Events WHERE Summary = 'ended-series'")));
+
+        model.setEventsViewRange(QDate(2023, 1, 15));
+        QCOMPARE(allRows(model).count(QStringLiteral("long-ago")), 1);
+        QVERIFY(allRows(model).contains(QLatin1String("long-ago-renamed@2023-01-10")));
+        model.setEventsViewRange(QDate(2025, 6, 1));
+        QVERIFY(!allRows(model).contains(QLatin1String("next-year")));
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        QVERIFY(!allRows(model).contains(QLatin1String("work")));
+        model.updateEventsViewRange(true);
+        model.updateEventsViewRange(false);
+        const QString rows = allRows(model);
+        QVERIFY(!rows.contains(QLatin1String("ended-series")));
+        QCOMPARE(rows.count(QStringLiteral("day-after")), 1);
+        QVERIFY(rows.contains(QLatin1String("day-after-again@2024-07-08")));
+
+        QVERIFY(stored.run(QStringLiteral("DROP TABLE Events")));
+        EventModel failed(nullptr);
+        QVERIFY(!failed.takeStoredEvents(stored.database));
+        failed.setEventsViewRange(QDate(2024, 5, 15));
+        QCOMPARE(failed.count(), 0);
     }
 };
 

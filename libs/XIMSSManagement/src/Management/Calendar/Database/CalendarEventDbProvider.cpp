@@ -1,6 +1,7 @@
 #include "Calendar/Database/CalendarEventDbProvider.h"
 
 #include "Database/DbForeignKey.h"
+#include "Database/NativeSelect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -248,6 +249,75 @@ CalendarEventDbProvider::Vector CalendarEventDbProvider::selectRecurrentEventsIn
                        "seconds') <= julianday(?) AND (Until IS NULL OR Until = '' OR julianday(Until) + 1 > "
                        "julianday(?)) AND Alarm >= 0 AND Calendar NOT LIKE '~%';"),
         { to, from });
+}
+
+QVector<CalendarEventDbProvider::Reach> CalendarEventDbProvider::selectReaches() const
+{
+    // SQLite gives the days as Julian day numbers (NULL for a text that is no date), so that
+    // no date text is parsed here; the key orders the rows as the table scan of select() does.
+    const QString sql = QStringLiteral("SELECT \"IID\", \"Calendar\", julianday(substr(\"DateStart\", 1, 10)), "
+                                       "julianday(substr(\"DateEnd\", 1, 10)), \"Recurrent\", "
+                                       "julianday(substr(\"Until\", 1, 10)) FROM %1 ORDER BY \"IID\";")
+                            .arg(_composer.escapedTableName());
+    const auto day = [](const QVariant& value) {
+        return value.isNull() ? QDate() : QDate::fromJulianDay(qint64(value.toDouble() + 0.5));
+    };
+    QVector<Reach> reaches;
+    const auto take = [&reaches, &day](const auto& row) {
+        Reach reach;
+        reach.iid = row.value(0).toLongLong();
+        reach.calendar = row.value(1).toString();
+        reach.start = day(row.value(2));
+        reach.end = day(row.value(3));
+        reach.recurrent = row.value(4).toBool();
+        reach.until = day(row.value(5));
+        reaches.append(reach);
+    };
+    // The rows of a statement once executed, or none with the last error set (a failure of
+    // the execution or of a step, read once the rows are done).
+    const auto readAll = [this, &reaches, &take](auto& rows, bool executed, const auto& errorOf) {
+        while (executed && rows.next()) {
+            take(rows);
+        }
+        setLastError(errorOf(rows));
+        if (isError()) {
+            reaches.clear();
+        }
+        return reaches;
+    };
+    // The layer's direct read where the connection's driver allows it, Qt's query otherwise.
+    NativeSelect select(_database, sql, {});
+    if (select.isAvailable()) {
+        const bool executed = select.exec();
+        return readAll(select, executed, [](const NativeSelect& rows) { return rows.error(); });
+    }
+    QSqlQuery query(_database);
+    query.setForwardOnly(true);
+    const bool executed = query.exec(sql);
+    return readAll(query, executed, [](const QSqlQuery& rows) { return rows.lastError(); });
+}
+
+CalendarEventDbProvider::Vector CalendarEventDbProvider::selectByIids(const QVector<qint64>& iids) const
+{
+    // In slices, within SQLite's limit of bound values.
+    constexpr int Slice = 500;
+    Vector rows;
+    for (int from = 0; from < iids.size(); from += Slice) {
+        const int count = std::min(Slice, int(iids.size()) - from);
+        QList<QVariant> values;
+        QStringList marks;
+        for (int i = from; i < from + count; ++i) {
+            values.append(iids.at(i));
+            marks.append(QStringLiteral("?"));
+        }
+        rows += execMultiSelect(
+            _composer.selectAllQuery(QStringLiteral(" WHERE \"IID\" IN (%1);").arg(marks.join(QLatin1Char(',')))),
+            values);
+        if (isError()) {
+            return {};
+        }
+    }
+    return rows;
 }
 
 int CalendarEventDbProvider::countByCalendar(const QString& calendar) const

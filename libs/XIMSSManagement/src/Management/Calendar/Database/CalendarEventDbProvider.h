@@ -60,6 +60,25 @@ public:
     /// Recurring events with an alarm whose first alarm is not after @p end and whose rule
     /// does not end before @p begin.
     Vector selectRecurrentEventsInRange(const QDateTime& begin, const QDateTime& end) const;
+    /// What the calendar views need to know of a stored event before its whole row is read:
+    /// its key, its calendar and the days of its stored times (the dates of "DateStart" and
+    /// "DateEnd" as written, in the offset each moment was stored with, and "Until"). A date
+    /// that the column does not hold as a date is null.
+    struct Reach
+    {
+        qint64 iid = -1;
+        QString calendar;
+        QDate start;
+        QDate end;
+        bool recurrent = false;
+        QDate until;
+    };
+    /// The reach of every stored event, in the order select() gives the rows; empty also on a
+    /// failure (isError()). Reads neither the details nor the texts.
+    QVector<Reach> selectReaches() const;
+    /// The stored events of those local keys (in no particular order; keys without a row give
+    /// nothing); empty also on a failure (isError()).
+    Vector selectByIids(const QVector<qint64>& iids) const;
     /// The number of the calendar's events, -1 on a failure.
     int countByCalendar(const QString& calendar) const;
     bool removeByCalendar(const QString& calendar) const;

@@ -5,14 +5,20 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Calendar/EventRecurrencyHelpers.h"
+#include "Database/DatabaseUtils.h"
 #include "Types/Mail/Mailbox.h"
 
 #include <LibAssertion/Assert.h>
 
 #include <QDebug>
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
+#include <QThread>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 using Kestrune::Calendars::CalendarEvent;
 using EventPointer = QSharedPointer<CalendarEvent>;
@@ -120,15 +126,10 @@ EventModel* EventModel::create(Kestrune::Environment::XIMSSAgent* agent, QObject
     if (!manager) {
         return nullptr;
     }
-    CalendarEventDbProvider provider(manager->getDbEngine());
-    const auto events = provider.select();
-    if (provider.lastError().isValid()) {
-        qCritical() << "Calendar events could not be read:" << provider.lastError().text();
-        return nullptr;
-    }
     auto* model = new EventModel(agent, parent);
-    for (const auto& event : events) {
-        model->addCalendarEvent(event);
+    if (!model->takeStoredEvents(manager->getDbEngine())) {
+        delete model;
+        return nullptr;
     }
     connect(manager, &CalendarsManager::calendarEventAdded, model, &EventModel::addCalendarEvent);
     connect(manager, &CalendarsManager::calendarEventUpdated, model, &EventModel::updateCalendarEvent);
@@ -141,6 +142,37 @@ EventModel* EventModel::create(Kestrune::Environment::XIMSSAgent* agent, QObject
         manager, qOverload<const QString&>(&FolderManager::mailboxRemoved), model, &EventModel::deleteEventsByCalendar);
     connect(manager, &CalendarsManager::folderOpened, model, &EventModel::updateEventsByCalendar);
     return model;
+}
+
+bool EventModel::takeStoredEvents(const QSqlDatabase& database)
+{
+    CalendarEventDbProvider provider(database);
+    if (m_viewRange.begin().isValid() && m_viewRange.end().isValid()) {
+        // With a range already set, each event is placed at once, as addCalendarEvent() does.
+        const auto events = provider.select();
+        if (provider.lastError().isValid()) {
+            qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+            return false;
+        }
+        for (const auto& event : events) {
+            addCalendarEvent(event);
+        }
+        return true;
+    }
+    const QVector<CalendarEventDbProvider::Reach> reaches = provider.selectReaches();
+    if (provider.lastError().isValid()) {
+        qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+        return false;
+    }
+    m_database = database;
+    for (const auto& reach : reaches) {
+        // As addCalendarEvent() takes an event before the first view range: it waits in the
+        // pending list (an event the model knows already keeps its place).
+        if (!m_listed.contains(int(reach.iid))) {
+            listPending(Known { EventPointer(), reach });
+        }
+    }
+    return true;
 }
 
 EventModel::EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -392,6 +424,37 @@ void EventModel::updateEventsByCalendar(const QString& calendar)
     emitRowsChanged(m_calendarIndex.values(calendar));
 }
 
+int EventModel::Known::iid() const
+{
+    return event ? event->iid() : int(reach.iid);
+}
+
+QString EventModel::Known::calendarName() const
+{
+    return event ? event->calendarName() : reach.calendar;
+}
+
+bool EventModel::Known::mayMeet(const QDateRange& range) const
+{
+    if (event) {
+        return true;
+    }
+    // The stored moments are written in the offset each was kept with, and the views show the
+    // days of the application's zone: a moment's date differs by at most a day between any
+    // two zones, so two days on either side bound the shown days safely. A row without a
+    // readable start (or a single event without a readable end) is read whole.
+    constexpr int Margin = 2;
+    if (!reach.start.isValid() || (!reach.recurrent && !reach.end.isValid())) {
+        return true;
+    }
+    if (reach.recurrent && !reach.until.isValid()) {
+        return reach.start.addDays(-Margin) <= range.end();
+    }
+    const QDate last = reach.recurrent ? reach.until : reach.end;
+    return QDateRange(std::min(reach.start, last).addDays(-Margin), std::max(reach.start, last).addDays(Margin))
+        .intersection(range);
+}
+
 void EventModel::forgetEvent(const EventPointer& event)
 {
     const int iid = event->iid();
@@ -399,35 +462,158 @@ void EventModel::forgetEvent(const EventPointer& event)
         return;
     }
     m_listed.remove(iid);
-    const auto sameEvent = [iid](const EventPointer& listed) { return listed->iid() == iid; };
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), sameEvent), m_pending.end());
-    m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(), sameEvent), m_placed.end());
+    m_pending.erase(
+        std::remove_if(m_pending.begin(), m_pending.end(), [iid](const Known& listed) { return listed.iid() == iid; }),
+        m_pending.end());
+    m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(),
+                       [iid](const EventPointer& listed) { return listed->iid() == iid; }),
+        m_placed.end());
 }
 
-void EventModel::listEvent(QList<EventPointer>& list, const EventPointer& event)
+void EventModel::listPlaced(const EventPointer& event)
 {
-    list.append(event);
+    m_placed.append(event);
     ++m_listed[event->iid()];
+}
+
+void EventModel::listPending(const Known& known)
+{
+    m_pending.append(known);
+    ++m_listed[known.iid()];
 }
 
 void EventModel::recountListed()
 {
     m_listed.clear();
-    for (const auto* list : { &m_pending, &m_placed }) {
-        for (const auto& listed : *list) {
-            ++m_listed[listed->iid()];
-        }
+    for (const auto& listed : qAsConst(m_pending)) {
+        ++m_listed[listed.iid()];
+    }
+    for (const auto& listed : qAsConst(m_placed)) {
+        ++m_listed[listed->iid()];
     }
 }
 
 void EventModel::replaceListedEvent(const EventPointer& event)
 {
-    for (auto* list : { &m_pending, &m_placed }) {
-        for (auto& listed : *list) {
-            if (listed->iid() == event->iid()) {
-                listed = event;
-            }
+    // (An event not read whole yet is known from now on by the one announced.)
+    for (auto& listed : m_pending) {
+        if (listed.iid() == event->iid()) {
+            listed.event = event;
         }
+    }
+    for (auto& listed : m_placed) {
+        if (listed->iid() == event->iid()) {
+            listed = event;
+        }
+    }
+}
+
+QVector<EventPointer> EventModel::readEvents(const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok)
+{
+    // Each event's details are parsed as it is read, most of the time of a read: a long list
+    // is read in slices beside each other, each on a read-only connection of its own thread
+    // (while this thread waits), a short one here. A slice whose connection does not open is
+    // read here afterwards.
+    constexpr int SliceFrom = 400;
+    constexpr int MaxSlices = 4;
+    const int slices = std::min({ MaxSlices, std::max(1, QThread::idealThreadCount()), int(iids.size()) / SliceFrom });
+    const QString file = database.databaseName();
+    if (slices < 2 || file.isEmpty() || file == QLatin1String(":memory:")) {
+        CalendarEventDbProvider provider(database);
+        const auto events = provider.selectByIids(iids);
+        *ok = !provider.lastError().isValid();
+        if (!*ok) {
+            qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+        }
+        return events;
+    }
+    struct Slice
+    {
+        QVector<qint64> iids;
+        QVector<EventPointer> events;
+        bool opened = false;
+        QString error;
+    };
+    std::vector<Slice> parts(static_cast<size_t>(slices));
+    for (int i = 0; i < iids.size(); ++i) {
+        parts[size_t(i % slices)].iids.append(iids.at(i));
+    }
+    std::vector<std::future<void>> runs;
+    for (Slice& part : parts) {
+        const QString name = AppUtils::Database::freshCloneName(database);
+        runs.push_back(std::async(std::launch::async, [&part, database, name]() {
+            {
+                QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+                part.opened = clone.isValid() && clone.isOpen();
+                if (part.opened) {
+                    CalendarEventDbProvider provider(clone);
+                    part.events = provider.selectByIids(part.iids);
+                    part.error = provider.lastError().isValid() ? provider.lastError().text() : QString();
+                    clone.close();
+                }
+            }
+            AppUtils::Database::removeDbConnections(name);
+        }));
+    }
+    for (auto& run : runs) {
+        run.wait();
+    }
+    QVector<EventPointer> events;
+    events.reserve(iids.size());
+    for (Slice& part : parts) {
+        if (!part.opened) {
+            CalendarEventDbProvider provider(database);
+            part.events = provider.selectByIids(part.iids);
+            part.error = provider.lastError().isValid() ? provider.lastError().text() : QString();
+        }
+        if (!part.error.isEmpty()) {
+            qCritical() << "Calendar events could not be read:" << part.error;
+            *ok = false;
+            return {};
+        }
+        events += part.events;
+    }
+    *ok = true;
+    return events;
+}
+
+void EventModel::readWhole(QList<Known>& known, const QDateRange& range)
+{
+    QVector<qint64> wanted;
+    for (const auto& listed : qAsConst(known)) {
+        if (!listed.event && listed.mayMeet(range)) {
+            wanted.append(listed.reach.iid);
+        }
+    }
+    if (wanted.isEmpty()) {
+        return;
+    }
+    bool ok = true;
+    const auto events = readEvents(m_database, wanted, &ok);
+    if (!ok) {
+        return;
+    }
+    QHash<qint64, EventPointer> read;
+    read.reserve(events.size());
+    for (const auto& event : events) {
+        read.insert(event->iid(), event);
+    }
+    const QSet<qint64> asked(wanted.cbegin(), wanted.cend());
+    for (auto it = known.begin(); it != known.end();) {
+        if (it->event || !asked.contains(it->reach.iid)) {
+            ++it;
+            continue;
+        }
+        it->event = read.value(it->reach.iid);
+        if (it->event) {
+            ++it;
+            continue;
+        }
+        // The row went away without the model being told: nothing is left to show.
+        if (--m_listed[int(it->reach.iid)] <= 0) {
+            m_listed.remove(int(it->reach.iid));
+        }
+        it = known.erase(it);
     }
 }
 
@@ -446,9 +632,12 @@ void EventModel::deleteEvent(EventPointer event)
 
 void EventModel::deleteEventsByCalendar(const QString& calendar)
 {
-    const auto inCalendar = [&calendar](const EventPointer& listed) { return listed->calendarName() == calendar; };
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), inCalendar), m_pending.end());
-    m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(), inCalendar), m_placed.end());
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                        [&calendar](const Known& listed) { return listed.calendarName() == calendar; }),
+        m_pending.end());
+    m_placed.erase(std::remove_if(m_placed.begin(), m_placed.end(),
+                       [&calendar](const EventPointer& listed) { return listed->calendarName() == calendar; }),
+        m_placed.end());
     recountListed();
     const QList<int> rows = m_calendarIndex.values(calendar);
     if (!rows.isEmpty()) {
@@ -643,17 +832,21 @@ void EventModel::addCalendarEvent(EventPointer event)
         forgetEvent(event);
     }
     if (!m_viewRange.begin().isValid() || !m_viewRange.end().isValid()) {
-        listEvent(m_pending, event);
+        listPending(Known { event, {} });
         return;
     }
     if (isRangeIntersectEvent(event, m_viewRange)) {
         processEvent(event, m_viewRange);
         if (!event->isRecurrent()) {
-            listEvent(m_placed, event);
+            listPlaced(event);
             return;
         }
     }
-    listEvent(isRangeIncludeEvent(event, m_viewRange) ? m_placed : m_pending, event);
+    if (isRangeIncludeEvent(event, m_viewRange)) {
+        listPlaced(event);
+    } else {
+        listPending(Known { event, {} });
+    }
 }
 
 void EventModel::setEventsViewRange(const QDate& date)
@@ -668,16 +861,27 @@ void EventModel::setEventsViewRange(const QDate& date)
     clear();
     m_viewRange = QDateRange(roundBeginByWeek(date.addMonths(-1)), roundEndByWeek(date.addMonths(1)));
     // Taken over rather than copied: the lists hold every event of the account.
-    QList<EventPointer> known = std::move(m_placed);
+    QList<Known> known;
+    known.reserve(m_placed.size() + m_pending.size());
+    for (const auto& event : qAsConst(m_placed)) {
+        known.append(Known { event, {} });
+    }
     known += m_pending;
     m_placed = QList<EventPointer>();
-    m_pending = QList<EventPointer>();
+    m_pending = QList<Known>();
+    readWhole(known, m_viewRange);
     // One look at each event's days, and all rows added at once: the views' proxies then
     // take them in one pass instead of one insertion per event.
     const QTimeZone zone = Kestrune::Calendars::ShownZone();
     QVector<CalendarEventItem*> items;
-    for (const auto& event : qAsConst(known)) {
-        const Span span = event && event->dateStart().isValid() ? spanOf(*event, zone) : Span();
+    for (const auto& listed : qAsConst(known)) {
+        const EventPointer& event = listed.event;
+        if (!event) {
+            // Its stored times cannot reach the range (readWhole() read every other one).
+            m_pending.append(listed);
+            continue;
+        }
+        const Span span = event->dateStart().isValid() ? spanOf(*event, zone) : Span();
         if (spanIntersects(span, m_viewRange)) {
             makeItems(event, m_viewRange, zone, items);
             if (!event->isRecurrent()) {
@@ -685,7 +889,11 @@ void EventModel::setEventsViewRange(const QDate& date)
                 continue;
             }
         }
-        (spanIncluded(span, m_viewRange) ? m_placed : m_pending).append(event);
+        if (spanIncluded(span, m_viewRange)) {
+            m_placed.append(event);
+        } else {
+            m_pending.append(listed);
+        }
     }
     addCalendarEventItem(items);
 }
@@ -705,11 +913,17 @@ void EventModel::updateEventsViewRange(bool left)
         slice = QDateRange(m_viewRange.end().addDays(1), last);
         m_viewRange = QDateRange(m_viewRange.begin(), last);
     }
+    readWhole(m_pending, slice);
     const QTimeZone zone = Kestrune::Calendars::ShownZone();
     QVector<CalendarEventItem*> items;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        const EventPointer event = *it;
-        const Span span = event && event->dateStart().isValid() ? spanOf(*event, zone) : Span();
+        const EventPointer event = it->event;
+        if (!event) {
+            // Its stored times cannot reach the slice; the grown range cannot contain it.
+            ++it;
+            continue;
+        }
+        const Span span = event->dateStart().isValid() ? spanOf(*event, zone) : Span();
         if (spanIntersects(span, slice)) {
             makeItems(event, slice, zone, items);
             if (!event->isRecurrent()) {

@@ -3,12 +3,14 @@
 // The flat list of displayed events of one account, behind every calendar view.
 
 #include "Calendar/CalendarEventItem.h"
+#include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Utils/DateUtils.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QMultiMap>
 #include <QSharedPointer>
+#include <QSqlDatabase>
 #include <QVector>
 
 #include <functional>
@@ -31,6 +33,11 @@ class Mailbox;
 /// local time of the system's zone cannot stand for every wall-clock time of another zone:
 /// the hour a daylight-saving change of the system's zone skips does not exist in it, and
 /// the difference of two such times is off by that change). GUI thread only.
+///
+/// The stored events the factory hands over are read whole (their details parsed) only when a
+/// view range first needs them: until then the model knows each by its key and by the days its
+/// stored times can reach, read in one light pass, so that opening a calendar of thousands of
+/// events costs the parse of the events the shown weeks need, not of all of them.
 class EventModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -62,6 +69,12 @@ public:
     /// A model of every stored event of the account; null without an agent, a calendars
     /// manager or a readable database. The caller owns it.
     static EventModel* create(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
+
+    /// Takes in every event of @p database's events table, in the table's order, as though
+    /// each had been handed to addCalendarEvent() before the first view range; an event's whole
+    /// row is read from @p database when a range first needs it (an event whose row is gone by
+    /// then is dropped). False, with nothing taken, when the table cannot be read.
+    bool takeStoredEvents(const QSqlDatabase& database);
 
     EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
     ~EventModel() override;
@@ -132,9 +145,27 @@ private:
     void forEachItemOf(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
         const std::function<void(CalendarEventItem*)>& apply);
     void forgetEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
-    /// Puts the event into @p list (m_pending or m_placed), counted in m_listed.
-    void listEvent(QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& list,
-        const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    /// A known event: read whole, or, while its event is null, only the reach of its stored row.
+    struct Known
+    {
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event;
+        CalendarEventDbProvider::Reach reach;
+
+        int iid() const;
+        QString calendarName() const;
+        /// Whether the event may need rows in @p range: always for an event read whole.
+        bool mayMeet(const QDateRange& range) const;
+    };
+    /// Puts the event into m_placed or m_pending, counted in m_listed.
+    void listPlaced(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
+    void listPending(const Known& known);
+    /// The events of @p iids read from @p database (see readWhole()); @p ok false, and none, on
+    /// a failure.
+    static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEvents(
+        const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok);
+    /// Reads whole the events of @p known not read yet that may need rows in @p range; those
+    /// whose rows are gone leave the list (and m_listed). On a failed read they stay unread.
+    void readWhole(QList<Known>& known, const QDateRange& range);
     void recountListed();
     void replaceListedEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     int weekStart() const;
@@ -144,8 +175,10 @@ private:
     QMultiMap<QString, int> m_calendarIndex;
     QMultiMap<int, int> m_eventIndex;
     QSharedPointer<Kestrune::Calendars::CalendarSettings> m_settings;
-    QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>> m_pending;
+    QList<Known> m_pending;
     QList<QSharedPointer<Kestrune::Calendars::CalendarEvent>> m_placed;
+    /// The database of the stored events not read whole yet.
+    QSqlDatabase m_database;
     /// How often each event id stands in the two lists above: an event that is in neither
     /// is not looked for there (a calendar read adds thousands of events one by one).
     QHash<int, int> m_listed;
