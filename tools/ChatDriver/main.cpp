@@ -13,6 +13,8 @@
 //   ChatDriver --port P [--login L] --mode act --plan FILE
 //       signs in and does the plan's actions at once (as bob or carol would), then waits for
 //       each to be confirmed; "done" as for replay
+//   --keep-session (any mode): ends without signing out, as a program shut down or killed does;
+//       the next run takes up the same session
 //   --ca FILE (any mode): the server speaks TLS with the throwaway authority in FILE (the demo
 //       server of scripts/run.sh), trusted for that loopback port only
 //
@@ -111,9 +113,10 @@ class Driver : public QObject
 public:
     enum class Mode { Sync, Queue, Replay, Act };
 
-    Driver(Mode mode, const QString& planPath)
+    Driver(Mode mode, const QString& planPath, bool keepSession)
         : m_mode(mode)
         , m_planPath(planPath)
+        , m_keepSession(keepSession)
     {
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
@@ -314,7 +317,7 @@ private:
     {
         m_finished = true;
         say(line);
-        if (m_mode == Mode::Queue) {
+        if (m_mode == Mode::Queue || m_keepSession) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             return;
         }
@@ -323,6 +326,7 @@ private:
 
     Mode m_mode;
     QString m_planPath;
+    bool m_keepSession = false;
     ChatPlan m_plan;
     QThreadPool m_pool;
     QPointer<XIMSSAgent> m_agent;
@@ -365,7 +369,9 @@ int main(int argc, char** argv)
     const QCommandLineOption caOption(QStringLiteral("ca"),
         QStringLiteral("The server speaks TLS with this authority (PEM), trusted for its loopback port only."),
         QStringLiteral("file"));
-    parser.addOptions({ portOption, loginOption, modeOption, planOption, reportOption, caOption });
+    const QCommandLineOption keepSessionOption(
+        QStringLiteral("keep-session"), QStringLiteral("End without signing out; the next run takes up the session."));
+    parser.addOptions({ portOption, loginOption, modeOption, planOption, reportOption, caOption, keepSessionOption });
     parser.process(app);
     if (parser.isSet(reportOption)) {
         const int report
@@ -395,7 +401,7 @@ int main(int argc, char** argv)
     }
     int status = 0;
     {
-        Driver driver(mode, parser.value(planOption));
+        Driver driver(mode, parser.value(planOption), parser.isSet(keepSessionOption));
         if (!driver.start()) {
             say(QStringLiteral("NOTICE driver: the chat module did not start"));
             return 2;

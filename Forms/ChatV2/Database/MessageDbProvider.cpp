@@ -96,9 +96,8 @@ MessageDbProvider::MessageDbProvider(const QString& chatName, QSqlDatabase datab
         QStringLiteral("ServiceOperation"),
         [this](const QVariant& v) {
             if (!v.isNull()) {
-                QJsonObject message;
-                message.insert(QStringLiteral("serviceOperation"), JsonColumns::storedObject(v));
-                _object->serviceOperation = m_parser.fromJson<ChatV2::ServiceOperation>(message);
+                // The column holds the operation's own object (its "type" and names).
+                _object->serviceOperation = m_parser.fromJson<ChatV2::ServiceOperation>(JsonColumns::storedObject(v));
             }
         },
         [this] {

@@ -5,6 +5,9 @@
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
 #include "Utils/DateUtils.h"
 
+#include <QApplication>
+#include <QPainter>
+
 namespace {
 
 const ChatItem* chatOf(const QModelIndex& index)
@@ -96,5 +99,20 @@ void ChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QWidget* widget = form(index);
     widget->resize(option.rect.size());
     setDataIntoWidget(option, index);
-    drawWidget(painter, option, widget);
+    // As the base draws a row (the form rendered into a transparent picture, drawn at the
+    // row), with one picture kept for the rows of one size and the view's painter left active:
+    // the form is no widget of the view, so rendering it needs no free viewport, and ending and
+    // beginning the view's painter for every row cost more than the row's own drawing.
+    const qreal ratio = qApp->devicePixelRatio();
+    const QSize device(qRound(option.rect.width() * ratio), qRound(option.rect.height() * ratio));
+    if (m_canvas.size() != device || m_canvas.devicePixelRatio() != ratio) {
+        m_canvas = QPixmap(device);
+        m_canvas.setDevicePixelRatio(ratio);
+    }
+    m_canvas.fill(Qt::transparent);
+    widget->render(&m_canvas, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawPixmap(QRectF(option.rect), m_canvas, QRectF(m_canvas.rect()));
+    painter->restore();
 }

@@ -2,6 +2,8 @@
 
 #include "Forms/UtilityClasses/WidgetItemDelegate.h"
 
+#include <QPixmap>
+
 #include <memory>
 
 class ChatGlobalContext;
@@ -35,4 +37,6 @@ private:
     ChatGlobalContext* m_context = nullptr;
     mutable std::unique_ptr<QWidget> m_chatForm;
     mutable std::unique_ptr<QWidget> m_invitationForm;
+    /// The picture each row is rendered into (device pixels of the last row's size).
+    mutable QPixmap m_canvas;
 };

@@ -276,6 +276,48 @@ private Q_SLOTS:
         QCOMPARE(alice.sql(QStringLiteral("SELECT count() FROM Chat WHERE Name = 'stray';")), QStringLiteral("0"));
     }
 
+    void aRejoinedGroupKeepsItsRestrictionsAcrossARestart()
+    {
+        // Given: bob is a member of alice's "project", where alice turns "Send Files" off.
+        const QString project = user("project");
+        Account bob(*m_server, QStringLiteral("bob"));
+        bob.start();
+        QVERIFY(bob.signIn());
+        QVERIFY(bob.settle());
+        QVERIFY(bob.chat(project).capabilities().canSendFiles());
+        Account alice(*m_server);
+        QVERIFY(alice.run->signInToChat());
+        ChatV2::ChatManager& owner = *alice.run->manager;
+        QVERIFY(waitFor(owner.updateGroupRights(project, ChatV2::GroupRight::SendFiles, false)));
+        QTRY_VERIFY(!bob.chat(project).capabilities().canSendFiles());
+
+        // When: alice removes him, he joins again by her link, and his client starts again.
+        QSignalSpy removed(bob.bridge.get(), &ChatManagerBridge::chatRemoved);
+        QVERIFY(waitFor(owner.removeUserFromGroup(project, user("bob"))));
+        QTRY_COMPARE(removed.size(), 1);
+        QVERIFY(waitFor(owner.addGroupInvite(project)));
+        const QStringList codes = m_server->chat(user("alice"), project)->inviteCodes.keys();
+        QCOMPARE(codes.size(), 1);
+        QVERIFY(waitFor(bob.run->manager->joinGroup(codes.first())));
+        QTRY_VERIFY(bob.chats().hasChatItem(project));
+        QVERIFY(bob.settle());
+        QVERIFY(!bob.chat(project).capabilities().canSendFiles());
+        QVERIFY(bob.chat(project).capabilities().canSendMessage());
+
+        bob.restart();
+        QTRY_VERIFY(bob.database());
+        QVERIFY(bob.chats().hasChatItem(project));
+        QVERIFY2(!bob.chat(project).capabilities().canSendFiles(), "the stored row");
+        QVERIFY(bob.signIn());
+        QVERIFY(bob.settle());
+
+        // Then: the restriction holds, stored and from the server's answers alike.
+        QVERIFY2(!bob.chat(project).capabilities().canSendFiles(), "after the list synchronisation");
+        QVERIFY(bob.chat(project).capabilities().canSendMessage());
+        QCOMPARE(bob.sql(QStringLiteral("SELECT Restrictions FROM Chat WHERE Name = '%1';").arg(project)),
+            QString::number(int(ChatV2::GroupRight::SendFiles)));
+    }
+
     void anOwnedGroupIsDeletedOnlyAfterItsInvitationsAreRevoked()
     {
         Account alice(*m_server);

@@ -3,11 +3,14 @@
 // replays them and started again, and the server restarts under it once (its state file keeps
 // chats and messages). In the end each action is done once, in the order the user made them,
 // no offline record is left and no message is doubled, on the server and in the client's store.
+// And a client started again on its signed-in session reads the chats as they are now, not as
+// the server answered its last run.
 
 #include "../../../../tools/ChatDriver/ChatPlan.h"
 #include "../Database/ChatDbTestSupport.h"
 
 #include <XimssTestServer/ChatStore.h>
+#include <XimssTestServer/ServerState.h>
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QDir>
@@ -36,8 +39,9 @@ QString seed(int i)
     return QStringLiteral("seed %1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-/// alice's dialogs with bob (her 40 seed messages) and with carol.
-QByteArray fixture()
+/// alice's dialogs with bob (her 40 seed messages) and with carol; with @p group also her group
+/// "team", where bob is a member.
+QByteArray fixture(bool group = false)
 {
     QJsonArray seeds;
     for (int i = 1; i <= Seeds; ++i) {
@@ -52,6 +56,18 @@ QByteArray fixture()
         accounts.append(QJsonObject { { QStringLiteral("login"), name },
             { QStringLiteral("password"), QString(name + QStringLiteral("-password")) } });
     }
+    QJsonArray chats { QJsonObject {
+                           { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("bob") } },
+                           { QStringLiteral("messages"), seeds } },
+        QJsonObject { { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("carol") } },
+            { QStringLiteral("messages"),
+                QJsonArray { QJsonObject { { QStringLiteral("from"), QStringLiteral("carol") },
+                    { QStringLiteral("body"), QStringLiteral("hi alice") } } } } } };
+    if (group) {
+        chats.append(QJsonObject { { QStringLiteral("group"), QStringLiteral("team") },
+            { QStringLiteral("subject"), QStringLiteral("Team") }, { QStringLiteral("owner"), QStringLiteral("alice") },
+            { QStringLiteral("members"), QJsonObject { { QStringLiteral("bob"), QStringLiteral("member") } } } });
+    }
     const QJsonObject root {
         { QStringLiteral("server"),
             QJsonObject { { QStringLiteral("domain"), QStringLiteral("example.test") },
@@ -63,15 +79,7 @@ QByteArray fixture()
                         { QStringLiteral("limits"),
                             QJsonObject { { QStringLiteral("msgEditPeriod"), 315360000 } } } } } } },
         { QStringLiteral("accounts"), accounts },
-        { QStringLiteral("chats"),
-            QJsonArray { QJsonObject {
-                             { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("bob") } },
-                             { QStringLiteral("messages"), seeds } },
-                QJsonObject {
-                    { QStringLiteral("users"), QJsonArray { QStringLiteral("alice"), QStringLiteral("carol") } },
-                    { QStringLiteral("messages"),
-                        QJsonArray { QJsonObject { { QStringLiteral("from"), QStringLiteral("carol") },
-                            { QStringLiteral("body"), QStringLiteral("hi alice") } } } } } } },
+        { QStringLiteral("chats"), chats },
     };
     return QJsonDocument(root).toJson();
 }
@@ -161,17 +169,17 @@ class TestChatCrashConsistency : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<XimssTest::XimssTestServer> m_server;
     quint16 m_port = 0;
     int m_runs = 0;
 
-    bool startServer(bool fresh)
+    bool startServer(bool fresh, const QByteArray& json = fixture())
     {
         m_server = std::make_unique<XimssTest::XimssTestServer>();
         m_server->setRequestLogLimit(0);
-        const QString state = m_dir.filePath(QStringLiteral("state.bin"));
-        if (fresh && !m_server->loadFixtureJson(fixture())) {
+        const QString state = dir().filePath(QStringLiteral("state.bin"));
+        if (fresh && !m_server->loadFixtureJson(json)) {
             return false;
         }
         return m_server->useStateFile(state) && m_server->listen(m_port) && (m_port = m_server->port()) != 0;
@@ -181,11 +189,11 @@ class TestChatCrashConsistency : public QObject
     {
         auto run = std::make_unique<DriverRun>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("HOME"), dir().filePath(QStringLiteral("home")));
         run->process.setProcessEnvironment(environment);
         run->process.setProcessChannelMode(QProcess::MergedChannels);
-        run->process.setStandardOutputFile(m_dir.filePath(QStringLiteral("client.log")), QIODevice::Truncate);
-        const QString reportPath = m_dir.filePath(QStringLiteral("report-%1.txt").arg(++m_runs));
+        run->process.setStandardOutputFile(dir().filePath(QStringLiteral("client.log")), QIODevice::Truncate);
+        const QString reportPath = dir().filePath(QStringLiteral("report-%1.txt").arg(++m_runs));
         QFile(reportPath).open(QIODevice::WriteOnly);
         run->report.setFileName(reportPath);
         run->report.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -217,13 +225,46 @@ class TestChatCrashConsistency : public QObject
 
     QString database() const
     {
-        const QDir home(m_dir.filePath(QStringLiteral("home/.Maerlune")));
+        const QDir home(dir().filePath(QStringLiteral("home/.Maerlune")));
         const QStringList files = home.entryList({ QStringLiteral("*messenger_v2.db") }, QDir::Files);
         return files.isEmpty() ? QString() : home.filePath(files.first());
     }
 
+    const QTemporaryDir& dir() const { return *m_home; }
+
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init()
+    {
+        m_server.reset();
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        m_port = 0;
+    }
+    void cleanup() { m_server.reset(); }
+
+    void aClientStartedAgainReadsItsGroupsRestrictionsAsTheyAreNow()
+    {
+        // Given: bob's client has synchronised alice's group "team" once and ended without
+        // signing out, as a program shut down or killed does: its next start takes up the session.
+        QVERIFY(startServer(true, fixture(true)));
+        const QStringList bob { QStringLiteral("--login"), QStringLiteral("bob"), QStringLiteral("--mode"),
+            QStringLiteral("sync") };
+        const QString restrictions = QStringLiteral("SELECT Restrictions FROM Chat WHERE Name = 'team@example.test';");
+        QVERIFY(runToEnd(bob + QStringList { QStringLiteral("--keep-session") }, QStringLiteral("DONE")));
+        QCOMPARE(ChatDbTest::sqlite(database(), restrictions), QStringLiteral("0"));
+
+        // When: alice turns "Send Files" off while it is not running, and it starts again (with
+        // the same commands as in its last run, in the same order).
+        m_server->withState([](XimssTest::ServerState& state) {
+            state.chat.chats[QStringLiteral("team@example.test")].rights.insert(
+                QStringLiteral("sendFiles"), QStringLiteral("prohibit"));
+        });
+        QVERIFY(runToEnd(bob, QStringLiteral("DONE")));
+
+        // Then: it holds the restriction the server has now, not its last run's answer.
+        // 16: the bit of "sendFiles" in the stored restrictions.
+        QCOMPARE(ChatDbTest::sqlite(database(), restrictions), QStringLiteral("16"));
+    }
 
     void queuedActionsAreDoneOnceInTheUsersOrderDespiteKillsAndAServerRestart()
     {
@@ -231,7 +272,7 @@ private Q_SLOTS:
         // The client's first run stores the chats; the second, offline, queues the plan.
         QVERIFY(runToEnd({ QStringLiteral("--mode"), QStringLiteral("sync") }, QStringLiteral("DONE")));
         const ChatPlan actions = plan(20261230);
-        const QString planPath = m_dir.filePath(QStringLiteral("plan.txt"));
+        const QString planPath = dir().filePath(QStringLiteral("plan.txt"));
         QFile file(planPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(actions.toText().toUtf8());

@@ -221,6 +221,22 @@ private Q_SLOTS:
         QCOMPARE(read.origFrom, m.origFrom);
     }
 
+    void aServiceMessageReadsBackWithItsOperation()
+    {
+        // A removal read back from the store is the removal again (after a restart the feed
+        // and the row's preview show it), its names as they were stored.
+        AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());
+        auto removed = message(205, QString());
+        removed.serviceOperation.setRawAttribute(QStringLiteral("type"), QStringLiteral("userRemoved"));
+        removed.serviceOperation.setRawAttribute(QStringLiteral("userName"), QStringLiteral("carol@example.test"));
+        removed.serviceOperation.setRawAttribute(QStringLiteral("realName"), QStringLiteral("Carol"));
+        removed.serviceOperation.setRawAttribute(QStringLiteral("removedBy"), QStringLiteral("alice@example.test"));
+        QVERIFY(resultOf(messages.upsert(removed)));
+        const ChatV2::Message read = resultOf(messages.select(205));
+        QCOMPARE(read.serviceOperation.type(), ChatV2::ServiceOperation::Type::UserRemoved);
+        QCOMPARE(read.serviceOperation.attributes(), removed.serviceOperation.attributes());
+    }
+
     void aMessageWithPartsReadsBackWholeAndStoringAgainReplacesItsParts()
     {
         AsyncMessageDbProvider messages(m_f.db, Chat, m_f.pool.get());

@@ -12,6 +12,7 @@
 #include "ChatV2/Commands/SessionCommands.h"
 #include "ChatV2/Commands/TaskSendEvent.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
@@ -86,12 +87,16 @@ class TestChatCommands : public QObject
 
 private Q_SLOTS:
     // First, while no command exists yet in this process.
-    void commandIdsCountFromOneAcrossTypesAndThreads()
+    void commandIdsCountOnFromTheProgramsStartTimeAcrossTypesAndThreads()
     {
+        // The first id is the time of the program's first command in microseconds (a later run
+        // starts above every id of this one), then one more a command, whatever its type.
         ListChatsCommand first(nullptr, QString());
-        QCOMPARE(first.id(), QStringLiteral("1"));
+        const qint64 start = first.id().toLongLong();
+        QVERIFY(start > QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() * 1000);
+        QVERIFY(start <= QDateTime::currentMSecsSinceEpoch() * 1000 + 1);
         PongCommand second(nullptr, QString());
-        QCOMPARE(second.id(), QStringLiteral("2"));
+        QCOMPARE(second.id(), QString::number(start + 1));
 
         std::vector<std::unique_ptr<QThread>> threads;
         std::vector<QStringList> seen(4);
@@ -112,7 +117,7 @@ private Q_SLOTS:
             distinct.insert(ids.begin(), ids.end());
         }
         QCOMPARE(distinct.size(), std::size_t(2000));
-        QCOMPARE(GetChatCommand(nullptr, QString(), QString()).id(), QStringLiteral("2003"));
+        QCOMPARE(GetChatCommand(nullptr, QString(), QString()).id(), QString::number(start + 2002));
     }
 
     void chatCommandsWriteTheirBodies_data()

@@ -13,6 +13,7 @@
 
 #include <QtGui/QPainter>
 
+#include <cmath>
 #include <utility>
 
 using namespace AvatarGeneration;
@@ -28,6 +29,31 @@ QImage imageOf(const QPixmap& pixmap)
 QColor ringColor(const QPixmap& avatar, int x = 3)
 {
     return imageOf(avatar).pixelColor(x, 66);
+}
+
+// The mean difference of two pictures of one size, per channel of premultiplied ARGB (0..255).
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+// The 132-pixel avatar scaled smoothly to @p side, as lists showed it before.
+QImage scaledDown(const QPixmap& avatar, int side)
+{
+    const qreal ratio = avatar.devicePixelRatio();
+    return imageOf(avatar.scaled(
+        QSize(qRound(side * ratio), qRound(side * ratio)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 struct RatioGuard
@@ -203,6 +229,49 @@ private Q_SLOTS:
             QVERIFY(!initials.isEmpty());
             QCOMPARE(imageOf(GenerateAvatar(address, name, person)), inOneGo(address, initials));
         }
+    }
+
+    // A list's avatar is drawn at the size it is shown instead of drawn big and scaled down: the
+    // same ring, colours and letters, no more apart than the scaling's own softening.
+    void anAvatarDrawnAtItsShownSizeLooksLikeTheBigOneScaledDown_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("person");
+        for (const double ratio : { 1.0, 2.0 }) {
+            for (const int side : { 52, 24 }) {
+                const QByteArray at = QByteArray::number(side) + " at " + QByteArray::number(ratio);
+                QTest::newRow(QByteArray("person " + at).constData())
+                    << ratio << side << QStringLiteral("Ann Lee") << true;
+                QTest::newRow(QByteArray("group " + at).constData())
+                    << ratio << side << QStringLiteral("The Team") << false;
+                QTest::newRow(QByteArray("no initials " + at).constData())
+                    << ratio << side << QStringLiteral("!!!") << true;
+            }
+        }
+    }
+    void anAvatarDrawnAtItsShownSizeLooksLikeTheBigOneScaledDown()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, side);
+        QFETCH(QString, name);
+        QFETCH(bool, person);
+        RatioGuard guard(ratio);
+        CalendarAlarmGuard alarm(QStringLiteral("Calendar-Alarm@x.com"));
+        const QString address = QStringLiteral("ann@x.com");
+        const QPixmap small = GenerateAvatar(address, name, person, QSize(side, side));
+        QCOMPARE(small.size(), QSize(side, side) * ratio);
+        QCOMPARE(small.devicePixelRatio(), ratio);
+        const QImage reference = scaledDown(GenerateAvatar(address, name, person), side);
+        const double difference = meanDifference(imageOf(small), reference);
+        QVERIFY2(difference < 4.0, qPrintable(QString::number(difference)));
+        // Another name or shape is far more apart than that.
+        const QImage other = scaledDown(GenerateAvatar(address, QStringLiteral("Zed Quist"), !person), side);
+        QVERIFY(meanDifference(imageOf(small), other) > difference + 4.0);
+        // At the full size it is the full avatar itself.
+        QCOMPARE(imageOf(GenerateAvatar(address, name, person, QSize(132, 132))),
+            imageOf(GenerateAvatar(address, name, person)));
     }
 
     void noInitialsGivesTheGlyphAvatar()

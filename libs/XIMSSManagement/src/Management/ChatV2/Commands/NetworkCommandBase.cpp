@@ -9,6 +9,7 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <QDateTime>
 #include <QPointer>
 
 #include <atomic>
@@ -26,10 +27,12 @@ NetworkCommandBase::NetworkCommandBase(
 
 NetworkCommandBase::~NetworkCommandBase() = default;
 
-int NetworkCommandBase::nextId() const
+qint64 NetworkCommandBase::nextId() const
 {
-    static std::atomic<qint64> counter { 0 };
-    return static_cast<int>(counter.fetch_add(1, std::memory_order_relaxed) + 1);
+    // Ids of one run rise by one a command; a later run starts above them unless the earlier
+    // one sent more than a command a microsecond over its whole life.
+    static std::atomic<qint64> counter { QDateTime::currentMSecsSinceEpoch() * 1000 };
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 QJsonObject NetworkCommandBase::toQJsonObject() const

@@ -77,8 +77,11 @@ public:
     /// finished() follows. A null transaction or one of another type changes nothing.
     void onFinished(Transaction* transaction);
 
-    /// The next number of the process-wide command counter (the first is 1); any thread.
-    int nextId() const;
+    /// The next number of the process-wide command counter; any thread. The counter starts at the
+    /// program's start time in microseconds, so that a program started again on the session its
+    /// last run left open (a restored XIMSS session) never sends an id of that run again: the
+    /// server answers a repeated id with the reply it kept for it.
+    qint64 nextId() const;
 
 Q_SIGNALS:
     /// Once per completed execution, after success and failure alike.

@@ -1,6 +1,7 @@
 #include "Contacts/Avatars/AvatarCollection.h"
 
 #include "Utils/Gui/AvatarGeneration.h"
+#include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/PixmapManipulation.h"
 
 AvatarCollection::AvatarCollection()
@@ -10,8 +11,33 @@ AvatarCollection::AvatarCollection()
 
 AvatarCollection::AvatarCollection(const QString& id, const QString& name, Type type)
     : m_type(type)
-    , m_base(AvatarGeneration::GenerateAvatar(id, name, type == User))
+    , m_generated(true)
+    , m_id(id)
+    , m_name(name)
 {
+}
+
+const QPixmap& AvatarCollection::base() const
+{
+    if (m_generated && m_base.isNull()) {
+        m_base = AvatarGeneration::GenerateAvatar(m_id, m_name, m_type == User);
+    }
+    return m_base;
+}
+
+QPixmap AvatarCollection::baseAvatar() const
+{
+    return base();
+}
+
+bool AvatarCollection::isBaseSize(const QSize& size) const
+{
+    if (m_generated && m_base.isNull()) {
+        // The generated picture's size, without making it.
+        const double ratio = AppUtils::Image::devicePixelRatio();
+        return size == QSize(qRound(GeneratedSide * ratio), qRound(GeneratedSide * ratio));
+    }
+    return size == m_base.size();
 }
 
 AvatarCollection::AvatarCollection(const QPixmap& picture, Type type)
@@ -23,22 +49,27 @@ AvatarCollection::AvatarCollection(const QPixmap& picture, Type type)
 
 QPixmap AvatarCollection::avatar(const QSize& size)
 {
+    if (m_autogen && isBaseSize(size)) {
+        return base();
+    }
     if (!m_autogen && m_prepared.isNull() && !m_base.isNull()) {
         const QPixmap square
             = PixmapManipulation::Scale(PixmapManipulation::CropCenter(m_base), QSize(PreparedSide, PreparedSide));
         m_prepared = m_type == User ? PixmapManipulation::RoundUserCorners(square)
                                     : PixmapManipulation::RoundGroupCorners(square);
     }
-    const QPixmap& source = m_autogen ? m_base : m_prepared;
-    if (size == m_base.size()) {
-        return source;
+    if (!m_autogen && size == m_base.size()) {
+        return m_prepared;
     }
     for (const auto& scaled : qAsConst(m_scaled)) {
         if (scaled.first == size) {
             return scaled.second;
         }
     }
-    const QPixmap made = PixmapManipulation::Scale(source, size);
+    // A generated picture is drawn at the size asked for: the same drawing, without making the
+    // big one and scaling its pixels down.
+    const QPixmap made = m_generated ? AvatarGeneration::GenerateAvatar(m_id, m_name, m_type == User, size)
+                                     : PixmapManipulation::Scale(m_autogen ? m_base : m_prepared, size);
     // A few sizes are asked for again and again; any more are scaled each time.
     constexpr int KeptSizes = 4;
     if (m_scaled.size() < KeptSizes) {
@@ -49,7 +80,7 @@ QPixmap AvatarCollection::avatar(const QSize& size)
 
 QPixmap AvatarCollection::avatar()
 {
-    return avatar(m_base.size());
+    return m_autogen ? base() : avatar(m_base.size());
 }
 
 void AvatarCollection::setBaseAvatar(const QPixmap& picture)
@@ -58,6 +89,7 @@ void AvatarCollection::setBaseAvatar(const QPixmap& picture)
         return;
     }
     m_autogen = false;
+    m_generated = false;
     m_prepared = QPixmap();
     m_scaled.clear();
     m_base = picture;
@@ -69,7 +101,10 @@ void AvatarCollection::setBaseAvatar(const QPixmap& picture)
 
 void AvatarCollection::resetAvatar(const QString& id, const QString& name)
 {
-    m_base = AvatarGeneration::GenerateAvatar(id, name, m_type == User);
+    m_id = id;
+    m_name = name;
+    m_base = QPixmap();
+    m_generated = true;
     m_autogen = true;
     m_prepared = QPixmap();
     m_scaled.clear();

@@ -2,7 +2,8 @@
 
 // One entry of the avatar cache: a base picture (a real photo, or one generated from the
 // address and the name) and, for a photo, its prepared round copy; other sizes are scaled
-// on request and kept (lists ask for the same few sizes at every paint).
+// on request and kept (lists ask for the same few sizes at every paint). A generated picture
+// is made only when asked for, at the size asked for.
 
 #include <QPixmap>
 #include <QSize>
@@ -18,6 +19,8 @@ public:
     static constexpr int MaxBaseSide = 1024;
     /// The side of the prepared round copy of a photo (device-independent pixels).
     static constexpr int PreparedSide = 132;
+    /// The side of a generated base picture (device-independent pixels).
+    static constexpr int GeneratedSide = 132;
 
     /// A generated User entry with the placeholder picture.
     AvatarCollection();
@@ -27,7 +30,7 @@ public:
     AvatarCollection(const QPixmap& picture, Type type);
 
     Type type() const { return m_type; }
-    QPixmap baseAvatar() const { return m_base; }
+    QPixmap baseAvatar() const;
     bool isAutogen() const { return m_autogen; }
 
     /// The picture at @p size: the generated picture, or the photo's round copy, scaled when
@@ -42,9 +45,17 @@ public:
     void resetAvatar(const QString& id, const QString& name);
 
 private:
+    /// The base picture, generated on first use for a generated entry.
+    const QPixmap& base() const;
+    bool isBaseSize(const QSize& size) const;
+
     Type m_type = User;
     bool m_autogen = true;
-    QPixmap m_base;
+    /// Made from m_id and m_name (not the placeholder of an entry without them).
+    bool m_generated = false;
+    QString m_id;
+    QString m_name;
+    mutable QPixmap m_base;
     QPixmap m_prepared;
     /// The scaled copies asked for, by size; a new picture empties it.
     QVector<QPair<QSize, QPixmap>> m_scaled;

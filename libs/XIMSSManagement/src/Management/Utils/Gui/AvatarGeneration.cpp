@@ -54,13 +54,26 @@ QString calendarAlarmAddress()
     return calendarAlarmSource() ? calendarAlarmSource()() : QString();
 }
 
-QPixmap avatarCanvas()
+QPixmap avatarCanvas(const QSize& size)
 {
     const double ratio = AppUtils::Image::devicePixelRatio();
-    QPixmap pixmap(qRound(kAvatarSize * ratio), qRound(kAvatarSize * ratio));
+    QPixmap pixmap(qRound(size.width() * ratio), qRound(size.height() * ratio));
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     return pixmap;
+}
+
+QSize fullSize()
+{
+    return QSize(kAvatarSize, kAvatarSize);
+}
+
+// The drawing is made in the coordinates of the 132-pixel avatar; a smaller one is the same
+// drawing scaled, which costs far less than drawing it big and scaling the pixels down.
+void scaleToCanvas(QPainter& painter, const QSize& size)
+{
+    if (size != fullSize())
+        painter.scale(qreal(size.width()) / kAvatarSize, qreal(size.height()) / kAvatarSize);
 }
 
 // Antialiased painter with the ring pen and the light brush of every avatar.
@@ -73,29 +86,33 @@ void setUpAvatarPainter(QPainter& painter, const QColor& ring)
 
 // The ring and its filling, drawn once per colour, shape, pixel ratio and background: a long
 // list of chats asks for hundreds of avatars, and the antialiased ring was most of each.
-QPixmap ringedCanvas(const QColor& ring, bool person)
+QPixmap ringedCanvas(const QColor& ring, bool person, const QSize& size)
 {
     const QColor background = ThemeManager::instance()->color(ColorName::BgLight);
-    const QString key = QStringLiteral("%1/%2/%3/%4")
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5x%6")
                             .arg(ring.rgba())
                             .arg(person)
                             .arg(AppUtils::Image::devicePixelRatio())
-                            .arg(background.rgba());
+                            .arg(background.rgba())
+                            .arg(size.width())
+                            .arg(size.height());
     static QMutex lock;
     static QHash<QString, QPixmap> drawn;
     QMutexLocker locker(&lock);
     if (const auto found = drawn.constFind(key); found != drawn.constEnd())
         return *found;
-    QPixmap pixmap = avatarCanvas();
+    QPixmap pixmap = avatarCanvas(size);
     {
         QPainter painter(&pixmap);
+        scaleToCanvas(painter, size);
         setUpAvatarPainter(painter, ring);
         if (person)
             painter.drawEllipse(QRect(6, 6, 120, 120));
         else
             painter.drawRoundedRect(QRect(10, 10, 112, 112), 24, 24);
     }
-    // Ten ring colours, two shapes: a theme or ratio change adds a few more.
+    // Ten ring colours, two shapes, the few sizes the lists show: a theme or ratio change adds
+    // a few more.
     if (drawn.size() > 256)
         drawn.clear();
     drawn.insert(key, pixmap);
@@ -127,16 +144,23 @@ QPixmap SavedMessagesAvatar()
 
 QPixmap GenerateAvatar(const QString& address, const QString& name, bool person)
 {
+    return GenerateAvatar(address, name, person, fullSize());
+}
+
+QPixmap GenerateAvatar(const QString& address, const QString& name, bool person, const QSize& size)
+{
     if (address == calendarAlarmAddress())
-        return internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph(0xF0F3));
+        return internal::ImageAvatar(QColor(0x59, 0x86, 0xFF), LibFontAwesome::Glyph(0xF0F3), size);
 
     const QString initials = internal::Initials(address, name);
     const QColor ring = internal::ColorForEmail(address);
     if (initials.isEmpty())
-        return internal::ImageAvatar(ring, person ? LibFontAwesome::Glyph(0xF007) : LibFontAwesome::Glyph(0xF0C0));
+        return internal::ImageAvatar(
+            ring, person ? LibFontAwesome::Glyph(0xF007) : LibFontAwesome::Glyph(0xF0C0), size);
 
-    QPixmap pixmap = ringedCanvas(ring, person);
+    QPixmap pixmap = ringedCanvas(ring, person, size);
     QPainter painter(&pixmap);
+    scaleToCanvas(painter, size);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(ThemeManager::instance()->color(ColorName::TxtMain));
     QFont font(QStringLiteral("Open Sans"));
@@ -177,8 +201,14 @@ QColor ColorForEmail(const QString& text)
 
 QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph)
 {
-    QPixmap pixmap = avatarCanvas();
+    return ImageAvatar(ring, glyph, fullSize());
+}
+
+QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph, const QSize& size)
+{
+    QPixmap pixmap = avatarCanvas(size);
     QPainter painter(&pixmap);
+    scaleToCanvas(painter, size);
     setUpAvatarPainter(painter, ring);
     painter.drawEllipse(QRect(6, 6, 120, 120));
     LibFontAwesome::Paint(painter, ThemeManager::instance()->color(ColorName::TxtMain), QRect(46, 46, 40, 40),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QPixmap>
@@ -31,6 +32,9 @@ QPixmap SavedMessagesAvatar();
 // local part; a user or users glyph when there are no initials. The address of
 // the calendar-alarm dialog gets the bell.
 QPixmap GenerateAvatar(const QString& address, const QString& name, bool person);
+// The same avatar made at @p size (logical pixels) instead of 132 x 132: the same drawing
+// scaled, for lists that show many small avatars.
+QPixmap GenerateAvatar(const QString& address, const QString& name, bool person, const QSize& size);
 
 // Where GenerateAvatar() learns the address of the messenger's calendar-alarm
 // dialog ("Calendar-Alarm@<server of the current account>", empty when no
@@ -45,6 +49,7 @@ namespace internal {
 QColor ColorForEmail(const QString& text);
 // A glyph on the light disc inside a ring of the colour.
 QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph);
+QPixmap ImageAvatar(const QColor& ring, LibFontAwesome::Glyph glyph, const QSize& size);
 // The at most two upper-case initials GenerateAvatar() draws.
 QString Initials(const QString& address, const QString& name);
 
