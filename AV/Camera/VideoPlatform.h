@@ -33,9 +33,10 @@ public:
         const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const = 0;
     /// The part @p crop (left and top even, inside the frame) of an I420 frame of @p size,
     /// scaled to @p targetSize and converted in one pass to 32-bit B, G, R, 255 pixels (Qt's
-    /// RGB32 in memory) with @p stride bytes a row; false on failure.
+    /// RGB32 in memory) with @p stride bytes a row, left to right when @p mirrored (the own
+    /// camera's picture); false on failure.
     virtual bool i420ToArgb(const uchar* i420, const QSize& size, const QRect& crop, uchar* argb, int stride,
-        const QSize& targetSize) const = 0;
+        const QSize& targetSize, bool mirrored) const = 0;
 
     virtual QList<CameraInfo> cameras() = 0;
     /// A new device, or nullptr when the camera cannot be opened.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QReadWriteLock>
 #include <QSharedPointer>
@@ -77,6 +78,10 @@ private:
     QRect buttonRect(const QRect& r) const;
     QRect avatarRect(const QRect& r) const;
     void scheduleUpdate();
+    /// The shapes and pictures painting reuses while the tile's visible rectangle stays @p r.
+    void prepareShapes(const QRect& r);
+    void paintCaption(QPainter& painter, const QRect& caption, int iconWidth) const;
+    void paintVoiceRing(QPainter& painter, const QRect& r);
 
     QImage m_frame;
     QPixmap m_mutedMicrophoneIcon;
@@ -104,6 +109,20 @@ private:
     /// The tile's size m_frame was made for.
     QSize m_frameTileSize;
     mutable QReadWriteLock m_lock;
+
+    /// Made on the GUI thread by painting, for the visible rectangle m_shapeRect: the rounded
+    /// outline, the parts of it in the corner rows (filled with the frame instead of clipping
+    /// every paint to the outline), the caption band as painted over a frame and the voice
+    /// mark's ring, 3 pixels wider than the outline on each side.
+    QRect m_shapeRect;
+    int m_shapeRadius = -1;
+    QPainterPath m_outline;
+    QPainterPath m_topCorners;
+    QPainterPath m_bottomCorners;
+    QImage m_captionPicture;
+    QString m_captionPictureText;
+    bool m_captionPictureMuted = false;
+    QImage m_voiceRing;
 };
 
 } // namespace AV
