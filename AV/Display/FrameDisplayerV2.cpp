@@ -443,8 +443,7 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
     const bool ready = !m_videoMute && !m_frame.isNull() && target.size() == m_frame.size();
     if (ready) {
         if (!m_topCorners.isEmpty()) {
-            // (The outline runs along the last column's left edge: that column stays out.)
-            const QRect middle = r.adjusted(0, radius, -1, -radius);
+            const QRect middle = r.adjusted(0, radius, 0, -radius);
             painter.drawImage(middle.topLeft(), m_frame, middle.translated(-target.topLeft()));
             QBrush texture(m_frame);
             texture.setTransform(QTransform::fromTranslate(target.left(), target.top()));

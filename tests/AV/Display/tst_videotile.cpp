@@ -10,6 +10,8 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QThread>
 #include <QtTest>
 #include <functional>
@@ -87,6 +89,59 @@ bool anyPixel(const QImage& image, const QRect& area, const std::function<bool(c
     return false;
 }
 
+/// What a tile shows, painted the straight way over @p background: the frame clipped to the
+/// rounded outline of its visible rectangle, the caption band and its name, the muted
+/// microphone, the voice ring stroked over it all.
+QImage paintedStraight(const FrameDisplayerV2& tile, const QImage& frame, int radius, bool audioMute, bool voiceActive,
+    const QPixmap& mutedIcon, const QColor& background)
+{
+    QImage image(tile.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRect shown(QPoint((tile.width() - frame.width()) / 2, (tile.height() - frame.height()) / 2), frame.size());
+    const QRect r = QRect(QPoint(0, 0), tile.size()).intersected(shown);
+    QPainterPath outline;
+    const QRectF f(r.left(), r.top(), r.width(), r.height());
+    outline.addRoundedRect(f, radius, radius);
+    if (radius != 0) {
+        painter.setClipPath(outline);
+    }
+    painter.drawImage(shown.topLeft(), frame);
+    QRect caption(QPoint(0, 0), tile.captionSize());
+    caption.moveBottomLeft(r.bottomLeft());
+    QPainterPath band;
+    const QRectF c(caption.left(), caption.top(), caption.width(), caption.height());
+    band.moveTo(c.topLeft());
+    band.lineTo(c.right() - radius, c.top());
+    if (radius > 0) {
+        band.arcTo(QRectF(c.right() - 2 * radius, c.top(), 2 * radius, 2 * radius), 90, -90);
+    }
+    band.lineTo(c.bottomRight());
+    band.lineTo(c.bottomLeft());
+    band.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawPath(band);
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPointSize(9);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const int iconWidth = int(mutedIcon.width() / mutedIcon.devicePixelRatio());
+    painter.drawText(caption.adjusted(10 + iconWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tile.elidedCaption());
+    if (audioMute) {
+        const qreal iconHeight = mutedIcon.height() / mutedIcon.devicePixelRatio();
+        painter.drawPixmap(caption.left() + 7, int(caption.top() + (caption.height() - iconHeight) * 0.5), mutedIcon);
+    }
+    if (voiceActive) {
+        painter.setClipping(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPath(outline);
+    }
+    return image;
+}
+
 } // namespace
 
 class tst_VideoTile : public QObject
@@ -106,6 +161,8 @@ private Q_SLOTS:
     void onlyTheShownPartIsConvertedOnce();
     void hiddenTilesConvertNothing();
     void roundedCornersStayRound();
+    void paintedAsTheStraightWay_data();
+    void paintedAsTheStraightWay();
     void mutedVideoShowsTheInitials();
     void muteAndVoiceMarks();
     void buttonAndClicks();
@@ -262,6 +319,70 @@ void tst_VideoTile::roundedCornersStayRound()
         { QPoint(0, 90), QPoint(318, 90), QPoint(20, 0), QPoint(300, 178), QPoint(1, 9), QPoint(318, 170) }) {
         QVERIFY2(isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
     }
+}
+
+void tst_VideoTile::paintedAsTheStraightWay_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<bool>("audioMute");
+    QTest::addColumn<bool>("voiceActive");
+    QTest::newRow("rounded, name only") << 8 << true << false << false;
+    QTest::newRow("rounded, muted, speaking") << 8 << true << true << true;
+    QTest::newRow("square, muted, speaking") << 0 << true << true << true;
+    QTest::newRow("rounded, kept aspect, speaking") << 8 << false << false << true;
+    QTest::newRow("large radius, muted") << 20 << true << true << false;
+}
+
+void tst_VideoTile::paintedAsTheStraightWay()
+{
+    // The tile paints a frame at its size without a clip path and from pictures made once;
+    // what it shows must be what the straight way paints (the antialiased edges within a few
+    // levels, the name's glyphs alike).
+    QFETCH(int, radius);
+    QFETCH(bool, expanded);
+    QFETCH(bool, audioMute);
+    QFETCH(bool, voiceActive);
+    FrameDisplayerV2 tile(peer(QStringLiteral("Carol Example")), radius);
+    tile.setAspectRatioMode(expanded ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    tile.resize(320, 180);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    // Bands of colour and a ramp, so a frame shifted, stretched or cut shows.
+    const QSize size(160, 120);
+    tile.displayFrame(
+        drawn(size,
+            [](int x, int y) {
+                const Yuv band = (x / 20 + y / 15) % 3 == 0 ? Red : (x / 20 + y / 15) % 3 == 1 ? Green : Blue;
+                return Yuv { uchar(band.y + x / 8), band.u, band.v };
+            }),
+        size);
+    tile.setAudioMute(audioMute);
+    tile.setVoiceActive(voiceActive);
+    QTRY_VERIFY(!tile.frame().isNull());
+    QCoreApplication::processEvents();
+    const QImage shown = tile.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QPixmap mutedIcon
+        = LibFontAwesome::RasterizeSolid(LibFontAwesome::Glyph::MicrophoneSlash, QColor(255, 101, 101), 12);
+    const QImage straight = paintedStraight(
+        tile, tile.frame(), radius, audioMute, voiceActive, mutedIcon, tile.palette().color(QPalette::Window));
+    QCOMPARE(shown.size(), straight.size());
+    int worst = 0;
+    QPoint at;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = straight.pixel(x, y);
+            const int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))), qAbs(qBlue(a) - qBlue(b)));
+            if (d > worst) {
+                worst = d;
+                at = QPoint(x, y);
+            }
+        }
+    }
+    // Edges rasterised through an outline instead of a clip, pictures blended instead of
+    // painting in place: a level or two of rounding, nowhere more.
+    QVERIFY2(worst <= 3, qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(at.x()).arg(at.y())));
 }
 
 void tst_VideoTile::mutedVideoShowsTheInitials()
