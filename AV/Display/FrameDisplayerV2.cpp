@@ -235,6 +235,19 @@ Placement place(const QSize& frame, const QSize& tile, Qt::AspectRatioMode mode)
 
 void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
 {
+    if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
+        qWarning() << "Frame conversion failed!";
+        return;
+    }
+    const auto* y = reinterpret_cast<const uchar*>(i420.constData());
+    const int chromaWidth = (size.width() + 1) / 2;
+    const uchar* u = y + size.width() * size.height();
+    const uchar* v = u + chromaWidth * ((size.height() + 1) / 2);
+    displayPlanes({ y, size.width(), u, chromaWidth, v, chromaWidth }, size);
+}
+
+void FrameDisplayerV2::displayPlanes(const I420Planes& planes, const QSize& size)
+{
     QSize tile;
     Qt::AspectRatioMode mode;
     bool flip;
@@ -248,7 +261,9 @@ void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
         mode = m_aspectRatioMode;
         flip = m_horizontalFlip;
     }
-    if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
+    const int chromaWidth = (size.width() + 1) / 2;
+    if (!isAcceptedVideoSize(size) || !planes.y || !planes.u || !planes.v || planes.strideY < size.width()
+        || planes.strideU < chromaWidth || planes.strideV < chromaWidth) {
         qWarning() << "Frame conversion failed!";
         return;
     }
@@ -262,8 +277,8 @@ void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
     QImage image(placement.target, QImage::Format_RGB32);
     const VideoPlatform* platform = VideoPlatform::instance();
     if (image.isNull() || !platform
-        || !platform->i420ToArgb(reinterpret_cast<const uchar*>(i420.constData()), size, placement.crop, image.bits(),
-            image.bytesPerLine(), placement.target, flip)) {
+        || !platform->i420ToArgb(
+            planes, size, placement.crop, image.bits(), image.bytesPerLine(), placement.target, flip)) {
         qWarning() << "Frame conversion failed!";
         return;
     }
@@ -393,7 +408,7 @@ void FrameDisplayerV2::paintCaption(QPainter& painter, const QRect& caption, int
 void FrameDisplayerV2::paintVoiceRing(QPainter& painter, const QRect& r)
 {
     // The outline stroked 5 pixels wide (half of it outside) into a picture made once per
-    // shape; painted are only its edges: 3 pixels outside, 4 inside, and the corner rows.
+    // shape; painted are only its edges: 3 pixels outside, 4 inside, more at the corners.
     const int outside = 3;
     const int edge = outside + 4;
     const qreal ratio = devicePixelRatioF();
@@ -409,14 +424,18 @@ void FrameDisplayerV2::paintVoiceRing(QPainter& painter, const QRect& r)
         ring.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         ring.drawPath(m_outline);
     }
-    const int rows = m_borderRadius + edge;
+    // The corners' squares, then the straight runs between them.
+    const int corner = m_borderRadius + edge;
+    const int w = area.width();
+    const int h = area.height();
     QVector<QRect> parts;
-    if (area.height() <= 2 * rows || area.width() <= 2 * edge) {
-        parts = { QRect(QPoint(0, 0), area.size()) };
+    if (h <= 2 * corner || w <= 2 * corner) {
+        parts = { QRect(0, 0, w, h) };
     } else {
-        parts = { QRect(0, 0, area.width(), rows), QRect(0, area.height() - rows, area.width(), rows),
-            QRect(0, rows, edge, area.height() - 2 * rows),
-            QRect(area.width() - edge, rows, edge, area.height() - 2 * rows) };
+        parts = { QRect(0, 0, corner, corner), QRect(w - corner, 0, corner, corner),
+            QRect(0, h - corner, corner, corner), QRect(w - corner, h - corner, corner, corner),
+            QRect(corner, 0, w - 2 * corner, edge), QRect(corner, h - edge, w - 2 * corner, edge),
+            QRect(0, corner, edge, h - 2 * corner), QRect(w - edge, corner, edge, h - 2 * corner) };
     }
     for (const QRect& part : parts) {
         painter.drawImage(

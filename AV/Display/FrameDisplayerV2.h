@@ -10,6 +10,10 @@
 class Peer;
 
 namespace AV {
+struct I420Planes;
+}
+
+namespace AV {
 
 /// The tile of one participant: the latest video frame (or, with the video muted, the
 /// participant's avatar or initials on a dark background), a caption with the name, a
@@ -56,6 +60,11 @@ public Q_SLOTS:
     /// size (the part the tile shows) in the format painting takes as it is; dropped while the
     /// video is muted or the tile is not shown.
     void displayFrame(const QByteArray& i420, const QSize& size);
+
+public:
+    /// The same for the planes of a decoded picture as they lie (no packed copy first); any
+    /// thread, the planes only read during the call.
+    void displayPlanes(const I420Planes& planes, const QSize& size);
 
 Q_SIGNALS:
     void clicked();

@@ -93,39 +93,38 @@ public:
             == 0;
     }
 
-    bool i420ToArgb(const uchar* i420, const QSize& size, const QRect& crop, uchar* argb, int stride,
+    bool i420ToArgb(const I420Planes& planes, const QSize& size, const QRect& crop, uchar* argb, int stride,
         const QSize& targetSize, bool mirrored) const override
     {
-        const Planes from(i420, size);
         if (crop.isEmpty() || crop.left() < 0 || crop.top() < 0 || crop.left() % 2 != 0 || crop.top() % 2 != 0
-            || crop.right() >= from.width || crop.bottom() >= from.height || targetSize.isEmpty()) {
+            || crop.right() >= size.width() || crop.bottom() >= size.height() || targetSize.isEmpty()) {
             return false;
         }
-        const uchar* y = from.y + crop.top() * from.width + crop.left();
-        const int chromaOffset = (crop.top() / 2) * from.chromaWidth + crop.left() / 2;
-        const uchar* u = from.u + chromaOffset;
-        const uchar* v = from.v + chromaOffset;
+        const uchar* y = planes.y + crop.top() * planes.strideY + crop.left();
+        const uchar* u = planes.u + (crop.top() / 2) * planes.strideU + crop.left() / 2;
+        const uchar* v = planes.v + (crop.top() / 2) * planes.strideV + crop.left() / 2;
+        int lumaStride = planes.strideY;
+        int uStride = planes.strideU;
+        int vStride = planes.strideV;
         const int width = targetSize.width();
         const int height = targetSize.height();
         const int chromaWidth = (width + 1) / 2;
         const int chromaHeight = (height + 1) / 2;
-        const size_t planes = size_t(width) * size_t(height) + 2 * size_t(chromaWidth) * size_t(chromaHeight);
+        const size_t bytes = size_t(width) * size_t(height) + 2 * size_t(chromaWidth) * size_t(chromaHeight);
         // The planes at the tile's size: scaled (1.5 bytes a pixel instead of 4), then mirrored
         // there when asked, so the 32-bit picture is written once.
         thread_local std::vector<uchar> scaled;
         thread_local std::vector<uchar> turned;
-        auto into = [width, height, chromaWidth, chromaHeight](std::vector<uchar>& buffer, size_t bytes) {
-            buffer.resize(bytes);
+        auto into = [width, height, chromaWidth, chromaHeight](std::vector<uchar>& buffer, size_t length) {
+            buffer.resize(length);
             uchar* toY = buffer.data();
             uchar* toU = toY + size_t(width) * size_t(height);
             return std::array<uchar*, 3> { toY, toU, toU + size_t(chromaWidth) * size_t(chromaHeight) };
         };
-        int lumaStride = from.width;
-        int chromaStride = from.chromaWidth;
         if (crop.size() != targetSize) {
-            const auto to = into(scaled, planes);
-            if (libyuv::I420Scale(y, from.width, u, from.chromaWidth, v, from.chromaWidth, crop.width(), crop.height(),
-                    to[0], width, to[1], chromaWidth, to[2], chromaWidth, width, height, libyuv::kFilterBilinear)
+            const auto to = into(scaled, bytes);
+            if (libyuv::I420Scale(y, lumaStride, u, uStride, v, vStride, crop.width(), crop.height(), to[0], width,
+                    to[1], chromaWidth, to[2], chromaWidth, width, height, libyuv::kFilterBilinear)
                 != 0) {
                 return false;
             }
@@ -133,12 +132,13 @@ public:
             u = to[1];
             v = to[2];
             lumaStride = width;
-            chromaStride = chromaWidth;
+            uStride = chromaWidth;
+            vStride = chromaWidth;
         }
         if (mirrored) {
-            const auto to = into(turned, planes);
-            if (libyuv::I420Mirror(y, lumaStride, u, chromaStride, v, chromaStride, to[0], width, to[1], chromaWidth,
-                    to[2], chromaWidth, width, height)
+            const auto to = into(turned, bytes);
+            if (libyuv::I420Mirror(y, lumaStride, u, uStride, v, vStride, to[0], width, to[1], chromaWidth, to[2],
+                    chromaWidth, width, height)
                 != 0) {
                 return false;
             }
@@ -146,9 +146,10 @@ public:
             u = to[1];
             v = to[2];
             lumaStride = width;
-            chromaStride = chromaWidth;
+            uStride = chromaWidth;
+            vStride = chromaWidth;
         }
-        return libyuv::I420ToARGB(y, lumaStride, u, chromaStride, v, chromaStride, argb, stride, width, height) == 0;
+        return libyuv::I420ToARGB(y, lumaStride, u, uStride, v, vStride, argb, stride, width, height) == 0;
     }
 
     QList<CameraInfo> cameras() override { return webrtcCameras(); }

@@ -3,6 +3,7 @@
 // voice marks, the corner button and the clicks.
 
 #include "AV/Camera/TestPattern.h"
+#include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
 #include "AV/Display/FrameDisplayerV2.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QtTest>
 #include <functional>
+#include <vector>
 
 using namespace AV;
 
@@ -160,6 +162,7 @@ private Q_SLOTS:
     void framesFromAnotherThreadArePainted();
     void onlyTheShownPartIsConvertedOnce();
     void hiddenTilesConvertNothing();
+    void paddedPlanesScaledAndMirrored();
     void roundedCornersStayRound();
     void paintedAsTheStraightWay_data();
     void paintedAsTheStraightWay();
@@ -299,6 +302,48 @@ void tst_VideoTile::hiddenTilesConvertNothing()
     page.show();
     tile.displayFrame(solid(size, 41, 240, 110), size);
     QVERIFY(isBlue(tile.frame().pixelColor(160, 90)));
+}
+
+void tst_VideoTile::paddedPlanesScaledAndMirrored()
+{
+    // A decoder's planes with rows longer than the picture (white padding), handed over as
+    // they lie, scaled and mirrored for the own tile: no padding read, sides swapped.
+    const int width = 64;
+    const int height = 48;
+    const int strideY = 80;
+    const int strideC = 48;
+    std::vector<uchar> y(size_t(strideY * height), 0xFF);
+    std::vector<uchar> u(size_t(strideC * height / 2), 0x80);
+    std::vector<uchar> v(size_t(strideC * height / 2), 0x80);
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            y[size_t(row * strideY + x)] = x < width / 2 ? Red.y : Blue.y;
+        }
+    }
+    for (int row = 0; row < height / 2; ++row) {
+        for (int x = 0; x < width / 2; ++x) {
+            u[size_t(row * strideC + x)] = x < width / 4 ? Red.u : Blue.u;
+            v[size_t(row * strideC + x)] = x < width / 4 ? Red.v : Blue.v;
+        }
+    }
+    FrameDisplayerV2 tile;
+    tile.resize(160, 120);
+    tile.setHorizontalFlip(true);
+    tile.show();
+    const I420Planes planes { y.data(), strideY, u.data(), strideC, v.data(), strideC };
+    tile.displayPlanes(planes, QSize(width, height));
+    const QImage shown = tile.frame();
+    QCOMPARE(shown.size(), QSize(160, 120));
+    for (int row : { 0, 60, 119 }) {
+        QVERIFY(isBlue(shown.pixelColor(2, row)));
+        QVERIFY(isBlue(shown.pixelColor(70, row)));
+        QVERIFY(isRed(shown.pixelColor(90, row)));
+        QVERIFY(isRed(shown.pixelColor(157, row)));
+    }
+    // Rows shorter than the picture are refused; the last picture stays.
+    QTest::ignoreMessage(QtWarningMsg, "Frame conversion failed!");
+    tile.displayPlanes({ y.data(), width - 2, u.data(), strideC, v.data(), strideC }, QSize(width, height));
+    QCOMPARE(tile.frame().cacheKey(), shown.cacheKey());
 }
 
 void tst_VideoTile::roundedCornersStayRound()
