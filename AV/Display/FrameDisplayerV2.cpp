@@ -458,8 +458,11 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
     const QRect target = pixmapRect();
     // A frame made at the tile's size, 30 times a second: copied as it is, no clip. The rows
     // of the rounded corners are filled with it through their outline, the caption band is a
-    // picture made once (with the corner it shares with the tile), the voice ring too.
-    const bool ready = !m_videoMute && !m_frame.isNull() && target.size() == m_frame.size();
+    // picture made once (with the corner it shares with the tile), the voice ring too. That
+    // needs whole device pixels: at a fractional scale (1.04 at 100 dpi) the corner rows'
+    // edges would fall inside a pixel and show as a seam, so such a screen paints the straight way.
+    const bool wholePixels = qFuzzyCompare(ratio, qreal(qRound(ratio)));
+    const bool ready = wholePixels && !m_videoMute && !m_frame.isNull() && target.size() == m_frame.size();
     if (ready) {
         if (!m_topCorners.isEmpty()) {
             const QRect middle = r.adjusted(0, radius, 0, -radius);
@@ -547,7 +550,13 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
     }
     if (m_voiceActive) {
         painter.setClipping(false);
-        paintVoiceRing(painter, r);
+        if (wholePixels) {
+            paintVoiceRing(painter, r);
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            painter.drawPath(m_outline);
+        }
     }
 }
 
