@@ -121,6 +121,15 @@ public:
             uchar* toU = toY + size_t(width) * size_t(height);
             return std::array<uchar*, 3> { toY, toU, toU + size_t(chromaWidth) * size_t(chromaHeight) };
         };
+        // The next step reads the planes just written.
+        auto readFrom = [&](const std::array<uchar*, 3>& planesWritten) {
+            y = planesWritten[0];
+            u = planesWritten[1];
+            v = planesWritten[2];
+            lumaStride = width;
+            uStride = chromaWidth;
+            vStride = chromaWidth;
+        };
         if (crop.size() != targetSize) {
             const auto to = into(scaled, bytes);
             if (libyuv::I420Scale(y, lumaStride, u, uStride, v, vStride, crop.width(), crop.height(), to[0], width,
@@ -128,12 +137,7 @@ public:
                 != 0) {
                 return false;
             }
-            y = to[0];
-            u = to[1];
-            v = to[2];
-            lumaStride = width;
-            uStride = chromaWidth;
-            vStride = chromaWidth;
+            readFrom(to);
         }
         if (mirrored) {
             const auto to = into(turned, bytes);
@@ -142,12 +146,7 @@ public:
                 != 0) {
                 return false;
             }
-            y = to[0];
-            u = to[1];
-            v = to[2];
-            lumaStride = width;
-            uStride = chromaWidth;
-            vStride = chromaWidth;
+            readFrom(to);
         }
         return libyuv::I420ToARGB(y, lumaStride, u, uStride, v, vStride, argb, stride, width, height) == 0;
     }
