@@ -15,6 +15,17 @@ class IVideoCaptureDevice;
 /// cameras and screens. The program installs one at start (the WebRTC native library's,
 /// which links only into programs: its archive is not position-independent); the stack's
 /// shared libraries reach it only through this interface. Conversions are thread-safe.
+/// The three planes of an I420 picture, each with its own stride (bytes from one row to the next).
+struct I420Planes
+{
+    const uchar* y;
+    int strideY;
+    const uchar* u;
+    int strideU;
+    const uchar* v;
+    int strideV;
+};
+
 class VideoPlatform
 {
 public:
@@ -31,11 +42,12 @@ public:
     /// Scales an I420 frame.
     virtual bool scaleI420(
         const uchar* source, const QSize& sourceSize, uchar* target, const QSize& targetSize) const = 0;
-    /// The part @p crop (left and top even, inside the frame) of an I420 frame of @p size,
+    /// The part @p crop (left and top even, inside the frame) of an I420 picture of @p size,
     /// scaled to @p targetSize and converted in one pass to 32-bit B, G, R, 255 pixels (Qt's
-    /// RGB32 in memory) with @p stride bytes a row; false on failure.
-    virtual bool i420ToArgb(const uchar* i420, const QSize& size, const QRect& crop, uchar* argb, int stride,
-        const QSize& targetSize) const = 0;
+    /// RGB32 in memory) with @p stride bytes a row, left to right when @p mirrored (the own
+    /// camera's picture); false on failure.
+    virtual bool i420ToArgb(const I420Planes& planes, const QSize& size, const QRect& crop, uchar* argb, int stride,
+        const QSize& targetSize, bool mirrored) const = 0;
 
     virtual QList<CameraInfo> cameras() = 0;
     /// A new device, or nullptr when the camera cannot be opened.

@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTransform>
+#include <QVector>
 
 namespace AV {
 
@@ -233,6 +235,19 @@ Placement place(const QSize& frame, const QSize& tile, Qt::AspectRatioMode mode)
 
 void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
 {
+    if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
+        qWarning() << "Frame conversion failed!";
+        return;
+    }
+    const auto* y = reinterpret_cast<const uchar*>(i420.constData());
+    const int chromaWidth = (size.width() + 1) / 2;
+    const uchar* u = y + size.width() * size.height();
+    const uchar* v = u + chromaWidth * ((size.height() + 1) / 2);
+    displayPlanes({ y, size.width(), u, chromaWidth, v, chromaWidth }, size);
+}
+
+void FrameDisplayerV2::displayPlanes(const I420Planes& planes, const QSize& size)
+{
     QSize tile;
     Qt::AspectRatioMode mode;
     bool flip;
@@ -246,7 +261,9 @@ void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
         mode = m_aspectRatioMode;
         flip = m_horizontalFlip;
     }
-    if (!isAcceptedVideoSize(size) || i420.size() < i420FrameSize(size)) {
+    const int chromaWidth = (size.width() + 1) / 2;
+    if (!isAcceptedVideoSize(size) || !planes.y || !planes.u || !planes.v || planes.strideY < size.width()
+        || planes.strideU < chromaWidth || planes.strideV < chromaWidth) {
         qWarning() << "Frame conversion failed!";
         return;
     }
@@ -260,13 +277,10 @@ void FrameDisplayerV2::displayFrame(const QByteArray& i420, const QSize& size)
     QImage image(placement.target, QImage::Format_RGB32);
     const VideoPlatform* platform = VideoPlatform::instance();
     if (image.isNull() || !platform
-        || !platform->i420ToArgb(reinterpret_cast<const uchar*>(i420.constData()), size, placement.crop, image.bits(),
-            image.bytesPerLine(), placement.target)) {
+        || !platform->i420ToArgb(
+            planes, size, placement.crop, image.bits(), image.bytesPerLine(), placement.target, flip)) {
         qWarning() << "Frame conversion failed!";
         return;
-    }
-    if (flip) {
-        image = std::move(image).mirrored(true, false);
     }
     {
         QWriteLocker locker(&m_lock);
@@ -351,67 +365,31 @@ QRect FrameDisplayerV2::avatarRect(const QRect& r) const
     return QRect((r.width() - side) / 2, (r.height() - side) / 2, side, side);
 }
 
-void FrameDisplayerV2::paintEvent(QPaintEvent*)
+void FrameDisplayerV2::prepareShapes(const QRect& r)
 {
-    QReadLocker locker(&m_lock);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRect r = rect().intersected(pixmapRect());
-    const QRect caption = captionRect(r);
-    m_buttonRect = buttonRect(r);
-    const QPainterPath clip = roundedRect(r, m_borderRadius, m_borderRadius, m_borderRadius, m_borderRadius);
-    if (m_borderRadius != 0) {
-        painter.setClipPath(clip);
+    if (r == m_shapeRect && m_borderRadius == m_shapeRadius) {
+        return;
     }
-    if (m_videoMute) {
-        painter.fillRect(rect(), Placeholder);
-        if (!m_blurredAvatar.isNull()) {
-            painter.setOpacity(0.2);
-            const QSize part = size().scaled(m_blurredAvatar.size(), Qt::KeepAspectRatio);
-            const QRect source(
-                QPoint((m_blurredAvatar.width() - part.width()) / 2, (m_blurredAvatar.height() - part.height()) / 2),
-                part);
-            painter.drawPixmap(rect(), m_blurredAvatar, source);
-            painter.setOpacity(1);
-        }
-        const QRect avatar = avatarRect(r);
-        if (!m_avatar.isNull()) {
-            painter.drawPixmap(avatar, m_avatar);
-        } else {
-            painter.setOpacity(0.2);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(avatar);
-            painter.setOpacity(0.3);
-            QFont font(QStringLiteral("Open Sans"));
-            font.setPixelSize(qMax(1, avatar.height() / 2));
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(avatar, Qt::AlignCenter, m_initials);
-            painter.setOpacity(1);
-        }
-    } else if (!m_frame.isNull()) {
-        const QRect target = pixmapRect();
-        if (target.size() != m_frame.size()) {
-            painter.drawImage(target, m_frame);
-        } else if (m_borderRadius > 0 && r.height() > 2 * m_borderRadius) {
-            // Only the rows of the rounded corners go through the (antialiased) clip; those
-            // between are copied as they are, the cheap way for 30 frames a second.
-            // (The clip path runs along the last column's left edge: that column stays out.)
-            const QRect middle = r.adjusted(0, m_borderRadius, -1, -m_borderRadius);
-            painter.save();
-            painter.setClipping(false);
-            painter.drawImage(middle.topLeft(), m_frame, middle.translated(-target.topLeft()));
-            painter.restore();
-            for (const QRect& band : { QRect(r.left(), r.top(), r.width(), m_borderRadius),
-                     QRect(r.left(), middle.bottom() + 1, r.width(), m_borderRadius) }) {
-                painter.drawImage(band.topLeft(), m_frame, band.translated(-target.topLeft()));
-            }
-        } else {
-            painter.drawImage(target.topLeft(), m_frame);
-        }
+    m_shapeRect = r;
+    m_shapeRadius = m_borderRadius;
+    const int radius = m_borderRadius;
+    m_outline = roundedRect(r, radius, radius, radius, radius);
+    m_topCorners = QPainterPath();
+    m_bottomCorners = QPainterPath();
+    if (radius > 0 && r.height() > 2 * radius) {
+        QPainterPath top;
+        top.addRect(QRectF(r.left(), r.top(), r.width(), radius));
+        m_topCorners = m_outline.intersected(top);
+        QPainterPath bottom;
+        bottom.addRect(QRectF(r.left(), r.bottom() + 1 - radius, r.width(), radius));
+        m_bottomCorners = m_outline.intersected(bottom);
     }
-    const int iconWidth = int(m_mutedMicrophoneIcon.width() / m_mutedMicrophoneIcon.devicePixelRatio());
+    m_captionPicture = QImage();
+    m_voiceRing = QImage();
+}
+
+void FrameDisplayerV2::paintCaption(QPainter& painter, const QRect& caption, int iconWidth) const
+{
     if (!m_elidedCaption.isEmpty()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 150));
@@ -420,27 +398,165 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
         painter.setFont(captionFont(400));
         painter.drawText(caption.adjusted(10 + iconWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_elidedCaption);
     }
-    if (m_hovered && m_buttonSize.isValid()) {
-        const int alpha = m_buttonState == ButtonState::Pressed ? 250
-            : m_buttonState == ButtonState::Hovered             ? 200
-                                                                : 150;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, alpha));
-        painter.drawPath(roundedRect(m_buttonRect, 0, 0, m_borderRadius, 0));
-        painter.setPen(Qt::white);
-        painter.setFont(captionFont(400));
-        painter.drawText(m_buttonRect, Qt::AlignCenter, m_buttonLabel);
-    }
     if (m_audioMute) {
         const qreal iconHeight = m_mutedMicrophoneIcon.height() / m_mutedMicrophoneIcon.devicePixelRatio();
         painter.drawPixmap(
             caption.left() + 7, int(caption.top() + (caption.height() - iconHeight) * 0.5), m_mutedMicrophoneIcon);
     }
+}
+
+void FrameDisplayerV2::paintVoiceRing(QPainter& painter, const QRect& r)
+{
+    // The outline stroked 5 pixels wide (half of it outside) into a picture made once per
+    // shape; painted are only its edges: 3 pixels outside, 4 inside, more at the corners.
+    const int outside = 3;
+    const int edge = outside + 4;
+    const qreal ratio = devicePixelRatioF();
+    const QRect area = r.adjusted(-outside, -outside, outside, outside);
+    if (m_voiceRing.isNull()) {
+        m_voiceRing = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_voiceRing.setDevicePixelRatio(ratio);
+        m_voiceRing.fill(Qt::transparent);
+        QPainter ring(&m_voiceRing);
+        ring.setRenderHint(QPainter::Antialiasing, true);
+        ring.translate(-area.topLeft());
+        ring.setBrush(Qt::NoBrush);
+        ring.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        ring.drawPath(m_outline);
+    }
+    // The corners' squares, then the straight runs between them.
+    const int corner = m_borderRadius + edge;
+    const int w = area.width();
+    const int h = area.height();
+    QVector<QRect> parts;
+    if (h <= 2 * corner || w <= 2 * corner) {
+        parts = { QRect(0, 0, w, h) };
+    } else {
+        parts = { QRect(0, 0, corner, corner), QRect(w - corner, 0, corner, corner),
+            QRect(0, h - corner, corner, corner), QRect(w - corner, h - corner, corner, corner),
+            QRect(corner, 0, w - 2 * corner, edge), QRect(corner, h - edge, w - 2 * corner, edge),
+            QRect(0, corner, edge, h - 2 * corner), QRect(w - edge, corner, edge, h - 2 * corner) };
+    }
+    for (const QRect& part : parts) {
+        painter.drawImage(
+            QRectF(part.translated(area.topLeft())), m_voiceRing, QRectF(part.topLeft() * ratio, part.size() * ratio));
+    }
+}
+
+void FrameDisplayerV2::paintEvent(QPaintEvent*)
+{
+    QReadLocker locker(&m_lock);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRect r = rect().intersected(pixmapRect());
+    const QRect caption = captionRect(r);
+    m_buttonRect = buttonRect(r);
+    prepareShapes(r);
+    const int radius = m_borderRadius;
+    const qreal ratio = devicePixelRatioF();
+    const int iconWidth = int(m_mutedMicrophoneIcon.width() / m_mutedMicrophoneIcon.devicePixelRatio());
+    const QRect target = pixmapRect();
+    // A frame made at the tile's size, 30 times a second: copied as it is, no clip. The rows
+    // of the rounded corners are filled with it through their outline, the caption band is a
+    // picture made once (with the corner it shares with the tile), the voice ring too. That
+    // needs whole device pixels: at a fractional scale (1.04 at 100 dpi) the corner rows'
+    // edges would fall inside a pixel and show as a seam, so such a screen paints the straight way.
+    const bool wholePixels = qFuzzyCompare(ratio, qreal(qRound(ratio)));
+    const bool ready = wholePixels && !m_videoMute && !m_frame.isNull() && target.size() == m_frame.size();
+    if (ready) {
+        if (!m_topCorners.isEmpty()) {
+            const QRect middle = r.adjusted(0, radius, 0, -radius);
+            painter.drawImage(middle.topLeft(), m_frame, middle.translated(-target.topLeft()));
+            QBrush texture(m_frame);
+            texture.setTransform(QTransform::fromTranslate(target.left(), target.top()));
+            painter.fillPath(m_topCorners, texture);
+            painter.fillPath(m_bottomCorners, texture);
+        } else if (radius == 0) {
+            painter.drawImage(target.topLeft(), m_frame);
+        } else {
+            painter.setClipPath(m_outline);
+            painter.drawImage(target.topLeft(), m_frame);
+            painter.setClipping(false);
+        }
+        if (!m_elidedCaption.isEmpty() || m_audioMute) {
+            const QSize pixels = caption.size() * ratio;
+            if (m_captionPicture.size() != pixels || m_captionPictureText != m_elidedCaption
+                || m_captionPictureMuted != m_audioMute) {
+                m_captionPicture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+                m_captionPicture.setDevicePixelRatio(ratio);
+                m_captionPicture.fill(Qt::transparent);
+                QPainter picture(&m_captionPicture);
+                picture.setRenderHint(QPainter::Antialiasing, true);
+                picture.translate(-caption.topLeft());
+                if (radius != 0) {
+                    picture.setClipPath(m_outline);
+                }
+                paintCaption(picture, caption, iconWidth);
+                m_captionPictureText = m_elidedCaption;
+                m_captionPictureMuted = m_audioMute;
+            }
+            painter.drawImage(caption.topLeft(), m_captionPicture);
+        }
+    } else {
+        if (radius != 0) {
+            painter.setClipPath(m_outline);
+        }
+        if (m_videoMute) {
+            painter.fillRect(rect(), Placeholder);
+            if (!m_blurredAvatar.isNull()) {
+                painter.setOpacity(0.2);
+                const QSize part = size().scaled(m_blurredAvatar.size(), Qt::KeepAspectRatio);
+                const QRect source(QPoint((m_blurredAvatar.width() - part.width()) / 2,
+                                       (m_blurredAvatar.height() - part.height()) / 2),
+                    part);
+                painter.drawPixmap(rect(), m_blurredAvatar, source);
+                painter.setOpacity(1);
+            }
+            const QRect avatar = avatarRect(r);
+            if (!m_avatar.isNull()) {
+                painter.drawPixmap(avatar, m_avatar);
+            } else {
+                painter.setOpacity(0.2);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(avatar);
+                painter.setOpacity(0.3);
+                QFont font(QStringLiteral("Open Sans"));
+                font.setPixelSize(qMax(1, avatar.height() / 2));
+                painter.setFont(font);
+                painter.setPen(Qt::white);
+                painter.drawText(avatar, Qt::AlignCenter, m_initials);
+                painter.setOpacity(1);
+            }
+        } else if (!m_frame.isNull()) {
+            // Made before the last resize: stretched until the next frame.
+            painter.drawImage(target, m_frame);
+        }
+        paintCaption(painter, caption, iconWidth);
+    }
+    if (m_hovered && m_buttonSize.isValid()) {
+        if (radius != 0) {
+            painter.setClipPath(m_outline);
+        }
+        const int alpha = m_buttonState == ButtonState::Pressed ? 250
+            : m_buttonState == ButtonState::Hovered             ? 200
+                                                                : 150;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, alpha));
+        painter.drawPath(roundedRect(m_buttonRect, 0, 0, radius, 0));
+        painter.setPen(Qt::white);
+        painter.setFont(captionFont(400));
+        painter.drawText(m_buttonRect, Qt::AlignCenter, m_buttonLabel);
+    }
     if (m_voiceActive) {
         painter.setClipping(false);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.drawPath(clip);
+        if (wholePixels) {
+            paintVoiceRing(painter, r);
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            painter.drawPath(m_outline);
+        }
     }
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QReadWriteLock>
 #include <QSharedPointer>
 #include <QWidget>
 
 class Peer;
+
+namespace AV {
+struct I420Planes;
+}
 
 namespace AV {
 
@@ -56,6 +61,11 @@ public Q_SLOTS:
     /// video is muted or the tile is not shown.
     void displayFrame(const QByteArray& i420, const QSize& size);
 
+public:
+    /// The same for the planes of a decoded picture as they lie (no packed copy first); any
+    /// thread, the planes only read during the call.
+    void displayPlanes(const I420Planes& planes, const QSize& size);
+
 Q_SIGNALS:
     void clicked();
     void buttonClicked();
@@ -77,6 +87,10 @@ private:
     QRect buttonRect(const QRect& r) const;
     QRect avatarRect(const QRect& r) const;
     void scheduleUpdate();
+    /// The shapes and pictures painting reuses while the tile's visible rectangle stays @p r.
+    void prepareShapes(const QRect& r);
+    void paintCaption(QPainter& painter, const QRect& caption, int iconWidth) const;
+    void paintVoiceRing(QPainter& painter, const QRect& r);
 
     QImage m_frame;
     QPixmap m_mutedMicrophoneIcon;
@@ -104,6 +118,20 @@ private:
     /// The tile's size m_frame was made for.
     QSize m_frameTileSize;
     mutable QReadWriteLock m_lock;
+
+    /// Made on the GUI thread by painting, for the visible rectangle m_shapeRect: the rounded
+    /// outline, the parts of it in the corner rows (filled with the frame instead of clipping
+    /// every paint to the outline), the caption band as painted over a frame and the voice
+    /// mark's ring, 3 pixels wider than the outline on each side.
+    QRect m_shapeRect;
+    int m_shapeRadius = -1;
+    QPainterPath m_outline;
+    QPainterPath m_topCorners;
+    QPainterPath m_bottomCorners;
+    QImage m_captionPicture;
+    QString m_captionPictureText;
+    bool m_captionPictureMuted = false;
+    QImage m_voiceRing;
 };
 
 } // namespace AV

@@ -8,8 +8,10 @@
 #include <libyuv/convert.h>
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
 #include <libyuv/scale.h>
 
+#include <array>
 #include <vector>
 
 namespace AV {
@@ -91,38 +93,62 @@ public:
             == 0;
     }
 
-    bool i420ToArgb(const uchar* i420, const QSize& size, const QRect& crop, uchar* argb, int stride,
-        const QSize& targetSize) const override
+    bool i420ToArgb(const I420Planes& planes, const QSize& size, const QRect& crop, uchar* argb, int stride,
+        const QSize& targetSize, bool mirrored) const override
     {
-        const Planes from(i420, size);
         if (crop.isEmpty() || crop.left() < 0 || crop.top() < 0 || crop.left() % 2 != 0 || crop.top() % 2 != 0
-            || crop.right() >= from.width || crop.bottom() >= from.height || targetSize.isEmpty()) {
+            || crop.right() >= size.width() || crop.bottom() >= size.height() || targetSize.isEmpty()) {
             return false;
         }
-        const uchar* y = from.y + crop.top() * from.width + crop.left();
-        const int chromaOffset = (crop.top() / 2) * from.chromaWidth + crop.left() / 2;
-        const uchar* u = from.u + chromaOffset;
-        const uchar* v = from.v + chromaOffset;
-        if (crop.size() == targetSize) {
-            return libyuv::I420ToARGB(y, from.width, u, from.chromaWidth, v, from.chromaWidth, argb, stride,
-                       targetSize.width(), targetSize.height())
-                == 0;
-        }
-        // Scaling the planes first touches 1.5 bytes a pixel instead of 4.
-        thread_local std::vector<uchar> scaled;
+        const uchar* y = planes.y + crop.top() * planes.strideY + crop.left();
+        const uchar* u = planes.u + (crop.top() / 2) * planes.strideU + crop.left() / 2;
+        const uchar* v = planes.v + (crop.top() / 2) * planes.strideV + crop.left() / 2;
+        int lumaStride = planes.strideY;
+        int uStride = planes.strideU;
+        int vStride = planes.strideV;
         const int width = targetSize.width();
+        const int height = targetSize.height();
         const int chromaWidth = (width + 1) / 2;
-        const int chromaHeight = (targetSize.height() + 1) / 2;
-        scaled.resize(size_t(width) * size_t(targetSize.height()) + 2 * size_t(chromaWidth) * size_t(chromaHeight));
-        uchar* toY = scaled.data();
-        uchar* toU = toY + size_t(width) * size_t(targetSize.height());
-        uchar* toV = toU + size_t(chromaWidth) * size_t(chromaHeight);
-        return libyuv::I420Scale(y, from.width, u, from.chromaWidth, v, from.chromaWidth, crop.width(), crop.height(),
-                   toY, width, toU, chromaWidth, toV, chromaWidth, width, targetSize.height(), libyuv::kFilterBilinear)
-            == 0
-            && libyuv::I420ToARGB(
-                   toY, width, toU, chromaWidth, toV, chromaWidth, argb, stride, width, targetSize.height())
-            == 0;
+        const int chromaHeight = (height + 1) / 2;
+        const size_t bytes = size_t(width) * size_t(height) + 2 * size_t(chromaWidth) * size_t(chromaHeight);
+        // The planes at the tile's size: scaled (1.5 bytes a pixel instead of 4), then mirrored
+        // there when asked, so the 32-bit picture is written once.
+        thread_local std::vector<uchar> scaled;
+        thread_local std::vector<uchar> turned;
+        auto into = [width, height, chromaWidth, chromaHeight](std::vector<uchar>& buffer, size_t length) {
+            buffer.resize(length);
+            uchar* toY = buffer.data();
+            uchar* toU = toY + size_t(width) * size_t(height);
+            return std::array<uchar*, 3> { toY, toU, toU + size_t(chromaWidth) * size_t(chromaHeight) };
+        };
+        // The next step reads the planes just written.
+        auto readFrom = [&](const std::array<uchar*, 3>& planesWritten) {
+            y = planesWritten[0];
+            u = planesWritten[1];
+            v = planesWritten[2];
+            lumaStride = width;
+            uStride = chromaWidth;
+            vStride = chromaWidth;
+        };
+        if (crop.size() != targetSize) {
+            const auto to = into(scaled, bytes);
+            if (libyuv::I420Scale(y, lumaStride, u, uStride, v, vStride, crop.width(), crop.height(), to[0], width,
+                    to[1], chromaWidth, to[2], chromaWidth, width, height, libyuv::kFilterBilinear)
+                != 0) {
+                return false;
+            }
+            readFrom(to);
+        }
+        if (mirrored) {
+            const auto to = into(turned, bytes);
+            if (libyuv::I420Mirror(y, lumaStride, u, uStride, v, vStride, to[0], width, to[1], chromaWidth, to[2],
+                    chromaWidth, width, height)
+                != 0) {
+                return false;
+            }
+            readFrom(to);
+        }
+        return libyuv::I420ToARGB(y, lumaStride, u, uStride, v, vStride, argb, stride, width, height) == 0;
     }
 
     QList<CameraInfo> cameras() override { return webrtcCameras(); }

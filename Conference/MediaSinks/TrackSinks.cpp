@@ -1,25 +1,9 @@
 #include "Conference/MediaSinks/TrackSinks.h"
 
+#include "AV/Camera/VideoPlatform.h"
 #include "AV/Display/FrameDisplayerV2.h"
 
-#include <QByteArray>
 #include <QSize>
-
-#include <cstring>
-
-namespace {
-
-/// Copies @p rows rows of @p width bytes from a plane of @p stride into @p out.
-char* copyPlane(char* out, const uint8_t* plane, int stride, int width, int rows)
-{
-    for (int row = 0; row < rows; ++row) {
-        std::memcpy(out, plane + size_t(row) * size_t(stride), size_t(width));
-        out += width;
-    }
-    return out;
-}
-
-} // namespace
 
 VideoTrackSink::VideoTrackSink(AV::FrameDisplayerV2* tile)
     : m_tile(tile)
@@ -32,16 +16,12 @@ void VideoTrackSink::OnFrame(const mediasoupclient::VideoFrame& frame)
         return;
     }
     const int chromaWidth = (frame.width + 1) / 2;
-    const int chromaHeight = (frame.height + 1) / 2;
     if (frame.strideY < frame.width || frame.strideU < chromaWidth || frame.strideV < chromaWidth) {
         return;
     }
-    QByteArray packed(int(mediasoupclient::VideoFrame::packedI420Size(frame.width, frame.height)), Qt::Uninitialized);
-    char* out = packed.data();
-    out = copyPlane(out, frame.dataY, frame.strideY, frame.width, frame.height);
-    out = copyPlane(out, frame.dataU, frame.strideU, chromaWidth, chromaHeight);
-    copyPlane(out, frame.dataV, frame.strideV, chromaWidth, chromaHeight);
-    m_tile->displayFrame(packed, QSize(frame.width, frame.height));
+    // The decoder's planes as they lie: the tile reads them once, into its picture.
+    m_tile->displayPlanes({ frame.dataY, frame.strideY, frame.dataU, frame.strideU, frame.dataV, frame.strideV },
+        QSize(frame.width, frame.height));
     ++m_frames;
 }
 

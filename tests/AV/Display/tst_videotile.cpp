@@ -3,6 +3,7 @@
 // voice marks, the corner button and the clicks.
 
 #include "AV/Camera/TestPattern.h"
+#include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
 #include "AV/Display/FrameDisplayerV2.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
@@ -10,9 +11,12 @@
 
 #include <LibFontAwesome/FontAwesome.h>
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QThread>
 #include <QtTest>
 #include <functional>
+#include <vector>
 
 using namespace AV;
 
@@ -87,6 +91,61 @@ bool anyPixel(const QImage& image, const QRect& area, const std::function<bool(c
     return false;
 }
 
+/// What a tile shows, painted the straight way over @p background: the frame clipped to the
+/// rounded outline of its visible rectangle, the caption band and its name, the muted
+/// microphone, the voice ring stroked over it all.
+QImage paintedStraight(const FrameDisplayerV2& tile, const QImage& frame, int radius, bool audioMute, bool voiceActive,
+    const QPixmap& mutedIcon, const QColor& background)
+{
+    const qreal ratio = tile.devicePixelRatioF();
+    QImage image(tile.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRect shown(QPoint((tile.width() - frame.width()) / 2, (tile.height() - frame.height()) / 2), frame.size());
+    const QRect r = QRect(QPoint(0, 0), tile.size()).intersected(shown);
+    QPainterPath outline;
+    const QRectF f(r.left(), r.top(), r.width(), r.height());
+    outline.addRoundedRect(f, radius, radius);
+    if (radius != 0) {
+        painter.setClipPath(outline);
+    }
+    painter.drawImage(shown.topLeft(), frame);
+    QRect caption(QPoint(0, 0), tile.captionSize());
+    caption.moveBottomLeft(r.bottomLeft());
+    QPainterPath band;
+    const QRectF c(caption.left(), caption.top(), caption.width(), caption.height());
+    band.moveTo(c.topLeft());
+    band.lineTo(c.right() - radius, c.top());
+    if (radius > 0) {
+        band.arcTo(QRectF(c.right() - 2 * radius, c.top(), 2 * radius, 2 * radius), 90, -90);
+    }
+    band.lineTo(c.bottomRight());
+    band.lineTo(c.bottomLeft());
+    band.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawPath(band);
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPointSize(9);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const int iconWidth = int(mutedIcon.width() / mutedIcon.devicePixelRatio());
+    painter.drawText(caption.adjusted(10 + iconWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tile.elidedCaption());
+    if (audioMute) {
+        const qreal iconHeight = mutedIcon.height() / mutedIcon.devicePixelRatio();
+        painter.drawPixmap(caption.left() + 7, int(caption.top() + (caption.height() - iconHeight) * 0.5), mutedIcon);
+    }
+    if (voiceActive) {
+        painter.setClipping(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::green, 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPath(outline);
+    }
+    return image;
+}
+
 } // namespace
 
 class tst_VideoTile : public QObject
@@ -105,7 +164,10 @@ private Q_SLOTS:
     void framesFromAnotherThreadArePainted();
     void onlyTheShownPartIsConvertedOnce();
     void hiddenTilesConvertNothing();
+    void paddedPlanesScaledAndMirrored();
     void roundedCornersStayRound();
+    void paintedAsTheStraightWay_data();
+    void paintedAsTheStraightWay();
     void mutedVideoShowsTheInitials();
     void muteAndVoiceMarks();
     void buttonAndClicks();
@@ -244,6 +306,48 @@ void tst_VideoTile::hiddenTilesConvertNothing()
     QVERIFY(isBlue(tile.frame().pixelColor(160, 90)));
 }
 
+void tst_VideoTile::paddedPlanesScaledAndMirrored()
+{
+    // A decoder's planes with rows longer than the picture (white padding), handed over as
+    // they lie, scaled and mirrored for the own tile: no padding read, sides swapped.
+    const int width = 64;
+    const int height = 48;
+    const int strideY = 80;
+    const int strideC = 48;
+    std::vector<uchar> y(size_t(strideY * height), 0xFF);
+    std::vector<uchar> u(size_t(strideC * height / 2), 0x80);
+    std::vector<uchar> v(size_t(strideC * height / 2), 0x80);
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            y[size_t(row * strideY + x)] = x < width / 2 ? Red.y : Blue.y;
+        }
+    }
+    for (int row = 0; row < height / 2; ++row) {
+        for (int x = 0; x < width / 2; ++x) {
+            u[size_t(row * strideC + x)] = x < width / 4 ? Red.u : Blue.u;
+            v[size_t(row * strideC + x)] = x < width / 4 ? Red.v : Blue.v;
+        }
+    }
+    FrameDisplayerV2 tile;
+    tile.resize(160, 120);
+    tile.setHorizontalFlip(true);
+    tile.show();
+    const I420Planes planes { y.data(), strideY, u.data(), strideC, v.data(), strideC };
+    tile.displayPlanes(planes, QSize(width, height));
+    const QImage shown = tile.frame();
+    QCOMPARE(shown.size(), QSize(160, 120));
+    for (int row : { 0, 60, 119 }) {
+        QVERIFY(isBlue(shown.pixelColor(2, row)));
+        QVERIFY(isBlue(shown.pixelColor(70, row)));
+        QVERIFY(isRed(shown.pixelColor(90, row)));
+        QVERIFY(isRed(shown.pixelColor(157, row)));
+    }
+    // Rows shorter than the picture are refused; the last picture stays.
+    QTest::ignoreMessage(QtWarningMsg, "Frame conversion failed!");
+    tile.displayPlanes({ y.data(), width - 2, u.data(), strideC, v.data(), strideC }, QSize(width, height));
+    QCOMPARE(tile.frame().cacheKey(), shown.cacheKey());
+}
+
 void tst_VideoTile::roundedCornersStayRound()
 {
     // The frame of a tile with rounded corners: painted to every edge between the corners,
@@ -262,6 +366,88 @@ void tst_VideoTile::roundedCornersStayRound()
         { QPoint(0, 90), QPoint(318, 90), QPoint(20, 0), QPoint(300, 178), QPoint(1, 9), QPoint(318, 170) }) {
         QVERIFY2(isRed(painted.pixelColor(point)), qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
     }
+}
+
+void tst_VideoTile::paintedAsTheStraightWay_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<bool>("audioMute");
+    QTest::addColumn<bool>("voiceActive");
+    QTest::newRow("rounded, name only") << 8 << true << false << false;
+    QTest::newRow("rounded, muted, speaking") << 8 << true << true << true;
+    QTest::newRow("square, muted, speaking") << 0 << true << true << true;
+    QTest::newRow("rounded, kept aspect, speaking") << 8 << false << false << true;
+    QTest::newRow("large radius, muted") << 20 << true << true << false;
+}
+
+void tst_VideoTile::paintedAsTheStraightWay()
+{
+    // The tile paints a frame at its size without a clip path and from pictures made once;
+    // what it shows must be what the straight way paints (the antialiased edges within a few
+    // levels, the name's glyphs alike). Also run at a fractional scale (tst_videotile_scaled,
+    // QT_SCALE_FACTOR 1.0417 as a 100 dpi screen gives), where a seam at the corner rows showed.
+    QFETCH(int, radius);
+    QFETCH(bool, expanded);
+    QFETCH(bool, audioMute);
+    QFETCH(bool, voiceActive);
+    FrameDisplayerV2 tile(peer(QStringLiteral("Carol Example")), radius);
+    tile.setAspectRatioMode(expanded ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    tile.resize(320, 180);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    // Bands of colour and a ramp, so a frame shifted, stretched or cut shows.
+    const QSize size(160, 120);
+    tile.displayFrame(
+        drawn(size,
+            [](int x, int y) {
+                const Yuv band = (x / 20 + y / 15) % 3 == 0 ? Red : (x / 20 + y / 15) % 3 == 1 ? Green : Blue;
+                return Yuv { uchar(band.y + x / 8), band.u, band.v };
+            }),
+        size);
+    tile.setAudioMute(audioMute);
+    tile.setVoiceActive(voiceActive);
+    QTRY_VERIFY(!tile.frame().isNull());
+    QCoreApplication::processEvents();
+    const QImage shown = tile.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QPixmap mutedIcon
+        = LibFontAwesome::RasterizeSolid(LibFontAwesome::Glyph::MicrophoneSlash, QColor(255, 101, 101), 12);
+    const QImage straight = paintedStraight(
+        tile, tile.frame(), radius, audioMute, voiceActive, mutedIcon, tile.palette().color(QPalette::Window));
+    QCOMPARE(shown.size(), straight.size());
+    // At a fractional scale the name's glyphs are placed apart from a widget's by a pixel:
+    // there the text is left out (the band around it is compared).
+    const qreal ratio = tile.devicePixelRatioF();
+    QRect text;
+    if (!qFuzzyCompare(ratio, qreal(qRound(ratio)))) {
+        const QSize frame = tile.frame().size();
+        const QRect r = tile.rect().intersected(
+            QRect(QPoint((tile.width() - frame.width()) / 2, (tile.height() - frame.height()) / 2), frame));
+        QRect caption(QPoint(0, 0), tile.captionSize());
+        caption.moveBottomLeft(r.bottomLeft());
+        text = QRect(QPoint(int(caption.left() * ratio), int(caption.top() * ratio)),
+            QPoint(int(caption.right() * ratio) + 2, int(caption.bottom() * ratio) + 2))
+                   .adjusted(int(10 * ratio), 2, 0, -2);
+    }
+    int worst = 0;
+    QPoint at;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (text.contains(x, y)) {
+                continue;
+            }
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = straight.pixel(x, y);
+            const int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))), qAbs(qBlue(a) - qBlue(b)));
+            if (d > worst) {
+                worst = d;
+                at = QPoint(x, y);
+            }
+        }
+    }
+    // Edges rasterised through an outline instead of a clip, pictures blended instead of
+    // painting in place: a level or two of rounding, nowhere more.
+    QVERIFY2(worst <= 3, qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(at.x()).arg(at.y())));
 }
 
 void tst_VideoTile::mutedVideoShowsTheInitials()
