@@ -97,6 +97,18 @@ private Q_SLOTS:
         QVERIFY(again.getCurrentAgent());
     }
 
+    void theAccountsFileIsWrittenWithoutAFullFlushPerCommit()
+    {
+        QTemporaryDir dir;
+        AgentManager registry;
+        QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+        QSqlQuery query(registry.dbEngine());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+        QCOMPARE(query.value(0).toString().toLower(), QStringLiteral("wal"));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1); // NORMAL
+    }
+
     void removingTheCurrentAndThenTheLastAccount()
     {
         QTemporaryDir dir;

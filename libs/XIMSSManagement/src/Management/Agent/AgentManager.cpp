@@ -8,6 +8,7 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/DatabaseUtils.h"
 #include "Database/SqliteCipherDriver.h"
 #include "Database/UpdateDbProvider.h"
 #include "Logging/LogFormat.h"
@@ -138,6 +139,10 @@ bool AgentManager::init(const QString& folder, bool load)
         KLOG_CRITICAL(log(), "Open database failed! {}", m_database.lastError().text());
         return true;
     }
+    // Every response's sequence is written here on the GUI thread: a full flush per commit would hold
+    // the next event (an incoming call's ring among them) behind the disk. WAL with NORMAL stays
+    // consistent after a crash, as the module stores do.
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), m_database);
     // Old files are brought up to date first; a fresh file gets the whole table at once.
     if (!UpdateDbProvider(m_database).checkUpdate(QStringLiteral("accounts"))) {
         reportDbError(m_database.lastError(), false);
