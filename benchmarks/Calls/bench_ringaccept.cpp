@@ -16,8 +16,14 @@
 // and says "@@ SIGNEDIN", "@@ DIALOG" (the incoming dialog is shown), "@@ RING" (the ring
 // plays in it), "@@ STREAM port" (the first packet of the peer's audio came), "@@ ENDED".
 //
+// The microphones are live: each microphone's null sink is fed silence at 20 ms, so that a
+// capture that starts gives sound within its period, as a device does. A null sink that
+// nothing plays into renders in blocks of two seconds, and the first block of a capture on its
+// monitor came up to two seconds after the start: that, not the call, was the second before
+// audio flowed between two bare drivers. "--idle-microphones" measures with the bare sinks.
+//
 // Goals: within 1.2 times the floor; the ring under 300 ms, the audio under 500 ms. Run it
-// from an optimised build: bench_ringaccept [rounds]
+// from an optimised build: bench_ringaccept [rounds] [--idle-microphones]
 
 #include "../BenchStats.h"
 #include "AV/Media/AudioMediaObject.h"
@@ -41,7 +47,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -234,6 +242,14 @@ public:
     }
     ~Client()
     {
+        // BENCH_RINGACCEPT_LOGS=DIR keeps each client's log as DIR/LOGIN.log (with
+        // QT_MESSAGE_PATTERN="%{time HH:mm:ss.zzz} %{message}" its lines carry their times).
+        const QString logs = qEnvironmentVariable("BENCH_RINGACCEPT_LOGS");
+        if (!logs.isEmpty()) {
+            QFile file(QDir(logs).filePath(m_login + QStringLiteral(".log")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(m_log);
+        }
         if (m_process.state() != QProcess::NotRunning) {
             send(QStringLiteral("quit"));
             if (!m_process.waitForFinished(10000)) {
@@ -353,7 +369,7 @@ void report(const char* name, const std::vector<double>& ours, const std::vector
         a * 1000, b * 1000, b > 0 ? a / b : -1, goalMs);
 }
 
-int runParent(const QString& self, int rounds)
+int runParent(const QString& self, int rounds, bool liveMicrophones)
 {
     Pulse pulse;
     const QStringList logins
@@ -361,6 +377,16 @@ int runParent(const QString& self, int rounds)
     if (!pulse.start(logins)) {
         std::printf("PulseAudio did not start\n");
         return 1;
+    }
+    // Microphones that give sound from their first moment, as a device does; with
+    // "--idle-microphones" the bare null sinks, whose first block can take two seconds.
+    if (liveMicrophones) {
+        for (const QString& login : logins) {
+            if (!pulse.keepMicrophoneLive(login)) {
+                std::printf("the microphones' feed did not load\n");
+                return 1;
+            }
+        }
     }
     XimssTest::XimssTestServer server;
     const QByteArray fixture = R"({ "server": { "domain": "example.test" }, "accounts": [
@@ -432,8 +458,8 @@ int runParent(const QString& self, int rounds)
         std::printf("round %d: ring %.1f ms (dialog %.1f) / floor %.1f ms; audio %.1f ms / floor %.1f ms\n", i + 1,
             ours.ring * 1000, ours.dialog * 1000, floor.ring * 1000, ours.audio * 1000, floor.audio * 1000);
     }
-    std::printf(
-        "bench_ringaccept: %zu interleaved rounds (%d failed), load %s\n", ring.size(), failed, loadAverage().c_str());
+    std::printf("bench_ringaccept: %zu interleaved rounds (%d failed), %s microphones, load %s\n", ring.size(), failed,
+        liveMicrophones ? "live" : "idle", loadAverage().c_str());
     report("Call until the callee's dialog rings", ring, floorRing, 300);
     report("  until the dialog shows", dialog, floorRing, 300);
     report("Accept until audio flows both ways", audio, floorAudio, 500);
@@ -457,5 +483,12 @@ int main(int argc, char** argv)
         return app.exec();
     }
     Client::clock();
-    return runParent(QCoreApplication::applicationFilePath(), argc > 1 ? std::atoi(argv[1]) : 10);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    int rounds = 10;
+    for (const QString& argument : arguments) {
+        if (argument.toInt() > 0)
+            rounds = argument.toInt();
+    }
+    return runParent(
+        QCoreApplication::applicationFilePath(), rounds, !arguments.contains(QStringLiteral("--idle-microphones")));
 }

@@ -10,6 +10,7 @@
 #include "Agent/Modules/Calls/CallManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calls/AudioDeviceLookup.h"
+#include "Database/DatabaseUtils.h"
 #include "Database/NotificationError.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Types/Calls/CallHelpers.h"
@@ -74,7 +75,15 @@ bool CallDriver::start()
     QDir().mkpath(m_options.databaseDir);
     m_accounts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), AccountsConnection);
     m_accounts.setDatabaseName(QDir(m_options.databaseDir).filePath(QStringLiteral("accounts.db")));
-    if (!m_accounts.open() || !AgentConnectionDbProvider(m_accounts).prepare()) {
+    if (!m_accounts.open()) {
+        say(QStringLiteral("ERROR the accounts database does not open"));
+        return false;
+    }
+    // The stores' own settings (commits without a flush to disk): the response sequence is
+    // written on this thread after every server response, and a flush there would hold the
+    // call events queued behind it.
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), m_accounts);
+    if (!AgentConnectionDbProvider(m_accounts).prepare()) {
         say(QStringLiteral("ERROR the accounts database does not open"));
         return false;
     }

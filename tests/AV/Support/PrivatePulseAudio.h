@@ -96,6 +96,22 @@ public:
         return run(QStringList { QStringLiteral("pactl") } + arguments, 10000);
     }
 
+    /// Makes @p client's microphone deliver from its first moment like a live one. A null sink
+    /// that nothing plays into renders in blocks of two seconds, so a recording that starts on
+    /// its monitor waits for the sink's next block (up to two seconds) before its first sound;
+    /// a microphone gives sound within a capture period. A silent source fed into the sink at
+    /// 20 ms keeps it rendering in short blocks; what the test plays is mixed in unchanged.
+    [[nodiscard]] bool keepMicrophoneLive(const QString& client) const
+    {
+        const QString room = client + QStringLiteral("_room");
+        return pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                   QStringLiteral("source_name=") + room, QStringLiteral("rate=48000") })
+            && pactl(
+                { QStringLiteral("load-module"), QStringLiteral("module-loopback"), QStringLiteral("source=") + room,
+                    QStringLiteral("sink=") + microphoneSink(client), QStringLiteral("latency_msec=20"),
+                    QStringLiteral("source_dont_move=true"), QStringLiteral("sink_dont_move=true") });
+    }
+
     static QString microphoneSink(const QString& client) { return client + QStringLiteral("_mic"); }
     /// The device name the client's "Microphone" setting holds.
     static QString microphone(const QString& client) { return microphoneSink(client) + QStringLiteral(".monitor"); }

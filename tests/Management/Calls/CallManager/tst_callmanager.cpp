@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +54,13 @@ struct Client
     CallManager* calls = nullptr;
     std::unique_ptr<QueuedSpy> errors;
 };
+
+QVariant pragma(const QSqlDatabase& db, const char* name)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name))) && query.next() ? query.value(0)
+                                                                                            : QVariant();
+}
 
 /// The first argument of each emission, as text.
 QStringList firsts(const QueuedSpy& spy)
@@ -290,6 +298,10 @@ void tst_CallManager::callHistoryIsReadOnceAndThenFromTheNewestStoredCall()
             QVERIFY(!entry->unseen());
         }
         QCOMPARE(alice.calls->storedHistory().size(), 5);
+        // The store's commits wait for no flush to disk (they run on the GUI thread after
+        // every call), as the other modules' stores.
+        QCOMPARE(pragma(alice.calls->getDbEngine(), "journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(pragma(alice.calls->getDbEngine(), "synchronous").toInt(), 1);
     }
     // Two newer calls come; the next connection asks from the newest stored start.
     m_server.withState([&](XimssTest::ServerState& state) {

@@ -3,6 +3,7 @@
 #include "Agent/ModuleDatabase.h"
 #include "Agent/Modules/Calls/CallHistoryDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Database/DatabaseUtils.h"
 #include "Database/ErrorInfo.h"
 #include "Database/UpdateDbProvider.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
@@ -126,6 +127,11 @@ void CallManager::openDatabase()
         Q_EMIT error(m_disabledError);
         return;
     }
+    // The connection settings of every module's store: write-ahead log, commits without a
+    // flush to disk. The history is written on the GUI thread after every call; with a full
+    // flush per commit a busy disk held the next ring or accept for hundreds of milliseconds.
+    // The table is a copy of the server's call log, read again from the last stored call.
+    AppUtils::Database::executeQueriesFromFile(AppUtils::Database::settingsScriptPath(), m_database);
     m_history = std::make_unique<CallHistoryDbProvider>(m_database);
     UpdateDbProvider update(m_database);
     if (!update.checkUpdate(QStringLiteral("calls"))) {
