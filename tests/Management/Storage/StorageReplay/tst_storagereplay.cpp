@@ -106,6 +106,19 @@ class TestStorageReplay : public QObject
         return agent;
     }
 
+    /// A start after the replay, signed in: it sends no change and tells the user nothing.
+    void nextStartSendsAndTellsNothing()
+    {
+        m_session->server.clearRequests();
+        auto again = m_session->makeAgent();
+        QSignalSpy later(StorageSession::manager(*again), &StorageManager::error);
+        again->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*again));
+        QTest::qWait(300); // proves that nothing more is sent
+        QCOMPARE(changesSent(), QStringList());
+        QCOMPARE(later.count(), 0);
+    }
+
     QString localFile(const QString& name, const QByteArray& data)
     {
         QFile file(m_local.filePath(name));
@@ -341,16 +354,7 @@ private Q_SLOTS:
             QCOMPARE(errors->count(), 1);
         }
         agent.reset();
-
-        // The next start sends nothing and tells nothing.
-        m_session->server.clearRequests();
-        auto again = m_session->makeAgent();
-        QSignalSpy later(StorageSession::manager(*again), &StorageManager::error);
-        again->initializeAllPlugins();
-        QVERIFY(StorageSession::signIn(*again));
-        QTest::qWait(300); // proves that nothing more is sent
-        QCOMPARE(changesSent(), QStringList());
-        QCOMPARE(later.count(), 0);
+        nextStartSendsAndTellsNothing();
         QCOMPARE(journal(m_session->databasePath()), journalAfter);
     }
 
@@ -699,16 +703,7 @@ private Q_SLOTS:
         QVERIFY(!serverPaths().contains(QStringLiteral("docs/mine.txt")));
         QVERIFY(!serverPaths().contains(QStringLiteral("private/a.txt")));
         agent.reset();
-
-        // The next start sends nothing and tells nothing.
-        m_session->server.clearRequests();
-        auto again = m_session->makeAgent();
-        QSignalSpy later(StorageSession::manager(*again), &StorageManager::error);
-        again->initializeAllPlugins();
-        QVERIFY(StorageSession::signIn(*again));
-        QTest::qWait(300); // proves that nothing more is sent
-        QCOMPARE(changesSent(), QStringList());
-        QCOMPARE(later.count(), 0);
+        nextStartSendsAndTellsNothing();
     }
 
     // The row of a new folder or file and its journal row are one transaction: at the point
