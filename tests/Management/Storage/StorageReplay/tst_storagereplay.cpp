@@ -602,8 +602,9 @@ private Q_SLOTS:
     // tree by its size and modification time (every folder the server lists is looked
     // through, not only those this client knows): it is kept where it went, the row goes
     // (the change was refused for good, or the removal booked done in silence), the user is
-    // told where it is, and the tree shows it there. Two files like it that cannot be told
-    // apart are both kept. A file of its size and time that this client holds already is
+    // told where it is, and the tree shows it there; a change queued behind goes with it (its
+    // row waited for an entry that is gone). Two files like it that cannot be told apart are
+    // both kept. A file of its size and time that this client holds already is
     // another file: the removal is done.
     void aChangeOfAFileAnotherDeviceMovedAnywhereFollowsTheFileOrTellsTheUser_data()
     {
@@ -623,6 +624,11 @@ private Q_SLOTS:
             << QStringList { "new/deep/a.txt" };
         QTest::newRow("rename; moved and renamed there")
             << "rename" << QStringList { "new/kept.txt" }
+            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
+               "another device and is kept there."
+            << QStringList { "new/kept.txt" };
+        QTest::newRow("rename then removal; moved and renamed there")
+            << "rename remove" << QStringList { "new/kept.txt" }
             << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
                "another device and is kept there."
             << QStringList { "new/kept.txt" };
@@ -660,8 +666,11 @@ private Q_SLOTS:
             QVERIFY(entry);
             if (here.startsWith(QLatin1String("remove"))) {
                 storage->removeStorage(entry);
-            } else if (here == QLatin1String("rename")) {
+            } else if (here.startsWith(QLatin1String("rename"))) {
                 storage->renameFile(entry, QStringLiteral("docs/mine.txt"));
+                if (here.endsWith(QLatin1String("remove"))) {
+                    storage->removeStorage(entry);
+                }
             } else {
                 storage->copyFiles(
                     entry, storage->findStorageFromRoot(QStringLiteral("private")).dynamicCast<StorageFileDir>());

@@ -146,6 +146,20 @@ void StorageCommand::send(Transaction* transaction)
 bool StorageCommand::localSideOfSuccess()
 {
     if (m_keptElsewhere) {
+        // The entry's later changes went with the file (the user has been told): no row of
+        // it may wait for an entry that is gone.
+        OfflineChangesDbProvider* journal = offlineProvider();
+        if (journal && m_storage && m_storage->iid() > 0) {
+            for (const QSharedPointer<OfflineChange>& row :
+                journal->select(qMakePair(QStringLiteral("IID"), QVariant(m_storage->iid())))) {
+                if (!journal->remove(row)) {
+                    return false;
+                }
+            }
+            if (journal->isError()) {
+                return false;
+            }
+        }
         return removeRows(database(), m_storage);
     }
     return !m_bookedWith || m_bookedWith();
@@ -329,9 +343,11 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
     auto next = QSharedPointer<std::function<void()>>::create();
     QPointer<StorageCommand> self(this);
     // Runs on the command's own thread: sends the next listings, or tells the finding once
-    // none is left to send or running.
-    *next = [self, walk, next, held, targetFolders, size, modified, ownPath, name, answer]() {
-        if (!self) {
+    // none is left to send or running. The listings under way hold the step; it holds itself
+    // weakly, so it goes with the last of them.
+    *next = [self, walk, weakNext = next.toWeakRef(), held, targetFolders, size, modified, ownPath, name, answer]() {
+        const QSharedPointer<std::function<void()>> next = weakNext.toStrongRef();
+        if (!self || !next) {
             return;
         }
         QStringList toList;
