@@ -799,6 +799,109 @@ private Q_SLOTS:
         QVERIFY(cachedEntries().contains(QStringLiteral("Spam|Store in|") + folder));
     }
 
+    // Two devices of one account: this one edited a rule while offline, the other removed the
+    // rule meanwhile. The listing names every rule of the account, so a rule it does not name
+    // (nor one of its body under another name: the rule renamed there) is gone from the
+    // server: the edit is not stored again over the other device's removal, the cached rule
+    // goes with its priority change queued behind the edit, and the user is told once. A
+    // removal made here after the edit removes the rule anyway: nothing is told. A rule
+    // renamed there keeps both versions (the edit stored beside it), and one whose addition
+    // was refused was never on the server: both edits are sent as before.
+    void aChangeOfARuleAnotherDeviceRemovedIsNotSentAndTheUserIsTold_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("told");
+        const QStringList removed { "Removed on another device: Spam: this change was not sent; the rule was removed "
+                                    "on another device." };
+        QTest::newRow("edited here") << "edit" << QStringList() << removed;
+        QTest::newRow("edited, priority changed") << "edit priority" << QStringList() << removed;
+        QTest::newRow("renamed there, edited here")
+            << "edit renamed" << QStringList { "ruleSet:Spam" } << QStringList();
+        QTest::newRow("edited, then removed here") << "edit remove" << QStringList() << QStringList();
+        QTest::newRow("added here, refused, edited")
+            << "refused add" << QStringList { "ruleSet:Mine" } << QStringList();
+    }
+    void aChangeOfARuleAnotherDeviceRemovedIsNotSentAndTheUserIsTold()
+    {
+        QFETCH(QString, here);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, told);
+        setServerRules({ spamRule() });
+        QVERIFY(cacheServerRules());
+        {
+            auto offline = run();
+            MailRuleManager* rules = offline->rules;
+            if (here == QLatin1String("refused add")) {
+                rules->addMailRule(newRule(QStringLiteral("Mine"), QStringLiteral("*news*"), QStringLiteral("Junk")));
+                QSqlQuery refuse(m_mail);
+                QVERIFY(refuse.exec(QStringLiteral("UPDATE MailRules_OfflineChanges SET ErrorInfo = '{\"Name\": "
+                                                   "\"ruleSet\", \"ResponseCode\": 500, \"ResponseText\": "
+                                                   "\"refused\"}'")));
+                const auto mine = rules->mailRules().at(QStringLiteral("Mine"));
+                auto edited = QSharedPointer<MailRule>::create(*mine);
+                edited->setComment(QStringLiteral("edited"));
+                rules->updateMailRule(mine, edited);
+            }
+            const auto cached = rules->mailRules().at(QStringLiteral("Spam"));
+            QVERIFY(cached);
+            if (here.startsWith(QLatin1String("edit"))) {
+                auto edited = QSharedPointer<MailRule>::create(*cached);
+                edited->setComment(QStringLiteral("offers"));
+                rules->updateMailRule(cached, edited);
+            }
+            if (here.endsWith(QLatin1String("priority"))) {
+                rules->updatePriority(QStringLiteral("Spam"), MailRule::Priority::_9);
+            }
+            if (here.endsWith(QLatin1String("remove"))) {
+                rules->removeMailRule(QStringLiteral("Spam"));
+            }
+        }
+        // The other device's removal (or rename).
+        XmlElement renamed = spamRule();
+        renamed.setAttribute(QStringLiteral("name"), QStringLiteral("Offers"));
+        setServerRules(
+            here.endsWith(QLatin1String("renamed")) ? QVector<XmlElement> { renamed } : QVector<XmlElement>());
+        m_server.reset();
+
+        auto again = run();
+        QSignalSpy errors(again->manager, &FolderManager::error);
+        QVERIFY(again->signIn());
+        if (here == QLatin1String("refused add")) {
+            QTRY_COMPARE(journal(), QStringList { "MailRuleAdd" });
+        } else {
+            QTRY_COMPARE(journal(), QStringList());
+        }
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleSet", "ruleRename", "ruleUpdate" }), sent);
+        QStringList heard;
+        for (const auto& notice : errors) {
+            const auto error = notice.first().value<NotificationError>();
+            heard << error.header() + QStringLiteral(": ") + error.text();
+        }
+        QCOMPARE(heard, told);
+        if (sent.contains(QStringLiteral("ruleSet:Spam"))) {
+            QCOMPARE(serverRules(),
+                (QStringList { "Offers 5 [condition Subject is *offer*] [action Store in Junk]",
+                    "Spam 5 [comment offers] [condition Subject is *offer*] [action Store in Junk]" }));
+        } else {
+            QCOMPARE(cachedRules().filter(QRegularExpression(QStringLiteral("^Spam\\|"))), QStringList());
+            QVERIFY(!again->rules->hasMailRule(QStringLiteral("Spam")));
+            QCOMPARE(serverRules().filter(QRegularExpression(QStringLiteral("^Spam "))), QStringList());
+        }
+
+        // The next start sends nothing and tells nothing.
+        m_server.reset();
+        auto later = run();
+        QSignalSpy laterErrors(later->manager, &FolderManager::error);
+        QVERIFY(later->signIn());
+        QTest::qWait(200); // proves that nothing more is sent or told
+        QCOMPARE(requestOrder({ "ruleSet", "ruleRename", "ruleUpdate", "ruleRemove" }), QStringList());
+        QCOMPARE(laterErrors.count(), 0);
+    }
+
+    // The server still holds the rule the edit was made on: the edit is stored with the texts
+    // of its conditions.
     void aCachedRuleSentAgainKeepsTheTextsOfItsConditions()
     {
         setServerRules({ spamRule() });
@@ -808,7 +911,7 @@ private Q_SLOTS:
         auto copy = QSharedPointer<MailRule>::create(*cached);
         copy->setComment(QStringLiteral("offers"));
         client->rules->updateMailRule(cached, copy);
-        setServerRules({});
+        m_server.reset();
         QVERIFY(client->signIn());
         QTRY_COMPARE(journal(), QStringList());
         QCOMPARE(serverRules(),

@@ -106,6 +106,19 @@ class TestStorageReplay : public QObject
         return agent;
     }
 
+    /// A start after the replay, signed in: it sends no change and tells the user nothing.
+    void nextStartSendsAndTellsNothing()
+    {
+        m_session->server.clearRequests();
+        auto again = m_session->makeAgent();
+        QSignalSpy later(StorageSession::manager(*again), &StorageManager::error);
+        again->initializeAllPlugins();
+        QVERIFY(StorageSession::signIn(*again));
+        QTest::qWait(300); // proves that nothing more is sent
+        QCOMPARE(changesSent(), QStringList());
+        QCOMPARE(later.count(), 0);
+    }
+
     QString localFile(const QString& name, const QByteArray& data)
     {
         QFile file(m_local.filePath(name));
@@ -341,16 +354,7 @@ private Q_SLOTS:
             QCOMPARE(errors->count(), 1);
         }
         agent.reset();
-
-        // The next start sends nothing and tells nothing.
-        m_session->server.clearRequests();
-        auto again = m_session->makeAgent();
-        QSignalSpy later(StorageSession::manager(*again), &StorageManager::error);
-        again->initializeAllPlugins();
-        QVERIFY(StorageSession::signIn(*again));
-        QTest::qWait(300); // proves that nothing more is sent
-        QCOMPARE(changesSent(), QStringList());
-        QCOMPARE(later.count(), 0);
+        nextStartSendsAndTellsNothing();
         QCOMPARE(journal(m_session->databasePath()), journalAfter);
     }
 
@@ -524,19 +528,27 @@ private Q_SLOTS:
 
     // Two devices of one account: this one renamed a file while offline, the other renamed or
     // removed it meanwhile. The server refuses the rename "not found"; the file is gone from
-    // there, so the refusal is lasting: the user is told once, the change is not retried at
-    // every start, and the other device's version is what the server keeps.
+    // there: the user is told once, the change is not retried at every start, and the other
+    // device's version is what the server keeps. Renamed there, the file is found under its
+    // new name: the row goes and the user hears where the file is; removed there, the refusal
+    // is lasting and stays with the row.
     void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce_data()
     {
         QTest::addColumn<QString>("otherDevice");
         QTest::addColumn<QStringList>("serverAfter");
-        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" };
-        QTest::newRow("removed there") << "remove" << QStringList();
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("journalAfter");
+        QTest::newRow("renamed there") << "rename" << QStringList { "docs/renamed.txt" } << "Changed on another device"
+                                       << QStringList();
+        QTest::newRow("removed there") << "remove" << QStringList() << "Failed to rename"
+                                       << QStringList { "File|rename|docs/mine.txt" };
     }
     void aRenameOfAFileAnotherDeviceRenamedOrRemovedIsToldOnce()
     {
         QFETCH(QString, otherDevice);
         QFETCH(QStringList, serverAfter);
+        QFETCH(QString, header);
+        QFETCH(QStringList, journalAfter);
         QVERIFY(listedOnce());
         {
             auto offline = offlineAgent();
@@ -570,8 +582,7 @@ private Q_SLOTS:
             QVERIFY(StorageSession::signIn(*agent));
             if (start == 0) {
                 QTRY_COMPARE(errors.count(), 1);
-                QCOMPARE(
-                    errors.first().first().value<NotificationError>().header(), QStringLiteral("Failed to rename"));
+                QCOMPARE(errors.first().first().value<NotificationError>().header(), header);
                 QCOMPARE(changesSent(), QStringList { "fileRename docs/a.txt docs/mine.txt" });
             }
             QTest::qWait(300); // proves that nothing more is told or sent
@@ -581,7 +592,127 @@ private Q_SLOTS:
                 QCOMPARE(changesSent(), QStringList());
             }
             QCOMPARE(docs(), serverAfter);
+            QCOMPARE(journal(m_session->databasePath()), journalAfter);
         }
+    }
+
+    // Two devices of one account: this one removed, renamed or copied a file while offline;
+    // the other moved it to another folder and renamed it at once, or moved it into a folder
+    // this client never listed. The file is gone from its place but found in the server's
+    // tree by its size and modification time (every folder the server lists is looked
+    // through, not only those this client knows): it is kept where it went, the row goes
+    // (the change was refused for good, or the removal booked done in silence), the user is
+    // told where it is, and the tree shows it there; a change queued behind goes with it (its
+    // row waited for an entry that is gone). Two files like it that cannot be told apart are
+    // both kept. A file of its size and time that this client holds already is
+    // another file: the removal is done.
+    void aChangeOfAFileAnotherDeviceMovedAnywhereFollowsTheFileOrTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::addColumn<QStringList>("movedTo");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("removal; moved and renamed there")
+            << "remove" << QStringList { "docs/sub/kept.txt" }
+            << "a.txt: this removal was not carried out; the file was moved to docs/sub/kept.txt on another "
+               "device and is kept."
+            << QStringList { "docs/sub/kept.txt" };
+        QTest::newRow("removal; moved into a new folder")
+            << "remove" << QStringList { "new/deep/a.txt" }
+            << "a.txt: this removal was not carried out; the file was moved to new/deep/a.txt on another device "
+               "and is kept."
+            << QStringList { "new/deep/a.txt" };
+        QTest::newRow("rename; moved and renamed there")
+            << "rename" << QStringList { "new/kept.txt" }
+            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
+               "another device and is kept there."
+            << QStringList { "new/kept.txt" };
+        QTest::newRow("rename then removal; moved and renamed there")
+            << "rename remove" << QStringList { "new/kept.txt" }
+            << "a.txt: this rename or move was not carried out; the file was renamed or moved to new/kept.txt on "
+               "another device and is kept there."
+            << QStringList { "new/kept.txt" };
+        QTest::newRow("copy; moved and renamed there")
+            << "copy" << QStringList { "docs/sub/kept.txt" }
+            << "a.txt: this copy was not made; the file was renamed or moved to docs/sub/kept.txt on another "
+               "device and is kept there."
+            << QStringList { "docs/sub/kept.txt" };
+        QTest::newRow("removal; two files like it")
+            << "remove" << QStringList { "new/one.txt", "old/two.txt" }
+            << "a.txt: this removal was not carried out; the file is no longer at its place, and files like it "
+               "are at new/one.txt, old/two.txt (moved on another device); they are kept."
+            << QStringList { "new/one.txt", "old/two.txt" };
+        QTest::newRow("removal; one like it held here") << "remove held" << QStringList() << QString() << QStringList();
+    }
+    void aChangeOfAFileAnotherDeviceMovedAnywhereFollowsTheFileOrTellsTheUser()
+    {
+        QFETCH(QString, here);
+        QFETCH(QStringList, movedTo);
+        QFETCH(QString, told);
+        QFETCH(QStringList, shown);
+        if (here == QLatin1String("remove held")) {
+            // A file of a.txt's size and time that this client lists already.
+            m_session->server.withState([](XimssTest::ServerState& state) {
+                auto& files = state.findAccount(QStringLiteral("alice"))->files;
+                const XimssTest::StoredFile a = files.value(QStringLiteral("docs/a.txt"));
+                files.insert(QStringLiteral("docs/sub/twin.txt"), XimssTest::StoredFile { a.data, a.modified });
+            });
+        }
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/a.txt"));
+            QVERIFY(entry);
+            if (here.startsWith(QLatin1String("remove"))) {
+                storage->removeStorage(entry);
+            } else if (here.startsWith(QLatin1String("rename"))) {
+                storage->renameFile(entry, QStringLiteral("docs/mine.txt"));
+                if (here.endsWith(QLatin1String("remove"))) {
+                    storage->removeStorage(entry);
+                }
+            } else {
+                storage->copyFiles(
+                    entry, storage->findStorageFromRoot(QStringLiteral("private")).dynamicCast<StorageFileDir>());
+            }
+        }
+        // The other device's move, or its removal of a file like one this client holds.
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            const XimssTest::StoredFile file = files.take(QStringLiteral("docs/a.txt"));
+            for (const QString& path : movedTo) {
+                files.insert(path, XimssTest::StoredFile { file.data, file.modified });
+            }
+        });
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        agent->initializeAllPlugins();
+        m_session->server.clearRequests();
+        QVERIFY(StorageSession::signIn(*agent));
+        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        for (const QString& path : shown) {
+            QTRY_VERIFY2(storage->findStorageFromRoot(path), qPrintable(path));
+        }
+        QTest::qWait(300); // proves that nothing more is told or sent
+        QStringList heard;
+        for (const auto& notice : errors) {
+            const auto error = notice.first().value<NotificationError>();
+            heard << error.header() + QStringLiteral(": ") + error.text();
+        }
+        QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { "Changed on another device: " + told });
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/a.txt")));
+        QCOMPARE(queryFile(m_session->databasePath(),
+                     QStringLiteral("SELECT FullName FROM StorageFiles WHERE FullName IN ('docs/a.txt', "
+                                    "'docs/mine.txt', 'private/a.txt')")),
+            QStringList());
+        for (const QString& path : movedTo) {
+            QVERIFY2(serverPaths().contains(path), qPrintable(path));
+        }
+        QVERIFY(!serverPaths().contains(QStringLiteral("docs/mine.txt")));
+        QVERIFY(!serverPaths().contains(QStringLiteral("private/a.txt")));
+        agent.reset();
+        nextStartSendsAndTellsNothing();
     }
 
     // The row of a new folder or file and its journal row are one transaction: at the point

@@ -6,6 +6,7 @@
 #include "Logging/LoggerRegistry.h"
 #include "Storage/FileListTransaction.h"
 #include "Storage/FileOperationTransactions.h"
+#include "Storage/ServerSpecialAndVirtualEntries.h"
 #include "Storage/StorageFileDbProvider.h"
 #include "Storage/StorageFileDirDbProvider.h"
 #include "Transactions/OwnThread.h"
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
+
 using Kestrune::Environment::ObjectState;
 using Kestrune::Storage::StorageBase;
 using Kestrune::Storage::StorageFile;
@@ -28,6 +31,26 @@ namespace {
 Kestrune::Logger log()
 {
     return Kestrune::LoggerRegistry::instance()->defaultLogger();
+}
+
+/// Deletes the rows of @p entry and of everything below it; false on a database failure.
+bool removeRows(const QSqlDatabase& database, const QSharedPointer<StorageBase>& entry)
+{
+    if (!entry || entry->iid() <= 0) {
+        return true;
+    }
+    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            if (!removeRows(database, child)) {
+                return false;
+            }
+        }
+        return StorageFileDirDbProvider(database).remove(dir);
+    }
+    if (const auto file = entry.dynamicCast<StorageFile>()) {
+        return StorageFileDbProvider(database).remove(file);
+    }
+    return true;
 }
 
 } // namespace
@@ -120,6 +143,28 @@ void StorageCommand::send(Transaction* transaction)
     agent()->startTransaction(transaction);
 }
 
+bool StorageCommand::localSideOfSuccess()
+{
+    if (m_keptElsewhere) {
+        // The entry's later changes went with the file (the user has been told): no row of
+        // it may wait for an entry that is gone.
+        OfflineChangesDbProvider* journal = offlineProvider();
+        if (journal && m_storage && m_storage->iid() > 0) {
+            for (const QSharedPointer<OfflineChange>& row :
+                journal->select(qMakePair(QStringLiteral("IID"), QVariant(m_storage->iid())))) {
+                if (!journal->remove(row)) {
+                    return false;
+                }
+            }
+            if (journal->isError()) {
+                return false;
+            }
+        }
+        return removeRows(database(), m_storage);
+    }
+    return !m_bookedWith || m_bookedWith();
+}
+
 bool StorageCommand::recordSuccess()
 {
     return AbstractCommand::recordSuccess() && localSideOfSuccess();
@@ -197,8 +242,184 @@ void StorageCommand::refuse(const TransactionErrorInfo& info)
             refusal.setLasting(true);
         }
         self->m_refusal = refusal;
-        self->emitFailure(refusal);
+        if (!gone || !self->m_storage.dynamicCast<StorageFile>()) {
+            self->emitFailure(refusal);
+            return;
+        }
+        // Gone from its place: moved elsewhere by another device (kept there, told), or
+        // removed there (the refusal stands).
+        self->findElsewhere([self, refusal](const QStringList& paths) {
+            if (!self) {
+                return;
+            }
+            if (paths.isEmpty()) {
+                self->emitFailure(refusal);
+            } else {
+                self->keepElsewhere(paths);
+            }
+        });
     });
+}
+
+void StorageCommand::keepElsewhere(const QStringList& paths)
+{
+    const QString name = m_storage ? m_storage->name() : QString();
+    const QString what = command() == QLatin1String("copy") ? tr("this copy was not made")
+                                                            : tr("this rename or move was not carried out");
+    const QString text = paths.size() == 1
+        ? tr("%1: %2; the file was renamed or moved to %3 on another device and is kept there.")
+              .arg(name, what, paths.first())
+        : tr("%1: %2; the file is no longer at its place, and files like it are at %3 (moved on another device); "
+             "they are kept.")
+              .arg(name, what, paths.join(QStringLiteral(", ")));
+    KLOG_INFO(
+        log(), "The file of the {} was moved elsewhere by another device; the change is not carried out.", command());
+    m_keptElsewhere = true;
+    // The row and the entry's rows go in one transaction; the tree follows (keptElsewhere()).
+    bookSuccess();
+    Q_EMIT keptElsewhere(paths);
+    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    Q_EMIT failed();
+}
+
+void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
+{
+    const auto file = m_storage.dynamicCast<StorageFile>();
+    if (!file || !file->timeModified().isValid()) {
+        answer({});
+        return;
+    }
+    // Paths that are not the moved file: those this client holds an entry at (another file,
+    // listed here), and those a queued rename or copy of this client makes (its own file
+    // there, or below a folder it renames).
+    QSet<QString> held;
+    QSharedPointer<StorageBase> root = file;
+    while (root->parent()) {
+        root = root->parent();
+    }
+    QVector<QSharedPointer<StorageFileDir>> local { root.dynamicCast<StorageFileDir>() };
+    while (!local.isEmpty()) {
+        const QSharedPointer<StorageFileDir> dir = local.takeLast();
+        if (!dir) {
+            continue;
+        }
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            held.insert(child->fullName());
+            if (const auto childDir = child.dynamicCast<StorageFileDir>()) {
+                local.append(childDir);
+            }
+        }
+    }
+    QStringList targetFolders;
+    for (const QString& journal : { QStringLiteral("File"), QStringLiteral("Dir") }) {
+        const OfflineChangesDbProvider rows(journal, database(), DbForeignKey());
+        for (const QString& change : { QStringLiteral("rename"), QStringLiteral("copy") }) {
+            for (const QSharedPointer<OfflineChange>& row : rows.selectByCommand(change)) {
+                held.insert(row->param());
+                if (journal == QLatin1String("Dir")) {
+                    targetFolders << row->param() + QLatin1Char('/');
+                }
+            }
+        }
+    }
+    // The walk: every folder that the server lists from the top, a few listings at a time.
+    constexpr int MostFolders = 500;
+    constexpr int InFlight = 8;
+    constexpr int MostFound = 5;
+    struct Walk
+    {
+        QMutex lock;
+        QStringList folders { QString() };
+        QStringList found;
+        int sent = 0;
+        int running = 0;
+        bool told = false;
+    };
+    auto walk = QSharedPointer<Walk>::create();
+    const qint64 size = file->size();
+    const QDateTime modified = file->timeModified();
+    const QString ownPath = file->fullName();
+    const QString name = file->name();
+    auto next = QSharedPointer<std::function<void()>>::create();
+    QPointer<StorageCommand> self(this);
+    // Runs on the command's own thread: sends the next listings, or tells the finding once
+    // none is left to send or running. The listings under way hold the step; it holds itself
+    // weakly, so it goes with the last of them.
+    *next = [self, walk, weakNext = next.toWeakRef(), held, targetFolders, size, modified, ownPath, name, answer]() {
+        const QSharedPointer<std::function<void()>> next = weakNext.toStrongRef();
+        if (!self || !next) {
+            return;
+        }
+        QStringList toList;
+        QStringList found;
+        bool done = false;
+        {
+            const QMutexLocker locked(&walk->lock);
+            while (!walk->folders.isEmpty() && walk->running < InFlight && walk->sent < MostFolders
+                && walk->found.size() < MostFound) {
+                toList << walk->folders.takeFirst();
+                ++walk->sent;
+                ++walk->running;
+            }
+            if (walk->running == 0 && !walk->told) {
+                walk->told = true;
+                done = true;
+                found = walk->found;
+            }
+        }
+        if (done) {
+            // One that bears the file's name among several is taken for it.
+            QStringList named;
+            for (const QString& path : qAsConst(found)) {
+                if (StorageBase::shortFileName(path) == name) {
+                    named << path;
+                }
+            }
+            answer(found.size() > 1 && named.size() == 1 ? named : found);
+            return;
+        }
+        for (const QString& folder : qAsConst(toList)) {
+            // The entries and the end of each listing come one after another on the thread
+            // the answer arrives on; the next step runs on the command's own thread.
+            self->send(new Kestrune::Storage::tran_FileList(
+                QString(), folder,
+                [walk, folder, held, targetFolders, size, modified, ownPath](QSharedPointer<InMsg_FileInfo> entry) {
+                    if (!entry || entry->filename().isEmpty() || entry->filename().startsWith(QLatin1Char('$'))
+                        || entry->filename().startsWith(QLatin1Char('~'))) {
+                        return;
+                    }
+                    const QString path
+                        = folder.isEmpty() ? entry->filename() : folder + QLatin1Char('/') + entry->filename();
+                    auto* entries = Kestrune::Storage::ServerSpecialAndVirtualEntries::instance();
+                    if (entries->isVirtual(path) || entries->isSpecial(path)) {
+                        return;
+                    }
+                    const QMutexLocker locked(&walk->lock);
+                    if (entry->type() == QLatin1String("directory")) {
+                        walk->folders << path;
+                        return;
+                    }
+                    const bool planned = std::any_of(targetFolders.cbegin(), targetFolders.cend(),
+                        [&path](const QString& target) { return path.startsWith(target); });
+                    if (path != ownPath && !held.contains(path) && !planned && entry->size() == size
+                        && entry->timeModifiedFromUtc() && *entry->timeModifiedFromUtc() == modified
+                        && walk->found.size() < MostFound) {
+                        walk->found << path;
+                    }
+                },
+                self,
+                [self, walk, next](Transaction*) {
+                    {
+                        const QMutexLocker locked(&walk->lock);
+                        --walk->running;
+                    }
+                    if (self) {
+                        onOwnThread(self, [next]() { (*next)(); });
+                    }
+                }));
+        }
+    };
+    (*next)();
 }
 
 void StorageCommand::probe(const QString& path, bool isDir, std::function<void(bool)> answer)
@@ -303,30 +524,6 @@ void StorageCommandRemove::serverCommand()
     }
 }
 
-namespace {
-
-/// Deletes the rows of @p entry and of everything below it; false on a database failure.
-bool removeRows(const QSqlDatabase& database, const QSharedPointer<StorageBase>& entry)
-{
-    if (!entry || entry->iid() <= 0) {
-        return true;
-    }
-    if (const auto dir = entry.dynamicCast<StorageFileDir>()) {
-        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
-            if (!removeRows(database, child)) {
-                return false;
-            }
-        }
-        return StorageFileDirDbProvider(database).remove(dir);
-    }
-    if (const auto file = entry.dynamicCast<StorageFile>()) {
-        return StorageFileDbProvider(database).remove(file);
-    }
-    return true;
-}
-
-} // namespace
-
 bool StorageCommandRemove::localSideOfSuccess()
 {
     return removeRows(database(), storage()) && StorageCommand::localSideOfSuccess();
@@ -342,8 +539,9 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
     // Gone from its folder: removed, or renamed there by another device. A file of the same
     // size and modification time under another name in that folder is taken for the renamed
     // one (a rename keeps both): it is kept, and the user hears that this removal was not
-    // carried out, instead of its being booked done in silence; so is a file of its name,
-    // size and time in another folder (findMoved()). A file the folder held beside it already
+    // carried out, instead of its being booked done in silence; so is a file of its size and
+    // time in any other folder, under its name or another (findElsewhere()). A file the folder
+    // held beside it already
     // (this tree lists it under its own name), or one this client renames a file of the folder
     // to, is another file, not this one renamed.
     const QString path = file->fullName();
@@ -397,99 +595,25 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
                     answer(gone);
                     return;
                 }
-                findMoved([this, answer, name](const QString& movedTo) {
-                    if (!movedTo.isEmpty()) {
+                findElsewhere([this, answer, name](const QStringList& movedTo) {
+                    if (movedTo.size() == 1) {
                         Q_EMIT error(NotificationError(tr("Changed on another device"),
                             tr("%1: this removal was not carried out; the file was moved to %2 on another device and "
                                "is kept.")
-                                .arg(name, movedTo)));
+                                .arg(name, movedTo.first())));
+                    } else if (!movedTo.isEmpty()) {
+                        Q_EMIT error(NotificationError(tr("Changed on another device"),
+                            tr("%1: this removal was not carried out; the file is no longer at its place, and files "
+                               "like it are at %2 (moved on another device); they are kept.")
+                                .arg(name, movedTo.join(QStringLiteral(", ")))));
+                    }
+                    if (!movedTo.isEmpty()) {
+                        Q_EMIT keptElsewhere(movedTo);
                     }
                     answer(true);
                 });
             });
         }));
-}
-
-void StorageCommandRemove::findMoved(std::function<void(QString)> answer)
-{
-    const auto file = storage().dynamicCast<StorageFile>();
-    if (!file) {
-        answer(QString());
-        return;
-    }
-    // The folders of this account's own tree that this client knows, each with the names it
-    // holds there, but the file's own folder (listed already). A tree of many folders is
-    // looked through as far as the first ones.
-    constexpr int MostFolders = 200;
-    QSharedPointer<StorageBase> root = file;
-    while (root->parent()) {
-        root = root->parent();
-    }
-    const QString ownFolder = StorageBase::parentDirName(file->fullName());
-    QVector<QPair<QString, QSet<QString>>> folders;
-    QVector<QSharedPointer<StorageFileDir>> walk { root.dynamicCast<StorageFileDir>() };
-    while (!walk.isEmpty() && folders.size() < MostFolders) {
-        const QSharedPointer<StorageFileDir> dir = walk.takeFirst();
-        if (!dir || dir->fullName().startsWith(QLatin1Char('~'))) {
-            continue;
-        }
-        QSet<QString> names;
-        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
-            names.insert(StorageBase::shortFileName(child->fullName()));
-            if (const auto childDir = child.dynamicCast<StorageFileDir>()) {
-                walk.append(childDir);
-            }
-        }
-        if (dir->fullName() != ownFolder) {
-            folders.append(qMakePair(dir->fullName(), names));
-        }
-    }
-    if (folders.isEmpty()) {
-        answer(QString());
-        return;
-    }
-    const QString name = StorageBase::shortFileName(file->fullName());
-    const qint64 size = file->size();
-    const QDateTime modified = file->timeModified();
-    struct Search
-    {
-        QMutex lock;
-        QString found;
-        int left = 0;
-    };
-    auto search = QSharedPointer<Search>::create();
-    search->left = folders.size();
-    for (const auto& folder : qAsConst(folders)) {
-        const QString path = folder.first;
-        const bool heldThere = folder.second.contains(name);
-        // The entries and the end of each listing come one after another on the thread the
-        // answer arrives on; the finding is told on the command's own thread once every
-        // listing has ended.
-        send(new Kestrune::Storage::tran_FileList(
-            QString(), path,
-            [search, name, size, modified, heldThere, path](QSharedPointer<InMsg_FileInfo> entry) {
-                if (entry && !heldThere && entry->filename() == name && entry->type() != QLatin1String("directory")
-                    && entry->size() == size && entry->timeModifiedFromUtc()
-                    && *entry->timeModifiedFromUtc() == modified) {
-                    const QMutexLocker locked(&search->lock);
-                    if (search->found.isEmpty()) {
-                        search->found = path.isEmpty() ? name : path + QLatin1Char('/') + name;
-                    }
-                }
-            },
-            this,
-            [this, search, answer](Transaction*) {
-                QString movedTo;
-                {
-                    const QMutexLocker locked(&search->lock);
-                    if (--search->left > 0) {
-                        return;
-                    }
-                    movedTo = search->found;
-                }
-                onOwnThread(this, [answer, movedTo]() { answer(movedTo); });
-            }));
-    }
 }
 
 void StorageCommandCreateDir::serverCommand()

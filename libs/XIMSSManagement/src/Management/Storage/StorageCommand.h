@@ -59,6 +59,10 @@ Q_SIGNALS:
     void storageAdded(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void storageUpdated(QSharedPointer<Kestrune::Storage::StorageBase> entry);
     void storageRemoved(const QString& fullName);
+    /// The file of the command's entry is kept at @p paths, where another device moved it (a
+    /// replayed change found it gone from its place): the tree is to show it there. The entry
+    /// itself has left its rows (see findElsewhere()).
+    void keptElsewhere(const QStringList& paths);
 
 public Q_SLOTS:
     /// The completion of every request the command sends.
@@ -73,8 +77,9 @@ protected:
     /// change (a rename's new names, a removal's deleted rows).
     bool recordSuccess() override;
     /// The rows the success changes, in the booking's transaction: the step given to
-    /// setBookedWith(), nothing without one. False on a database failure.
-    virtual bool localSideOfSuccess() { return !m_bookedWith || m_bookedWith(); }
+    /// setBookedWith(), nothing without one; the entry's rows for a change not carried out
+    /// (keepElsewhere()). False on a database failure.
+    virtual bool localSideOfSuccess();
     NotificationError createDefaultNotificationError(
         const std::variant<TransactionErrorInfo, DBErrorInfo>& details) const override;
 
@@ -92,6 +97,14 @@ protected:
     /// server (404, the entry gone) refuses it for good instead of reading as a broken
     /// connection; false for those that make the entry.
     virtual bool changesServerEntry() const { return false; }
+    /// For a file gone from its place: looks through this account's own tree on the server,
+    /// folder by folder from the top (every folder the server lists, known here or not, up to
+    /// a bound), for the file another device moved there, under its name or another: a file of
+    /// its size and modification time at a path this client holds no entry at and that no
+    /// rename or copy queued here makes. Gives @p answer the path taken for it (one found, or
+    /// the one of those found with the file's name), or several paths when they cannot be told
+    /// apart, or none; on the command's own thread.
+    void findElsewhere(std::function<void(QStringList)> answer);
     /// Whether a first attempt refused with @p info may have found its goal reached already, so
     /// that the server is asked (checkDone()) before the refusal is told.
     virtual bool mayBeThereAlready(const TransactionErrorInfo& info) const
@@ -104,11 +117,18 @@ private:
     /// Tells the result of the server's answer, on the command's own thread.
     void settle(bool success, const TransactionErrorInfo& info);
     /// A failure not carried out already (see checkDone()): a 404 of a change of an entry
-    /// that the server shows gone is a lasting refusal; anything else fails as it came.
+    /// that the server shows gone is a lasting refusal, unless another device moved the file
+    /// elsewhere (keepElsewhere()); anything else fails as it came.
     void refuse(const TransactionErrorInfo& info);
+    /// The change is not carried out: the server keeps the file where another device moved
+    /// it (@p paths). The journal row goes with the entry's rows, in one transaction, and the
+    /// user is told.
+    void keepElsewhere(const QStringList& paths);
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     std::function<bool()> m_bookedWith;
+    /// Set by keepElsewhere(): the booking deletes the entry's rows instead of its own step.
+    bool m_keptElsewhere = false;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
 };
@@ -173,12 +193,6 @@ protected:
     /// success: a client ended between the two kept an entry that no journal row removes.
     bool localSideOfSuccess() override;
     bool changesServerEntry() const override { return true; }
-
-private:
-    /// For a file gone from its folder: the path of a file of its name, size and modification
-    /// time in another folder this client knows, where this client holds no entry of that
-    /// name (the file another device moved there), or an empty text; to @p answer.
-    void findMoved(std::function<void(QString)> answer);
 };
 
 /// Creates the directory entry on the server.

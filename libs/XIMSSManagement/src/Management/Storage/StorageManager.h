@@ -305,6 +305,10 @@ Q_SIGNALS:
 
 private:
     using Locked = Kestrune::Storage::StorageLock::Holder;
+    /// A replayed change found the file of @p entry moved by another device to @p paths (a
+    /// removal gives no entry): the entry, whose rows went with its journal row, leaves the
+    /// tree, and the nearest known folder of each path is listed, so that the file shows there.
+    void showKeptElsewhere(QSharedPointer<Kestrune::Storage::StorageBase> entry, const QStringList& paths);
 
     /// Runs @p step once the manager's lock is let go, at once when this thread does not
     /// hold it: every signal of the manager, and every command it starts, goes through here.

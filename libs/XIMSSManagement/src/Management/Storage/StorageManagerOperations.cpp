@@ -58,6 +58,10 @@ void StorageManager::connectCommand(StorageCommand* command)
     connect(command, &StorageCommand::storageRemoved, this,
         [this](const QString& fullName) { afterUnlock([this, fullName]() { Q_EMIT storageRemoves(fullName); }); });
     connect(command, &StorageCommand::error, this, &StorageManager::emitError);
+    // A replayed change of a file that another device moved: the file is kept where it went.
+    connect(command, &StorageCommand::keptElsewhere, this,
+        [this, entry, removal = bool(qobject_cast<StorageCommandRemove*>(command))](
+            const QStringList& paths) { showKeptElsewhere(removal ? nullptr : entry, paths); });
     // The tree changes run after the command's own bookkeeping of the success (journal row
     // gone, entry in step), which its constructor connected first.
     if (auto* upload = qobject_cast<StorageCommandUpload*>(command)) {
@@ -86,6 +90,27 @@ void StorageManager::connectCommand(StorageCommand* command)
             readFileInfo(StorageBase::parentDirName(copy->newName()), true);
             freeSpaceRequest();
         });
+    }
+}
+
+void StorageManager::showKeptElsewhere(QSharedPointer<StorageBase> entry, const QStringList& paths)
+{
+    const Locked locked(m_lock);
+    // The entry's rows went with the journal row: the tree lets it go too.
+    if (entry && findStorage(m_rootDir, entry->fullName()) == entry) {
+        localRemoveStorage(entry);
+    }
+    // The file shows where it is once the nearest folder of it this client knows is listed.
+    QSet<QString> listed;
+    for (const QString& path : paths) {
+        QString folder = StorageBase::parentDirName(path);
+        while (!folder.isEmpty() && !findStorage(m_rootDir, folder).dynamicCast<StorageFileDir>()) {
+            folder = StorageBase::parentDirName(folder);
+        }
+        if (!listed.contains(folder)) {
+            listed.insert(folder);
+            readFileInfo(folder, true);
+        }
     }
 }
 

@@ -191,26 +191,34 @@ void MailRuleCommandSynchronizer::registerCommands()
         // Another device changed the rule since the edit was made (the server's copy is
         // neither the rule the edit was made on nor the edit): the edit is not sent over it;
         // the row goes, the cache takes the server's version, and the user is told.
+        // Removed there: the edit is not stored again over the other device's removal; the
+        // cached rule goes and the user is told.
         auto theirsKept = QSharedPointer<bool>::create(false);
-        auto* command = make<MailRuleUpdate>(change, [theirsKept](MailRuleUpdate* update, MailRuleManager* manager) {
-            return [manager, oldName = update->oldName(), newRule = update->newRule(), theirsKept]() {
-                if (*theirsKept) {
-                    manager->keepOtherDevicesVersion(oldName, newRule);
-                } else {
-                    manager->applyReplayedUpdate(oldName, newRule);
-                }
-            };
-        });
-        if (command && command->baseRule() && command->newRule()) {
-            command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), oldName = command->oldName(),
-                                         base = command->baseRule(), newRule = command->newRule(), theirsKept]() {
-                if (!manager) {
-                    return false;
-                }
-                const auto found = manager->checkReplayedUpdate(oldName, *base, *newRule);
-                *theirsKept = found == MailRuleManager::ReplayedUpdate::Changed;
-                return found != MailRuleManager::ReplayedUpdate::Send;
+        auto removedThere = QSharedPointer<bool>::create(false);
+        auto* command = make<MailRuleUpdate>(
+            change, [theirsKept, removedThere](MailRuleUpdate* update, MailRuleManager* manager) {
+                return [manager, oldName = update->oldName(), newRule = update->newRule(), theirsKept, removedThere]() {
+                    if (*removedThere) {
+                        manager->dropRemovedElsewhere(oldName, newRule ? newRule->name() : oldName);
+                    } else if (*theirsKept) {
+                        manager->keepOtherDevicesVersion(oldName, newRule);
+                    } else {
+                        manager->applyReplayedUpdate(oldName, newRule);
+                    }
+                };
             });
+        if (command && command->baseRule() && command->newRule()) {
+            command->setDoneOnServer(
+                [manager = QPointer<MailRuleManager>(m_manager), oldName = command->oldName(),
+                    base = command->baseRule(), newRule = command->newRule(), theirsKept, removedThere]() {
+                    if (!manager) {
+                        return false;
+                    }
+                    const auto found = manager->checkReplayedUpdate(oldName, *base, *newRule);
+                    *theirsKept = found == MailRuleManager::ReplayedUpdate::Changed;
+                    *removedThere = found == MailRuleManager::ReplayedUpdate::RemovedThere;
+                    return found != MailRuleManager::ReplayedUpdate::Send;
+                });
         }
         return command;
     });

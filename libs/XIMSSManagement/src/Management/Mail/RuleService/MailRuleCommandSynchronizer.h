@@ -19,8 +19,11 @@ class MailRuleManager;
 /// is a lasting one (not 404 or 499) is left alone. A removal of a rule that the listing no
 /// longer has, and a rename whose new name the listing has in place of the old one, are
 /// done already (an earlier run carried them out and the client ended before the answer):
-/// they succeed without being sent. syncFinished() ends every pass, once no command of it
-/// is left running; a sync() while a pass runs only asks for one more pass after it.
+/// they succeed without being sent. An update of a rule that the listing (complete: it names
+/// every rule) no longer has, under none of its names nor with its body under another, and
+/// whose addition is not waiting, finds the rule removed by another device: not sent, the
+/// cached rule goes with the rule's other changes still queued, and the user is told. syncFinished() ends every pass,
+/// once no command of it is left running; a sync() while a pass runs only asks for one more pass after it.
 class MailRuleCommandSynchronizer : public QObject
 {
     Q_OBJECT

@@ -120,6 +120,7 @@ void MailRuleManager::loadLocalMailRules()
     }
     m_localRules.clear();
     m_serverRules.clear();
+    m_listed = false;
     for (const QSharedPointer<MailRule>& rule : m_rules->select()) {
         const auto actions = m_actions->actionsBy(rule->id());
         rule->setActions(QList<MailRule::Action>(actions.cbegin(), actions.cend()));
@@ -187,6 +188,8 @@ void MailRuleManager::onTransactionFinished(const Reply& reply)
         m_serverCopies.clear();
         m_pendingReads.clear();
         m_listingFailed = false;
+        m_listed = true;
+        m_toldRemoved.clear();
         for (const QString& name : m_serverRules.mailRulesNames()) {
             if (name.isEmpty()) {
                 continue;
@@ -365,10 +368,20 @@ MailRuleManager::ReplayedUpdate MailRuleManager::checkReplayedUpdate(
     const MailRules::Rule theirs = m_serverCopies.at(oldName);
     if (!theirs) {
         // Renamed by this update in an earlier run (stored under the new name, the old one
-        // removed), or not there to compare with.
+        // removed), removed by another device, or not read yet to compare with.
         const MailRules::Rule stored = m_serverCopies.at(newRule.name());
-        return newRule.name() != oldName && stored && bodyOf(*stored) == edited ? ReplayedUpdate::Done
-                                                                                : ReplayedUpdate::Send;
+        if (newRule.name() != oldName && stored && bodyOf(*stored) == edited) {
+            return ReplayedUpdate::Done;
+        }
+        // The update stores the edit before it removes an old name, so its own earlier run
+        // never leaves the server without both.
+        // A rule of the base's body under another name is the rule renamed there: the edit is
+        // stored beside it, nothing lost.
+        if (isRemovedOnServer(oldName) && isRemovedOnServer(newRule.name())
+            && renamedElsewhere(base, QStringList()).isEmpty()) {
+            return ReplayedUpdate::RemovedThere;
+        }
+        return ReplayedUpdate::Send;
     }
     const QJsonObject held = bodyOf(*theirs);
     if (held == bodyOf(base)) {
@@ -401,6 +414,67 @@ void MailRuleManager::keepOtherDevicesVersion(const QString& oldName, const QSha
             tr("%1: this change was not sent; the rule was changed on another device and its version is kept.")
                 .arg(oldName)));
     }
+}
+
+bool MailRuleManager::isRemovedOnServer(const QString& name) const
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_listed || name.isEmpty() || m_serverRules.contains(name) || !m_journal) {
+        return false;
+    }
+    const MailRuleCommandSerializator serializator;
+    for (const auto& row : m_journal->selectByCommand(QStringLiteral("MailRuleAdd"))) {
+        QJsonObject added;
+        if (serializator.deserialize(row->param(), added) && added.value(QStringLiteral("Name")).toString() == name) {
+            return false;
+        }
+    }
+    return !m_journal->isError();
+}
+
+void MailRuleManager::dropRemovedElsewhere(const QString& name, const QString& heldAs)
+{
+    QMutexLocker locker(&m_lock);
+    if (!tablesReady()) {
+        return;
+    }
+    const QString held = m_localRules.contains(heldAs) ? heldAs : name;
+    if (const MailRules::Rule rule = m_localRules.at(held)) {
+        if (!inTransaction([&]() { return removeLocalMailRule(held, rule->id()); })) {
+            KLOG_CRITICAL(log(), "Remove mail rule with name {} failed!", held);
+            return;
+        }
+        m_localRules.removeBy(held);
+    }
+    const MailRuleCommandSerializator serializator;
+    const auto names = [&serializator](const OfflineChange& row, const char* key) {
+        QJsonObject params;
+        return serializator.deserialize(row.param(), params) ? params.value(QLatin1String(key)).toString() : QString();
+    };
+    // The rule's priority changes and renames still queued behind this change would be refused
+    // for good, each told as a failure: they go with it.
+    for (const auto& command : { QStringLiteral("MailRuleUpdatePriority"), QStringLiteral("MailRuleRename") }) {
+        for (const auto& row : m_journal->selectByCommand(command)) {
+            const QString named = names(*row, command.endsWith(QLatin1String("Rename")) ? "oldName" : "name");
+            if ((named == name || named == heldAs) && !m_journal->remove(row)) {
+                reportDbError(m_journal->lastError());
+            }
+        }
+    }
+    // A removal made here that waits behind this change removes the rule anyway: nothing of
+    // the user's is lost, and nothing is told.
+    for (const auto& row : m_journal->selectByCommand(QStringLiteral("MailRuleRemove"))) {
+        const QString removed = names(*row, "name");
+        if (removed == name || removed == heldAs) {
+            return;
+        }
+    }
+    if (m_toldRemoved.contains(name) || !m_mailManager) {
+        return;
+    }
+    m_toldRemoved.insert(name);
+    Q_EMIT m_mailManager->error(NotificationError(tr("Removed on another device"),
+        tr("%1: this change was not sent; the rule was removed on another device.").arg(name)));
 }
 
 void MailRuleManager::tellRemovalNotCarriedOut(const QString& name, const QString& keptAs)

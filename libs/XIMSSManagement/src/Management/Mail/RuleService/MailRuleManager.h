@@ -76,12 +76,22 @@ public:
     /// For the replay of an update of the rule @p oldName made on @p base into @p newRule: what
     /// the server's copy (as read after the last listing) says of it. Send: the server has the
     /// rule the edit was made on (or none to compare with); Done: it holds the edit already (an
-    /// earlier run's update went through); Changed: another device changed the rule since.
-    enum class ReplayedUpdate { Send, Done, Changed };
+    /// earlier run's update went through); Changed: another device changed the rule since;
+    /// RemovedThere: the listing names neither the rule nor the edit (isRemovedOnServer()).
+    enum class ReplayedUpdate { Send, Done, Changed, RemovedThere };
     ReplayedUpdate checkReplayedUpdate(const QString& oldName, const MailRule& base, const MailRule& newRule) const;
     /// An update of @p oldName into @p newRule not sent: another device changed the rule. The
     /// cache takes the server's version in place of the edit, and the user is told.
     void keepOtherDevicesVersion(const QString& oldName, const QSharedPointer<MailRule>& newRule);
+    /// Whether the rule @p name is gone from the server, removed by another device: the last
+    /// listing, which names every rule of the account, did not name it (nor did a change
+    /// replayed since put it there), and no addition of it waits in the journal (a rule whose
+    /// addition never went through was never there to be removed).
+    bool isRemovedOnServer(const QString& name) const;
+    /// A replayed change of the rule @p name not sent: another device removed the rule. Its
+    /// cached copy (held as @p heldAs, the name the change gave it here) goes, and the user is
+    /// told once, unless a removal of the rule made here waits in the journal anyway.
+    void dropRemovedElsewhere(const QString& name, const QString& heldAs);
     /// The body of @p rule: what equalWithoutName() compares, by value (no ids, no name).
     static QJsonObject bodyOf(const MailRule& rule);
     /// The current auto-reply; null before the first read or update.
@@ -171,6 +181,11 @@ private:
     int m_nextToken = 0;
     /// A read of the current listing failed: the listing does not complete.
     bool m_listingFailed = false;
+    /// A listing has succeeded since the cache was loaded: m_serverRules names every rule the
+    /// server holds (as the replayed changes have changed them since).
+    bool m_listed = false;
+    /// The rules whose removal on another device the user has been told of since the listing.
+    QSet<QString> m_toldRemoved;
 };
 
 #include "Mail/RuleService/MailRuleManager_impl.h"
