@@ -5634,6 +5634,14 @@ Sie können dies in den Einstellungen ändern.</translation>
         <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
         <translation>%1: Das Löschen wurde nicht ausgeführt; die Regel wurde auf einem anderen Gerät in %2 umbenannt und bleibt erhalten.</translation>
     </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was removed on another device.</source>
+        <translation>%1: Diese Änderung wurde nicht gesendet; die Regel wurde auf einem anderen Gerät entfernt.</translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
@@ -8832,6 +8840,26 @@ Sie wurde versehentlich gesendet.</translation>
         <source>The operation ended without a result.</source>
         <translation>Der Vorgang endete ohne Ergebnis.</translation>
     </message>
+    <message>
+        <source>this copy was not made</source>
+        <translation>diese Kopie wurde nicht erstellt</translation>
+    </message>
+    <message>
+        <source>this rename or move was not carried out</source>
+        <translation>dieses Umbenennen oder Verschieben wurde nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>%1: %2; the file was renamed or moved to %3 on another device and is kept there.</source>
+        <translation>%1: %2; die Datei wurde auf einem anderen Gerät nach %3 umbenannt oder verschoben und bleibt dort erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: %2; the file is no longer at its place, and files like it are at %3 (moved on another device); they are kept.</source>
+        <translation>%1: %2; die Datei ist nicht mehr an ihrem Ort, gleiche Dateien liegen unter %3 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Auf einem anderen Gerät geändert</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
@@ -8853,6 +8881,10 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
         <translation>%1: Das Löschen wurde nicht ausgeführt; die Datei wurde auf einem anderen Gerät nach %2 verschoben und bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file is no longer at its place, and files like it are at %2 (moved on another device); they are kept.</source>
+        <translation>%1: Dieses Entfernen wurde nicht ausgeführt; die Datei ist nicht mehr an ihrem Ort, gleiche Dateien liegen unter %2 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
     </message>
 </context>
 <context>

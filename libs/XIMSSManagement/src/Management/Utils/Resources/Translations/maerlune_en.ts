@@ -5625,6 +5625,14 @@ You can change this behaviour in the Settings.</source>
         <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
@@ -8813,6 +8821,26 @@ It was sent by mistake.</source>
         <source>The operation ended without a result.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>this copy was not made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this rename or move was not carried out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; the file was renamed or moved to %3 on another device and is kept there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; the file is no longer at its place, and files like it are at %3 (moved on another device); they are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
@@ -8833,6 +8861,10 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file is no longer at its place, and files like it are at %2 (moved on another device); they are kept.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

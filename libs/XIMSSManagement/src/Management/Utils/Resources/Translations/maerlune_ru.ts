@@ -5663,6 +5663,14 @@ You can change this behaviour in the Settings.</source>
         <source>%1: this removal was not carried out; the rule was renamed to %2 on another device and is kept.</source>
         <translation>%1: удаление не выполнено; правило переименовано в %2 на другом устройстве и сохранено.</translation>
     </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Удалено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: this change was not sent; the rule was removed on another device.</source>
+        <translation>%1: это изменение не отправлено; правило удалено на другом устройстве.</translation>
+    </message>
 </context>
 <context>
     <name>MailRuleShort</name>
@@ -8883,6 +8891,26 @@ It was sent by mistake.</source>
         <source>The operation ended without a result.</source>
         <translation>Операция завершилась без результата.</translation>
     </message>
+    <message>
+        <source>this copy was not made</source>
+        <translation>эта копия не создана</translation>
+    </message>
+    <message>
+        <source>this rename or move was not carried out</source>
+        <translation>это переименование или перемещение не выполнено</translation>
+    </message>
+    <message>
+        <source>%1: %2; the file was renamed or moved to %3 on another device and is kept there.</source>
+        <translation>%1: %2; файл переименован или перемещён в %3 на другом устройстве и сохранён там.</translation>
+    </message>
+    <message>
+        <source>%1: %2; the file is no longer at its place, and files like it are at %3 (moved on another device); they are kept.</source>
+        <translation>%1: %2; файла больше нет на прежнем месте, похожие файлы находятся в %3 (перемещены на другом устройстве); они сохранены.</translation>
+    </message>
+    <message>
+        <source>Changed on another device</source>
+        <translation>Изменено на другом устройстве</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
@@ -8904,6 +8932,10 @@ It was sent by mistake.</source>
     <message>
         <source>%1: this removal was not carried out; the file was moved to %2 on another device and is kept.</source>
         <translation>%1: удаление не выполнено; файл перемещён в %2 на другом устройстве и сохранён.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the file is no longer at its place, and files like it are at %2 (moved on another device); they are kept.</source>
+        <translation>%1: это удаление не выполнено; файла больше нет на прежнем месте, похожие файлы находятся в %2 (перемещены на другом устройстве); они сохранены.</translation>
     </message>
 </context>
 <context>
