@@ -464,6 +464,42 @@ private Q_SLOTS:
         QVERIFY(sentTo(address("bob")).isEmpty());
     }
 
+    // A message into the open dialog is marked by the unread line; once the line has shown its
+    // time with the feed at its end, the message counts as read (a feed too short to scroll never
+    // moves, so nothing else would clear it: the walk's room kept "2" while all three read it).
+    void aMessageIntoTheOpenDialogIsReadOnceItsLineHasShown()
+    {
+        bobWrites(QStringLiteral("before the open dialog"));
+        // A pane tall enough for the whole feed: its content never scrolls.
+        m_page->resize(1200, 4000);
+        m_page->ActivateDialog(address("bob"));
+        const auto dialog = dialogs(m_alice)->dialog(address("bob"));
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        auto* list = root->findChild<QQuickItem*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        const auto shownLines = [&]() {
+            int shown = 0;
+            for (QQuickItem* line : itemsNamed(root, QStringLiteral("unreadLine"))) {
+                shown += line->isVisible() ? 1 : 0;
+            }
+            return shown;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines(), 0, 10000);
+        QTRY_COMPARE(dialog->unreadMessages(), 0u);
+        QVERIFY(list->property("atYEnd").toBool());
+        QVERIFY2(list->property("contentHeight").toDouble() + 200 < list->height(), "the feed fits");
+
+        const int rows = list->property("count").toInt();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("into the open dialog"));
+        QTRY_COMPARE(list->property("count").toInt(), rows + 1);
+        QTRY_COMPARE(dialog->unreadMessages(), 1u);
+        QTRY_COMPARE(shownLines(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
+        QTRY_COMPARE(shownLines(), 0);
+        QTRY_COMPARE(m_page->unreadCount(), 0);
+    }
+
     void theFeedNamesSendersByNameNotByAddress()
     {
         bobWrites(QStringLiteral("whose name is this"));
