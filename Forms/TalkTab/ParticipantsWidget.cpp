@@ -203,19 +203,35 @@ void ParticipantsWidget::setModel(ChatParticipantsModel* model)
     if (m_list->selectionModel()) {
         connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateKickButton(); });
     }
+    if (model) {
+        // A room is opened while it is being joined, before any member is known: the right and
+        // the count follow the members as they come and go, not only the first look.
+        for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved }) {
+            connect(model, signal, this, [this, model] {
+                if (m_model == model) {
+                    readMembership();
+                }
+            });
+        }
+    }
+    readMembership();
+}
+
+void ParticipantsWidget::readMembership()
+{
     // The user's own membership decides the kick right; without it the user may not kick
     // (never a right carried over from the previous room).
     m_canKick = false;
     const QSharedPointer<Peer> profile = ownProfile();
-    if (model && profile) {
-        for (const auto& member : model->participants()) {
+    if (m_model && profile) {
+        for (const auto& member : m_model->participants()) {
             if (member->realPeer().data() == profile.data()) {
                 m_canKick = isModerator(member) || isOwner(member);
                 break;
             }
         }
     }
-    m_count->setText(tr("%n user(s)", nullptr, model ? model->rowCount() : 0));
+    m_count->setText(tr("%n user(s)", nullptr, m_model ? m_model->rowCount() : 0));
     updateKickButton();
 }
 

@@ -1145,6 +1145,21 @@ private Q_SLOTS:
         panel.setModel(&plain);
         QVERIFY(!panel.canKick());
 
+        // A room opened while joining has no members yet: the right and the count follow the
+        // members as they come and go (the walk's owner saw "0 user(s)" and no kick beside three).
+        ChatParticipantsModel joining;
+        panel.setModel(&joining);
+        QVERIFY(!panel.canKick());
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("0 user(s)"));
+        joining.addParticipant(bob);
+        joining.addParticipant(me);
+        QVERIFY(panel.canKick());
+        QVERIFY(panel.kickButton()->isVisibleTo(&panel));
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("2 user(s)"));
+        joining.removeParticipant(address("alice"));
+        QVERIFY(!panel.canKick());
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("1 user(s)"));
+
         // Kicking removes the row at once and asks the server: a member by nickname, an
         // invited user by the invitation's withdrawal.
         panel.setModel(&owned);
