@@ -33,6 +33,7 @@
 #include "Chat/Multichat.h"
 #include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -723,6 +724,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(room)->getLastNote()
                 && dialogs(m_bob)->dialog(room)->getLastNote()->getText() == QLatin1String("hello room"),
             10000);
+
+        // A new subject renames the header, its picture drawn from the new name as the list's is.
+        dialogs(m_bob)->updateDialogSubject(dialogs(m_bob)->dialog(room), QStringLiteral("Renamed <i>"));
+        QTRY_COMPARE_WITH_TIMEOUT(pane().lblDisplayName->text(), QStringLiteral("Renamed <i>"), 10000);
+        const QSize avatarSize = pane().lblAvatar->size();
+        QCOMPARE(pane().lblAvatar->pixmap(Qt::ReturnByValue).toImage(),
+            AvatarStorage::instance()->userAvatar(room, QStringLiteral("Renamed <i>"), avatarSize).toImage());
+        QStringList listedNames;
+        for (int row = 0; row < m_page->listModel()->rowCount(); ++row) {
+            const QModelIndex listed = m_page->listModel()->index(row);
+            if (listed.data(DialogListModel::PeerRole).toString() == room) {
+                listedNames << listed.data(DialogListModel::NameRole).toString();
+            }
+        }
+        QCOMPARE(listedNames, QStringList { "Renamed <i>" });
 
         // An xmpp: join link for the known room asks first; declined, nothing is joined again.
         m_asked.clear();
