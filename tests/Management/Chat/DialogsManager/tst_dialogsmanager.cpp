@@ -825,9 +825,23 @@ private Q_SLOTS:
         QTRY_VERIFY(own(carolRoom, QStringLiteral("bob@example.test")));
         QVERIFY(!carolStates.wait(300));
 
-        // The owner may take bob out.
+        // The owner may take bob out. Those told of his leave find him gone from the room's
+        // members already (the pane counts them when told: it listed him after his kick).
+        QStringList left;
+        QStringList membersWhenTold;
+        connect(
+            carol->dialogs->multichatManager(), &MultichatsManager::participantDisconnected, this,
+            [&](QSharedPointer<Multichat> room, const QString& member) {
+                left << member;
+                for (const auto& present : room->participants()) {
+                    membersWhenTold << present->peerString();
+                }
+            },
+            Qt::DirectConnection);
         carol->agent->startTransaction(new tran_KickMember(address, bobRoom->connectedId()));
         QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Disconnected);
+        QTRY_COMPARE(left, QStringList { "bob@example.test" });
+        QCOMPARE(membersWhenTold, QStringList { "carol@example.test" });
     }
 
     void aGeneratedFixtureGivesManyDialogsAndALongHistory()
