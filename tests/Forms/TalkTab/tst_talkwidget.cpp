@@ -1204,6 +1204,33 @@ private Q_SLOTS:
                         .contains(QStringLiteral("dana@example.test")));
     }
 
+    // The header's small buttons are flat glyphs on the dark theme too (the subject's edit
+    // button drew as a white box in the dark walk).
+    void theHeaderButtonsAreFlatOnTheDarkTheme()
+    {
+        bobWrites(QStringLiteral("a dark header"));
+        ThemeTest::apply(QStringLiteral("Space"));
+        m_page = std::make_unique<TalkWidget>();
+        m_page->resize(1200, 720);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->ActivateDialog(address("bob"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        pane().toolButtonEditSubject->show();
+        pane().frameEditDisplayName->show();
+        const QColor header = ThemeManager::instance()->color(ColorName::BgLight);
+        for (QWidget* button : std::initializer_list<QWidget*> { pane().toolButtonEditSubject,
+                 pane().toolButtonDisplayNameApply, pane().toolButtonDisplayNameReject }) {
+            QVERIFY(button->isVisibleTo(m_page.get()));
+            const QImage page = m_page->grab().toImage();
+            const QPoint corner = button->mapTo(m_page.get(), QPoint(2, 2));
+            const QColor shown = page.pixelColor(corner);
+            QVERIFY2(qAbs(shown.lightness() - header.lightness()) < 40,
+                qPrintable(button->objectName() + QStringLiteral(": ") + shown.name()));
+        }
+        ThemeTest::apply(QStringLiteral("Light"));
+    }
+
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
     // list, a one-to-one chat with a reply, search, the room with its members and the server list.
     void screenshots()
