@@ -1248,6 +1248,10 @@ private Q_SLOTS:
             ThemeTest::apply(theme);
             m_page = std::make_unique<TalkWidget>();
             m_page->resize(1200, 720);
+            // On the surface the main window (and the undocked window) gives the page: a bare
+            // top-level page shows the kit's unthemed window colour where its own parts paint
+            // nothing, as under the composer (the light row of the dark pictures).
+            ThemeTest::paintAsMailView(*m_page);
             m_page->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");
