@@ -1242,7 +1242,14 @@ void ChatContainer::onNewDisplayNameApply()
 void ChatContainer::onNewDisplayNameReject()
 {
     ui->frameEditDisplayName->hide();
-    ui->toolButtonEditSubject->setVisible(ui->toolButtonEditSubject->isVisibleTo(this));
+    // The edit button comes back for whoever may edit (it is hidden while the editor is open).
+    bool moderator = false;
+    if (const auto room = shownRoom()) {
+        for (const auto& member : room->participants()) {
+            moderator = moderator || isMyselfModerator(member);
+        }
+    }
+    ui->toolButtonEditSubject->setVisible(moderator);
     ui->lblDisplayName->show();
 }
 

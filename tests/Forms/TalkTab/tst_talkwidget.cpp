@@ -748,6 +748,33 @@ private Q_SLOTS:
         QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
     }
 
+    // The owner of a room edits its subject; once applied (or given up) the edit button is
+    // there again (it stayed hidden after the first edit in the walk).
+    void theRoomsOwnerEditsItsSubjectAgainAndAgain()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        const QString room = QStringLiteral("alices@conference.example.test");
+        dialogs(m_alice)->startMultiChat(room, QStringLiteral("Alice's room"));
+        m_page->ActivateDialog(room);
+        QCOMPARE(m_page->getSelectedDialogPeer(), room);
+        QTRY_VERIFY_WITH_TIMEOUT(pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()), 10000);
+        for (const QString& subject : { QStringLiteral("First subject"), QStringLiteral("Second subject") }) {
+            pane().toolButtonEditSubject->click();
+            QVERIFY(pane().frameEditDisplayName->isVisibleTo(m_page->chatContainer()));
+            QVERIFY(!pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()));
+            pane().lineEditDisplayName->setText(subject);
+            pane().toolButtonDisplayNameApply->click();
+            QVERIFY(!pane().frameEditDisplayName->isVisibleTo(m_page->chatContainer()));
+            QVERIFY(pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()));
+            QTRY_COMPARE_WITH_TIMEOUT(dialogs(m_alice)->dialog(room)->getDisplayName(), subject, 10000);
+        }
+        pane().toolButtonEditSubject->click();
+        pane().toolButtonDisplayNameReject->click();
+        QVERIFY(pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()));
+        QCOMPARE(pane().lblDisplayName->text(), QStringLiteral("Second subject"));
+    }
+
     void aFileIsSentAsAStorageLinkAndShownByItsName()
     {
         bobWrites(QStringLiteral("send me the report"));
