@@ -186,7 +186,12 @@ ParticipantsWidget::ParticipantsWidget(QWidget* parent)
     ThemeManager* themes = ThemeManager::instance();
     setStyleSheet(
         QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }\n"
-                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }")
+                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }\n"
+                       // The kick button on the same surface (the kit's plain button drew as a
+                       // white box with white text on the dark theme).
+                       "QPushButton#btnUserKick { background-color: %2; color: %4; border: 1px solid %3;"
+                       " border-radius: 4px; padding: 4px; }\n"
+                       "QPushButton#btnUserKick:disabled { color: %3; }")
             .arg(objectName(), themes->colorString(ColorName::BgMedium, false),
                 themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false)));
     updateKickButton();
