@@ -1256,21 +1256,23 @@ private Q_SLOTS:
                 qPrintable(button->objectName() + QStringLiteral(": ") + shown.name()));
         }
         // The participants panel's kick button sits on the panel's own surface.
-        ParticipantsWidget panel;
-        ChatParticipantsModel members;
-        auto own = QSharedPointer<Kestrune::Messenger::MultichatPeer>::create(
-            QStringLiteral("Alice <alice@example.test>"), m_alice->getPlugin<ContactsManager>()->getProfile());
-        own->setAffiliation(Kestrune::Environment::MultichatAffiliation(2));
-        members.addParticipant(own);
-        panel.setModel(&members);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(panel.kickButton()->isVisible());
-        const QImage drawn = panel.grab().toImage();
-        const QColor kick = drawn.pixelColor(panel.kickButton()->geometry().center() + QPoint(0, 4));
-        const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
-        QVERIFY2(qAbs(kick.lightness() - surface.lightness()) < 40, qPrintable(kick.name()));
-        ThemeTest::apply(QStringLiteral("Light"));
+        {
+            ChatParticipantsModel members;
+            ParticipantsWidget panel;
+            auto own = QSharedPointer<Kestrune::Messenger::MultichatPeer>::create(
+                QStringLiteral("Alice <alice@example.test>"), m_alice->getPlugin<ContactsManager>()->getProfile());
+            own->setAffiliation(Kestrune::Environment::MultichatAffiliation(2));
+            members.addParticipant(own);
+            panel.setModel(&members);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QVERIFY(panel.kickButton()->isVisible());
+            const QImage drawn = panel.grab().toImage();
+            const QColor kick = drawn.pixelColor(panel.kickButton()->geometry().center() + QPoint(0, 4));
+            const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
+            QVERIFY2(qAbs(kick.lightness() - surface.lightness()) < 40, qPrintable(kick.name()));
+        }
+        // Left on the dark theme: the pictures' test after this one sets its own themes.
     }
 
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
