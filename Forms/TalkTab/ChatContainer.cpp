@@ -441,9 +441,22 @@ void ChatContainer::resetPeerInfo()
     if (!_dialogItem) {
         return;
     }
-    ui->lblDisplayName->setText(_dialogItem->displayName());
-    const QSharedPointer<Peer> peer = _dialogItem->peer();
-    ui->lblAvatar->setPixmap(peer ? AvatarStorage::instance()->avatarOf(peer, ui->lblAvatar->size()) : QPixmap());
+    const QString caption = _dialogItem->displayName();
+    ui->lblDisplayName->setText(caption);
+    const auto dialog = _dialogItem->dialog();
+    const ChatType type = dialog ? dialog->getType() : ChatType::Chat;
+    if (type == ChatType::GroupChat || type == ChatType::MultiChat) {
+        // A room is drawn as the list draws it: from its address and its caption, which a new
+        // subject changes (its contact record only ever holds the address).
+        AvatarStorage* avatars = AvatarStorage::instance();
+        const QSize size = ui->lblAvatar->size();
+        ui->lblAvatar->setPixmap(type == ChatType::GroupChat
+                ? avatars->groupAvatar(dialog->getPeerName(), caption, size)
+                : avatars->userAvatar(dialog->getPeerName(), caption, size));
+    } else {
+        const QSharedPointer<Peer> peer = _dialogItem->peer();
+        ui->lblAvatar->setPixmap(peer ? AvatarStorage::instance()->avatarOf(peer, ui->lblAvatar->size()) : QPixmap());
+    }
     Q_EMIT avatarChanged();
 }
 
@@ -507,7 +520,7 @@ void ChatContainer::onDialogIncomingIMStateUpdate(QSharedPointer<Dialog> dialog,
         m_typingMovie->start();
         break;
     case 6:
-        ui->lblDisplayName->setText(_dialogItem->displayName());
+        resetPeerInfo(); // the new caption, and the picture made from it
         break;
     default:
         break;
@@ -1229,7 +1242,14 @@ void ChatContainer::onNewDisplayNameApply()
 void ChatContainer::onNewDisplayNameReject()
 {
     ui->frameEditDisplayName->hide();
-    ui->toolButtonEditSubject->setVisible(ui->toolButtonEditSubject->isVisibleTo(this));
+    // The edit button comes back for whoever may edit (it is hidden while the editor is open).
+    bool moderator = false;
+    if (const auto room = shownRoom()) {
+        for (const auto& member : room->participants()) {
+            moderator = moderator || isMyselfModerator(member);
+        }
+    }
+    ui->toolButtonEditSubject->setVisible(moderator);
     ui->lblDisplayName->show();
 }
 

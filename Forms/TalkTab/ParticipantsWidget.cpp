@@ -186,7 +186,12 @@ ParticipantsWidget::ParticipantsWidget(QWidget* parent)
     ThemeManager* themes = ThemeManager::instance();
     setStyleSheet(
         QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }\n"
-                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }")
+                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }\n"
+                       // The kick button on the same surface (the kit's plain button drew as a
+                       // white box with white text on the dark theme).
+                       "QPushButton#btnUserKick { background-color: %2; color: %4; border: 1px solid %3;"
+                       " border-radius: 4px; padding: 4px; }\n"
+                       "QPushButton#btnUserKick:disabled { color: %3; }")
             .arg(objectName(), themes->colorString(ColorName::BgMedium, false),
                 themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false)));
     updateKickButton();
@@ -203,19 +208,35 @@ void ParticipantsWidget::setModel(ChatParticipantsModel* model)
     if (m_list->selectionModel()) {
         connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateKickButton(); });
     }
+    if (model) {
+        // A room is opened while it is being joined, before any member is known: the right and
+        // the count follow the members as they come and go, not only the first look.
+        for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved }) {
+            connect(model, signal, this, [this, model] {
+                if (m_model == model) {
+                    readMembership();
+                }
+            });
+        }
+    }
+    readMembership();
+}
+
+void ParticipantsWidget::readMembership()
+{
     // The user's own membership decides the kick right; without it the user may not kick
     // (never a right carried over from the previous room).
     m_canKick = false;
     const QSharedPointer<Peer> profile = ownProfile();
-    if (model && profile) {
-        for (const auto& member : model->participants()) {
+    if (m_model && profile) {
+        for (const auto& member : m_model->participants()) {
             if (member->realPeer().data() == profile.data()) {
                 m_canKick = isModerator(member) || isOwner(member);
                 break;
             }
         }
     }
-    m_count->setText(tr("%n user(s)", nullptr, model ? model->rowCount() : 0));
+    m_count->setText(tr("%n user(s)", nullptr, m_model ? m_model->rowCount() : 0));
     updateKickButton();
 }
 

@@ -96,6 +96,8 @@ protected:
 private:
     MultichatPeerPointer currentMember() const;
     void updateKickButton();
+    /// The kick right and the member count, from the members listed now.
+    void readMembership();
 
     QPointer<ChatParticipantsModel> m_model;
     ChatParticipantProxyModel* m_proxy = nullptr;

@@ -44,6 +44,14 @@ Item {
         width: parent.width
         shown: chatHistoryModel && listView && index === listView.count - chatHistoryModel.unreadMessages()
             && chatHistoryModel.unreadMessages() > 0
+        // Its time over with the feed at its end, what it marked has been read (a feed too
+        // short to scroll never moves its content, so nothing else would count it read).
+        onExpiredChanged: {
+            if (expired && listView && listView.atYEnd && chatHistoryModel) {
+                listView.unreadCounter = 0
+                chatHistoryModel.setUnreadMessages(0)
+            }
+        }
     }
 
     DateSeparator {

@@ -33,6 +33,7 @@
 #include "Chat/Multichat.h"
 #include "Chat/MultichatItemModel.h"
 #include "Chat/MultichatsManager.h"
+#include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/TalkTab/FeedText.h"
 #include "Forms/UtilityClasses/AppButton.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
@@ -464,6 +465,42 @@ private Q_SLOTS:
         QVERIFY(sentTo(address("bob")).isEmpty());
     }
 
+    // A message into the open dialog is marked by the unread line; once the line has shown its
+    // time with the feed at its end, the message counts as read (a feed too short to scroll never
+    // moves, so nothing else would clear it: the walk's room kept "2" while all three read it).
+    void aMessageIntoTheOpenDialogIsReadOnceItsLineHasShown()
+    {
+        bobWrites(QStringLiteral("before the open dialog"));
+        // A pane tall enough for the whole feed: its content never scrolls.
+        m_page->resize(1200, 4000);
+        m_page->ActivateDialog(address("bob"));
+        const auto dialog = dialogs(m_alice)->dialog(address("bob"));
+        QQuickItem* root = pane().quickWidget->rootObject();
+        QVERIFY(root);
+        auto* list = root->findChild<QQuickItem*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        const auto shownLines = [&]() {
+            int shown = 0;
+            for (QQuickItem* line : itemsNamed(root, QStringLiteral("unreadLine"))) {
+                shown += line->isVisible() ? 1 : 0;
+            }
+            return shown;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines(), 0, 10000);
+        QTRY_COMPARE(dialog->unreadMessages(), 0u);
+        QVERIFY(list->property("atYEnd").toBool());
+        QVERIFY2(list->property("contentHeight").toDouble() + 200 < list->height(), "the feed fits");
+
+        const int rows = list->property("count").toInt();
+        dialogs(m_bob)->sendIM(dialogs(m_bob)->dialog(address("alice")), QStringLiteral("into the open dialog"));
+        QTRY_COMPARE(list->property("count").toInt(), rows + 1);
+        QTRY_COMPARE(dialog->unreadMessages(), 1u);
+        QTRY_COMPARE(shownLines(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->unreadMessages(), 0u, 10000);
+        QTRY_COMPARE(shownLines(), 0);
+        QTRY_COMPARE(m_page->unreadCount(), 0);
+    }
+
     void theFeedNamesSendersByNameNotByAddress()
     {
         bobWrites(QStringLiteral("whose name is this"));
@@ -688,12 +725,54 @@ private Q_SLOTS:
                 && dialogs(m_bob)->dialog(room)->getLastNote()->getText() == QLatin1String("hello room"),
             10000);
 
+        // A new subject renames the header, its picture drawn from the new name as the list's is.
+        dialogs(m_bob)->updateDialogSubject(dialogs(m_bob)->dialog(room), QStringLiteral("Renamed <i>"));
+        QTRY_COMPARE_WITH_TIMEOUT(pane().lblDisplayName->text(), QStringLiteral("Renamed <i>"), 10000);
+        const QSize avatarSize = pane().lblAvatar->size();
+        QCOMPARE(pane().lblAvatar->pixmap(Qt::ReturnByValue).toImage(),
+            AvatarStorage::instance()->userAvatar(room, QStringLiteral("Renamed <i>"), avatarSize).toImage());
+        QStringList listedNames;
+        for (int row = 0; row < m_page->listModel()->rowCount(); ++row) {
+            const QModelIndex listed = m_page->listModel()->index(row);
+            if (listed.data(DialogListModel::PeerRole).toString() == room) {
+                listedNames << listed.data(DialogListModel::NameRole).toString();
+            }
+        }
+        QCOMPARE(listedNames, QStringList { "Renamed <i>" });
+
         // An xmpp: join link for the known room asks first; declined, nothing is joined again.
         m_asked.clear();
         m_answer = false;
         m_page->handleXmpp(QStringLiteral("xmpp:team@conference.example.test?invite;jid=carol@example.test"));
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
+    }
+
+    // The owner of a room edits its subject; once applied (or given up) the edit button is
+    // there again (it stayed hidden after the first edit in the walk).
+    void theRoomsOwnerEditsItsSubjectAgainAndAgain()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        const QString room = QStringLiteral("alices@conference.example.test");
+        dialogs(m_alice)->startMultiChat(room, QStringLiteral("Alice's room"));
+        m_page->ActivateDialog(room);
+        QCOMPARE(m_page->getSelectedDialogPeer(), room);
+        QTRY_VERIFY_WITH_TIMEOUT(pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()), 10000);
+        for (const QString& subject : { QStringLiteral("First subject"), QStringLiteral("Second subject") }) {
+            pane().toolButtonEditSubject->click();
+            QVERIFY(pane().frameEditDisplayName->isVisibleTo(m_page->chatContainer()));
+            QVERIFY(!pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()));
+            pane().lineEditDisplayName->setText(subject);
+            pane().toolButtonDisplayNameApply->click();
+            QVERIFY(!pane().frameEditDisplayName->isVisibleTo(m_page->chatContainer()));
+            QVERIFY(pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()));
+            QTRY_COMPARE_WITH_TIMEOUT(dialogs(m_alice)->dialog(room)->getDisplayName(), subject, 10000);
+        }
+        pane().toolButtonEditSubject->click();
+        pane().toolButtonDisplayNameReject->click();
+        QVERIFY(pane().toolButtonEditSubject->isVisibleTo(m_page->chatContainer()));
+        QCOMPARE(pane().lblDisplayName->text(), QStringLiteral("Second subject"));
     }
 
     void aFileIsSentAsAStorageLinkAndShownByItsName()
@@ -1109,6 +1188,21 @@ private Q_SLOTS:
         panel.setModel(&plain);
         QVERIFY(!panel.canKick());
 
+        // A room opened while joining has no members yet: the right and the count follow the
+        // members as they come and go (the walk's owner saw "0 user(s)" and no kick beside three).
+        ChatParticipantsModel joining;
+        panel.setModel(&joining);
+        QVERIFY(!panel.canKick());
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("0 user(s)"));
+        joining.addParticipant(bob);
+        joining.addParticipant(me);
+        QVERIFY(panel.canKick());
+        QVERIFY(panel.kickButton()->isVisibleTo(&panel));
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("2 user(s)"));
+        joining.removeParticipant(address("alice"));
+        QVERIFY(!panel.canKick());
+        QCOMPARE(panel.countLabel()->text(), QStringLiteral("1 user(s)"));
+
         // Kicking removes the row at once and asks the server: a member by nickname, an
         // invited user by the invitation's withdrawal.
         panel.setModel(&owned);
@@ -1137,6 +1231,50 @@ private Q_SLOTS:
                         .contains(QStringLiteral("dana@example.test")));
     }
 
+    // The header's small buttons are flat glyphs on the dark theme too (the subject's edit
+    // button drew as a white box in the dark walk).
+    void theHeaderButtonsAreFlatOnTheDarkTheme()
+    {
+        bobWrites(QStringLiteral("a dark header"));
+        ThemeTest::apply(QStringLiteral("Space"));
+        m_page = std::make_unique<TalkWidget>();
+        m_page->resize(1200, 720);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->ActivateDialog(address("bob"));
+        QCOMPARE(m_page->getSelectedDialogPeer(), address("bob"));
+        pane().toolButtonEditSubject->show();
+        pane().frameEditDisplayName->show();
+        const QColor header = ThemeManager::instance()->color(ColorName::BgLight);
+        for (QWidget* button : std::initializer_list<QWidget*> { pane().toolButtonEditSubject,
+                 pane().toolButtonDisplayNameApply, pane().toolButtonDisplayNameReject }) {
+            QVERIFY(button->isVisibleTo(m_page.get()));
+            const QImage page = m_page->grab().toImage();
+            const QPoint corner = button->mapTo(m_page.get(), QPoint(2, 2));
+            const QColor shown = page.pixelColor(corner);
+            QVERIFY2(qAbs(shown.lightness() - header.lightness()) < 40,
+                qPrintable(button->objectName() + QStringLiteral(": ") + shown.name()));
+        }
+        // The participants panel's kick button sits on the panel's own surface.
+        {
+            ChatParticipantsModel members;
+            ParticipantsWidget panel;
+            auto own = QSharedPointer<Kestrune::Messenger::MultichatPeer>::create(
+                QStringLiteral("Alice <alice@example.test>"), m_alice->getPlugin<ContactsManager>()->getProfile());
+            own->setAffiliation(Kestrune::Environment::MultichatAffiliation(2));
+            members.addParticipant(own);
+            panel.setModel(&members);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QVERIFY(panel.kickButton()->isVisible());
+            const QImage drawn = panel.grab().toImage();
+            const QColor kick = drawn.pixelColor(panel.kickButton()->geometry().center() + QPoint(0, 4));
+            const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
+            QVERIFY2(qAbs(kick.lightness() - surface.lightness()) < 40, qPrintable(kick.name()));
+        }
+        // Left on the dark theme: the pictures' test after this one sets its own themes.
+    }
+
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
     // list, a one-to-one chat with a reply, search, the room with its members and the server list.
     void screenshots()
@@ -1154,6 +1292,10 @@ private Q_SLOTS:
             ThemeTest::apply(theme);
             m_page = std::make_unique<TalkWidget>();
             m_page->resize(1200, 720);
+            // On the surface the main window (and the undocked window) gives the page: a bare
+            // top-level page shows the kit's unthemed window colour where its own parts paint
+            // nothing, as under the composer (the light row of the dark pictures).
+            ThemeTest::paintAsMailView(*m_page);
             m_page->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
             const QString prefix = QDir(folder).filePath(theme == QLatin1String("Light") ? "light-" : "dark-");

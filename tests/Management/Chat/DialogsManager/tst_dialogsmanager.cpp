@@ -781,6 +781,69 @@ private Q_SLOTS:
         QTRY_COMPARE(tree->rowCount(), 0);
     }
 
+    // A room of the fixture whose owner is written as an address: its owner enters as the
+    // moderator (so may set the subject and kick), and whoever enters learns its subject.
+    void aRoomTellsWhoEntersItsSubjectAndKnowsItsOwnerByAddress()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        QVERIFY(m_server.server.loadFixtureJson(R"({ "messengerRooms": [
+            { "room": "board", "owner": "carol@example.test", "subject": "Board <room>" } ] })"));
+        auto bob = client(QStringLiteral("bob"));
+        auto carol = client(QStringLiteral("carol"));
+        QVERIFY(signInAll({ bob.get(), carol.get() }));
+        const QString address = QStringLiteral("board@conference.example.test");
+        const auto carolRoom = carol->dialogs->startMultiChat(address, QString()).dynamicCast<Multichat>();
+        QVERIFY(carolRoom);
+        QTRY_VERIFY(carolRoom->isConnected() == ConnectionState::Connected);
+        const auto own = [](const QSharedPointer<Multichat>& room, const QString& peer) {
+            for (const auto& member : room->participants()) {
+                if (member->peerString() == peer) {
+                    return member;
+                }
+            }
+            return QSharedPointer<Kestrune::Messenger::MultichatPeer>();
+        };
+        QTRY_VERIFY(own(carolRoom, QStringLiteral("carol@example.test")));
+        QCOMPARE(int(own(carolRoom, QStringLiteral("carol@example.test"))->role()), 2); // moderator
+        QCOMPARE(int(own(carolRoom, QStringLiteral("carol@example.test"))->affiliation()), 2); // owner
+
+        // Bob enters by the address alone: the room's name comes from its subject.
+        QSignalSpy renamed(bob->dialogs, &DialogsManager::dialogIncomingIMStateChanged);
+        const auto bobRoom = bob->dialogs->startMultiChat(address, QString()).dynamicCast<Multichat>();
+        QVERIFY(bobRoom);
+        QCOMPARE(bobRoom->getDisplayName(), QStringLiteral("board"));
+        QTRY_COMPARE(bobRoom->getDisplayName(), QStringLiteral("Board <room>"));
+        QCOMPARE(int(own(bobRoom, QStringLiteral("bob@example.test"))->role()), 1); // participant
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed.first().at(1).toInt(), 6);
+        QCOMPARE(rows(QStringLiteral("bob"),
+                     QStringLiteral("SELECT DisplayName FROM Dialogs WHERE Peer = '%1'").arg(address)),
+            QStringList { "Board <room>" });
+        // Carol, already inside, is not told again.
+        QSignalSpy carolStates(carol->dialogs, &DialogsManager::dialogIncomingIMStateChanged);
+        QTRY_VERIFY(own(carolRoom, QStringLiteral("bob@example.test")));
+        QVERIFY(!carolStates.wait(300));
+
+        // The owner may take bob out. Those told of his leave find him gone from the room's
+        // members already (the pane counts them when told: it listed him after his kick).
+        QStringList left;
+        QStringList membersWhenTold;
+        connect(
+            carol->dialogs->multichatManager(), &MultichatsManager::participantDisconnected, this,
+            [&](QSharedPointer<Multichat> room, const QString& member) {
+                left << member;
+                for (const auto& present : room->participants()) {
+                    membersWhenTold << present->peerString();
+                }
+            },
+            Qt::DirectConnection);
+        carol->agent->startTransaction(new tran_KickMember(address, bobRoom->connectedId()));
+        QTRY_VERIFY(bobRoom->isConnected() == ConnectionState::Disconnected);
+        QTRY_COMPARE(left, QStringList { "bob@example.test" });
+        QCOMPARE(membersWhenTold, QStringList { "carol@example.test" });
+    }
+
     void aGeneratedFixtureGivesManyDialogsAndALongHistory()
     {
         QVERIFY(m_server.server.loadFixtureJson(R"({ "accounts": [ { "login": "alice", "password": "alice-password",

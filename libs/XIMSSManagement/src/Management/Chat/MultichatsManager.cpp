@@ -311,8 +311,9 @@ void MultichatsManager::processPresenceMsg(QSharedPointer<Multichat> room, QShar
                                  .arg(int(member->status()));
         if (statusNumber == 0) {
             qInfo() << "User set their status to offline, they leave chatroom.";
-            Q_EMIT participantDisconnected(room, member->peerString());
+            // Out of the members first: whoever is told counts the members as they are now.
             room->removeParticipant(member);
+            Q_EMIT participantDisconnected(room, member->peerString());
             return;
         }
     } else {

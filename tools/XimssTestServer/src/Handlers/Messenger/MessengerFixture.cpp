@@ -107,7 +107,11 @@ void loadMessengerRooms(const QJsonArray& rooms, ServerState& state)
         }
         MessengerRoom& room = state.messengerRooms[address];
         room.name = address.section(QLatin1Char('@'), 0, 0);
-        room.owner = object.value(QStringLiteral("owner")).toString();
+        // The owner by login, or by an address of this domain ("alice@example.test").
+        const QString owner = object.value(QStringLiteral("owner")).toString();
+        room.owner = owner.section(QLatin1Char('@'), 1).compare(state.domain, Qt::CaseInsensitive) == 0
+            ? owner.section(QLatin1Char('@'), 0, 0)
+            : owner;
         room.subject = object.value(QStringLiteral("subject")).toString();
         room.kind = object.value(QStringLiteral("kind")).toString(QStringLiteral("multichat"));
     }

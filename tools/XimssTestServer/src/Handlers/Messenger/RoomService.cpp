@@ -90,6 +90,7 @@ void presenceSet(const RequestHandler& previous, RequestContext& context)
     }
     RoomOccupant occupant { context.account()->login, context.session()->id,
         room.owner == context.account()->login ? QStringLiteral("owner") : QStringLiteral("member") };
+    const bool entering = !room.occupants.contains(clientId);
     room.occupants.insert(clientId, occupant);
     for (auto it = room.occupants.constBegin(); it != room.occupants.constEnd(); ++it) {
         if (it.key() != clientId) {
@@ -98,6 +99,14 @@ void presenceSet(const RequestHandler& previous, RequestContext& context)
         }
     }
     context.queueAsync(presenceOf(state, address, clientId, occupant, true)); // the echo of its own
+    if (entering && !room.subject.isEmpty()) {
+        // After the presences a room tells the one entering its current subject.
+        XmlElement subject(QStringLiteral("readIM"));
+        subject.setAttribute(QStringLiteral("peer"), address);
+        subject.setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"));
+        subject.addChild(XmlElement(QStringLiteral("subject")).setText(room.subject));
+        context.queueAsync(subject);
+    }
 }
 
 void iqSend(const RequestHandler& previous, RequestContext& context)
