@@ -91,6 +91,14 @@ QString applyReply(QString stored, const QString& reply)
     return stored;
 }
 
+QString withOwnAnswer(const QString& xml, const QString& address, const QString& partstat)
+{
+    if (partstat.isEmpty()) {
+        return xml;
+    }
+    return applyReply(xml, QStringLiteral("<attendee PARTSTAT=\"%1\">MAILTO:%2</attendee>").arg(partstat, address));
+}
+
 namespace {
 
 /// The open calendar the request names ("calendar"), or null after failing the request.
@@ -116,7 +124,15 @@ bool storeEvent(RequestContext& context, const MailboxRef& calendar)
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
-    const QString xml = QString::fromUtf8(icalendar->toXml());
+    QString xml = QString::fromUtf8(icalendar->toXml());
+    // An answer keeps the event with the answering account's own status in it.
+    const QString request = context.request().name();
+    if (request == QLatin1String("calendarAccept") || request == QLatin1String("calendarDecline")) {
+        xml = withOwnAnswer(xml, calendar.owner->login + QLatin1Char('@') + context.state().domain,
+            request == QLatin1String("calendarDecline")
+                ? QStringLiteral("DECLINED")
+                : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED")));
+    }
     const XmlElement* vcalendar = findFirst(*icalendar, QStringLiteral("vCalendar"));
     const XmlElement* recurrenceId = findFirst(*icalendar, QStringLiteral("recurrenceId"));
     const QString occurrence = recurrenceId ? recurrenceId->text() : QString();
