@@ -27,18 +27,6 @@ inline void setUpApplication(bool withStyleSheet = false)
     ThemePalette::applyCurrentThemeToKit();
 }
 
-/// Makes the scheme called @p name current for the style sheet and the kit's palette.
-inline void applyTheme(const QString& name)
-{
-    ThemeManager* themes = ThemeManager::instance();
-    const auto schemes = themes->themes();
-    for (int i = 0; i < schemes.size(); ++i)
-        if (schemes.at(i).name() == name)
-            themes->setCurrentTheme(i);
-    qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
-    ThemePalette::applyCurrentThemeToKit();
-}
-
 /// The colour (alpha dropped) of the most opaque pixel: the ink of a glyph or picture.
 inline QColor inkOf(const QImage& source)
 {

@@ -1,6 +1,7 @@
 // The address field with real key and drop events: chips from typing, pasting and
 // dropping, the chip look by what the account knows of an address, groups, Backspace.
 
+#include "../../Support/ThemeTestSupport.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ContactActions.h"
@@ -240,8 +241,8 @@ private Q_SLOTS:
     void theOffersAreReadableInEachTheme()
     {
         QFETCH(QString, theme);
-        ControlsTest::applyTheme(theme);
-        const auto restore = qScopeGuard([] { ControlsTest::applyTheme(QStringLiteral("Light")); });
+        ThemeTest::apply(theme);
+        const auto restore = qScopeGuard([] { ThemeTest::apply(QStringLiteral("Light")); });
         Field f(m_agent.get());
         f.widget.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.widget));
