@@ -124,15 +124,7 @@ bool storeEvent(RequestContext& context, const MailboxRef& calendar)
         return false;
     }
     const StoredMessage* old = findByEventUid(*calendar.mailbox, uid->text());
-    QString xml = QString::fromUtf8(icalendar->toXml());
-    // An answer keeps the event with the answering account's own status in it.
-    const QString request = context.request().name();
-    if (request == QLatin1String("calendarAccept") || request == QLatin1String("calendarDecline")) {
-        xml = withOwnAnswer(xml, calendar.owner->login + QLatin1Char('@') + context.state().domain,
-            request == QLatin1String("calendarDecline")
-                ? QStringLiteral("DECLINED")
-                : context.request().attribute(QStringLiteral("PARTSTAT"), QStringLiteral("ACCEPTED")));
-    }
+    const QString xml = QString::fromUtf8(icalendar->toXml());
     const XmlElement* vcalendar = findFirst(*icalendar, QStringLiteral("vCalendar"));
     const XmlElement* recurrenceId = findFirst(*icalendar, QStringLiteral("recurrenceId"));
     const QString occurrence = recurrenceId ? recurrenceId->text() : QString();
