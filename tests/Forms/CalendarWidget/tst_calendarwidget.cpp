@@ -1323,6 +1323,23 @@ private Q_SLOTS:
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
     }
 
+    // The page's own dates name months and days in the interface's language (the default
+    // locale the language setting makes), not the system's. (The title stayed English in a
+    // Russian interface.)
+    void theDatesFollowTheInterfaceLanguage()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
+        QQuickItem* title = qmlItem(page, QStringLiteral("navigationTitle"));
+        QVERIFY(title);
+        const QString expected = QLocale().toString(QDate(2024, 5, 15), QStringLiteral("MMMM yyyy"));
+        QVERIFY(!expected.contains(QLatin1String("May")));
+        QTRY_COMPARE(title->property("text").toString(), expected);
+    }
+
     // A block dropped on the time grid starts on the nearest 5 minutes and keeps its length:
     // 30 pixels down are 25 minutes (it jumped to the nearest quarter hour, 30 minutes).
     void aDroppedBlockStartsOnTheNearestFiveMinutes()
