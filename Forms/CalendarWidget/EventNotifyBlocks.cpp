@@ -5,6 +5,7 @@
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/EventRecurrencyHelpers.h"
 #include "Database/ErrorInfo.h"
 #include "Forms/UtilityClasses/StyledMessageBox.h"
 #include "Mail/MIME.h"
@@ -84,6 +85,20 @@ QSharedPointer<CalendarEvent> storedCopy(CalendarsManager* manager, const QShare
     return stored ? stored : event;
 }
 
+/// The occurrence of the series @p series whose recurrence id is @p id (one the rule gives or
+/// a changed one); null when the series has none there.
+QSharedPointer<CalendarEvent> occurrenceOf(const QSharedPointer<CalendarEvent>& series, const QDateTime& id)
+{
+    const QDate day = id.toUTC().date();
+    for (const auto& occurrence : Kestrune::Calendars::ExpandOccurrences(series, day.addDays(-1), day.addDays(1))) {
+        const QDateTime own = occurrence->recurrenceId();
+        if (own.isValid() && (own == id || (series->isAllDay() && own.date() == id.date()))) {
+            return occurrence;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool SenderOrganizes(const CalendarEvent& stored, const Kestrune::Mail::Address& sender)
@@ -141,7 +156,7 @@ BaseEmailNotifyBlock* EventNotifyBlockFactory::create(Context context) const
         // Only the organiser may cancel: the copy read from the database decides, so a mail
         // that merely names the sender as organiser cannot remove somebody else's event.
         const bool mayRemove = stored != event && SenderOrganizes(*stored, context.email.from);
-        return new CanceledEventNotifyBlock(context.agent, stored, mayRemove);
+        return new CanceledEventNotifyBlock(context.agent, stored, mayRemove, event->recurrenceId());
     }
     case Kestrune::Calendars::COUNTER:
         return new CalendarCounterNotifyBlock(context.agent, storedCopy(managerOf(context.agent), event),
@@ -259,11 +274,12 @@ void CalendarEventNotifyBlock::sendResponse(Response response, EventReplyWidget:
     command->exec();
 }
 
-CanceledEventNotifyBlock::CanceledEventNotifyBlock(
-    XIMSSAgent* agent, QSharedPointer<CalendarEvent> event, bool mayRemove, QWidget* parent)
+CanceledEventNotifyBlock::CanceledEventNotifyBlock(XIMSSAgent* agent, QSharedPointer<CalendarEvent> event,
+    bool mayRemove, const QDateTime& occurrence, QWidget* parent)
     : BaseEmailNotifyBlock(parent)
     , m_agent(agent)
     , m_event(std::move(event))
+    , m_occurrence(occurrence)
 {
     setObjectName(QStringLiteral("CanceledEventNotifyBlock"));
     setIcon(CalendarTimes, ThemeManager::instance()->color(ColorName::Error));
@@ -293,8 +309,18 @@ void CanceledEventNotifyBlock::onCancelButtonClicked()
         qCritical() << "Get event '" << m_event->eventUid() << "' failed!";
         return;
     }
+    auto target = stored;
+    if (m_occurrence.isValid() && stored->isRecurrent()) {
+        // One occurrence of a series was cancelled: it goes alone, the others stay.
+        target = occurrenceOf(stored, m_occurrence);
+        if (!target) {
+            qWarning() << "The cancelled occurrence" << m_occurrence << "of event '" << stored->eventUid()
+                       << "' is not in the calendar.";
+            return;
+        }
+    }
     auto* command = manager->createEventCommand<Kestrune::Calendars::CalendarEventCancelCommand>(
-        stored, false, QString(), stored->dateStart(), stored->dateEnd());
+        target, false, QString(), target->dateStart(), target->dateEnd());
     if (!command) {
         qCritical() << "Create event command '"
                     << "CalendarEventCancelCommand"

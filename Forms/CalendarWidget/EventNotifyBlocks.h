@@ -107,9 +107,11 @@ class CanceledEventNotifyBlock : public BaseEmailNotifyBlock
 
 public:
     /// @p mayRemove is false when the mail's sender does not organise @p event: the block then
-    /// shows the notice without the button.
+    /// shows the notice without the button. A valid @p occurrence (the cancellation's
+    /// recurrence id) names the one occurrence of the series @p event that was cancelled.
     CanceledEventNotifyBlock(Kestrune::Environment::XIMSSAgent* agent,
-        QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool mayRemove, QWidget* parent = nullptr);
+        QSharedPointer<Kestrune::Calendars::CalendarEvent> event, bool mayRemove,
+        const QDateTime& occurrence = QDateTime(), QWidget* parent = nullptr);
 
 public Q_SLOTS:
     void onCancelButtonClicked();
@@ -117,6 +119,7 @@ public Q_SLOTS:
 private:
     QPointer<Kestrune::Environment::XIMSSAgent> m_agent;
     QSharedPointer<Kestrune::Calendars::CalendarEvent> m_event;
+    QDateTime m_occurrence;
 };
 
 /// An attendee's answer to an event the user organises: records the answer in the event on

@@ -1,6 +1,8 @@
 #include "Forms/UtilityClasses/ContactsModelCompleter.h"
 
 #include "Contacts/Models/ContactsPeerModelCompleter.h"
+#include "Utils/Gui/ColorName.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractItemView>
@@ -98,6 +100,31 @@ void ContactsModelCompleter::setUpPopup()
     list->setFocusPolicy(Qt::NoFocus);
     list->setFocusProxy(m_edit);
     m_popup = list;
+    // The pop-up is a window of its own, outside the field's styled widgets: it takes the
+    // theme's colours itself (else a dark theme gave light text on the platform's white list).
+    // The theme's change is told before its colours are current: they are read afterwards.
+    stylePopup();
+    connect(
+        ThemeManager::instance(), &ThemeManager::currentThemeChanged, this, [this] { stylePopup(); },
+        Qt::QueuedConnection);
+}
+
+void ContactsModelCompleter::stylePopup()
+{
+    if (!m_popup) {
+        return;
+    }
+    ThemeManager* theme = ThemeManager::instance();
+    const QColor selection = theme->color(ColorName::Accent20);
+    m_popup->setStyleSheet(QStringLiteral("QAbstractItemView { background-color: %1; color: %2; "
+                                          "selection-background-color: rgba(%3, %4, %5, %6); selection-color: %2; "
+                                          "border: 1px solid %7; }")
+                               .arg(theme->color(ColorName::BgLight).name(), theme->color(ColorName::TxtMain).name())
+                               .arg(selection.red())
+                               .arg(selection.green())
+                               .arg(selection.blue())
+                               .arg(selection.alpha())
+                               .arg(theme->color(ColorName::FgLine).name()));
 }
 
 bool ContactsModelCompleter::eventFilter(QObject* watched, QEvent* event)

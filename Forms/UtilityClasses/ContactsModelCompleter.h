@@ -44,6 +44,8 @@ private:
     void updateConnections();
     /// The pop-up takes no focus: the keyboard stays in the edited field.
     void setUpPopup();
+    /// The pop-up in the current theme's colours.
+    void stylePopup();
 
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QPointer<ContactsPeerModelCompleter> m_model;

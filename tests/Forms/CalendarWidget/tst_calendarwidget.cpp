@@ -182,6 +182,22 @@ class TestCalendarWidget : public QObject
 
     CalendarsManager* manager() const { return m_agent->getPlugin<CalendarsManager>(); }
 
+    /// The block of Work's launch on 15 May 2024 in the day view, or null.
+    static QQuickItem* launchBlock(CalendarWidget& page)
+    {
+        return blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("<b>Launch</b>"));
+    }
+    /// The day view of 15 May 2024 with its launch block shown, the grid scrolled to 13:00.
+    static bool showLaunchDay(CalendarWidget& page)
+    {
+        if (!showOn(page, QDate(2024, 5, 15), CalendarWidget::Day)
+            || !QTest::qWaitFor([&] { return launchBlock(page) != nullptr; }, 5000)) {
+            return false;
+        }
+        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
+        grid->setProperty("contentY", 13 * 72);
+        return QTest::qWaitFor([&] { return grid->property("contentY").toInt() == 13 * 72; }, 5000);
+    }
     /// Shows @p page at a readable size once the account's events are read, on @p view at @p date.
     static bool showOn(CalendarWidget& page, const QDate& date, CalendarWidget::CalendarView view)
     {
@@ -1277,14 +1293,9 @@ private Q_SLOTS:
     void resizingAnEventsEdgesChangesItsStoredTimes()
     {
         CalendarWidget page;
-        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
         // Work's launch: 14:00 to 15:00 in the application's zone (11:00 to 12:00 UTC).
-        const auto launch
-            = [&] { return blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("<b>Launch</b>")); };
-        QTRY_VERIFY(launch());
-        QQuickItem* grid = qmlItem(page, QStringLiteral("timeGrid"));
-        grid->setProperty("contentY", 13 * 72);
-        QTRY_COMPARE(grid->property("contentY").toInt(), 13 * 72);
+        QVERIFY(showLaunchDay(page));
+        const auto launch = [&] { return launchBlock(page); };
         QWidget* view = page.quickWidget();
         const auto drag = [&](const QString& strip, int pixels) {
             QQuickItem* area = itemsNamed(launch(), strip).value(0);
@@ -1310,6 +1321,43 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
             QStringLiteral("2024-05-15T10:00:00Z"), 10000);
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
+    }
+
+    // The page's own dates name months and days in the interface's language (the default
+    // locale the language setting makes), not the system's. (The title stayed English in a
+    // Russian interface.)
+    void theDatesFollowTheInterfaceLanguage()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Month));
+        QQuickItem* title = qmlItem(page, QStringLiteral("navigationTitle"));
+        QVERIFY(title);
+        const QString expected = QLocale().toString(QDate(2024, 5, 15), QStringLiteral("MMMM yyyy"));
+        QVERIFY(!expected.contains(QLatin1String("May")));
+        QTRY_COMPARE(title->property("text").toString(), expected);
+    }
+
+    // A block dropped on the time grid starts on the nearest 5 minutes and keeps its length:
+    // 30 pixels down are 25 minutes (it jumped to the nearest quarter hour, 30 minutes).
+    void aDroppedBlockStartsOnTheNearestFiveMinutes()
+    {
+        CalendarWidget page;
+        QVERIFY(showLaunchDay(page));
+        CalendarEventDbProvider events(manager()->getDbEngine());
+        const QString uid = QStringLiteral("launch@example.test");
+        // Earlier tests may have moved its edges: the drop is measured from where it is.
+        const QDateTime start = events.eventBy(uid)->dateStart();
+        const QDateTime end = events.eventBy(uid)->dateEnd();
+        QQuickItem* block = launchBlock(page);
+        dragDown(
+            page.quickWidget(), block->mapToScene(QPointF(block->width() / 2, block->height() / 2)).toPoint(), 30, 6);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
+            CalendarTestSupport::utcText(start.addSecs(25 * 60)), 10000);
+        QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()),
+            CalendarTestSupport::utcText(end.addSecs(25 * 60)));
     }
 };
 

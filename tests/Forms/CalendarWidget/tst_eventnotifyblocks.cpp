@@ -50,6 +50,17 @@ QString vevent(const QString& uid, const QString& summary, const QString& organi
         .arg(uid, summary.toHtmlEscaped(), organizer);
 }
 
+/// Bob's daily series of five, from 3 June 2024 at 09:00 UTC, alice invited.
+QString dailySeries()
+{
+    return QStringLiteral("<vevent><uid>daily@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                          "<dtstart>20240603T090000Z</dtstart><dtend>20240603T093000Z</dtend>"
+                          "<xrule freq=\"DAILY\" count=\"5\"/><summary>Daily</summary>"
+                          "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
+                          "<attendee CN=\"Alice\" PARTSTAT=\"ACCEPTED\" ROLE=\"REQ-PARTICIPANT\">"
+                          "MAILTO:alice@example.test</attendee></vevent>");
+}
+
 QString fixture()
 {
     // Bob's meeting, already in alice's calendar.
@@ -68,13 +79,17 @@ QString fixture()
         "<organizer CN=\\\"Alice\\\">MAILTO:alice@example.test</organizer>"
         "<attendee CN=\\\"Bob\\\" PARTSTAT=\\\"NEEDS-ACTION\\\" ROLE=\\\"REQ-PARTICIPANT\\\" RSVP=\\\"TRUE\\\">"
         "MAILTO:bob@example.test</attendee></vevent></vCalendar></iCalendar>");
+    // Bob's daily series, in alice's calendar.
+    const QString daily = QStringLiteral("<iCalendar><vCalendar version=\\\"2.0\\\" method=\\\"REQUEST\\\">")
+        + QString(dailySeries()).replace(QLatin1String("\""), QLatin1String("\\\""))
+        + QStringLiteral("</vCalendar></iCalendar>");
     return QStringLiteral(R"({ "server": { "domain": "example.test" },
         "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example",
             "mailboxes": [ { "name": "INBOX" },
-                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1", "%2" ] } ] },
+                { "name": "Calendar", "class": "IPF.Appointment", "events": [ "%1", "%2", "%3" ] } ] },
             { "login": "bob", "password": "bob-password", "realName": "Bob Example",
               "mailboxes": [ { "name": "INBOX" } ] } ] })")
-        .arg(stored, planned);
+        .arg(stored, planned, daily);
 }
 
 QStringList buttonNames(QWidget* block)
@@ -261,6 +276,51 @@ private Q_SLOTS:
             !CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("sync@example.test")), 10000);
         // The calendar's replay after its next read does not send the cancel again.
         QCOMPARE(requests(QStringLiteral("calendarCancel")).size(), 1);
+    }
+
+    // The organiser cancelled one occurrence of a series: the removal asks the server to
+    // cancel that occurrence alone, and the series stays with its other occurrences. (The
+    // whole series was removed.)
+    void aCancelledOccurrenceGoesAloneAndTheSeriesStays()
+    {
+        const QString occurrence = QStringLiteral("20240605T090000Z");
+        auto block = open(QStringLiteral("bob@example.test"), QStringLiteral("CANCEL"),
+            XimssTest::occurrenceVevent(dailySeries(), occurrence));
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("CanceledEventNotifyBlock"));
+        m_server.clearRequests();
+        auto* remove = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemove"));
+        QVERIFY(remove);
+        Q_EMIT remove->clicked();
+        QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarCancel")).size(), 1, 10000);
+        QString cancel;
+        for (const auto& request : m_server.requests()) {
+            for (const auto& element : request.ximssRequests()) {
+                if (element.name() == QLatin1String("calendarCancel")) {
+                    cancel = element.attribute(QStringLiteral("recurrenceId"));
+                }
+            }
+        }
+        QCOMPARE(cancel, occurrence);
+        // The server keeps the series without that day; the calendar here keeps the series.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                bool removed = false;
+                m_server.withState([&](XimssTest::ServerState& state) {
+                    for (const auto& message :
+                        state.findAccount(QStringLiteral("alice"))->mail.find(QStringLiteral("Calendar"))->messages) {
+                        removed = removed
+                            || (message.raw.contains("daily@example.test") && message.raw.contains("<exdate>")
+                                && message.raw.contains(occurrence.toUtf8()));
+                    }
+                });
+                return removed;
+            }(),
+            10000);
+        const auto series
+            = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("daily@example.test"));
+        QVERIFY(series);
+        QVERIFY(series->isRecurrent());
     }
 
     void aCounterProposalOpensTheEventAtTheProposedTimeOrIsDeclined()

@@ -1,6 +1,7 @@
 // The address field with real key and drop events: chips from typing, pasting and
 // dropping, the chip look by what the account knows of an address, groups, Backspace.
 
+#include "../../Support/ThemeTestSupport.h"
 #include "ControlsTestSupport.h"
 
 #include "Forms/UtilityClasses/ContactActions.h"
@@ -24,6 +25,7 @@
 
 #include <LibUi/PopupMenu.h>
 #include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtTest/QSignalSpy>
@@ -225,6 +227,47 @@ private Q_SLOTS:
         QTRY_VERIFY(f.edit->text().isEmpty());
         QVERIFY(!completer->popup()->isVisible());
         QCOMPARE(f.added.count(), 1);
+    }
+
+    // The offered contacts read in every theme: the pop-up (a window of its own) shows the
+    // theme's text on the theme's background. (On the dark theme the list was white with
+    // white text.)
+    void theOffersAreReadableInEachTheme_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "Light";
+        QTest::newRow("dark") << "Space";
+    }
+    void theOffersAreReadableInEachTheme()
+    {
+        QFETCH(QString, theme);
+        ThemeTest::apply(theme);
+        const auto restore = qScopeGuard([] { ThemeTest::apply(QStringLiteral("Light")); });
+        Field f(m_agent.get());
+        f.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        f.edit->setFocus();
+        QTest::keyClicks(f.edit, QStringLiteral("bo"));
+        QAbstractItemView* popup = f.widget.completer()->popup();
+        QTRY_VERIFY(popup->isVisible() && popup->model()->rowCount() > 0);
+        const QColor expected = ThemeManager::instance()->color(ColorName::BgLight);
+        // The background below the rows, and how far the first row's text stands out from it.
+        QColor background;
+        const auto contrast = [&] {
+            const QImage picture = popup->grab().toImage();
+            background = picture.pixelColor(picture.width() / 2, picture.height() - 4);
+            const QRect row = popup->visualRect(popup->model()->index(0, 0)).translated(popup->viewport()->pos());
+            int most = 0;
+            for (int y = qMax(0, row.top()); y <= row.bottom() && y < picture.height(); ++y) {
+                for (int x = qMax(0, row.left()); x <= row.right() && x < picture.width(); ++x) {
+                    most = qMax(most, qAbs(picture.pixelColor(x, y).lightness() - background.lightness()));
+                }
+            }
+            return most;
+        };
+        QTRY_VERIFY2(contrast() > 100, qPrintable(QString::number(contrast())));
+        QVERIFY2(qAbs(background.lightness() - expected.lightness()) < 16,
+            qPrintable(background.name() + QLatin1String(" for ") + expected.name()));
     }
 
     void backspaceMarksThenDeletesTheLastChip()

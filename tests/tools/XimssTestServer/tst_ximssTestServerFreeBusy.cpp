@@ -160,6 +160,70 @@ private Q_SLOTS:
         found.sort();
         QCOMPARE(found, (QStringList { "0310T0900", "0311T1400", "0313T0900" }));
     }
+
+    // The organiser's cancellation reaches the attendees as a CANCEL mail: of the whole event,
+    // or of one occurrence of a series (that occurrence alone, named by its recurrence id),
+    // unless the request asks for no notices. Nobody hears of an attendee's removal of a copy.
+    void theOrganizersCancellationReachesTheAttendees_data()
+    {
+        QTest::addColumn<QString>("organizer");
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QStringList>("mail");
+        const QStringList occurrence { "<dtstart>20260312T090000Z</dtstart>", "<dtend>20260312T100000Z</dtend>",
+            "<recurrenceId>20260312T090000Z</recurrenceId>", "<summary>Daily</summary>" };
+        QTest::newRow("whole event") << "alice" << QString() << QStringList { "<dtstart>20260310T090000Z</dtstart>" };
+        QTest::newRow("one occurrence") << "alice"
+                                        << "recurrenceId=\"20260312T090000Z\"" << occurrence;
+        QTest::newRow("no notices") << "alice"
+                                    << "recurrenceId=\"20260312T090000Z\" sendRequests=\"no\"" << QStringList();
+        QTest::newRow("an attendee's copy") << "carol" << QString() << QStringList();
+    }
+    void theOrganizersCancellationReachesTheAttendees()
+    {
+        QFETCH(QString, organizer);
+        QFETCH(QString, attributes);
+        QFETCH(QStringList, mail);
+        const QString series = QStringLiteral(
+            "<iCalendar><vCalendar version=\"2.0\" method=\"PUBLISH\"><vevent><uid>daily@example.test</uid>"
+            "<summary>Daily</summary><dtstart>20260310T090000Z</dtstart>"
+            "<dtend>20260310T100000Z</dtend><xrule freq=\"DAILY\" count=\"5\"/>"
+            "<organizer CN=\"O\">MAILTO:%1@example.test</organizer>"
+            "<attendee CN=\"Bob\" PARTSTAT=\"ACCEPTED\">MAILTO:bob@example.test</attendee>"
+            "</vevent></vCalendar></iCalendar>")
+                                   .arg(organizer);
+        int before = 0;
+        m_server->withState([&](ServerState& state) {
+            addCalendar(state);
+            QVERIFY(putEvent(state, Alice, Calendar, series) > 0);
+            before = state.findAccount(QStringLiteral("bob"))->mail.find(QStringLiteral("INBOX"))->messages.size();
+        });
+        const QString session = ::logIn(*m_client, m_base, Alice, QStringLiteral("alice-password"));
+        const XmlElement cancelled
+            = m_client
+                  ->post(sessionUrl(m_base, session, QStringLiteral("sync")),
+                      QStringLiteral("<XIMSS><calendarOpen id=\"1\" calendar=\"c\" mailbox=\"Calendar\"/>"
+                                     "<calendarCancel id=\"2\" calendar=\"c\" itemUID=\"daily@example.test\" %1/>"
+                                     "</XIMSS>")
+                          .arg(attributes)
+                          .toUtf8())
+                  .xml();
+        QCOMPARE(responseOf(cancelled, QStringLiteral("2")), QStringLiteral("0"));
+        m_server->withState([&](ServerState& state) {
+            const auto& inbox = state.findAccount(QStringLiteral("bob"))->mail.find(QStringLiteral("INBOX"))->messages;
+            QCOMPARE(inbox.size(), before + (mail.isEmpty() ? 0 : 1));
+            if (mail.isEmpty()) {
+                return;
+            }
+            const QString raw = QString::fromUtf8(inbox.last().raw);
+            QVERIFY2(raw.contains(QLatin1String("method=\"CANCEL\"")), qPrintable(raw));
+            QVERIFY2(raw.contains(QLatin1String("From: alice@example.test")), qPrintable(raw));
+            for (const QString& part : mail) {
+                QVERIFY2(raw.contains(part), qPrintable(part + QLatin1String(" in ") + raw));
+            }
+            // An occurrence is no series: it carries no rule.
+            QCOMPARE(raw.contains(QLatin1String("<xrule")), !attributes.contains(QLatin1String("recurrenceId")));
+        });
+    }
 };
 
 QTEST_GUILESS_MAIN(XimssTestServerFreeBusyTest)

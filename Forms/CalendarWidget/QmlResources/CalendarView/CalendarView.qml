@@ -53,13 +53,13 @@ Rectangle {
 
     function title() {
         if (currentView === 1)
-            return Qt.formatDate(currentDate, "dddd, d MMMM yyyy")
+            return currentDate.toLocaleDateString(Qt.locale(), "dddd, d MMMM yyyy")
         if (currentView === 2) {
             var first = DateHelpers.weekStart(currentDate, firstWeekDay)
             var last = DateHelpers.addDays(first, 6)
-            return Qt.formatDate(first, "d MMM") + " – " + Qt.formatDate(last, "d MMM yyyy")
+            return first.toLocaleDateString(Qt.locale(), "d MMM") + " – " + last.toLocaleDateString(Qt.locale(), "d MMM yyyy")
         }
-        return Qt.formatDate(currentDate, "MMMM yyyy")
+        return currentDate.toLocaleDateString(Qt.locale(), "MMMM yyyy")
     }
 
     // A host that steps through the days itself (the side pane's calendar) shows no header.

@@ -32,7 +32,7 @@ Item {
                 height: dateHeader.height
                 Text {
                     anchors.centerIn: parent
-                    text: Qt.formatDate(parent.day, "ddd d")
+                    text: parent.day.toLocaleDateString(Qt.locale(), "ddd d")
                     font.pixelSize: 14
                     font.weight: parent.isToday ? Font.Bold : Font.Normal
                     color: parent.isToday ? week.colors.accent : week.colors.text

@@ -6,7 +6,7 @@ import "Events/EventHelpers.js" as EventHelpers
 
 // One day column of the time grid: its working hours, its timed events as blocks, side by side
 // where they overlap, a double click that asks for a new event at that hour, and the drop of a
-// dragged block (15-minute steps, from this day or another).
+// dragged block (its start snapped to 5 minutes, from this day or another).
 Item {
     id: dayColumn
     objectName: "period_" + Qt.formatDate(day, "yyyy-MM-dd")
@@ -56,9 +56,9 @@ Item {
         keys: [ "calendarEvent" ]
         onDropped: {
             var block = drop.source
-            var minutes = EventHelpers.getNearestToStepMinutes(block.dropY / dayColumn.view.minuteHeight, 15)
+            var minutes = EventHelpers.getNearestToStepMinutes(block.dropY / dayColumn.view.minuteHeight, 5)
             var days = DateHelpers.daysBetween(block.sourceDate, dayColumn.day)
-            minutes = Math.min(24 * 60 - 15, Math.max(0, minutes))
+            minutes = Math.min(24 * 60 - 5, Math.max(0, minutes))
             if (days === 0 && minutes === block.beginMinute)
                 return
             // The model keeps the event's length and turns the wall clock into its zone.

@@ -69,7 +69,7 @@ Item {
                     Text {
                         id: dayNumber
                         anchors.centerIn: parent
-                        text: cell.cellDate.getDate() === 1 ? Qt.formatDate(cell.cellDate, "d MMM") : cell.cellDate.getDate()
+                        text: cell.cellDate.getDate() === 1 ? cell.cellDate.toLocaleDateString(Qt.locale(), "d MMM") : cell.cellDate.getDate()
                         font.pixelSize: 12
                         font.weight: cell.isToday ? Font.Bold : Font.Normal
                         color: cell.isToday ? "#ffffff" : (cell.inMonth ? month.colors.text : month.colors.textFaint)

@@ -44,7 +44,7 @@ Rectangle {
                     width: 140
                     anchors.verticalCenter: parent.verticalCenter
                     visible: parent.newDay
-                    text: Qt.formatDate(model.dBegin, "ddd d MMM yyyy")
+                    text: model.dBegin.toLocaleDateString(Qt.locale(), "ddd d MMM yyyy")
                     font.family: "Open Sans"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

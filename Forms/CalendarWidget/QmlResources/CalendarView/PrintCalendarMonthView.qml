@@ -32,7 +32,7 @@ Rectangle {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: "black"
-            text: Qt.formatDate(root.currentDate, "MMMM yyyy")
+            text: root.currentDate.toLocaleDateString(Qt.locale(), "MMMM yyyy")
         }
         Row {
             height: 24

@@ -40,9 +40,9 @@ Rectangle {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: "black"
-            text: root.countDays === 1 ? Qt.formatDate(root.firstDay, "dddd d MMMM yyyy")
-                                       : Qt.formatDate(root.dayAt(0), "d MMMM") + " – "
-                                         + Qt.formatDate(root.dayAt(root.countDays - 1), "d MMMM yyyy")
+            text: root.countDays === 1 ? root.firstDay.toLocaleDateString(Qt.locale(), "dddd d MMMM yyyy")
+                                       : root.dayAt(0).toLocaleDateString(Qt.locale(), "d MMMM") + " – "
+                                         + root.dayAt(root.countDays - 1).toLocaleDateString(Qt.locale(), "d MMMM yyyy")
         }
         Row {
             x: root.timeLineWidth
@@ -63,7 +63,7 @@ Rectangle {
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                         color: "black"
-                        text: Qt.formatDate(headerDay.day, "ddd d")
+                        text: headerDay.day.toLocaleDateString(Qt.locale(), "ddd d")
                     }
                     Repeater {
                         model: headerDay.events

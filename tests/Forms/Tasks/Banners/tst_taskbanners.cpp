@@ -89,6 +89,10 @@ class TestTaskBanners : public QObject
     QThreadPool m_pool;
     std::unique_ptr<XIMSSAgent> m_agent;
     std::unique_ptr<TaskManagerBridge> m_bridge;
+    // Bob's client, for the tests in which he answers.
+    QThreadPool m_bobPool;
+    std::unique_ptr<XIMSSAgent> m_bobAgent;
+    std::unique_ptr<TaskManagerBridge> m_bobBridge;
     QSharedPointer<TaskNotifyBannerFactory> m_factory;
     QList<QPointer<BaseEmailNotifyBlock>> m_blocks;
 
@@ -135,6 +139,62 @@ class TestTaskBanners : public QObject
         Q_EMIT button->clicked();
     }
 
+    /// Signs bob in with a bridge of his own (his list "Tasks" the main one).
+    void signInBob()
+    {
+        m_server.server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("bob"))->secondFactor.clear();
+            XimssTest::resetTaskList(state, QStringLiteral("bob"), List);
+        });
+        auto info = m_server.record(QStringLiteral("bob"));
+        info->setUserName(QStringLiteral("bob@example.test"));
+        m_bobAgent = std::make_unique<XIMSSAgent>(m_accounts->db, info);
+        m_bobAgent->initializeAccountData(info);
+        auto* manager = m_bobAgent->getPlugin<Tasks::TaskManager>();
+        QVERIFY(manager);
+        manager->initialize();
+        m_bobBridge = std::make_unique<TaskManagerBridge>(manager, &m_bobPool);
+        QSignalSpy finished(manager, &Tasks::TaskManager::syncFinished);
+        m_bobAgent->prepareState();
+        QTRY_COMPARE_WITH_TIMEOUT(m_bobAgent->state(), XIMSSAgent::Authorized, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        m_bobAgent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
+        QTRY_COMPARE(m_bobBridge->settings()->mainMailbox(), List);
+    }
+    /// The newest mail of @p method in the INBOX of @p login, as its calendar part reads.
+    QString lastTaskMail(const QString& login, const QString& method)
+    {
+        QString part;
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            for (const auto& message : state.findAccount(login)->mail.find(QStringLiteral("INBOX"))->messages) {
+                if (message.raw.contains("method=" + method.toUtf8() + "\r\n")) {
+                    part = QString::fromUtf8(message.raw.mid(message.raw.indexOf("<iCalendar")));
+                }
+            }
+        });
+        return part;
+    }
+    /// The block the reader of @p agent's account shows for the calendar part @p part.
+    QPointer<BaseEmailNotifyBlock> block(XIMSSAgent* agent, const QString& from, const QString& part)
+    {
+        NotifyBlockFactory::EmailData email;
+        email.from = Kestrune::Mail::Address(from, QString());
+        email.mailbox = QStringLiteral("INBOX");
+        email.uid = 1;
+        QPointer<BaseEmailNotifyBlock> made = NotifyBlockFactory::Create(agent, email, part.toUtf8());
+        m_blocks.append(made);
+        return made;
+    }
+    static Kestrune::Calendars::Partstat answerOf(const Tasks::Task& task, const QString& address)
+    {
+        for (const auto& participant : task.participants) {
+            if (participant.getAddress().getPeer().compare(address, Qt::CaseInsensitive) == 0) {
+                return participant.getPartstat();
+            }
+        }
+        return Kestrune::Calendars::NeedsAction;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -145,8 +205,13 @@ private Q_SLOTS:
         m_pool.setMaxThreadCount(1);
         m_pool.setExpiryTimeout(-1);
         m_factory = QSharedPointer<TaskNotifyBannerFactory>::create();
-        m_factory->setBridgeGetterCallback([this](const QString& peer) {
-            return m_bridge && m_agent && peer == m_agent->peer() ? m_bridge.get() : nullptr;
+        m_bobPool.setMaxThreadCount(1);
+        m_bobPool.setExpiryTimeout(-1);
+        m_factory->setBridgeGetterCallback([this](const QString& peer) -> TaskManagerBridge* {
+            if (m_bridge && m_agent && peer == m_agent->peer()) {
+                return m_bridge.get();
+            }
+            return m_bobBridge && m_bobAgent && peer == m_bobAgent->peer() ? m_bobBridge.get() : nullptr;
         });
         NotifyBlockFactory::Register(m_factory);
     }
@@ -164,6 +229,9 @@ private Q_SLOTS:
             delete block.data();
         }
         m_blocks.clear();
+        m_bobBridge.reset();
+        m_bobPool.waitForDone();
+        m_bobAgent.reset();
         m_bridge.reset();
         m_pool.waitForDone();
         m_agent.reset();
@@ -189,6 +257,72 @@ private Q_SLOTS:
         m_agent->getPlugin<PrefSettingsManager>()->setValue(QStringLiteral("TasksBox"), List, false);
         QTRY_COMPARE(m_bridge->settings()->mainMailbox(), List);
         m_server.server.clearRequests();
+    }
+
+    // A task alice assigned to bob, walked through both clients: bob accepts it from the
+    // invitation (his copy then holds his answer: it showed "New"), ticks it done (an accept
+    // with COMPLETED that replies to alice), and alice's update from his reply shows bob's
+    // "done" in her own task. (His tick never reached her.)
+    void anAssigneesDoneReachesTheOrganizer()
+    {
+        const QString bobAsked
+            = QStringLiteral("<attendee CN=\"Bob\" PARTSTAT=\"NEEDS-ACTION\" "
+                             "ROLE=\"REQ-PARTICIPANT\" RSVP=\"TRUE\">MAILTO:bob@example.test</attendee>");
+        const QString todo = vtodo(
+            QStringLiteral("ship-1"), QStringLiteral("Ship it"), QStringLiteral("alice@example.test"), bobAsked, true);
+        putStored(todo);
+        signIn(1);
+        signInBob();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            QCOMPARE(
+                XimssTest::deliverTaskRequests(state, QStringLiteral("alice"), todo, QStringLiteral("REQUEST")), 1);
+        });
+
+        // Bob accepts the invitation: his copy is stored with his answer.
+        auto request = block(m_bobAgent.get(), QStringLiteral("alice@example.test"),
+            lastTaskMail(QStringLiteral("bob"), QStringLiteral("REQUEST")));
+        QVERIFY(request);
+        QCOMPARE(request->objectName(), QStringLiteral("RequestBannerWidget"));
+        click(request.data(), QStringLiteral("buttonAccept"));
+        const auto bobsCopy = [this]() {
+            const auto items = m_bobBridge->taskModel()->taskItems();
+            return items.size() == 1 && !items.first().isLocal() ? items.first().task() : Tasks::Task();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            answerOf(bobsCopy(), QStringLiteral("bob@example.test")), Kestrune::Calendars::Accepted, 10000);
+
+        // He ticks it done.
+        m_server.server.clearRequests();
+        QFuture<Tasks::Task> read = m_bobBridge->fetchTask(List, bobsCopy().uid);
+        QTRY_VERIFY_WITH_TIMEOUT(read.isFinished(), 10000);
+        QFuture<void> done = m_bobBridge->autoToggleCompletion(read.result());
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 10000);
+        QCOMPARE(requests(QStringLiteral("calendarAccept"), QStringLiteral("PARTSTAT")), QStringList { "COMPLETED" });
+        QCOMPARE(requests(QStringLiteral("calendarAccept"), QStringLiteral("sendReply")), QStringList { "yes" });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            answerOf(bobsCopy(), QStringLiteral("bob@example.test")), Kestrune::Calendars::Completed, 10000);
+        QCOMPARE(bobsCopy().completed.value_or(0), quint8(100));
+
+        // Alice reads his reply and updates her task from it.
+        const QString reply = lastTaskMail(QStringLiteral("alice"), QStringLiteral("REPLY"));
+        QVERIFY2(reply.contains(QLatin1String("PARTSTAT=\"COMPLETED\"")), qPrintable(reply));
+        auto update = block(m_agent.get(), QStringLiteral("bob@example.test"), reply);
+        QVERIFY(update);
+        QCOMPARE(update->objectName(), QStringLiteral("ReplyBannerWidget"));
+        QTRY_COMPARE_WITH_TIMEOUT(buttonNames(update.data()), QStringList { "buttonUpdate" }, 10000);
+        click(update.data(), QStringLiteral("buttonUpdate"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this]() {
+                const auto items = m_bridge->taskModel()->taskItems();
+                return items.size() == 1
+                    && answerOf(items.first().task(), QStringLiteral("bob@example.test"))
+                    == Kestrune::Calendars::Completed;
+            }(),
+            10000);
+        QCOMPARE(m_bridge->taskModel()->taskItems().first().task().subject, QStringLiteral("Ship it"));
     }
 
     void aRequestIsAnsweredThroughTheQueue_data()

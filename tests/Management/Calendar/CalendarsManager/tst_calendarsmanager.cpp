@@ -8,11 +8,13 @@
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
 #include "Calendar/CalendarReader.h"
+#include "Calendar/CalendarSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/CalendarCommandSynchronizer.h"
 #include "Calendar/Commands/CalendarRequests.h"
 #include "Calendar/Commands/EventTransactionExecutor.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/EventAlarmController.h"
 
 #include <XimssTestServer/CalendarStore.h>
 #include <XimssTestServer/ScriptedReply.h>
@@ -436,6 +438,85 @@ private Q_SLOTS:
         QCOMPARE(added.count(), 0);
         QCOMPARE(rows(QStringLiteral("SELECT IID, UID, ObjectState FROM Events")),
             QStringList { QStringLiteral("%1|%2|5").arg(event->iid()).arg(serverUid) });
+    }
+
+    // The offer to show a calendar follows a new event's publish only where that calendar is
+    // hidden; one that is shown (ticked, or never ticked either way) gets no offer. (Every new
+    // event was followed by "You have added the event to the hidden calendar ...".)
+    void aNewEventOffersToShowItsCalendarOnlyWhereItIsHidden_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QStringList>("offers");
+        QTest::newRow("no settings entry") << QString() << QStringList();
+        QTest::newRow("shown") << "shown" << QStringList();
+        QTest::newRow("hidden") << "hidden" << QStringList { Main };
+    }
+    void aNewEventOffersToShowItsCalendarOnlyWhereItIsHidden()
+    {
+        QFETCH(QString, selection);
+        QFETCH(QStringList, offers);
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        if (!selection.isEmpty()) {
+            client->manager->calendarSettings()->setCalendarSelection(Main, selection == QLatin1String("shown"));
+        }
+        auto event = QSharedPointer<CalendarEvent>::create();
+        event->setSummary(QStringLiteral("Made here"));
+        event->setDateStart(QDateTime(QDate(2024, 4, 1), QTime(9, 30), Qt::UTC));
+        event->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(10, 0), Qt::UTC));
+        QVERIFY(client->manager->tryStoreCalendarLocal(event, client->manager->getMailbox(Main)));
+        QSignalSpy offered(client->manager, &CalendarsManager::showNotificationTurnOnCalendar);
+        auto* publish = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventPublishCommand>(
+            event, false, QString());
+        QSignalSpy succeeded(publish, &AbstractCommand::succeeded);
+        QVERIFY(runToEnd(publish));
+        QCOMPARE(succeeded.count(), 1);
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (const auto& arguments : offered) {
+            names << arguments.first().toString();
+        }
+        QCOMPARE(names, offers);
+    }
+
+    // An invitation answered from its mail: the mail's copy of the event (never stored here)
+    // is told about as the command goes, and the calendar's own copy comes from the server.
+    // The client's reminder plans the event once. (Both copies were planned: the reminder
+    // popped up twice.)
+    void anAcceptedInvitationIsRemindedOnce()
+    {
+        addCalendar(Main);
+        auto client = run();
+        QVERIFY(signInAndRead(*client));
+        client->manager->calendarSettings()->setAlarmMaerlune(true);
+        Q_EMIT client->manager->calendarSettings()->settingsUpdated(QStringLiteral("CalendarAlarmMaerlune"));
+        QTRY_VERIFY(client->manager->alarmController());
+
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(2 * 3600);
+        auto invitation = QSharedPointer<CalendarEvent>::create();
+        invitation->setEventUid(QStringLiteral("invited"));
+        invitation->setSummary(QStringLiteral("Invited"));
+        invitation->setOrganizer(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        invitation->setOrganizerFlag(false);
+        invitation->setDateStart(QDateTime(start.date(), QTime(start.time().hour(), 0), Qt::UTC));
+        invitation->setDateEnd(invitation->dateStart().addSecs(1800));
+        invitation->setAlarm(Kestrune::Calendars::Alarm(900));
+        invitation->setCalendarName(Main);
+        invitation->applyDetails();
+        QCOMPARE(invitation->iid(), -1);
+        QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
+        auto* accept = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(
+            invitation, false, QString());
+        QVERIFY(runToEnd(accept));
+        QTRY_VERIFY_WITH_TIMEOUT(!added.isEmpty(), 10000);
+        QCoreApplication::processEvents();
+        const auto pending = client->manager->alarmController()->pendingEvents();
+        QStringList planned;
+        for (const auto& event : pending) {
+            planned << QStringLiteral("%1 %2").arg(event->eventUid()).arg(event->iid() > 0 ? "stored" : "unstored");
+        }
+        QCOMPARE(planned, QStringList { "invited stored" });
     }
 
     void eachCommandSendsItsRequestOnAnOpenedCalendar_data()

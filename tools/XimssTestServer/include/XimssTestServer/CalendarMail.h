@@ -14,9 +14,16 @@ class ServerState;
 int putEventMail(ServerState& state, const QString& login, const QString& mailbox, const QString& from,
     const QString& method, const QString& veventXml);
 
-/// Delivers a REQUEST mail from @p organizerLogin to the INBOX of each local attendee of the
-/// published event @p veventXml (not to the organiser). Returns the number of mails put.
-int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml);
+/// Delivers a mail of @p method ("REQUEST" for a published event, "CANCEL" for a cancelled
+/// one) from @p organizerLogin to the INBOX of each local attendee of @p veventXml (not to the
+/// organiser). Returns the number of mails put.
+int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml,
+    const QString& method = QStringLiteral("REQUEST"));
+
+/// The "vevent" of one occurrence of the series @p seriesVevent: the series without its rule
+/// and removed days, starting at @p recurrenceId (as a "recurrenceId" text of the request)
+/// with the series' length, and naming that occurrence by its "recurrenceId".
+QString occurrenceVevent(const QString& seriesVevent, const QString& recurrenceId);
 
 /// Delivers a REPLY mail from @p attendeeLogin to the INBOX of the local organiser of
 /// @p veventXml, the event carrying only that attendee with the answer @p partstat

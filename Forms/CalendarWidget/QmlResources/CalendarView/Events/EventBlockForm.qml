@@ -4,9 +4,9 @@ import "../DateHelpers.js" as DateHelpers
 import "EventHelpers.js" as EventHelpers
 
 // The block of a timed event in a day column of the time grid: placed by its wall-clock minutes
-// and its place among the overlapping events, moved by dragging (15-minute steps, also to
-// another day) and resized by its edges. A tentative event has a dotted outline. Its texts are
-// plain text.
+// and its place among the overlapping events, moved by dragging (its start in 5-minute steps,
+// also to another day) and resized by its edges (15-minute steps). A tentative event has a
+// dotted outline. Its texts are plain text.
 Events.BaseEvent {
     id: block
     objectName: "eventBlock"

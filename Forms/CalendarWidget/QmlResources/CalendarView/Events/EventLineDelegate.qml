@@ -37,7 +37,7 @@ Item {
         width: 124
         anchors.verticalCenter: parent.verticalCenter
         visible: line.newDay
-        text: Qt.formatDate(model.dBegin, "ddd d MMM yyyy")
+        text: model.dBegin.toLocaleDateString(Qt.locale(), "ddd d MMM yyyy")
         font.pixelSize: 13
         font.weight: Font.DemiBold
         color: DateHelpers.sameDay(model.dBegin, new Date()) ? line.colors.accent : line.colors.text

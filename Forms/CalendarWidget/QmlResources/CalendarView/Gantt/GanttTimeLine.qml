@@ -21,7 +21,7 @@ Row {
                 width: 60
                 height: 20
                 visible: cellTime.getHours() - axis.zoomScale < 0
-                text: Qt.formatDate(cellTime, "dd MMMM, dddd")
+                text: cellTime.toLocaleDateString(Qt.locale(), "dd MMMM, dddd")
                 font.family: "Open Sans"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold

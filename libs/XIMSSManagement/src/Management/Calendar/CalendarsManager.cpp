@@ -375,10 +375,14 @@ void CalendarsManager::wireCommand(
     Kestrune::Calendars::EventCommand* command, const QSharedPointer<CalendarEvent>& event)
 {
     if (event->getObjectState() == ObjectState::osNew) {
-        // A new event's calendar may be hidden: the user is offered to show it.
+        // A new event's calendar may be hidden: the user is offered to show it. A shown
+        // calendar (or one without a settings entry) needs no offer.
         const QString calendar = event->calendarName();
-        connect(command, &AbstractCommand::succeeded, this,
-            [this, calendar]() { Q_EMIT showNotificationTurnOnCalendar(calendar); });
+        connect(command, &AbstractCommand::succeeded, this, [this, calendar]() {
+            if (m_settings && !m_settings->calendarSelection(calendar)) {
+                Q_EMIT showNotificationTurnOnCalendar(calendar);
+            }
+        });
     }
     connect(command, &Kestrune::Calendars::EventCommand::eventUpdated, this, &CalendarsManager::calendarEventUpdated);
     connect(command, &AbstractCommand::error, this, &FolderManager::error);

@@ -164,9 +164,21 @@ void EventAlarmController::notifyAboutCurrentEvents()
     Q_EMIT notifyUpcommingEvent(current);
 }
 
+namespace {
+
+/// Whether the reminders plan @p event: a stored event of the user's own calendars. A copy
+/// that is not stored (an invitation answered from its mail, whose calendar copy comes from
+/// the server as an event of its own) is not one.
+bool isPlanned(const QSharedPointer<CalendarEvent>& event)
+{
+    return event && !event->isShared() && event->iid() > 0;
+}
+
+} // namespace
+
 void EventAlarmController::onCalendarEventAdded(QSharedPointer<CalendarEvent> event)
 {
-    if (!event || event->isShared()) {
+    if (!isPlanned(event)) {
         return;
     }
     if (checkCurrentEvent(event)) {
@@ -178,7 +190,7 @@ void EventAlarmController::onCalendarEventAdded(QSharedPointer<CalendarEvent> ev
 
 void EventAlarmController::onCalendarEventUpdated(QSharedPointer<CalendarEvent> event)
 {
-    if (!event || event->isShared()) {
+    if (!isPlanned(event)) {
         return;
     }
     updateUncommingEvents(event);

@@ -1,6 +1,7 @@
 #include "XimssTestServer/CalendarMail.h"
 
 #include "Handlers/Calendar/CalendarTaskRequests.h"
+#include "Handlers/Calendar/EventObject.h"
 #include "Handlers/Mail/MailAccess.h"
 #include "XimssTestServer/MailStore.h"
 #include "XimssTestServer/ServerState.h"
@@ -37,7 +38,8 @@ int putEventMail(ServerState& state, const QString& login, const QString& mailbo
     return uid;
 }
 
-int deliverEventRequests(ServerState& state, const QString& organizerLogin, const QString& veventXml)
+int deliverEventRequests(
+    ServerState& state, const QString& organizerLogin, const QString& veventXml, const QString& method)
 {
     const QString suffix = QLatin1Char('@') + state.domain;
     const QRegularExpression attendee(
@@ -53,13 +55,43 @@ int deliverEventRequests(ServerState& state, const QString& organizerLogin, cons
         if (login == organizerLogin || !state.findAccount(login)) {
             continue;
         }
-        if (putEventMail(
-                state, login, QStringLiteral("INBOX"), organizerLogin + suffix, QStringLiteral("REQUEST"), veventXml)
-            != 0) {
+        if (putEventMail(state, login, QStringLiteral("INBOX"), organizerLogin + suffix, method, veventXml) != 0) {
             ++put;
         }
     }
     return put;
+}
+
+QString occurrenceVevent(const QString& seriesVevent, const QString& recurrenceId)
+{
+    QString vevent = seriesVevent;
+    static const QRegularExpression rule(
+        QStringLiteral("<xrule[\\s>].*?</xrule>|<xrule[^>]*/>|<exdate[^>]*>[^<]*</exdate>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    vevent.remove(rule);
+    static const QRegularExpression start(QStringLiteral("<dtstart(?:\\s[^>]*)?>([^<]*)</dtstart>"));
+    static const QRegularExpression end(QStringLiteral("<dtend(?:\\s[^>]*)?>([^<]*)</dtend>"));
+    const QString startText = start.match(vevent).captured(1);
+    const QString endText = end.match(vevent).captured(1);
+    const QDateTime seriesStart = eventObjectMoment(startText);
+    const QDateTime seriesEnd = eventObjectMoment(endText);
+    const QDateTime at = eventObjectMoment(recurrenceId);
+    if (seriesStart.isValid() && at.isValid()) {
+        const bool day = recurrenceId.size() == 8;
+        const auto text = [day](const QDateTime& moment) {
+            return moment.toUTC().toString(day ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        };
+        vevent.replace(start, QStringLiteral("<dtstart>%1</dtstart>").arg(text(at)));
+        if (seriesEnd.isValid()) {
+            vevent.replace(
+                end, QStringLiteral("<dtend>%1</dtend>").arg(text(at.addSecs(seriesStart.secsTo(seriesEnd)))));
+        }
+    }
+    const int close = vevent.lastIndexOf(QLatin1String("</vevent>"));
+    if (close >= 0) {
+        vevent.insert(close, QStringLiteral("<recurrenceId>%1</recurrenceId>").arg(recurrenceId.toHtmlEscaped()));
+    }
+    return vevent;
 }
 
 int deliverEventReply(

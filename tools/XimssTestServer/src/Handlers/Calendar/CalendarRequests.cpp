@@ -91,6 +91,14 @@ QString applyReply(QString stored, const QString& reply)
     return stored;
 }
 
+QString withOwnAnswer(const QString& xml, const QString& address, const QString& partstat)
+{
+    if (partstat.isEmpty()) {
+        return xml;
+    }
+    return applyReply(xml, QStringLiteral("<attendee PARTSTAT=\"%1\">MAILTO:%2</attendee>").arg(partstat, address));
+}
+
 namespace {
 
 /// The open calendar the request names ("calendar"), or null after failing the request.
@@ -216,12 +224,31 @@ void calendarCancel(RequestContext& context)
     // One occurrence of a series goes alone: the series keeps the others.
     const QString occurrence = request.attribute(QStringLiteral("recurrenceId"));
     EventObject object = EventObject::fromMessage(stored->raw);
+    static const QRegularExpression veventPattern(
+        QStringLiteral("<vevent[\\s>].*</vevent>"), QRegularExpression::DotMatchesEverythingOption);
+    const QString vevent = veventPattern.match(object.event).captured(0);
+    // The attendees hear of the organiser's cancellation unless the request says not to: of
+    // the one occurrence (named by its recurrence id) or of the whole event.
+    const QString login = calendar->owner->login;
+    static const QRegularExpression organizer(
+        QStringLiteral("<organizer[^>]*>\\s*(?:MAILTO:|mailto:)?([^<\\s]+)\\s*</organizer>"));
+    const bool notify = request.attribute(QStringLiteral("sendRequests")) != QLatin1String("no")
+        && organizer.match(vevent).captured(1).compare(
+               login + QLatin1Char('@') + context.state().domain, Qt::CaseInsensitive)
+            == 0;
     if (!occurrence.isEmpty() && object.isSeries()) {
         object.removeOccurrence(occurrence);
-        putEventObject(context.state(), calendar->owner->login, calendar->mailbox->name, object, stored->stableUid());
+        putEventObject(context.state(), login, calendar->mailbox->name, object, stored->stableUid());
+        if (notify) {
+            deliverEventRequests(
+                context.state(), login, occurrenceVevent(vevent, occurrence), QStringLiteral("CANCEL"));
+        }
         return;
     }
-    removeEvent(context.state(), calendar->owner->login, calendar->mailbox->name, stored->stableUid());
+    removeEvent(context.state(), login, calendar->mailbox->name, stored->stableUid());
+    if (notify) {
+        deliverEventRequests(context.state(), login, vevent, QStringLiteral("CANCEL"));
+    }
 }
 
 // An answer to an invitation keeps the event (with the attendee's status in it) in the

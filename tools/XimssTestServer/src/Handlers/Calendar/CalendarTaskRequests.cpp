@@ -87,6 +87,11 @@ void publishTask(RequestContext& context, const MailboxRef& list)
         return;
     }
     QString xml = QString::fromUtf8(icalendar->toXml());
+    if (context.request().name() == QLatin1String("calendarAccept")) {
+        // The assignee's copy holds the assignee's own answer.
+        xml = withOwnAnswer(xml, list.owner->login + QLatin1Char('@') + context.state().domain,
+            context.request().attribute(QStringLiteral("PARTSTAT")));
+    }
     const int origUid = storedUidOf(list, xml);
     static const QRegularExpression reply(QStringLiteral("<vCalendar[^>]*\\bmethod=\"REPLY\""));
     if (origUid != 0 && reply.match(xml).hasMatch()) {

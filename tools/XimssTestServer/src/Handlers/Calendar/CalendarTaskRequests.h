@@ -14,6 +14,10 @@ bool isTaskList(const MailboxRef& list);
 /// the reply's (events and tasks alike).
 QString applyReply(QString stored, const QString& reply);
 
+/// The iCalendar XML @p xml of a task answered with "calendarAccept" as the answering account
+/// of @p address keeps it: that attendee's PARTSTAT set to @p partstat.
+QString withOwnAnswer(const QString& xml, const QString& address, const QString& partstat);
+
 /// The iCalendar XML @p xml as the account of @p readerAddress reads it: the mark
 /// organizer="yes" of its "vevent" and "vtodo" elements (the reader organises the object) is
 /// taken off unless the object's organizer is that address.
