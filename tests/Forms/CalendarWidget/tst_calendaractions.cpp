@@ -2,6 +2,7 @@
 // tree's menu within the rights of bob's shared calendars, creating, colouring and deleting
 // calendars, and the event actions (delete, answer, move, mail) with their questions.
 
+#include "../../Management/Calendar/Support/DefaultLogCapture.h"
 #include "CalendarPageTestSupport.h"
 
 #include "Agent/AgentManager.h"
@@ -320,9 +321,12 @@ private Q_SLOTS:
             dialog->selectFile(path);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
+        DefaultLogCapture log;
         m_page->folderActions()->action(CalendarFolderActions::ImportEvent)->trigger();
-        // The file is uploaded and imported by the calendar's import request.
+        // The file is uploaded and imported by the calendar's import request, which is not
+        // queued as a change of an event this client never stored.
         QTRY_COMPARE_WITH_TIMEOUT(sent(QStringLiteral("calendarImport")).size(), 1, 10000);
+        QCOMPARE(log.messages().filter(QStringLiteral("before command import")), QStringList());
         QStringList stored;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             stored.clear();

@@ -55,7 +55,7 @@ void AbstractCommand::setOfflineChange(QSharedPointer<OfflineChange> change)
 
 void AbstractCommand::exec()
 {
-    if (m_change.isNull()) {
+    if (m_change.isNull() && keptForReplay()) {
         // A command whose journalling failed still runs.
         add();
     }

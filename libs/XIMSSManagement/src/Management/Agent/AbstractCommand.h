@@ -110,6 +110,9 @@ protected:
     virtual void serverCommand() = 0;
     virtual bool localCommand() { return true; }
     virtual bool isServerReady() const;
+    /// False for a command that means something only while the session that made it lasts:
+    /// exec() sends it without keeping it for a later replay.
+    virtual bool keptForReplay() const { return true; }
     /// The local id of the changed object; -1 when it is not stored locally, 0 for an object
     /// whose row does not exist yet (a creation).
     virtual qint64 iid() const = 0;

@@ -198,6 +198,9 @@ protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("import"); }
     QString params() const override { return m_uploadId; }
+    /// The upload it names is the session's: a new import runs now or not at all (a row kept
+    /// earlier is still replayed). Its events are the file's, never stored here before.
+    bool keptForReplay() const override { return false; }
 
 private:
     QString m_uploadId;
