@@ -316,60 +316,50 @@ private Q_SLOTS:
         }
     }
 
-    // A dialog of Qt's own (the calendar file's progress, say) has plain buttons: the theme's
-    // palette gives them its colours instead of the platform's light bevel.
-    void aPlainDialogButtonFollowsTheTheme_data()
+    // Qt's own controls follow the theme through its palette: a plain dialog's button (the
+    // calendar file's progress, say) instead of the platform's light bevel, and a plain number
+    // box (the event composer's "Every [1] day(s)") instead of a white field under light text.
+    void aPlainControlFollowsTheTheme_data()
     {
         QTest::addColumn<int>("style");
-        QTest::newRow("light") << 0;
-        QTest::newRow("dark") << 1;
+        QTest::addColumn<bool>("spinBox");
+        QTest::newRow("button, light") << 0 << false;
+        QTest::newRow("button, dark") << 1 << false;
+        QTest::newRow("number box, light") << 0 << true;
+        QTest::newRow("number box, dark") << 1 << true;
     }
 
-    void aPlainDialogButtonFollowsTheTheme()
+    void aPlainControlFollowsTheTheme()
     {
         QFETCH(int, style);
+        QFETCH(bool, spinBox);
         StartedInTheme theme(style);
         const QColor face = ThemeManager::instance()->color(ColorName::BgLight);
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
-        auto* button = new QPushButton(QStringLiteral("Cancel"), &dialog);
-        layout->addWidget(button);
+        QWidget* control = nullptr;
+        if (spinBox) {
+            auto* box = new QSpinBox(&dialog);
+            box->setRange(1, 99);
+            box->setValue(88);
+            box->setMinimumWidth(120);
+            control = box;
+        } else {
+            control = new QPushButton(QStringLiteral("Cancel"), &dialog);
+        }
+        layout->addWidget(control);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage picture = dialog.grab().toImage();
-        const QImage pill
-            = picture.copy(QRect(button->mapTo(&dialog, QPoint()), button->size()).adjusted(3, 3, -3, -3));
-        const QColor back = mostCommonColour(pill);
-        const QColor ink = inkOn(pill, back);
-        const QString what = ink.name() + QStringLiteral(" on ") + back.name();
-        QVERIFY2(ThemeManager::contrastRatio(ink, back) >= 4.5, qPrintable(what));
-        QVERIFY2((back.lightnessF() < 0.5) == (face.lightnessF() < 0.5), qPrintable(what));
-    }
-
-    // A plain number box (the event composer's "Every [1] day(s)") reads on the theme: its field
-    // is not the platform's white under the dark theme's light text.
-    void aPlainSpinBoxFollowsTheTheme_data() { aPlainDialogButtonFollowsTheTheme_data(); }
-
-    void aPlainSpinBoxFollowsTheTheme()
-    {
-        QFETCH(int, style);
-        StartedInTheme theme(style);
-        const QColor face = ThemeManager::instance()->color(ColorName::BgLight);
-        QDialog dialog;
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new QSpinBox(&dialog);
-        box->setRange(1, 99);
-        box->setValue(88);
-        box->setMinimumWidth(120);
-        layout->addWidget(box);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         if (!qEnvironmentVariableIsEmpty("MAERLUNE_TEST_PICTURES"))
-            dialog.grab().save(QDir(qEnvironmentVariable("MAERLUNE_TEST_PICTURES"))
-                                   .filePath(QStringLiteral("spinbox-%1.png").arg(QTest::currentDataTag())));
-        const QImage field = box->grab().toImage().copy(QRect(QPoint(), box->size()).adjusted(3, 3, -30, -3));
-        const QColor back = mostCommonColour(field);
-        const QColor ink = inkOn(field, back);
+            picture.save(QDir(qEnvironmentVariable("MAERLUNE_TEST_PICTURES"))
+                             .filePath(QStringLiteral("plain-%1.png").arg(QTest::currentDataTag())));
+        // Inside the frame; a number box without its arrows.
+        const QRect inside
+            = QRect(control->mapTo(&dialog, QPoint()), control->size()).adjusted(3, 3, spinBox ? -30 : -3, -3);
+        const QImage area = picture.copy(inside);
+        const QColor back = mostCommonColour(area);
+        const QColor ink = inkOn(area, back);
         const QString what = ink.name() + QStringLiteral(" on ") + back.name();
         QVERIFY2(ThemeManager::contrastRatio(ink, back) >= 4.5, qPrintable(what));
         QVERIFY2((back.lightnessF() < 0.5) == (face.lightnessF() < 0.5), qPrintable(what));
