@@ -1,11 +1,13 @@
 // An event as the server hands it over (folder report, message tree) and as the "Events"
 // table and its journal keep it, on a real SQLite file.
 
+#include "../../../Support/LogCapture.h"
 #include "CalendarTestSupport.h"
 
 #include "Calendar/CalendarEvent.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
 #include "Transactions/FolderMessages.h"
+#include "Types/Mail/Mailbox.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -188,6 +190,29 @@ private Q_SLOTS:
             QCOMPARE(changed->summary(), QStringLiteral("Parent"));
             QCOMPARE(changed->organizer().getPeer(), QStringLiteral("org@example.test"));
             QCOMPARE(changed->dateStart(), QDateTime(QDate(2024, 3, 6), QTime(11, 0), Qt::UTC));
+        }
+    }
+
+    // An invitation shown in the mail reader is read before it is filed in any calendar: its
+    // attachment names no calendar view and the reading asserts nothing; filed, it names its
+    // calendar's view.
+    void theAttachmentsNameTheViewOfTheEventsCalendar()
+    {
+        const QString pdf = QStringLiteral("<MIME type=\"application\" subtype=\"pdf\" partID=\"2\" "
+                                           "disposition=\"attachment\" dispositionName=\"a.pdf\"/>");
+        const QByteArray tree
+            = QStringLiteral("<EMail>%1</EMail>")
+                  .arg(part("multipart", "mixed", part("text", "calendar", QString::fromLatin1(ICalendar)) + pdf))
+                  .toUtf8();
+        for (const QString& calendar : { QString(), QStringLiteral("Calendar") }) {
+            TestLog::LogCapture log;
+            CalendarEvent event;
+            event.setCalendarName(calendar);
+            QVERIFY(event.fromXML(XMLNode::parseString(tree.constData())));
+            QCOMPARE(event.mimes().size(), 1);
+            QCOMPARE(event.mimes().first().folderName(),
+                calendar.isEmpty() ? QString() : Kestrune::Mail::Mailbox::fetchViewName(calendar));
+            QCOMPARE(log.matching(QStringLiteral("Assertion Failed")), QStringList());
         }
     }
 

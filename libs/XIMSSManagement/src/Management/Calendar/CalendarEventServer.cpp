@@ -117,7 +117,9 @@ bool CalendarEvent::fromXMLTree(const XMLNode& given, bool ownTree)
     m_removedExceptions.clear();
     m_mimes.clear();
     bool result = false;
-    const QString view = Kestrune::Mail::Mailbox::fetchViewName(m_calendarName);
+    // An event read from a mail (an invitation shown in the reader) is in no calendar yet: its
+    // parts name no calendar view.
+    const QString view = m_calendarName.isEmpty() ? QString() : Kestrune::Mail::Mailbox::fetchViewName(m_calendarName);
 
     const auto addAttachment = [&](const XMLNode& part) {
         const Kestrune::Mail::MIME mime = Kestrune::Mail::MIME::fromXML(part, view, m_uid);
