@@ -706,8 +706,9 @@ void MailTableModel::select()
             }
             loadEmail(0, rows.size(), rows);
         });
-    connect(counter, &QObject::destroyed, this, [this](QObject* object) {
-        if (m_counter.object == object) {
+    const quint64 serial = ++m_workerSerial;
+    connect(counter, &QObject::destroyed, this, [this, serial]() {
+        if (m_counter.serial == serial) {
             m_counter = Worker();
             // A count to be taken again has not finished the selection.
             if (!m_reselectPending) {
@@ -718,6 +719,7 @@ void MailTableModel::select()
     m_counter.runnable = counter;
     m_counter.cancellation = counter->cancellation();
     m_counter.object = counter;
+    m_counter.serial = serial;
     m_countPool.start(counter);
     if (!countRunning) {
         Q_EMIT selectStarted();
@@ -822,8 +824,9 @@ void MailTableModel::requestPage(int row) const
             self->loadEmail(first, size, items);
         }
     });
-    connect(loader, &QObject::destroyed, self, [self](QObject* object) {
-        if (self->m_pageLoader.object == object) {
+    const quint64 worker = ++self->m_workerSerial;
+    connect(loader, &QObject::destroyed, self, [self, worker]() {
+        if (self->m_pageLoader.serial == worker) {
             self->m_pageLoader = Worker();
             self->m_pageStart = -1;
             self->m_pageCount = 0;
@@ -832,6 +835,7 @@ void MailTableModel::requestPage(int row) const
     m_pageLoader.runnable = loader;
     m_pageLoader.cancellation = loader->cancellation();
     m_pageLoader.object = loader;
+    m_pageLoader.serial = worker;
     m_pageStart = start;
     m_pageCount = count;
     m_pagePool.start(loader);

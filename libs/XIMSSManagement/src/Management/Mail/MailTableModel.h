@@ -184,6 +184,9 @@ private:
         QRunnable* runnable = nullptr;
         QSharedPointer<SelectorCancellation> cancellation;
         QObject* object = nullptr;
+        /// Tells this worker from a later one: its end is reported queued from the pool's
+        /// thread, by which time a new worker may stand at the same address.
+        quint64 serial = 0;
     };
 
     void withdraw(Worker& worker, QThreadPool& pool);
@@ -232,6 +235,8 @@ private:
     mutable int m_pageCount = 0;
     /// Counts the pages asked for and withdrawn: a page's rows count only while it is the last.
     mutable quint64 m_pageSerial = 0;
+    /// The number of the last worker started (the counter's and the pages').
+    mutable quint64 m_workerSerial = 0;
     mutable QThreadPool m_pagePool;
     Worker m_counter;
     QThreadPool m_countPool;
