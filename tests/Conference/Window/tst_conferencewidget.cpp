@@ -589,8 +589,9 @@ void tst_ConferenceWidget::aRestartTheServerNeverAnswersLeavesWithANotice()
     QTRY_COMPARE(mediaLog().transports.size(), 2);
     auto* recv = transportOf<ScriptedMedia::RecvTransport>();
     QVERIFY(recv);
-    // (The server neither handles nor answers the request, as if it were gone.)
-    m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")).times(1));
+    // (The server neither handles nor answers any event from now on, as if it were gone: the
+    // chat's acknowledgement of a message may go before the request for new ICE parameters.)
+    m_server.injectFault(XimssTest::Fault::noAnswer().forTag(QStringLiteral("taskSendEvent")).always());
     QSignalSpy finishedSpy(&window, &ConferenceWidget::conferenceFinished);
     std::thread([recv]() {
         recv->report("connected");
