@@ -500,7 +500,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first(), QStringLiteral("styled: Remove %1 from the group?").arg(user("carol")));
-        QTest::qWait(100);
+        QTest::qWait(100); // proves that the answer "No" removes nobody
         QVERIFY(m_server->chat(user("alice"), user("team"))->members.contains(user("carol")));
     }
 
