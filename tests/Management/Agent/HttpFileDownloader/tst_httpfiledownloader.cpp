@@ -237,6 +237,10 @@ private Q_SLOTS:
         QVERIFY(missing.start());
         QCOMPARE(waitForEnd(missing), QStringLiteral("failed"));
         QCOMPARE(fileSha256(target), sha256("old contents"));
+        // Nothing of the file arrived: no empty part file is left for a resume that has nothing
+        // to resume from.
+        const QStringList partFiles { QStringLiteral("*.part") };
+        QCOMPARE(QDir(dir.path()).entryList(partFiles, QDir::Files), QStringList());
 
         HttpFileDownloader stopped;
         QSignalSpy idleStop(&stopped, &HttpFileDownloader::stopped);
@@ -252,6 +256,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ended.count(), 1);
         QCOMPARE(failed.count(), 0);
         QCOMPARE(fileSha256(target), sha256("old contents"));
+        QCOMPARE(QDir(dir.path()).entryList(partFiles, QDir::Files), QStringList());
     }
 
     void refusesUnusableTargets()

@@ -594,7 +594,9 @@ void HttpFileDownloader::releaseSocket()
 
 void HttpFileDownloader::dropPartUnlessResumable()
 {
-    if (!m_resumable && !m_partPath.isEmpty()) {
+    // An empty part offers nothing to resume (a refused download, a 404, a stop before the
+    // first byte): left there, each such download would leave one more file behind.
+    if (!m_partPath.isEmpty() && (!m_resumable || QFileInfo(m_partPath).size() == 0)) {
         QFile::remove(m_partPath);
         m_partPath.clear();
     }
