@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,9 @@ public:
     /// Plays @p filePath (a resource path ":/..." or a local file); a negative @p loops loops
     /// endlessly. The sound playing so far stops first.
     void playFile(const QString& filePath, int loops);
+    /// Loads the three call sounds ahead (decoded once, each with its stream to the sound
+    /// server), so that a ring starts at once rather than after its file was read.
+    void prepare();
     void playIncomingSound();
     void playOutgoingSound();
     void playBusySound();
@@ -37,6 +41,9 @@ public Q_SLOTS:
     void stopPlaying();
 
 private:
+    QSoundEffect* effectFor(const QString& filePath);
+
+    QHash<QString, QSoundEffect*> m_effects; ///< by file, loaded once, owned as children
     QSoundEffect* m_current = nullptr;
     QString m_currentFile;
     bool m_enabled = true;

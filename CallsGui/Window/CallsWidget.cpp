@@ -19,6 +19,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+
+/// How long after start-up (past the main window's first frame), and after a ring, the next
+/// ring's dialog and sounds are made.
+constexpr int PrepareAfterStartMs = 2000;
+constexpr int PrepareAfterRingMs = 500;
+
+} // namespace
+
 CallsWidget::CallsWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -48,6 +57,14 @@ CallsWidget::CallsWidget(QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
     }
+
+    // Made on the ring's path, the dialog (widgets, style sheet, window) and the ring's sound
+    // (its file decoded, its stream opened) took milliseconds between the call's arrival and
+    // the ring, more on a busy machine. They are made ahead instead, a while after start-up
+    // (not on the way to the main window's first frame) and again a while after each ring.
+    m_prepareTimer.setSingleShot(true);
+    connect(&m_prepareTimer, &QTimer::timeout, this, &CallsWidget::prepareRing);
+    m_prepareTimer.start(PrepareAfterStartMs);
 }
 
 CallsWidget::~CallsWidget()
@@ -55,6 +72,39 @@ CallsWidget::~CallsWidget()
     for (IncomingCallDialog* dialog : qAsConst(m_incomingDialogs))
         dialog->deleteLater();
     m_incomingDialogs.clear();
+    delete m_spareDialog;
+}
+
+IncomingCallDialog* CallsWidget::preparedDialog() const
+{
+    return m_spareDialog;
+}
+
+void CallsWidget::prepareRing()
+{
+    m_sounds->prepare();
+    if (!m_spareDialog) {
+        m_spareDialog = new IncomingCallDialog(nullptr, nullptr);
+        m_spareDialog->setStyleSheet(CallsLook::incomingDialogStyleSheet());
+        m_spareDialog->prepare();
+    }
+}
+
+IncomingCallDialog* CallsWidget::takeIncomingDialog(const QSharedPointer<CallSession>& session)
+{
+    IncomingCallDialog* dialog = m_spareDialog;
+    m_spareDialog.clear();
+    if (dialog) {
+        dialog->setSession(session);
+    } else {
+        dialog = new IncomingCallDialog(session, nullptr);
+    }
+    // The look may have changed (light, dark) since the dialog was made.
+    const QString sheet = CallsLook::incomingDialogStyleSheet();
+    if (dialog->styleSheet() != sheet)
+        dialog->setStyleSheet(sheet);
+    m_prepareTimer.start(PrepareAfterRingMs);
+    return dialog;
 }
 
 std::function<int(const QString&)>& CallsWidget::confirmation()
@@ -132,8 +182,7 @@ void CallsWidget::onCallIncoming(const QSharedPointer<CallSession>& session)
         return;
     qInfo() << "Incoming call:" << (session->peer() ? session->peer()->getPeer() : QString())
             << ", Call leg:" << session->callLeg();
-    auto* dialog = new IncomingCallDialog(session, nullptr);
-    dialog->setStyleSheet(CallsLook::incomingDialogStyleSheet());
+    IncomingCallDialog* dialog = takeIncomingDialog(session);
     connect(dialog, &IncomingCallDialog::callHistoryRequested, this, &CallsWidget::callHistoryRequested);
     dialog->show();
     // Above the calls window and the main window (stacking only: no focus is taken).

@@ -3,7 +3,9 @@
 #include "CallsGui/Sessions/CallSession.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QWidget>
 
 class CallProcessForm;
@@ -32,6 +34,11 @@ public:
     CallProcessForm* callForm() const { return m_form; }
     CallSoundPlayer* soundPlayer() const { return m_sounds; }
     QMap<QSharedPointer<CallSession>, IncomingCallDialog*> incomingDialogs() const { return m_incomingDialogs; }
+    /// The dialog made ahead for the next ring (hidden, without a call); null until made.
+    IncomingCallDialog* preparedDialog() const;
+    /// Makes the next ring's dialog and sounds ahead now. A timer does it a while after
+    /// start-up (not on the way to the main window's first frame) and a while after each ring.
+    void prepareRing();
 
     /// The confirmation of startCallAudioWithConfirm(), replaceable by tests: the index of
     /// the button chosen (0 "Call").
@@ -58,8 +65,12 @@ protected:
 
 private:
     void activateCalls();
+    /// The dialog for @p session: the one made ahead when there is one, else a new one.
+    IncomingCallDialog* takeIncomingDialog(const QSharedPointer<CallSession>& session);
 
     CallProcessForm* m_form = nullptr;
     CallSoundPlayer* m_sounds = nullptr;
     QMap<QSharedPointer<CallSession>, IncomingCallDialog*> m_incomingDialogs;
+    QPointer<IncomingCallDialog> m_spareDialog; ///< made ahead, hidden, without a call
+    QTimer m_prepareTimer;
 };

@@ -9,8 +9,10 @@
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -37,16 +39,9 @@ QFontIconButton* callButton(const char* name, QWidget* parent)
 
 IncomingCallDialog::IncomingCallDialog(const QSharedPointer<CallSession>& session, QWidget* parent)
     : QDialog(parent)
-    , m_session(session)
 {
     setObjectName(QStringLiteral("IncomingCallDialog"));
     setFixedSize(528, 392);
-    if (session) {
-        m_callLeg = session->callLeg();
-        m_peer = session->peer();
-        if (CallManager* plugin = session->manager())
-            m_agent = plugin->agent();
-    }
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowSystemMenuHint
         | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     // Shown without taking the focus from the window the user types in.
@@ -101,15 +96,56 @@ IncomingCallDialog::IncomingCallDialog(const QSharedPointer<CallSession>& sessio
     m_acceptVideo->setText(tr("Accept with video"));
     m_acceptAudio->setText(tr("Accept"));
 
+    connect(m_acceptAudio, &QToolButton::clicked, this, &IncomingCallDialog::onAcceptCallClicked);
+    connect(m_acceptVideo, &QToolButton::clicked, this, &IncomingCallDialog::onAcceptCallClicked);
+    connect(m_reject, &QToolButton::clicked, this, &IncomingCallDialog::onRejectCallClicked);
+    setSession(session);
+}
+
+void IncomingCallDialog::setSession(const QSharedPointer<CallSession>& session)
+{
+    m_session = session;
+    m_callLeg = session ? session->callLeg() : QString();
+    m_peer = session ? session->peer() : QSharedPointer<Peer>();
+    CallManager* plugin = session ? session->manager() : nullptr;
+    m_agent = plugin ? plugin->agent() : nullptr;
     m_acceptVideo->setVisible(session && session->hasIncomingVideo() && AV::IVideoCaptureDevice::hasCameras());
     if (m_peer) {
         m_avatar->setPixmap(AvatarStorage::instance()->avatarOf(m_peer, QSize(96, 96)));
         // ElidedLabel draws its text as plain text.
         m_title->setText(m_peer->getDisplayName());
+    } else {
+        m_avatar->clear();
+        m_title->setText(QString());
     }
-    connect(m_acceptAudio, &QToolButton::clicked, this, &IncomingCallDialog::onAcceptCallClicked);
-    connect(m_acceptVideo, &QToolButton::clicked, this, &IncomingCallDialog::onAcceptCallClicked);
-    connect(m_reject, &QToolButton::clicked, this, &IncomingCallDialog::onRejectCallClicked);
+}
+
+void IncomingCallDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible)
+        return;
+    // Showing posts layout requests for the dialog and its children. The window's expose comes
+    // first in the event loop's next turn and paints the dialog; the requests behind it laid the
+    // dialog out again and painted all of it a second time before the ring could be told. Laid
+    // out now, the one paint of the expose shows the dialog as it stays.
+    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    for (QWidget* child : findChildren<QWidget*>())
+        QCoreApplication::sendPostedEvents(child, QEvent::LayoutRequest);
+}
+
+void IncomingCallDialog::prepare()
+{
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->ensurePolished();
+    if (layout())
+        layout()->activate();
+    create();
+    // One paint into an image ahead warms what the first paint on screen would make first
+    // (the style sheet's rules per widget, the fonts' glyphs).
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    render(&image);
 }
 
 QString IncomingCallDialog::peer() const

@@ -21,7 +21,16 @@ class IncomingCallDialog : public QDialog
     Q_OBJECT
 
 public:
+    /// A dialog of @p session; with a null session, one made ahead of a call, to be given its
+    /// call by setSession() before it shows.
     explicit IncomingCallDialog(const QSharedPointer<CallSession>& session, QWidget* parent = nullptr);
+
+    /// Gives a dialog made without a call its ringing call (its caller, avatar and buttons).
+    void setSession(const QSharedPointer<CallSession>& session);
+    /// Does ahead what the first show would do before it can paint: the style sheet applied to
+    /// every widget, the layout set, the window made (not shown) and one paint into an image.
+    void prepare();
+    void setVisible(bool visible) override;
 
     QSharedPointer<CallSession> session() const { return m_session; }
     Kestrune::Environment::XIMSSAgent* agent() const { return m_agent; }

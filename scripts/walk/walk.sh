@@ -126,7 +126,13 @@ client_env() { # the environment of client $1, one assignment a line
   echo "MAERLUNE_NETWORK_WATCH_LOG=$c/network-watch.log"
 }
 
-pulse_start() { # a daemon of the client's own: sink "speaker" (default) and "mic" (its monitor the default source)
+# A daemon of the client's own: sink "speaker" (default) and "mic" (its monitor the default source).
+# A null sink that nothing plays into renders in blocks of two seconds, so a capture that starts on
+# its monitor hears nothing until the next block (up to two seconds: the start of what "say" speaks
+# into a call that has just begun, or of what "record" hears, was lost). Silence looped into each
+# sink at 20 ms keeps both rendering in short blocks, like a live microphone and a speaker; what
+# "say", "tone" and the client play is mixed in unchanged.
+pulse_start() {
   local c="$dir/clients/$1" p="$dir/clients/$1/pulse"
   alive "$p/pid" && return 0
   mkdir -p -m 700 "$p" "$p/runtime" "$p/home"
@@ -134,6 +140,10 @@ pulse_start() { # a daemon of the client's own: sink "speaker" (default) and "mi
 load-module module-native-protocol-unix socket=$p/native auth-anonymous=1
 load-module module-null-sink sink_name=speaker rate=48000 sink_properties=device.description=Speaker
 load-module module-null-sink sink_name=mic rate=48000 sink_properties=device.description=Microphone
+load-module module-null-source source_name=room rate=48000 description='Silence into the microphone'
+load-module module-loopback source=room sink=mic latency_msec=20 source_dont_move=true sink_dont_move=true
+load-module module-null-source source_name=line rate=48000 description='Silence into the speaker'
+load-module module-loopback source=line sink=speaker latency_msec=20 source_dont_move=true sink_dont_move=true
 set-default-sink speaker
 set-default-source mic.monitor
 PA
@@ -145,6 +155,9 @@ PA
   ) &
   echo $! >"$p/pid"
   wait_for 20 test -S "$p/native" || die "PulseAudio for $1 did not start (see $p/daemon.log)"
+  # A module that did not load leaves the daemon running with idle sinks: say so rather than walk with them.
+  wait_for 10 bash -c "[ \$(PULSE_SERVER=unix:$p/native pactl list short modules 2>/dev/null | grep -c module-loopback) = 2 ]" \
+    || die "the silence loops of PulseAudio for $1 did not load (see $p/daemon.log)"
   : "$c"
 }
 

@@ -13,12 +13,14 @@
 #include "CallsGui/Window/CallListWidgets.h"
 #include "CallsGui/Window/CallProcessForm.h"
 #include "CallsGui/Window/CallSoundPlayer.h"
+#include "CallsGui/Window/CallsLook.h"
 #include "CallsGui/Window/CallsWidget.h"
 #include "CallsGui/Window/DialerWidget.h"
 #include "CallsGui/Window/IncomingCallDialog.h"
 #include "Forms/UtilityClasses/ElidedLabel.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +39,26 @@ using CallsGuiTest::peer;
 using State = Calls::CallSessionState;
 
 namespace {
+
+/// Calls its function for every event of the application while it lives.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(std::function<void(QObject*, QEvent*)> seen)
+        : m_seen(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        m_seen(object, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
 
 const QString Ring = QStringLiteral(":/Resources/Sounds/call_incoming.wav");
 const QString RingBack = QStringLiteral(":/Resources/Sounds/calL_outgoing.wav");
@@ -85,6 +107,16 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_pulse.start({ QStringLiteral("alice") }));
+        // A null sink that nothing plays into renders in blocks of two seconds, and a recording
+        // of its monitor hears nothing until the next block: the ring recorded for a second and
+        // a half could come out empty. Silence looped into the speaker at 20 ms keeps it live.
+        QVERIFY(m_pulse.pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+            QStringLiteral("source_name=alice_line"), QStringLiteral("rate=48000") }));
+        QVERIFY(m_pulse.pactl(
+            { QStringLiteral("load-module"), QStringLiteral("module-loopback"), QStringLiteral("source=alice_line"),
+                QStringLiteral("sink=") + TestSupport::PrivatePulseAudio::speaker(QStringLiteral("alice")),
+                QStringLiteral("latency_msec=20"), QStringLiteral("source_dont_move=true"),
+                QStringLiteral("sink_dont_move=true") }));
         m_pulse.useInThisProcess();
         qputenv("PULSE_SINK", TestSupport::PrivatePulseAudio::speaker(QStringLiteral("alice")).toLocal8Bit());
         qputenv("MAERLUNE_TEST_CAMERA", "1");
@@ -140,6 +172,114 @@ private Q_SLOTS:
         const auto measured = TestSupport::PrivatePulseAudio::measure(m_pulse.filePath(QStringLiteral("ring.wav")));
         QVERIFY(measured);
         QVERIFY2(measured->rmsAmplitude > 0.01, qPrintable(QString::number(measured->rmsAmplitude)));
+    }
+
+    void theDialogMadeAheadTakesItsCallAndTheLookOfTheMoment()
+    {
+        m_window->prepareRing();
+        QPointer<IncomingCallDialog> ahead = m_window->preparedDialog();
+        QVERIFY(ahead);
+        QVERIFY(!ahead->isVisible());
+        QVERIFY(!ahead->session());
+        // The look changes between the making and the ring.
+        ThemeManager* themes = ThemeManager::instance();
+        const int before = themes->currentIndex();
+        auto restore = qScopeGuard([themes, before]() { themes->setCurrentTheme(before); });
+        const QString madeWith = ahead->styleSheet();
+        themes->setCurrentTheme(before == 0 ? 1 : 0);
+        QVERIFY(CallsLook::incomingDialogStyleSheet() != madeWith);
+
+        IncomingCallDialog* dialog = ringFromBob(true);
+        QCOMPARE(dialog, ahead.data());
+        QVERIFY(!m_window->preparedDialog());
+        QCOMPARE(dialog->styleSheet(), CallsLook::incomingDialogStyleSheet());
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Bob <b>Example</b>"));
+        QCOMPARE(dialog->peer(), QStringLiteral("bob@example.test"));
+        QCOMPARE(dialog->agent(), m_alice);
+        QVERIFY(dialog->acceptVideoButton()->isVisibleTo(dialog));
+        QCOMPARE(sounds()->currentFile(), Ring);
+        // Its buttons answer its own call.
+        QTest::mouseClick(dialog->rejectButton(), Qt::LeftButton);
+        QVERIFY(m_window->incomingDialogs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callReject")).isEmpty(), 5000);
+        QTRY_VERIFY(ahead.isNull());
+        // The next ring's dialog is made again a while after the ring.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->preparedDialog(), 5000);
+
+        // Made ahead for an audio-only call: no video button.
+        IncomingCallDialog* audioOnly = ringFromBob(false);
+        QVERIFY(audioOnly);
+        QVERIFY(!audioOnly->acceptVideoButton()->isVisibleTo(audioOnly));
+        QVERIFY(audioOnly->acceptAudioButton()->isVisibleTo(audioOnly));
+    }
+
+    void aRingingDialogIsPaintedOnceWhenItShows_data()
+    {
+        QTest::addColumn<bool>("madeAhead");
+        QTest::newRow("made ahead") << true;
+        QTest::newRow("made on the ring") << false;
+    }
+    void aRingingDialogIsPaintedOnceWhenItShows()
+    {
+        // A second paint of the whole dialog before the first frame counts delays the ring.
+        QFETCH(bool, madeAhead);
+        if (madeAhead) {
+            m_window->prepareRing();
+        } else {
+            // Take the dialog made ahead with a ring of its own, so that the next is made on
+            // the ring (the next one ahead comes only a while after a ring).
+            m_window->prepareRing();
+            IncomingCallDialog* first = ringFromBob();
+            QVERIFY(first);
+            QVERIFY(!m_window->preparedDialog());
+            QTest::mouseClick(first->rejectButton(), Qt::LeftButton);
+        }
+        int paints = 0;
+        IncomingCallDialog* painted = nullptr;
+        EventCounter counter([&](QObject* object, QEvent* event) {
+            if (event->type() == QEvent::Paint && qobject_cast<IncomingCallDialog*>(object)) {
+                painted = static_cast<IncomingCallDialog*>(object);
+                ++paints;
+            }
+        });
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        QTRY_VERIFY(paints > 0);
+        QCOMPARE(painted, dialog);
+        // Nothing more comes: a fixed wait only shows that.
+        QTest::qWait(300);
+        QCOMPARE(paints, 1);
+    }
+
+    void theRingPlayedAgainIsHeardAgainFromTheSameLoadedSound()
+    {
+        m_window->prepareRing();
+        QSoundEffect* first = nullptr;
+        for (int round = 0; round < 2; ++round) {
+            const QString file = m_pulse.filePath(QStringLiteral("ring-again-%1.wav").arg(round));
+            std::unique_ptr<QProcess> recording
+                = m_pulse.record(TestSupport::PrivatePulseAudio::speakerMonitor(QStringLiteral("alice")), file);
+            sounds()->playIncomingSound();
+            QSoundEffect* effect = sounds()->currentEffect();
+            QVERIFY(effect);
+            if (round == 0)
+                first = effect;
+            QCOMPARE(effect, first);
+            QTRY_VERIFY_WITH_TIMEOUT(effect->isPlaying(), 10000);
+            QTest::qWait(1500);
+            sounds()->stopPlaying();
+            QVERIFY(!sounds()->currentEffect());
+            QVERIFY(!effect->isPlaying());
+            TestSupport::PrivatePulseAudio::finish(*recording);
+            const auto measured = TestSupport::PrivatePulseAudio::measure(file);
+            QVERIFY(measured);
+            QVERIFY2(measured->rmsAmplitude > 0.01,
+                qPrintable(QStringLiteral("round %1: %2").arg(round).arg(measured->rmsAmplitude)));
+        }
+        // The busy tone after the ring is a sound of its own.
+        sounds()->playBusySound();
+        QVERIFY(sounds()->currentEffect() != first);
+        QCOMPARE(sounds()->currentFile(), Busy);
     }
 
     void aVideoOfferWithACameraOffersAcceptWithVideo()
