@@ -4,6 +4,7 @@
 
 #include "../../../Support/FailingJournal.h"
 #include "../Support/CalendarClientRun.h"
+#include "../Support/DefaultLogCapture.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -480,10 +481,9 @@ private Q_SLOTS:
         QCOMPARE(names, offers);
     }
 
-    // An invitation answered from its mail: the mail's copy of the event (never stored here)
-    // is told about as the command goes, and the calendar's own copy comes from the server.
-    // The client's reminder plans the event once. (Both copies were planned: the reminder
-    // popped up twice.)
+    // An invitation answered from its mail: the mail's copy of the event is kept here as the
+    // command goes, and the server's copy of the calendar takes its row. The client's reminder
+    // plans the event once. (Both copies were planned: the reminder popped up twice.)
     void anAcceptedInvitationIsRemindedOnce()
     {
         addCalendar(Main);
@@ -508,8 +508,14 @@ private Q_SLOTS:
         QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
         auto* accept = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(
             invitation, false, QString());
-        QVERIFY(runToEnd(accept));
+        QSignalSpy finished(accept, &AbstractCommand::finished);
+        QVERIFY(client->manager->answerInvitation(accept));
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!added.isEmpty(), 10000);
+        // The server's copy is in the row kept for the answer.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*), MIN(UID) > 0 FROM Events WHERE EventUID = 'invited'")),
+            QStringList { "1|1" }, 10000);
         QCoreApplication::processEvents();
         const auto pending = client->manager->alarmController()->pendingEvents();
         QStringList planned;
@@ -517,6 +523,83 @@ private Q_SLOTS:
             planned << QStringLiteral("%1 %2").arg(event->eventUid()).arg(event->iid() > 0 ? "stored" : "unstored");
         }
         QCOMPARE(planned, QStringList { "invited stored" });
+    }
+
+    // An invitation answered from its mail, whose event the calendar does not hold: the event
+    // is kept with the answer's journal row, so that the answer goes once, now or (given
+    // offline) after the next sign-in, also when the client ended in between; the server's
+    // copy takes the kept row. (Nothing was kept: "Object before command accept don`t
+    // insertiten into DB" was logged, and an answer given offline was lost.)
+    void anInvitationAnsweredFromItsMailIsKeptAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("online") << "online";
+        QTest::newRow("offline, then signed in") << "offline";
+        QTest::newRow("offline, the client ended in between") << "offline, restart";
+    }
+    void anInvitationAnsweredFromItsMailIsKeptAndSentOnce()
+    {
+        QFETCH(QString, given);
+        addCalendar(Main);
+        QVERIFY(readOnce());
+        const auto invitation = [] {
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->setEventUid(QStringLiteral("invite@example.test"));
+            event->setSummary(QStringLiteral("Invited"));
+            event->setMethod(Kestrune::Calendars::REQUEST);
+            event->setOrganizer(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+            event->setOrganizerFlag(false);
+            event->setDateStart(QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC));
+            event->setDateEnd(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
+            event->addAttendee(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")),
+                Kestrune::Calendars::NeedsAction);
+            event->setCalendarName(Main);
+            event->applyDetails();
+            return event;
+        }();
+        QCOMPARE(invitation->iid(), -1);
+        QCOMPARE(invitation->organizer().getPeer(), QStringLiteral("bob@example.test"));
+        const QString kept = QStringLiteral("SELECT COUNT(*), MIN(UID) FROM Events WHERE EventUID = "
+                                            "'invite@example.test'");
+        const QString queued = QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges");
+        const int replies = mailsIn(QStringLiteral("bob"), QStringLiteral("REPLY"));
+        DefaultLogCapture log;
+        auto client = run();
+        if (given == QLatin1String("online")) {
+            QVERIFY(signInAndRead(*client));
+        }
+        auto* accept = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(
+            invitation, true, QString());
+        QSignalSpy finished(accept, &AbstractCommand::finished);
+        QVERIFY(client->manager->answerInvitation(accept));
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
+        if (given != QLatin1String("online")) {
+            // Kept with its answer, waiting for the server.
+            QCOMPARE(rows(kept), QStringList { "1|-1" });
+            QCOMPARE(rows(queued), QStringList { "accept" });
+            QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 0);
+            if (given.contains(QLatin1String("restart"))) {
+                client.reset();
+                client = run();
+            }
+            QVERIFY(signInAndRead(*client));
+        }
+        QVERIFY(journalEmptied());
+        // Sent once, the organiser answered once, the calendar holds the event once: the
+        // server's copy in the kept row.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(kept).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows(kept).value(0).section(QLatin1Char('|'), 1).toInt() > 0, 10000);
+        QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 1);
+        QCOMPARE(serverSummaries(), QStringList { "Invited" });
+        QTRY_COMPARE_WITH_TIMEOUT(mailsIn(QStringLiteral("bob"), QStringLiteral("REPLY")), replies + 1, 10000);
+        QCOMPARE(rows(kept).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(log.messages().filter(QStringLiteral("insertiten")), QStringList());
+        // A later start reads the calendar again: still one.
+        client.reset();
+        auto later = run();
+        QVERIFY(signInAndRead(*later));
+        QCOMPARE(rows(kept).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 1);
     }
 
     void eachCommandSendsItsRequestOnAnOpenedCalendar_data()
