@@ -20,6 +20,7 @@
 #include <XimssTestServer/CalendarStore.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
+#include <xmlParser/xmlParser.h>
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -542,19 +543,17 @@ private Q_SLOTS:
         QFETCH(QString, given);
         addCalendar(Main);
         QVERIFY(readOnce());
+        // Read from the mail as the mail reader's block reads it: the fields alone.
         const auto invitation = [] {
             auto event = QSharedPointer<CalendarEvent>::create();
-            event->setEventUid(QStringLiteral("invite@example.test"));
-            event->setSummary(QStringLiteral("Invited"));
-            event->setMethod(Kestrune::Calendars::REQUEST);
-            event->setOrganizer(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
-            event->setOrganizerFlag(false);
-            event->setDateStart(QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC));
-            event->setDateEnd(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
-            event->addAttendee(Kestrune::Mail::Address(QStringLiteral("alice@example.test"), QStringLiteral("Alice")),
-                Kestrune::Calendars::NeedsAction);
+            event->fromICalendarXML(XMLNode::parseString(
+                "<iCalendar><vCalendar version=\"2.0\" method=\"REQUEST\"><vevent>"
+                "<uid>invite@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                "<dtstart>20240305T090000Z</dtstart><dtend>20240305T100000Z</dtend><summary>Invited</summary>"
+                "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
+                "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">MAILTO:alice@example.test</attendee>"
+                "</vevent></vCalendar></iCalendar>"));
             event->setCalendarName(Main);
-            event->applyDetails();
             return event;
         }();
         QCOMPARE(invitation->iid(), -1);

@@ -397,6 +397,9 @@ bool CalendarsManager::answerInvitation(Kestrune::Calendars::BaseCalendarEventAc
         command->exec();
         return true;
     }
+    // The row's XML form is what a replay reads back: it is made from the fields read from the
+    // mail (it was empty, and a replayed answer named no attendee, so the organiser had no reply).
+    answered->applyDetails();
     if (!command->journalWith([reader, answered]() { return reader->insertAnswered(answered); })) {
         return false;
     }
