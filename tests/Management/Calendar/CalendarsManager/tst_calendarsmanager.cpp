@@ -534,25 +534,34 @@ private Q_SLOTS:
     void anInvitationAnsweredFromItsMailIsKeptAndSentOnce_data()
     {
         QTest::addColumn<QString>("given");
-        QTest::newRow("online") << "online";
-        QTest::newRow("offline, then signed in") << "offline";
-        QTest::newRow("offline, the client ended in between") << "offline, restart";
+        // Whether the calendar holds an earlier version of the event (a new REQUEST moved it).
+        QTest::addColumn<bool>("held");
+        QTest::newRow("online") << "online" << false;
+        QTest::newRow("offline, then signed in") << "offline" << false;
+        QTest::newRow("offline, the client ended in between") << "offline, restart" << false;
+        QTest::newRow("a new version of a held event, offline") << "offline" << true;
     }
     void anInvitationAnsweredFromItsMailIsKeptAndSentOnce()
     {
         QFETCH(QString, given);
+        QFETCH(bool, held);
+        const auto invitationXml = [](const char* summary, const char* start) {
+            return QStringLiteral("<iCalendar><vCalendar version=\"2.0\" method=\"REQUEST\"><vevent>"
+                                  "<uid>invite@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                                  "<dtstart>%2</dtstart><dtend>20240305T100000Z</dtend><summary>%1</summary>"
+                                  "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
+                                  "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">"
+                                  "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>")
+                .arg(QLatin1String(summary), QLatin1String(start));
+        };
         addCalendar(Main);
+        const int heldUid = held ? put(invitationXml("Invited, first time", "20240305T083000Z")) : -1;
         QVERIFY(readOnce());
         // Read from the mail as the mail reader's block reads it: the fields alone.
-        const auto invitation = [] {
+        const auto invitation = [&invitationXml] {
             auto event = QSharedPointer<CalendarEvent>::create();
-            event->fromICalendarXML(XMLNode::parseString(
-                "<iCalendar><vCalendar version=\"2.0\" method=\"REQUEST\"><vevent>"
-                "<uid>invite@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
-                "<dtstart>20240305T090000Z</dtstart><dtend>20240305T100000Z</dtend><summary>Invited</summary>"
-                "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
-                "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">MAILTO:alice@example.test</attendee>"
-                "</vevent></vCalendar></iCalendar>"));
+            event->fromICalendarXML(
+                XMLNode::parseString(invitationXml("Invited", "20240305T090000Z").toUtf8().constData()));
             event->setCalendarName(Main);
             return event;
         }();
@@ -574,7 +583,8 @@ private Q_SLOTS:
         QVERIFY(finished.count() > 0 || finished.wait(10000));
         if (given != QLatin1String("online")) {
             // Kept with its answer, waiting for the server.
-            QCOMPARE(rows(kept), QStringList { "1|-1" });
+            QCOMPARE(rows(kept), QStringList { QStringLiteral("1|%1").arg(heldUid) });
+            QCOMPARE(rows(QStringLiteral("SELECT Summary FROM Events")), QStringList { "Invited" });
             QCOMPARE(rows(queued), QStringList { "accept" });
             QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 0);
             if (given.contains(QLatin1String("restart"))) {
