@@ -271,7 +271,9 @@ void CalendarEventNotifyBlock::sendResponse(Response response, EventReplyWidget:
     if (option == EventReplyWidget::ProposeNewTime) {
         command->setProposedTimeStart(proposed);
     }
-    command->exec();
+    // The mail's event is kept in the calendar with the answer's journal row, so that an answer
+    // given offline is sent once the calendar is read again.
+    manager->answerInvitation(command);
 }
 
 CanceledEventNotifyBlock::CanceledEventNotifyBlock(XIMSSAgent* agent, QSharedPointer<CalendarEvent> event,

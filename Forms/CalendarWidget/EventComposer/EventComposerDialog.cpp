@@ -51,12 +51,15 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextCodec>
 #include <QTimeEdit>
 #include <QTreeView>
+
+#include <algorithm>
 
 using Kestrune::Calendars::Alarm;
 using Kestrune::Calendars::AttendeeCollection;
@@ -270,9 +273,47 @@ CalendarsManager* EventComposerDialog::manager() const
     return m_agent ? m_agent->getPlugin<CalendarsManager>() : nullptr;
 }
 
+void EventComposerDialog::fitInto(const QRect& available)
+{
+    if (available.isEmpty()) {
+        return;
+    }
+    // The frame the window system adds: this window's own once it is shown, until then that
+    // of the window it opens over.
+    QWidget* framed = isVisible() || !parentWidget() ? this : parentWidget()->window();
+    const QSize frame(std::max(0, framed->frameGeometry().width() - framed->geometry().width()),
+        std::max(0, framed->frameGeometry().height() - framed->geometry().height()));
+    const QSize room = available.size() - frame;
+    if (room.width() <= 0 || room.height() <= 0) {
+        return;
+    }
+    setMinimumSize(m_formMinimum.boundedTo(room));
+    resize(m_formSize.boundedTo(room));
+    // Inside the area, the frame's top left corner first.
+    QRect outer(frameGeometry().topLeft(), size() + frame);
+    outer.moveRight(std::min(outer.right(), available.right()));
+    outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+    outer.moveLeft(std::max(outer.left(), available.left()));
+    outer.moveTop(std::max(outer.top(), available.top()));
+    move(outer.topLeft());
+}
+
+void EventComposerDialog::showEvent(QShowEvent* event)
+{
+    // Before the window is mapped: a form taller than the screen (680 x 800 on a 768-pixel
+    // screen) would put its last rows below it.
+    if (!m_fitted && screen()) {
+        m_fitted = true;
+        fitInto(screen()->availableGeometry());
+    }
+    QDialog::showEvent(event);
+}
+
 void EventComposerDialog::setup()
 {
     ui->setupUi(this);
+    m_formSize = size();
+    m_formMinimum = minimumSize();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() | Qt::Window);
     m_closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);

@@ -99,6 +99,10 @@ public:
     QDateTime fieldsStart() const;
     QDateTime fieldsEnd() const;
     const Ui_EventComposerDialog& form() const { return *ui; }
+    /// Keeps the window, with its frame, within @p available (a screen's free area): at most
+    /// the form's own size, as high as the area allows; the form scrolls in what is left. The
+    /// first show fits it to its screen.
+    void fitInto(const QRect& available);
 
 public Q_SLOTS:
     void onAllDayChanged(bool allDay);
@@ -119,6 +123,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -168,6 +173,10 @@ private:
     QList<QWidget*> m_tabList;
     EventChanges m_changes;
     std::optional<ConferenceData> m_conference;
+    /// The form's own size and minimum (fitInto() shrinks them to a smaller screen).
+    QSize m_formSize;
+    QSize m_formMinimum;
+    bool m_fitted = false;
     /// The copy mode's own item, deleted with the dialog.
     std::unique_ptr<CalendarEventItem> m_ownItem;
 };

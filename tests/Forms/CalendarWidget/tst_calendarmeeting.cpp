@@ -5,6 +5,7 @@
 // the event's window. (The meeting is published through the calendar's publish command.)
 
 #include "CalendarPageTestSupport.h"
+#include "DefaultLogCapture.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -42,6 +43,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,10 +205,27 @@ private Q_SLOTS:
         });
         closer.start(20);
         QSignalSpy answered(request, &BaseEmailNotifyBlock::notifyFinished);
+        DefaultLogCapture log;
         QTest::mouseClick(accept, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 10000);
         closer.stop();
         mail.reset();
+        // The answer was journalled with the event kept in bob's calendar, whose row the
+        // server's copy took: one event. (The mail's event was not kept: "Object before command
+        // accept don`t insertiten into DB".)
+        QCOMPARE(log.messages().filter(QStringLiteral("insertiten")), QStringList());
+        const auto bobsCopies = [&] {
+            QStringList found;
+            QSqlQuery query(bob->getPlugin<CalendarsManager>()->getDbEngine());
+            query.prepare(QStringLiteral("SELECT UID FROM Events WHERE EventUID = ?"));
+            query.addBindValue(uid);
+            query.exec();
+            while (query.next()) {
+                found << (query.value(0).toInt() > 0 ? QStringLiteral("server copy") : QStringLiteral("local"));
+            }
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(bobsCopies(), QStringList { QStringLiteral("server copy") }, 10000);
 
         // alice's INBOX: bob's reply, whose block records his answer in her event.
         QByteArray reply;

@@ -7,9 +7,11 @@
 #include "Agent/AgentManager.h"
 #include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
+#include "Calendar/CalendarEventItem.h"
 #include "Calendar/CalendarsManager.h"
 #include "Calendar/Commands/EventCommands.h"
 #include "Calendar/Database/CalendarEventDbProvider.h"
+#include "Calendar/Models/EventModel.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Mail/MIME.h"
 #include "NotifyBlockFactory.h"
@@ -35,6 +37,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -288,10 +293,28 @@ private Q_SLOTS:
             XimssTest::occurrenceVevent(dailySeries(), occurrence));
         QVERIFY(block);
         QCOMPARE(block->objectName(), QStringLiteral("CanceledEventNotifyBlock"));
+        // The calendar's views over the account's events.
+        std::unique_ptr<EventModel> model(EventModel::create(m_agent));
+        QVERIFY(model);
+        model->setEventsViewRange(QDate(2024, 6, 5));
+        const auto shownDays = [&model]() {
+            QList<int> days;
+            for (CalendarEventItem* item : model->events()) {
+                if (item->event() && item->event()->eventUid() == QLatin1String("daily@example.test")) {
+                    days << item->shownFirstDay().day();
+                }
+            }
+            std::sort(days.begin(), days.end());
+            return days;
+        };
+        QCOMPARE(shownDays(), (QList<int> { 3, 4, 5, 6, 7 }));
         m_server.clearRequests();
         auto* remove = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemove"));
         QVERIFY(remove);
         Q_EMIT remove->clicked();
+        // Until the server's copy comes, the views keep the series as it was. (They showed a
+        // series of five from the cancelled day on.)
+        QCOMPARE(shownDays(), (QList<int> { 3, 4, 5, 6, 7 }));
         QTRY_COMPARE_WITH_TIMEOUT(requests(QStringLiteral("calendarCancel")).size(), 1, 10000);
         QString cancel;
         for (const auto& request : m_server.requests()) {
@@ -321,6 +344,8 @@ private Q_SLOTS:
             = CalendarEventDbProvider(manager()->getDbEngine()).eventBy(QStringLiteral("daily@example.test"));
         QVERIFY(series);
         QVERIFY(series->isRecurrent());
+        // The server's copy shows the series without that day.
+        QTRY_COMPARE_WITH_TIMEOUT(shownDays(), (QList<int> { 3, 4, 6, 7 }), 10000);
     }
 
     void aCounterProposalOpensTheEventAtTheProposedTimeOrIsDeclined()

@@ -41,10 +41,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFutureInterface>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -344,6 +347,55 @@ private Q_SLOTS:
         QVERIFY(readBack.fromICalendarXML(XMLNode::parseString(stored.toUtf8().constData())));
         QCOMPARE(int(readBack.alarm().triggerEnum()), choice);
         QCOMPARE(Alarm::toLocaleString(readBack.alarm().trigger()), shown);
+    }
+
+    // A screen lower than the form (680 x 800): the window keeps within it and every row of
+    // the form can be scrolled to. (On a 1024 x 768 screen the Status and Alarm rows were
+    // below the screen.)
+    void everyRowIsReachableOnALowScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("fittedOnOpening");
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << false;
+        QTest::newRow("the screen it opens on (lower than the form)")
+            << QGuiApplication::primaryScreen()->availableGeometry() << true;
+    }
+    void everyRowIsReachableOnALowScreen()
+    {
+        QFETCH(QRect, area);
+        QFETCH(bool, fittedOnOpening);
+        QVERIFY(select(QStringLiteral("Work")));
+        m_page->folderActions()->action(CalendarFolderActions::NewEvent)->trigger();
+        QPointer<EventComposerDialog> composer = openComposer();
+        QVERIFY(composer);
+        QVERIFY(QTest::qWaitForWindowExposed(composer));
+        if (!fittedOnOpening) {
+            composer->fitInto(area);
+        }
+        QVERIFY2(area.contains(composer->frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(composer->frameGeometry().x())
+                           .arg(composer->frameGeometry().y())
+                           .arg(composer->frameGeometry().width())
+                           .arg(composer->frameGeometry().height())));
+        const Ui_EventComposerDialog& form = composer->form();
+        QCoreApplication::processEvents();
+        const QList<QWidget*> rows { form.lineEditSubject, form.attendees, form.optionalAttendees,
+            form.comboBoxCalendarSelection, form.dateEditStart, form.dateEditEnd, form.btnFindTime,
+            form.recurrencyWidget, form.cbWhere, form.plainTextEditDescription, form.comboBoxStatus,
+            form.checkBoxPrivate, form.comboBoxAlarm };
+        QWidget* viewport = form.scrollArea->viewport();
+        const QRect shown(viewport->mapTo(composer, QPoint(0, 0)), viewport->size());
+        QVERIFY(composer->rect().contains(shown));
+        for (QWidget* row : rows) {
+            form.scrollArea->ensureWidgetVisible(row, 0, 0);
+            const QRect at(row->mapTo(composer, QPoint(0, 0)), row->size());
+            QVERIFY2(shown.contains(at), qPrintable(row->objectName()));
+        }
+        const QRect save(form.toolButtonSave->mapTo(composer, QPoint(0, 0)), form.toolButtonSave->size());
+        QVERIFY(composer->rect().contains(save));
+        composer->reject();
+        QTRY_VERIFY(!composer);
     }
 
     void theFormIsCheckedBeforeSaving_data()

@@ -4,6 +4,7 @@
 
 #include "../../../Support/FailingJournal.h"
 #include "../Support/CalendarClientRun.h"
+#include "../Support/DefaultLogCapture.h"
 
 #include "Agent/AgentManager.h"
 #include "Agent/XIMSSAgent.h"
@@ -19,6 +20,7 @@
 #include <XimssTestServer/CalendarStore.h>
 #include <XimssTestServer/ScriptedReply.h>
 #include <XimssTestServer/ServerState.h>
+#include <xmlParser/xmlParser.h>
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -480,10 +482,9 @@ private Q_SLOTS:
         QCOMPARE(names, offers);
     }
 
-    // An invitation answered from its mail: the mail's copy of the event (never stored here)
-    // is told about as the command goes, and the calendar's own copy comes from the server.
-    // The client's reminder plans the event once. (Both copies were planned: the reminder
-    // popped up twice.)
+    // An invitation answered from its mail: the mail's copy of the event is kept here as the
+    // command goes, and the server's copy of the calendar takes its row. The client's reminder
+    // plans the event once. (Both copies were planned: the reminder popped up twice.)
     void anAcceptedInvitationIsRemindedOnce()
     {
         addCalendar(Main);
@@ -508,8 +509,14 @@ private Q_SLOTS:
         QSignalSpy added(client->manager, &CalendarsManager::calendarEventAdded);
         auto* accept = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(
             invitation, false, QString());
-        QVERIFY(runToEnd(accept));
+        QSignalSpy finished(accept, &AbstractCommand::finished);
+        QVERIFY(client->manager->answerInvitation(accept));
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!added.isEmpty(), 10000);
+        // The server's copy is in the row kept for the answer.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rows(QStringLiteral("SELECT COUNT(*), MIN(UID) > 0 FROM Events WHERE EventUID = 'invited'")),
+            QStringList { "1|1" }, 10000);
         QCoreApplication::processEvents();
         const auto pending = client->manager->alarmController()->pendingEvents();
         QStringList planned;
@@ -517,6 +524,91 @@ private Q_SLOTS:
             planned << QStringLiteral("%1 %2").arg(event->eventUid()).arg(event->iid() > 0 ? "stored" : "unstored");
         }
         QCOMPARE(planned, QStringList { "invited stored" });
+    }
+
+    // An invitation answered from its mail, whose event the calendar does not hold: the event
+    // is kept with the answer's journal row, so that the answer goes once, now or (given
+    // offline) after the next sign-in, also when the client ended in between; the server's
+    // copy takes the kept row. (Nothing was kept: "Object before command accept don`t
+    // insertiten into DB" was logged, and an answer given offline was lost.)
+    void anInvitationAnsweredFromItsMailIsKeptAndSentOnce_data()
+    {
+        QTest::addColumn<QString>("given");
+        // Whether the calendar holds an earlier version of the event (a new REQUEST moved it).
+        QTest::addColumn<bool>("held");
+        QTest::newRow("online") << "online" << false;
+        QTest::newRow("offline, then signed in") << "offline" << false;
+        QTest::newRow("offline, the client ended in between") << "offline, restart" << false;
+        QTest::newRow("a new version of a held event, offline") << "offline" << true;
+    }
+    void anInvitationAnsweredFromItsMailIsKeptAndSentOnce()
+    {
+        QFETCH(QString, given);
+        QFETCH(bool, held);
+        const auto invitationXml = [](const char* summary, const char* start) {
+            return QStringLiteral("<iCalendar><vCalendar version=\"2.0\" method=\"REQUEST\"><vevent>"
+                                  "<uid>invite@example.test</uid><dtstamp>20240301T080000Z</dtstamp>"
+                                  "<dtstart>%2</dtstart><dtend>20240305T100000Z</dtend><summary>%1</summary>"
+                                  "<organizer CN=\"Bob\">MAILTO:bob@example.test</organizer>"
+                                  "<attendee CN=\"Alice\" PARTSTAT=\"NEEDS-ACTION\" RSVP=\"TRUE\">"
+                                  "MAILTO:alice@example.test</attendee></vevent></vCalendar></iCalendar>")
+                .arg(QLatin1String(summary), QLatin1String(start));
+        };
+        addCalendar(Main);
+        const int heldUid = held ? put(invitationXml("Invited, first time", "20240305T083000Z")) : -1;
+        QVERIFY(readOnce());
+        // Read from the mail as the mail reader's block reads it: the fields alone.
+        const auto invitation = [&invitationXml] {
+            auto event = QSharedPointer<CalendarEvent>::create();
+            event->fromICalendarXML(
+                XMLNode::parseString(invitationXml("Invited", "20240305T090000Z").toUtf8().constData()));
+            event->setCalendarName(Main);
+            return event;
+        }();
+        QCOMPARE(invitation->iid(), -1);
+        QCOMPARE(invitation->organizer().getPeer(), QStringLiteral("bob@example.test"));
+        const QString kept = QStringLiteral("SELECT COUNT(*), MIN(UID) FROM Events WHERE EventUID = "
+                                            "'invite@example.test'");
+        const QString queued = QStringLiteral("SELECT Command FROM CalendarEvent_OfflineChanges");
+        const int replies = mailsIn(QStringLiteral("bob"), QStringLiteral("REPLY"));
+        DefaultLogCapture log;
+        auto client = run();
+        if (given == QLatin1String("online")) {
+            QVERIFY(signInAndRead(*client));
+        }
+        auto* accept = client->manager->createEventCommand<Kestrune::Calendars::CalendarEventAcceptCommand>(
+            invitation, true, QString());
+        QSignalSpy finished(accept, &AbstractCommand::finished);
+        QVERIFY(client->manager->answerInvitation(accept));
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
+        if (given != QLatin1String("online")) {
+            // Kept with its answer, waiting for the server.
+            QCOMPARE(rows(kept), QStringList { QStringLiteral("1|%1").arg(heldUid) });
+            QCOMPARE(rows(QStringLiteral("SELECT Summary FROM Events")), QStringList { "Invited" });
+            QCOMPARE(rows(queued), QStringList { "accept" });
+            QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 0);
+            if (given.contains(QLatin1String("restart"))) {
+                client.reset();
+                client = run();
+            }
+            QVERIFY(signInAndRead(*client));
+        }
+        QVERIFY(journalEmptied());
+        // Sent once, the organiser answered once, the calendar holds the event once: the
+        // server's copy in the kept row.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(kept).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows(kept).value(0).section(QLatin1Char('|'), 1).toInt() > 0, 10000);
+        QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 1);
+        QCOMPARE(serverSummaries(), QStringList { "Invited" });
+        QTRY_COMPARE_WITH_TIMEOUT(mailsIn(QStringLiteral("bob"), QStringLiteral("REPLY")), replies + 1, 10000);
+        QCOMPARE(rows(kept).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(log.messages().filter(QStringLiteral("insertiten")), QStringList());
+        // A later start reads the calendar again: still one.
+        client.reset();
+        auto later = run();
+        QVERIFY(signInAndRead(*later));
+        QCOMPARE(rows(kept).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(requestCount(QStringLiteral("calendarAccept")), 1);
     }
 
     void eachCommandSendsItsRequestOnAnOpenedCalendar_data()

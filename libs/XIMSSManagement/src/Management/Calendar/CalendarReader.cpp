@@ -587,6 +587,13 @@ bool CalendarReader::insertLocal(QSharedPointer<CalendarEvent> event)
     const QString server
         = agent() && agent()->getConnectionInfo() ? agent()->getConnectionInfo()->getServer() : QString();
     event->setEventUid(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + server);
+    return insertAnswered(event);
+}
+
+bool CalendarReader::insertAnswered(QSharedPointer<CalendarEvent> event)
+{
+    QMutexLocker locker(&mutex());
+    event->setUid(-1);
     event->setCalendarName(folder()->fullName());
     event->setObjectState(ObjectState::osNew);
     CalendarEventDbProvider events(m_database);
@@ -598,6 +605,12 @@ bool CalendarReader::insertLocal(QSharedPointer<CalendarEvent> event)
         instance->setIid(event->iid());
     }
     return true;
+}
+
+QSharedPointer<CalendarEvent> CalendarReader::waitingCopy(const QString& eventUid) const
+{
+    QMutexLocker locker(&mutex());
+    return m_localEvents.value(eventUid);
 }
 
 void CalendarReader::announceLocal(QSharedPointer<CalendarEvent> event)

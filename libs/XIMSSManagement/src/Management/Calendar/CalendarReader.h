@@ -69,6 +69,13 @@ public:
     /// announcement of the new event.
     bool insertLocal(QSharedPointer<CalendarEvent> event);
     void announceLocal(QSharedPointer<CalendarEvent> event);
+    /// The row of an event that the server does not have in this calendar yet and that keeps
+    /// its iCalendar UID (an invitation answered here): state 1, no server UID. Announced with
+    /// announceLocal(), it waits for its server copy as an event made here does.
+    bool insertAnswered(QSharedPointer<CalendarEvent> event);
+    /// The event of iCalendar UID @p eventUid that waits here for its server copy (the object
+    /// the copy is stored into when it is read), or null.
+    QSharedPointer<CalendarEvent> waitingCopy(const QString& eventUid) const;
     /// Deletes the event's row and its journal rows in one transaction.
     bool localRemove(QSharedPointer<CalendarEvent> event);
     /// Stores one fully read server event (a new row, or the row of the same UID updated).

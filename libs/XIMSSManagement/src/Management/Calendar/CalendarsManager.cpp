@@ -346,6 +346,68 @@ bool CalendarsManager::publishNewEvent(QSharedPointer<CalendarEvent> event, QSha
     return true;
 }
 
+bool CalendarsManager::answerInvitation(Kestrune::Calendars::BaseCalendarEventAcceptCommand* command)
+{
+    const QSharedPointer<CalendarEvent> answered = command ? command->event() : nullptr;
+    CalendarReader* reader = answered ? readerOf(answered->calendarName()) : nullptr;
+    if (!reader) {
+        if (command) {
+            command->emitFailed();
+        }
+        return false;
+    }
+    if (answered->iid() > 0) {
+        // Kept already (an earlier answer from the same mail): the journal row is replaced.
+        command->exec();
+        return true;
+    }
+    CalendarEventDbProvider events(m_database);
+    const QSharedPointer<CalendarEvent> stored = events.eventBy(answered->eventUid());
+    if (events.isError()) {
+        emitDbError(events.lastError());
+        command->emitFailed();
+        return false;
+    }
+    if (stored) {
+        // The copy the calendar holds takes the version answered (a new REQUEST may have moved
+        // the meeting) and keeps its own keys. The object of a copy that waits for its server
+        // copy is the one that copy is stored into.
+        CalendarReader* holder = readerOf(stored->calendarName());
+        QSharedPointer<CalendarEvent> target = holder ? holder->waitingCopy(stored->eventUid()) : nullptr;
+        if (!target) {
+            target = stored;
+        }
+        const qint64 iid = target->iid();
+        const int uid = target->uid();
+        const int origUid = target->origUid();
+        const int size = target->size();
+        const QString calendar = target->calendarName();
+        const auto state = Kestrune::Environment::ObjectState(target->getObjectState());
+        *target = *answered;
+        target->setIid(iid);
+        target->setUid(uid);
+        target->setOrigUid(origUid);
+        target->setSize(size);
+        target->setCalendarName(calendar);
+        target->setObjectState(state);
+        for (const auto& instance : target->exceptions()) {
+            instance->setIid(target->iid());
+        }
+        command->setObject(target);
+        command->exec();
+        return true;
+    }
+    // The row's XML form is what a replay reads back: it is made from the fields read from the
+    // mail (it was empty, and a replayed answer named no attendee, so the organiser had no reply).
+    answered->applyDetails();
+    if (!command->journalWith([reader, answered]() { return reader->insertAnswered(answered); })) {
+        return false;
+    }
+    reader->announceLocal(answered);
+    command->exec();
+    return true;
+}
+
 void CalendarsManager::fetchHeadersFor(QSharedPointer<CalendarEvent> event)
 {
     if (!event) {

@@ -82,6 +82,14 @@ public:
     bool publishNewEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event,
         QSharedPointer<Kestrune::Mail::Mailbox> calendar, bool sendRequest, const QDateTime& oldStart = QDateTime(),
         const QDateTime& oldEnd = QDateTime());
+    /// Runs the answer @p command (made by createEventCommand() on an invitation read from a
+    /// mail) with the answered event kept here: in the row of the event's stored copy (same
+    /// iCalendar UID; the mail's version taken into it) when there is one, else in a new row of
+    /// the command's calendar that the server's copy takes when it is read. The row and the
+    /// answer's journal row are written in one database transaction, so that an answer given
+    /// offline waits for the replay and a crash keeps both or neither. False when nothing
+    /// could be kept (reported; the command has ended).
+    bool answerInvitation(Kestrune::Calendars::BaseCalendarEventAcceptCommand* command);
     /// Asks the event's calendar reader to check the event against the server.
     void fetchHeadersFor(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
     /// Deletes the event's row and its journal rows through its calendar's reader (which

@@ -711,6 +711,12 @@ void EventModel::updateRecurrentEventHelper(const EventPointer& event)
             return;
         }
     }
+    if (event->recurrenceId().isValid()) {
+        // An occurrence that no row holds (a cancellation from a mail acts on an occurrence of
+        // its own): it is no new version of its series, whose rows stay until the server's new
+        // form of the series is read. Made into a series, it ran from the occurrence on.
+        return;
+    }
     removeEventRows(rows);
     addCalendarEventItem(
         Kestrune::Calendars::GenerateReccurentItems(event, m_agent, m_viewRange.begin(), m_viewRange.end()));
