@@ -869,6 +869,40 @@ private Q_SLOTS:
         QCOMPARE(texts.value(QStringLiteral("unknown file")), text);
     }
 
+    // The demo accounts have their own card, as accounts in use do: the client reads it at every
+    // connection (a new account without one gets a 404, logged at critical level).
+    void demoAccountsHaveTheirOwnCard_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("alice") << "alice"
+                               << "Alice Example";
+        QTest::newRow("bob") << "bob"
+                             << "Bob Example";
+    }
+    void demoAccountsHaveTheirOwnCard()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, name);
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), login, login + QStringLiteral("-password"));
+        const XmlElement root = m_client
+                                    ->post(sessionUrl(server.baseUrl(), id, QStringLiteral("sync")),
+                                        "<XIMSS><fileRead id=\"1\" type=\"vcard\" fileName=\"profile.vcf\"/></XIMSS>")
+                                    .xml();
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const XmlElement* data = root.firstChild(QStringLiteral("fileData"));
+        QVERIFY(data);
+        const XmlElement* card = data->firstChild(QStringLiteral("vCard"));
+        QVERIFY(card);
+        const XmlElement* fullName = card->firstChild(QStringLiteral("FN"));
+        QVERIFY(fullName);
+        QCOMPARE(fullName->text(), name);
+    }
+
     void smimeKeyIsPerAccountAndItsUnlockPerSession()
     {
         // Carol has no key yet: nothing to unlock, and a malformed set changes nothing.
