@@ -96,6 +96,8 @@ const QString kSortingOrderKey = QStringLiteral("MailWidget/tableViewEmails/sort
 constexpr int kToolbarFoldWidth = 1080;
 /// The distance of the page's hints from the corner of the reader pane.
 constexpr int kHintMargin = 8;
+/// The reading pane's least width inside the page (its form gives 400 as a window of its own).
+constexpr int kDockedReaderMinimumWidth = 360;
 
 LibFontAwesome::Glyph glyph(int codePoint)
 {
@@ -141,6 +143,9 @@ MailWidget::MailWidget(QWidget* parent)
     ui->gridLayout_5->setSizeConstraint(QLayout::SetNoConstraint);
     ui->splitter->setHandleWidth(1);
     ui->splitter_2->setHandleWidth(1);
+    // Beside the folders and the list the reading pane may be narrower than as a window of its own: the
+    // three panes' minimums then fit a 1024-pixel screen also when the program scales for 100 dpi.
+    ui->widgetEmailContent->setMinimumWidth(kDockedReaderMinimumWidth);
     ui->widgetEMailsLoadingAnimation->setSize(16);
     ui->widgetEMailsLoadingAnimation->hide();
 

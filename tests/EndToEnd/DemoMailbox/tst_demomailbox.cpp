@@ -67,7 +67,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        LibFontAwesome::InitializeResources();
+        // The program's own fonts: the widths at a small screen are those a person sees.
+        QCOMPARE(StartupSteps::loadFonts(), 0);
         MailManager::registerPlugin();
         ThemeManager::registerResources();
         m_settings = QSharedPointer<QSettings>::create(m_dir.filePath(QStringLiteral("gui.ini")), QSettings::IniFormat);
@@ -169,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("1024x768, the HTML newsletter from outside the domain")
             << QSize(1024, 768) << newsletter << true;
         QTest::newRow("1920x1080, the newsletter") << QSize(1920, 1080) << newsletter << true;
+        // The program scales by the screen's density: 1024 pixels at 100 dpi are 983 of its own.
+        QTest::newRow("1024x768 at 100 dpi, the newsletter") << QSize(983, 737) << newsletter << true;
         QTest::newRow("1024x768 after 1920x1080, a plain reply from bob")
             << QSize(1024, 768) << QStringLiteral("Re: Welcome") << false;
     }

@@ -1,3 +1,5 @@
+#include "../../Management/Database/DatabaseTestSupport.h"
+
 #include "Database/SqliteCipherDriver.h"
 #include "Folders/BaseMailboxItem.h"
 #include "Mail/MailDbProvider.h"
@@ -184,9 +186,12 @@ private Q_SLOTS:
         QCOMPARE(view.selectRowNumber(QStringLiteral("\"Mailbox\" = ?"), { QStringLiteral("INBOX") },
                      QStringLiteral("\"Size\""), Qt::AscendingOrder, own.at(1)),
             0);
+        // A message outside the list has no position, which is no fault: nothing in the database log.
+        DatabaseTest::LogCapture log;
         QCOMPARE(view.selectRowNumber(QStringLiteral("\"Mailbox\" = ?"), { QStringLiteral("INBOX") },
                      QStringLiteral("\"Size\""), Qt::AscendingOrder, archived),
             -1);
+        QCOMPARE(log.messages(), QStringList());
 
         auto localMail = QSharedPointer<EMail>::create();
         localMail->setIID(archived);

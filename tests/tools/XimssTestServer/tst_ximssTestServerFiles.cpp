@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace XimssTest;
@@ -822,6 +823,84 @@ private Q_SLOTS:
         const HttpResult chat = m_client->post(server.baseUrl().resolved(QUrl(QStringLiteral("/sys/imserver.wtlx"))),
             R"({"sessionId":")" + id.toUtf8() + R"(","op":"getMessengerInfo","params":{}})", "application/json");
         QCOMPARE(chat.status, 404);
+    }
+
+    // The demo server has the locale file of each interface language the client offers (it fetches the one
+    // of its language at every connection): its error texts in the group "ErrorCodes".
+    void demoFixtureServesTheLocaleFileOfEachLanguage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << "english.xdata"
+                                 << "The file does not exist";
+        QTest::newRow("German") << "german.xdata"
+                                << "Die Datei existiert nicht";
+        QTest::newRow("Russian") << "russian.xdata"
+                                 << "Файл не существует";
+    }
+    void demoFixtureServesTheLocaleFileOfEachLanguage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const HttpResult locale = m_client->get(
+            server.baseUrl().resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/") + file)));
+        QCOMPARE(locale.status, 200);
+        // The one group's texts by their names.
+        QXmlStreamReader reader(locale.body);
+        QString group;
+        QMap<QString, QString> texts;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            if (reader.name() == QLatin1String("strings")) {
+                group = reader.attributes().value(QStringLiteral("name")).toString();
+            } else if (reader.name() == QLatin1String("string")) {
+                const QString name = reader.attributes().value(QStringLiteral("name")).toString();
+                texts.insert(name, reader.readElementText());
+            }
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(group, QStringLiteral("ErrorCodes"));
+        QCOMPARE(texts.value(QStringLiteral("unknown file")), text);
+    }
+
+    // The demo accounts have their own card, as accounts in use do: the client reads it at every
+    // connection (a new account without one gets a 404, logged at critical level).
+    void demoAccountsHaveTheirOwnCard_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("alice") << "alice"
+                               << "Alice Example";
+        QTest::newRow("bob") << "bob"
+                             << "Bob Example";
+    }
+    void demoAccountsHaveTheirOwnCard()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, name);
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), login, login + QStringLiteral("-password"));
+        const XmlElement root = m_client
+                                    ->post(sessionUrl(server.baseUrl(), id, QStringLiteral("sync")),
+                                        "<XIMSS><fileRead id=\"1\" type=\"vcard\" fileName=\"profile.vcf\"/></XIMSS>")
+                                    .xml();
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const XmlElement* data = root.firstChild(QStringLiteral("fileData"));
+        QVERIFY(data);
+        const XmlElement* card = data->firstChild(QStringLiteral("vCard"));
+        QVERIFY(card);
+        const XmlElement* fullName = card->firstChild(QStringLiteral("FN"));
+        QVERIFY(fullName);
+        QCOMPARE(fullName->text(), name);
     }
 
     void smimeKeyIsPerAccountAndItsUnlockPerSession()

@@ -4,9 +4,34 @@
 #include "Agent/XIMSSAgent.h"
 #include "Settings/Preferences/PrefSettingsManager.h"
 
+#include <QMutex>
 #include <QSignalSpy>
 
 using Kestrune::Environment::XIMSSAgent;
+
+namespace {
+/// Qt's warnings of the whole run, from any thread (the network bearer polls on its own).
+QMutex g_warningsMutex;
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg) {
+        QMutexLocker locker(&g_warningsMutex);
+        g_warnings << message;
+    }
+    if (g_previousHandler) {
+        g_previousHandler(type, context, message);
+    }
+}
+
+QStringList warningsContaining(const QString& text)
+{
+    QMutexLocker locker(&g_warningsMutex);
+    return g_warnings.filter(text);
+}
+} // namespace
 
 /// The registry on a real accounts database in a temporary folder, signing accounts in
 /// against the loopback server.
@@ -47,6 +72,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        g_previousHandler = qInstallMessageHandler(recordWarnings);
         QVERIFY(m_server.start());
         // A second account without a second factor ("bob" of the shared fixture has one).
         XimssTest::Account carol;
@@ -56,6 +82,21 @@ private Q_SLOTS:
         m_server.server.addAccount(carol);
     }
     void cleanup() { m_server.reset(); }
+    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+
+    /// The registry turns the network bearer's poll off without Qt's refusal of a negative timer, which
+    /// came at each start of the poll, that is at the first request of every run.
+    void signingInStartsNoTimerWithANegativeInterval()
+    {
+        QTemporaryDir dir;
+        AgentManager registry;
+        QVERIFY(registry.init(dir.filePath(QStringLiteral("data")), false));
+        QVERIFY(addAccount(registry, QStringLiteral("alice")));
+        QVERIFY(qEnvironmentVariableIntValue("QT_BEARER_POLL_TIMEOUT") > 0);
+        // The poll starts on the bearer's own thread; a short wait proves nothing more comes from it.
+        QTest::qWait(300);
+        QCOMPARE(warningsContaining(QStringLiteral("negative interval")), QStringList {});
+    }
 
     void accountsAreStoredAndADuplicateIsRefused()
     {

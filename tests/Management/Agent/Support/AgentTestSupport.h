@@ -81,6 +81,8 @@ public:
     /// When the records holding @p part were written, in milliseconds on the steady clock.
     QVector<qint64> times(const QString& part) const { return m_sink->times(part); }
     int count(const QString& part) const { return text().count(part); }
+    /// Whether a record holding @p part was written at @p level ("critical", "warning", "info", ...).
+    bool containsAt(const QString& level, const QString& part) const { return m_sink->containsAt(level, part); }
 
 private:
     class Sink : public spdlog::sinks::base_sink<std::mutex>
@@ -97,6 +99,16 @@ private:
         {
             QMutexLocker locker(&m_textMutex);
             return m_text;
+        }
+        bool containsAt(const QString& level, const QString& part) const
+        {
+            QMutexLocker locker(&m_textMutex);
+            for (int i = 0; i < m_records.size(); ++i) {
+                if (m_levels.at(i) == level && m_records.at(i).second.contains(part)) {
+                    return true;
+                }
+            }
+            return false;
         }
         QVector<qint64> times(const QString& part) const
         {
@@ -123,6 +135,8 @@ private:
             }
             m_text += line + QLatin1Char('\n');
             m_records.append({ now, line });
+            const auto level = spdlog::level::to_string_view(message.level);
+            m_levels.append(QString::fromUtf8(level.data(), int(level.size())));
         }
         void flush_() override { }
 
@@ -131,6 +145,7 @@ private:
         bool m_closed = false;
         QString m_text;
         QVector<QPair<qint64, QString>> m_records;
+        QStringList m_levels; ///< the level of each record, by its index
     };
 
     std::shared_ptr<Sink> m_sink;

@@ -297,8 +297,9 @@ private Q_SLOTS:
         QVERIFY(waitFor(transport.get(XIMSS::Urls::connectionUrl(info, false), XIMSSNetworkManager::AuthMethod::None)));
         QCOMPARE(trace.events, (QStringList { "error 10001", "finished" }));
         QVERIFY(trace.errorText.startsWith(QStringLiteral("Network failed: ")));
-        QVERIFY(log.contains(QStringLiteral("HTTP request failed!")));
-        QVERIFY(log.contains(QStringLiteral("NetworkError=204, statusCode=401, reasonText='Unauthorized'")));
+        QVERIFY(log.containsAt(QStringLiteral("critical"), QStringLiteral("HTTP request failed!")));
+        QVERIFY(log.containsAt(
+            QStringLiteral("critical"), QStringLiteral("NetworkError=204, statusCode=401, reasonText='Unauthorized'")));
     }
 
     void stopCancelsEveryPendingReply()

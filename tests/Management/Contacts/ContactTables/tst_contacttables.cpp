@@ -376,7 +376,10 @@ void TestContactTables::lastIidOfTheDomainBook()
 {
     DomainPeerDbProvider table(m_fresh.open());
     QVERIFY(table.prepare());
+    // An empty book is no fault: its last IID comes without a critical in the database log.
+    LogCapture log;
     QCOMPARE(table.lastIid(), -1);
+    QCOMPARE(log.messages(), QStringList());
     auto entry = QSharedPointer<DomainPeer>::create(QStringLiteral("ann@example.test"));
     entry->setFolderName(QStringLiteral("example.test"));
     QVERIFY(table.insert(entry));

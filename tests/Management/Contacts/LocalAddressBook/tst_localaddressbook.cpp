@@ -618,6 +618,8 @@ private Q_SLOTS:
         QVERIFY(failed.wait(10000));
         QCOMPARE(failed.first().first().value<NotificationError>().header(),
             QStringLiteral("Failed to update local address_book"));
+        // The server's answer is logged at critical level, as for every failed check.
+        QVERIFY(loggedCritical(QStringLiteral("Transaction 'fileList' error occurred with code '404'")));
         QVERIFY(downloads().isEmpty());
     }
 };

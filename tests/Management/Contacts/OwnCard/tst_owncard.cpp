@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -153,6 +154,9 @@ private Q_SLOTS:
         auto* contacts = alice->getPlugin<ContactsManager>();
         contacts->initialize();
         QSignalSpy updated(AgentManager::instance(), &AgentManager::ProfileUpdated);
+        // The server's answer to the read is logged at critical level.
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(QStringLiteral("^Transaction 'fileRead' error occurred with code '404'")));
         QVERIFY(signIn(*alice));
         QTRY_COMPARE_WITH_TIMEOUT(updated.count(), 1, 10000);
         QCOMPARE(contacts->getProfile()->getDisplayName(), QStringLiteral("Alice Example"));

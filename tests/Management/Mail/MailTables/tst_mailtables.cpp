@@ -4,8 +4,10 @@
 #include "Mail/MailDbProvider.h"
 #include "Mail/MailManager.h"
 
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace Kestrune::Mail;
@@ -300,6 +302,22 @@ private Q_SLOTS:
         QCOMPARE(journal.selectBy(gone->getIID()).size(), 1);
         QVERIFY(journal.deleteBy(gone->getIID()));
         QCOMPARE(journal.selectCount(), qint64(0));
+    }
+
+    // A new store gets its version recorded and nothing else: the update scripts are for files that older
+    // versions made, and run over a new store's tables they fail ("no such column: Anno").
+    void aFreshStoreRecordsItsVersionAndRunsNoScript()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("5.0.0"));
+        QSqlDatabase& db = m_db.open();
+        MailManager manager(nullptr);
+        QSignalSpy errors(&manager, &MailManager::error);
+        manager.setDbEngine(db);
+        QCOMPARE(DatabaseTest::column(db, QStringLiteral("SELECT Version FROM Version;")),
+            QVariantList { QStringLiteral("5.0.0") });
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(db.tables().contains(QStringLiteral("Mails")));
+        QVERIFY(db.record(QStringLiteral("Mails")).contains(QStringLiteral("PlainText")));
     }
 
     // The message list's indexes reach files made before them through the update scripts,

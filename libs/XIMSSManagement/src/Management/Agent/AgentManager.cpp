@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QPluginLoader>
+#include <limits>
 
 using Kestrune::Environment::XIMSSAgent;
 
@@ -89,7 +90,9 @@ AgentManager::AgentManager(QObject* parent)
     : QObject(parent)
 {
     initAccountsResources();
-    qputenv("QT_BEARER_POLL_TIMEOUT", "-1");
+    // Network bearer polling stays off. Qt refuses a negative interval with a warning each time it would
+    // start the poll, so the largest interval turns it off instead: no poll within any session's life.
+    qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max()));
     loadAuditorPlugin();
 }
 
