@@ -1272,7 +1272,7 @@ private Q_SLOTS:
             const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
             QVERIFY2(qAbs(kick.lightness() - surface.lightness()) < 40, qPrintable(kick.name()));
         }
-        // Left on the dark theme: the pictures' test after this one sets its own themes.
+        ThemeTest::apply(QStringLiteral("Light"));
     }
 
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
