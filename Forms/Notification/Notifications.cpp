@@ -218,9 +218,20 @@ void NotificationUnreadEmailWidget::onEmailRemoved(QSharedPointer<EMail> email)
     }
 }
 
+namespace {
+
+/// The inviting user as the messenger names people: the contact's name, else the address.
+QString inviterName(const QString& fromPeer, const DialogsManager* dialogsManager)
+{
+    return dialogsManager ? dialogsManager->personName(fromPeer) : fromPeer;
+}
+
+} // namespace
+
 NotificationGroupChatInvitationWidget::NotificationGroupChatInvitationWidget(
     const QString& fromPeer, DialogsManager* dialogsManager, const QString& room, QWidget* parent)
-    : NotificationBase(fromPeer, tr("%1 has invited you to join their chatroom.").arg(fromPeer), parent)
+    : NotificationBase(inviterName(fromPeer, dialogsManager),
+        tr("%1 has invited you to join their chatroom.").arg(inviterName(fromPeer, dialogsManager)), parent)
     , m_dialogsManager(dialogsManager)
     , m_room(room)
 {

@@ -123,12 +123,17 @@ MultichatServerListForm::MultichatServerListForm(QWidget* parent)
     connect(m_tree, &QTreeView::doubleClicked, this, &MultichatServerListForm::onMultichatJoin);
     resize(360, 300);
     // The pop-up's own surface in the theme's colours (it is drawn on a translucent window).
+    // The selected server or room is marked across its row: the client's style paints no
+    // selection under a tree's items, and the selected text colour alone was white on the
+    // light panel.
     ThemeManager* themes = ThemeManager::instance();
     setStyleSheet(
         QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }\n"
-                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }")
+                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }\n"
+                       "QTreeView::item:selected { background-color: %5; color: %6; }")
             .arg(objectName(), themes->colorString(ColorName::BgMedium, false),
-                themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false)));
+                themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false),
+                themes->colorString(ColorName::Accent, false), themes->colorString(ColorName::FgSelected, false)));
 }
 
 void MultichatServerListForm::showEvent(QShowEvent* event)

@@ -119,7 +119,10 @@ void ShortAttachmentWidget::setErrorState(bool error)
     }
     ui->btnTransferAction->setHoverIcon(error ? RepeatGlyph : CancelGlyph, themeColor(ColorName::TxtAlt), Style::Light);
 
-    disconnect(ui->btnTransferAction, nullptr, nullptr, nullptr);
+    // Only the click's own connections: cutting every signal of the button would cut Qt's
+    // own destroyed() connection too, and the style sheet's caches would keep the button after
+    // it is gone (the next theme change then polished a deleted widget).
+    disconnect(ui->btnTransferAction, &QAbstractButton::clicked, this, nullptr);
     if (error) {
         connect(ui->btnTransferAction, &QAbstractButton::clicked, this, &ShortAttachmentWidget::onRepeatedClicked);
     } else {

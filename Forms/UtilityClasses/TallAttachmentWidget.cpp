@@ -181,7 +181,9 @@ void TallAttachmentWidget::setStatus(Status status)
     if (status == m_status)
         return;
     m_status = status;
-    disconnect(ui->btnAction, nullptr, nullptr, nullptr);
+    // Only the click's own connections (not Qt's destroyed() one, which the style sheet's
+    // caches need to forget the button when it is gone).
+    disconnect(ui->btnAction, &QAbstractButton::clicked, this, nullptr);
     ui->btnAction->setVisible(status != Ready);
     ui->btnAction->setToolTip(m_errorDescription);
     switch (status) {

@@ -84,7 +84,7 @@ Item {
             visible: row.showSender
             anchors.left: avatar.right
             anchors.leftMargin: 8
-            text: typeof dialogWidget !== "undefined" ? dialogWidget.senderDisplayName(model.sender) : model.sender
+            text: typeof dialogWidget !== "undefined" && dialogWidget ? dialogWidget.senderDisplayName(model.sender) : model.sender
             textFormat: Text.PlainText
             font.pixelSize: 14
             font.weight: Font.Medium

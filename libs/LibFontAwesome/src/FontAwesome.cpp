@@ -248,6 +248,11 @@ void InitializeResources()
                     reg.weights.append(weight);
             }
             std::sort(reg.weights.begin(), reg.weights.end());
+            // Style sheets and QML name the font by the commercial edition's family: that name
+            // stands for the embedded font, whatever the embedded one is called.
+            if (reg.family != QLatin1String(kDefaultFamily)) {
+                QFont::insertSubstitution(QString::fromLatin1(kDefaultFamily), reg.family);
+            }
         }
     });
 }

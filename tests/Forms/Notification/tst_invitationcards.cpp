@@ -170,23 +170,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("friendship");
         QTest::addColumn<QString>("who"); // the inviting address, or the requester's display name
+        QTest::addColumn<QString>("known"); // the inviter's name in alice's contacts, if any
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("group chat") << false << "dave@example.test"
+        QTest::newRow("group chat") << false << "dave@example.test" << QString() << "dave@example.test"
                                     << "dave@example.test has invited you to join their chatroom.";
-        QTest::newRow("friendship") << true << "Dave Example"
+        // An inviter alice knows is named as her contacts name him; a resource is no part of
+        // the address looked up.
+        QTest::newRow("group chat, known inviter") << false << "henry@example.test"
+                                                   << "Henry Miller"
+                                                   << "Henry Miller"
+                                                   << "Henry Miller has invited you to join their chatroom.";
+        QTest::newRow("group chat, known inviter with a resource")
+            << false << "grace@example.test/desk"
+            << "Grace Hopper"
+            << "Grace Hopper"
+            << "Grace Hopper has invited you to join their chatroom.";
+        QTest::newRow("friendship") << true << "Dave Example" << QString() << "Dave Example"
                                     << "Wants to be your friend";
         QTest::newRow("group chat, hostile address")
-            << false << "<b>eve</b>@x<img src=http://x/>"
+            << false << "<b>eve</b>@x<img src=http://x/>" << QString() << "<b>eve</b>@x<img src=http://x/>"
             << "<b>eve</b>@x<img src=http://x/> has invited you to join their chatroom.";
-        QTest::newRow("friendship, hostile name") << true << "<a href='file:///etc'>Eve</a>"
-                                                  << "Wants to be your friend";
+        QTest::newRow("group chat, hostile contact name")
+            << false << "mallory@example.test"
+            << "<a href='file:///etc'>M</a>"
+            << "<a href='file:///etc'>M</a>"
+            << "<a href='file:///etc'>M</a> has invited you to join their chatroom.";
+        QTest::newRow("friendship, hostile name")
+            << true << "<a href='file:///etc'>Eve</a>" << QString() << "<a href='file:///etc'>Eve</a>"
+            << "Wants to be your friend";
     }
 
     void cardsShowTheirEvent()
     {
         QFETCH(bool, friendship);
         QFETCH(QString, who);
+        QFETCH(QString, known);
+        QFETCH(QString, title);
         QFETCH(QString, text);
+        if (!known.isEmpty()) {
+            storeInDomain(m_alice->getPlugin<ContactsManager>(), who.section(QLatin1Char('/'), 0, 0), known);
+        }
         std::unique_ptr<NotificationBase> card;
         if (friendship) {
             card = std::make_unique<NotificationFriendshipOfferWidget>(m_alice->getPlugin<ContactsManager>(),
@@ -196,7 +220,7 @@ private Q_SLOTS:
                 who, m_alice->getPlugin<DialogsManager>(), QStringLiteral("room@conference.example.test"));
         }
         card->show();
-        QCOMPARE(card->title(), who);
+        QCOMPARE(card->title(), title);
         QCOMPARE(card->text(), text);
         // Names and addresses come from other users: shown as they are, never as markup.
         QCOMPARE(label(card.get(), "titleLbl")->textFormat(), Qt::PlainText);

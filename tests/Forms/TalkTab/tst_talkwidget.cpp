@@ -6,6 +6,7 @@
 #include "../../Support/TrustedTlsServer.h"
 #include "PrivatePulseAudio.h"
 
+#include "Application/Shell/ApplicationCustomStyle.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/FileTransfer/FileTransferWidget.h"
 #include "Forms/Common/TransferStrip/ShortAttachmentContainerWidget.h"
@@ -199,6 +200,8 @@ private Q_SLOTS:
         ApplicationSettings::instance()->setValue(
             QStringLiteral("MediaDevices/Microphone"), Pulse::microphone(QStringLiteral("alice")));
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        // The client's own widget style, as the main window sets it.
+        QApplication::setStyle(new ApplicationCustomStyle(ThemeManager::instance()));
         StorageManager::registerPlugin();
         m_server = std::make_unique<XimssTest::XimssTestServer>();
         QVERIFY(m_server->loadFixtureJson(R"({ "server": { "domain": "example.test" },
@@ -748,6 +751,71 @@ private Q_SLOTS:
         QVERIFY(m_asked.first().contains(QStringLiteral("carol@example.test")));
     }
 
+    // The selected server and room rows of the server list are readable in both themes: the
+    // client's style paints no selection under a tree's items, and the selected text alone drew
+    // white on the light panel.
+    void theServerListsSelectedRowsAreReadableLightAndDark()
+    {
+        MultichatsManager* rooms = dialogs(m_alice)->multichatManager();
+        const QString name = QStringLiteral("conference.example.test");
+        if (!rooms->server(name)) {
+            rooms->refresh(rooms->add(name));
+        }
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            auto* form = new MultichatServerListForm(m_page.get());
+            QPointer<MultichatServerListForm> guard(form);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QAbstractItemModel* model = form->tree()->model();
+            QVERIFY(model);
+            QModelIndex server;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                if (model->index(r, 0).data().toString() == name) {
+                    server = model->index(r, 0);
+                }
+            }
+            QVERIFY(server.isValid());
+            form->tree()->expandAll();
+            QList<QModelIndex> rows { server };
+            if (model->rowCount(server) > 0) {
+                rows << model->index(0, 0, server);
+            }
+            for (const QModelIndex& row : rows) {
+                form->tree()->setCurrentIndex(row);
+                const QRect rect = form->tree()->visualRect(row);
+                const QImage drawn = form->tree()->viewport()->grab(rect).toImage();
+                // The row's own colour (most of its pixels) and its text's (the farthest from it).
+                QHash<QRgb, int> counts;
+                for (int y = 0; y < drawn.height(); ++y) {
+                    for (int x = 0; x < drawn.width(); ++x) {
+                        ++counts[drawn.pixel(x, y)];
+                    }
+                }
+                QRgb ground = 0;
+                for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                    if (it.value() > counts.value(ground)) {
+                        ground = it.key();
+                    }
+                }
+                int contrast = 0;
+                for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                    contrast = qMax(contrast, qAbs(QColor(it.key()).lightness() - QColor(ground).lightness()));
+                }
+                QVERIFY2(contrast > 100,
+                    qPrintable(QStringLiteral("%1, %2: text on %3, contrast %4")
+                                   .arg(theme, row.data().toString(), QColor(ground).name())
+                                   .arg(contrast)));
+                // The row is marked, not left on the panel's colour.
+                QVERIFY2(QColor(ground) != ThemeManager::instance()->color(ColorName::BgMedium),
+                    qPrintable(QColor(ground).name()));
+            }
+            form->close();
+            QTRY_VERIFY(guard.isNull());
+        }
+        ThemeTest::apply(QStringLiteral("Light"));
+    }
+
     // The owner of a room edits its subject; once applied (or given up) the edit button is
     // there again (it stayed hidden after the first edit in the walk).
     void theRoomsOwnerEditsItsSubjectAgainAndAgain()
@@ -1272,7 +1340,7 @@ private Q_SLOTS:
             const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
             QVERIFY2(qAbs(kick.lightness() - surface.lightness()) < 40, qPrintable(kick.name()));
         }
-        // Left on the dark theme: the pictures' test after this one sets its own themes.
+        ThemeTest::apply(QStringLiteral("Light"));
     }
 
     // Pictures of the page for looking at (scripts/screenshots-talk.sh), light and dark: the
@@ -1340,9 +1408,21 @@ private Q_SLOTS:
             form->show();
             if (form->tree()->model()) {
                 form->tree()->expandAll();
+                // The server selected (the row that was hard to read), then its room.
+                form->tree()->setFocus();
+                form->tree()->setCurrentIndex(form->tree()->model()->index(0, 0));
             }
             QTest::qWait(300);
             QVERIFY(form->grab().save(prefix + QStringLiteral("server-list.png")));
+            if (form->tree()->model() && form->tree()->model()->rowCount(form->tree()->currentIndex()) > 0) {
+                form->tree()->setCurrentIndex(form->tree()->model()->index(0, 0, form->tree()->currentIndex()));
+                QTest::qWait(100);
+                QVERIFY(form->grab().save(prefix + QStringLiteral("server-list-room.png")));
+                QApplication::setActiveWindow(m_page.get());
+                form->tree()->setCurrentIndex(form->tree()->model()->index(0, 0));
+                QTest::qWait(100);
+                QVERIFY(form->grab().save(prefix + QStringLiteral("server-list-inactive.png")));
+            }
             form->close();
         }
     }

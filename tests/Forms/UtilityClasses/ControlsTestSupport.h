@@ -10,6 +10,10 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace ControlsTest {
 
 /// Fonts, the light theme and its style sheet and palette, as start-up sets them.
@@ -25,6 +29,20 @@ inline void setUpApplication(bool withStyleSheet = false)
     if (withStyleSheet)
         qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
     ThemePalette::applyCurrentThemeToKit();
+}
+
+/// Switches the application's style sheet again, as a theme change does, after filling the
+/// blocks of @p size the heap hands out next: a widget that the style sheet's caches still
+/// hold after its deletion then reads garbage, as in a running program, and not the freed
+/// block's leftovers that let it pass.
+inline void changeThemeOverFreedMemory(std::size_t size)
+{
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 64; ++i) {
+        blocks.push_back(std::make_unique<char[]>(size));
+        std::memset(blocks.back().get(), 0xA5, size);
+    }
+    setUpApplication(true);
 }
 
 /// The colour (alpha dropped) of the most opaque pixel: the ink of a glyph or picture.

@@ -41,6 +41,17 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(LibFontAwesome::RegularFont(16)).family(), family);
     }
 
+    // Style sheets and QML name the icon font by the commercial edition's family; it resolves
+    // to the embedded font whatever that is called (the talk feed's glyphs drew as boxes unless
+    // the chat page had set this up first).
+    void theCommercialFamilyNameResolvesToTheEmbeddedFont()
+    {
+        const QString family = LibFontAwesome::FontFamily(Style::Solid);
+        QFont named(QStringLiteral("Font Awesome 6 Pro"));
+        named.setPixelSize(16);
+        QCOMPARE(QFontInfo(named).family(), family);
+    }
+
     void secondInitializationRegistersNothing()
     {
         const QString family = LibFontAwesome::FontFamily(Style::Regular);

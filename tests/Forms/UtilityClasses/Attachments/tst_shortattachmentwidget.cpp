@@ -122,6 +122,21 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(row.property("pressed").toBool(), false);
     }
+
+    // A row deleted after an error and its repeat, then a theme change: the style sheet's
+    // caches forgot its button (each state change cut every connection of the button, Qt's own
+    // destroyed() one with them, and the theme change polished the deleted button: a crash).
+    void aRowDeletedAfterAnErrorIsForgottenByTheNextThemeChange()
+    {
+        auto row = std::make_unique<ShortAttachmentWidget>(
+            QStringLiteral("a.zip"), 0, BaseAttachmentWidget::Direction::Upload, ShortAttachmentWidget::SaveOnly);
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        row->onException(QStringLiteral("Disk full"));
+        QTest::mouseClick(row->form().btnTransferAction, Qt::LeftButton);
+        row.reset();
+        ControlsTest::changeThemeOverFreedMemory(sizeof(QFontIconButton));
+    }
 };
 
 QTEST_MAIN(ShortAttachmentWidgetTest)

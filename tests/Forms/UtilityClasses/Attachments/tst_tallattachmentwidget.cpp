@@ -127,6 +127,20 @@ private Q_SLOTS:
         QVERIFY(tile.form().btnAction->isHidden());
     }
 
+    // A tile deleted after its status changed, then a theme change: the style sheet's caches
+    // forgot its button (the status change cut every connection of the button, Qt's own
+    // destroyed() one with them, and the theme change polished the deleted button: a crash).
+    void aTileDeletedAfterAnErrorIsForgottenByTheNextThemeChange()
+    {
+        auto tile = std::make_unique<TallAttachmentWidget>(QStringLiteral("a.txt"), 100);
+        tile->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tile.get()));
+        tile->updateProgress(10, 100);
+        tile->setStatus(TallAttachmentWidget::Error);
+        tile.reset();
+        ControlsTest::changeThemeOverFreedMemory(sizeof(QFontIconButton));
+    }
+
     void dragsStartOnlyFromAReadyTileAfterTheDragDistance()
     {
         TallAttachmentWidget tile(QStringLiteral("a.txt"), 100);

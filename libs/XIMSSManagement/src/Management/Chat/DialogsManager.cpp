@@ -269,6 +269,15 @@ QSharedPointer<Peer> DialogsManager::lookUpPeer(const QString& address) const
     return record ? record : QSharedPointer<Peer>::create(address, address);
 }
 
+QString DialogsManager::personName(const QString& address) const
+{
+    auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
+    const QString bare = StringUtils::parsePeer(address).section(QLatin1Char('/'), 0, 0).trimmed();
+    const QSharedPointer<Peer> record = contacts && !bare.isEmpty() ? contacts->findPeer(bare) : nullptr;
+    const QString name = record ? record->getDisplayName().trimmed() : QString();
+    return name.isEmpty() ? address : name;
+}
+
 QString DialogsManager::ownAddress() const
 {
     auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;

@@ -76,6 +76,10 @@ public:
     QSharedPointer<ChatSettings> chatSettings() const;
     /// False when the messenger database did not open: the messenger is off for the account.
     bool isEnabled() const;
+    /// How a person is named to the user, as a dialog's notes name its peer: the name of the
+    /// contact or roster record with @p address (its resource ignored), or @p address itself
+    /// when no record gives a name. Any thread.
+    QString personName(const QString& address) const;
 
     // Dialogs
     DialogPointer dialog(const QString& peer) const;
