@@ -229,6 +229,37 @@ private Q_SLOTS:
         QCOMPARE(f.added.count(), 1);
     }
 
+    // An address typed in full while contacts are offered, then Return: the pop-up has the keys
+    // while it shows, and the typed entry still becomes a chip.
+    void returnWhileContactsAreOfferedFinishesTheTypedEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("an address of no contact") << "bo.new@partner.org" << QStringList { "bo.new@partner.org" };
+        // Typed, not picked: the chip holds what was typed.
+        QTest::newRow("a contact's address") << "bob@example.test" << QStringList { "bob@example.test" };
+    }
+
+    void returnWhileContactsAreOfferedFinishesTheTypedEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, chips);
+        Field f(m_agent.get());
+        f.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.widget));
+        f.edit->setFocus();
+        QCompleter* completer = f.edit->completer();
+        QVERIFY(completer);
+        QTest::keyClicks(f.edit, typed.left(2));
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QTest::keyClicks(completer->popup(), typed.mid(2));
+        QWidget* keys = completer->popup()->isVisible() ? static_cast<QWidget*>(completer->popup()) : f.edit;
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_COMPARE(f.shown(), chips);
+        QTRY_VERIFY(f.edit->text().isEmpty());
+        QCOMPARE(f.added.count(), 1);
+    }
+
     // The offered contacts read in every theme: the pop-up (a window of its own) shows the
     // theme's text on the theme's background. (On the dark theme the list was white with
     // white text.)

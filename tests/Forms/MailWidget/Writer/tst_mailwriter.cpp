@@ -1284,6 +1284,26 @@ private Q_SLOTS:
         QVERIFY(writer->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // An address typed in To and Return: it becomes a chip and the caret goes on to the subject.
+    void returnInAnAddressFieldKeepsTheTypedAddress()
+    {
+        QPointer<MailWriterWidget> writer = MailWriterWidget::createMailWriterWidget(nullptr);
+        writer->setNew(QString());
+        writer->show();
+        writer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(writer));
+        QWidget* to = writer->form().addressTo->focusProxy();
+        to->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), to);
+        QTest::keyClicks(to, QStringLiteral("carol@example.test"));
+        QTest::keyClick(to, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(writer->form().lineEditSubject));
+        QStringList chips;
+        for (const auto& address : writer->form().addressTo->getAddresses())
+            chips << address.toString();
+        QCOMPARE(chips, QStringList { QStringLiteral("carol@example.test") });
+    }
+
     void theWindowFitsItsScreen()
     {
         // Every row shown: Cc and Bcc, the banner and the error strip; the body keeps only a
