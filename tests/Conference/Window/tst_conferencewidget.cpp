@@ -443,6 +443,9 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QVERIFY(startWithBob(window));
     auto* grid = window.findChild<ConferenceGrid*>();
     QTRY_VERIFY(grid->contains(QStringLiteral("bob")));
+    // bob is in none of alice's address books: his tile is named by his address, not left
+    // without a name.
+    QCOMPARE(grid->displayer(QStringLiteral("bob"))->elidedCaption(), QStringLiteral("bob@example.test"));
     // Each of bob's tracks is asked for on the receive transport.
     const QList<QJsonObject> asked = ops(QStringLiteral("recvTracks"));
     QCOMPARE(asked.size(), 2);
