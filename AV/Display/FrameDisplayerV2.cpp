@@ -122,6 +122,17 @@ FrameDisplayerV2::FrameDisplayerV2(QWidget* parent)
 {
 }
 
+void FrameDisplayerV2::setBackdrop(const QColor& colour)
+{
+    const QColor backdrop = colour.isValid() && colour.alpha() == 255 ? colour : QColor();
+    if (backdrop == m_backdrop) {
+        return;
+    }
+    m_backdrop = backdrop;
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop.isValid());
+    update();
+}
+
 void FrameDisplayerV2::setCaptionLabel(const QString& label)
 {
     m_captionLabel = label;
@@ -164,6 +175,9 @@ void FrameDisplayerV2::setAudioMute(bool muted)
 {
     {
         QWriteLocker locker(&m_lock);
+        if (m_audioMute == muted) {
+            return;
+        }
         m_audioMute = muted;
     }
     scheduleUpdate();
@@ -172,7 +186,11 @@ void FrameDisplayerV2::setAudioMute(bool muted)
 void FrameDisplayerV2::setVoiceActive(bool active)
 {
     {
+        // Asked again and again by the voice timer: only a change is painted.
         QWriteLocker locker(&m_lock);
+        if (m_voiceActive == active) {
+            return;
+        }
         m_voiceActive = active;
     }
     scheduleUpdate();
@@ -462,6 +480,24 @@ void FrameDisplayerV2::paintEvent(QPaintEvent*)
     // needs whole device pixels: at a fractional scale (1.04 at 100 dpi) the corner rows'
     // edges would fall inside a pixel and show as a seam, so such a screen paints the straight way.
     const bool wholePixels = qFuzzyCompare(ratio, qreal(qRound(ratio)));
+    if (m_backdrop.isValid()) {
+        // Opaque: nothing behind is painted first. The squares of the rounded corners start as
+        // the backdrop (their outside and the edge's partly covered pixels); all of the tile
+        // when no picture covers all of it, and at a fractional scale, where the tile's edges
+        // fall inside device pixels. Not antialiased, a pixel over: every device pixel of the
+        // tile is whole in it.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (!wholePixels || r != rect() || (!m_videoMute && m_frame.isNull())) {
+            painter.fillRect(rect().adjusted(-1, -1, 1, 1), m_backdrop);
+        } else if (radius > 0) {
+            const int side = qMin(radius, qMin(r.width(), r.height()));
+            painter.fillRect(QRect(r.left(), r.top(), side, side), m_backdrop);
+            painter.fillRect(QRect(r.right() + 1 - side, r.top(), side, side), m_backdrop);
+            painter.fillRect(QRect(r.left(), r.bottom() + 1 - side, side, side), m_backdrop);
+            painter.fillRect(QRect(r.right() + 1 - side, r.bottom() + 1 - side, side, side), m_backdrop);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
     const bool ready = wholePixels && !m_videoMute && !m_frame.isNull() && target.size() == m_frame.size();
     if (ready) {
         if (!m_topCorners.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
@@ -36,6 +37,12 @@ public:
     explicit FrameDisplayerV2(QWidget* parent = nullptr);
 
     void setBorderRadius(int radius) { m_borderRadius = radius; }
+    /// The solid colour behind the tile, what its rounded corners and any part without a
+    /// picture show. Given (opaque), the tile paints those parts itself and is opaque, so what
+    /// lies behind it is not painted again under every frame; invalid (the default), they are
+    /// left to what is behind.
+    void setBackdrop(const QColor& colour);
+    QColor backdrop() const { return m_backdrop; }
     void setAspectRatioMode(Qt::AspectRatioMode mode);
     void setHorizontalFlip(bool flip);
     void setCaptionLabel(const QString& label);
@@ -107,6 +114,7 @@ private:
     QRect m_buttonRect;
     ButtonState m_buttonState = ButtonState::Normal;
     int m_borderRadius = 0;
+    QColor m_backdrop;
     bool m_audioMute = false;
     bool m_videoMute = false;
     bool m_voiceActive = false;

@@ -3,6 +3,7 @@
 #include "AV/Display/FrameDisplayerV2.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -156,6 +157,7 @@ FrameDisplayerV2* ConferenceGrid::addDisplayer(const QString& peerName, QSharedP
     auto* tile = new FrameDisplayerV2(peer, 8, nullptr);
     tile->setButtonLabel(tr("Full screen"));
     connect(tile, &FrameDisplayerV2::buttonClicked, this, &ConferenceGrid::onOneFrameViewClicked);
+    tile->setBackdrop(palette().color(QPalette::Window));
     m_displayers.insert(peerName, tile);
     m_order.append(peerName);
     place();
@@ -476,6 +478,27 @@ void ConferenceGrid::onSubframeClicked()
     m_currentIndex = index;
     m_subframeStart = m_currentIndex == qMax(n - 1, 0) ? 0 : m_currentIndex + 1;
     place();
+}
+
+bool ConferenceGrid::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::StyleChange) {
+        updateBackdrops();
+    }
+    return handled;
+}
+
+void ConferenceGrid::updateBackdrops()
+{
+    // The grid's pages and frames paint its background (the window's style sheet gives them
+    // all one colour); unstyled, nothing between the tiles and the splitter's fill of the
+    // same palette colour paints.
+    const QColor colour = palette().color(QPalette::Window);
+    for (FrameDisplayerV2* tile : qAsConst(m_displayers)) {
+        tile->setBackdrop(colour);
+    }
 }
 
 void ConferenceGrid::resizeEvent(QResizeEvent* event)

@@ -56,6 +56,7 @@ Q_SIGNALS:
     void displayersCountChanged(int count);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private Q_SLOTS:
@@ -74,6 +75,8 @@ private:
     void setRegularPreset(AV::FrameDisplayerV2* tile);
     void setSubframePreset(AV::FrameDisplayerV2* tile);
     QString nameOf(QObject* tile) const;
+    /// Tells the tiles the colour the grid shows behind them, so each paints its own corners.
+    void updateBackdrops();
     QSize horizontalStripTile() const;
     QSize verticalStripTile() const;
     void placeWithStrip(

@@ -1401,6 +1401,11 @@ AV::FrameDisplayerV2* ConferenceWidget::tileFor(const QString& peer)
     if (!contact && peer == _selfName && _agent) {
         contact = QSharedPointer<Peer>::create(_agent->peer(), _agent->displayName());
     }
+    // Someone the address book does not hold is named by the address, as a contact lookup that
+    // finds nobody answers (the tile would otherwise show nobody's name).
+    if (!contact && _contactsManager && !peer.isEmpty()) {
+        contact = QSharedPointer<Peer>::create(peer + QLatin1Char('@') + _serverName, QString());
+    }
     return _ui->grid->addDisplayer(peer, contact);
 }
 

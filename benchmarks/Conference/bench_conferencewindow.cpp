@@ -4,12 +4,15 @@
 // processes of their own, each sending the same media. Measured, over rounds interleaved with
 // the floor of bench_conferencemedia (two of the library's PeerConnections in one process, one
 // stream each way):
-// - alice's process CPU per second of the conference beside the floor's;
+// - alice's process CPU per second of the conference beside the floor's, and her GUI thread's
+//   part of it (the window's painting);
 // - the join click (the selector's Continue) to the first remote frame on a tile, and to
 //   frames on both remote tiles;
 // - the leave click (the prompt's Leave) to the end of the window's teardown;
 // - then alice stays for a while: resident memory sampled every 30 s, its growth.
-// Run it from an optimised build: bench_conferencewindow [seconds per round] [rounds] [memory minutes]
+// The window wears the program's style sheet unless "unstyled" is given.
+// Run it from an optimised build:
+// bench_conferencewindow [seconds per round] [rounds] [memory minutes] [unstyled]
 
 #include "../BenchProcess.h"
 #include "../BenchStats.h"
@@ -33,6 +36,7 @@
 #include "Forms/ChatV2/ChatManagerBridge.h"
 #include "Forms/ChatV2/ChatViewMetaTypes.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
+#include "Utils/Gui/ThemeManager.h"
 
 #include <LibFontAwesome/FontAwesome.h>
 
@@ -61,6 +65,18 @@ const QByteArray Fixture = R"({
     "chats": [ { "group": "project", "subject": "Project", "owner": "bob",
                  "members": { "alice": "member", "carol": "member" } } ]
 })";
+
+/// The user and system CPU time of this process's GUI thread (the main one) so far, in ms:
+/// where the window is painted.
+double guiThreadCpuMs()
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
 
 template <typename T>
 bool finished(QFuture<T> future)
@@ -222,6 +238,7 @@ double clickLeave(ConferenceWidget& window)
 struct Round
 {
     double cpuMs = -1;
+    double guiCpuMs = -1;
     double peersCpuMs = -1;
     double tileFramesPerSecond = 0;
     double firstFrameMs = -1;
@@ -263,6 +280,7 @@ Round runAliceRound(
         return sum;
     };
     const double cpuBefore = processCpuMs(getpid());
+    const double guiBefore = guiThreadCpuMs();
     const double peersBefore = peersCpu();
     QElapsedTimer measured;
     measured.start();
@@ -277,6 +295,7 @@ Round runAliceRound(
         },
         int(seconds * 1000) + 5000);
     round.cpuMs = processCpuMs(getpid()) - cpuBefore;
+    round.guiCpuMs = guiThreadCpuMs() - guiBefore;
     round.peersCpuMs = (peersCpu() - peersBefore) / double(peers.size());
     round.tileFramesPerSecond = tileFrames / seconds;
     round.teardownMs = clickLeave(window);
@@ -347,6 +366,13 @@ int main(int argc, char* argv[])
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
     AV::installWebRtcVideoPlatform();
     LibFontAwesome::InitializeResources();
+    // The program's own style sheet (the light theme), as a person sees the window: its layers
+    // of backgrounds under the tiles are part of what every repaint costs.
+    const bool styled = !(argc > 4 && std::string(argv[4]) == "unstyled");
+    ThemeManager::registerResources();
+    if (styled) {
+        qApp->setStyleSheet(ThemeManager::instance()->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
+    }
     ChatViewModels::registerMetaTypes();
 
     QProcess bob;
@@ -372,7 +398,7 @@ int main(int argc, char* argv[])
     window.show();
 
     const QString floorProgram = QDir(QCoreApplication::applicationDirPath()).filePath("bench_conferencemedia");
-    std::vector<double> clientCpu, floorCpu, peersCpu, tileFps, floorFps, firstFrame, bothFrames, teardown;
+    std::vector<double> clientCpu, guiCpu, floorCpu, peersCpu, tileFps, floorFps, firstFrame, bothFrames, teardown;
     for (int i = 0; i < rounds; ++i) {
         QProcess floor;
         floor.start(floorProgram, { "--floor", QString::number(seconds) });
@@ -385,6 +411,7 @@ int main(int argc, char* argv[])
         const Round round = runAliceRound(window, alice, cameras.first(), seconds, peers);
         if (round.cpuMs >= 0) {
             clientCpu.push_back(round.cpuMs / 1000.0 / seconds);
+            guiCpu.push_back(round.guiCpuMs / 1000.0 / seconds);
             peersCpu.push_back(round.peersCpuMs / 1000.0 / seconds);
             tileFps.push_back(round.tileFramesPerSecond);
             firstFrame.push_back(round.firstFrameMs);
@@ -406,13 +433,14 @@ int main(int argc, char* argv[])
     kill(server, SIGTERM);
 
     std::printf("Conference of three, 640 x 480 30 fps VP8 + Opus through the SFU, alice in the window, "
-                "%d rounds of %.0f s (load %s)\n",
-        rounds, seconds, loadAverage().c_str());
+                "%d rounds of %.0f s, %s (load %s)\n",
+        rounds, seconds, styled ? "the program's style sheet" : "unstyled", loadAverage().c_str());
     const double client = median(clientCpu);
     const double floorFigure = median(floorCpu);
     std::printf("CPU per second of the conference: alice (window, one stream out, two in) median %.0f ms, "
                 "floor (one stream out, one in) %.0f ms, ratio %.2f (goal: at most 1.5 times)\n",
         client * 1000, floorFigure * 1000, floorFigure > 0 ? client / floorFigure : -1);
+    std::printf("  of it alice's GUI thread (painting the window) median %.0f ms\n", median(guiCpu) * 1000);
     std::printf("  bob and carol (layer clients without a window) median %.0f ms each\n", median(peersCpu) * 1000);
     std::printf("frames per second: on alice's tile of bob %.1f, received by the floor %.1f\n", median(tileFps),
         median(floorFps));

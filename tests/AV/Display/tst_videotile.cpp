@@ -168,6 +168,8 @@ private Q_SLOTS:
     void roundedCornersStayRound();
     void paintedAsTheStraightWay_data();
     void paintedAsTheStraightWay();
+    void anOpaqueTilePaintsWhatLiesBehindIt_data();
+    void anOpaqueTilePaintsWhatLiesBehindIt();
     void mutedVideoShowsTheInitials();
     void muteAndVoiceMarks();
     void buttonAndClicks();
@@ -448,6 +450,85 @@ void tst_VideoTile::paintedAsTheStraightWay()
     // Edges rasterised through an outline instead of a clip, pictures blended instead of
     // painting in place: a level or two of rounding, nowhere more.
     QVERIFY2(worst <= 3, qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(at.x()).arg(at.y())));
+}
+
+void tst_VideoTile::anOpaqueTilePaintsWhatLiesBehindIt_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<bool>("withFrame");
+    QTest::addColumn<bool>("videoMute");
+    QTest::addColumn<bool>("marks");
+    QTest::newRow("rounded, frame at its size") << 8 << true << true << false << false;
+    QTest::newRow("rounded, muted and speaking") << 8 << true << true << false << true;
+    QTest::newRow("square, muted and speaking") << 0 << true << true << false << true;
+    QTest::newRow("kept aspect: bars beside the frame") << 8 << false << true << false << true;
+    QTest::newRow("no frame yet") << 8 << true << false << false << false;
+    QTest::newRow("video muted: the initials") << 8 << true << false << true << true;
+    QTest::newRow("large radius") << 20 << true << true << false << true;
+}
+
+void tst_VideoTile::anOpaqueTilePaintsWhatLiesBehindIt()
+{
+    // A tile given its backdrop is opaque: nothing behind it is painted under its frames, so
+    // every pixel it covers must come out as the tile without a backdrop shows it over that
+    // colour: the rounded corners' outside, the edges' partly covered pixels, the bars beside
+    // a frame kept in its aspect, a tile without a frame. The opaque one paints over magenta
+    // (what a stale buffer might hold); a pixel it leaves shows. Also run at a fractional scale
+    // (tst_videotile_scaled), where the tile paints the straight way.
+    QFETCH(int, radius);
+    QFETCH(bool, expanded);
+    QFETCH(bool, withFrame);
+    QFETCH(bool, videoMute);
+    QFETCH(bool, marks);
+    const QColor backdrop(0x22, 0x23, 0x25);
+    const QSize size(160, 120);
+    const QByteArray picture = drawn(size, [](int x, int y) {
+        const Yuv band = (x / 20 + y / 15) % 3 == 0 ? Red : (x / 20 + y / 15) % 3 == 1 ? Green : Blue;
+        return Yuv { uchar(band.y + x / 8), band.u, band.v };
+    });
+    QImage shown[2];
+    for (int opaque = 0; opaque < 2; ++opaque) {
+        FrameDisplayerV2 tile(peer(QStringLiteral("Carol Example")), radius);
+        if (opaque) {
+            tile.setBackdrop(QColor(0, 0, 0, 128)); // not solid: no backdrop
+            QVERIFY(!tile.testAttribute(Qt::WA_OpaquePaintEvent));
+            tile.setBackdrop(backdrop);
+        }
+        QCOMPARE(tile.testAttribute(Qt::WA_OpaquePaintEvent), bool(opaque));
+        tile.setAspectRatioMode(expanded ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        tile.resize(320, 180);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        tile.setVideoMute(videoMute);
+        if (withFrame) {
+            tile.displayFrame(picture, size);
+            QTRY_VERIFY(!tile.frame().isNull());
+        }
+        tile.setAudioMute(marks);
+        tile.setVoiceActive(marks);
+        QCoreApplication::processEvents();
+        const qreal ratio = tile.devicePixelRatioF();
+        QImage image(tile.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(opaque ? QColor(Qt::magenta) : backdrop);
+        tile.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        shown[opaque] = image;
+    }
+    int worst = 0;
+    QPoint at;
+    for (int y = 0; y < shown[0].height(); ++y) {
+        for (int x = 0; x < shown[0].width(); ++x) {
+            const QRgb a = shown[0].pixel(x, y);
+            const QRgb b = shown[1].pixel(x, y);
+            const int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))), qAbs(qBlue(a) - qBlue(b)));
+            if (d > worst) {
+                worst = d;
+                at = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY2(worst == 0, qPrintable(QStringLiteral("%1 levels apart at %2, %3").arg(worst).arg(at.x()).arg(at.y())));
 }
 
 void tst_VideoTile::mutedVideoShowsTheInitials()

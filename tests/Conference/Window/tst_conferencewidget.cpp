@@ -443,6 +443,9 @@ void tst_ConferenceWidget::consumersTilesAndTheirResumptionFollowTheEvents()
     QVERIFY(startWithBob(window));
     auto* grid = window.findChild<ConferenceGrid*>();
     QTRY_VERIFY(grid->contains(QStringLiteral("bob")));
+    // bob is in none of alice's address books: his tile is named by his address, not left
+    // without a name.
+    QCOMPARE(grid->displayer(QStringLiteral("bob"))->elidedCaption(), QStringLiteral("bob@example.test"));
     // Each of bob's tracks is asked for on the receive transport.
     const QList<QJsonObject> asked = ops(QStringLiteral("recvTracks"));
     QCOMPARE(asked.size(), 2);
@@ -907,6 +910,24 @@ void tst_ConferenceWidget::theWindowIsDarkInEveryTheme()
     const QPoint inBottom = bottom->mapTo(&window, QPoint(bottom->width() / 2 + 20, 2));
     QCOMPARE(image.pixel(inHeader), dark);
     QCOMPARE(image.pixel(inBottom), dark);
+    // The tiles paint the grid's colour in their corners themselves (they are opaque, nothing
+    // behind them is painted under their frames): the colour they are given is the one the
+    // style sheet gives the grid, the one beside them. bob's tile, without a frame yet, shows
+    // it all over (alice's own, speaking, has the green ring in its corners).
+    auto* grid = window.findChild<ConferenceGrid*>();
+    QVERIFY(grid && grid->names().size() == 2);
+    for (const QString& name : grid->names()) {
+        AV::FrameDisplayerV2* tile = grid->displayer(name);
+        QVERIFY(tile->isVisible());
+        QCOMPARE(tile->backdrop().rgb(), dark);
+        QVERIFY(tile->testAttribute(Qt::WA_OpaquePaintEvent));
+        QCOMPARE(image.pixel(tile->mapTo(&window, QPoint(-3, tile->height() / 2))), dark);
+    }
+    AV::FrameDisplayerV2* bobsTile = grid->displayer(QStringLiteral("bob"));
+    for (const QPoint& point : { QPoint(0, 0), QPoint(bobsTile->width() / 2, bobsTile->height() / 2),
+             QPoint(bobsTile->width() - 1, bobsTile->height() - 1) }) {
+        QCOMPARE(image.pixel(bobsTile->mapTo(&window, point)), dark);
+    }
     // The members panel's action buttons are flat tiles of the theme's own colours, not the
     // platform's white framed boxes: the theme's medium background under each, and the glyph
     // drawn in the theme's secondary text colour.
