@@ -405,11 +405,14 @@ void ConferenceGrid::applyNewShownFrames(const QVector<QString>& newShown)
 
 namespace {
 
-/// What every preset does first: no connection from the tile's signals is left, the mode and
+/// What every preset does first: no connection from the tile's clicks is left, the mode and
 /// label are set, and a strip tile's fixed size is cleared.
 void resetTile(FrameDisplayerV2* tile, Qt::AspectRatioMode mode, const QString& label)
 {
-    tile->disconnect();
+    // Only the tile's own signals: a bare disconnect() also cuts destroyed(), through which the
+    // style sheet's caches forget a deleted tile (the next theme change then used a freed one).
+    QObject::disconnect(tile, &FrameDisplayerV2::clicked, nullptr, nullptr);
+    QObject::disconnect(tile, &FrameDisplayerV2::buttonClicked, nullptr, nullptr);
     tile->setAspectRatioMode(mode);
     tile->setButtonLabel(label);
     tile->setMinimumSize(0, 0);

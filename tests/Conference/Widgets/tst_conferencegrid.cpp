@@ -11,6 +11,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 using AV::FrameDisplayerV2;
 
 namespace {
@@ -67,6 +71,7 @@ private Q_SLOTS:
     void aLoneTileHasNoStripAndStripSizesComeAndGo();
     void theTilesButtonsSwitchToOneTileAndBack();
     void removingDownToNoneReportsAndResets();
+    void aTileRemovedAfterAPresetIsForgottenByTheNextStyleSheet();
 };
 
 void tst_ConferenceGrid::addingKnownPeersReturnsTheirTileAndColumnsFollowTheCount()
@@ -243,6 +248,36 @@ void tst_ConferenceGrid::removingDownToNoneReportsAndResets()
     // Indices are back at the start: a new tile is the main one.
     grid.addDisplayer(QStringLiteral("D"), {});
     QCOMPARE(grid.shownFrames(), QVector<QString> { "D" });
+}
+
+void tst_ConferenceGrid::aTileRemovedAfterAPresetIsForgottenByTheNextStyleSheet()
+{
+    // The style sheet's caches forget a widget through its destroyed() connection. A preset that
+    // cut every connection of its tile cut that one too: the next theme change then polished a
+    // deleted tile.
+    qApp->setStyleSheet(QStringLiteral("QWidget { background: #202830; }"));
+    {
+        ConferenceGrid grid;
+        for (const char* peer : { "A", "B", "C" }) {
+            grid.addDisplayer(QString::fromLatin1(peer), {});
+        }
+        grid.resize(640, 480);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setViewType(ConferenceGrid::MainHorizontal);
+        grid.setViewType(ConferenceGrid::Grid);
+        QPointer<FrameDisplayerV2> b = grid.displayer("B");
+        grid.removeDisplayer(QStringLiteral("B"));
+        QTRY_VERIFY(!b);
+    }
+    // The freed blocks filled, as a running program reuses them.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 64; ++i) {
+        blocks.push_back(std::make_unique<char[]>(sizeof(FrameDisplayerV2)));
+        std::memset(blocks.back().get(), 0xA5, sizeof(FrameDisplayerV2));
+    }
+    qApp->setStyleSheet(QStringLiteral("QWidget { background: #f0f0f0; }"));
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(tst_ConferenceGrid)
