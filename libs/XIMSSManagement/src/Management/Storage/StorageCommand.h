@@ -112,6 +112,14 @@ protected:
         Q_UNUSED(info)
         return false;
     }
+    /// Whether the change holds wherever the file is (its sharing, its access list): a file
+    /// another device moved is then followed, and the change sent again for its new place
+    /// (sendAt()); otherwise the change is not carried out there (keepElsewhere()).
+    virtual bool followsMovedFile() const { return false; }
+    /// Sends the change for the entry at @p path (see followsMovedFile()).
+    virtual void sendAt(const QString& path) { Q_UNUSED(path) }
+    /// What the user is told of a change that was not made, as "this … was not carried out".
+    virtual QString notMade() const;
 
 private:
     /// Tells the result of the server's answer, on the command's own thread.
@@ -124,11 +132,22 @@ private:
     /// it (@p paths). The journal row goes with the entry's rows, in one transaction, and the
     /// user is told.
     void keepElsewhere(const QStringList& paths);
+    /// A change that holds wherever the file is (followsMovedFile()), of a file another device
+    /// moved to @p path: sent again for that place; its success books the row with the entry's
+    /// rows, and the tree shows the file there.
+    void follow(const QString& path);
+    /// A change that holds wherever the entry is, of an entry another device removed (gone,
+    /// and found nowhere else): sent again it would be refused at every start, and kept it
+    /// would wait for good. The row goes with the entry's rows, the tree lets the entry go,
+    /// and the user is told once.
+    void dropRemovedElsewhere();
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     std::function<bool()> m_bookedWith;
     /// Set by keepElsewhere(): the booking deletes the entry's rows instead of its own step.
     bool m_keptElsewhere = false;
+    /// Where follow() sent the change again; a refusal there stands as it came.
+    QString m_followedTo;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
 };

@@ -42,6 +42,10 @@ public:
 protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("acl"); }
+    bool changesServerEntry() const override { return true; }
+    bool followsMovedFile() const override { return true; }
+    void sendAt(const QString& path) override;
+    QString notMade() const override;
     QString params() const override { return m_acl.toXml(false); }
 
 private:
@@ -65,6 +69,10 @@ public:
 protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("share"); }
+    bool changesServerEntry() const override { return true; }
+    bool followsMovedFile() const override { return true; }
+    void sendAt(const QString& path) override;
+    QString notMade() const override;
     QString params() const override { return m_password; }
 
 private:
