@@ -40,6 +40,17 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+/// The notices @p errors caught, as "header: text".
+QStringList noticesOf(const QSignalSpy& errors)
+{
+    QStringList heard;
+    for (const auto& notice : errors) {
+        const auto error = notice.first().value<NotificationError>();
+        heard << error.header() + QStringLiteral(": ") + error.text();
+    }
+    return heard;
+}
+
 } // namespace
 
 class TestStorageReplay : public QObject
@@ -697,11 +708,7 @@ private Q_SLOTS:
             QTRY_VERIFY2(storage->findStorageFromRoot(path), qPrintable(path));
         }
         QTest::qWait(300); // proves that nothing more is told or sent
-        QStringList heard;
-        for (const auto& notice : errors) {
-            const auto error = notice.first().value<NotificationError>();
-            heard << error.header() + QStringLiteral(": ") + error.text();
-        }
+        const QStringList heard = noticesOf(errors);
         QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { "Changed on another device: " + told });
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/a.txt")));
         QCOMPARE(queryFile(m_session->databasePath(),
@@ -817,11 +824,7 @@ private Q_SLOTS:
             QTRY_VERIFY(storage->findStorageFromRoot(movedTo.first()));
         }
         QTest::qWait(300); // proves that nothing more is told or sent
-        QStringList heard;
-        for (const auto& notice : errors) {
-            const auto error = notice.first().value<NotificationError>();
-            heard << error.header() + QStringLiteral(": ") + error.text();
-        }
+        const QStringList heard = noticesOf(errors);
         QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { told });
         QVERIFY(!storage->findStorageFromRoot(path));
         QCOMPARE(queryFile(m_session->databasePath(),
@@ -928,11 +931,7 @@ private Q_SLOTS:
             QTRY_VERIFY(storage->findStorageFromRoot(shown));
         }
         QTest::qWait(300); // proves that nothing more is told or sent
-        QStringList heard;
-        for (const auto& notice : errors) {
-            const auto error = notice.first().value<NotificationError>();
-            heard << error.header() + QStringLiteral(": ") + error.text();
-        }
+        const QStringList heard = noticesOf(errors);
         QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { told });
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/sub")));
         QCOMPARE(queryFile(m_session->databasePath(),

@@ -97,13 +97,15 @@ protected:
     /// server (404, the entry gone) refuses it for good instead of reading as a broken
     /// connection; false for those that make the entry.
     virtual bool changesServerEntry() const { return false; }
-    /// For a file gone from its place: looks through this account's own tree on the server,
+    /// For an entry gone from its place: looks through this account's own tree on the server,
     /// folder by folder from the top (every folder the server lists, known here or not, up to
-    /// a bound), for the file another device moved there, under its name or another: a file of
-    /// its size and modification time at a path this client holds no entry at and that no
-    /// rename or copy queued here makes. Gives @p answer the path taken for it (one found, or
-    /// the one of those found with the file's name), or several paths when they cannot be told
-    /// apart, or none; on the command's own thread.
+    /// a bound), for the entry another device moved there, under its name or another: a file of
+    /// its size and modification time, or a folder holding every file this client listed in it
+    /// (name, size and time), at a path this client holds no entry at and that no rename or
+    /// copy queued here makes. Gives @p answer the path taken for it (one found, or the one of
+    /// those found with the entry's name), or several paths when they cannot be told apart, or
+    /// none (also for a folder whose files this client never listed); on the command's own
+    /// thread.
     void findElsewhere(std::function<void(QStringList)> answer);
     /// Whether a first attempt refused with @p info may have found its goal reached already, so
     /// that the server is asked (checkDone()) before the refusal is told.
