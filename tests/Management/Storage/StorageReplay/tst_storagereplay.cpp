@@ -815,6 +815,7 @@ private Q_SLOTS:
         auto agent = m_session->makeAgent();
         StorageManager* storage = StorageSession::manager(*agent);
         QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy links(storage, &StorageManager::sharedLink);
         agent->initializeAllPlugins();
         m_session->server.clearRequests();
         QVERIFY(StorageSession::signIn(*agent));
@@ -842,6 +843,11 @@ private Q_SLOTS:
         if (followed && here == QLatin1String("link")) {
             QCOMPARE(passwords.keys(), movedTo);
             QCOMPARE(passwords.value(movedTo.first()).size(), 10);
+            // The link handed on (to the clipboard) is that of the file's new place.
+            QCOMPARE(links.count(), 1);
+            const auto shared = links.first().first().value<QSharedPointer<StorageBase>>();
+            QCOMPARE(shared->fullName(), movedTo.first());
+            QVERIFY(storage->composeSharedLink(shared).contains(QStringLiteral("new/deep/kept.txt")));
         } else if (followed) {
             QCOMPARE(acls.keys(), movedTo);
             QCOMPARE(acls.value(movedTo.first()).value(QStringLiteral("bob")), QStringLiteral("lr"));

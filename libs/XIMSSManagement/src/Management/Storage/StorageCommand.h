@@ -46,6 +46,9 @@ public:
     /// Whether the command runs from a journal row of an earlier attempt (not from the row
     /// journalWith() wrote for it just now).
     bool isReplay() const { return m_replay; }
+    /// Where the change was sent because another device had moved the entry there (see
+    /// followsMovedFile()); empty when it went to the entry's own place.
+    QString followedTo() const { return m_followedTo; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
     /// What the success does to the entry's rows (and the trees), written in the database
