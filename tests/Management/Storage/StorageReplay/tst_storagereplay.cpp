@@ -119,6 +119,16 @@ class TestStorageReplay : public QObject
         return agent;
     }
 
+    /// Starts @p agent (its spies are set on its manager before) and signs it in; true once
+    /// both journals are empty.
+    bool replaysEverything(XIMSSAgent& agent)
+    {
+        agent.initializeAllPlugins();
+        m_session->server.clearRequests();
+        return StorageSession::signIn(agent)
+            && QTest::qWaitFor([this]() { return journal(m_session->databasePath()).isEmpty(); }, 10000);
+    }
+
     /// A start after the replay, signed in: it sends no change and tells the user nothing.
     void nextStartSendsAndTellsNothing()
     {
@@ -700,10 +710,7 @@ private Q_SLOTS:
         auto agent = m_session->makeAgent();
         StorageManager* storage = StorageSession::manager(*agent);
         QSignalSpy errors(storage, &StorageManager::error);
-        agent->initializeAllPlugins();
-        m_session->server.clearRequests();
-        QVERIFY(StorageSession::signIn(*agent));
-        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QVERIFY(replaysEverything(*agent));
         for (const QString& path : shown) {
             QTRY_VERIFY2(storage->findStorageFromRoot(path), qPrintable(path));
         }
@@ -816,10 +823,7 @@ private Q_SLOTS:
         StorageManager* storage = StorageSession::manager(*agent);
         QSignalSpy errors(storage, &StorageManager::error);
         QSignalSpy links(storage, &StorageManager::sharedLink);
-        agent->initializeAllPlugins();
-        m_session->server.clearRequests();
-        QVERIFY(StorageSession::signIn(*agent));
-        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QVERIFY(replaysEverything(*agent));
         const bool followed = movedTo.size() == 1;
         if (followed) {
             QTRY_VERIFY(storage->findStorageFromRoot(movedTo.first()));
@@ -929,10 +933,7 @@ private Q_SLOTS:
         auto agent = m_session->makeAgent();
         StorageManager* storage = StorageSession::manager(*agent);
         QSignalSpy errors(storage, &StorageManager::error);
-        agent->initializeAllPlugins();
-        m_session->server.clearRequests();
-        QVERIFY(StorageSession::signIn(*agent));
-        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QVERIFY(replaysEverything(*agent));
         if (!shown.isEmpty()) {
             QTRY_VERIFY(storage->findStorageFromRoot(shown));
         }

@@ -619,21 +619,7 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
                 return;
             }
             findElsewhere([this, answer](const QStringList& movedTo) {
-                const QString name = storage() ? storage()->name() : QString();
-                if (movedTo.size() == 1) {
-                    Q_EMIT error(NotificationError(tr("Changed on another device"),
-                        tr("%1: this removal was not carried out; the folder was moved to %2 on another device "
-                           "and is kept.")
-                            .arg(name, movedTo.first())));
-                } else if (!movedTo.isEmpty()) {
-                    Q_EMIT error(NotificationError(tr("Changed on another device"),
-                        tr("%1: this removal was not carried out; the folder is no longer at its place, and "
-                           "folders like it are at %2 (moved on another device); they are kept.")
-                            .arg(name, movedTo.join(QStringLiteral(", ")))));
-                }
-                if (!movedTo.isEmpty()) {
-                    Q_EMIT keptElsewhere(movedTo);
-                }
+                keepMoved(storage() ? storage()->name() : QString(), movedTo);
                 answer(true);
             });
         });
@@ -703,24 +689,35 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
                     return;
                 }
                 findElsewhere([this, answer, name](const QStringList& movedTo) {
-                    if (movedTo.size() == 1) {
-                        Q_EMIT error(NotificationError(tr("Changed on another device"),
-                            tr("%1: this removal was not carried out; the file was moved to %2 on another device and "
-                               "is kept.")
-                                .arg(name, movedTo.first())));
-                    } else if (!movedTo.isEmpty()) {
-                        Q_EMIT error(NotificationError(tr("Changed on another device"),
-                            tr("%1: this removal was not carried out; the file is no longer at its place, and files "
-                               "like it are at %2 (moved on another device); they are kept.")
-                                .arg(name, movedTo.join(QStringLiteral(", ")))));
-                    }
-                    if (!movedTo.isEmpty()) {
-                        Q_EMIT keptElsewhere(movedTo);
-                    }
+                    keepMoved(name, movedTo);
                     answer(true);
                 });
             });
         }));
+}
+
+void StorageCommandRemove::keepMoved(const QString& name, const QStringList& movedTo)
+{
+    if (movedTo.isEmpty()) {
+        return;
+    }
+    const bool folder = storage().dynamicCast<StorageFileDir>() != nullptr;
+    QString text;
+    if (movedTo.size() == 1) {
+        text = folder ? tr("%1: this removal was not carried out; the folder was moved to %2 on another device and is "
+                           "kept.")
+                      : tr("%1: this removal was not carried out; the file was moved to %2 on another device and is "
+                           "kept.");
+        text = text.arg(name, movedTo.first());
+    } else {
+        text = folder ? tr("%1: this removal was not carried out; the folder is no longer at its place, and folders "
+                           "like it are at %2 (moved on another device); they are kept.")
+                      : tr("%1: this removal was not carried out; the file is no longer at its place, and files like "
+                           "it are at %2 (moved on another device); they are kept.");
+        text = text.arg(name, movedTo.join(QStringLiteral(", ")));
+    }
+    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    Q_EMIT keptElsewhere(movedTo);
 }
 
 void StorageCommandCreateDir::serverCommand()

@@ -217,6 +217,12 @@ protected:
     /// success: a client ended between the two kept an entry that no journal row removes.
     bool localSideOfSuccess() override;
     bool changesServerEntry() const override { return true; }
+
+private:
+    /// The entry (@p name) is kept at @p movedTo, where another device moved it: the user is
+    /// told that this removal was not carried out, and the tree shows it there. Nothing when
+    /// none was found.
+    void keepMoved(const QString& name, const QStringList& movedTo);
 };
 
 /// Creates the directory entry on the server.
