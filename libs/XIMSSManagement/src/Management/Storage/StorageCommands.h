@@ -5,7 +5,9 @@
 // (StorageCommandShare; the empty password takes the link away) and the store of a finished
 // HTTP upload as the entry's file (FileStoreCommand). Like every storage command they are
 // journalled before they are sent (StorageCommand) and made by
-// StorageManager::createStorageCommand only.
+// StorageManager::createStorageCommand only. An access list or a link holds wherever the entry
+// is: one refused because another device moved the entry is sent for its new place, one of an
+// entry removed there is dropped and the user told (StorageCommand::followsMovedFile()).
 //
 // Below them, the promise wrapper the attachment strip runs commands with. It rejects with
 // Exceptions::StorageOperationException, a class apart from the transactions'
