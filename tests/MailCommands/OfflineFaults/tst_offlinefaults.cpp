@@ -10,6 +10,7 @@
 #include "Database/OfflineChangesDbProvider.h"
 #include "Mail/EmailCommandMark.h"
 #include "Mail/EmailCommandSend.h"
+#include "Mail/EmailFolderCommands.h"
 #include "Mail/MailStoreRecovery.h"
 #include "Mail/MailboxReader.h"
 
@@ -345,6 +346,13 @@ private Q_SLOTS:
                                                      << "Junk" << false << false;
         QTest::newRow("saved and booked, the copy not read yet") << "save"
                                                                  << "Junk" << true << false;
+        // A new draft: its row names no copy to replace.
+        QTest::newRow("draft saved, the row still queued") << "saveDraft"
+                                                           << "Drafts" << false << false;
+        QTest::newRow("draft saved and booked, the copy not read yet") << "saveDraft"
+                                                                       << "Drafts" << true << false;
+        QTest::newRow("draft saved, the copy merged, the row still queued") << "saveDraft"
+                                                                            << "Drafts" << false << true;
     }
     void aMessageMadeBeforeTheStopMeetsItsServerCopyOnce()
     {
@@ -363,6 +371,10 @@ private Q_SLOTS:
                 auto* send = offline->manager->createEmailCommandT<EmailCommandSend>(email);
                 send->setSaveFolder(folder);
                 QVERIFY(Fixture::run(send));
+            } else if (command == QLatin1String("saveDraft")) {
+                auto* draft = offline->manager->createEmailCommandT<EmailCommandSaveDraft>(email);
+                draft->setDraftUid(-1);
+                QVERIFY(Fixture::run(draft));
             } else {
                 QVERIFY(Fixture::run(offline->manager->createEmailCommandT<EmailCommandSave>(email)));
             }
@@ -383,6 +395,7 @@ private Q_SLOTS:
         }
 
         auto restarted = client();
+        QSignalSpy errors(restarted->manager, &FolderManager::error);
         QVERIFY(restarted->signIn());
         QTRY_COMPARE(journal(), QStringList());
         QTRY_COMPARE(rows(QStringLiteral("SELECT UID, ObjectState FROM Mails WHERE MessageID = '%1'").arg(messageId)),
@@ -390,6 +403,42 @@ private Q_SLOTS:
         QTest::qWait(300); // proves that the message is not sent or stored again
         QCOMPARE(requestCount(QStringLiteral("messageSubmit")) + requestCount(QStringLiteral("messageAppend")), 0);
         QCOMPARE(onServer(folder, QStringLiteral("Made offline")), 1);
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // A draft of the server edited offline is saved over its copy once: its row names the copy
+    // it replaces, which is no sign of its own save having gone through.
+    void aDraftEditedOfflineReplacesItsServerCopyOnce()
+    {
+        const int old
+            = deliver(QStringLiteral("Drafts"), QStringLiteral("Draft kept"), QStringLiteral("<d1@example.test>"));
+        QVERIFY(firstRun());
+        {
+            auto offline = client();
+            const auto email = stored(QStringLiteral("Drafts"), QStringLiteral("Draft kept"));
+            QVERIFY(email);
+            QCOMPARE(email->uid(), old);
+            // As the composer keeps an edited draft: its row and details, then its save.
+            email->setSubject(QStringLiteral("Draft edited"));
+            email->appendMime(Kestrune::Mail::MIME::asData(
+                MimeType::Text, MimeSubtype::Plain, QByteArrayLiteral("Edited."), QStringLiteral("utf-8")));
+            email->rebuildDetails();
+            MailDbProvider mails(m_mail);
+            QVERIFY(mails.update(email) && mails.updateDetails(email));
+            auto* draft = offline->manager->createEmailCommandT<EmailCommandSaveDraft>(email);
+            draft->setDraftUid(email->uid());
+            QVERIFY(Fixture::run(draft));
+            QCOMPARE(journal(), QStringList { QStringLiteral("saveDraft|%1").arg(old) });
+        }
+        auto restarted = client();
+        QSignalSpy errors(restarted->manager, &FolderManager::error);
+        QVERIFY(restarted->signIn());
+        QTRY_COMPARE(journal(), QStringList());
+        QTRY_COMPARE(onServer(QStringLiteral("Drafts"), QStringLiteral("Draft edited")), 1);
+        QTest::qWait(300); // proves that it is not stored again
+        QCOMPARE(requestCount(QStringLiteral("messageAppend")), 1);
+        QCOMPARE(onServer(QStringLiteral("Drafts"), QStringLiteral("Draft kept")), 0);
+        QCOMPARE(errors.count(), 0);
     }
 
     // Reading a folder ----------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "../Support/StorageTestSupport.h"
 
 #include "Database/OfflineChangeReplay.h"
+#include "Storage/StorageFileDirItem.h"
+#include "Storage/StorageFileDirsModel.h"
 
 #include <XimssTestServer/Fault.h>
 
@@ -36,6 +38,17 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+/// The notices @p errors caught, as "header: text".
+QStringList noticesOf(const QSignalSpy& errors)
+{
+    QStringList heard;
+    for (const auto& notice : errors) {
+        const auto error = notice.first().value<NotificationError>();
+        heard << error.header() + QStringLiteral(": ") + error.text();
+    }
+    return heard;
 }
 
 } // namespace
@@ -104,6 +117,16 @@ class TestStorageReplay : public QObject
             return nullptr;
         }
         return agent;
+    }
+
+    /// Starts @p agent (its spies are set on its manager before) and signs it in; true once
+    /// both journals are empty.
+    bool replaysEverything(XIMSSAgent& agent)
+    {
+        agent.initializeAllPlugins();
+        m_session->server.clearRequests();
+        return StorageSession::signIn(agent)
+            && QTest::qWaitFor([this]() { return journal(m_session->databasePath()).isEmpty(); }, 10000);
     }
 
     /// A start after the replay, signed in: it sends no change and tells the user nothing.
@@ -687,19 +710,12 @@ private Q_SLOTS:
         auto agent = m_session->makeAgent();
         StorageManager* storage = StorageSession::manager(*agent);
         QSignalSpy errors(storage, &StorageManager::error);
-        agent->initializeAllPlugins();
-        m_session->server.clearRequests();
-        QVERIFY(StorageSession::signIn(*agent));
-        QTRY_VERIFY_WITH_TIMEOUT(journal(m_session->databasePath()).isEmpty(), 10000);
+        QVERIFY(replaysEverything(*agent));
         for (const QString& path : shown) {
             QTRY_VERIFY2(storage->findStorageFromRoot(path), qPrintable(path));
         }
         QTest::qWait(300); // proves that nothing more is told or sent
-        QStringList heard;
-        for (const auto& notice : errors) {
-            const auto error = notice.first().value<NotificationError>();
-            heard << error.header() + QStringLiteral(": ") + error.text();
-        }
+        const QStringList heard = noticesOf(errors);
         QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { "Changed on another device: " + told });
         QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/a.txt")));
         QCOMPARE(queryFile(m_session->databasePath(),
@@ -711,6 +727,240 @@ private Q_SLOTS:
         }
         QVERIFY(!serverPaths().contains(QStringLiteral("docs/mine.txt")));
         QVERIFY(!serverPaths().contains(QStringLiteral("private/a.txt")));
+        agent.reset();
+        nextStartSendsAndTellsNothing();
+    }
+
+    // Two devices of one account: this one gave a file or folder a link or an access list
+    // while offline; the other moved the file (renamed too) or removed the entry meanwhile.
+    // The server refuses the change with "not found". A link or an access list holds wherever
+    // the file is: it is set where the file went, silently, and the tree shows the file
+    // there. An entry removed there (or a file that cannot be told from another like it)
+    // takes the change nowhere: the row goes, and the user is told once. Before, the "not
+    // found" read as a broken connection, and the change was sent again at every start.
+    void aSharingChangeOfAnEntryAnotherDeviceMovedOrRemovedFollowsItOrIsDropped_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("movedTo");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("link; moved and renamed there")
+            << "link"
+            << "docs/a.txt" << QStringList { "new/deep/kept.txt" } << QString();
+        QTest::newRow("access list; moved and renamed there")
+            << "acl"
+            << "docs/a.txt" << QStringList { "docs/sub/kept.txt" } << QString();
+        QTest::newRow("link; removed there")
+            << "link"
+            << "docs/a.txt" << QStringList()
+            << "Removed on another device: a.txt: this link was not made; it was removed on another device.";
+        QTest::newRow("link taken away; removed there")
+            << "unlink"
+            << "docs/a.txt" << QStringList()
+            << "Removed on another device: a.txt: this removal of its link was not made; it was removed on another "
+               "device.";
+        QTest::newRow("access list of a folder; removed there")
+            << "acl"
+            << "docs/sub" << QStringList()
+            << "Removed on another device: sub: this change of its access list was not made; it was removed on "
+               "another device.";
+        QTest::newRow("link; two files like it")
+            << "link"
+            << "docs/a.txt" << QStringList { "new/one.txt", "old/two.txt" }
+            << "Changed on another device: a.txt: this link was not made; the file is no longer at its place, and "
+               "files like it are at new/one.txt, old/two.txt (moved on another device); they are kept.";
+    }
+    void aSharingChangeOfAnEntryAnotherDeviceMovedOrRemovedFollowsItOrIsDropped()
+    {
+        QFETCH(QString, here);
+        QFETCH(QString, path);
+        QFETCH(QStringList, movedTo);
+        QFETCH(QString, told);
+        if (here == QLatin1String("unlink")) {
+            m_session->server.withState([&](XimssTest::ServerState& state) {
+                state.findAccount(QStringLiteral("alice"))
+                    ->fileAccessPasswords.insert(path, QStringLiteral("old-pass"));
+            });
+        }
+        QVERIFY(listedOnce());
+        Kestrune::Environment::ACLData acl;
+        acl.fromXml(Kestrune::Environment::DomainType::Folder,
+            QStringLiteral("<ACLNote><aclElem pattern=\"bob\">lr</aclElem></ACLNote>"));
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto entry = storage->findStorageFromRoot(path);
+            QVERIFY(entry);
+            if (here == QLatin1String("link")) {
+                storage->share(entry);
+            } else if (here == QLatin1String("unlink")) {
+                entry->setAccessPwd(QStringLiteral("old-pass"));
+                storage->unshare(entry);
+            } else {
+                std::unique_ptr<StorageFileDirsModel> model(
+                    StorageFileDirsModel::createStorageFileDirsModel(offline.get(), nullptr));
+                StorageFileDirItem* item = model->item(path);
+                QVERIFY(item);
+                storage->updateStorageAcl(item, acl, acl, false);
+            }
+            QTRY_COMPARE(journal(m_session->databasePath()).size(), 1);
+        }
+        // The other device's move (a file of the same size and time elsewhere), or its removal.
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            XimssTest::Account* alice = state.findAccount(QStringLiteral("alice"));
+            alice->fileAccessPasswords.remove(path);
+            auto& files = alice->files;
+            for (const QString& key : files.keys()) {
+                if (key == path || key.startsWith(path + QLatin1Char('/'))) {
+                    const XimssTest::StoredFile file = files.take(key);
+                    for (const QString& to : movedTo) {
+                        files.insert(to, XimssTest::StoredFile { file.data, file.modified });
+                    }
+                }
+            }
+        });
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QSignalSpy links(storage, &StorageManager::sharedLink);
+        QVERIFY(replaysEverything(*agent));
+        const bool followed = movedTo.size() == 1;
+        if (followed) {
+            QTRY_VERIFY(storage->findStorageFromRoot(movedTo.first()));
+        }
+        QTest::qWait(300); // proves that nothing more is told or sent
+        const QStringList heard = noticesOf(errors);
+        QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { told });
+        QVERIFY(!storage->findStorageFromRoot(path));
+        QCOMPARE(queryFile(m_session->databasePath(),
+                     QStringLiteral("SELECT FullName FROM StorageFiles WHERE FullName = '%1' UNION ALL "
+                                    "SELECT FullName FROM StorageFileDirs WHERE FullName = '%1'")
+                         .arg(path)),
+            QStringList());
+        // A followed change is on the file at its new place; nothing else got it.
+        QMap<QString, QString> passwords;
+        QMap<QString, QMap<QString, QString>> acls;
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            passwords = state.findAccount(QStringLiteral("alice"))->fileAccessPasswords;
+            acls = state.findAccount(QStringLiteral("alice"))->fileAcls;
+        });
+        if (followed && here == QLatin1String("link")) {
+            QCOMPARE(passwords.keys(), movedTo);
+            QCOMPARE(passwords.value(movedTo.first()).size(), 10);
+            // The link handed on (to the clipboard) is that of the file's new place.
+            QCOMPARE(links.count(), 1);
+            const auto shared = links.first().first().value<QSharedPointer<StorageBase>>();
+            QCOMPARE(shared->fullName(), movedTo.first());
+            QVERIFY(storage->composeSharedLink(shared).contains(QStringLiteral("new/deep/kept.txt")));
+        } else if (followed) {
+            QCOMPARE(acls.keys(), movedTo);
+            QCOMPARE(acls.value(movedTo.first()).value(QStringLiteral("bob")), QStringLiteral("lr"));
+        } else {
+            QVERIFY(acls.isEmpty());
+            QVERIFY(passwords.isEmpty());
+        }
+        agent.reset();
+        nextStartSendsAndTellsNothing();
+    }
+
+    // Two devices of one account: this one removed, renamed or gave a link to the folder
+    // docs/sub while offline; the other moved it to another folder and renamed it at once. A
+    // folder has no size or time of its own: the one the server lists elsewhere with every
+    // file this client knows in docs/sub (name, size and time) is that folder. It is kept
+    // where it went (a removal or a rename is not carried out, and the user is told), a link
+    // follows it silently, and the tree shows it there. A folder holding only some of those
+    // files is not taken for it.
+    void aChangeOfAFolderAnotherDeviceMovedAndRenamedFollowsItOrTellsTheUser_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::addColumn<QStringList>("moved");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("removal; moved and renamed there")
+            << "remove" << QStringList { "b.txt", "c.txt" }
+            << "Changed on another device: sub: this removal was not carried out; the folder was moved to "
+               "archive/old-sub on another device and is kept."
+            << "archive/old-sub/c.txt";
+        QTest::newRow("rename; moved and renamed there")
+            << "rename" << QStringList { "b.txt", "c.txt" }
+            << "Changed on another device: sub: this rename or move was not carried out; the folder was renamed or "
+               "moved to archive/old-sub on another device and is kept there."
+            << "archive/old-sub/c.txt";
+        QTest::newRow("link; moved and renamed there")
+            << "link" << QStringList { "b.txt", "c.txt" } << QString() << "archive/old-sub/c.txt";
+        QTest::newRow("removal; only part of it moved there")
+            << "remove" << QStringList { "b.txt" } << QString() << QString();
+    }
+    void aChangeOfAFolderAnotherDeviceMovedAndRenamedFollowsItOrTellsTheUser()
+    {
+        QFETCH(QString, here);
+        QFETCH(QStringList, moved);
+        QFETCH(QString, told);
+        QFETCH(QString, shown);
+        m_session->server.withState([](XimssTest::ServerState& state) {
+            state.findAccount(QStringLiteral("alice"))
+                ->files.insert(QStringLiteral("docs/sub/c.txt"),
+                    XimssTest::StoredFile { "charlie", QDateTime(QDate(2026, 1, 8), QTime(10, 0), Qt::UTC) });
+        });
+        QVERIFY(listedOnce());
+        {
+            auto offline = offlineAgent();
+            StorageManager* storage = StorageSession::manager(*offline);
+            const auto entry = storage->findStorageFromRoot(QStringLiteral("docs/sub"));
+            QVERIFY(entry);
+            QVERIFY(storage->findStorageFromRoot(QStringLiteral("docs/sub/c.txt")));
+            if (here == QLatin1String("remove")) {
+                storage->removeStorage(entry);
+            } else if (here == QLatin1String("rename")) {
+                storage->renameFile(entry, QStringLiteral("docs/mine"));
+            } else {
+                storage->share(entry);
+            }
+        }
+        // The other device's move: the folder, with the files named, to archive/old-sub.
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            auto& files = state.findAccount(QStringLiteral("alice"))->files;
+            for (const QString& key : files.keys()) {
+                if (key.startsWith(QLatin1String("docs/sub/"))) {
+                    const XimssTest::StoredFile file = files.take(key);
+                    const QString name = key.mid(int(qstrlen("docs/sub/")));
+                    if (moved.contains(name)) {
+                        files.insert(QStringLiteral("archive/old-sub/") + name, file);
+                    }
+                }
+            }
+        });
+        auto agent = m_session->makeAgent();
+        StorageManager* storage = StorageSession::manager(*agent);
+        QSignalSpy errors(storage, &StorageManager::error);
+        QVERIFY(replaysEverything(*agent));
+        if (!shown.isEmpty()) {
+            QTRY_VERIFY(storage->findStorageFromRoot(shown));
+        }
+        QTest::qWait(300); // proves that nothing more is told or sent
+        const QStringList heard = noticesOf(errors);
+        QCOMPARE(heard, told.isEmpty() ? QStringList() : QStringList { told });
+        QVERIFY(!storage->findStorageFromRoot(QStringLiteral("docs/sub")));
+        QCOMPARE(queryFile(m_session->databasePath(),
+                     QStringLiteral("SELECT FullName FROM StorageFileDirs WHERE FullName IN ('docs/sub', 'docs/mine') "
+                                    "UNION ALL SELECT FullName FROM StorageFiles WHERE FullName LIKE 'docs/sub/%'")),
+            QStringList());
+        QStringList kept;
+        for (const QString& path : serverPaths()) {
+            if (path.startsWith(QLatin1String("archive/")) || path.startsWith(QLatin1String("docs/m"))) {
+                kept << path;
+            }
+        }
+        QStringList expected;
+        for (const QString& name : moved) {
+            expected << QStringLiteral("archive/old-sub/") + name;
+        }
+        QCOMPARE(kept, expected);
+        QMap<QString, QString> passwords;
+        m_session->server.withState([&](XimssTest::ServerState& state) {
+            passwords = state.findAccount(QStringLiteral("alice"))->fileAccessPasswords;
+        });
+        QCOMPARE(passwords.keys(), here == QLatin1String("link") ? QStringList { "archive/old-sub" } : QStringList());
         agent.reset();
         nextStartSendsAndTellsNothing();
     }

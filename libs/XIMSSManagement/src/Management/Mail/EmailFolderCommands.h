@@ -20,6 +20,10 @@ public:
 
 protected:
     void serverCommand() override;
+    /// The journal row keeps the UID of the copy this save replaces (-1 for a new draft): a
+    /// replay that finds the message's row holding another UID knows the save was done (see
+    /// MailCommandSynchronizer).
+    QString params() const override { return QString::number(m_draftUid); }
     /// The new UID goes into the row with the journal row's removal, so that a draft replayed
     /// after a restart replaces this one and not the draft it replaced.
     bool recordSuccess() override;

@@ -95,6 +95,16 @@ bool MailCommandSynchronizer::isStillQueued(const OfflineChange& change) const
 bool MailCommandSynchronizer::isConfirmed(const QSharedPointer<EMail>& email, const OfflineChange& change) const
 {
     const QString command = change.command();
+    if (command == QLatin1String("saveDraft")) {
+        // A draft's row gets a UID other than that of the copy its save replaces only from
+        // the copy this save made, merged into the row: the save went through before the
+        // client stopped. Sent again it would replace that copy by itself, and a read of the
+        // copy under way would fail. A row from before the replaced UID was journalled
+        // (no number) is sent as it was.
+        bool known = false;
+        const int replaced = change.param().toInt(&known);
+        return known && email->uid() > 0 && email->uid() != replaced;
+    }
     if (command != QLatin1String("send") && command != QLatin1String("save")) {
         return false;
     }

@@ -225,7 +225,8 @@ void StorageCommand::settle(bool success, const TransactionErrorInfo& info)
 
 void StorageCommand::refuse(const TransactionErrorInfo& info)
 {
-    if (info.responseCode() != 404 || !changesServerEntry() || !m_storage) {
+    // A change sent again for the file's new place (follow()) is not followed further.
+    if (info.responseCode() != 404 || !changesServerEntry() || !m_storage || !m_followedTo.isEmpty()) {
         emitFailure(info);
         return;
     }
@@ -242,18 +243,22 @@ void StorageCommand::refuse(const TransactionErrorInfo& info)
             refusal.setLasting(true);
         }
         self->m_refusal = refusal;
-        if (!gone || !self->m_storage.dynamicCast<StorageFile>()) {
+        if (!gone) {
             self->emitFailure(refusal);
             return;
         }
-        // Gone from its place: moved elsewhere by another device (kept there, told), or
-        // removed there (the refusal stands).
+        // Gone from its place: moved elsewhere by another device (followed, or kept there and
+        // told), or removed there.
         self->findElsewhere([self, refusal](const QStringList& paths) {
             if (!self) {
                 return;
             }
-            if (paths.isEmpty()) {
+            if (paths.isEmpty() && self->followsMovedFile()) {
+                self->dropRemovedElsewhere();
+            } else if (paths.isEmpty()) {
                 self->emitFailure(refusal);
+            } else if (paths.size() == 1 && self->followsMovedFile()) {
+                self->follow(paths.first());
             } else {
                 self->keepElsewhere(paths);
             }
@@ -261,19 +266,31 @@ void StorageCommand::refuse(const TransactionErrorInfo& info)
     });
 }
 
+QString StorageCommand::notMade() const
+{
+    return command() == QLatin1String("copy") ? tr("this copy was not made")
+                                              : tr("this rename or move was not carried out");
+}
+
 void StorageCommand::keepElsewhere(const QStringList& paths)
 {
     const QString name = m_storage ? m_storage->name() : QString();
-    const QString what = command() == QLatin1String("copy") ? tr("this copy was not made")
-                                                            : tr("this rename or move was not carried out");
-    const QString text = paths.size() == 1
-        ? tr("%1: %2; the file was renamed or moved to %3 on another device and is kept there.")
-              .arg(name, what, paths.first())
-        : tr("%1: %2; the file is no longer at its place, and files like it are at %3 (moved on another device); "
-             "they are kept.")
-              .arg(name, what, paths.join(QStringLiteral(", ")));
+    const QString what = notMade();
+    const bool folder = m_storage.dynamicCast<StorageFileDir>() != nullptr;
+    QString text;
+    if (paths.size() == 1) {
+        text = folder ? tr("%1: %2; the folder was renamed or moved to %3 on another device and is kept there.")
+                      : tr("%1: %2; the file was renamed or moved to %3 on another device and is kept there.");
+        text = text.arg(name, what, paths.first());
+    } else {
+        text = folder ? tr("%1: %2; the folder is no longer at its place, and folders like it are at %3 (moved on "
+                           "another device); they are kept.")
+                      : tr("%1: %2; the file is no longer at its place, and files like it are at %3 (moved on another "
+                           "device); they are kept.");
+        text = text.arg(name, what, paths.join(QStringLiteral(", ")));
+    }
     KLOG_INFO(
-        log(), "The file of the {} was moved elsewhere by another device; the change is not carried out.", command());
+        log(), "The entry of the {} was moved elsewhere by another device; the change is not carried out.", command());
     m_keptElsewhere = true;
     // The row and the entry's rows go in one transaction; the tree follows (keptElsewhere()).
     bookSuccess();
@@ -282,13 +299,62 @@ void StorageCommand::keepElsewhere(const QStringList& paths)
     Q_EMIT failed();
 }
 
+void StorageCommand::follow(const QString& path)
+{
+    KLOG_INFO(log(), "The file of the {} was moved elsewhere by another device; the change is sent for its new place.",
+        command());
+    m_followedTo = path;
+    // The success books the row with the entry's rows (the entry is gone from its place), and
+    // then the tree shows the file where it is: after the command's own bookkeeping, which its
+    // constructor connected first.
+    m_keptElsewhere = true;
+    connect(this, &AbstractCommand::succeeded, this, [this, path]() { Q_EMIT keptElsewhere({ path }); });
+    sendAt(path);
+}
+
+void StorageCommand::dropRemovedElsewhere()
+{
+    const QString name = m_storage ? m_storage->name() : QString();
+    KLOG_INFO(log(), "The entry of the {} was removed by another device; the change is dropped.", command());
+    m_keptElsewhere = true;
+    bookSuccess();
+    Q_EMIT keptElsewhere({});
+    Q_EMIT error(NotificationError(
+        tr("Removed on another device"), tr("%1: %2; it was removed on another device.").arg(name, notMade())));
+    Q_EMIT failed();
+}
+
 void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
 {
-    const auto file = m_storage.dynamicCast<StorageFile>();
-    if (!file || !file->timeModified().isValid()) {
+    // What the server gives to know the entry by: a file's size and modification time (a
+    // rename or move keeps both), and for a folder those of the files in it as this client
+    // listed them, with their names (moving a folder keeps its files as they are). A folder
+    // whose files this client never listed cannot be known.
+    struct Known
+    {
+        QString name;
+        qint64 size = 0;
+        QDateTime modified;
+    };
+    QVector<Known> known;
+    if (const auto file = m_storage.dynamicCast<StorageFile>()) {
+        if (file->timeModified().isValid()) {
+            known.append(Known { QString(), file->size(), file->timeModified() });
+        }
+    } else if (const auto dir = m_storage.dynamicCast<StorageFileDir>()) {
+        for (const QSharedPointer<StorageBase>& child : dir->getChildren()) {
+            const auto childFile = child.dynamicCast<StorageFile>();
+            if (childFile && childFile->timeModified().isValid() && childFile->objectState() == ObjectState::osSynced) {
+                known.append(Known { childFile->name(), childFile->size(), childFile->timeModified() });
+            }
+        }
+    }
+    if (known.isEmpty()) {
         answer({});
         return;
     }
+    const bool isFolder = m_storage.dynamicCast<StorageFileDir>() != nullptr;
+    const QSharedPointer<StorageBase> file = m_storage;
     // Paths that are not the moved file: those this client holds an entry at (another file,
     // listed here), and those a queued rename or copy of this client makes (its own file
     // there, or below a folder it renames).
@@ -331,13 +397,12 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
         QMutex lock;
         QStringList folders { QString() };
         QStringList found;
+        QHash<QString, int> filesLike; ///< a folder's files like those of the folder looked for
         int sent = 0;
         int running = 0;
         bool told = false;
     };
     auto walk = QSharedPointer<Walk>::create();
-    const qint64 size = file->size();
-    const QDateTime modified = file->timeModified();
     const QString ownPath = file->fullName();
     const QString name = file->name();
     auto next = QSharedPointer<std::function<void()>>::create();
@@ -345,7 +410,7 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
     // Runs on the command's own thread: sends the next listings, or tells the finding once
     // none is left to send or running. The listings under way hold the step; it holds itself
     // weakly, so it goes with the last of them.
-    *next = [self, walk, weakNext = next.toWeakRef(), held, targetFolders, size, modified, ownPath, name, answer]() {
+    *next = [self, walk, weakNext = next.toWeakRef(), held, targetFolders, known, isFolder, ownPath, name, answer]() {
         const QSharedPointer<std::function<void()>> next = weakNext.toStrongRef();
         if (!self || !next) {
             return;
@@ -368,7 +433,7 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
             }
         }
         if (done) {
-            // One that bears the file's name among several is taken for it.
+            // One that bears the entry's name among several is taken for it.
             QStringList named;
             for (const QString& path : qAsConst(found)) {
                 if (StorageBase::shortFileName(path) == name) {
@@ -383,7 +448,7 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
             // the answer arrives on; the next step runs on the command's own thread.
             self->send(new Kestrune::Storage::tran_FileList(
                 QString(), folder,
-                [walk, folder, held, targetFolders, size, modified, ownPath](QSharedPointer<InMsg_FileInfo> entry) {
+                [walk, folder, held, targetFolders, known, isFolder, ownPath](QSharedPointer<InMsg_FileInfo> entry) {
                     if (!entry || entry->filename().isEmpty() || entry->filename().startsWith(QLatin1Char('$'))
                         || entry->filename().startsWith(QLatin1Char('~'))) {
                         return;
@@ -399,12 +464,24 @@ void StorageCommand::findElsewhere(std::function<void(QStringList)> answer)
                         walk->folders << path;
                         return;
                     }
-                    const bool planned = std::any_of(targetFolders.cbegin(), targetFolders.cend(),
-                        [&path](const QString& target) { return path.startsWith(target); });
-                    if (path != ownPath && !held.contains(path) && !planned && entry->size() == size
-                        && entry->timeModifiedFromUtc() && *entry->timeModifiedFromUtc() == modified
-                        && walk->found.size() < MostFound) {
-                        walk->found << path;
+                    // The place taken for the entry: the file itself, or the folder holding it.
+                    const QString place = isFolder ? folder : path;
+                    const bool planned
+                        = std::any_of(targetFolders.cbegin(), targetFolders.cend(), [&place](const QString& target) {
+                              return QString(place + QLatin1Char('/')).startsWith(target);
+                          });
+                    if (place.isEmpty() || place == ownPath || place.startsWith(ownPath + QLatin1Char('/'))
+                        || held.contains(place) || planned || walk->found.size() >= MostFound) {
+                        return;
+                    }
+                    const auto modified = entry->timeModifiedFromUtc();
+                    const bool like = modified && std::any_of(known.cbegin(), known.cend(), [&](const Known& file) {
+                        return file.size == entry->size() && file.modified == *modified
+                            && (!isFolder || file.name == entry->filename());
+                    });
+                    // A folder is taken when it holds every file of the folder looked for.
+                    if (like && (!isFolder || ++walk->filesLike[place] == known.size())) {
+                        walk->found << place;
                     }
                 },
                 self,
@@ -532,6 +609,22 @@ bool StorageCommandRemove::localSideOfSuccess()
 void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
 {
     const auto file = storage().dynamicCast<StorageFile>();
+    if (storage().dynamicCast<StorageFileDir>()) {
+        // A folder gone from its place: removed, or moved (renamed too) by another device. One
+        // found elsewhere with the files this client knows in it is kept, and the user hears
+        // that this removal was not carried out.
+        probeGone(storage()->fullName(), [this, answer](bool gone) {
+            if (!gone) {
+                answer(false);
+                return;
+            }
+            findElsewhere([this, answer](const QStringList& movedTo) {
+                keepMoved(storage() ? storage()->name() : QString(), movedTo);
+                answer(true);
+            });
+        });
+        return;
+    }
     if (!file || !file->timeModified().isValid()) {
         probeGone(storage()->fullName(), answer);
         return;
@@ -596,24 +689,35 @@ void StorageCommandRemove::checkDone(std::function<void(bool)> answer)
                     return;
                 }
                 findElsewhere([this, answer, name](const QStringList& movedTo) {
-                    if (movedTo.size() == 1) {
-                        Q_EMIT error(NotificationError(tr("Changed on another device"),
-                            tr("%1: this removal was not carried out; the file was moved to %2 on another device and "
-                               "is kept.")
-                                .arg(name, movedTo.first())));
-                    } else if (!movedTo.isEmpty()) {
-                        Q_EMIT error(NotificationError(tr("Changed on another device"),
-                            tr("%1: this removal was not carried out; the file is no longer at its place, and files "
-                               "like it are at %2 (moved on another device); they are kept.")
-                                .arg(name, movedTo.join(QStringLiteral(", ")))));
-                    }
-                    if (!movedTo.isEmpty()) {
-                        Q_EMIT keptElsewhere(movedTo);
-                    }
+                    keepMoved(name, movedTo);
                     answer(true);
                 });
             });
         }));
+}
+
+void StorageCommandRemove::keepMoved(const QString& name, const QStringList& movedTo)
+{
+    if (movedTo.isEmpty()) {
+        return;
+    }
+    const bool folder = storage().dynamicCast<StorageFileDir>() != nullptr;
+    QString text;
+    if (movedTo.size() == 1) {
+        text = folder ? tr("%1: this removal was not carried out; the folder was moved to %2 on another device and is "
+                           "kept.")
+                      : tr("%1: this removal was not carried out; the file was moved to %2 on another device and is "
+                           "kept.");
+        text = text.arg(name, movedTo.first());
+    } else {
+        text = folder ? tr("%1: this removal was not carried out; the folder is no longer at its place, and folders "
+                           "like it are at %2 (moved on another device); they are kept.")
+                      : tr("%1: this removal was not carried out; the file is no longer at its place, and files like "
+                           "it are at %2 (moved on another device); they are kept.");
+        text = text.arg(name, movedTo.join(QStringLiteral(", ")));
+    }
+    Q_EMIT error(NotificationError(tr("Changed on another device"), text));
+    Q_EMIT keptElsewhere(movedTo);
 }
 
 void StorageCommandCreateDir::serverCommand()

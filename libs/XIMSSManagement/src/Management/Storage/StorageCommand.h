@@ -46,6 +46,9 @@ public:
     /// Whether the command runs from a journal row of an earlier attempt (not from the row
     /// journalWith() wrote for it just now).
     bool isReplay() const { return m_replay; }
+    /// Where the change was sent because another device had moved the entry there (see
+    /// followsMovedFile()); empty when it went to the entry's own place.
+    QString followedTo() const { return m_followedTo; }
     /// The server's refusal of this run; without one, the error its journal row keeps.
     TransactionErrorInfo errorInfo() const;
     /// What the success does to the entry's rows (and the trees), written in the database
@@ -97,13 +100,15 @@ protected:
     /// server (404, the entry gone) refuses it for good instead of reading as a broken
     /// connection; false for those that make the entry.
     virtual bool changesServerEntry() const { return false; }
-    /// For a file gone from its place: looks through this account's own tree on the server,
+    /// For an entry gone from its place: looks through this account's own tree on the server,
     /// folder by folder from the top (every folder the server lists, known here or not, up to
-    /// a bound), for the file another device moved there, under its name or another: a file of
-    /// its size and modification time at a path this client holds no entry at and that no
-    /// rename or copy queued here makes. Gives @p answer the path taken for it (one found, or
-    /// the one of those found with the file's name), or several paths when they cannot be told
-    /// apart, or none; on the command's own thread.
+    /// a bound), for the entry another device moved there, under its name or another: a file of
+    /// its size and modification time, or a folder holding every file this client listed in it
+    /// (name, size and time), at a path this client holds no entry at and that no rename or
+    /// copy queued here makes. Gives @p answer the path taken for it (one found, or the one of
+    /// those found with the entry's name), or several paths when they cannot be told apart, or
+    /// none (also for a folder whose files this client never listed); on the command's own
+    /// thread.
     void findElsewhere(std::function<void(QStringList)> answer);
     /// Whether a first attempt refused with @p info may have found its goal reached already, so
     /// that the server is asked (checkDone()) before the refusal is told.
@@ -112,6 +117,14 @@ protected:
         Q_UNUSED(info)
         return false;
     }
+    /// Whether the change holds wherever the file is (its sharing, its access list): a file
+    /// another device moved is then followed, and the change sent again for its new place
+    /// (sendAt()); otherwise the change is not carried out there (keepElsewhere()).
+    virtual bool followsMovedFile() const { return false; }
+    /// Sends the change for the entry at @p path (see followsMovedFile()).
+    virtual void sendAt(const QString& path) { Q_UNUSED(path) }
+    /// What the user is told of a change that was not made, as "this … was not carried out".
+    virtual QString notMade() const;
 
 private:
     /// Tells the result of the server's answer, on the command's own thread.
@@ -124,11 +137,22 @@ private:
     /// it (@p paths). The journal row goes with the entry's rows, in one transaction, and the
     /// user is told.
     void keepElsewhere(const QStringList& paths);
+    /// A change that holds wherever the file is (followsMovedFile()), of a file another device
+    /// moved to @p path: sent again for that place; its success books the row with the entry's
+    /// rows, and the tree shows the file there.
+    void follow(const QString& path);
+    /// A change that holds wherever the entry is, of an entry another device removed (gone,
+    /// and found nowhere else): sent again it would be refused at every start, and kept it
+    /// would wait for good. The row goes with the entry's rows, the tree lets the entry go,
+    /// and the user is told once.
+    void dropRemovedElsewhere();
 
     QSharedPointer<Kestrune::Storage::StorageBase> m_storage;
     std::function<bool()> m_bookedWith;
     /// Set by keepElsewhere(): the booking deletes the entry's rows instead of its own step.
     bool m_keptElsewhere = false;
+    /// Where follow() sent the change again; a refusal there stands as it came.
+    QString m_followedTo;
     TransactionErrorInfo m_refusal;
     bool m_replay = false;
 };
@@ -193,6 +217,12 @@ protected:
     /// success: a client ended between the two kept an entry that no journal row removes.
     bool localSideOfSuccess() override;
     bool changesServerEntry() const override { return true; }
+
+private:
+    /// The entry (@p name) is kept at @p movedTo, where another device moved it: the user is
+    /// told that this removal was not carried out, and the tree shows it there. Nothing when
+    /// none was found.
+    void keepMoved(const QString& name, const QStringList& movedTo);
 };
 
 /// Creates the directory entry on the server.

@@ -35,8 +35,18 @@ XMLNode StorageCommandAcl::aclElement(const Kestrune::Environment::ACLData& acl)
 
 void StorageCommandAcl::serverCommand()
 {
-    send(new Kestrune::Storage::tran_FileAclWrite(storage()->fullName(), aclElement(m_acl), m_acl, this,
+    sendAt(storage()->fullName());
+}
+
+void StorageCommandAcl::sendAt(const QString& path)
+{
+    send(new Kestrune::Storage::tran_FileAclWrite(path, aclElement(m_acl), m_acl, this,
         [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+QString StorageCommandAcl::notMade() const
+{
+    return tr("this change of its access list was not made");
 }
 
 void StorageCommandAcl::onServerCommandFinished(Transaction* transaction)
@@ -56,8 +66,18 @@ void StorageCommandAcl::onServerCommandFinished(Transaction* transaction)
 
 void StorageCommandShare::serverCommand()
 {
-    send(new Kestrune::Storage::tran_FileAttrPassword(storage()->fullName(), m_password, this,
-        [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+    sendAt(storage()->fullName());
+}
+
+void StorageCommandShare::sendAt(const QString& path)
+{
+    send(new Kestrune::Storage::tran_FileAttrPassword(
+        path, m_password, this, [this](Transaction* transaction) { onServerCommandFinished(transaction); }));
+}
+
+QString StorageCommandShare::notMade() const
+{
+    return m_password.isEmpty() ? tr("this removal of its link was not made") : tr("this link was not made");
 }
 
 void StorageCommandShare::onServerCommandFinished(Transaction* transaction)

@@ -5,7 +5,9 @@
 // (StorageCommandShare; the empty password takes the link away) and the store of a finished
 // HTTP upload as the entry's file (FileStoreCommand). Like every storage command they are
 // journalled before they are sent (StorageCommand) and made by
-// StorageManager::createStorageCommand only.
+// StorageManager::createStorageCommand only. An access list or a link holds wherever the entry
+// is: one refused because another device moved the entry is sent for its new place, one of an
+// entry removed there is dropped and the user told (StorageCommand::followsMovedFile()).
 //
 // Below them, the promise wrapper the attachment strip runs commands with. It rejects with
 // Exceptions::StorageOperationException, a class apart from the transactions'
@@ -42,6 +44,10 @@ public:
 protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("acl"); }
+    bool changesServerEntry() const override { return true; }
+    bool followsMovedFile() const override { return true; }
+    void sendAt(const QString& path) override;
+    QString notMade() const override;
     QString params() const override { return m_acl.toXml(false); }
 
 private:
@@ -65,6 +71,10 @@ public:
 protected:
     void serverCommand() override;
     QString command() const override { return QStringLiteral("share"); }
+    bool changesServerEntry() const override { return true; }
+    bool followsMovedFile() const override { return true; }
+    void sendAt(const QString& path) override;
+    QString notMade() const override;
     QString params() const override { return m_password; }
 
 private:

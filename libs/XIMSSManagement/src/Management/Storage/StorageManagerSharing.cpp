@@ -124,10 +124,17 @@ void StorageManager::subscribeShareNotification(StorageCommandShare* command)
 {
     const QSharedPointer<StorageBase> entry = command->storage();
     connect(command, &AbstractCommand::succeeded, this, [this, command, entry]() {
+        QSharedPointer<StorageBase> shared = entry;
+        if (!command->followedTo().isEmpty()) {
+            // Another device moved the entry: the link is that of its new place.
+            shared = entry->clone(nullptr);
+            shared->setName(StorageBase::shortFileName(command->followedTo()));
+            shared->setFullName(command->followedTo());
+        }
         if (command->generatedPassword().isEmpty()) {
-            Q_EMIT revokeLink(entry);
+            Q_EMIT revokeLink(shared);
         } else {
-            Q_EMIT sharedLink(entry);
+            Q_EMIT sharedLink(shared);
         }
     });
 }

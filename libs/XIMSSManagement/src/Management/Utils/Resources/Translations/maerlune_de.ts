@@ -8860,6 +8860,29 @@ Sie wurde versehentlich gesendet.</translation>
         <source>Changed on another device</source>
         <translation>Auf einem anderen Gerät geändert</translation>
     </message>
+    <message>
+        <source>%1: %2; the folder was renamed or moved to %3 on another device and is kept there.</source>
+        <translation>%1: %2; der Ordner wurde auf einem anderen Gerät nach %3 umbenannt oder verschoben und bleibt dort erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: %2; the folder is no longer at its place, and folders like it are at %3 (moved on another device); they are kept.</source>
+        <translation>%1: %2; der Ordner ist nicht mehr an seinem Ort, gleiche Ordner liegen unter %3 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Auf einem anderen Gerät entfernt</translation>
+    </message>
+    <message>
+        <source>%1: %2; it was removed on another device.</source>
+        <translation>%1: %2; es wurde auf einem anderen Gerät entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandAcl</name>
+    <message>
+        <source>this change of its access list was not made</source>
+        <translation>diese Änderung der Zugriffsliste wurde nicht vorgenommen</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
@@ -8885,6 +8908,25 @@ Sie wurde versehentlich gesendet.</translation>
     <message>
         <source>%1: this removal was not carried out; the file is no longer at its place, and files like it are at %2 (moved on another device); they are kept.</source>
         <translation>%1: Dieses Entfernen wurde nicht ausgeführt; die Datei ist nicht mehr an ihrem Ort, gleiche Dateien liegen unter %2 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the folder was moved to %2 on another device and is kept.</source>
+        <translation>%1: Dieses Entfernen wurde nicht ausgeführt; der Ordner wurde auf einem anderen Gerät nach %2 verschoben und bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
+        <translation>%1: Dieses Entfernen wurde nicht ausgeführt; der Ordner ist nicht mehr an seinem Ort, gleiche Ordner liegen unter %2 (auf einem anderen Gerät verschoben); sie bleiben erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandShare</name>
+    <message>
+        <source>this removal of its link was not made</source>
+        <translation>dieses Entfernen des Links wurde nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>this link was not made</source>
+        <translation>dieser Link wurde nicht erstellt</translation>
     </message>
 </context>
 <context>

@@ -8841,6 +8841,29 @@ It was sent by mistake.</source>
         <source>Changed on another device</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: %2; the folder was renamed or moved to %3 on another device and is kept there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; the folder is no longer at its place, and folders like it are at %3 (moved on another device); they are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2; it was removed on another device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandAcl</name>
+    <message>
+        <source>this change of its access list was not made</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
@@ -8865,6 +8888,25 @@ It was sent by mistake.</source>
     </message>
     <message>
         <source>%1: this removal was not carried out; the file is no longer at its place, and files like it are at %2 (moved on another device); they are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the folder was moved to %2 on another device and is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandShare</name>
+    <message>
+        <source>this removal of its link was not made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this link was not made</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8911,6 +8911,29 @@ It was sent by mistake.</source>
         <source>Changed on another device</source>
         <translation>Изменено на другом устройстве</translation>
     </message>
+    <message>
+        <source>%1: %2; the folder was renamed or moved to %3 on another device and is kept there.</source>
+        <translation>%1: %2; папка переименована или перемещена в %3 на другом устройстве и сохранена там.</translation>
+    </message>
+    <message>
+        <source>%1: %2; the folder is no longer at its place, and folders like it are at %3 (moved on another device); they are kept.</source>
+        <translation>%1: %2; папки больше нет на прежнем месте, похожие папки находятся в %3 (перемещены на другом устройстве); они сохранены.</translation>
+    </message>
+    <message>
+        <source>Removed on another device</source>
+        <translation>Удалено на другом устройстве</translation>
+    </message>
+    <message>
+        <source>%1: %2; it was removed on another device.</source>
+        <translation>%1: %2; объект удалён на другом устройстве.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandAcl</name>
+    <message>
+        <source>this change of its access list was not made</source>
+        <translation>это изменение списка доступа не выполнено</translation>
+    </message>
 </context>
 <context>
     <name>StorageCommandCopy</name>
@@ -8936,6 +8959,25 @@ It was sent by mistake.</source>
     <message>
         <source>%1: this removal was not carried out; the file is no longer at its place, and files like it are at %2 (moved on another device); they are kept.</source>
         <translation>%1: это удаление не выполнено; файла больше нет на прежнем месте, похожие файлы находятся в %2 (перемещены на другом устройстве); они сохранены.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the folder was moved to %2 on another device and is kept.</source>
+        <translation>%1: это удаление не выполнено; папка перемещена в %2 на другом устройстве и сохранена.</translation>
+    </message>
+    <message>
+        <source>%1: this removal was not carried out; the folder is no longer at its place, and folders like it are at %2 (moved on another device); they are kept.</source>
+        <translation>%1: это удаление не выполнено; папки больше нет на прежнем месте, похожие папки находятся в %2 (перемещены на другом устройстве); они сохранены.</translation>
+    </message>
+</context>
+<context>
+    <name>StorageCommandShare</name>
+    <message>
+        <source>this removal of its link was not made</source>
+        <translation>это удаление ссылки не выполнено</translation>
+    </message>
+    <message>
+        <source>this link was not made</source>
+        <translation>эта ссылка не создана</translation>
     </message>
 </context>
 <context>
