@@ -30,9 +30,11 @@
 //
 //     median sync wall time / (median fetch floor + median parse floor + median insert floor)
 //
-// Then, on the synced calendar, the calendar page's models: the event model read from the
-// database, beside the floor of reading the same rows with the SQLite C API ("SELECT * FROM
-// Events"), with the median of the rounds of each and their ratio; and the month view, the
+// Then, on the synced calendar, the calendar page's models: the event model made over the
+// database (the GUI thread's call: the stored events' light read runs on a worker, whose
+// hand-over the page's longest block below counts), beside the floor of reading the same rows
+// with the SQLite C API ("SELECT * FROM Events"), with the median of the rounds of each and
+// their ratio; and the month view, the
 // aggregate model over the read event model set to a month, its calendar ticked and the 42
 // days of the month grid filled (the time until the month is shown). Each round also prints
 // the fill's steps (the rows made for the range, with the GUI thread's call that sets it and its
@@ -530,8 +532,8 @@ int main(int argc, char* argv[])
                 "floor + median bare insert floor) = %.2f\n",
         median(bareInserts), syncMs / (median(parses) + median(bareInserts)));
     std::printf("peak memory of the client during a sync: %ld MB (goal < 200)\n", worstPeak / 1024);
-    std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
-                "reported: model read / read floor = %.2f\n",
+    std::printf("event model made over the database (the GUI thread's call), median of %d rounds: %.1f ms; read "
+                "floor %.1f ms; ratio reported: model made / read floor = %.2f\n",
         int(modelReads.size()), median(modelReads), median(reads), median(modelReads) / median(reads));
     std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100); read "
                 "floor %.1f ms; ratio reported: month view / read floor = %.2f\n",

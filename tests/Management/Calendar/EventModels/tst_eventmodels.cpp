@@ -18,6 +18,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -810,6 +811,46 @@ private Q_SLOTS:
         // The worker ends on its own and leaves no connection behind.
         QTRY_COMPARE(QSqlDatabase::connectionNames().size(), 1);
         QTest::qWait(50); // its hand-over, had it reached the deleted model, would have run by now
+    }
+
+    // The table's light read on a worker: a range set and an event announced while it runs wait
+    // for it, and the rows are those of the read done here; a table that cannot be read is
+    // logged and nothing is taken.
+    void storedEventsTakenInOnAWorkerGiveTheSameRows()
+    {
+        StoredCalendar stored(eventsAroundMay());
+        QVERIFY(stored.ok);
+        const EventPointer announced = timedEvent(100000, QStringLiteral("announced"),
+            QStringLiteral("2024-05-20 09:00"), QStringLiteral("2024-05-20 10:00"));
+        EventModel reference(nullptr);
+        QVERIFY(reference.takeStoredEvents(stored.database));
+        reference.setEventsViewRange(QDate(2024, 5, 15));
+        reference.addCalendarEvent(QSharedPointer<CalendarEvent>::create(*announced));
+
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy placed(&model, &EventModel::storedEventsPlaced);
+        model.takeStoredEventsApart(stored.database);
+        QVERIFY(model.isReading());
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        model.addCalendarEvent(QSharedPointer<CalendarEvent>::create(*announced));
+        QCOMPARE(model.count(), 0);
+        QVERIFY(placed.wait(10000));
+        QVERIFY(!model.isReading());
+        QCOMPARE(allRows(model), allRows(reference));
+        QVERIFY(allRows(model).contains(QLatin1String("inside@2024-05-15")));
+        model.updateEventsViewRange(true);
+        reference.updateEventsViewRange(true);
+        QCOMPARE(allRows(model), allRows(reference));
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+
+        QVERIFY(stored.run(QStringLiteral("DROP TABLE Events")));
+        EventModel failed(nullptr);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar events could not be read")));
+        failed.takeStoredEventsApart(stored.database);
+        QTRY_VERIFY(!failed.isReading());
+        failed.setEventsViewRange(QDate(2024, 5, 15));
+        QCOMPARE(failed.count(), 0);
     }
 
     // What the model is told of an event before it reads its row wins over the row; a row that

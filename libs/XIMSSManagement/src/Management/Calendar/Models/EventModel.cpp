@@ -131,10 +131,7 @@ EventModel* EventModel::create(Kestrune::Environment::XIMSSAgent* agent, QObject
         return nullptr;
     }
     auto* model = new EventModel(agent, parent);
-    if (!model->takeStoredEvents(manager->getDbEngine())) {
-        delete model;
-        return nullptr;
-    }
+    model->takeStoredEventsApart(manager->getDbEngine());
     connect(manager, &CalendarsManager::calendarEventAdded, model, &EventModel::addCalendarEvent);
     connect(manager, &CalendarsManager::calendarEventUpdated, model, &EventModel::updateCalendarEvent);
     connect(manager, &CalendarsManager::calendarEventUidUpdated, model, &EventModel::updateCalendarEventUid);
@@ -171,6 +168,61 @@ bool EventModel::takeStoredEvents(const QSqlDatabase& database)
         qCritical() << "Calendar events could not be read:" << provider.lastError().text();
         return false;
     }
+    listReaches(database, reaches);
+    return true;
+}
+
+void EventModel::takeStoredEventsApart(const QSqlDatabase& database)
+{
+    if (deferWhileReading([this, database] { takeStoredEventsApart(database); })) {
+        return;
+    }
+    const QString file = database.databaseName();
+    if ((m_viewRange.begin().isValid() && m_viewRange.end().isValid()) || file.isEmpty()
+        || file == QLatin1String(":memory:")) {
+        takeStoredEvents(database);
+        return;
+    }
+    startApart([this, database](const std::atomic_bool& cancelled) -> Finish {
+        QVector<CalendarEventDbProvider::Reach> reaches;
+        QString error;
+        bool opened = false;
+        const QString name = AppUtils::Database::freshCloneName(database);
+        {
+            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+            opened = clone.isValid() && clone.isOpen();
+            if (opened && !cancelled) {
+                CalendarEventDbProvider provider(clone);
+                reaches = provider.selectReaches();
+                error = provider.lastError().isValid() ? provider.lastError().text() : QString();
+            }
+            if (opened) {
+                clone.close();
+            }
+        }
+        AppUtils::Database::removeDbConnections(name);
+        return [this, database, reaches, opened, error]() {
+            if (!opened) {
+                // No second connection could be opened: the model's own reads them.
+                CalendarEventDbProvider provider(database);
+                const auto own = provider.selectReaches();
+                if (provider.lastError().isValid()) {
+                    qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+                } else {
+                    listReaches(database, own);
+                }
+            } else if (!error.isEmpty()) {
+                qCritical() << "Calendar events could not be read:" << error;
+            } else {
+                listReaches(database, reaches);
+            }
+            return QVector<CalendarEventItem*>();
+        };
+    });
+}
+
+void EventModel::listReaches(const QSqlDatabase& database, const QVector<CalendarEventDbProvider::Reach>& reaches)
+{
     m_database = database;
     for (const auto& reach : reaches) {
         // As addCalendarEvent() takes an event before the first view range: it waits in the
@@ -179,7 +231,6 @@ bool EventModel::takeStoredEvents(const QSqlDatabase& database)
             listPending(Known { EventPointer(), reach });
         }
     }
-    return true;
 }
 
 EventModel::EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -652,23 +703,37 @@ bool EventModel::readsApart(const QVector<qint64>& wanted) const
 
 void EventModel::startRead(const QVector<qint64>& wanted, AfterRead after)
 {
+    const QSqlDatabase database = m_database;
+    startApart([this, database, wanted, after](const std::atomic_bool& cancelled) -> Finish {
+        ReadEnd end = ReadEnd::Failed;
+        QVector<EventPointer> events = readEventsApart(database, wanted, cancelled, &end);
+        return [this, wanted, events, end, after]() mutable {
+            bool ok = end == ReadEnd::Read;
+            if (end == ReadEnd::NotOpened) {
+                // No second connection could be opened: the model's own reads them.
+                events = readEvents(m_database, wanted, &ok);
+            }
+            return after(wanted, events, ok);
+        };
+    });
+}
+
+void EventModel::startApart(ApartRead read)
+{
     m_readInFlight = true;
-    m_afterRead = std::move(after);
     const int ticket = ++m_readTicket;
     const QPointer<EventModel> guard(this);
-    const QSqlDatabase database = m_database;
     const std::shared_ptr<std::atomic_bool> cancelled = m_cancelled;
-    QThreadPool::globalInstance()->start([guard, database, wanted, ticket, cancelled]() {
-        ReadEnd end = ReadEnd::Failed;
-        QVector<EventPointer> events = readEventsApart(database, wanted, *cancelled, &end);
+    QThreadPool::globalInstance()->start([guard, read, ticket, cancelled]() {
+        const Finish finish = read(*cancelled);
         // The hand-over runs on the GUI thread, which alone looks at the guard; a model gone by
         // then drops it.
         if (QCoreApplication* application = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
                 application,
-                [guard, ticket, wanted, events, end]() {
+                [guard, ticket, finish]() {
                     if (guard) {
-                        guard->finishRead(ticket, wanted, events, end);
+                        guard->finishApart(ticket, finish);
                     }
                 },
                 Qt::QueuedConnection);
@@ -676,22 +741,15 @@ void EventModel::startRead(const QVector<qint64>& wanted, AfterRead after)
     });
 }
 
-void EventModel::finishRead(int ticket, const QVector<qint64>& asked, QVector<EventPointer> events, ReadEnd end)
+void EventModel::finishApart(int ticket, const Finish& finish)
 {
     if (!m_readInFlight || ticket != m_readTicket) {
         return;
     }
-    bool ok = end == ReadEnd::Read;
-    if (end == ReadEnd::NotOpened) {
-        // No second connection could be opened: the model's own reads them.
-        events = readEvents(m_database, asked, &ok);
-    }
-    const AfterRead after = std::move(m_afterRead);
-    m_afterRead = nullptr;
     // The rows are made here and added on the next turn of the event loop: each is a step of
     // its own for the GUI thread (the views take the added rows in). The changes asked for
     // meanwhile still wait.
-    m_heldItems = after(asked, events, ok);
+    m_heldItems = finish();
     QTimer::singleShot(0, this, [this, ticket]() {
         if (!m_readInFlight || ticket != m_readTicket) {
             return;

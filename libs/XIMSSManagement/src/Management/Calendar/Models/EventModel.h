@@ -71,8 +71,8 @@ public:
         EndMinuteRole,
     };
 
-    /// A model of every stored event of the account; null without an agent, a calendars
-    /// manager or a readable database. The caller owns it.
+    /// A model of every stored event of the account, taken in on a worker
+    /// (takeStoredEventsApart()); null without an agent or a calendars manager. The caller owns it.
     static EventModel* create(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
 
     /// Takes in every event of @p database's events table, in the table's order, as though
@@ -80,6 +80,10 @@ public:
     /// row is read from @p database when a range first needs it (an event whose row is gone by
     /// then is dropped). False, with nothing taken, when the table cannot be read.
     bool takeStoredEvents(const QSqlDatabase& database);
+    /// The same with the table read on a worker, for a database in a file (isReading() until the
+    /// events are taken in; a range set meanwhile waits for them). A table that cannot be read is
+    /// logged and nothing is taken.
+    void takeStoredEventsApart(const QSqlDatabase& database);
 
     EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
     ~EventModel() override;
@@ -200,8 +204,18 @@ private:
         const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events, bool ok)>;
     /// Reads @p wanted on a worker, then runs @p after on this thread; the model's changes wait.
     void startRead(const QVector<qint64>& wanted, AfterRead after);
-    void finishRead(int ticket, const QVector<qint64>& asked,
-        QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> events, ReadEnd end);
+    /// What a worker's read hands back, run on this thread: it takes the read in and makes the
+    /// rows that waited for it.
+    using Finish = std::function<QVector<CalendarEventItem*>()>;
+    /// A worker's read: it stops early once its flag is set, and gives what is to follow it.
+    using ApartRead = std::function<Finish(const std::atomic_bool& cancelled)>;
+    /// Runs @p read on a worker and its Finish on this thread, then adds the rows on the next
+    /// turn of the event loop and applies the changes that waited; the model's changes wait
+    /// meanwhile.
+    void startApart(ApartRead read);
+    void finishApart(int ticket, const Finish& finish);
+    /// Lists the events of @p reaches, of @p database, as not read whole yet.
+    void listReaches(const QSqlDatabase& database, const QVector<CalendarEventDbProvider::Reach>& reaches);
     /// While a read runs on a worker, keeps @p step for after it (true); false otherwise.
     bool deferWhileReading(std::function<void()> step);
     /// Sorts the events of @p known into the lists for the view range and makes, without adding
@@ -228,7 +242,6 @@ private:
     QDateRange m_viewRange;
     bool m_readInFlight = false;
     int m_readTicket = 0;
-    AfterRead m_afterRead;
     /// The rows a read on a worker made, added on the next turn of the event loop.
     QVector<CalendarEventItem*> m_heldItems;
     /// The changes asked for while a read runs, in order.
