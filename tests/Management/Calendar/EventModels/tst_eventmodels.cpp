@@ -161,6 +161,17 @@ QVector<EventPointer> eventsAroundMay()
     return events;
 }
 
+/// The first of @p events with that summary (null when none has it).
+EventPointer named(const QVector<EventPointer>& events, const QString& summary)
+{
+    for (const auto& event : events) {
+        if (event->summary() == summary) {
+            return event;
+        }
+    }
+    return EventPointer();
+}
+
 /// The events around May and, one every two hours from 20 March to late September 2024, 3,000
 /// more: about 1,300 of them in the first range of 15 May, enough for it to be read on a worker,
 /// and as many in the two months after it.
@@ -757,12 +768,7 @@ private Q_SLOTS:
         QVERIFY(stored.ok);
         const auto events = CalendarEventDbProvider(stored.database).select();
         const auto find = [&events](const QString& summary) {
-            for (const auto& event : events) {
-                if (event->summary() == summary) {
-                    return QSharedPointer<CalendarEvent>::create(*event);
-                }
-            }
-            return EventPointer();
+            return QSharedPointer<CalendarEvent>::create(*named(events, summary));
         };
         EventModel reference(nullptr);
         for (const auto& event : events) {
@@ -861,14 +867,7 @@ private Q_SLOTS:
         StoredCalendar stored(eventsAroundMay());
         QVERIFY(stored.ok);
         const auto stored1 = CalendarEventDbProvider(stored.database).select();
-        const auto find = [&stored1](const QString& summary) {
-            for (const auto& event : stored1) {
-                if (event->summary() == summary) {
-                    return event;
-                }
-            }
-            return EventPointer();
-        };
+        const auto find = [&stored1](const QString& summary) { return named(stored1, summary); };
         EventModel model(nullptr);
         QVERIFY(model.takeStoredEvents(stored.database));
         model.setEventsViewRange(QDate(2024, 5, 15));
