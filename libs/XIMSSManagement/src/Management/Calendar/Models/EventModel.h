@@ -177,14 +177,15 @@ private:
     /// Puts the event into m_placed or m_pending, counted in m_listed.
     void listPlaced(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void listPending(const Known& known);
-    /// The events of @p iids read from @p database (see readWhole()); @p ok false, and none, on
-    /// a failure.
+    /// The events of @p iids read from @p database on this thread, details parsed; @p ok false,
+    /// and none, on a failure.
     static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEvents(
         const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok);
     /// How a read of events on a worker ended.
     enum class ReadEnd { Read, Failed, NotOpened };
-    /// The same on read-only clones opened on the calling thread only (a worker's); never on
-    /// @p database itself. Stops early, Failed, once @p cancelled is set.
+    /// The same on read-only clones opened on the calling thread (a worker's), a long list in up
+    /// to four slices beside each other; never on @p database itself. Stops early, Failed, once
+    /// @p cancelled is set.
     static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEventsApart(
         const QSqlDatabase& database, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end);
     /// The keys of the events of @p known not read yet that may need rows in @p range.
