@@ -94,9 +94,7 @@ CalendarsManager* currentManager()
 
 } // namespace
 
-// Where no OpenGL context can be made (a headless display), the views are drawn in
-// software instead of failing.
-static void chooseSceneGraphBackend()
+void CalendarWidget::chooseSceneGraphBackend()
 {
     static const bool chosen = [] {
         QOpenGLContext probe;

@@ -54,6 +54,9 @@ class CalendarWidget : public ModuleWidget, public CalendarViews
     Q_PROPERTY(QVariantMap palette READ palette NOTIFY paletteChanged)
 
 public:
+    /// Where no OpenGL context can be made (a headless display), every Quick view of the process
+    /// is drawn in software instead of failing: chosen once, before the first view is made.
+    static void chooseSceneGraphBackend();
     explicit CalendarWidget(QWidget* parent = nullptr);
     ~CalendarWidget() override;
 

@@ -20,6 +20,7 @@
 #include "CustomPluginSystem.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
+#include "Forms/CalendarWidget/MaerluneSdk/EventTextFactories.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
 #include "Forms/HomeWidget/HomeWidget.h"
@@ -169,13 +170,29 @@ CoreForm::CoreForm(QWidget* parent)
     // each of their widgets would resolve its style sheet a second time (a third of the
     // time the window took to build).
     QStackedWidget* stack = ui->stackedWidget;
+    // Chosen before any page makes a Quick view (the calendar page, which chose it when it was
+    // made first, is made later now).
+    CalendarWidget::chooseSceneGraphBackend();
     m_home = new HomeWidget(stack);
     // The settings, contacts and files pages are built when they are first shown: building
     // them took more than a third of the start. What the settings page applies at start
     // is applied without it.
     deferPage(Type::Settings);
     NotificationTab::applyStoredSettings(m_notificationManager);
-    m_calendar = new CalendarWidget(stack);
+    // The calendar page too (its view's QML and its event model). What it registers for the mail
+    // reader is registered without it: the calendar blocks and texts of calendar mails, and the
+    // counter-proposal a block opens, which makes the page.
+    EventNotifyBlockFactory::registerOnce();
+    EventTextFactory::registerOnce();
+    EventNotifyBlockFactory::setCounterHandler(
+        [window = QPointer<CoreForm>(this)](const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
+            const QDateTime& start, const QDateTime& end) {
+            if (window)
+                window->getCalendarWidget()->editCounterCalendarEvent(event, start, end);
+        });
+    connect(this, &QObject::destroyed, [] { EventNotifyBlockFactory::setCounterHandler({}); });
+    if (!deferPage(Type::Calendars))
+        m_calendar = new CalendarWidget(stack);
     if (!deferPage(Type::Contacts)) {
         m_contacts = new ContactsWidget(stack);
         connect(m_contacts, &ContactsWidget::callNumber, this, &CoreForm::startCallAudioWithConfirm);
@@ -363,7 +380,7 @@ QWidget* CoreForm::pageOf(Type type)
     case Type::Contacts:
         return getContactsWidget();
     case Type::Calendars:
-        return m_calendar;
+        return getCalendarWidget();
     case Type::Files:
         return getStorageWidget();
     case Type::Tasks:
@@ -398,6 +415,15 @@ ContactsWidget* CoreForm::getContactsWidget()
     return m_contacts;
 }
 
+CalendarWidget* CoreForm::getCalendarWidget()
+{
+    if (!m_calendar) {
+        m_calendar = new CalendarWidget(ui->stackedWidget);
+        replacePlaceholder(Type::Calendars, m_calendar);
+    }
+    return m_calendar;
+}
+
 StorageWidget* CoreForm::getStorageWidget()
 {
     if (!m_storage) {
@@ -420,7 +446,8 @@ void CoreForm::buildPageStack()
     QStackedWidget* stack = ui->stackedWidget;
     const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
     for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, m_talk, m_chatV2, m_callHistory,
-             placed(Type::Contacts, m_contacts), m_calendar, placed(Type::Files, m_storage), m_tasks })
+             placed(Type::Contacts, m_contacts), placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage),
+             m_tasks })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())

@@ -89,7 +89,8 @@ public:
     /// The open composer windows; asks about their changes when the program quits.
     MailWriterWidgetController* mailWriterWidgetController() const { return m_mailWriterWidgetController; }
     ContactsWidget* getContactsWidget();
-    CalendarWidget* getCalendarWidget() const { return m_calendar; }
+    /// The calendar page, made when first asked for.
+    CalendarWidget* getCalendarWidget();
     StorageWidget* getStorageWidget();
     TalkWidget* getTalkWidget() const { return m_talk; }
     ChatV2Widget* getChatV2Widget() const { return m_chatV2; }

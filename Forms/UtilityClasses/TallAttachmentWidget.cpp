@@ -167,8 +167,13 @@ void TallAttachmentWidget::init(const QString& filePath, const QString& title, q
     policy.setRetainSizeWhenHidden(true);
     ui->progressBar->setSizePolicy(policy);
 
-    updateProgress(1, 1);
-    setStatus(Ready);
+    // A new tile is ready: no transfer, so no action button and no progress bar (a later
+    // status restyles the tile; its first show styles it). Going through a transfer's status
+    // here styled each tile twice and drew icons it hides, most of a tile's cost in a message
+    // of many attachments.
+    ui->btnAction->setVisible(false);
+    ui->progressBar->setVisible(false);
+    ui->progressBar->setValue(100);
 }
 
 QString TallAttachmentWidget::title() const

@@ -30,14 +30,19 @@
 //
 //     median sync wall time / (median fetch floor + median parse floor + median insert floor)
 //
-// Then, on the synced calendar, the calendar page's models: the event model read from the
-// database, beside the floor of reading the same rows with the SQLite C API ("SELECT * FROM
-// Events"), with the median of the rounds of each and their ratio; and the month view, the
+// Then, on the synced calendar, the calendar page's models: the event model made over the
+// database (the GUI thread's call: the stored events' light read runs on a worker, whose
+// hand-over the page's longest block below counts), beside the floor of reading the same rows
+// with the SQLite C API ("SELECT * FROM Events"), with the median of the rounds of each and
+// their ratio; and the month view, the
 // aggregate model over the read event model set to a month, its calendar ticked and the 42
-// days of the month grid filled, whose goal is under 100 ms. Each round also prints the
-// fill's three steps (the rows made for the range, the calendar ticked, the 42 days filled)
+// days of the month grid filled (the time until the month is shown). Each round also prints
+// the fill's steps (the rows made for the range, with the GUI thread's call that sets it and its
+// longest block while the rows come from a worker, the calendar ticked, the 42 days filled)
 // and the number of rows of the range; the ratio reported is the median fill over the
-// median read floor.
+// median read floor. Last, the calendar page's open as the page does it (the model read, the
+// range set and the calendar ticked in one step, then the rows' hand-over, then the days): its
+// longest GUI block, whose goal is under 100 ms, over the read floor.
 //
 // Run it from an optimised build:
 //
@@ -73,6 +78,7 @@
 #include <pugixml.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -262,19 +268,26 @@ double readFloor(const QString& path, int* rows)
     return bytes >= 0 ? ms(timer) : -1;
 }
 
-/// The three steps of a month view's fill, in milliseconds.
+/// The steps of a month view's fill, in milliseconds.
 struct MonthSteps
 {
-    double range = 0; // the event model's rows made for the range
+    double range = 0; // the event model's rows made for the range (until they are in the model)
+    double call = 0; // of which the GUI thread's call that sets the range
+    double handOver = 0; // of which the longest GUI block while the rows came from the worker
     double tick = 0; // the calendar ticked: the agenda list filtered and sorted
     double days = 0; // the 42 day proxies filled
+    double pageBlock = 0; // the longest GUI block of the page's open (see monthView())
     int rows = 0; // the event model's rows for the range
 };
 
 /// The month view of the synced calendar: the event model read from the database (@p readMs),
-/// then the aggregate over it set to the month, the calendar ticked and the 42 days of the
-/// month grid filled (the returned time, split in @p steps). @p shown counts the rows of the
-/// days.
+/// then the aggregate over it set to the month and the calendar ticked, as the calendar page does
+/// in one step when it opens; the event model's rows for the range, read on a worker when there
+/// are many, waited for (the GUI thread's longest block meanwhile measured as the longest gap
+/// between two ticks of a timer that asks to run every millisecond), then the 42 days of the
+/// month grid filled (the returned time, split in @p steps). The page's longest block is the
+/// longest of its opening step (read, range set, tick), the hand-over and the days. @p shown
+/// counts the rows of the days.
 double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* shown, MonthSteps* steps)
 {
     QElapsedTimer timer;
@@ -290,11 +303,34 @@ double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* sho
     CalendarAggregateModel aggregate;
     aggregate.setSourceModel(model.get());
     aggregate.setViewRange(month);
-    steps->range = ms(step);
-    steps->rows = model->rowCount();
+    steps->call = ms(step);
+    const double rangeStart = ms(timer);
     step.restart();
     aggregate.setVisibleCalendars({ Calendar });
     steps->tick = ms(step);
+    const double opening = *readMs + steps->call + steps->tick;
+    step.restart();
+    steps->handOver = 0;
+    if (model->isReading()) {
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QObject::connect(&ticks, &QTimer::timeout, [&]() {
+            steps->handOver = std::max(steps->handOver, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        QEventLoop loop;
+        QObject::connect(model.get(), &EventModel::storedEventsPlaced, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        ticks.start();
+        loop.exec();
+        ticks.stop();
+        steps->handOver = std::max(steps->handOver, sinceTick.nsecsElapsed() / 1e6);
+    }
+    steps->range = rangeStart + ms(step);
+    steps->rows = model->rowCount();
     step.restart();
     *shown = 0;
     QDate gridStart = QDate(month.year(), month.month(), 1);
@@ -304,6 +340,7 @@ double monthView(XIMSSAgent* agent, const QDate& month, double* readMs, int* sho
         *shown += events ? events->count() : 0;
     }
     steps->days = ms(step);
+    steps->pageBlock = std::max({ opening, steps->handOver, steps->days });
     return ms(timer);
 }
 
@@ -379,6 +416,7 @@ int main(int argc, char* argv[])
     std::vector<double> months;
     std::vector<double> reads;
     std::vector<double> modelReads;
+    std::vector<double> pageBlocks;
     bool ok = true;
     for (int round = 1; round <= rounds && ok; ++round) {
         const QString folder = home.filePath(QStringLiteral("round-%1").arg(round));
@@ -449,11 +487,13 @@ int main(int argc, char* argv[])
             "round %d: sync %7.0f ms (%6.0f events/s, peak %4ld MB; processor: client %5.0f ms, server %5.0f ms) | "
             "parse floor %5.0f ms | insert floor %5.0f ms (bare %4.0f) | fetch floor %5.0f ms | event model read %6.1f "
             "ms, read "
-            "floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f, tick %.1f, days %.1f; %d rows, %d shown) | "
+            "floor %5.1f ms (%d rows) | month view %6.1f ms (range %.1f: call %.1f, hand-over block %.1f; tick %.1f, "
+            "days "
+            "%.1f; %d rows, %d shown) | page open: longest GUI block %.1f ms | "
             "load %s\n",
             round, wall, count / (wall / 1000), peak / 1024, clientCpu, serverCpu, parse, insert, bareInsert, fetch,
-            modelRead, readMs, read, month, steps.range, steps.tick, steps.days, steps.rows, shown,
-            loadAverage().c_str());
+            modelRead, readMs, read, month, steps.range, steps.call, steps.handOver, steps.tick, steps.days, steps.rows,
+            shown, steps.pageBlock, loadAverage().c_str());
         syncs.push_back(wall);
         parses.push_back(parse);
         inserts.push_back(insert);
@@ -464,6 +504,7 @@ int main(int argc, char* argv[])
         bestInsert = std::min(bestInsert, insert);
         worstPeak = std::max(worstPeak, peak);
         months.push_back(month);
+        pageBlocks.push_back(steps.pageBlock);
         modelReads.push_back(modelRead);
         reads.push_back(readMs);
         QFile::remove(home.filePath(QStringLiteral("floor.db")));
@@ -491,11 +532,16 @@ int main(int argc, char* argv[])
                 "floor + median bare insert floor) = %.2f\n",
         median(bareInserts), syncMs / (median(parses) + median(bareInserts)));
     std::printf("peak memory of the client during a sync: %ld MB (goal < 200)\n", worstPeak / 1024);
-    std::printf("event model read from the database, median of %d rounds: %.1f ms; read floor %.1f ms; ratio "
-                "reported: model read / read floor = %.2f\n",
+    std::printf("event model made over the database (the GUI thread's call), median of %d rounds: %.1f ms; read "
+                "floor %.1f ms; ratio reported: model made / read floor = %.2f\n",
         int(modelReads.size()), median(modelReads), median(reads), median(modelReads) / median(reads));
     std::printf("month view filled over the read model (%d events), median of %d rounds: %.1f ms (goal < 100); read "
                 "floor %.1f ms; ratio reported: month view / read floor = %.2f\n",
         count, int(months.size()), median(months), median(reads), median(months) / median(reads));
+    std::printf("calendar page open (read, range set, calendar ticked; the rows' hand-over; the days), longest GUI "
+                "block, median of %d rounds: %.1f ms (goal < 100); worst %.1f ms; read floor %.1f ms; ratio reported: "
+                "longest block / read floor = %.2f\n",
+        int(pageBlocks.size()), median(pageBlocks), *std::max_element(pageBlocks.begin(), pageBlocks.end()),
+        median(reads), median(pageBlocks) / median(reads));
     return 0;
 }

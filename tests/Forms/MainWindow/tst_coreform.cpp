@@ -179,7 +179,7 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<SettingsWidget*>(current(window)));
     }
 
-    // The settings, contacts and files pages are built when they are first shown, in their
+    // The settings, contacts, files and calendar pages are built when they are first shown, in their
     // place in the stack; the start does without them. A page left undocked at the last
     // exit is built at the start, in its own window.
     void deferredPagesAreBuiltWhenFirstShown_data()
@@ -189,6 +189,7 @@ private Q_SLOTS:
         QTest::newRow("settings") << Type::Settings << QByteArray("SettingsWidget");
         QTest::newRow("contacts") << Type::Contacts << QByteArray("ContactsWidget");
         QTest::newRow("files") << Type::Files << QByteArray("StorageWidget");
+        QTest::newRow("calendar") << Type::Calendars << QByteArray("CalendarWidget");
     }
     void deferredPagesAreBuiltWhenFirstShown()
     {

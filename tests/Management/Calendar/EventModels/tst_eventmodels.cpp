@@ -18,10 +18,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Kestrune::Calendars;
 using EventPointer = QSharedPointer<CalendarEvent>;
@@ -155,6 +158,33 @@ QVector<EventPointer> eventsAroundMay()
     late->setDateStart(late->dateStart().toUTC());
     late->setDateEnd(late->dateEnd().toUTC());
     events.append(late);
+    return events;
+}
+
+/// The first of @p events with that summary (null when none has it).
+EventPointer named(const QVector<EventPointer>& events, const QString& summary)
+{
+    for (const auto& event : events) {
+        if (event->summary() == summary) {
+            return event;
+        }
+    }
+    return EventPointer();
+}
+
+/// The events around May and, one every two hours from 20 March to late September 2024, 3,000
+/// more: about 1,300 of them in the first range of 15 May, enough for it to be read on a worker,
+/// and as many in the two months after it.
+QVector<EventPointer> manyEventsFromMarch()
+{
+    QVector<EventPointer> events = eventsAroundMay();
+    const QDateTime first = at(QStringLiteral("2024-03-20 08:00"));
+    for (int i = 0; i < 3000; ++i) {
+        const QDateTime start = first.addSecs(qint64(i) * 2 * 3600);
+        events.append(
+            timedEvent(0, QStringLiteral("busy-%1").arg(i), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    }
     return events;
 }
 
@@ -688,29 +718,32 @@ private Q_SLOTS:
         QCOMPARE(sorted(allRows(model)), sorted(first));
     }
 
-    // A range that needs many stored events reads them in slices beside each other, each on a
-    // connection of its own: the rows are still those of the events read at once.
+    // A range that needs many stored events has them read on a worker, in slices beside each
+    // other, each on a connection of its own: the rows come when the read is done, and are
+    // still those of the events read at once.
     void manyStoredEventsGiveTheRowsOfEventsReadAtOnce()
     {
-        QVector<EventPointer> events = eventsAroundMay();
-        // One every two hours from 20 March: about 1,300 of them in the first range.
-        const QDateTime first = at(QStringLiteral("2024-03-20 08:00"));
-        for (int i = 0; i < 1500; ++i) {
-            const QDateTime start = first.addSecs(qint64(i) * 2 * 3600);
-            events.append(
-                timedEvent(0, QStringLiteral("busy-%1").arg(i), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                    start.addSecs(1800).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-        }
-        StoredCalendar stored(events);
+        StoredCalendar stored(manyEventsFromMarch());
         QVERIFY(stored.ok);
         EventModel reference(nullptr);
         for (const auto& event : CalendarEventDbProvider(stored.database).select()) {
             reference.addCalendarEvent(event);
         }
         EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.takeStoredEvents(stored.database));
+        QSignalSpy placed(&model, &EventModel::storedEventsPlaced);
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        reference.setEventsViewRange(QDate(2024, 5, 15));
+        // The range is set at once; its rows wait for the worker.
+        QVERIFY(model.isReading());
+        QCOMPARE(model.count(), 0);
+        QCOMPARE(model.viewRange().begin(), reference.viewRange().begin());
+        QVERIFY(placed.wait(10000));
+        QVERIFY(!model.isReading());
+        QCOMPARE(allRows(model), allRows(reference));
+        QVERIFY(model.count() > 1000);
         const std::function<void(EventModel&)> steps[] = {
-            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); },
             [](EventModel& m) { m.updateEventsViewRange(false); },
             [](EventModel& m) { m.setEventsViewRange(QDate(2023, 1, 15)); },
             [](EventModel& m) { m.setEventsViewRange(QDate(2024, 6, 1)); },
@@ -718,11 +751,112 @@ private Q_SLOTS:
         for (const auto& step : steps) {
             step(reference);
             step(model);
+            QTRY_VERIFY(!model.isReading());
             QCOMPARE(allRows(model), allRows(reference));
         }
-        QVERIFY(model.count() > 1000);
         // The slices' connections are gone with their reads.
         QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+    }
+
+    // What the model is told while a read runs on a worker (changed, removed and added events,
+    // a renamed calendar, the range grown and moved, which starts a read of its own) is applied
+    // after the read's rows, in the order told: the rows are those of a model told the same at
+    // once. A model deleted while its read runs drops the read.
+    void whatTheModelIsToldWhileItReadsFollowsTheRead()
+    {
+        StoredCalendar stored(manyEventsFromMarch());
+        QVERIFY(stored.ok);
+        const auto events = CalendarEventDbProvider(stored.database).select();
+        const auto find = [&events](const QString& summary) {
+            return QSharedPointer<CalendarEvent>::create(*named(events, summary));
+        };
+        EventModel reference(nullptr);
+        for (const auto& event : events) {
+            reference.addCalendarEvent(QSharedPointer<CalendarEvent>::create(*event));
+        }
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.takeStoredEvents(stored.database));
+        auto renamed = find(QStringLiteral("busy-100"));
+        renamed->setSummary(QStringLiteral("busy-100-renamed"));
+        const EventPointer removed = find(QStringLiteral("busy-200"));
+        const EventPointer added = timedEvent(
+            100000, QStringLiteral("added"), QStringLiteral("2024-05-20 09:00"), QStringLiteral("2024-05-20 10:00"));
+        const std::function<void(EventModel&)> steps[] = {
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); },
+            [&](EventModel& m) { m.updateCalendarEvent(QSharedPointer<CalendarEvent>::create(*renamed)); },
+            [&](EventModel& m) { m.deleteEvent(removed); },
+            [&](EventModel& m) { m.addCalendarEvent(QSharedPointer<CalendarEvent>::create(*added)); },
+            [](EventModel& m) {
+                m.onCalendarRename(
+                    QSharedPointer<Kestrune::Mail::Mailbox>::create(QStringLiteral("Office")), QStringLiteral("Work"));
+            },
+            [](EventModel& m) { m.updateEventsViewRange(true); },
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 8, 20)); },
+            [](EventModel& m) { m.deleteEventsByCalendar(QStringLiteral("Office")); },
+            [](EventModel& m) { m.setEventsViewRange(QDate(2024, 5, 15)); },
+        };
+        for (const auto& step : steps) {
+            step(reference);
+            step(model);
+        }
+        QVERIFY(model.isReading());
+        QTRY_VERIFY(!model.isReading());
+        QCOMPARE(allRows(model), allRows(reference));
+        const QString rows = allRows(model);
+        QVERIFY(rows.contains(QLatin1String("busy-100-renamed@2024-03-28")));
+        QVERIFY(!rows.contains(QLatin1String("busy-200@")));
+        QVERIFY(rows.contains(QLatin1String("added@2024-05-20")));
+        QVERIFY(!rows.contains(QLatin1String("work@")));
+
+        auto gone = std::make_unique<EventModel>(nullptr);
+        QVERIFY(gone->takeStoredEvents(stored.database));
+        gone->setEventsViewRange(QDate(2024, 5, 15));
+        QVERIFY(gone->isReading());
+        gone.reset();
+        // The worker ends on its own and leaves no connection behind.
+        QTRY_COMPARE(QSqlDatabase::connectionNames().size(), 1);
+        QTest::qWait(50); // its hand-over, had it reached the deleted model, would have run by now
+    }
+
+    // The table's light read on a worker: a range set and an event announced while it runs wait
+    // for it, and the rows are those of the read done here; a table that cannot be read is
+    // logged and nothing is taken.
+    void storedEventsTakenInOnAWorkerGiveTheSameRows()
+    {
+        StoredCalendar stored(eventsAroundMay());
+        QVERIFY(stored.ok);
+        const EventPointer announced = timedEvent(100000, QStringLiteral("announced"),
+            QStringLiteral("2024-05-20 09:00"), QStringLiteral("2024-05-20 10:00"));
+        EventModel reference(nullptr);
+        QVERIFY(reference.takeStoredEvents(stored.database));
+        reference.setEventsViewRange(QDate(2024, 5, 15));
+        reference.addCalendarEvent(QSharedPointer<CalendarEvent>::create(*announced));
+
+        EventModel model(nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy placed(&model, &EventModel::storedEventsPlaced);
+        model.takeStoredEventsApart(stored.database);
+        QVERIFY(model.isReading());
+        model.setEventsViewRange(QDate(2024, 5, 15));
+        model.addCalendarEvent(QSharedPointer<CalendarEvent>::create(*announced));
+        QCOMPARE(model.count(), 0);
+        QVERIFY(placed.wait(10000));
+        QVERIFY(!model.isReading());
+        QCOMPARE(allRows(model), allRows(reference));
+        QVERIFY(allRows(model).contains(QLatin1String("inside@2024-05-15")));
+        model.updateEventsViewRange(true);
+        reference.updateEventsViewRange(true);
+        QCOMPARE(allRows(model), allRows(reference));
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+
+        QVERIFY(stored.run(QStringLiteral("DROP TABLE Events")));
+        EventModel failed(nullptr);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Calendar events could not be read")));
+        failed.takeStoredEventsApart(stored.database);
+        QTRY_VERIFY(!failed.isReading());
+        failed.setEventsViewRange(QDate(2024, 5, 15));
+        QCOMPARE(failed.count(), 0);
     }
 
     // What the model is told of an event before it reads its row wins over the row; a row that
@@ -733,14 +867,7 @@ private Q_SLOTS:
         StoredCalendar stored(eventsAroundMay());
         QVERIFY(stored.ok);
         const auto stored1 = CalendarEventDbProvider(stored.database).select();
-        const auto find = [&stored1](const QString& summary) {
-            for (const auto& event : stored1) {
-                if (event->summary() == summary) {
-                    return event;
-                }
-            }
-            return EventPointer();
-        };
+        const auto find = [&stored1](const QString& summary) { return named(stored1, summary); };
         EventModel model(nullptr);
         QVERIFY(model.takeStoredEvents(stored.database));
         model.setEventsViewRange(QDate(2024, 5, 15));

@@ -260,11 +260,17 @@ QNetworkReply* TransactionManager::doSendMessages(QList<Transaction*> transactio
     QNetworkReply* reply = m_transport->putTransaction(body);
     m_packageReply = reply;
     new ReplyTimeout(m_logger, reply, PackageTimeout);
-    // Logged once the package is on its way (its answer is handled on this thread, after these
-    // lines): the lines cost no time between a request's start and its post.
-    KLOG_INFO(m_logger, "Preparing package with {} request(s):", transactions.size());
-    for (Transaction* transaction : qAsConst(transactions)) {
-        KLOG_INFO(m_logger, "  Sending {}", displayName(transaction));
+    // Logged once the package is on its way (its answer is handled on this thread, after this
+    // line): the line costs no time between a request's start and its post. One record for the
+    // package: a record of its own for each request cost a third of a request's processor time.
+    if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
+        QStringList names;
+        names.reserve(transactions.size());
+        for (Transaction* transaction : qAsConst(transactions)) {
+            names << displayName(transaction);
+        }
+        KLOG_INFO(m_logger, "Preparing package with {} request(s): {}", transactions.size(),
+            names.join(QStringLiteral(", ")));
     }
     return reply;
 }

@@ -10,11 +10,15 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QSqlError>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <future>
@@ -127,10 +131,7 @@ EventModel* EventModel::create(Kestrune::Environment::XIMSSAgent* agent, QObject
         return nullptr;
     }
     auto* model = new EventModel(agent, parent);
-    if (!model->takeStoredEvents(manager->getDbEngine())) {
-        delete model;
-        return nullptr;
-    }
+    model->takeStoredEventsApart(manager->getDbEngine());
     connect(manager, &CalendarsManager::calendarEventAdded, model, &EventModel::addCalendarEvent);
     connect(manager, &CalendarsManager::calendarEventUpdated, model, &EventModel::updateCalendarEvent);
     connect(manager, &CalendarsManager::calendarEventUidUpdated, model, &EventModel::updateCalendarEventUid);
@@ -146,6 +147,9 @@ EventModel* EventModel::create(Kestrune::Environment::XIMSSAgent* agent, QObject
 
 bool EventModel::takeStoredEvents(const QSqlDatabase& database)
 {
+    if (deferWhileReading([this, database] { takeStoredEvents(database); })) {
+        return true;
+    }
     CalendarEventDbProvider provider(database);
     if (m_viewRange.begin().isValid() && m_viewRange.end().isValid()) {
         // With a range already set, each event is placed at once, as addCalendarEvent() does.
@@ -164,6 +168,61 @@ bool EventModel::takeStoredEvents(const QSqlDatabase& database)
         qCritical() << "Calendar events could not be read:" << provider.lastError().text();
         return false;
     }
+    listReaches(database, reaches);
+    return true;
+}
+
+void EventModel::takeStoredEventsApart(const QSqlDatabase& database)
+{
+    if (deferWhileReading([this, database] { takeStoredEventsApart(database); })) {
+        return;
+    }
+    const QString file = database.databaseName();
+    if ((m_viewRange.begin().isValid() && m_viewRange.end().isValid()) || file.isEmpty()
+        || file == QLatin1String(":memory:")) {
+        takeStoredEvents(database);
+        return;
+    }
+    startApart([this, database](const std::atomic_bool& cancelled) -> Finish {
+        QVector<CalendarEventDbProvider::Reach> reaches;
+        QString error;
+        bool opened = false;
+        const QString name = AppUtils::Database::freshCloneName(database);
+        {
+            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+            opened = clone.isValid() && clone.isOpen();
+            if (opened && !cancelled) {
+                CalendarEventDbProvider provider(clone);
+                reaches = provider.selectReaches();
+                error = provider.lastError().isValid() ? provider.lastError().text() : QString();
+            }
+            if (opened) {
+                clone.close();
+            }
+        }
+        AppUtils::Database::removeDbConnections(name);
+        return [this, database, reaches, opened, error]() {
+            if (!opened) {
+                // No second connection could be opened: the model's own reads them.
+                CalendarEventDbProvider provider(database);
+                const auto own = provider.selectReaches();
+                if (provider.lastError().isValid()) {
+                    qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+                } else {
+                    listReaches(database, own);
+                }
+            } else if (!error.isEmpty()) {
+                qCritical() << "Calendar events could not be read:" << error;
+            } else {
+                listReaches(database, reaches);
+            }
+            return QVector<CalendarEventItem*>();
+        };
+    });
+}
+
+void EventModel::listReaches(const QSqlDatabase& database, const QVector<CalendarEventDbProvider::Reach>& reaches)
+{
     m_database = database;
     for (const auto& reach : reaches) {
         // As addCalendarEvent() takes an event before the first view range: it waits in the
@@ -172,7 +231,6 @@ bool EventModel::takeStoredEvents(const QSqlDatabase& database)
             listPending(Known { EventPointer(), reach });
         }
     }
-    return true;
 }
 
 EventModel::EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent)
@@ -187,6 +245,9 @@ EventModel::EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent
 
 EventModel::~EventModel()
 {
+    // A read still running on a worker stops; its hand-over finds the model gone.
+    m_cancelled->store(true);
+    qDeleteAll(m_heldItems);
     qDeleteAll(m_rows);
 }
 
@@ -510,97 +571,99 @@ void EventModel::replaceListedEvent(const EventPointer& event)
 
 QVector<EventPointer> EventModel::readEvents(const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok)
 {
+    CalendarEventDbProvider provider(database);
+    const auto events = provider.selectByIids(iids);
+    *ok = !provider.lastError().isValid();
+    if (!*ok) {
+        qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+    }
+    return events;
+}
+
+QVector<EventPointer> EventModel::readEventsApart(
+    const QSqlDatabase& database, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end)
+{
     // Each event's details are parsed as it is read, most of the time of a read: a long list
-    // is read in slices beside each other, each on a read-only connection of its own thread
-    // (while this thread waits), a short one here. A slice whose connection does not open is
-    // read here afterwards.
+    // is read in slices beside each other, each on a read-only connection of its own thread.
     constexpr int SliceFrom = 400;
     constexpr int MaxSlices = 4;
-    const int slices = std::min({ MaxSlices, std::max(1, QThread::idealThreadCount()), int(iids.size()) / SliceFrom });
-    const QString file = database.databaseName();
-    if (slices < 2 || file.isEmpty() || file == QLatin1String(":memory:")) {
-        CalendarEventDbProvider provider(database);
-        const auto events = provider.selectByIids(iids);
-        *ok = !provider.lastError().isValid();
-        if (!*ok) {
-            qCritical() << "Calendar events could not be read:" << provider.lastError().text();
-        }
-        return events;
-    }
+    const int slices
+        = std::max(1, std::min({ MaxSlices, std::max(1, QThread::idealThreadCount()), int(iids.size()) / SliceFrom }));
     struct Slice
     {
         QVector<qint64> iids;
         QVector<EventPointer> events;
-        bool opened = false;
-        QString error;
+        ReadEnd end = ReadEnd::NotOpened;
     };
     std::vector<Slice> parts(static_cast<size_t>(slices));
     for (int i = 0; i < iids.size(); ++i) {
         parts[size_t(i % slices)].iids.append(iids.at(i));
     }
-    std::vector<std::future<void>> runs;
-    for (Slice& part : parts) {
+    const auto readSlice = [&database, &cancelled](Slice& part) {
         const QString name = AppUtils::Database::freshCloneName(database);
-        runs.push_back(std::async(std::launch::async, [&part, database, name]() {
-            {
-                QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
-                part.opened = clone.isValid() && clone.isOpen();
-                if (part.opened) {
+        {
+            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+            if (clone.isValid() && clone.isOpen()) {
+                part.end = ReadEnd::Failed;
+                if (!cancelled) {
                     CalendarEventDbProvider provider(clone);
                     part.events = provider.selectByIids(part.iids);
-                    part.error = provider.lastError().isValid() ? provider.lastError().text() : QString();
-                    clone.close();
+                    if (provider.lastError().isValid()) {
+                        qCritical() << "Calendar events could not be read:" << provider.lastError().text();
+                    } else {
+                        part.end = ReadEnd::Read;
+                    }
                 }
+                clone.close();
             }
-            AppUtils::Database::removeDbConnections(name);
-        }));
+        }
+        AppUtils::Database::removeDbConnections(name);
+    };
+    std::vector<std::future<void>> runs;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        runs.push_back(std::async(std::launch::async, [&readSlice, &parts, i]() { readSlice(parts[i]); }));
     }
+    readSlice(parts.front());
     for (auto& run : runs) {
         run.wait();
     }
     QVector<EventPointer> events;
     events.reserve(iids.size());
+    *end = ReadEnd::Read;
     for (Slice& part : parts) {
-        if (!part.opened) {
-            CalendarEventDbProvider provider(database);
-            part.events = provider.selectByIids(part.iids);
-            part.error = provider.lastError().isValid() ? provider.lastError().text() : QString();
-        }
-        if (!part.error.isEmpty()) {
-            qCritical() << "Calendar events could not be read:" << part.error;
-            *ok = false;
+        if (part.end == ReadEnd::NotOpened) {
+            *end = ReadEnd::NotOpened;
             return {};
+        }
+        if (part.end == ReadEnd::Failed) {
+            *end = ReadEnd::Failed;
         }
         events += part.events;
     }
-    *ok = true;
-    return events;
+    return *end == ReadEnd::Read ? events : QVector<EventPointer>();
 }
 
-void EventModel::readWhole(QList<Known>& known, const QDateRange& range)
+QVector<qint64> EventModel::wantedFor(const QList<Known>& known, const QDateRange& range)
 {
     QVector<qint64> wanted;
-    for (const auto& listed : qAsConst(known)) {
+    for (const auto& listed : known) {
         if (!listed.event && listed.mayMeet(range)) {
             wanted.append(listed.reach.iid);
         }
     }
-    if (wanted.isEmpty()) {
-        return;
-    }
-    bool ok = true;
-    const auto events = readEvents(m_database, wanted, &ok);
-    if (!ok) {
-        return;
-    }
+    return wanted;
+}
+
+void EventModel::takeRead(QList<Known>& known, const QVector<qint64>& asked, const QVector<EventPointer>& events)
+{
     QHash<qint64, EventPointer> read;
     read.reserve(events.size());
     for (const auto& event : events) {
         read.insert(event->iid(), event);
     }
-    const QSet<qint64> asked(wanted.cbegin(), wanted.cend());
+    const QSet<qint64> askedKeys(asked.cbegin(), asked.cend());
     for (auto it = known.begin(); it != known.end();) {
-        if (it->event || !asked.contains(it->reach.iid)) {
+        if (it->event || !askedKeys.contains(it->reach.iid)) {
             ++it;
             continue;
         }
@@ -617,9 +680,109 @@ void EventModel::readWhole(QList<Known>& known, const QDateRange& range)
     }
 }
 
+void EventModel::readWhole(QList<Known>& known, const QVector<qint64>& wanted)
+{
+    if (wanted.isEmpty()) {
+        return;
+    }
+    bool ok = true;
+    const auto events = readEvents(m_database, wanted, &ok);
+    if (ok) {
+        takeRead(known, wanted, events);
+    }
+}
+
+bool EventModel::readsApart(const QVector<qint64>& wanted) const
+{
+    // A short read costs less here than the hand-over (and keeps a small calendar's rows there
+    // at once); a database without a file of its own cannot be opened again by a worker.
+    constexpr int ApartFrom = 400;
+    const QString file = m_database.databaseName();
+    return wanted.size() >= ApartFrom && !file.isEmpty() && file != QLatin1String(":memory:");
+}
+
+void EventModel::startRead(const QVector<qint64>& wanted, AfterRead after)
+{
+    const QSqlDatabase database = m_database;
+    startApart([this, database, wanted, after](const std::atomic_bool& cancelled) -> Finish {
+        ReadEnd end = ReadEnd::Failed;
+        QVector<EventPointer> events = readEventsApart(database, wanted, cancelled, &end);
+        return [this, wanted, events, end, after]() mutable {
+            bool ok = end == ReadEnd::Read;
+            if (end == ReadEnd::NotOpened) {
+                // No second connection could be opened: the model's own reads them.
+                events = readEvents(m_database, wanted, &ok);
+            }
+            return after(wanted, events, ok);
+        };
+    });
+}
+
+void EventModel::startApart(ApartRead read)
+{
+    m_readInFlight = true;
+    const int ticket = ++m_readTicket;
+    const QPointer<EventModel> guard(this);
+    const std::shared_ptr<std::atomic_bool> cancelled = m_cancelled;
+    QThreadPool::globalInstance()->start([guard, read, ticket, cancelled]() {
+        const Finish finish = read(*cancelled);
+        // The hand-over runs on the GUI thread, which alone looks at the guard; a model gone by
+        // then drops it.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application,
+                [guard, ticket, finish]() {
+                    if (guard) {
+                        guard->finishApart(ticket, finish);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void EventModel::finishApart(int ticket, const Finish& finish)
+{
+    if (!m_readInFlight || ticket != m_readTicket) {
+        return;
+    }
+    // The rows are made here and added on the next turn of the event loop: each is a step of
+    // its own for the GUI thread (the views take the added rows in). The changes asked for
+    // meanwhile still wait.
+    m_heldItems = finish();
+    QTimer::singleShot(0, this, [this, ticket]() {
+        if (!m_readInFlight || ticket != m_readTicket) {
+            return;
+        }
+        const QVector<CalendarEventItem*> items = std::move(m_heldItems);
+        m_heldItems.clear();
+        m_readInFlight = false;
+        addCalendarEventItem(items);
+        while (!m_readInFlight && !m_deferred.isEmpty()) {
+            const std::function<void()> step = m_deferred.takeFirst();
+            step();
+        }
+        if (!m_readInFlight) {
+            Q_EMIT storedEventsPlaced();
+        }
+    });
+}
+
+bool EventModel::deferWhileReading(std::function<void()> step)
+{
+    if (!m_readInFlight) {
+        return false;
+    }
+    m_deferred.append(std::move(step));
+    return true;
+}
+
 void EventModel::deleteEvent(EventPointer event)
 {
     if (!event) {
+        return;
+    }
+    if (deferWhileReading([this, event] { deleteEvent(event); })) {
         return;
     }
     // A removed event must not come back when the range grows or is rebuilt.
@@ -632,6 +795,9 @@ void EventModel::deleteEvent(EventPointer event)
 
 void EventModel::deleteEventsByCalendar(const QString& calendar)
 {
+    if (deferWhileReading([this, calendar] { deleteEventsByCalendar(calendar); })) {
+        return;
+    }
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                         [&calendar](const Known& listed) { return listed.calendarName() == calendar; }),
         m_pending.end());
@@ -650,6 +816,9 @@ void EventModel::onCalendarRename(QSharedPointer<Kestrune::Mail::Mailbox> calend
     if (!calendar) {
         return;
     }
+    if (deferWhileReading([this, calendar, oldName] { onCalendarRename(calendar, oldName); })) {
+        return;
+    }
     const QString newName = calendar->fullName();
     const QList<int> rows = m_calendarIndex.values(oldName);
     m_calendarIndex.remove(oldName);
@@ -666,6 +835,9 @@ void EventModel::onCalendarRename(QSharedPointer<Kestrune::Mail::Mailbox> calend
 void EventModel::updateCalendarEvent(EventPointer event)
 {
     if (!event) {
+        return;
+    }
+    if (deferWhileReading([this, event] { updateCalendarEvent(event); })) {
         return;
     }
     replaceListedEvent(event);
@@ -745,6 +917,9 @@ void EventModel::forEachItemOf(const EventPointer& event, const std::function<vo
 
 void EventModel::updateCalendarEventState(EventPointer event)
 {
+    if (deferWhileReading([this, event] { updateCalendarEventState(event); })) {
+        return;
+    }
     forEachItemOf(event, [this, &event](CalendarEventItem* item) {
         const auto state = Kestrune::Environment::ObjectState(event->getObjectState());
         item->event()->setObjectState(state);
@@ -757,6 +932,9 @@ void EventModel::updateCalendarEventState(EventPointer event)
 
 void EventModel::updateCalendarEventUid(EventPointer event)
 {
+    if (deferWhileReading([this, event] { updateCalendarEventUid(event); })) {
+        return;
+    }
     forEachItemOf(event, [&event](CalendarEventItem* item) {
         item->event()->setUid(event->uid());
         if (event->isRecurrent() && item->parentEvent()) {
@@ -831,6 +1009,9 @@ void EventModel::addCalendarEvent(EventPointer event)
     if (!event) {
         return;
     }
+    if (deferWhileReading([this, event] { addCalendarEvent(event); })) {
+        return;
+    }
     // An event the calendar core announces again (stored once more) replaces its rows.
     if (!eventRows(event).isEmpty()) {
         deleteEvent(event);
@@ -860,6 +1041,9 @@ void EventModel::setEventsViewRange(const QDate& date)
     if (!date.isValid()) {
         return;
     }
+    if (deferWhileReading([this, date] { setEventsViewRange(date); })) {
+        return;
+    }
     if (m_viewRange.begin().isValid() && m_viewRange.end().isValid()
         && m_viewRange.include(QDateRange(date.addDays(-7), date.addDays(7)))) {
         return;
@@ -875,15 +1059,32 @@ void EventModel::setEventsViewRange(const QDate& date)
     known += m_pending;
     m_placed = QList<EventPointer>();
     m_pending = QList<Known>();
-    readWhole(known, m_viewRange);
+    const QVector<qint64> wanted = wantedFor(known, m_viewRange);
+    if (readsApart(wanted)) {
+        // (The lists stay empty while the read runs: every change waits for it.)
+        auto held = std::make_shared<QList<Known>>(std::move(known));
+        startRead(wanted, [this, held](const QVector<qint64>& asked, const QVector<EventPointer>& events, bool ok) {
+            if (ok) {
+                takeRead(*held, asked, events);
+            }
+            return placeRange(*held);
+        });
+        return;
+    }
+    readWhole(known, wanted);
+    addCalendarEventItem(placeRange(known));
+}
+
+QVector<CalendarEventItem*> EventModel::placeRange(const QList<Known>& known)
+{
     // One look at each event's days, and all rows added at once: the views' proxies then
     // take them in one pass instead of one insertion per event.
     const QTimeZone zone = Kestrune::Calendars::ShownZone();
     QVector<CalendarEventItem*> items;
-    for (const auto& listed : qAsConst(known)) {
+    for (const auto& listed : known) {
         const EventPointer& event = listed.event;
         if (!event) {
-            // Its stored times cannot reach the range (readWhole() read every other one).
+            // Its stored times cannot reach the range (every other one was read).
             m_pending.append(listed);
             continue;
         }
@@ -901,11 +1102,14 @@ void EventModel::setEventsViewRange(const QDate& date)
             m_pending.append(listed);
         }
     }
-    addCalendarEventItem(items);
+    return items;
 }
 
 void EventModel::updateEventsViewRange(bool left)
 {
+    if (deferWhileReading([this, left] { updateEventsViewRange(left); })) {
+        return;
+    }
     if (!m_viewRange.begin().isValid() || !m_viewRange.end().isValid()) {
         return;
     }
@@ -919,7 +1123,22 @@ void EventModel::updateEventsViewRange(bool left)
         slice = QDateRange(m_viewRange.end().addDays(1), last);
         m_viewRange = QDateRange(m_viewRange.begin(), last);
     }
-    readWhole(m_pending, slice);
+    const QVector<qint64> wanted = wantedFor(m_pending, slice);
+    if (readsApart(wanted)) {
+        startRead(wanted, [this, slice](const QVector<qint64>& asked, const QVector<EventPointer>& events, bool ok) {
+            if (ok) {
+                takeRead(m_pending, asked, events);
+            }
+            return placeSlice(slice);
+        });
+        return;
+    }
+    readWhole(m_pending, wanted);
+    addCalendarEventItem(placeSlice(slice));
+}
+
+QVector<CalendarEventItem*> EventModel::placeSlice(const QDateRange& slice)
+{
     const QTimeZone zone = Kestrune::Calendars::ShownZone();
     QVector<CalendarEventItem*> items;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -945,5 +1164,5 @@ void EventModel::updateEventsViewRange(bool left)
         }
         ++it;
     }
-    addCalendarEventItem(items);
+    return items;
 }

@@ -13,7 +13,9 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace Kestrune::Calendars {
 class CalendarSettings;
@@ -37,7 +39,10 @@ class Mailbox;
 /// The stored events the factory hands over are read whole (their details parsed) only when a
 /// view range first needs them: until then the model knows each by its key and by the days its
 /// stored times can reach, read in one light pass, so that opening a calendar of thousands of
-/// events costs the parse of the events the shown weeks need, not of all of them.
+/// events costs the parse of the events the shown weeks need, not of all of them. A range that
+/// needs many of them read has them read on a worker (see isReading()): its rows come when the
+/// read is done, and what the model is told meanwhile is applied after them, in order, as though
+/// the read had taken no time.
 class EventModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -66,8 +71,8 @@ public:
         EndMinuteRole,
     };
 
-    /// A model of every stored event of the account; null without an agent, a calendars
-    /// manager or a readable database. The caller owns it.
+    /// A model of every stored event of the account, taken in on a worker
+    /// (takeStoredEventsApart()); null without an agent or a calendars manager. The caller owns it.
     static EventModel* create(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
 
     /// Takes in every event of @p database's events table, in the table's order, as though
@@ -75,6 +80,10 @@ public:
     /// row is read from @p database when a range first needs it (an event whose row is gone by
     /// then is dropped). False, with nothing taken, when the table cannot be read.
     bool takeStoredEvents(const QSqlDatabase& database);
+    /// The same with the table read on a worker, for a database in a file (isReading() until the
+    /// events are taken in; a range set meanwhile waits for them). A table that cannot be read is
+    /// logged and nothing is taken.
+    void takeStoredEventsApart(const QSqlDatabase& database);
 
     EventModel(Kestrune::Environment::XIMSSAgent* agent, QObject* parent = nullptr);
     ~EventModel() override;
@@ -114,6 +123,15 @@ public:
     void updateEventsViewRange(bool left);
     /// Refreshes the rows of @p calendar (its colour or display changed).
     void updateEventsByCalendar(const QString& calendar);
+    /// Whether stored events are being read whole on a worker for the view range: the rows that
+    /// wait for them, and every change of the events or of the range asked for meanwhile, follow
+    /// when the read is done (storedEventsPlaced()).
+    bool isReading() const { return m_readInFlight; }
+
+Q_SIGNALS:
+    /// A read on a worker has ended: the rows it held back and the changes asked for while it
+    /// ran are in the model.
+    void storedEventsPlaced();
 
 public Q_SLOTS:
     void deleteEvent(QSharedPointer<Kestrune::Calendars::CalendarEvent> event);
@@ -159,13 +177,53 @@ private:
     /// Puts the event into m_placed or m_pending, counted in m_listed.
     void listPlaced(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     void listPending(const Known& known);
-    /// The events of @p iids read from @p database (see readWhole()); @p ok false, and none, on
-    /// a failure.
+    /// The events of @p iids read from @p database on this thread, details parsed; @p ok false,
+    /// and none, on a failure.
     static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEvents(
         const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok);
-    /// Reads whole the events of @p known not read yet that may need rows in @p range; those
-    /// whose rows are gone leave the list (and m_listed). On a failed read they stay unread.
-    void readWhole(QList<Known>& known, const QDateRange& range);
+    /// How a read of events on a worker ended.
+    enum class ReadEnd { Read, Failed, NotOpened };
+    /// The same on read-only clones opened on the calling thread (a worker's), a long list in up
+    /// to four slices beside each other; never on @p database itself. Stops early, Failed, once
+    /// @p cancelled is set.
+    static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEventsApart(
+        const QSqlDatabase& database, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end);
+    /// The keys of the events of @p known not read yet that may need rows in @p range.
+    static QVector<qint64> wantedFor(const QList<Known>& known, const QDateRange& range);
+    /// Puts the @p events read for the keys @p asked into @p known; the asked ones whose rows are
+    /// gone leave the list (and m_listed).
+    void takeRead(QList<Known>& known, const QVector<qint64>& asked,
+        const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events);
+    /// Reads whole here the events of @p known keyed by @p wanted (see takeRead()). On a failed
+    /// read they stay unread.
+    void readWhole(QList<Known>& known, const QVector<qint64>& wanted);
+    /// Whether a read of @p wanted events goes to a worker.
+    bool readsApart(const QVector<qint64>& wanted) const;
+    /// What follows a read on a worker: it puts the read events (when @p ok) into its list and
+    /// makes the rows that waited for them, for the model to add.
+    using AfterRead = std::function<QVector<CalendarEventItem*>(const QVector<qint64>& asked,
+        const QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>>& events, bool ok)>;
+    /// Reads @p wanted on a worker, then runs @p after on this thread; the model's changes wait.
+    void startRead(const QVector<qint64>& wanted, AfterRead after);
+    /// What a worker's read hands back, run on this thread: it takes the read in and makes the
+    /// rows that waited for it.
+    using Finish = std::function<QVector<CalendarEventItem*>()>;
+    /// A worker's read: it stops early once its flag is set, and gives what is to follow it.
+    using ApartRead = std::function<Finish(const std::atomic_bool& cancelled)>;
+    /// Runs @p read on a worker and its Finish on this thread, then adds the rows on the next
+    /// turn of the event loop and applies the changes that waited; the model's changes wait
+    /// meanwhile.
+    void startApart(ApartRead read);
+    void finishApart(int ticket, const Finish& finish);
+    /// Lists the events of @p reaches, of @p database, as not read whole yet.
+    void listReaches(const QSqlDatabase& database, const QVector<CalendarEventDbProvider::Reach>& reaches);
+    /// While a read runs on a worker, keeps @p step for after it (true); false otherwise.
+    bool deferWhileReading(std::function<void()> step);
+    /// Sorts the events of @p known into the lists for the view range and makes, without adding
+    /// them, the rows the range needs.
+    QVector<CalendarEventItem*> placeRange(const QList<Known>& known);
+    /// The same for the events of the pending list and @p slice, the part the range grew by.
+    QVector<CalendarEventItem*> placeSlice(const QDateRange& slice);
     void recountListed();
     void replaceListedEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event);
     int weekStart() const;
@@ -183,4 +241,12 @@ private:
     /// is not looked for there (a calendar read adds thousands of events one by one).
     QHash<int, int> m_listed;
     QDateRange m_viewRange;
+    bool m_readInFlight = false;
+    int m_readTicket = 0;
+    /// The rows a read on a worker made, added on the next turn of the event loop.
+    QVector<CalendarEventItem*> m_heldItems;
+    /// The changes asked for while a read runs, in order.
+    QList<std::function<void()>> m_deferred;
+    /// Set when the model goes: a read still running stops.
+    std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
 };
