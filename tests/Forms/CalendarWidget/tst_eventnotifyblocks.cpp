@@ -307,7 +307,8 @@ private Q_SLOTS:
             std::sort(days.begin(), days.end());
             return days;
         };
-        QCOMPARE(shownDays(), (QList<int> { 3, 4, 5, 6, 7 }));
+        // The model reads the stored events on a worker: the series shows once that read is in.
+        QTRY_COMPARE(shownDays(), (QList<int> { 3, 4, 5, 6, 7 }));
         m_server.clearRequests();
         auto* remove = block->findChild<LibUi::AbstractButton*>(QStringLiteral("buttonRemove"));
         QVERIFY(remove);
