@@ -19,7 +19,8 @@ namespace {
 // The screen as the X server shows it (what a person sees), over the popup's frame.
 QImage screenOver(const QRect& frame)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
