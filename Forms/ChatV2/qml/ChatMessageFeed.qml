@@ -15,9 +15,11 @@ Rectangle {
     property var hoveredRow: null
     property alias list: list
     property alias scrollButton: scrollButton
-    property alias messageMenu: messageMenu
-    property alias linkMenu: linkMenu
-    property alias selectionMenu: selectionMenu
+    // The menus are made when one is first needed: made with the feed, the three of them
+    // cost about a fifth of every opening of a chat.
+    property var messageMenu: null
+    property var linkMenu: null
+    property var selectionMenu: null
     property alias actionBar: actionBar
     property int unreadCount: 0
 
@@ -80,6 +82,14 @@ Rectangle {
     function jumpToIdAndHighlight(id) { jumpToId(id) }
 
     // Menus (their rules and items are in the menu files).
+    function makeMenus() {
+        if (!messageMenu)
+            messageMenu = messageMenuComponent.createObject(list)
+        if (!linkMenu)
+            linkMenu = linkMenuComponent.createObject(list)
+        if (!selectionMenu)
+            selectionMenu = selectionMenuComponent.createObject(list)
+    }
     function getContextMenu(pos, hasSelection) {
         var row = rowAt(pos)
         if (!row || !row.messageContains(pos.x, pos.y)) {
@@ -93,6 +103,7 @@ Rectangle {
         }
         if (hasContextMenuOpen())
             closeContextMenus()
+        makeMenus()
         var menu = hasSelection ? selectionMenu : messageMenu
         menu.message = data
         var local = list.mapFromGlobal(pos.x, pos.y)
@@ -126,13 +137,19 @@ Rectangle {
     }
     function openFileCtxMenu(pos, fileId) { openFileMenu(pos, fileId, false) }
     function openImageCtxMenu(pos, fileId) { openFileMenu(pos, fileId, true) }
-    function hasContextMenuOpen() { return messageMenu.visible || linkMenu.visible || selectionMenu.visible }
+    function hasContextMenuOpen() {
+        return (messageMenu !== null && messageMenu.visible) || (linkMenu !== null && linkMenu.visible)
+            || (selectionMenu !== null && selectionMenu.visible)
+    }
     function closeContextMenus() {
         if (actionBar.hasContextMenu)
             actionBar.closeMenu()
-        messageMenu.close()
-        linkMenu.close()
-        selectionMenu.close()
+        if (messageMenu)
+            messageMenu.close()
+        if (linkMenu)
+            linkMenu.close()
+        if (selectionMenu)
+            selectionMenu.close()
     }
 
     MouseArea {
@@ -224,13 +241,21 @@ Rectangle {
         onClicked: feedRoot.jumpToEndOrUnread()
     }
 
-    ContextMenu {
-        id: messageMenu
-        parent: list
-        onAboutToHide: MouseTracker.updatePosition()
+    Component {
+        id: messageMenuComponent
+        ContextMenu {
+            parent: list
+            onAboutToHide: MouseTracker.updatePosition()
+        }
     }
-    LinkContextMenu { id: linkMenu; parent: list }
-    SelectionContextMenu { id: selectionMenu; parent: list }
+    Component {
+        id: linkMenuComponent
+        LinkContextMenu { parent: list }
+    }
+    Component {
+        id: selectionMenuComponent
+        SelectionContextMenu { parent: list }
+    }
 
     Connections {
         target: $ModelController
@@ -273,6 +298,7 @@ Rectangle {
         function onMessageTextSelected(id) { feedRoot.closeContextMenus() }
         function onActivateTextContextMenu(url, point) {
             var local = list.mapFromGlobal(point.x, point.y)
+            feedRoot.makeMenus()
             linkMenu.url = url
             linkMenu.x = local.x
             linkMenu.y = local.y

@@ -5,6 +5,7 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtGui/QGuiApplication>
+#include <QtX11Extras/QX11Info>
 #include <algorithm>
 #include <utility>
 
@@ -63,7 +64,12 @@ void PlatformIntegrationDBus::setApplicationCounter(int counter)
 bool PlatformIntegrationDBus::doesSupportTransparency() const
 {
     const LibCore::OSRelease& release = m_osRelease ? *m_osRelease : *LibCore::OSRelease::Instance();
-    return !release.isAstra();
+    if (release.isAstra())
+        return false;
+    // An X11 window's see-through pixels show black unless a compositing manager blends them.
+    if (QX11Info::isPlatformX11())
+        return QX11Info::isCompositingManagerRunning();
+    return true;
 }
 
 } // namespace LibUi

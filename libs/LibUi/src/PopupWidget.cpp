@@ -17,8 +17,12 @@ PopupWidget::PopupWidget(QWidget* parent)
     : QWidget(parent)
     , m_shadowEnabled(PlatformIntegration::Instance()->doesSupportTransparency())
 {
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // See-through only where the desktop blends it: elsewhere the shadow's margin and the
+    // rounded corners would show black, so the popup is an opaque window there.
+    if (m_shadowEnabled) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     // The shadow is the kit's own.
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint | Qt::NoDropShadowWindowHint);
 }

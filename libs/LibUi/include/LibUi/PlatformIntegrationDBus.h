@@ -13,7 +13,8 @@ namespace LibUi {
 
 /// The Linux implementation: the unread counter goes to the launcher entry over
 /// the session D-Bus ("com.canonical.Unity.LauncherEntry"), and translucent windows
-/// are used everywhere but on Astra Linux.
+/// are used everywhere but on Astra Linux and on an X11 display without a compositing
+/// manager.
 class PlatformIntegrationDBus : public PlatformIntegrationPrivate
 {
     Q_OBJECT

@@ -363,6 +363,45 @@ private Q_SLOTS:
         QVERIFY(!visibleItems(row, QStringLiteral("selectionCheck")).isEmpty()); // the round check box
     }
 
+    // The feed makes its menus when one is first needed; a right click over a message then
+    // opens the message menu on that message, and the same menu serves every later click.
+    void theMessageMenuIsMadeAtItsFirstUseAndOpensOnTheMessage()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first")));
+        feed.add(today(11, Carol, QStringLiteral("second")));
+        QVERIFY(feed.show());
+        QQuickItem* root = feed.root();
+        QCOMPARE(root->property("messageMenu").value<QObject*>(), nullptr);
+        auto isOpen = [root] {
+            QVariant open;
+            QMetaObject::invokeMethod(root, "hasContextMenuOpen", Q_RETURN_ARG(QVariant, open));
+            return open.toBool();
+        };
+        QVERIFY(!isOpen());
+        QPointer<QObject> menu;
+        for (const qint64 id : { 10, 11 }) {
+            QQuickItem* row = feed.loadedRow(id);
+            QVERIFY(row);
+            QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+            const QPointF over = part->mapToGlobal(QPointF(100, part->height() / 2));
+            QMetaObject::invokeMethod(root, "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(over)));
+            QObject* opened = root->property("messageMenu").value<QObject*>();
+            QVERIFY(opened);
+            QCOMPARE(opened->objectName(), QStringLiteral("messageMenu"));
+            if (menu) {
+                QCOMPARE(opened, menu.data());
+            }
+            menu = opened;
+            QTRY_VERIFY(menu->property("visible").toBool());
+            QVERIFY(isOpen());
+            QCOMPARE(menu->property("msgId").toLongLong(), id);
+            QMetaObject::invokeMethod(root, "closeContextMenus");
+            QTRY_VERIFY(!menu->property("visible").toBool());
+            QVERIFY(!isOpen());
+        }
+    }
+
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
     /// in the theme $MAERLUNE_SCREENSHOT_THEME ("Light" by default, "Space" the dark one).
     void screenshots()
