@@ -87,9 +87,10 @@ QSqlDatabase CloneForCurrentThread(const QSqlDatabase& database)
     return opened;
 }
 
-QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& connectionName, bool readOnly)
+namespace {
+
+QSqlDatabase openedClone(QSqlDatabase clone, const QString& connectionName, bool readOnly)
 {
-    QSqlDatabase clone = QSqlDatabase::cloneDatabase(database, connectionName);
     QString options = clone.connectOptions();
     if (readOnly && !options.contains(ReadOnlyOption)) {
         if (!options.trimmed().endsWith(QLatin1Char(';'))) {
@@ -111,9 +112,27 @@ QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& conn
     return opened;
 }
 
+} // namespace
+
+QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& connectionName, bool readOnly)
+{
+    return openedClone(QSqlDatabase::cloneDatabase(database, connectionName), connectionName, readOnly);
+}
+
+QSqlDatabase openCloneDatabase(const QString& sourceConnection, const QString& connectionName, bool readOnly)
+{
+    // Qt's clone by name reads the source's settings under the connections' lock.
+    return openedClone(QSqlDatabase::cloneDatabase(sourceConnection, connectionName), connectionName, readOnly);
+}
+
 QString freshCloneName(const QSqlDatabase& database)
 {
-    return database.connectionName() + QLatin1Char('-') + QUuid::createUuid().toString().mid(1, 6);
+    return freshCloneName(database.connectionName());
+}
+
+QString freshCloneName(const QString& sourceConnection)
+{
+    return sourceConnection + QLatin1Char('-') + QUuid::createUuid().toString().mid(1, 6);
 }
 
 QSqlDatabase openCloneDatabase(const QSqlDatabase& database, bool readOnly)

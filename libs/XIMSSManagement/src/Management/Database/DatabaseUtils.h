@@ -25,9 +25,14 @@ QSqlDatabase openCloneDatabase(const QSqlDatabase& database, const QString& conn
 /// The same under a fresh name (freshCloneName()). Read the name from the result and
 /// remove the clone with removeDbConnections().
 QSqlDatabase openCloneDatabase(const QSqlDatabase& database, bool readOnly);
+/// The same for a worker: the source named by its connection, so that the worker holds no
+/// handle of the source's (the last one dropped there would close the source's connection on
+/// the worker's thread).
+QSqlDatabase openCloneDatabase(const QString& sourceConnection, const QString& connectionName, bool readOnly);
 /// A new clone name: the source's name, "-" and six hexadecimal digits of a random UUID.
 /// Knowing it before opening lets a caller remove the clone even when it fails to open.
 QString freshCloneName(const QSqlDatabase& database);
+QString freshCloneName(const QString& sourceConnection);
 
 /// Closes the caller's connection variable when the scope ends (without removing it).
 class QSqlDatabaseCloser

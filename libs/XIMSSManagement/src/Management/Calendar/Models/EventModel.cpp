@@ -183,13 +183,17 @@ void EventModel::takeStoredEventsApart(const QSqlDatabase& database)
         takeStoredEvents(database);
         return;
     }
-    startApart([this, database](const std::atomic_bool& cancelled) -> Finish {
+    // The worker names the source by its connection and holds no handle of it: were the
+    // account's connection removed during the read, the worker's handle would be the last one
+    // and close it on the worker's thread.
+    const QString source = database.connectionName();
+    startApart([this, source](const std::atomic_bool& cancelled) -> Finish {
         QVector<CalendarEventDbProvider::Reach> reaches;
         QString error;
         bool opened = false;
-        const QString name = AppUtils::Database::freshCloneName(database);
+        const QString name = AppUtils::Database::freshCloneName(source);
         {
-            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(source, name, true);
             opened = clone.isValid() && clone.isOpen();
             if (opened && !cancelled) {
                 CalendarEventDbProvider provider(clone);
@@ -201,7 +205,11 @@ void EventModel::takeStoredEventsApart(const QSqlDatabase& database)
             }
         }
         AppUtils::Database::removeDbConnections(name);
-        return [this, database, reaches, opened, error]() {
+        return [this, source, reaches, opened, error]() {
+            const QSqlDatabase database = QSqlDatabase::database(source, false);
+            if (!database.isValid()) {
+                return QVector<CalendarEventItem*>(); // the account's store went meanwhile
+            }
             if (!opened) {
                 // No second connection could be opened: the model's own reads them.
                 CalendarEventDbProvider provider(database);
@@ -581,7 +589,7 @@ QVector<EventPointer> EventModel::readEvents(const QSqlDatabase& database, const
 }
 
 QVector<EventPointer> EventModel::readEventsApart(
-    const QSqlDatabase& database, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end)
+    const QString& sourceConnection, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end)
 {
     // Each event's details are parsed as it is read, most of the time of a read: a long list
     // is read in slices beside each other, each on a read-only connection of its own thread.
@@ -599,10 +607,10 @@ QVector<EventPointer> EventModel::readEventsApart(
     for (int i = 0; i < iids.size(); ++i) {
         parts[size_t(i % slices)].iids.append(iids.at(i));
     }
-    const auto readSlice = [&database, &cancelled](Slice& part) {
-        const QString name = AppUtils::Database::freshCloneName(database);
+    const auto readSlice = [&sourceConnection, &cancelled](Slice& part) {
+        const QString name = AppUtils::Database::freshCloneName(sourceConnection);
         {
-            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(database, name, true);
+            QSqlDatabase clone = AppUtils::Database::openCloneDatabase(sourceConnection, name, true);
             if (clone.isValid() && clone.isOpen()) {
                 part.end = ReadEnd::Failed;
                 if (!cancelled) {
@@ -703,10 +711,10 @@ bool EventModel::readsApart(const QVector<qint64>& wanted) const
 
 void EventModel::startRead(const QVector<qint64>& wanted, AfterRead after)
 {
-    const QSqlDatabase database = m_database;
-    startApart([this, database, wanted, after](const std::atomic_bool& cancelled) -> Finish {
+    const QString source = m_database.connectionName();
+    startApart([this, source, wanted, after](const std::atomic_bool& cancelled) -> Finish {
         ReadEnd end = ReadEnd::Failed;
-        QVector<EventPointer> events = readEventsApart(database, wanted, cancelled, &end);
+        QVector<EventPointer> events = readEventsApart(source, wanted, cancelled, &end);
         return [this, wanted, events, end, after]() mutable {
             bool ok = end == ReadEnd::Read;
             if (end == ReadEnd::NotOpened) {

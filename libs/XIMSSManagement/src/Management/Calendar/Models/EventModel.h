@@ -183,11 +183,11 @@ private:
         const QSqlDatabase& database, const QVector<qint64>& iids, bool* ok);
     /// How a read of events on a worker ended.
     enum class ReadEnd { Read, Failed, NotOpened };
-    /// The same on read-only clones opened on the calling thread (a worker's), a long list in up
-    /// to four slices beside each other; never on @p database itself. Stops early, Failed, once
-    /// @p cancelled is set.
+    /// The same on read-only clones, opened on the calling thread (a worker's), of the connection
+    /// named @p sourceConnection (never on it itself); a long list in up to four slices beside
+    /// each other. Stops early, Failed, once @p cancelled is set.
     static QVector<QSharedPointer<Kestrune::Calendars::CalendarEvent>> readEventsApart(
-        const QSqlDatabase& database, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end);
+        const QString& sourceConnection, const QVector<qint64>& iids, const std::atomic_bool& cancelled, ReadEnd* end);
     /// The keys of the events of @p known not read yet that may need rows in @p range.
     static QVector<qint64> wantedFor(const QList<Known>& known, const QDateRange& range);
     /// Puts the @p events read for the keys @p asked into @p known; the asked ones whose rows are
