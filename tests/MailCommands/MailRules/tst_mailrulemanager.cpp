@@ -673,10 +673,11 @@ private Q_SLOTS:
         QCOMPARE(heard, told);
     }
 
-    // Two devices of one account: this one renamed a rule while offline, the other renamed or
-    // removed it meanwhile. The server refuses the rename ("rule not found"): the user is told
-    // once, the refusal is kept with the row (not sent again at every start), and the server
-    // keeps the other device's version.
+    // Two devices of one account: this one renamed a rule while offline, the other renamed it
+    // meanwhile. The server refuses the rename ("rule not found"): the user is told once, the
+    // refusal is kept with the row (not sent again at every start), and the server keeps the
+    // other device's version. (Removed there, the rename is not sent at all: see
+    // aChangeOfARuleAnotherDeviceRemovedIsNotSentAndTheUserIsTold.)
     void aRenameOfARuleAnotherDeviceRenamedOrRemovedIsToldOnce_data()
     {
         QTest::addColumn<QString>("otherDevice");
@@ -685,7 +686,6 @@ private Q_SLOTS:
                                        << QStringList {
                                               "Offers 5 [condition Subject is *offer*] [action Store in Junk]"
                                           };
-        QTest::newRow("removed there") << "remove" << QStringList();
     }
     void aRenameOfARuleAnotherDeviceRenamedOrRemovedIsToldOnce()
     {
@@ -816,6 +816,9 @@ private Q_SLOTS:
                                     "on another device." };
         QTest::newRow("edited here") << "edit" << QStringList() << removed;
         QTest::newRow("edited, priority changed") << "edit priority" << QStringList() << removed;
+        // A rename or a priority change alone was refused for good, told as a failure at each start.
+        QTest::newRow("priority changed here") << "priority" << QStringList() << removed;
+        QTest::newRow("renamed here") << "rename" << QStringList() << removed;
         QTest::newRow("renamed there, edited here")
             << "edit renamed" << QStringList { "ruleSet:Spam" } << QStringList();
         QTest::newRow("edited, then removed here") << "edit remove" << QStringList() << QStringList();
@@ -849,6 +852,9 @@ private Q_SLOTS:
                 auto edited = QSharedPointer<MailRule>::create(*cached);
                 edited->setComment(QStringLiteral("offers"));
                 rules->updateMailRule(cached, edited);
+            }
+            if (here.startsWith(QLatin1String("rename"))) {
+                rules->renameMailRule(QStringLiteral("Spam"), QStringLiteral("Ham"));
             }
             if (here.endsWith(QLatin1String("priority"))) {
                 rules->updatePriority(QStringLiteral("Spam"), MailRule::Priority::_9);
@@ -887,6 +893,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(cachedRules().filter(QRegularExpression(QStringLiteral("^Spam\\|"))), QStringList());
             QVERIFY(!again->rules->hasMailRule(QStringLiteral("Spam")));
+            QVERIFY(!again->rules->hasMailRule(QStringLiteral("Ham")));
             QCOMPARE(serverRules().filter(QRegularExpression(QStringLiteral("^Spam "))), QStringList());
         }
 

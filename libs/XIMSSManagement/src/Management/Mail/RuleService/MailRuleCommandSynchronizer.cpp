@@ -173,16 +173,31 @@ void MailRuleCommandSynchronizer::registerCommands()
         }
         return command;
     });
+    // A rename or priority change of a rule another device removed (the listing names it under
+    // neither name) is not sent: it would be refused for good, told as a failure at every start.
+    // The cached rule goes and the user is told, as for an edit.
     m_replay.add(QStringLiteral("MailRuleRename"), [this](const auto& change, const auto&) -> MailRuleCommand* {
-        auto* command = make<MailRuleRename>(change, [](MailRuleRename* rename, MailRuleManager* manager) {
-            return [manager, oldName = rename->oldName(), newName = rename->newName()]() {
-                manager->applyReplayedRename(oldName, newName);
+        auto removedThere = QSharedPointer<bool>::create(false);
+        auto* command = make<MailRuleRename>(change, [removedThere](MailRuleRename* rename, MailRuleManager* manager) {
+            return [manager, oldName = rename->oldName(), newName = rename->newName(), removedThere]() {
+                if (*removedThere) {
+                    manager->dropRemovedElsewhere(oldName, newName);
+                } else {
+                    manager->applyReplayedRename(oldName, newName);
+                }
             };
         });
         if (command) {
             command->setDoneOnServer([manager = QPointer<MailRuleManager>(m_manager), oldName = command->oldName(),
-                                         newName = command->newName()]() {
-                return manager && manager->isListedOnServer(newName) && !manager->isListedOnServer(oldName);
+                                         newName = command->newName(), removedThere]() {
+                if (!manager) {
+                    return false;
+                }
+                if (manager->isListedOnServer(newName) && !manager->isListedOnServer(oldName)) {
+                    return true;
+                }
+                *removedThere = manager->isRemovedThere(oldName, newName);
+                return *removedThere;
             });
         }
         return command;
@@ -223,11 +238,25 @@ void MailRuleCommandSynchronizer::registerCommands()
         return command;
     });
     m_replay.add(QStringLiteral("MailRuleUpdatePriority"), [this](const auto& change, const auto&) {
-        return make<MailRuleUpdatePriority>(change, [](MailRuleUpdatePriority* priority, MailRuleManager* manager) {
-            return [manager, name = priority->name(), value = priority->priority()]() {
-                manager->applyReplayedPriority(name, value);
-            };
-        });
+        auto removedThere = QSharedPointer<bool>::create(false);
+        auto* command = make<MailRuleUpdatePriority>(
+            change, [removedThere](MailRuleUpdatePriority* priority, MailRuleManager* manager) {
+                return [manager, name = priority->name(), value = priority->priority(), removedThere]() {
+                    if (*removedThere) {
+                        manager->dropRemovedElsewhere(name, name);
+                    } else {
+                        manager->applyReplayedPriority(name, value);
+                    }
+                };
+            });
+        if (command) {
+            command->setDoneOnServer(
+                [manager = QPointer<MailRuleManager>(m_manager), name = command->name(), removedThere]() {
+                    *removedThere = manager && manager->isRemovedThere(name, name);
+                    return *removedThere;
+                });
+        }
+        return command;
     });
 }
 

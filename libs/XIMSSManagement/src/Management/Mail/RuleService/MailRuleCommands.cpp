@@ -144,6 +144,10 @@ void MailRuleUpdatePriority::serverCommand()
         failUnreadable();
         return;
     }
+    if (isDoneOnServer()) {
+        emitSucceeded();
+        return;
+    }
     agent()->startTransaction(
         new tran_MailRuleUpdatePriority(m_name, m_priority, this, [this](Transaction* t) { onTransactionFinish(t); }));
 }

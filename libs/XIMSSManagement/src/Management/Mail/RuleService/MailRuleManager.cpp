@@ -432,6 +432,16 @@ bool MailRuleManager::isRemovedOnServer(const QString& name) const
     return !m_journal->isError();
 }
 
+bool MailRuleManager::isRemovedThere(const QString& name, const QString& heldAs) const
+{
+    QMutexLocker locker(&m_lock);
+    if (!isRemovedOnServer(name) || !isRemovedOnServer(heldAs)) {
+        return false;
+    }
+    const MailRules::Rule held = m_localRules.at(m_localRules.contains(heldAs) ? heldAs : name);
+    return !held || renamedElsewhere(*held, QStringList { name, heldAs }).isEmpty();
+}
+
 void MailRuleManager::dropRemovedElsewhere(const QString& name, const QString& heldAs)
 {
     QMutexLocker locker(&m_lock);

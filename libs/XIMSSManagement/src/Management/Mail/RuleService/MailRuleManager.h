@@ -88,6 +88,10 @@ public:
     /// replayed since put it there), and no addition of it waits in the journal (a rule whose
     /// addition never went through was never there to be removed).
     bool isRemovedOnServer(const QString& name) const;
+    /// For the replay of a rename or priority change of the rule @p name (held here as
+    /// @p heldAs): the listing names neither name, and no rule of the cached body stands under
+    /// another name (that would be the rule renamed there, and the change is refused as before).
+    bool isRemovedThere(const QString& name, const QString& heldAs) const;
     /// A replayed change of the rule @p name not sent: another device removed the rule. Its
     /// cached copy (held as @p heldAs, the name the change gave it here) goes, and the user is
     /// told once, unless a removal of the rule made here waits in the journal anyway.
