@@ -16,7 +16,6 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QAbstractItemModel>
-#include <QFont>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -94,13 +93,9 @@ void registerQmlTypes()
 WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)
 {
     registerQmlTypes();
-    // The feed names the icon font by the commercial edition's family; the font this build
-    // embeds may carry another name.
+    // The feed names the icon font by the commercial edition's family: registering the embedded
+    // font makes that name its substitute.
     LibFontAwesome::InitializeResources();
-    const QString iconFamily = LibFontAwesome::FontFamily(LibFontAwesome::Style::Light);
-    if (!iconFamily.isEmpty() && iconFamily != QLatin1String("Font Awesome 6 Pro")) {
-        QFont::insertSubstitution(QStringLiteral("Font Awesome 6 Pro"), iconFamily);
-    }
     QQmlEngine* engine = view.engine();
     auto* state = new EngineState(engine);
     engine->setNetworkAccessManagerFactory(state->factory.get());
