@@ -266,7 +266,7 @@ private Q_SLOTS:
                 first = effect;
             QCOMPARE(effect, first);
             QTRY_VERIFY_WITH_TIMEOUT(effect->isPlaying(), 10000);
-            QTest::qWait(1500);
+            QTest::qWait(1500); // the length of ring recorded, not a wait for an event
             sounds()->stopPlaying();
             QVERIFY(!sounds()->currentEffect());
             QVERIFY(!effect->isPlaying());
