@@ -66,8 +66,10 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QTextCursor>
 #include <QTreeView>
 #include <QtTest>
@@ -1297,6 +1299,96 @@ private Q_SLOTS:
         QTRY_VERIFY(sentTo(QStringLiteral("own@conference.example.test"))
                         .join(QLatin1Char('|'))
                         .contains(QStringLiteral("dana@example.test")));
+    }
+
+    // A member's row fits the panel: long names and addresses are cut with an ellipsis, the marks
+    // stay at the right, and the list never scrolls sideways (the last walk showed a horizontal
+    // scroll bar under lines wider than the panel), light and dark.
+    void theParticipantsRowsFitThePanelLightAndDark()
+    {
+        using Kestrune::Messenger::MultichatPeer;
+        const QString longName
+            = QStringLiteral("Bartholomew Maximilian Fitzgerald-Oyelaran the Third of Northumberland");
+        const QString longAddress
+            = QStringLiteral("bartholomew.maximilian.fitzgerald-oyelaran@departments.research.example.test");
+        auto longOne
+            = QSharedPointer<MultichatPeer>::create(longName, QSharedPointer<Peer>::create(longAddress, longName));
+        longOne->setAffiliation(Kestrune::Environment::MultichatAffiliation(2));
+        longOne->setRole(Kestrune::Environment::MultichatRole(2));
+        auto shortOne = QSharedPointer<MultichatPeer>::create(
+            QStringLiteral("Bob"), QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob")));
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            // As the pane does: the model is handed over first, the members come as they join.
+            ChatParticipantsModel members;
+            ParticipantsWidget panel;
+            panel.setModel(&members);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            members.addParticipant(shortOne);
+            members.addParticipant(longOne);
+            QListView* list = panel.listView();
+            QTRY_VERIFY(list->visualRect(panel.proxy()->index(1, 0)).isValid());
+            for (int row = 0; row < panel.proxy()->rowCount(); ++row) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                const QSize hint = list->itemDelegate()->sizeHint(option, panel.proxy()->index(row, 0));
+                QVERIFY2(hint.width() <= list->viewport()->width(),
+                    qPrintable(theme + QStringLiteral(" row ") + QString::number(row) + QStringLiteral(": ")
+                        + QString::number(hint.width())));
+            }
+            QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(theme));
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+
+            const QImage drawn = list->viewport()->grab().toImage();
+            const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
+            for (int row = 0; row < panel.proxy()->rowCount(); ++row) {
+                const QModelIndex index = panel.proxy()->index(row, 0);
+                const QRect shown = list->visualRect(index);
+                QVERIFY(shown.left() >= 0 && shown.right() < list->viewport()->width());
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.rect = shown;
+                const ChatParticipantDelegate::RowLayout parts = panel.delegate()->rowLayout(option, index);
+                for (const QRect& part : { parts.avatar, parts.name, parts.address }) {
+                    QVERIFY(shown.contains(part));
+                }
+                // The name's line is drawn readable on the panel's surface.
+                bool readable = false;
+                for (int x = parts.name.left(); x <= parts.name.right() && !readable; ++x) {
+                    for (int y = parts.name.top(); y <= parts.name.bottom() && !readable; ++y) {
+                        readable = qAbs(drawn.pixelColor(x, y).lightness() - surface.lightness()) > 100;
+                    }
+                }
+                QVERIFY2(readable, qPrintable(theme + QStringLiteral(" row ") + QString::number(row)));
+            }
+            // Sorted by address ("bartholomew…" before "bob@"): the long one is cut, its marks beside it.
+            QCOMPARE(panel.proxy()->index(0, 0).data(ChatParticipantsModel::AddressRole).toString(), longAddress);
+            const QModelIndex longIndex = panel.proxy()->index(0, 0);
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = list->visualRect(longIndex);
+            const ChatParticipantDelegate::RowLayout parts = panel.delegate()->rowLayout(option, longIndex);
+            QVERIFY2(parts.nameText.endsWith(QChar(0x2026)) && parts.nameText.size() < longName.size(),
+                qPrintable(parts.nameText));
+            QVERIFY2(parts.addressText.endsWith(QChar(0x2026)), qPrintable(parts.addressText));
+            QCOMPARE(parts.affiliationText, QStringLiteral("Owner"));
+            QCOMPARE(parts.roleText, QStringLiteral("Moderator"));
+            QVERIFY(parts.name.right() < parts.affiliation.left() && parts.address.right() < parts.role.left());
+            QVERIFY(option.rect.contains(parts.affiliation) && option.rect.contains(parts.role));
+            // A short name is drawn whole and without marks.
+            option.rect = list->visualRect(panel.proxy()->index(1, 0));
+            const ChatParticipantDelegate::RowLayout plain
+                = panel.delegate()->rowLayout(option, panel.proxy()->index(1, 0));
+            QCOMPARE(plain.nameText, QStringLiteral("Bob"));
+            QVERIFY(plain.affiliationText.isEmpty() && plain.roleText.isEmpty());
+            if (!folder.isEmpty()) {
+                QVERIFY(panel.grab().save(
+                    QDir(folder).filePath(theme.toLower() + QStringLiteral("-participants-fit.png"))));
+            }
+        }
+        ThemeTest::apply(QStringLiteral("Light"));
     }
 
     // The header's small buttons are flat glyphs on the dark theme too (the subject's edit
