@@ -41,10 +41,13 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/ShortAttachmentWidget.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Settings/ApplicationSettings.h"
 #include "SpellcheckBackend.h"
 #include "SpellcheckManager.h"
+#include "Storage/FileUploadManager.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 
@@ -55,6 +58,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +126,11 @@ class TestTalkWidget : public QObject
 {
     Q_OBJECT
 
+public Q_SLOTS:
+    // The desktop's "open" for file: URLs, while a test records them.
+    void openedByDesktop(const QUrl& url) { m_openedByDesktop.append(url); }
+
+private:
     QTemporaryDir m_dir;
     std::unique_ptr<XimssTest::XimssTestServer> m_server;
     XIMSSAgent* m_alice = nullptr;
@@ -131,6 +140,7 @@ class TestTalkWidget : public QObject
     bool m_answer = true;
     Pulse m_pulse;
     std::unique_ptr<QProcess> m_tone;
+    QList<QUrl> m_openedByDesktop;
 
     DialogsManager* dialogs(XIMSSAgent* agent) const { return agent->getPlugin<DialogsManager>(); }
 
@@ -875,6 +885,68 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs(m_bob)->dialog(address("alice"))->getLastNote()
                 && dialogs(m_bob)->dialog(address("alice"))->getLastNote()->getText() == link,
             10000);
+    }
+
+    // A finished upload keeps its row on the strip, which still opens the file's folder; the row
+    // goes (and the upload object with it) when the strip is cleared. Clearing the strip while an
+    // upload runs only hides it: the upload goes on and its link is still sent.
+    void theStripKeepsAFinishedUploadAndClearingItLetsARunningOneGoOn()
+    {
+        bobWrites(QStringLiteral("send me two files"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        DialogItem* item = container->dialogItem();
+        QVERIFY(item && container->canAttach());
+        ShortAttachmentContainerWidget* strip = pane().frameAttachments;
+        QTemporaryDir local;
+        auto makeFile = [&](const QString& name) {
+            QFile file(local.filePath(name));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(QByteArray(4096, 'y'));
+            }
+            return file.fileName();
+        };
+        auto uploaders = [container] {
+            QList<QPointer<FileUploadManager>> found;
+            for (FileUploadManager* uploader : container->findChildren<FileUploadManager*>()) {
+                found.append(uploader);
+            }
+            return found;
+        };
+        const int before = uploaders().size();
+
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        container->uploadFile(makeFile(QStringLiteral("first.txt")));
+        QVERIFY(sent.wait(20000));
+        QVERIFY(!item->closeDisabled());
+        QVERIFY(strip->isVisibleTo(container));
+        QCOMPARE(strip->items().size(), 1);
+        ShortAttachmentWidget* row = strip->items().first();
+        const QList<QPointer<FileUploadManager>> kept = uploaders();
+        QCOMPARE(kept.size(), before + 1);
+        QCoreApplication::processEvents(); // a freed upload object would go now
+        QVERIFY(!kept.last().isNull());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedByDesktop");
+        m_openedByDesktop.clear();
+        Q_EMIT row->openFolderClicked();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(m_openedByDesktop, QList<QUrl> { QUrl::fromLocalFile(local.path()) });
+        // Clearing the strip takes the finished row and frees its upload.
+        strip->form().btnClose->click();
+        QVERIFY(!strip->isVisibleTo(container));
+        QTRY_VERIFY(kept.last().isNull());
+
+        // Cleared while running: the upload continues, its link is sent, the dialog unlocked after.
+        sent.clear();
+        container->uploadFile(makeFile(QStringLiteral("second.txt")));
+        QVERIFY(item->closeDisabled());
+        strip->form().btnClose->click();
+        QVERIFY(strip->items().isEmpty());
+        QVERIFY(item->closeDisabled());
+        QVERIFY(sent.wait(20000));
+        QCOMPARE(FeedText::fileLinkName(sent.first().first().toString()), QStringLiteral("second.txt"));
+        QVERIFY(!item->closeDisabled());
+        QTRY_COMPARE(uploaders().size(), before);
     }
 
     void aVoiceMessageIsRecordedSentAsAFileOrCancelled()
