@@ -813,8 +813,22 @@ void ChatContainer::uploadFile(QString path)
         [this, uploader](const QString&, const QString&, const QString& remotePath, const QString&) {
             onUploadCompleted(uploader, remotePath);
         });
-    connect(uploader, &FileUploadManager::exceptionReceived, this, [this, uploader] { removeUploadWidget(uploader); });
+    // A failed upload frees its dialog; its row keeps it for a repeat, which locks it again.
+    connect(uploader, &FileUploadManager::exceptionReceived, this, [this, uploader] {
+        releaseUploadLock(uploader);
+        m_keptUploads.insert(uploader);
+    });
+    connect(uploader, &UploadManager::updateProgress, this, [this, uploader] {
+        const QPointer<DialogItem> item = m_uploads.value(uploader);
+        if (m_keptUploads.remove(uploader) && item) {
+            m_lockingUploads.insert(uploader);
+            item->setDisableClosing(true);
+        }
+    });
+    // Cancelled from its row or from the transfer history.
+    connect(uploader, &UploadManager::stopped, this, [this, uploader] { forgetUpload(uploader); });
     m_uploads.insert(uploader, QPointer<DialogItem>(_dialogItem));
+    m_lockingUploads.insert(uploader);
     // A row of its own on the pane's strip while it runs, and one in the transfer history.
     ui->frameAttachments->show();
     ui->frameAttachments->add(QFileInfo(path).fileName(), int(qMin<qint64>(QFileInfo(path).size(), INT_MAX)), uploader);
@@ -826,11 +840,22 @@ void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString
 {
     LIB_ASSERT(uploader, "uploader");
     playOutgoing();
+    if (!uploader) {
+        return;
+    }
     const QPointer<DialogItem> item = m_uploads.value(uploader);
-    Kestrune::Environment::XIMSSAgent* agent = uploader ? uploader->agent() : nullptr;
+    // The finished row stays on the strip and opens the file or its folder: the upload object
+    // lives as long as that row.
+    releaseUploadLock(uploader);
+    m_uploads.remove(uploader);
+    if (ui->frameAttachments->itemFor(uploader)) {
+        m_keptUploads.insert(uploader);
+    } else {
+        forgetUpload(uploader);
+    }
+    Kestrune::Environment::XIMSSAgent* agent = uploader->agent();
     auto* storage = agent ? agent->getPlugin<StorageManager>() : nullptr;
     if (!item || !storage || !m_dialogs) {
-        removeUploadWidget(uploader);
         return;
     }
     // The stored file gets an access password; its link goes into the dialog the upload began in.
@@ -856,22 +881,39 @@ void ChatContainer::onUploadCompleted(FileUploadManager* uploader, const QString
             }
         });
     storage->share(entry);
-    removeUploadWidget(uploader);
 }
 
 void ChatContainer::removeUploadWidget(QObject* object)
 {
+    // A row left the strip. A finished or failed upload goes with it; a running one (the strip
+    // cleared) goes on, sends its link and is freed when it completes.
     auto* uploader = qobject_cast<FileUploadManager*>(object);
-    if (!uploader || !m_uploads.contains(uploader)) {
+    if (uploader && m_keptUploads.contains(uploader)) {
+        forgetUpload(uploader);
+    }
+}
+
+void ChatContainer::releaseUploadLock(FileUploadManager* uploader)
+{
+    if (!m_lockingUploads.remove(uploader)) {
         return;
     }
-    const QPointer<DialogItem> item = m_uploads.take(uploader);
-    // The closing lock and the upload object go with the transfer.
-    if (item && !std::any_of(m_uploads.cbegin(), m_uploads.cend(), [&](const QPointer<DialogItem>& other) {
-            return other == item;
+    const QPointer<DialogItem> item = m_uploads.value(uploader);
+    if (item && !std::any_of(m_lockingUploads.cbegin(), m_lockingUploads.cend(), [&](FileUploadManager* other) {
+            return m_uploads.value(other) == item;
         })) {
         item->setDisableClosing(false);
     }
+}
+
+void ChatContainer::forgetUpload(FileUploadManager* uploader)
+{
+    if (!uploader) {
+        return;
+    }
+    releaseUploadLock(uploader);
+    m_uploads.remove(uploader);
+    m_keptUploads.remove(uploader);
     uploader->deleteLater();
 }
 

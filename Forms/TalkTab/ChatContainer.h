@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -160,6 +161,10 @@ private:
     void processMultichatStates();
     void onUploadCompleted(FileUploadManager* uploader, const QString& remotePath);
     void removeUploadWidget(QObject* object);
+    /// Lets go of @p uploader's closing lock (its dialog stays locked while another upload runs there).
+    void releaseUploadLock(FileUploadManager* uploader);
+    /// Forgets @p uploader altogether and frees it.
+    void forgetUpload(FileUploadManager* uploader);
     bool isMyselfModerator(const QSharedPointer<Kestrune::Messenger::MultichatPeer>& member) const;
     QSharedPointer<Kestrune::Messenger::Multichat> shownRoom() const;
     bool isShown(const QSharedPointer<Kestrune::Messenger::Dialog>& dialog) const;
@@ -179,8 +184,13 @@ private:
     QPointer<SpellcheckManager> m_spelling;
     TextEditSpellcheckHighlighter* m_highlighter = nullptr;
     ChatParticipantsModel* m_participantsModel = nullptr;
-    /// Running uploads and the dialog each began in (locked against closing meanwhile).
+    /// Uploads whose link is still to be sent and the dialog each began in.
     QMap<FileUploadManager*, QPointer<DialogItem>> m_uploads;
+    /// The running ones among them: their dialogs are locked against closing meanwhile.
+    QSet<FileUploadManager*> m_lockingUploads;
+    /// Finished or failed uploads kept while their row on the strip offers to open the file or
+    /// to repeat the transfer; freed when the row goes.
+    QSet<FileUploadManager*> m_keptUploads;
     ParticipantsWidget* m_participants = nullptr;
     QString m_searchText;
 };

@@ -11,6 +11,7 @@
 
 #include <LibAssertion/Assert.h>
 
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,96 @@ bool ChatParticipantProxyModel::lessThan(const QModelIndex& left, const QModelIn
         < right.data(ChatParticipantsModel::AddressRole).toString();
 }
 
+// The rows
+
+namespace {
+
+QFont rowFont(const QFont& base, int pixels)
+{
+    QFont font(base);
+    font.setFamily(QStringLiteral("Open Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+ChatParticipantDelegate::RowLayout ChatParticipantDelegate::rowLayout(
+    const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const MultichatPeerPointer member = index.data(ChatParticipantsModel::MemberRole).value<MultichatPeerPointer>();
+    const QFontMetrics mainMetrics(rowFont(option.font, 12));
+    const QFontMetrics secondaryMetrics(rowFont(option.font, 10));
+    const QRect inner = option.rect.adjusted(4, 4, -4, -4);
+    RowLayout row;
+    row.avatar = QRect(inner.left(), option.rect.top() + (option.rect.height() - 32) / 2, 32, 32);
+    if (member && isOwner(member)) {
+        row.affiliationText = tr("Owner");
+    }
+    if (member && isModerator(member)) {
+        row.roleText = tr("Moderator");
+    }
+    // The marks take at most 68 pixels at the right; the name and the address the rest (up to
+    // 268), each on one line, cut with an ellipsis when longer.
+    int right = inner.right();
+    const int marks = qMin(68,
+        qMax(row.affiliationText.isEmpty() ? 0 : mainMetrics.horizontalAdvance(row.affiliationText),
+            row.roleText.isEmpty() ? 0 : mainMetrics.horizontalAdvance(row.roleText)));
+    const int half = inner.height() / 2;
+    if (marks > 0) {
+        row.affiliation = QRect(right - marks + 1, inner.top(), marks, half);
+        row.role = QRect(right - marks + 1, inner.top() + half, marks, inner.height() - half);
+        right -= marks + 4;
+        row.affiliationText = mainMetrics.elidedText(row.affiliationText, Qt::ElideRight, marks);
+        row.roleText = mainMetrics.elidedText(row.roleText, Qt::ElideRight, marks);
+    }
+    const int left = row.avatar.right() + 1 + 4;
+    const int width = qBound(0, right - left + 1, 268);
+    row.name = QRect(left, inner.top(), width, half);
+    row.address = QRect(left, inner.top() + half, width, inner.height() - half);
+    row.nameText = mainMetrics.elidedText(
+        index.data(ChatParticipantsModel::NameRole).toString().simplified(), Qt::ElideRight, width);
+    row.addressText = secondaryMetrics.elidedText(
+        index.data(ChatParticipantsModel::AddressRole).toString().simplified(), Qt::ElideRight, width);
+    return row;
+}
+
+void ChatParticipantDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const RowLayout row = rowLayout(option, index);
+    ThemeManager* themes = ThemeManager::instance();
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QColor main = themes->color(selected ? ColorName::FgSelected : ColorName::TxtMain);
+    const QColor secondary = themes->color(selected ? ColorName::FgSelected75 : ColorName::TxtAlt);
+    painter->save();
+    if (selected) {
+        painter->fillRect(option.rect, themes->color(ColorName::Accent));
+    }
+    painter->setPen(themes->color(ColorName::FgLine));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    const QPixmap avatar = index.data(ChatParticipantsModel::AvatarRole).value<QPixmap>();
+    if (!avatar.isNull()) {
+        painter->drawPixmap(row.avatar, avatar);
+    }
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    painter->setFont(rowFont(option.font, 12));
+    painter->setPen(main);
+    painter->drawText(row.name, flags | Qt::AlignLeft, row.nameText);
+    painter->drawText(row.affiliation, flags | Qt::AlignRight, row.affiliationText);
+    painter->drawText(row.role, flags | Qt::AlignRight, row.roleText);
+    painter->setFont(rowFont(option.font, 10));
+    painter->setPen(secondary);
+    painter->drawText(row.address, flags | Qt::AlignLeft, row.addressText);
+    painter->restore();
+}
+
+QSize ChatParticipantDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    // As wide as the list gives (the row elides its texts), never wider: no sideways scrolling.
+    return QSize(1, RowHeight);
+}
+
 // The pop-up
 
 ParticipantsWidget::ParticipantsWidget(QWidget* parent)
@@ -172,6 +263,11 @@ ParticipantsWidget::ParticipantsWidget(QWidget* parent)
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("listViewParticipants"));
     m_list->setIconSize(QSize(32, 32));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setMouseTracking(true);
+    m_delegate = new ChatParticipantDelegate(m_list);
+    m_list->setItemDelegate(m_delegate);
     m_kick = new QPushButton(tr("Kick"), this);
     m_kick->setObjectName(QStringLiteral("btnUserKick"));
     column->addWidget(m_count);

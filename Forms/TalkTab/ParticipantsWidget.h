@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QVector>
 #include <QWidget>
 
@@ -65,6 +66,36 @@ private:
     QString m_filter;
 };
 
+/// Paints a member's row inside the list's width: the avatar, the name over the address (each
+/// elided to one line), and the "Owner" / "Moderator" marks at the right.
+class ChatParticipantDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RowHeight = 46;
+
+    /// Where a row's parts go and the texts as they are drawn (elided to their rectangles).
+    struct RowLayout
+    {
+        QRect avatar;
+        QRect name;
+        QRect address;
+        QRect affiliation;
+        QRect role;
+        QString nameText;
+        QString addressText;
+        QString affiliationText;
+        QString roleText;
+    };
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    RowLayout rowLayout(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 class ParticipantsWidget : public QWidget
 {
     Q_OBJECT
@@ -86,6 +117,7 @@ public:
     QListView* listView() const { return m_list; }
     QPushButton* kickButton() const { return m_kick; }
     ChatParticipantProxyModel* proxy() const { return m_proxy; }
+    ChatParticipantDelegate* delegate() const { return m_delegate; }
 
 public Q_SLOTS:
     void onUserKicked(MultichatPeerPointer member);
@@ -101,6 +133,7 @@ private:
 
     QPointer<ChatParticipantsModel> m_model;
     ChatParticipantProxyModel* m_proxy = nullptr;
+    ChatParticipantDelegate* m_delegate = nullptr;
     QSharedPointer<Kestrune::Messenger::Multichat> m_room;
     QLineEdit* m_search = nullptr;
     QLabel* m_count = nullptr;

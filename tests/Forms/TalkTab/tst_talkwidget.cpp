@@ -41,10 +41,13 @@
 #include "Forms/UtilityClasses/QFontIconButton.h"
 #include "Forms/UtilityClasses/QStackedWidgetExt.h"
 #include "Forms/UtilityClasses/SearchWidgetBase.h"
+#include "Forms/UtilityClasses/ShortAttachmentWidget.h"
+#include "Forms/UtilityClasses/ToolBarButton.h"
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "Settings/ApplicationSettings.h"
 #include "SpellcheckBackend.h"
 #include "SpellcheckManager.h"
+#include "Storage/FileUploadManager.h"
 #include "Storage/StorageManager.h"
 #include "Utils/FileSystemUtils.h"
 
@@ -55,6 +58,7 @@
 #include <XimssTestServer/XimssTestServer.h>
 
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,8 +70,10 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QTextCursor>
 #include <QTreeView>
 #include <QtTest>
@@ -120,6 +126,11 @@ class TestTalkWidget : public QObject
 {
     Q_OBJECT
 
+public Q_SLOTS:
+    // The desktop's "open" for file: URLs, while a test records them.
+    void openedByDesktop(const QUrl& url) { m_openedByDesktop.append(url); }
+
+private:
     QTemporaryDir m_dir;
     std::unique_ptr<XimssTest::XimssTestServer> m_server;
     XIMSSAgent* m_alice = nullptr;
@@ -129,6 +140,7 @@ class TestTalkWidget : public QObject
     bool m_answer = true;
     Pulse m_pulse;
     std::unique_ptr<QProcess> m_tone;
+    QList<QUrl> m_openedByDesktop;
 
     DialogsManager* dialogs(XIMSSAgent* agent) const { return agent->getPlugin<DialogsManager>(); }
 
@@ -875,6 +887,68 @@ private Q_SLOTS:
             10000);
     }
 
+    // A finished upload keeps its row on the strip, which still opens the file's folder; the row
+    // goes (and the upload object with it) when the strip is cleared. Clearing the strip while an
+    // upload runs only hides it: the upload goes on and its link is still sent.
+    void theStripKeepsAFinishedUploadAndClearingItLetsARunningOneGoOn()
+    {
+        bobWrites(QStringLiteral("send me two files"));
+        m_page->ActivateDialog(address("bob"));
+        ChatContainer* container = m_page->chatContainer();
+        DialogItem* item = container->dialogItem();
+        QVERIFY(item && container->canAttach());
+        ShortAttachmentContainerWidget* strip = pane().frameAttachments;
+        QTemporaryDir local;
+        auto makeFile = [&](const QString& name) {
+            QFile file(local.filePath(name));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(QByteArray(4096, 'y'));
+            }
+            return file.fileName();
+        };
+        auto uploaders = [container] {
+            QList<QPointer<FileUploadManager>> found;
+            for (FileUploadManager* uploader : container->findChildren<FileUploadManager*>()) {
+                found.append(uploader);
+            }
+            return found;
+        };
+        const int before = uploaders().size();
+
+        QSignalSpy sent(container, &ChatContainer::uploadSent);
+        container->uploadFile(makeFile(QStringLiteral("first.txt")));
+        QVERIFY(sent.wait(20000));
+        QVERIFY(!item->closeDisabled());
+        QVERIFY(strip->isVisibleTo(container));
+        QCOMPARE(strip->items().size(), 1);
+        ShortAttachmentWidget* row = strip->items().first();
+        const QList<QPointer<FileUploadManager>> kept = uploaders();
+        QCOMPARE(kept.size(), before + 1);
+        QCoreApplication::processEvents(); // a freed upload object would go now
+        QVERIFY(!kept.last().isNull());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedByDesktop");
+        m_openedByDesktop.clear();
+        Q_EMIT row->openFolderClicked();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(m_openedByDesktop, QList<QUrl> { QUrl::fromLocalFile(local.path()) });
+        // Clearing the strip takes the finished row and frees its upload.
+        strip->form().btnClose->click();
+        QVERIFY(!strip->isVisibleTo(container));
+        QTRY_VERIFY(kept.last().isNull());
+
+        // Cleared while running: the upload continues, its link is sent, the dialog unlocked after.
+        sent.clear();
+        container->uploadFile(makeFile(QStringLiteral("second.txt")));
+        QVERIFY(item->closeDisabled());
+        strip->form().btnClose->click();
+        QVERIFY(strip->items().isEmpty());
+        QVERIFY(item->closeDisabled());
+        QVERIFY(sent.wait(20000));
+        QCOMPARE(FeedText::fileLinkName(sent.first().first().toString()), QStringLiteral("second.txt"));
+        QVERIFY(!item->closeDisabled());
+        QTRY_COMPARE(uploaders().size(), before);
+    }
+
     void aVoiceMessageIsRecordedSentAsAFileOrCancelled()
     {
         bobWrites(QStringLiteral("say something"));
@@ -1297,6 +1371,96 @@ private Q_SLOTS:
         QTRY_VERIFY(sentTo(QStringLiteral("own@conference.example.test"))
                         .join(QLatin1Char('|'))
                         .contains(QStringLiteral("dana@example.test")));
+    }
+
+    // A member's row fits the panel: long names and addresses are cut with an ellipsis, the marks
+    // stay at the right, and the list never scrolls sideways (the last walk showed a horizontal
+    // scroll bar under lines wider than the panel), light and dark.
+    void theParticipantsRowsFitThePanelLightAndDark()
+    {
+        using Kestrune::Messenger::MultichatPeer;
+        const QString longName
+            = QStringLiteral("Bartholomew Maximilian Fitzgerald-Oyelaran the Third of Northumberland");
+        const QString longAddress
+            = QStringLiteral("bartholomew.maximilian.fitzgerald-oyelaran@departments.research.example.test");
+        auto longOne
+            = QSharedPointer<MultichatPeer>::create(longName, QSharedPointer<Peer>::create(longAddress, longName));
+        longOne->setAffiliation(Kestrune::Environment::MultichatAffiliation(2));
+        longOne->setRole(Kestrune::Environment::MultichatRole(2));
+        auto shortOne = QSharedPointer<MultichatPeer>::create(
+            QStringLiteral("Bob"), QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob")));
+        const QString folder = qEnvironmentVariable("MAERLUNE_SCREENSHOT_DIR");
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            ThemeTest::apply(theme);
+            // As the pane does: the model is handed over first, the members come as they join.
+            ChatParticipantsModel members;
+            ParticipantsWidget panel;
+            panel.setModel(&members);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            members.addParticipant(shortOne);
+            members.addParticipant(longOne);
+            QListView* list = panel.listView();
+            QTRY_VERIFY(list->visualRect(panel.proxy()->index(1, 0)).isValid());
+            for (int row = 0; row < panel.proxy()->rowCount(); ++row) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                const QSize hint = list->itemDelegate()->sizeHint(option, panel.proxy()->index(row, 0));
+                QVERIFY2(hint.width() <= list->viewport()->width(),
+                    qPrintable(theme + QStringLiteral(" row ") + QString::number(row) + QStringLiteral(": ")
+                        + QString::number(hint.width())));
+            }
+            QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(theme));
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+
+            const QImage drawn = list->viewport()->grab().toImage();
+            const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
+            for (int row = 0; row < panel.proxy()->rowCount(); ++row) {
+                const QModelIndex index = panel.proxy()->index(row, 0);
+                const QRect shown = list->visualRect(index);
+                QVERIFY(shown.left() >= 0 && shown.right() < list->viewport()->width());
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.rect = shown;
+                const ChatParticipantDelegate::RowLayout parts = panel.delegate()->rowLayout(option, index);
+                for (const QRect& part : { parts.avatar, parts.name, parts.address }) {
+                    QVERIFY(shown.contains(part));
+                }
+                // The name's line is drawn readable on the panel's surface.
+                bool readable = false;
+                for (int x = parts.name.left(); x <= parts.name.right() && !readable; ++x) {
+                    for (int y = parts.name.top(); y <= parts.name.bottom() && !readable; ++y) {
+                        readable = qAbs(drawn.pixelColor(x, y).lightness() - surface.lightness()) > 100;
+                    }
+                }
+                QVERIFY2(readable, qPrintable(theme + QStringLiteral(" row ") + QString::number(row)));
+            }
+            // Sorted by address ("bartholomew…" before "bob@"): the long one is cut, its marks beside it.
+            QCOMPARE(panel.proxy()->index(0, 0).data(ChatParticipantsModel::AddressRole).toString(), longAddress);
+            const QModelIndex longIndex = panel.proxy()->index(0, 0);
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = list->visualRect(longIndex);
+            const ChatParticipantDelegate::RowLayout parts = panel.delegate()->rowLayout(option, longIndex);
+            QVERIFY2(parts.nameText.endsWith(QChar(0x2026)) && parts.nameText.size() < longName.size(),
+                qPrintable(parts.nameText));
+            QVERIFY2(parts.addressText.endsWith(QChar(0x2026)), qPrintable(parts.addressText));
+            QCOMPARE(parts.affiliationText, QStringLiteral("Owner"));
+            QCOMPARE(parts.roleText, QStringLiteral("Moderator"));
+            QVERIFY(parts.name.right() < parts.affiliation.left() && parts.address.right() < parts.role.left());
+            QVERIFY(option.rect.contains(parts.affiliation) && option.rect.contains(parts.role));
+            // A short name is drawn whole and without marks.
+            option.rect = list->visualRect(panel.proxy()->index(1, 0));
+            const ChatParticipantDelegate::RowLayout plain
+                = panel.delegate()->rowLayout(option, panel.proxy()->index(1, 0));
+            QCOMPARE(plain.nameText, QStringLiteral("Bob"));
+            QVERIFY(plain.affiliationText.isEmpty() && plain.roleText.isEmpty());
+            if (!folder.isEmpty()) {
+                QVERIFY(panel.grab().save(
+                    QDir(folder).filePath(theme.toLower() + QStringLiteral("-participants-fit.png"))));
+            }
+        }
+        ThemeTest::apply(QStringLiteral("Light"));
     }
 
     // The header's small buttons are flat glyphs on the dark theme too (the subject's edit
