@@ -2163,6 +2163,17 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
     </message>
 </context>
 <context>
+    <name>ChatParticipantDelegate</name>
+    <message>
+        <source>Owner</source>
+        <translation>Inhaber</translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Moderator</translation>
+    </message>
+</context>
+<context>
     <name>ChatParticipantsModel</name>
     <message>
         <source>Owner</source>

@@ -2168,6 +2168,17 @@ You may start the chat with the user of other domain if the multi-domain communi
     </message>
 </context>
 <context>
+    <name>ChatParticipantDelegate</name>
+    <message>
+        <source>Owner</source>
+        <translation>Владелец</translation>
+    </message>
+    <message>
+        <source>Moderator</source>
+        <translation>Модератор</translation>
+    </message>
+</context>
+<context>
     <name>ChatParticipantsModel</name>
     <message>
         <source>Owner</source>
