@@ -2,11 +2,14 @@
 
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatMemberItem.h"
 #include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Utils/Gui/AvatarGeneration.h"
 #include "Utils/Gui/PixmapManipulation.h"
+
+#include <limits>
 
 namespace {
 
@@ -38,6 +41,7 @@ ChatItem::~ChatItem()
 void ChatItem::reset(const ChatV2::ChatInfo& info)
 {
     m_info = info;
+    activityChanged();
     m_settings = ChatV2::Settings();
     m_members.clear();
     m_membersDirty = true;
@@ -161,6 +165,17 @@ QDateTime ChatItem::lastActivity() const
     return m_info.lastActivity();
 }
 
+qint64 ChatItem::activityKey() const
+{
+    if (!m_activityKeyValid) {
+        // Every invalid date is equal to the others and below every valid one, as QDateTime compares.
+        const QDateTime activity = lastActivity();
+        m_activityKey = activity.isValid() ? activity.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        m_activityKeyValid = true;
+    }
+    return m_activityKey;
+}
+
 void ChatItem::setAvatar(const QPixmap& pixmap)
 {
     m_info.photo = pixmap;
@@ -176,8 +191,13 @@ void ChatItem::setSyncState(SyncState state)
 void ChatItem::setChat(const ChatV2::ChatInfo& info)
 {
     const QPixmap photo = m_info.photo;
+    const bool renamed = info.chatName() != m_info.chatName();
     m_info = info;
     m_info.photo = photo;
+    activityChanged();
+    if (renamed && m_model) {
+        m_model->rebuildRows();
+    }
     Q_EMIT capabilitiesChanged(capabilities());
 }
 
@@ -199,6 +219,7 @@ void ChatItem::setSettings(const ChatV2::Settings& settings)
 void ChatItem::processEvent(const ChatV2::DraftUpdatedEvent& event)
 {
     m_info.setDraft(event.draft());
+    activityChanged();
 }
 
 void ChatItem::processEvent(const ChatV2::ChatUpdatedEvent& event)
@@ -296,6 +317,7 @@ void ChatItem::processEvent(const ChatV2::MessageEvent& event)
 {
     const ChatV2::Message message = event.message();
     m_info.setLastActivity(message.date);
+    activityChanged();
     m_info.setUnread(event.unreadCount());
     m_messageModel->createItem(message, std::nullopt);
 }
