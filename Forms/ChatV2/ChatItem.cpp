@@ -10,6 +10,7 @@
 #include "Utils/Gui/PixmapManipulation.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -29,19 +30,22 @@ ChatItem::ChatItem(const ChatV2::ChatInfo& info, const ChatGlobalContext& contex
     , m_memberModel(new ChatMemberItemModel(*this, nullptr))
 {
     m_self = !info.chatName().isEmpty() && info.chatName() == context.session().userName();
+    activityChanged();
 }
 
 ChatItem::~ChatItem()
 {
-    delete m_messageModel;
-    delete m_pinnedModel;
+    // The message models clear themselves as they go, which tells the item: it reads none then.
+    MessageItemModel* const messages = std::exchange(m_messageModel, nullptr);
+    MessageItemModel* const pinned = std::exchange(m_pinnedModel, nullptr);
+    delete messages;
+    delete pinned;
     delete m_memberModel;
 }
 
 void ChatItem::reset(const ChatV2::ChatInfo& info)
 {
     m_info = info;
-    activityChanged();
     m_settings = ChatV2::Settings();
     m_members.clear();
     m_membersDirty = true;
@@ -56,6 +60,7 @@ void ChatItem::reset(const ChatV2::ChatInfo& info)
     if (m_memberModel->rowCount() > 0) {
         m_memberModel->clear();
     }
+    activityChanged();
 }
 
 QString ChatItem::displayName() const
@@ -165,15 +170,14 @@ QDateTime ChatItem::lastActivity() const
     return m_info.lastActivity();
 }
 
-qint64 ChatItem::activityKey() const
+void ChatItem::activityChanged()
 {
-    if (!m_activityKeyValid) {
-        // Every invalid date is equal to the others and below every valid one, as QDateTime compares.
-        const QDateTime activity = lastActivity();
-        m_activityKey = activity.isValid() ? activity.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-        m_activityKeyValid = true;
+    if (!m_messageModel) {
+        return;
     }
-    return m_activityKey;
+    // Every invalid date is equal to the others and below every valid one, as QDateTime compares.
+    const QDateTime activity = lastActivity();
+    m_activityKey = activity.isValid() ? activity.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
 void ChatItem::setAvatar(const QPixmap& pixmap)

@@ -72,9 +72,9 @@ public:
     MessageItem lastMessage() const;
     MessageStatus::Value lastMessageStatus() const;
     QDateTime lastActivity() const;
-    /// lastActivity() as a number ordered as the dates are (no date below every date), kept
-    /// until what it reads changes: the chat list sorts thousands of chats on it.
-    qint64 activityKey() const;
+    /// lastActivity() as a number ordered as the dates are (no date below every date), computed
+    /// again whenever what it reads changes: the chat list sorts thousands of chats on it.
+    qint64 activityKey() const { return m_activityKey; }
     MessageItemModel* messageModel() { return m_messageModel; }
     const MessageItemModel* messageModel() const { return m_messageModel; }
     MessageItemModel* pinnedModel() const { return m_pinnedModel; }
@@ -114,8 +114,8 @@ Q_SIGNALS:
 private:
     friend class ChatItemModel;
     friend class MessageItemModel;
-    /// The kept activity key is computed again at its next read.
-    void activityChanged() { m_activityKeyValid = false; }
+    /// The kept activity key from the chat's info, draft and messages as they are now.
+    void activityChanged();
     /// Back to the state of a new item of @p info (the shared empty item is kept clean so).
     void reset(const ChatV2::ChatInfo& info);
 
@@ -126,8 +126,7 @@ private:
     const ChatGlobalContext* m_context = nullptr;
     /// The list that holds the item, told when the chat's name changes (it looks rows up by name).
     ChatItemModel* m_model = nullptr;
-    mutable qint64 m_activityKey = 0;
-    mutable bool m_activityKeyValid = false;
+    qint64 m_activityKey = 0;
     bool m_membersDirty = true;
     SyncState m_syncState = Idle;
     MessageItemModel* m_messageModel = nullptr;
