@@ -70,6 +70,16 @@ void pin(ChatItem& item, bool pinned, ChatItemModel& chats)
     chats.updateChat(item);
 }
 
+/// A message of the user's own, not yet on the server, and the chat's row told.
+void sendLocal(ChatItem& item, ChatItemModel& chats)
+{
+    ChatV2::MessageOut out;
+    out.chatName = item.chatName();
+    out.body = QStringLiteral("local");
+    item.messageModel()->createItem(out);
+    chats.updateChat(item);
+}
+
 /// The chat added, with its context, and open in the chat view.
 ChatItem& openChat(Account& account, const ChatV2::ChatInfo& info)
 {
@@ -689,14 +699,7 @@ private Q_SLOTS:
                     item("cid").processEvent(ChatV2::DraftUpdatedEvent());
                     chats.updateChat(QStringLiteral("cid"));
                 } },
-            { "a chat without activity gets a local message",
-                [&] {
-                    ChatV2::MessageOut out;
-                    out.chatName = QStringLiteral("gus");
-                    out.body = QStringLiteral("local");
-                    item("gus").messageModel()->createItem(out);
-                    chats.updateChat(QStringLiteral("gus"));
-                } },
+            { "a chat without activity gets a local message", [&] { sendLocal(item("gus"), chats); } },
             { "the local message removed",
                 [&] {
                     MessageItemModel& messages = *item("gus").messageModel();
@@ -715,11 +718,7 @@ private Q_SLOTS:
             { "the first unpinned", [&] { pin(item("bob"), false, chats); } },
             { "a local message sent, then all messages cleared",
                 [&] {
-                    ChatV2::MessageOut out;
-                    out.chatName = QStringLiteral("fay");
-                    out.body = QStringLiteral("local");
-                    item("fay").messageModel()->createItem(out);
-                    chats.updateChat(QStringLiteral("fay"));
+                    sendLocal(item("fay"), chats);
                     ChatV2::MessageRemovedEvent cleared;
                     cleared.setRemoveAll(true);
                     item("fay").processEvent(cleared);
