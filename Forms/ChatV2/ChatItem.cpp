@@ -2,11 +2,15 @@
 
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Forms/ChatV2/ChatGlobalContext.h"
+#include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatMemberItem.h"
 #include "Forms/ChatV2/ChatMemberItemModel.h"
 #include "Forms/ChatV2/MessageItemModel.h"
 #include "Utils/Gui/AvatarGeneration.h"
 #include "Utils/Gui/PixmapManipulation.h"
+
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -26,12 +30,16 @@ ChatItem::ChatItem(const ChatV2::ChatInfo& info, const ChatGlobalContext& contex
     , m_memberModel(new ChatMemberItemModel(*this, nullptr))
 {
     m_self = !info.chatName().isEmpty() && info.chatName() == context.session().userName();
+    activityChanged();
 }
 
 ChatItem::~ChatItem()
 {
-    delete m_messageModel;
-    delete m_pinnedModel;
+    // The message models clear themselves as they go, which tells the item: it reads none then.
+    MessageItemModel* const messages = std::exchange(m_messageModel, nullptr);
+    MessageItemModel* const pinned = std::exchange(m_pinnedModel, nullptr);
+    delete messages;
+    delete pinned;
     delete m_memberModel;
 }
 
@@ -52,6 +60,7 @@ void ChatItem::reset(const ChatV2::ChatInfo& info)
     if (m_memberModel->rowCount() > 0) {
         m_memberModel->clear();
     }
+    activityChanged();
 }
 
 QString ChatItem::displayName() const
@@ -161,6 +170,16 @@ QDateTime ChatItem::lastActivity() const
     return m_info.lastActivity();
 }
 
+void ChatItem::activityChanged()
+{
+    if (!m_messageModel) {
+        return;
+    }
+    // Every invalid date is equal to the others and below every valid one, as QDateTime compares.
+    const QDateTime activity = lastActivity();
+    m_activityKey = activity.isValid() ? activity.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
 void ChatItem::setAvatar(const QPixmap& pixmap)
 {
     m_info.photo = pixmap;
@@ -176,8 +195,13 @@ void ChatItem::setSyncState(SyncState state)
 void ChatItem::setChat(const ChatV2::ChatInfo& info)
 {
     const QPixmap photo = m_info.photo;
+    const bool renamed = info.chatName() != m_info.chatName();
     m_info = info;
     m_info.photo = photo;
+    activityChanged();
+    if (renamed && m_model) {
+        m_model->rebuildRows();
+    }
     Q_EMIT capabilitiesChanged(capabilities());
 }
 
@@ -199,6 +223,7 @@ void ChatItem::setSettings(const ChatV2::Settings& settings)
 void ChatItem::processEvent(const ChatV2::DraftUpdatedEvent& event)
 {
     m_info.setDraft(event.draft());
+    activityChanged();
 }
 
 void ChatItem::processEvent(const ChatV2::ChatUpdatedEvent& event)
@@ -296,6 +321,7 @@ void ChatItem::processEvent(const ChatV2::MessageEvent& event)
 {
     const ChatV2::Message message = event.message();
     m_info.setLastActivity(message.date);
+    activityChanged();
     m_info.setUnread(event.unreadCount());
     m_messageModel->createItem(message, std::nullopt);
 }

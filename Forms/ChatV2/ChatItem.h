@@ -22,6 +22,7 @@
 #include <QString>
 
 class ChatGlobalContext;
+class ChatItemModel;
 class ChatMemberItemModel;
 class MessageItemModel;
 
@@ -71,6 +72,9 @@ public:
     MessageItem lastMessage() const;
     MessageStatus::Value lastMessageStatus() const;
     QDateTime lastActivity() const;
+    /// lastActivity() as a number ordered as the dates are (no date below every date), computed
+    /// again whenever what it reads changes: the chat list sorts thousands of chats on it.
+    qint64 activityKey() const { return m_activityKey; }
     MessageItemModel* messageModel() { return m_messageModel; }
     const MessageItemModel* messageModel() const { return m_messageModel; }
     MessageItemModel* pinnedModel() const { return m_pinnedModel; }
@@ -109,6 +113,9 @@ Q_SIGNALS:
 
 private:
     friend class ChatItemModel;
+    friend class MessageItemModel;
+    /// The kept activity key from the chat's info, draft and messages as they are now.
+    void activityChanged();
     /// Back to the state of a new item of @p info (the shared empty item is kept clean so).
     void reset(const ChatV2::ChatInfo& info);
 
@@ -117,6 +124,9 @@ private:
     QList<ChatV2::Member> m_members;
     bool m_self = false;
     const ChatGlobalContext* m_context = nullptr;
+    /// The list that holds the item, told when the chat's name changes (it looks rows up by name).
+    ChatItemModel* m_model = nullptr;
+    qint64 m_activityKey = 0;
     bool m_membersDirty = true;
     SyncState m_syncState = Idle;
     MessageItemModel* m_messageModel = nullptr;

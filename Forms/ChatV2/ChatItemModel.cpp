@@ -87,7 +87,9 @@ ChatItem* ChatItemModel::createItem(const ChatV2::ChatInfo& info)
         return m_items.at(existing);
     }
     auto* item = new ChatItem(info, *m_context);
+    item->m_model = this;
     beginInsertRows(QModelIndex(), m_items.size(), m_items.size());
+    m_rows.insert(item->chatName(), m_items.size());
     m_items.append(item);
     endInsertRows();
     return item;
@@ -105,6 +107,10 @@ void ChatItemModel::removeChat(const QString& name)
     }
     beginRemoveRows(QModelIndex(), row, row);
     ChatItem* item = m_items.takeAt(row);
+    m_rows.remove(item->chatName());
+    for (int later = row; later < m_items.size(); ++later) {
+        m_rows[m_items.at(later)->chatName()] = later;
+    }
     endRemoveRows();
     delete item;
 }
@@ -114,13 +120,15 @@ void ChatItemModel::removeAll()
     beginResetModel();
     const QList<ChatItem*> items = m_items;
     m_items.clear();
+    m_rows.clear();
     qDeleteAll(items);
     endResetModel();
 }
 
 void ChatItemModel::updateChat(ChatItem& item)
 {
-    const int row = m_items.indexOf(&item);
+    const int found = chatItemIndex(item.chatName());
+    const int row = found != -1 && m_items.at(found) == &item ? found : m_items.indexOf(&item);
     if (row == -1) {
         qCritical() << "Unknown"
                     << "ChatItem";
@@ -153,12 +161,19 @@ ChatItem& ChatItemModel::chatItem(const QString& name)
 
 int ChatItemModel::chatItemIndex(const QString& name) const
 {
+    return m_rows.value(name, -1);
+}
+
+void ChatItemModel::rebuildRows()
+{
+    m_rows.clear();
+    m_rows.reserve(m_items.size());
     for (int row = 0; row < m_items.size(); ++row) {
-        if (m_items.at(row)->chatName() == name) {
-            return row;
+        // Two items of one name after a replacement: the first row answers, as a scan would.
+        if (!m_rows.contains(m_items.at(row)->chatName())) {
+            m_rows.insert(m_items.at(row)->chatName(), row);
         }
     }
-    return -1;
 }
 
 QModelIndex ChatItemModel::chatModelIndex(const QString& name) const

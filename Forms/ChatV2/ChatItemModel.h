@@ -1,11 +1,13 @@
 #pragma once
 
 // The list of all chats of one account: one row per ChatItem, in insertion order; the model
-// owns the items. Views read roles by number; role 257 carries the item itself.
+// owns the items. Views read roles by number; role 257 carries the item itself. A chat's row is
+// looked up by its name in an index kept with the rows (an account fills thousands of chats).
 
 #include "ChatV2/ChatInfo.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 class ChatGlobalContext;
@@ -55,6 +57,12 @@ public:
     ChatItemModel* clone() const;
 
 private:
+    friend class ChatItem;
+    /// The index by name again from the rows (an item's chat replaced by one of another name).
+    void rebuildRows();
+
     QList<ChatItem*> m_items;
+    /// Chat name -> its row in m_items; every change of m_items keeps it right.
+    QHash<QString, int> m_rows;
     const ChatGlobalContext* m_context;
 };

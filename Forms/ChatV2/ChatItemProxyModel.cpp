@@ -38,7 +38,7 @@ void ChatItemProxyModel::setSavedMessagesOnTop(bool onTop)
 bool ChatItemProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const auto* item = index.data(ChatItemModel::ItemRole).value<const ChatItem*>();
+    const ChatItem* item = this->item(index);
     if (!item) {
         return false;
     }
@@ -70,10 +70,25 @@ bool ChatItemProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sour
         || index.data(ChatItemModel::ChatNameRole).toString().contains(m_stringFilter, Qt::CaseInsensitive);
 }
 
+void ChatItemProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    m_chatModel = qobject_cast<ChatItemModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+const ChatItem* ChatItemProxyModel::item(const QModelIndex& sourceIndex) const
+{
+    // The chat list's own model carries its item in the index: no variant per comparison.
+    if (m_chatModel && sourceIndex.model() == m_chatModel) {
+        return static_cast<const ChatItem*>(sourceIndex.internalPointer());
+    }
+    return sourceIndex.data(ChatItemModel::ItemRole).value<const ChatItem*>();
+}
+
 bool ChatItemProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const auto* a = left.data(ChatItemModel::ItemRole).value<const ChatItem*>();
-    const auto* b = right.data(ChatItemModel::ItemRole).value<const ChatItem*>();
+    const ChatItem* a = item(left);
+    const ChatItem* b = item(right);
     if (!a || !b) {
         return false;
     }
@@ -86,8 +101,8 @@ bool ChatItemProxyModel::lessThan(const QModelIndex& left, const QModelIndex& ri
     if (a->isPinned() != b->isPinned()) {
         return a->isPinned();
     }
-    const QDateTime activityA = a->lastActivity();
-    const QDateTime activityB = b->lastActivity();
+    const qint64 activityA = a->activityKey();
+    const qint64 activityB = b->activityKey();
     if (activityA != activityB) {
         return activityA > activityB;
     }

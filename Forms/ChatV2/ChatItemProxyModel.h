@@ -2,9 +2,14 @@
 
 // The chat list's sort and filter: the chat with oneself first when asked, pinned chats next
 // (A to Z among themselves), then the latest activity first (equal activities Z to A); filtered
-// by tab, by pending invitation and by search text.
+// by tab, by pending invitation and by search text. The activity is compared on the key each
+// chat keeps (ChatItem::activityKey), so a sort of thousands of chats reads no dates.
 
+#include <QPointer>
 #include <QSortFilterProxyModel>
+
+class ChatItem;
+class ChatItemModel;
 
 class ChatItemProxyModel : public QSortFilterProxyModel
 {
@@ -22,12 +27,16 @@ public:
     void setStringFilter(const QString& text);
     void setHideInvitations(bool hide);
     void setSavedMessagesOnTop(bool onTop);
+    void setSourceModel(QAbstractItemModel* model) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    const ChatItem* item(const QModelIndex& sourceIndex) const;
+
+    QPointer<ChatItemModel> m_chatModel;
     QString m_stringFilter;
     Filter m_filter = NotHidden;
     bool m_savedMessagesOnTop = false;

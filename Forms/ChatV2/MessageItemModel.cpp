@@ -325,6 +325,7 @@ void MessageItemModel::insert(const MessageItem& item)
     const int row = calculateInsertRow(item.id());
     beginInsertRows(QModelIndex(), row, row);
     m_items.insert(row, item);
+    m_chat.activityChanged();
     endInsertRows();
 }
 
@@ -363,6 +364,7 @@ void MessageItemModel::replaceItem(ChatV2::MessageId id, const ChatV2::Message& 
     }
     const MessageItem item(m_chat, message);
     m_items[row] = item;
+    m_chat.activityChanged();
     Q_EMIT dataChanged(index(row), index(row));
     if (SourceMessageModel* source = m_sources.value(id, nullptr)) {
         source->replaceMessage(item);
@@ -397,6 +399,7 @@ void MessageItemModel::removeMessage(ChatV2::MessageId id)
     }
     beginRemoveRows(QModelIndex(), row, row);
     m_items.removeAt(row);
+    m_chat.activityChanged();
     endRemoveRows();
     if (m_sources.contains(id)) {
         SourceMessageModel* source = m_sources.take(id);
@@ -421,6 +424,7 @@ void MessageItemModel::removeMessagesLess(ChatV2::MessageId bound)
     }
     beginRemoveRows(QModelIndex(), 0, count - 1);
     m_items.erase(m_items.begin(), m_items.begin() + count);
+    m_chat.activityChanged();
     endRemoveRows();
 }
 
@@ -428,6 +432,7 @@ void MessageItemModel::removeAllMessages()
 {
     beginResetModel();
     m_items.clear();
+    m_chat.activityChanged();
     m_replies.clear();
     qDeleteAll(m_sources);
     m_sources.clear();

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
 
 #include <cstdio>
@@ -50,6 +51,37 @@ QString body(int i)
     return QStringLiteral("The last message of chat %1, long enough to be elided in the row").arg(i);
 }
 
+ChatV2::ChatInfo chatInfo(int i)
+{
+    ChatV2::ChatInfo info;
+    info.setChatName(name(i));
+    info.setDisplayName(displayName(i));
+    info.setChatType(ChatV2::ChatType::Dialog);
+    info.setLastActivity(Start.addSecs(i * 60));
+    info.setUnread(i % 7);
+    return info;
+}
+
+ChatV2::Message lastMessage(int i)
+{
+    ChatV2::Message last;
+    last.chatName = name(i);
+    last.id = 1;
+    last.sender = ChatV2::User(name(i), displayName(i));
+    last.body = body(i);
+    last.date = Start.addSecs(i * 60);
+    return last;
+}
+
+/// The 5,000 dialogs, each with its last message, into @p chats (as an account's start fills it).
+void fill(ChatItemModel& chats)
+{
+    for (int i = 0; i < Chats; ++i) {
+        ChatItem* item = chats.createItem(chatInfo(i));
+        item->messageModel()->createItem(lastMessage(i));
+    }
+}
+
 /// alice's bridge of no server holding 5,000 dialogs, each with one last message.
 struct Account
 {
@@ -59,25 +91,46 @@ struct Account
         ChatV2::Session session;
         session.setPeer(QStringLiteral("alice@example.test"));
         bridge->context().setSession(session);
-        for (int i = 0; i < Chats; ++i) {
-            ChatV2::ChatInfo info;
-            info.setChatName(name(i));
-            info.setDisplayName(displayName(i));
-            info.setChatType(ChatV2::ChatType::Dialog);
-            info.setLastActivity(Start.addSecs(i * 60));
-            info.setUnread(i % 7);
-            ChatItem* item = bridge->chatModel()->createItem(info);
-            ChatV2::Message last;
-            last.chatName = name(i);
-            last.id = 1;
-            last.sender = ChatV2::User(name(i), displayName(i));
-            last.body = body(i);
-            last.date = info.lastActivity();
-            item->messageModel()->createItem(last);
-        }
+        fill(*bridge->chatModel());
     }
     std::unique_ptr<ChatManagerBridge> bridge;
 };
+
+/// A new list of the account's context filled with the 5,000 chats.
+double fillModel(Account& account)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ChatItemModel chats(account.bridge->context());
+    fill(chats);
+    return seconds(clock);
+}
+
+/// The fill's floor: the same records as rows of a QStandardItemModel, each name looked up
+/// before its row is added as the chat list refuses a second row of one name.
+double fillFloor()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStandardItemModel model;
+    QSet<QString> names;
+    for (int i = 0; i < Chats; ++i) {
+        const ChatV2::ChatInfo info = chatInfo(i);
+        const ChatV2::Message last = lastMessage(i);
+        if (names.contains(info.chatName())) {
+            continue;
+        }
+        names.insert(info.chatName());
+        auto* item = new QStandardItem(info.displayName());
+        item->setData(info.chatName(), Qt::UserRole + 1);
+        item->setData(info.lastActivity(), Qt::UserRole + 2);
+        item->setData(info.unread(), Qt::UserRole + 3);
+        item->setData(last.body, Qt::UserRole + 4);
+        item->setData(last.date, Qt::UserRole + 5);
+        model.appendRow(item);
+    }
+    return seconds(clock);
+}
 
 /// Paints the view's visible rows now, then lets the event loop run as it would between two
 /// steps of the user's scrolling.
@@ -172,12 +225,18 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     Account account;
     const std::unique_ptr<QStandardItemModel> model = floorModel(account);
-    std::vector<double> first, scroll, repaint, firstFloor, scrollFloor, repaintFloor;
+    std::vector<double> first, scroll, repaint, firstFloor, scrollFloor, repaintFloor, filled, fillFloors;
     for (int round = 0; round < rounds; ++round) {
+        filled.push_back(fillModel(account));
+        fillFloors.push_back(fillFloor());
         double a = 0;
         double b = 0;
         double c = 0;
-        pane(account, a, b, c);
+        {
+            // A list no pane has sorted yet, as an account's start leaves it.
+            Account fresh;
+            pane(fresh, a, b, c);
+        }
         first.push_back(a);
         scroll.push_back(b);
         repaint.push_back(c);
@@ -193,6 +252,10 @@ int main(int argc, char** argv)
     const double r = median(repaint), rf = median(repaintFloor);
     std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", "a screen painted again 50 times", r * 1000,
         rf * 1000, rf > 0 ? r / rf : -1);
+    // Not one of the goals either: an account's start filling its list.
+    const double f = median(filled), ff = median(fillFloors);
+    std::printf("%-44s median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", "the list filled with its chats", f * 1000,
+        ff * 1000, ff > 0 ? f / ff : -1);
     std::printf("(scroll range: %d rows of 80 px)\n", account.bridge->chatModel()->rowCount());
     return 0;
 }

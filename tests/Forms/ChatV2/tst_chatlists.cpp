@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ChatModelsTest;
 
@@ -58,6 +59,25 @@ QString answers(const Capabilities& c)
         text += value ? QLatin1Char('1') : QLatin1Char('0');
     }
     return text;
+}
+
+/// The chat pinned or unpinned as the server tells it, and its row told.
+void pin(ChatItem& item, bool pinned, ChatItemModel& chats)
+{
+    ChatV2::ChatUpdatedEvent event;
+    event.setPinned(pinned);
+    item.processEvent(event);
+    chats.updateChat(item);
+}
+
+/// A message of the user's own, not yet on the server, and the chat's row told.
+void sendLocal(ChatItem& item, ChatItemModel& chats)
+{
+    ChatV2::MessageOut out;
+    out.chatName = item.chatName();
+    out.body = QStringLiteral("local");
+    item.messageModel()->createItem(out);
+    chats.updateChat(item);
 }
 
 /// The chat added, with its context, and open in the chat view.
@@ -523,6 +543,201 @@ private Q_SLOTS:
         std::unique_ptr<ChatItemModel> copy(account.chats().clone());
         QCOMPARE(column(*copy, ChatItemModel::ChatNameRole), QStringLiteral("a,c"));
         QVERIFY(copy->chatItems().first() != account.chats().chatItems().first());
+    }
+
+    void lookupsByNameFollowEveryInsertRemovalResetAndRename()
+    {
+        Account account;
+        QAbstractItemModelTester tester(&account.chats(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ChatItemModel& chats = account.chats();
+        const auto name = [](int i) { return QStringLiteral("chat%1@example.test").arg(i); };
+        QStringList gone;
+        // Every name answers its own row, index and item, and updates reach that row; gone names none.
+        const auto lookupsAreRight = [&chats, &gone]() {
+            QSignalSpy changed(&chats, &QAbstractItemModel::dataChanged);
+            for (int row = 0; row < chats.rowCount(); ++row) {
+                ChatItem* item = chats.chatItems().at(row);
+                const QString itemName = item->chatName();
+                if (chats.chatItemIndex(itemName) != row || chats.chatModelIndex(itemName).row() != row
+                    || &chats.chatItem(itemName) != item || !chats.hasChatItem(itemName)) {
+                    return QStringLiteral("row %1 (%2) answers row %3")
+                        .arg(row)
+                        .arg(itemName)
+                        .arg(chats.chatItemIndex(itemName));
+                }
+                chats.updateChat(*item);
+                chats.updateChat(itemName);
+                if (changed.count() != 2 || changed.at(0).at(0).toModelIndex().row() != row
+                    || changed.at(1).at(0).toModelIndex().row() != row) {
+                    return QStringLiteral("an update of row %1 reached another row").arg(row);
+                }
+                changed.clear();
+            }
+            for (const QString& name : gone) {
+                if (chats.hasChatItem(name) || chats.chatItemIndex(name) != -1) {
+                    return QStringLiteral("%1 is gone but still found").arg(name);
+                }
+            }
+            return QString();
+        };
+        for (int i = 0; i < 50; ++i) {
+            account.add(chat(name(i)));
+        }
+        QCOMPARE(lookupsAreRight(), QString());
+        // Removals at the start, in the middle, at the end, and of a name never added.
+        for (const int i : { 0, 25, 49, 26 }) {
+            chats.removeChat(name(i));
+            gone << name(i);
+        }
+        chats.removeChat(QStringLiteral("never@example.test"));
+        QCOMPARE(chats.rowCount(), 46);
+        QCOMPARE(lookupsAreRight(), QString());
+        // A removed name added again is a new last row.
+        ChatItem& back = account.add(chat(name(25)));
+        gone.removeAll(name(25));
+        QCOMPARE(chats.chatItemIndex(name(25)), 46);
+        QCOMPARE(&chats.chatItem(name(25)), &back);
+        QCOMPARE(lookupsAreRight(), QString());
+        // A chat replaced by one of another name is found by the new name only.
+        ChatItem& renamed = chats.chatItem(name(10));
+        renamed.setChat(chat(QStringLiteral("renamed@example.test")));
+        gone << name(10);
+        QCOMPARE(&chats.chatItem(QStringLiteral("renamed@example.test")), &renamed);
+        QCOMPARE(lookupsAreRight(), QString());
+        // An item of another list is not updated through this one.
+        std::unique_ptr<ChatItemModel> copy(chats.clone());
+        QSignalSpy changed(&chats, &QAbstractItemModel::dataChanged);
+        QTest::ignoreMessage(QtCriticalMsg, "Unknown ChatItem");
+        chats.updateChat(*copy->chatItems().at(3));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(copy->chatItemIndex(chats.chatItems().at(3)->chatName()), 3);
+        // After a reset no name is found; a new fill starts at row 0.
+        for (const ChatItem* item : chats.chatItems()) {
+            gone << item->chatName();
+        }
+        chats.removeAll();
+        QCOMPARE(lookupsAreRight(), QString());
+        account.add(chat(name(3)));
+        gone.removeAll(name(3));
+        QCOMPARE(chats.chatItemIndex(name(3)), 0);
+        QCOMPARE(lookupsAreRight(), QString());
+    }
+
+    void theOrderFollowsEveryChangeTheListResortsOn()
+    {
+        Account account;
+        ChatItemModel& chats = account.chats();
+        const QStringList names = { QStringLiteral("amy"), QStringLiteral("bob"), QStringLiteral("cid"),
+            QStringLiteral("dan"), QStringLiteral("eve"), QStringLiteral("fay"), QStringLiteral("gus") };
+        for (int i = 0; i < names.size(); ++i) {
+            ChatV2::ChatInfo info = chat(names.at(i), ChatV2::ChatType::Dialog, names.at(i));
+            // Two chats of one minute (ordered Z to A) and two without any activity (below the rest).
+            if (i < 5) {
+                info.setLastActivity(at(i == 4 ? 10 : 10 * (i + 1)));
+            }
+            ChatItem& item = account.add(info);
+            item.messageModel()->createItem(message(names.at(i), 1, names.at(i)));
+        }
+        ChatV2::ChatInfo self = chat(aliceSession().userName());
+        self.setLastActivity(at(1));
+        account.add(self);
+        ChatItemProxyModel proxy;
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxy.setSourceModel(&chats);
+        proxy.sort(0);
+        // The order the list promises, read from each chat's dates as they are now.
+        bool selfOnTop = false;
+        const auto expected = [&chats, &selfOnTop]() {
+            QList<const ChatItem*> items;
+            for (const ChatItem* item : chats.chatItems()) {
+                items << item;
+            }
+            std::stable_sort(items.begin(), items.end(), [selfOnTop](const ChatItem* a, const ChatItem* b) {
+                if (selfOnTop && a->isSelf() != b->isSelf()) {
+                    return a->isSelf();
+                }
+                if (a->isPinned() != b->isPinned()) {
+                    return a->isPinned();
+                }
+                if (a->isPinned()) {
+                    return a->displayName() < b->displayName();
+                }
+                if (a->lastActivity() != b->lastActivity()) {
+                    return a->lastActivity() > b->lastActivity();
+                }
+                return b->displayName() < a->displayName();
+            });
+            QStringList order;
+            for (const ChatItem* item : items) {
+                order << item->chatName();
+            }
+            return order.join(QLatin1Char(','));
+        };
+        QCOMPARE(column(proxy, ChatItemModel::ChatNameRole),
+            QStringLiteral("dan,cid,bob,eve,amy,alice@example.test,gus,fay"));
+        QCOMPARE(column(proxy, ChatItemModel::ChatNameRole), expected());
+
+        using Change = std::function<void()>;
+        const auto item = [&chats](const char* name) -> ChatItem& { return chats.chatItem(QLatin1String(name)); };
+        const QList<QPair<const char*, Change>> changes = {
+            { "a new message in the oldest chat",
+                [&] {
+                    ChatV2::MessageEvent event;
+                    event.setMessage(message(QStringLiteral("amy"), 60, QStringLiteral("amy")));
+                    item("amy").processEvent(event);
+                    chats.updateChat(QStringLiteral("amy"));
+                } },
+            { "a draft newer than everything",
+                [&] {
+                    ChatV2::DraftUpdatedEvent draft;
+                    draft.setDraft(ChatV2::Draft { QStringLiteral("later"), {}, 0, at(90) });
+                    item("cid").processEvent(draft);
+                    chats.updateChat(QStringLiteral("cid"));
+                } },
+            { "the draft sent away",
+                [&] {
+                    item("cid").processEvent(ChatV2::DraftUpdatedEvent());
+                    chats.updateChat(QStringLiteral("cid"));
+                } },
+            { "a chat without activity gets a local message", [&] { sendLocal(item("gus"), chats); } },
+            { "the local message removed",
+                [&] {
+                    MessageItemModel& messages = *item("gus").messageModel();
+                    messages.removeMessage(messages.lastMessageItem().id());
+                    chats.updateChat(QStringLiteral("gus"));
+                } },
+            { "the chat read again from the server, older",
+                [&] {
+                    ChatV2::ChatInfo info = item("eve").info();
+                    info.setLastActivity(at(2));
+                    item("eve").setChat(info);
+                    chats.updateChat(QStringLiteral("eve"));
+                } },
+            { "a chat pinned", [&] { pin(item("bob"), true, chats); } },
+            { "a second chat pinned", [&] { pin(item("amy"), true, chats); } },
+            { "the first unpinned", [&] { pin(item("bob"), false, chats); } },
+            { "a local message sent, then all messages cleared",
+                [&] {
+                    sendLocal(item("fay"), chats);
+                    ChatV2::MessageRemovedEvent cleared;
+                    cleared.setRemoveAll(true);
+                    item("fay").processEvent(cleared);
+                    chats.updateChat(QStringLiteral("fay"));
+                } },
+            { "saved messages on top",
+                [&] {
+                    selfOnTop = true;
+                    proxy.setSavedMessagesOnTop(true);
+                } },
+            { "a new chat", [&] { account.add(chat(QStringLiteral("hal"), ChatV2::ChatType::Dialog, QString())); } },
+            { "a chat removed", [&] { chats.removeChat(QStringLiteral("dan")); } },
+        };
+        for (const auto& [what, change] : changes) {
+            change();
+            QVERIFY2(column(proxy, ChatItemModel::ChatNameRole) == expected(),
+                qPrintable(QStringLiteral("after %1: %2, not %3")
+                               .arg(QLatin1String(what), column(proxy, ChatItemModel::ChatNameRole), expected())));
+        }
     }
 
     void theSharedEmptyItemBelongsToNoAccountAndStaysClean()
