@@ -809,10 +809,10 @@ void AttachmentsContainerWidget::onDownloadAllActionClicked()
         qWarning().noquote() << QStringLiteral("Folder '%1' doesn't exist!").arg(folder);
         return;
     }
-    // Downloads may finish and change the tables while this runs: walk copies. Their
-    // failures are gathered into one message (see reportBatch()).
     // Every attachment, also those whose tiles are still to be made.
     finishReadTiles();
+    // Downloads may finish and change the tables while this runs: walk copies. Their
+    // failures are gathered into one message (see reportBatch()).
     const auto batch = QSharedPointer<DownloadBatch>::create();
     m_collectingBatch = batch;
     const auto parts = m_mimes.keys();
