@@ -127,13 +127,13 @@ int main(int argc, char** argv)
         std::vector<double> parseFloor;
         std::vector<double> show;
         std::vector<double> showFloor;
-        std::vector<double> showAtOnce;
+        std::vector<double> showAtOnce {};
         double longestBlock = 0;
         double longestBlockFloor = 0;
         double longestBlockAtOnce = 0;
-        std::vector<double> blocks;
-        std::vector<double> blocksFloor;
-        std::vector<double> blocksAtOnce;
+        std::vector<double> blocks {};
+        std::vector<double> blocksFloor {};
+        std::vector<double> blocksAtOnce {};
     };
     Case cases[] = { { "80 nested forwards", nestedForwards(80, 9000), {}, {}, {}, {}, {} },
         { "10,000 parts", manyParts(10000), {}, {}, {}, {}, {} } };
