@@ -26,6 +26,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -142,6 +143,12 @@ AttachmentsContainerWidget::AttachmentsContainerWidget(QWidget* parent)
     initButtonIcons();
     connect(ui->buttonDownloadAll, &QAbstractButton::clicked, this,
         &AttachmentsContainerWidget::onDownloadAllActionClicked);
+    // A read item's tiles beyond the first screenful: a batch per turn, so that a message
+    // of a hundred attachments does not hold the interface while they are made.
+    m_readTileTimer = new QTimer(this);
+    m_readTileTimer->setSingleShot(true);
+    m_readTileTimer->setInterval(0);
+    connect(m_readTileTimer, &QTimer::timeout, this, [this]() { makeReadTiles(ReadTileBatch, true); });
     updateGui();
 }
 
@@ -229,7 +236,8 @@ void AttachmentsContainerWidget::setDownloadAllVisible(bool visible)
 
 int AttachmentsContainerWidget::countAttachments() const
 {
-    int count = m_mimes.size() + m_storageFiles.size() + m_forwardedEmails.size();
+    int count
+        = m_mimes.size() + m_storageFiles.size() + m_forwardedEmails.size() + (m_readTiles.size() - m_nextReadTile);
     for (const UploadAttachment& upload : m_uploads)
         count += upload.isInline ? 0 : 1;
     for (const CopyMimeAttachment& copy : m_copyMimes)
@@ -349,6 +357,10 @@ void AttachmentsContainerWidget::clear()
     m_forwardedEmails.clear();
     m_storageFiles.clear();
     m_omittedTiles = 0;
+    // The tiles of the item shown before that are not made yet are not made at all.
+    m_readTiles.clear();
+    m_nextReadTile = 0;
+    m_readTileTimer->stop();
     while (QLayoutItem* item = ui->horizontalLayout_4->takeAt(0)) {
         if (QWidget* widget = item->widget())
             widget->deleteLater();
@@ -360,9 +372,14 @@ void AttachmentsContainerWidget::clear()
 void AttachmentsContainerWidget::updateGui()
 {
     qint64 total = 0;
-    for (const MIME& part : qAsConst(m_mimes))
+    const auto addPart = [&total](const MIME& part) {
         if (!(part.type() == MimeType::Text && part.subtype() == MimeSubtype::AttachmentLink))
             total += part.estimatedSize();
+    };
+    for (const MIME& part : qAsConst(m_mimes))
+        addPart(part);
+    for (int i = m_nextReadTile; i < m_readTiles.size(); ++i)
+        addPart(m_readTiles.at(i).part);
     total += uploadAttachmentsSize();
     for (const CopyMimeAttachment& copy : qAsConst(m_copyMimes))
         if (!copy.mime().isInline())

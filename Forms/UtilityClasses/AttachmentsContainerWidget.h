@@ -23,6 +23,7 @@ class QLabel;
 class QMimeData;
 class QScrollArea;
 class QSpacerItem;
+class QTimer;
 class QVBoxLayout;
 class StorageFileDirItem;
 class TallAttachmentWidget;
@@ -159,7 +160,7 @@ public:
     QList<CopyMimeAttachment> copyMimeAttachments() const { return m_copyMimes.values(); }
     QList<StorageAttachment> storageAttachments() const { return m_storageFiles.values(); }
     QList<QSharedPointer<Kestrune::Mail::EMail>> forwardedEmails() const { return m_forwardedEmails.values(); }
-    /// The tiles in row order.
+    /// The tiles in row order (of a read item: those made so far, see isMakingReadTiles()).
     QList<TallAttachmentWidget*> tiles() const;
 
     void removeAttachment(const QString& uploadId);
@@ -209,9 +210,17 @@ public:
     /// once, here; the returned test may be asked for any number of parts.
     static std::function<bool(const Kestrune::Mail::MIME&)> partOfText(const Kestrune::Mail::MimeCollection& parts);
     /// Adds a tile for each attachment of a read item, up to MaxReadTiles; the count
-    /// shows "+" and names the others in its tool tip.
+    /// shows "+" and names the others in its tool tip. The tiles that fill the window's
+    /// width are made at once, the others a batch (ReadTileBatch) per turn of the event
+    /// loop, in row order; the count, the total size and hasAttachments() include them
+    /// from the start. clear() (another item shown) drops the ones not made yet.
     void setMimeAttachments(const Kestrune::Mail::MimeCollection& parts);
     static constexpr int MaxReadTiles = 100;
+    static constexpr int ReadTileBatch = 8;
+    /// Whether tiles of the read item are still to be made (readTilesMade() follows).
+    bool isMakingReadTiles() const { return m_nextReadTile < m_readTiles.size(); }
+    /// Makes the read item's remaining tiles now.
+    void finishReadTiles();
     TallAttachmentWidget* createWidget(const Kestrune::Mail::MIME& part);
     bool tryGetFileNameAndUrl(const Kestrune::Mail::MIME& part, QString& fileName, QUrl& url) const;
     void startDownloader(TallAttachmentWidget* tile, const QDir& folder, bool open);
@@ -253,6 +262,9 @@ Q_SIGNALS:
     void emailOpenRequested(QSharedPointer<Kestrune::Mail::EMail> email);
     /// A finished download was opened (the desktop was asked to open @p path).
     void fileOpened(const QString& path);
+    /// The last tile of the read item's parts was made (after setMimeAttachments() left
+    /// some for later turns).
+    void readTilesMade();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -280,6 +292,20 @@ private Q_SLOTS:
 
 private:
     void initButtonIcons();
+    /// A tile the read item gets: its part and, for an attached mail, the mail read from it.
+    struct ReadTile
+    {
+        Kestrune::Mail::MIME part;
+        QSharedPointer<Kestrune::Mail::EMail> mail;
+    };
+    /// The mail of an attached-mail part, null when it gets no tile.
+    QSharedPointer<Kestrune::Mail::EMail> attachedMail(const Kestrune::Mail::MIME& part) const;
+    TallAttachmentWidget* createWidget(const Kestrune::Mail::MIME& part, QSharedPointer<Kestrune::Mail::EMail> mail);
+    /// Makes up to @p count of the read item's tiles still to be made; the next batch
+    /// follows on the next turn. With @p announce, the last one emits readTilesMade().
+    void makeReadTiles(int count, bool announce);
+    /// How many tiles fill the window's width.
+    int readTilesOnScreen() const;
     void insertTile(TallAttachmentWidget* tile);
     TallAttachmentWidget* createWidget(const QString& name);
     TallAttachmentWidget* createWidget(const QString& name, int size);
@@ -324,6 +350,10 @@ private:
     int m_errorCount = 0;
     /// Attachments of the read item beyond MaxReadTiles, which got no tile.
     int m_omittedTiles = 0;
+    /// The read item's tiles in row order; those from m_nextReadTile on are not made yet.
+    QVector<ReadTile> m_readTiles;
+    int m_nextReadTile = 0;
+    QTimer* m_readTileTimer = nullptr;
     QMap<UploadManager*, TallAttachmentWidget*> m_pendingUploads;
     QMap<TallAttachmentWidget*, UploadAttachment> m_uploads;
     QMap<TallAttachmentWidget*, CopyMimeAttachment> m_copyMimes;

@@ -43,6 +43,8 @@
 #include <QtWidgets/QAction>
 #include <QtWidgets/QFileDialog>
 
+#include <algorithm>
+
 using Kestrune::Mail::EMail;
 using Kestrune::Mail::MIME;
 using Kestrune::Mail::MimeCollection;
@@ -161,14 +163,19 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
     const std::function<bool(const MIME&)> inText = partOfText(parts);
     // A message of thousands of parts would keep the interface busy for long and fill
     // the strip beyond use: the first ones get tiles, the count says there are more.
+    // An attached mail that cannot be read takes its place in the count of tiles but
+    // gets none.
     int tiles = 0;
-    const auto addTile = [this, &tiles](const MIME& part) {
+    QVector<ReadTile> planned;
+    const auto addTile = [this, &tiles, &planned](const MIME& part) {
         if (++tiles > MaxReadTiles) {
             ++m_omittedTiles;
             return;
         }
-        if (TallAttachmentWidget* tile = createWidget(part))
-            createMenu(tile, false);
+        if (part.type() != MimeType::Message)
+            planned.append({ part, {} });
+        else if (QSharedPointer<EMail> mail = attachedMail(part))
+            planned.append({ part, mail });
     };
 
     for (MimeType type : { MimeType::Audio, MimeType::Video })
@@ -191,16 +198,8 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
     for (const MIME& part : parts.get(MimeType::Text)) {
         if (inText(part))
             continue;
-        if (isLink(part)) {
-            if (++tiles > MaxReadTiles) {
-                ++m_omittedTiles;
-            } else if (TallAttachmentWidget* tile = createWidget(part)) {
-                tile->setSizeUnknown();
-                createMenu(tile, false);
-            }
-        } else if (part.isAttachment()) {
+        if (isLink(part) || part.isAttachment())
             addTile(part);
-        }
     }
     for (const MIME& part : attachedMails(parts)) {
         if (inText(part))
@@ -208,18 +207,70 @@ void AttachmentsContainerWidget::setMimeAttachments(const MimeCollection& parts)
         if (isExternalFileMime() ? part.isAttachment() : firstElementIsEmail(valueAsText(part)))
             addTile(part);
     }
+    // Tiles still being made for an item shown before come first, in their order.
+    m_readTiles += planned;
+    makeReadTiles(readTilesOnScreen(), false);
     updateGui();
+}
+
+int AttachmentsContainerWidget::readTilesOnScreen() const
+{
+    const int tileWidth = 152;
+    return std::max(ReadTileBatch, window()->width() / tileWidth + 1);
+}
+
+void AttachmentsContainerWidget::makeReadTiles(int count, bool announce)
+{
+    for (; count > 0 && m_nextReadTile < m_readTiles.size(); --count) {
+        // Taken off the waiting ones first: the count stays the same while the tile is made.
+        const ReadTile next = m_readTiles.at(m_nextReadTile++);
+        if (TallAttachmentWidget* tile = createWidget(next.part, next.mail)) {
+            if (isLink(next.part))
+                tile->setSizeUnknown();
+            createMenu(tile, false);
+            // Shown in this step rather than on a later turn (as the layout would): a tile
+            // made for "download all" counts at once, and a batch is styled with its turn.
+            if (isVisible())
+                tile->show();
+        }
+    }
+    if (m_nextReadTile < m_readTiles.size()) {
+        m_readTileTimer->start();
+        return;
+    }
+    if (m_readTiles.isEmpty())
+        return;
+    m_readTiles.clear();
+    m_nextReadTile = 0;
+    updateGui();
+    if (announce)
+        Q_EMIT readTilesMade();
+}
+
+void AttachmentsContainerWidget::finishReadTiles()
+{
+    if (isMakingReadTiles()) {
+        m_readTileTimer->stop();
+        makeReadTiles(int(m_readTiles.size()), true);
+    }
+}
+
+QSharedPointer<EMail> AttachmentsContainerWidget::attachedMail(const MIME& part) const
+{
+    // Mails of the local archive and of message files need the message parser, which this
+    // build does not have yet; they get no tile.
+    return isXimssFileMime() ? EMail::makeFromXML(valueAsText(part), m_mailbox, m_uid) : nullptr;
 }
 
 TallAttachmentWidget* AttachmentsContainerWidget::createWidget(const MIME& part)
 {
+    return createWidget(part, part.type() == MimeType::Message ? attachedMail(part) : nullptr);
+}
+
+TallAttachmentWidget* AttachmentsContainerWidget::createWidget(const MIME& part, QSharedPointer<EMail> mail)
+{
     TallAttachmentWidget* tile = nullptr;
     if (part.type() == MimeType::Message) {
-        QSharedPointer<EMail> mail;
-        if (isXimssFileMime())
-            mail = EMail::makeFromXML(valueAsText(part), m_mailbox, m_uid);
-        // Mails of the local archive and of message files need the message parser,
-        // which this build does not have yet; they get no tile.
         if (!mail)
             return nullptr;
         tile = createWidget(mail, int(part.estimatedSize()));
@@ -758,6 +809,8 @@ void AttachmentsContainerWidget::onDownloadAllActionClicked()
         qWarning().noquote() << QStringLiteral("Folder '%1' doesn't exist!").arg(folder);
         return;
     }
+    // Every attachment, also those whose tiles are still to be made.
+    finishReadTiles();
     // Downloads may finish and change the tables while this runs: walk copies. Their
     // failures are gathered into one message (see reportBatch()).
     const auto batch = QSharedPointer<DownloadBatch>::create();

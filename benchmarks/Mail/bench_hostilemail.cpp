@@ -7,12 +7,17 @@
 // free). Reported: the median of each case's rounds, the floor's, and the ratio
 // case / floor; and for "show" the longest block of the GUI thread (the longest gap between
 // two ticks of a 1 ms timer on it while the message is presented; goal: under 100 ms), the
-// worst of the rounds, beside the floor's.
+// worst of the rounds, beside the floor's. The presentation ends when the body is set and the
+// attachment strip holds a tile for every attachment it counts (the tiles beyond the first
+// screenful are made a batch per turn), and the turn after it (their paint) is over. Beside
+// it, the same message with the strip's tiles all made in the step that presents it (as the
+// strip did before its batches): "tiles at once".
 //
 //     bench_hostilemail [rounds]
 
 #include "../BenchStats.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Forms/UtilityClasses/AttachmentsContainerWidget.h"
 #include "Mail/EMail.h"
 #include "MailViewForm/MailViewForm.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -91,9 +96,11 @@ double milliseconds(const std::function<void()>& work)
 
 QSharedPointer<EMail> parsed(const QString& xml)
 {
+    // Each its own message: the view keeps nothing of one for the next.
+    static qint64 iid = 0;
     auto email = QSharedPointer<EMail>::create();
     email->setDetails(xml);
-    email->setIID(1);
+    email->setIID(++iid);
     email->setObjectState(Kestrune::Environment::osIgnoreSync);
     return email;
 }
@@ -120,8 +127,13 @@ int main(int argc, char** argv)
         std::vector<double> parseFloor;
         std::vector<double> show;
         std::vector<double> showFloor;
+        std::vector<double> showAtOnce {};
         double longestBlock = 0;
         double longestBlockFloor = 0;
+        double longestBlockAtOnce = 0;
+        std::vector<double> blocks {};
+        std::vector<double> blocksFloor {};
+        std::vector<double> blocksAtOnce {};
     };
     Case cases[] = { { "80 nested forwards", nestedForwards(80, 9000), {}, {}, {}, {}, {} },
         { "10,000 parts", manyParts(10000), {}, {}, {}, {}, {} } };
@@ -131,6 +143,11 @@ int main(int argc, char** argv)
     MailViewForm view;
     view.resize(1000, 800);
     view.show();
+    auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+    if (!strip) {
+        std::fprintf(stderr, "bench_hostilemail: the view has no attachment strip\n");
+        return 1;
+    }
     // The GUI thread's longest block while a message is presented: the longest gap between
     // two ticks of a timer that asks to run every millisecond.
     QTimer ticks;
@@ -142,23 +159,35 @@ int main(int argc, char** argv)
         longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
         sinceTick.restart();
     });
-    // Presents @p email and waits until its body is in the view.
-    const auto present = [&](const QSharedPointer<EMail>& email) {
+    // Presents @p email and waits until its body is in the view and the strip holds a tile
+    // for each attachment it counts; @p tilesAtOnce makes them all in the presenting step.
+    const auto present = [&](const QSharedPointer<EMail>& email, bool tilesAtOnce) {
         longestGap = 0;
         sinceTick.start();
         ticks.start();
         bool shown = false;
         QEventLoop loop;
+        const auto tilesMade = [&]() { return strip->tiles().size() == strip->countAttachments(); };
         const auto connection = QObject::connect(&view, &MailViewForm::bodyShown, &loop, [&]() {
             shown = true;
-            loop.quit();
+            if (tilesMade())
+                loop.quit();
+        });
+        const auto tilesConnection = QObject::connect(strip, &AttachmentsContainerWidget::readTilesMade, &loop, [&]() {
+            if (shown)
+                loop.quit();
         });
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         view.presentEmail(email);
-        if (!shown) {
+        if (tilesAtOnce)
+            strip->finishReadTiles();
+        if (!shown || !tilesMade()) {
             loop.exec();
         }
         QObject::disconnect(connection);
+        QObject::disconnect(tilesConnection);
+        // The turn that paints what the last step made.
+        QCoreApplication::processEvents();
         ticks.stop();
         longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
     };
@@ -168,11 +197,18 @@ int main(int argc, char** argv)
             QSharedPointer<EMail> plain;
             c.parse.push_back(milliseconds([&] { hostile = parsed(c.xml); }));
             c.parseFloor.push_back(milliseconds([&] { plain = parsed(c.floor); }));
-            c.show.push_back(milliseconds([&] { present(hostile); }));
+            c.show.push_back(milliseconds([&] { present(hostile, false); }));
             c.longestBlock = std::max(c.longestBlock, longestGap);
+            c.blocks.push_back(longestGap);
             QCoreApplication::processEvents();
-            c.showFloor.push_back(milliseconds([&] { present(plain); }));
+            c.showFloor.push_back(milliseconds([&] { present(plain, false); }));
             c.longestBlockFloor = std::max(c.longestBlockFloor, longestGap);
+            c.blocksFloor.push_back(longestGap);
+            QCoreApplication::processEvents();
+            const QSharedPointer<EMail> again = parsed(c.xml);
+            c.showAtOnce.push_back(milliseconds([&] { present(again, true); }));
+            c.longestBlockAtOnce = std::max(c.longestBlockAtOnce, longestGap);
+            c.blocksAtOnce.push_back(longestGap);
             QCoreApplication::processEvents();
         }
     }
@@ -184,9 +220,11 @@ int main(int argc, char** argv)
                     "ratio %5.1f)\n",
             c.name, median(c.parse), median(c.parseFloor), median(c.parse) / median(c.parseFloor), median(c.show),
             median(c.showFloor), median(c.show) / median(c.showFloor));
-        std::printf("%-20s longest GUI block while shown %.1f ms (floor %.1f ms; goal under 100 ms), worst of %d "
-                    "rounds\n",
-            c.name, c.longestBlock, c.longestBlockFloor, rounds);
+        std::printf("%-20s longest GUI block while shown: median %.1f ms, worst %.1f ms of %d rounds (floor median "
+                    "%.1f, worst %.1f ms; goal under 100 ms)\n",
+            c.name, median(c.blocks), c.longestBlock, rounds, median(c.blocksFloor), c.longestBlockFloor);
+        std::printf("%-20s tiles at once: show %.1f ms, longest GUI block median %.1f ms, worst %.1f ms\n", c.name,
+            median(c.showAtOnce), median(c.blocksAtOnce), c.longestBlockAtOnce);
     }
     return 0;
 }

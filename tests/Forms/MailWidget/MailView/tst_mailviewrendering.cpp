@@ -22,8 +22,10 @@
 #include "Forms/UtilityClasses/QLabelClickable.h"
 #include "Forms/UtilityClasses/TallAttachmentWidget.h"
 #include "Utils/Gui/ThemeManager.h"
+#include "Utils/TextUtils.h"
 #include "WebView/WebView.h"
 
+#include <LibUi/PopupMenu.h>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
@@ -412,7 +414,7 @@ private Q_SLOTS:
         QVERIFY2(body.contains(QStringLiteral("4975 more part(s) of this message are not shown.")),
             qPrintable(body.right(300)));
         auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
-        QCOMPARE(strip->tiles().size(), AttachmentsContainerWidget::MaxReadTiles);
+        QTRY_COMPARE(strip->tiles().size(), AttachmentsContainerWidget::MaxReadTiles);
         QCOMPARE(
             strip->form().lblAttachmentCount->text(), QString::number(AttachmentsContainerWidget::MaxReadTiles) + "+");
         QCOMPARE(strip->form().lblAttachmentCount->toolTip(),
@@ -423,6 +425,85 @@ private Q_SLOTS:
         QVERIFY(!view.bodyHtml().contains(QStringLiteral("not shown")));
         QVERIFY(strip->tiles().isEmpty());
         QCOMPARE(strip->form().lblAttachmentCount->text(), QStringLiteral("0"));
+    }
+
+    // A message of many attachments: the tiles that fill the window come with the message,
+    // the others a batch per turn, in the strip's order; the header and the strip's count
+    // say the whole number from the start. Another message shown while they are made gets
+    // none of them.
+    void manyTilesArriveInTurnsAndStopWithTheMessage()
+    {
+        const auto file = [](int i) {
+            return MIME::asData(MimeType::Application, MimeSubtype::OctetStream, QByteArray("data"), QString(), 4,
+                QStringLiteral("attachment"), QStringLiteral("f%1.bin").arg(i), QString::number(i + 2), QString(),
+                QString(), QString());
+        };
+        MimeCollection many { text("Body") };
+        QStringList names;
+        for (int i = 0; i < 60; ++i) {
+            many << file(i);
+            names << QStringLiteral("f%1.bin").arg(i);
+        }
+        many.insert(1, image(QStringLiteral("photo.png"), imageBytes("PNG")));
+        names << QStringLiteral("photo.png");
+        const auto titles = [](AttachmentsContainerWidget* strip, bool sorted = false) {
+            QStringList shown;
+            for (TallAttachmentWidget* tile : strip->tiles())
+                shown << tile->title();
+            if (sorted)
+                shown.sort();
+            return shown;
+        };
+        // The row of a strip whose tiles are all made in one step.
+        AttachmentsContainerWidget atOnce;
+        atOnce.setMimeAttachments(message(many)->getMIME());
+        atOnce.finishReadTiles();
+        const QStringList row = titles(&atOnce);
+        QStringList sorted = row;
+        sorted.sort();
+        names.sort();
+        QCOMPARE(sorted, names);
+        // A picture comes after the files in the strip, wherever it is in the message.
+        QCOMPARE(row.last(), QStringLiteral("photo.png"));
+
+        MailViewForm view;
+        view.resize(1000, 700);
+        view.show();
+        auto* strip = view.findChild<AttachmentsContainerWidget*>(QStringLiteral("attachmentsWidget"));
+        auto* count = view.findChild<QLabel*>(QStringLiteral("lblAttachmentsCount"));
+        QSignalSpy made(strip, &AttachmentsContainerWidget::readTilesMade);
+        view.presentEmail(message(many));
+        const int first = int(strip->tiles().size());
+        QVERIFY2(first >= 1000 / 152 && first < 61, qPrintable(QString::number(first)));
+        QVERIFY(strip->isMakingReadTiles());
+        QCOMPARE(titles(strip), row.mid(0, first));
+        QCOMPARE(strip->form().lblAttachmentCount->text(), QStringLiteral("61"));
+        const QString total = strip->form().lblTotalSize->text();
+        QVERIFY2(total == AppUtils::Text::bytesToHuman(60 * 4 + imageBytes("PNG").size()), qPrintable(total));
+        QCOMPARE(count->text(), QStringLiteral("61"));
+        QVERIFY(view.findChild<QFrame*>(QStringLiteral("attachmentsFrame"))->isVisibleTo(&view));
+
+        QVERIFY(made.wait());
+        QCOMPARE(made.count(), 1);
+        QVERIFY(!strip->isMakingReadTiles());
+        QCOMPARE(titles(strip), row);
+        QCOMPARE(strip->form().lblAttachmentCount->text(), QStringLiteral("61"));
+        QCOMPARE(strip->form().lblTotalSize->text(), total);
+        // Each made tile has its menu, as those of the first screenful.
+        QVERIFY(!strip->tiles().last()->menu()->actions().isEmpty());
+
+        // Left after the first batches: the next message shows its own tiles only.
+        view.presentEmail(message(many));
+        QTRY_VERIFY(strip->tiles().size() > first);
+        QVERIFY(strip->isMakingReadTiles());
+        view.presentEmail(message({ text("Short"), file(100), file(101) }));
+        QCOMPARE(titles(strip, true), (QStringList { "f100.bin", "f101.bin" }));
+        QVERIFY(!strip->isMakingReadTiles());
+        QTest::qWait(50); // proves that no batch of the message before follows
+        QCOMPARE(titles(strip, true), (QStringList { "f100.bin", "f101.bin" }));
+        QCOMPARE(strip->form().lblAttachmentCount->text(), QStringLiteral("2"));
+        QCOMPARE(count->text(), QStringLiteral("2"));
+        QCOMPARE(made.count(), 1);
     }
 
     // Before the body arrives the header counts the message's files by the strip's rule

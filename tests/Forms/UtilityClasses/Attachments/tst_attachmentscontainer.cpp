@@ -844,7 +844,10 @@ private Q_SLOTS:
             parts << filePart(
                 MimeType::Application, QString::number(100 + i), QStringLiteral("lost-%1.pdf").arg(i), 11);
         s.widget.setMimeAttachments(parts);
-        QCOMPARE(s.widget.tiles().size(), 41);
+        // Asked while the tiles beyond the first are still to be made: every one is downloaded.
+        QVERIFY(s.widget.isMakingReadTiles());
+        QVERIFY(s.widget.tiles().size() < 41);
+        QCOMPARE(s.widget.countAttachments(), 41);
         chooseFolderInTheNextDialog(target);
         BoxWatcher boxes;
         QTest::mouseClick(s.widget.form().buttonDownloadAll, Qt::LeftButton);
