@@ -881,6 +881,8 @@ private Q_SLOTS:
                                << "Alice Example";
         QTest::newRow("bob") << "bob"
                              << "Bob Example";
+        QTest::newRow("carol") << "carol"
+                               << "Carol Jensen";
     }
     void demoAccountsHaveTheirOwnCard()
     {
@@ -903,6 +905,34 @@ private Q_SLOTS:
         const XmlElement* fullName = card->firstChild(QStringLiteral("FN"));
         QVERIFY(fullName);
         QCOMPARE(fullName->text(), name);
+    }
+
+    // Each demo account has its stored HTML signature: the client lists it at every connection
+    // (a missing one is a 404, logged at critical level).
+    void demoAccountsHaveTheirStoredSignature_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::newRow("alice") << "alice";
+        QTest::newRow("bob") << "bob";
+        QTest::newRow("carol") << "carol";
+    }
+    void demoAccountsHaveTheirStoredSignature()
+    {
+        QFETCH(QString, login);
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), login, login + QStringLiteral("-password"));
+        const XmlElement root
+            = m_client
+                  ->post(sessionUrl(server.baseUrl(), id, QStringLiteral("sync")),
+                      "<XIMSS><fileList id=\"1\" fileName=\"" + SignaturePath.toUtf8() + "\"/></XIMSS>")
+                  .xml();
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const QStringList files = fileInfoSummary(root);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(SignaturePath + QStringLiteral("||file|")), qPrintable(files.first()));
     }
 
     // The demo server names an update directory whose version file holds the program's own
