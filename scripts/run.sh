@@ -38,8 +38,8 @@ demo_env+=(LD_PRELOAD="$watch${LD_PRELOAD:+:$LD_PRELOAD}" MAERLUNE_NETWORK_WATCH
 # A demo already running takes the arguments over (the client hands them to its running
 # instance); nothing is built or started again.
 if $demo && [ -f "$demo_dir/server.pid" ] && kill -0 "$(cat "$demo_dir/server.pid")" 2>/dev/null \
-  && [ -x "$client" ]; then
-  exec "${demo_env[@]}" "$client" "$@"
+  && [ -x "$demo_dir/program/Maerlune" ]; then
+  exec "${demo_env[@]}" "$demo_dir/program/Maerlune" "$@"
 fi
 
 bash scripts/install-deps.sh
@@ -86,6 +86,9 @@ fi
 port="${url##*:}"
 port="${port%%/*}"
 
+# The demo's program folder: the client with the deployment settings of the demo server.
+bash scripts/demo-program.sh "$build_dir/bin" "$demo_dir/program" "$url"
+
 umask 077
 cat >"$demo_dir/demo.json" <<JSON
 { "host": "127.0.0.1", "port": $port, "login": "alice", "password": "alice-password",
@@ -97,7 +100,7 @@ echo "bob (password bob-password) can be added as a second account."
 set +e
 # The demo keeps its accounts' passwords and sessions in a keyring of its own, on a session bus
 # of its own, under its home (thrown away with the profile): nothing reaches your keyring.
-"${demo_env[@]}" bash cmake/run-with-secret-service.sh "$client" --demo "$demo_dir/demo.json" "$@"
+"${demo_env[@]}" bash cmake/run-with-secret-service.sh "$demo_dir/program/Maerlune" --demo "$demo_dir/demo.json" "$@"
 status=$?
 set -e
 if [ -s "$demo_dir/network-watch.log" ]; then

@@ -1,5 +1,7 @@
 #include "Application/Updater/Changelog.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
+
 #include "Utils/ReplyTimeout.h"
 
 #include <QCoreApplication>
@@ -69,7 +71,10 @@ void Changelog::startDownload(OperationType type, const QString& locale)
     const QString fileName
         = locale.isEmpty() ? QStringLiteral("changelog.txt") : QStringLiteral("changelog_%1.txt").arg(locale);
     const QUrl url(QStringLiteral("%1/%2").arg(serverUrl(), fileName), QUrl::TolerantMode);
-    QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    // The loopback demo server's update directory is trusted as the client trusts that server.
+    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(url));
+    QNetworkReply* reply = m_network->get(request);
     reply->setProperty(kOperationTypeProperty, QVariant::fromValue(type));
     new ReplyTimeout(reply, std::chrono::milliseconds(2000));
 }

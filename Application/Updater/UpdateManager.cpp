@@ -1,5 +1,6 @@
 #include "Application/Updater/UpdateManager.h"
 
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/Updater/Changelog.h"
 #include "Logging/Logger.h"
@@ -45,6 +46,15 @@ std::string errorName(QNetworkReply::NetworkError code)
 {
     const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
     return key ? key : std::to_string(int(code));
+}
+
+/// A request for an update file; an update directory on the loopback demo server is trusted
+/// as the client trusts that server, any other by the system's authorities.
+QNetworkRequest updateRequest(const QString& address)
+{
+    QNetworkRequest request(QUrl(address, QUrl::TolerantMode));
+    request.setSslConfiguration(XIMSS::LoopbackTrust::configurationFor(request.url()));
+    return request;
 }
 
 void abortAll(QObject* parent)
@@ -136,7 +146,7 @@ void UpdateManager::checkUpdate(bool announce)
         return;
     }
     m_busy = true;
-    QNetworkReply* reply = m_network->get(QNetworkRequest(QUrl(m_versionUrl, QUrl::TolerantMode)));
+    QNetworkReply* reply = m_network->get(updateRequest(m_versionUrl));
     connect(
         reply, &QNetworkReply::finished, this, [this, reply, announce] { onVersionRequestFinished(reply, announce); });
 }
@@ -235,7 +245,7 @@ void UpdateManager::downloadUpdate()
     }
     m_packageStream.setDevice(&m_packageFile);
     m_busy = true;
-    QNetworkReply* reply = m_network->get(QNetworkRequest(QUrl(m_downloadUrl, QUrl::TolerantMode)));
+    QNetworkReply* reply = m_network->get(updateRequest(m_downloadUrl));
     connect(reply, &QNetworkReply::readyRead, this, &UpdateManager::onReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &UpdateManager::updateDownloading);
     connect(reply, &QNetworkReply::finished, this, &UpdateManager::onDownloadUpdateRequestFinished);
@@ -281,8 +291,7 @@ void UpdateManager::onDownloadUpdateRequestFinished()
         return;
     }
     // The package's signature lies beside it on the server; the manager stays busy until it is in.
-    QNetworkReply* signature
-        = m_network->get(QNetworkRequest(QUrl(m_downloadUrl + QStringLiteral(".sig"), QUrl::TolerantMode)));
+    QNetworkReply* signature = m_network->get(updateRequest(m_downloadUrl + QStringLiteral(".sig")));
     connect(signature, &QNetworkReply::finished, this, [this, signature] { onSignatureRequestFinished(signature); });
 }
 

@@ -181,6 +181,9 @@ client_start() {
   pulse_start "$name"
   local port
   port="$(cat "$dir/server/port")"
+  # The walk's program folder (one for all its clients, made anew from the build at each start):
+  # the client with the deployment settings of this walk's server.
+  bash "$root/scripts/demo-program.sh" "$build_dir/bin" "$dir/program" "https://127.0.0.1:$port"
   (
     umask 077
     printf '{ "host": "127.0.0.1", "port": %s, "login": "%s", "password": "%s",\n  "caCertificate": "%s" }\n' \
@@ -189,7 +192,7 @@ client_start() {
   (
     while IFS= read -r line; do export "${line?}"; done < <(client_env "$name")
     cd "$c"
-    exec bash "$root/cmake/run-with-secret-service.sh" "$build_dir/bin/Maerlune" --demo "$c/demo.json" "$@" \
+    exec bash "$root/cmake/run-with-secret-service.sh" "$dir/program/Maerlune" --demo "$c/demo.json" "$@" \
       >>"$c/client.out" 2>&1
   ) &
   echo $! >"$c/pid"
@@ -203,9 +206,9 @@ client_stop() {
     wait_for 20 bash -c "! kill -0 $(cat "$c/pid") 2>/dev/null" || true
   fi
   # The client itself (under the session bus wrapper) by its profile.
-  pkill -TERM -f "$build_dir/bin/Maerlune --demo $c/demo.json" 2>/dev/null || true
-  wait_for 20 bash -c "! pgrep -f '$build_dir/bin/Maerlune --demo $c/demo.json' >/dev/null" \
-    || pkill -KILL -f "$build_dir/bin/Maerlune --demo $c/demo.json" 2>/dev/null || true
+  pkill -TERM -f "$dir/program/Maerlune --demo $c/demo.json" 2>/dev/null || true
+  wait_for 20 bash -c "! pgrep -f '$dir/program/Maerlune --demo $c/demo.json' >/dev/null" \
+    || pkill -KILL -f "$dir/program/Maerlune --demo $c/demo.json" 2>/dev/null || true
   rm -f "$c/pid"
 }
 

@@ -3,11 +3,14 @@
 // here, the setup command and the restart, and the offer window's way back after a failure.
 
 #include "../LoopbackHttpServer.h"
+#include "Agent/Connection/LoopbackTrust.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Application/ShellUi/ApplicationUpdater.h"
 #include "Application/ShellUi/UpdaterForm.h"
 #include "Application/Updater/UpdateManager.h"
 #include "Forms/UtilityClasses/AppButton.h"
+#include "XimssTestServer/TestCertificates.h"
+#include "XimssTestServer/XimssTestServer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -290,6 +293,38 @@ private Q_SLOTS:
         manager.checkUpdate(true);
         QVERIFY(errors.wait(5000));
         QCOMPARE(server.requested, (QStringList { "/version.txt", "/version.txt" }));
+    }
+
+    // The demo's update directory on the loopback test server (TLS with its own authority): the
+    // check trusts it as the client trusts that server, and finds the program current.
+    void theDemoServersUpdateDirectoryIsReachedOverTls()
+    {
+        XimssTest::TestCertificates certificates;
+        QString error;
+        QVERIFY2(certificates.generate(&error), qPrintable(error));
+        XimssTest::XimssTestServer server;
+        QVERIFY2(server.loadFixture(QStringLiteral(DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listenTls(certificates.serverCertificate(), certificates.serverKey()));
+        writeSettings(
+            QStringLiteral("https://127.0.0.1:%1/SkinFiles/example.test/Maerlune/updates/").arg(server.port()));
+
+        // Not trusted yet: the system's authorities do not know the demo's.
+        {
+            UpdateManager manager;
+            QSignalSpy errors(&manager, &UpdateManager::error);
+            manager.checkUpdate(true);
+            QVERIFY(errors.wait(5000));
+        }
+        QVERIFY(XIMSS::LoopbackTrust::trust(server.port(), { certificates.caCertificate() }));
+        UpdateManager manager;
+        QSignalSpy errors(&manager, &UpdateManager::error);
+        QString loaded;
+        QStringList offered;
+        check(manager, &loaded, &offered);
+        XIMSS::LoopbackTrust::clear();
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(loaded, QCoreApplication::applicationVersion());
+        QVERIFY(offered.isEmpty());
     }
 
     void noServerNoRequest()

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -879,6 +881,8 @@ private Q_SLOTS:
                                << "Alice Example";
         QTest::newRow("bob") << "bob"
                              << "Bob Example";
+        QTest::newRow("carol") << "carol"
+                               << "Carol Jensen";
     }
     void demoAccountsHaveTheirOwnCard()
     {
@@ -901,6 +905,120 @@ private Q_SLOTS:
         const XmlElement* fullName = card->firstChild(QStringLiteral("FN"));
         QVERIFY(fullName);
         QCOMPARE(fullName->text(), name);
+    }
+
+    // Each demo account has its stored HTML signature: the client lists it at every connection
+    // (a missing one is a 404, logged at critical level).
+    void demoAccountsHaveTheirStoredSignature_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::newRow("alice") << "alice";
+        QTest::newRow("bob") << "bob";
+        QTest::newRow("carol") << "carol";
+    }
+    void demoAccountsHaveTheirStoredSignature()
+    {
+        QFETCH(QString, login);
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), login, login + QStringLiteral("-password"));
+        const XmlElement root
+            = m_client
+                  ->post(sessionUrl(server.baseUrl(), id, QStringLiteral("sync")),
+                      "<XIMSS><fileList id=\"1\" fileName=\"" + SignaturePath.toUtf8() + "\"/></XIMSS>")
+                  .xml();
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const QStringList files = fileInfoSummary(root);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(SignaturePath + QStringLiteral("||file|")), qPrintable(files.first()));
+    }
+
+    // The demo server names an update directory whose version file holds the program's own
+    // version (the client checks it at start and offers nothing).
+    void demoFixtureServesTheProgramsOwnVersion()
+    {
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const HttpResult version = m_client->get(
+            server.baseUrl().resolved(QUrl(QStringLiteral("/SkinFiles/example.test/Maerlune/updates/version.txt"))));
+        QCOMPARE(version.status, 200);
+        QCOMPARE(version.body.trimmed(), QByteArray("PROJECT_VERSION = " MAERLUNE_PROGRAM_VERSION));
+    }
+
+    // The demo domain publishes its local address book where every connection looks for it: a
+    // SQLite file made from the fixture's statements, listed and downloaded by any account.
+    void demoFixturePublishesTheLocalAddressBook()
+    {
+        XimssTestServer server;
+        QString error;
+        QVERIFY2(server.loadFixture(QStringLiteral(XIMSS_DEMO_FIXTURE), &error), qPrintable(error));
+        QVERIFY(server.listen());
+        const QString id = ::logIn(*m_client, server.baseUrl(), Alice, QStringLiteral("alice-password"));
+        const XmlElement root = m_client
+                                    ->post(sessionUrl(server.baseUrl(), id, QStringLiteral("sync")),
+                                        "<XIMSS><fileList id=\"1\" fileName=\"~postmaster/private/local_contacts.db\"/>"
+                                        "</XIMSS>")
+                                    .xml();
+        QCOMPARE(responseOf(root, QStringLiteral("1")), QStringLiteral("0"));
+        const QVector<XmlElement> infos = elements(root, QStringLiteral("fileInfo"));
+        QCOMPARE(infos.size(), 1);
+        QCOMPARE(infos.first().attribute(QStringLiteral("type")), QStringLiteral("file"));
+        QVERIFY(!infos.first().attribute(QStringLiteral("timeModified")).isEmpty());
+
+        const HttpResult file = m_client->get(
+            sessionUrl(server.baseUrl(), id, QStringLiteral("WebFile/~postmaster/private/local_contacts.db")));
+        QCOMPARE(file.status, 200);
+        QVERIFY(file.body.startsWith("SQLite format 3"));
+        QCOMPARE(QByteArray::number(file.body.size()), infos.first().attribute(QStringLiteral("size")).toLatin1());
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile copy(folder.filePath(QStringLiteral("local_contacts.db")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(file.body);
+        copy.close();
+        QStringList folders;
+        QStringList entries;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("book"));
+            db.setDatabaseName(copy.fileName());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("SELECT Name FROM DomainFolder ORDER BY Name")));
+            while (query.next()) {
+                folders << query.value(0).toString();
+            }
+            QVERIFY(query.exec(
+                QStringLiteral("SELECT Folder, Peer, DisplayName, ObjectState FROM DomainBook ORDER BY Peer")));
+            while (query.next()) {
+                entries << QStringList { query.value(0).toString(), query.value(1).toString(),
+                    query.value(2).toString(), query.value(3).toString() }
+                               .join(QLatin1Char('|'));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("book"));
+        // Local folders and entries as the client keeps them: under its local prefix, never synchronised (7).
+        QCOMPARE(folders, QStringList { QStringLiteral("MRLN-LOCAL-MAILBOX/Partners") });
+        QCOMPARE(entries,
+            (QStringList { QStringLiteral("MRLN-LOCAL-MAILBOX/Partners|erik@partner.example|Erik Lund|7"),
+                QStringLiteral("MRLN-LOCAL-MAILBOX/Partners|mira@partner.example|Mira Okafor|7") }));
+    }
+
+    // A fixture's SQLite file whose statement fails is refused with the statement's error.
+    void aSqliteFileWithABadStatementIsRefused()
+    {
+        XimssTestServer server;
+        QString error;
+        QVERIFY(!server.loadFixtureJson(R"({"accounts":[{"login":"dan","password":"p","files":{"private/book.db":)"
+                                        R"j({"sqlite":["CREATE TABLE t (a)","INSERT INTO missing VALUES (1)"]}}}]})j",
+            &error));
+        QVERIFY2(error.contains(QLatin1String("statement 2")) && error.contains(QLatin1String("missing")),
+            qPrintable(error));
     }
 
     void smimeKeyIsPerAccountAndItsUnlockPerSession()

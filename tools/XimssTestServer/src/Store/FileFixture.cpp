@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMimeDatabase>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
 
 namespace XimssTest {
 
@@ -17,6 +22,45 @@ bool fail(QString* error, const QString& text)
         *error = text;
     }
     return false;
+}
+
+/// A SQLite file made by running @p statements in order on a new database; nullopt with
+/// @p error set when one fails.
+std::optional<QByteArray> sqliteFile(const QJsonArray& statements, QString* error)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        fail(error, QStringLiteral("no temporary folder for a SQLite file"));
+        return std::nullopt;
+    }
+    const QString path = folder.filePath(QStringLiteral("file.db"));
+    const QString connection = QStringLiteral("fixture-%1").arg(QUuid::createUuid().toString());
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            failure = db.lastError().text();
+        }
+        for (int i = 0; failure.isEmpty() && i < statements.size(); ++i) {
+            QSqlQuery query(db);
+            if (!query.exec(statements.at(i).toString())) {
+                failure = QStringLiteral("statement %1: %2").arg(i + 1).arg(query.lastError().text());
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!failure.isEmpty()) {
+        fail(error, QStringLiteral("SQLite file: %1").arg(failure));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, QStringLiteral("cannot read the SQLite file made: %1").arg(file.errorString()));
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 } // namespace
@@ -44,7 +88,10 @@ std::optional<QByteArray> fixtureContent(const QJsonObject& entry, const QString
     if (entry.contains(QStringLiteral("text"))) {
         return entry.value(QStringLiteral("text")).toString().toUtf8();
     }
-    fail(error, QStringLiteral("a file entry names no \"file\", \"lines\", \"base64\" or \"text\""));
+    if (entry.contains(QStringLiteral("sqlite"))) {
+        return sqliteFile(entry.value(QStringLiteral("sqlite")).toArray(), error);
+    }
+    fail(error, QStringLiteral("a file entry names no \"file\", \"lines\", \"base64\", \"text\" or \"sqlite\""));
     return std::nullopt;
 }
 

@@ -12,8 +12,9 @@ namespace XimssTest {
 
 /// The bytes of one fixture file entry: { "file": "relative/path" } (read
 /// relative to @p baseDir), { "lines": [ "…", "…" ] } (joined by CRLF),
-/// { "base64": "…" } or { "text": "…" } (UTF-8). nullopt with @p error set
-/// when the entry names none of them or its file cannot be read.
+/// { "base64": "…" }, { "text": "…" } (UTF-8) or { "sqlite": [ "CREATE TABLE …", "INSERT …" ] }
+/// (a SQLite database file made by running the statements on a new one). nullopt with @p error set
+/// when the entry names none of them, its file cannot be read or a statement fails.
 std::optional<QByteArray> fixtureContent(const QJsonObject& entry, const QString& baseDir, QString* error);
 
 /// Reads an account's file storage:
