@@ -32,6 +32,7 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/Commands/AddressBookCommands.h"
 #include "Contacts/Commands/DirectoryCommands.h"
@@ -695,7 +696,10 @@ void ContactsWidget::onFolderStateChanged(const QString& name)
         return;
     }
     DomainBook* domain = domainBook();
-    refresh->setEnabled(item->type() == ContactFolderItem::Domain && domain && domain->canRefreshFolder(name));
+    // The domain's local address book is downloaded whole, never read folder by folder: the
+    // domain book holds no reader for its folders to refresh.
+    refresh->setEnabled(item->type() == ContactFolderItem::Domain && !LocalAddressBook::isLocalMailbox(name) && domain
+        && domain->canRefreshFolder(name));
     updateFolderStatusBar();
 }
 

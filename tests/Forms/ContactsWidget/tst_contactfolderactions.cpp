@@ -14,6 +14,7 @@
 #include "Forms/ContactsWidget/ContactsWidget.h"
 #include "Forms/ContactsWidget/DirectoryPeerEditForm.h"
 
+#include "../../Support/AssertionRecorder.h"
 #include "AccessRights/ACLDialog.h"
 #include "Agent/AgentManager.h"
 #include "Agent/Modules/Contacts/ContactsManager.h"
@@ -21,6 +22,7 @@
 #include "Contacts/Books/AddressBook.h"
 #include "Contacts/Books/DirectoryBook.h"
 #include "Contacts/Books/DomainBook.h"
+#include "Contacts/Books/LocalAddressBook.h"
 #include "Contacts/Books/RosterManager.h"
 #include "Contacts/ContactsDatabase.h"
 #include "Database/NotificationError.h"
@@ -353,6 +355,13 @@ private Q_SLOTS:
         QVERIFY(!refresh->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 10000);
         QVERIFY(m_server.requests().size() > listings);
+        // A folder of the domain's local address book (downloaded whole) has nothing to refresh:
+        // the page asked the domain book, which holds no reader for it, and an assertion failed.
+        TestSupport::AssertionRecorder recorder;
+        TestSupport::AssertionRecorder::reports().clear();
+        m_page->onFolderStateChanged(LocalAddressBook::localMailboxPrefix() + QStringLiteral("Partners"));
+        QVERIFY(!refresh->isEnabled());
+        QCOMPARE(TestSupport::AssertionRecorder::reports(), QStringList());
     }
 
     void aBookIsCreatedRenamedAndDeletedOnTheServer()
