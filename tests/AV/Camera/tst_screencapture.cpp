@@ -7,7 +7,7 @@
 #include "AV/Codecs/FrameConverter.h"
 #include "AV/WebRtc/WebRtcScreen.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
-#include "PrivateXvfb.h"
+#include "PrivateXvfbMain.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -166,15 +166,7 @@ void tst_ScreenCapture::stopAndStartAgain()
 
 int main(int argc, char* argv[])
 {
-    TestSupport::PrivateXvfb xvfb;
-    if (!xvfb.start()) {
-        qCritical("Xvfb did not start");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    tst_ScreenCapture test;
-    return QTest::qExec(&test, argc, argv);
+    return TestSupport::runOnPrivateXvfb<tst_ScreenCapture>(argc, argv);
 }
 
 #include "tst_screencapture.moc"

@@ -21,7 +21,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "PrivateXvfb.h"
+#include "PrivateXvfbMain.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -236,16 +236,8 @@ void tst_ScreenShareSelector::thePreJoinSelectorSharesTheChosenDisplay()
 
 int main(int argc, char* argv[])
 {
-    TestSupport::PrivateXvfb xvfb;
-    if (!xvfb.start()) {
-        qCritical("Xvfb did not start");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("PULSE_SERVER", "unix:/nonexistent/native"); // no sound devices needed here
-    QApplication app(argc, argv);
-    tst_ScreenShareSelector test;
-    return QTest::qExec(&test, argc, argv);
+    return TestSupport::runOnPrivateXvfb<tst_ScreenShareSelector>(argc, argv);
 }
 
 #include "tst_screenshareselector.moc"

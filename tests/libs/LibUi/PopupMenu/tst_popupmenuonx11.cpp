@@ -5,7 +5,7 @@
 #include "LibUi/ColorPalette.h"
 #include "LibUi/PlatformIntegration.h"
 #include "LibUi/PopupMenu.h"
-#include "PrivateXvfb.h"
+#include "PrivateXvfbMain.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -134,15 +134,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[])
 {
-    TestSupport::PrivateXvfb xvfb;
-    if (!xvfb.start()) {
-        qCritical("Xvfb did not start");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    tst_PopupMenuOnX11 test;
-    return QTest::qExec(&test, argc, argv);
+    return TestSupport::runOnPrivateXvfb<tst_PopupMenuOnX11>(argc, argv);
 }
 
 #include "tst_popupmenuonx11.moc"
