@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -92,14 +93,27 @@ struct View
         view = new QQuickWidget(host.get());
         view->resize(ViewSize);
         if (feed) {
+            QElapsedTimer phase;
+            phase.start();
             ChatFeedQml::ViewSetup setup;
             setup.connector = connector;
             setup.modelController = controller;
             setup.timeZone = QStringLiteral("UTC");
             ChatFeedQml::setUp(*view, setup, &account.bridge->context());
+            const double setUpMs = phase.nsecsElapsed() / 1e6;
+            double compileMs = 0;
+            if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
+                QQmlComponent compiled(view->engine(), ChatFeedQml::conversationFeedUrl());
+                compileMs = phase.nsecsElapsed() / 1e6 - setUpMs;
+            }
             ChatFeedQml::load(*view, ChatFeedQml::conversationFeedUrl());
+            const double loadMs = phase.nsecsElapsed() / 1e6;
             controller->setModel(account.chat->messageModel());
             Q_EMIT connector->jumpToEnd();
+            if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
+                std::printf("  phases: view+setUp %.1f, compile %.1f, load %.1f, setModel %.1f ms\n", setUpMs,
+                    compileMs, loadMs - setUpMs - compileMs, phase.nsecsElapsed() / 1e6 - loadMs);
+            }
         } else {
             view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), account.chat->messageModel());
             view->setResizeMode(QQuickWidget::SizeRootObjectToView);
@@ -199,6 +213,9 @@ int main(int argc, char** argv)
         // The order alternates between rounds: neither view always follows the other.
         const bool feedFirst = round % 2 == 0;
         for (const bool feed : { feedFirst, !feedFirst }) {
+            if (qgetenv("BENCH_ONLY") == (feed ? "floor" : "feed")) {
+                continue;
+            }
             // What the previous view left to be deleted goes first: it was counted in the next
             // opening (the floor's, after the feed's many delegates, varied from 17 to 270 ms).
             for (int i = 0; i < 10; ++i) {
@@ -207,9 +224,10 @@ int main(int argc, char** argv)
             }
             std::unique_ptr<View> view;
             const double opened = open(account, feed, view);
-            std::vector<double> frames = scroll(*view);
+            const bool opensOnly = qEnvironmentVariableIsSet("BENCH_OPENS_ONLY");
+            std::vector<double> frames = opensOnly ? std::vector<double>() : scroll(*view);
             // Forth and back again, twice: the resident size must not grow with it.
-            {
+            if (!opensOnly) {
                 const long before = statusKiB("VmRSS:");
                 for (int pass = 0; pass < 2; ++pass) {
                     scroll(*view, true);

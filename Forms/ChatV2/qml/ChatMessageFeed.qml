@@ -81,14 +81,24 @@ Rectangle {
     }
     function jumpToIdAndHighlight(id) { jumpToId(id) }
 
-    // Menus (their rules and items are in the menu files).
+    // Menus (their rules and items are in the menu files). Their files are read at the first
+    // use too: named in this file, their types and imports would load with every feed.
+    function createMenu(file) {
+        var component = Qt.createComponent(Qt.resolvedUrl(file))
+        var menu = component.createObject(list, { parent: list })
+        if (!menu)
+            console.warn(component.errorString())
+        return menu
+    }
     function makeMenus() {
-        if (!messageMenu)
-            messageMenu = messageMenuComponent.createObject(list)
+        if (!messageMenu) {
+            messageMenu = createMenu("components/contextMenu/ContextMenu.qml")
+            messageMenu.aboutToHide.connect(function () { MouseTracker.updatePosition() })
+        }
         if (!linkMenu)
-            linkMenu = linkMenuComponent.createObject(list)
+            linkMenu = createMenu("components/contextMenu/LinkContextMenu.qml")
         if (!selectionMenu)
-            selectionMenu = selectionMenuComponent.createObject(list)
+            selectionMenu = createMenu("components/contextMenu/SelectionContextMenu.qml")
     }
     function getContextMenu(pos, hasSelection) {
         var row = rowAt(pos)
@@ -239,22 +249,6 @@ Rectangle {
         anchors.bottomMargin: 10
         unreadCount: feedRoot.unreadCount
         onClicked: feedRoot.jumpToEndOrUnread()
-    }
-
-    Component {
-        id: messageMenuComponent
-        ContextMenu {
-            parent: list
-            onAboutToHide: MouseTracker.updatePosition()
-        }
-    }
-    Component {
-        id: linkMenuComponent
-        LinkContextMenu { parent: list }
-    }
-    Component {
-        id: selectionMenuComponent
-        SelectionContextMenu { parent: list }
     }
 
     Connections {

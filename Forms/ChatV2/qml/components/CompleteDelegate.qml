@@ -57,17 +57,24 @@ Column {
         function onSelectionChanged() { row.selected = $QmlConnector.isSelected(row.messageId) }
     }
 
-    DividerDate {
+    // The dividers, the debug label and the selection's check box are made only for the rows
+    // that show them: most rows show none, and every item a row holds counts at each opening.
+    Loader {
         width: row.width
-        visible: row.showDate
-        height: visible ? implicitHeight : 0
-        date: row.rowModel.date
-        implicitHeight: 56
+        active: row.showDate
+        visible: active
+        sourceComponent: DividerDate {
+            date: row.rowModel.date
+            implicitHeight: 56
+        }
     }
-    DividerUnread {
+    Loader {
         width: row.width
-        visible: row.showUnread
-        height: visible ? 50 : 0
+        active: row.showUnread
+        visible: active
+        sourceComponent: DividerUnread {
+            height: 50
+        }
     }
     Rectangle {
         id: message
@@ -96,32 +103,40 @@ Column {
             sourceComponent: row.rowIndex === -1 ? null : row.isService ? serviceComponent
                                                   : row.opensGroup ? firstComponent : consecutiveComponent
         }
-        Text {
-            visible: typeof $IsDebugBuild !== "undefined" && $IsDebugBuild
+        Loader {
             anchors.right: parent.right
-            // Our own fixed markup around two numbers.
-            textFormat: Text.StyledText
-            text: "id: <b>" + Number(row.messageId) + "</b>, index: <b>" + Number(row.rowIndex) + "</b>"
-            font.pixelSize: 12
-            color: row.fullyVisible ? "green" : "red"
+            active: typeof $IsDebugBuild !== "undefined" && $IsDebugBuild
+            visible: active
+            sourceComponent: Text {
+                // Our own fixed markup around two numbers.
+                textFormat: Text.StyledText
+                text: "id: <b>" + Number(row.messageId) + "</b>, index: <b>" + Number(row.rowIndex) + "</b>"
+                font.pixelSize: 12
+                color: row.fullyVisible ? "green" : "red"
+            }
         }
-        MouseArea {
-            objectName: "selectionCatcher"
+        Loader {
             anchors.fill: parent
-            visible: !!$QmlConnector && $QmlConnector.hasSelected && !row.isService
-            onClicked: row.toggleSelected()
-        }
-        IconText {
-            objectName: "selectionCheck"
-            visible: !!$QmlConnector && $QmlConnector.hasSelected && !row.isService
-            width: 20
-            height: 20
-            x: parent.width - 18 - width
-            y: parent.height > 48 ? 14 : (parent.height - height) / 2
-            code: row.selected ? 0xF058 : 0xF111
-            bold: row.selected
-            font.pixelSize: 20
-            color: row.selected ? ThemeManager.accent : ThemeManager.textAlt
+            active: !!$QmlConnector && $QmlConnector.hasSelected && !row.isService
+            visible: active
+            sourceComponent: Item {
+                MouseArea {
+                    objectName: "selectionCatcher"
+                    anchors.fill: parent
+                    onClicked: row.toggleSelected()
+                }
+                IconText {
+                    objectName: "selectionCheck"
+                    width: 20
+                    height: 20
+                    x: parent.width - 18 - width
+                    y: parent.height > 48 ? 14 : (parent.height - height) / 2
+                    code: row.selected ? 0xF058 : 0xF111
+                    bold: row.selected
+                    font.pixelSize: 20
+                    color: row.selected ? ThemeManager.accent : ThemeManager.textAlt
+                }
+            }
         }
     }
 

@@ -71,31 +71,35 @@ Column {
             webSnippet: root.webSnippet
         }
     }
-    Row {
-        objectName: "sendError"
-        visible: root.error !== Message.Error.NoError
-        spacing: 4
-        IconText {
-            code: 0xF06A
-            medium: true
-            font.pixelSize: 12
-            color: ThemeManager.error
-        }
-        Text {
-            objectName: "sendErrorText"
-            textFormat: Text.PlainText
-            font.family: "Open Sans"
-            font.pixelSize: 12
-            color: ThemeManager.error
-            text: {
-                switch (root.error) {
-                case Message.Error.NoError: return qsTr("No Error")
-                case Message.Error.FileDoesNotExists: return qsTr("Message cannot be sent because some files are missing")
-                case Message.Error.UnknownFileError: return qsTr("Message cannot be sent because some files have errors")
-                case Message.Error.CharacterLimit: return qsTr("Message is too long")
-                case Message.Error.UnknownError: return qsTr("Failed to send. Try again")
-                case Message.Error.OperationProhibited: return qsTr("This action is not allowed")
-                default: return qsTr("An error has occured, try again later")
+    // A send error is rare: its row is made only when there is one.
+    Loader {
+        active: root.error !== Message.Error.NoError
+        visible: active
+        sourceComponent: Row {
+            objectName: "sendError"
+            spacing: 4
+            IconText {
+                code: 0xF06A
+                medium: true
+                font.pixelSize: 12
+                color: ThemeManager.error
+            }
+            Text {
+                objectName: "sendErrorText"
+                textFormat: Text.PlainText
+                font.family: "Open Sans"
+                font.pixelSize: 12
+                color: ThemeManager.error
+                text: {
+                    switch (root.error) {
+                    case Message.Error.NoError: return qsTr("No Error")
+                    case Message.Error.FileDoesNotExists: return qsTr("Message cannot be sent because some files are missing")
+                    case Message.Error.UnknownFileError: return qsTr("Message cannot be sent because some files have errors")
+                    case Message.Error.CharacterLimit: return qsTr("Message is too long")
+                    case Message.Error.UnknownError: return qsTr("Failed to send. Try again")
+                    case Message.Error.OperationProhibited: return qsTr("This action is not allowed")
+                    default: return qsTr("An error has occured, try again later")
+                    }
                 }
             }
         }

@@ -402,6 +402,76 @@ private Q_SLOTS:
         }
     }
 
+    // The hover bar's "More" menu is made at its first use, on the hovered message; the same
+    // menu serves the next message.
+    void theBarsMoreMenuIsMadeAtItsFirstUse()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first")));
+        feed.add(today(11, Carol, QStringLiteral("second")));
+        QVERIFY(feed.show());
+        QQuickItem* bar = feed.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->property("barMenu").value<QObject*>(), nullptr);
+        QVERIFY(!bar->property("hasContextMenu").toBool());
+        QQuickItem* more = items(bar, QStringLiteral("barMore")).value(0);
+        QVERIFY(more);
+        QPointer<QObject> menu;
+        for (const qint64 id : { 10, 11 }) {
+            QQuickItem* row = feed.loadedRow(id);
+            QVERIFY(row);
+            QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+            feed.tracker->setPosition(part->mapToGlobal(QPointF(100, part->height() / 2)));
+            QTRY_COMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), id);
+            QMetaObject::invokeMethod(more, "clicked");
+            QObject* opened = bar->property("barMenu").value<QObject*>();
+            QVERIFY(opened);
+            QCOMPARE(opened->objectName(), QStringLiteral("actionBarMenu"));
+            if (menu) {
+                QCOMPARE(opened, menu.data());
+            }
+            menu = opened;
+            QTRY_VERIFY(bar->property("hasContextMenu").toBool());
+            QCOMPARE(menu->property("msgId").toLongLong(), id);
+            QVERIFY(more->property("down").toBool());
+            QMetaObject::invokeMethod(more, "clicked"); // a second click closes it
+            QTRY_VERIFY(!bar->property("hasContextMenu").toBool());
+        }
+    }
+
+    // A group's first message shows the status of the user's own message and its pin beside the
+    // date; a following message shows its status only while hovered; the rest is not made.
+    void theIndicatorsShowWhatTheMessageHas()
+    {
+        Feed feed;
+        const QString alice = QStringLiteral("alice@example.test");
+        feed.add(today(10, Bob));
+        feed.add(today(11, alice));
+        ChatV2::Message pinned = today(12, alice);
+        pinned.pinned = true;
+        feed.add(pinned);
+        feed.add(today(13, alice));
+        QVERIFY(feed.show());
+        for (const qint64 id : { 10, 11, 12, 13 }) {
+            QVERIFY(feed.loadedRow(id));
+        }
+        const auto shown
+            = [&](qint64 id, const char* name) { return visibleItems(feed.row(id), QString::fromLatin1(name)).size(); };
+        QCOMPARE(shown(11, "statusIndicator"), 1);
+        QCOMPARE(shown(11, "pinIndicator"), 0);
+        QCOMPARE(shown(12, "statusIndicator"), 1);
+        QCOMPARE(shown(12, "pinIndicator"), 1);
+        QCOMPARE(shown(13, "statusIndicator"), 0);
+        for (const qint64 id : { 10, 11, 12, 13 }) {
+            QCOMPARE(items(feed.row(id), QStringLiteral("localIndicator")).size(), 0);
+        }
+        QQuickItem* part = feed.row(13)->property("messagePart").value<QQuickItem*>();
+        feed.tracker->setPosition(part->mapToGlobal(QPointF(100, part->height() / 2)));
+        QTRY_COMPARE(shown(13, "statusIndicator"), 1);
+        QQuickItem* status = visibleItems(feed.row(13), QStringLiteral("statusIndicator")).value(0);
+        QTRY_VERIFY(status->width() > 0);
+    }
+
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
     /// in the theme $MAERLUNE_SCREENSHOT_THEME ("Light" by default, "Space" the dark one).
     void screenshots()

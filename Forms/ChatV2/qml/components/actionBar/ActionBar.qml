@@ -7,7 +7,10 @@ Rectangle {
     id: bar
     objectName: "actionBar"
     property var model: null
-    readonly property bool hasContextMenu: barMenu.visible
+    // The "More" menu is made at its first use: made with the feed, it costs every opening of a
+    // chat although most never open it.
+    property var barMenu: null
+    readonly property bool hasContextMenu: barMenu !== null && barMenu.visible
     readonly property bool hovered: MouseTracker.contains(bar)
     visible: false
     x: parent ? parent.width - 14 - width : 0
@@ -19,9 +22,36 @@ Rectangle {
 
     MessageActionUtils { id: rules; message: bar.model }
 
-    function closeMenu() { barMenu.close() }
+    function closeMenu() {
+        if (barMenu)
+            barMenu.close()
+    }
+    function makeMenu() {
+        if (barMenu)
+            return barMenu
+        // Read from its file here: named in this file, its types would load with every feed.
+        var component = Qt.createComponent(Qt.resolvedUrl("ActionBarContextMenu.qml"))
+        var menu = component.createObject(bar)
+        if (!menu) {
+            console.warn(component.errorString())
+            return null
+        }
+        menu.aboutToShow.connect(function () {
+            menu.fitWidth()
+            MouseTracker.blockSignals(menu)
+        })
+        menu.aboutToHide.connect(function () {
+            MouseTracker.releaseSignals(menu)
+            if (MouseTracker.contains(bar))
+                MouseTracker.blockSignals(bar)
+            else
+                MouseTracker.updatePosition()
+        })
+        barMenu = menu
+        return menu
+    }
 
-    onModelChanged: if (!model) { visible = false; barMenu.close() }
+    onModelChanged: if (!model) { visible = false; closeMenu() }
     onVisibleChanged: {
         if (visible && hovered)
             MouseTracker.blockSignals(bar)
@@ -36,7 +66,8 @@ Rectangle {
     }
     Component.onDestruction: {
         MouseTracker.releaseSignals(bar)
-        MouseTracker.releaseSignals(barMenu)
+        if (barMenu)
+            MouseTracker.releaseSignals(barMenu)
     }
 
     Row {
@@ -60,27 +91,19 @@ Rectangle {
             objectName: "barMore"
             code: 0xF141
             tooltip: qsTr("More")
-            down: barMenu.visible
+            down: bar.hasContextMenu
             onClicked: {
                 MouseTracker.releaseSignals(bar)
-                if (barMenu.visible) {
-                    barMenu.close()
+                if (bar.hasContextMenu) {
+                    bar.barMenu.close()
                 } else {
-                    barMenu.message = bar.model
-                    barMenu.popup(bar, bar.width - barMenu.width, bar.height - 2)
+                    var menu = bar.makeMenu()
+                    if (!menu)
+                        return
+                    menu.message = bar.model
+                    menu.popup(bar, bar.width - menu.width, bar.height - 2)
                 }
             }
-        }
-    }
-    ActionBarContextMenu {
-        id: barMenu
-        onAboutToShow: { fitWidth(); MouseTracker.blockSignals(barMenu) }
-        onAboutToHide: {
-            MouseTracker.releaseSignals(barMenu)
-            if (MouseTracker.contains(bar))
-                MouseTracker.blockSignals(bar)
-            else
-                MouseTracker.updatePosition()
         }
     }
 }
