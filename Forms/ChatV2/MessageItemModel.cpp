@@ -178,6 +178,17 @@ QVariantMap MessageItemModel::get(int row) const
     return values;
 }
 
+QVariantMap MessageItemModel::groupKeys(int row) const
+{
+    const bool valid = row >= 0 && row < m_items.size();
+    const QModelIndex at = valid ? index(row) : QModelIndex();
+    return {
+        { QStringLiteral("dateDay"), valid ? data(at, DateDayRole) : QVariant() },
+        { QStringLiteral("isServiceMessage"), valid ? data(at, IsServiceMessageRole) : QVariant() },
+        { QStringLiteral("userName"), valid ? data(at, UserNameRole) : QVariant() },
+    };
+}
+
 int MessageItemModel::messageItemIndex(ChatV2::MessageId id) const
 {
     const auto found = std::lower_bound(m_items.cbegin(), m_items.cend(), id,

@@ -80,6 +80,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE QVariantMap get(int row) const;
+    /// Of @p row only what decides whether the next row opens a group of messages: "dateDay",
+    /// "isServiceMessage" and "userName" (the feed's rows ask it of their previous row; get()
+    /// would render every role, the content's markup and the reply and file models included).
+    Q_INVOKABLE QVariantMap groupKeys(int row) const;
     Q_INVOKABLE int messageItemIndex(ChatV2::MessageId id) const;
     Q_INVOKABLE int firstUnreadIndex() const;
     Q_INVOKABLE int unreadCount() const;

@@ -36,15 +36,17 @@ constexpr int RowsPerFrame = 20;
 const QSize ViewSize(800, 700);
 
 const QString Chat = QStringLiteral("bob@example.test");
+/// The chat the views switch to and back from (as a person opens another chat in the same pane).
+const QString OtherChat = QStringLiteral("carol@example.test");
 
-ChatV2::Message makeMessage(qint64 id)
+ChatV2::Message makeMessage(const QString& chat, qint64 id)
 {
     ChatV2::Message message;
-    message.chatName = Chat;
+    message.chatName = chat;
     message.id = id;
     // Authors change every few messages, so that groups open and close as in a real chat.
-    message.sender = ChatV2::User((id / 3) % 2 ? Chat : QStringLiteral("alice@example.test"),
-        (id / 3) % 2 ? QStringLiteral("Bob Example") : QStringLiteral("Alice Example"));
+    message.sender = ChatV2::User((id / 3) % 2 ? chat : QStringLiteral("alice@example.test"),
+        (id / 3) % 2 ? QStringLiteral("Peer Example") : QStringLiteral("Alice Example"));
     message.date = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(id * 60);
     message.body = QStringLiteral("Message %1: a line of ordinary chat text, long enough to wrap once in a "
                                   "window of eight hundred pixels, with <markup> & entities.")
@@ -61,16 +63,23 @@ struct Account
         session.setPeer(QStringLiteral("alice@example.test"));
         session.setSessionId(QStringLiteral("s"));
         bridge->context().setSession(session);
+        chat = makeChat(Chat);
+        other = makeChat(OtherChat);
+    }
+    ChatItem* makeChat(const QString& name)
+    {
         ChatV2::ChatInfo info;
-        info.setChatName(Chat);
+        info.setChatName(name);
         info.setUserReadId(Messages);
-        chat = bridge->chatModel()->createItem(info);
+        ChatItem* made = bridge->chatModel()->createItem(info);
         for (qint64 id = 1; id <= Messages; ++id) {
-            chat->messageModel()->createItem(makeMessage(id));
+            made->messageModel()->createItem(makeMessage(name, id));
         }
+        return made;
     }
     std::unique_ptr<ChatManagerBridge> bridge;
     ChatItem* chat = nullptr;
+    ChatItem* other = nullptr;
 };
 
 const char* PlainList = "import QtQuick 2.15\n"
@@ -85,6 +94,7 @@ struct View
 {
     View(Account& account, bool feed)
     {
+        this->feed = feed;
         host = std::make_unique<QWidget>();
         host->resize(ViewSize);
         connector = new ChatQmlConnector(host.get());
@@ -127,6 +137,21 @@ struct View
 
     ~View() { delete view; }
 
+    /// Another chat in the same view, as the pane does when a person picks it in the list.
+    void showChat(ChatItem& chat)
+    {
+        if (feed) {
+            connector->clearMessages();
+            connector->setChat(chat);
+            ChatFeedQml::setChatProperties(*view, chat.messageModel()->firstUnreadId(), false);
+            controller->setModel(chat.messageModel());
+            Q_EMIT connector->jumpToEnd();
+        } else {
+            view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), chat.messageModel());
+            QMetaObject::invokeMethod(list(), "positionViewAtEnd");
+        }
+    }
+
     QQuickItem* list() const
     {
         QQuickItem* root = view->rootObject();
@@ -149,6 +174,7 @@ struct View
     ChatQmlConnector* connector = nullptr;
     ModelController* controller = nullptr;
     QQuickWidget* view = nullptr;
+    bool feed = false;
 };
 
 /// Opening until the first screen is painted (events processed until the list stands at its end).
@@ -157,10 +183,29 @@ double open(Account& account, bool feed, std::unique_ptr<View>& made)
     QElapsedTimer clock;
     clock.start();
     made = std::make_unique<View>(account, feed);
+    const double madeMs = double(clock.nsecsElapsed()) / 1e6;
     for (int i = 0; i < 50; ++i) {
         QCoreApplication::processEvents();
     }
+    const double eventsMs = double(clock.nsecsElapsed()) / 1e6;
     made->view->grabFramebuffer();
+    if (feed && qEnvironmentVariableIsSet("BENCH_PHASES")) {
+        std::printf(
+            "  then: events %.1f, painted %.1f ms\n", eventsMs - madeMs, double(clock.nsecsElapsed()) / 1e6 - eventsMs);
+    }
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+/// Switching the view to @p chat until its first screen is painted.
+double switchTo(View& view, ChatItem& chat)
+{
+    QElapsedTimer clock;
+    clock.start();
+    view.showChat(chat);
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+    }
+    view.view->grabFramebuffer();
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -208,7 +253,7 @@ int main(int argc, char** argv)
     Account account;
 
     std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
-    std::vector<double> rssGrowthFeed, rssGrowthFloor;
+    std::vector<double> rssGrowthFeed, rssGrowthFloor, switchFeed, switchFloor;
     for (int round = 0; round < rounds; ++round) {
         // The order alternates between rounds: neither view always follows the other.
         const bool feedFirst = round % 2 == 0;
@@ -236,6 +281,16 @@ int main(int argc, char** argv)
                 const long after = statusKiB("VmRSS:");
                 (feed ? rssGrowthFeed : rssGrowthFloor).push_back(double(after - before));
             }
+            // Another chat and back, twice, in the same view.
+            for (int pass = 0; pass < 2; ++pass) {
+                for (ChatItem* chat : { account.other, account.chat }) {
+                    const double switched = switchTo(*view, *chat);
+                    (feed ? switchFeed : switchFloor).push_back(switched);
+                    if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
+                        std::printf("round %d %s: switch %.1f ms\n", round, feed ? "feed" : "floor", switched);
+                    }
+                }
+            }
             (feed ? openFeed : openFloor).push_back(opened);
             if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
                 std::printf("round %d %s: open %.1f ms\n", round, feed ? "feed" : "floor", opened);
@@ -248,6 +303,9 @@ int main(int argc, char** argv)
     std::printf("open until painted                 median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 "
                 "times, under 300 ms)\n",
         a, b, b > 0 ? a / b : 0);
+    const double e = median(switchFeed), f = median(switchFloor);
+    std::printf("another chat in the same view, until painted  median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", e, f,
+        f > 0 ? e / f : 0);
     const double c = median(p95Feed), d = median(p95Floor);
     std::printf(
         "scrolling %d messages, 95th pct frame median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 times)\n",

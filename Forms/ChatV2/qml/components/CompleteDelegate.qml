@@ -27,7 +27,7 @@ Column {
                                             && y - listView.contentY + height >= 0) : false
 
     function refreshPrevious() {
-        previous = rowIndex > 0 && listView && listView.model ? listView.model.get(rowIndex - 1) : null
+        previous = rowIndex > 0 && listView && listView.model ? listView.model.groupKeys(rowIndex - 1) : null
     }
     onRowIndexChanged: refreshPrevious()
     Component.onCompleted: {

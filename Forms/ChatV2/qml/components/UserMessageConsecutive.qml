@@ -26,29 +26,35 @@ Item {
     implicitHeight: 10 + Math.max(content.height, 16) + 14
     height: implicitHeight
 
-    Column {
+    // The time and the indicators show only while hovered (the local one also while local): the
+    // column is made only then.
+    Loader {
         id: side
         x: 7
         y: 10 + 3
         width: 48
-        Text {
-            objectName: "hoverTime"
+        active: root.showTime || root.isLocal
+        sourceComponent: Column {
             width: 48
-            horizontalAlignment: Text.AlignRight
-            text: root.showTime && root.date ? DateUtils.time(root.date, $TimeZone) : ""
-            textFormat: Text.PlainText
-            font.family: "Open Sans"
-            font.pixelSize: 12
-            color: ThemeManager.textAltSecondary
-        }
-        Item {
-            width: 48
-            height: 12
-            Indicators {
-                anchors.right: parent.right
-                status: root.status
-                isLocal: root.isLocal
-                showStatus: root.showTime
+            Text {
+                objectName: "hoverTime"
+                width: 48
+                horizontalAlignment: Text.AlignRight
+                text: root.showTime && root.date ? DateUtils.time(root.date, $TimeZone) : ""
+                textFormat: Text.PlainText
+                font.family: "Open Sans"
+                font.pixelSize: 12
+                color: ThemeManager.textAltSecondary
+            }
+            Item {
+                width: 48
+                height: 12
+                Indicators {
+                    anchors.right: parent.right
+                    status: root.status
+                    isLocal: root.isLocal
+                    showStatus: root.showTime
+                }
             }
         }
     }

@@ -298,14 +298,25 @@ private Q_SLOTS:
         MessageItemModel& model = *shown->alice.chat(m_bob).messageModel();
         model.removeMessagesLess(60);
         model.removeMessage(95); // removed: above the first loaded id, but not in the model
-        const QList<qint64> before = ids(model);
+        // From the first loaded id on: the feed's own opening may page older messages in (it
+        // shows the first unread near the top), which is not the jump's doing.
+        const auto loaded = [&model] {
+            QList<qint64> from;
+            for (const qint64 id : ids(model)) {
+                if (id >= 60) {
+                    from << id;
+                }
+            }
+            return from;
+        };
+        const QList<qint64> before = loaded();
         QSignalSpy ends(shown->pane.connector(), &ChatQmlConnector::jumpToEnd);
         QSignalSpy rows(shown->pane.connector(), &ChatQmlConnector::jumpToRow);
         shown->pane.jumpToMessage(95);
         QTRY_COMPARE(ends.size(), 1);
         QCOMPARE(rows.size(), 0);
         QCOMPARE(shown->pane.lastFloatingText(), QStringLiteral("Message is not found"));
-        QCOMPARE(ids(model), before);
+        QCOMPARE(loaded(), before);
     }
 
     void aJumpFarBackFillsTheGapWithAFewLargeReads()

@@ -440,7 +440,7 @@ private Q_SLOTS:
     }
 
     // A group's first message shows the status of the user's own message and its pin beside the
-    // date; a following message shows its status only while hovered; the rest is not made.
+    // date; a following message shows its time and status only while hovered; the rest is not made.
     void theIndicatorsShowWhatTheMessageHas()
     {
         Feed feed;
@@ -462,6 +462,7 @@ private Q_SLOTS:
         QCOMPARE(shown(12, "statusIndicator"), 1);
         QCOMPARE(shown(12, "pinIndicator"), 1);
         QCOMPARE(shown(13, "statusIndicator"), 0);
+        QCOMPARE(items(feed.row(13), QStringLiteral("hoverTime")).size(), 0);
         for (const qint64 id : { 10, 11, 12, 13 }) {
             QCOMPARE(items(feed.row(id), QStringLiteral("localIndicator")).size(), 0);
         }
@@ -470,6 +471,11 @@ private Q_SLOTS:
         QTRY_COMPARE(shown(13, "statusIndicator"), 1);
         QQuickItem* status = visibleItems(feed.row(13), QStringLiteral("statusIndicator")).value(0);
         QTRY_VERIFY(status->width() > 0);
+        QQuickItem* time = visibleItems(feed.row(13), QStringLiteral("hoverTime")).value(0);
+        QVERIFY(time);
+        QCOMPARE(time->property("text").toString(), today(13, alice).date.toUTC().toString(QStringLiteral("HH:mm")));
+        feed.tracker->setPosition(QPointF(-1, -1));
+        QTRY_COMPARE(shown(13, "statusIndicator"), 0);
     }
 
     /// Pictures of a conversation for $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-chat-feed.sh),
