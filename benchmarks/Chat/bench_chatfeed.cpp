@@ -89,6 +89,20 @@ const char* PlainList = "import QtQuick 2.15\n"
                         "                   textFormat: Text.RichText; font.pixelSize: 14; padding: 10 }\n"
                         "  Component.onCompleted: positionViewAtEnd() }\n";
 
+/// The floor's QML, one file for the whole run: a new file at every opening had the QML disk cache
+/// write a compiled copy of it each time, which made the floor's openings vary from 10 to 370 ms
+/// with the disk's other traffic (the feed's QML is compiled into the program).
+QTemporaryFile& plainFile()
+{
+    static QTemporaryFile file(QDir::tempPath() + QStringLiteral("/plain-XXXXXX.qml"));
+    if (!file.isOpen()) {
+        file.open();
+        file.write(PlainList);
+        file.flush();
+    }
+    return file;
+}
+
 /// One view, made, painted and scrolled.
 struct View
 {
@@ -125,12 +139,15 @@ struct View
                     compileMs, loadMs - setUpMs - compileMs, phase.nsecsElapsed() / 1e6 - loadMs);
             }
         } else {
+            QElapsedTimer phase;
+            phase.start();
             view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), account.chat->messageModel());
             view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-            plainFile.open();
-            plainFile.write(PlainList);
-            plainFile.flush();
-            view->setSource(QUrl::fromLocalFile(plainFile.fileName()));
+            const double fileMs = phase.nsecsElapsed() / 1e6;
+            view->setSource(QUrl::fromLocalFile(plainFile().fileName()));
+            if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
+                std::printf("  floor phases: view+file %.1f, load %.1f ms\n", fileMs, phase.nsecsElapsed() / 1e6 - fileMs);
+            }
         }
         host->show();
     }
@@ -169,7 +186,6 @@ struct View
         return double(clock.nsecsElapsed()) / 1e6;
     }
 
-    QTemporaryFile plainFile { QDir::tempPath() + QStringLiteral("/plain-XXXXXX.qml") };
     std::unique_ptr<QWidget> host;
     ChatQmlConnector* connector = nullptr;
     ModelController* controller = nullptr;
@@ -189,7 +205,7 @@ double open(Account& account, bool feed, std::unique_ptr<View>& made)
     }
     const double eventsMs = double(clock.nsecsElapsed()) / 1e6;
     made->view->grabFramebuffer();
-    if (feed && qEnvironmentVariableIsSet("BENCH_PHASES")) {
+    if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
         std::printf(
             "  then: events %.1f, painted %.1f ms\n", eventsMs - madeMs, double(clock.nsecsElapsed()) / 1e6 - eventsMs);
     }
