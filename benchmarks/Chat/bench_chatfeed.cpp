@@ -146,7 +146,8 @@ struct View
             const double fileMs = phase.nsecsElapsed() / 1e6;
             view->setSource(QUrl::fromLocalFile(plainFile().fileName()));
             if (qEnvironmentVariableIsSet("BENCH_PHASES")) {
-                std::printf("  floor phases: view+file %.1f, load %.1f ms\n", fileMs, phase.nsecsElapsed() / 1e6 - fileMs);
+                std::printf(
+                    "  floor phases: view+file %.1f, load %.1f ms\n", fileMs, phase.nsecsElapsed() / 1e6 - fileMs);
             }
         }
         host->show();
