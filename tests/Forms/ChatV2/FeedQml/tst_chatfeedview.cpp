@@ -31,6 +31,25 @@ ChatV2::Message today(qint64 id, const QString& from, const QString& body = QStr
     return m;
 }
 
+/// A point over the message part of @p row, on the screen.
+QPointF overMessage(QQuickItem* row)
+{
+    QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
+    return part->mapToGlobal(QPointF(100, part->height() / 2));
+}
+
+/// A menu made at its first use: @p opened is there, named @p name, and the same object as the
+/// one opened before (@p menu, set to it).
+void checkMenuMadeOnce(QObject* opened, const QString& name, QPointer<QObject>& menu)
+{
+    QVERIFY(opened);
+    QCOMPARE(opened->objectName(), name);
+    if (menu) {
+        QCOMPARE(opened, menu.data());
+    }
+    menu = opened;
+}
+
 } // namespace
 
 class ChatFeedViewTest : public QObject
@@ -383,16 +402,11 @@ private Q_SLOTS:
         for (const qint64 id : { 10, 11 }) {
             QQuickItem* row = feed.loadedRow(id);
             QVERIFY(row);
-            QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
-            const QPointF over = part->mapToGlobal(QPointF(100, part->height() / 2));
-            QMetaObject::invokeMethod(root, "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(over)));
-            QObject* opened = root->property("messageMenu").value<QObject*>();
-            QVERIFY(opened);
-            QCOMPARE(opened->objectName(), QStringLiteral("messageMenu"));
-            if (menu) {
-                QCOMPARE(opened, menu.data());
+            QMetaObject::invokeMethod(root, "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(overMessage(row))));
+            checkMenuMadeOnce(root->property("messageMenu").value<QObject*>(), QStringLiteral("messageMenu"), menu);
+            if (QTest::currentTestFailed()) {
+                return;
             }
-            menu = opened;
             QTRY_VERIFY(menu->property("visible").toBool());
             QVERIFY(isOpen());
             QCOMPARE(menu->property("msgId").toLongLong(), id);
@@ -420,17 +434,13 @@ private Q_SLOTS:
         for (const qint64 id : { 10, 11 }) {
             QQuickItem* row = feed.loadedRow(id);
             QVERIFY(row);
-            QQuickItem* part = row->property("messagePart").value<QQuickItem*>();
-            feed.tracker->setPosition(part->mapToGlobal(QPointF(100, part->height() / 2)));
+            feed.tracker->setPosition(overMessage(row));
             QTRY_COMPARE(bar->property("model").value<QObject*>()->property("id").toLongLong(), id);
             QMetaObject::invokeMethod(more, "clicked");
-            QObject* opened = bar->property("barMenu").value<QObject*>();
-            QVERIFY(opened);
-            QCOMPARE(opened->objectName(), QStringLiteral("actionBarMenu"));
-            if (menu) {
-                QCOMPARE(opened, menu.data());
+            checkMenuMadeOnce(bar->property("barMenu").value<QObject*>(), QStringLiteral("actionBarMenu"), menu);
+            if (QTest::currentTestFailed()) {
+                return;
             }
-            menu = opened;
             QTRY_VERIFY(bar->property("hasContextMenu").toBool());
             QCOMPARE(menu->property("msgId").toLongLong(), id);
             QVERIFY(more->property("down").toBool());
@@ -466,8 +476,7 @@ private Q_SLOTS:
         for (const qint64 id : { 10, 11, 12, 13 }) {
             QCOMPARE(items(feed.row(id), QStringLiteral("localIndicator")).size(), 0);
         }
-        QQuickItem* part = feed.row(13)->property("messagePart").value<QQuickItem*>();
-        feed.tracker->setPosition(part->mapToGlobal(QPointF(100, part->height() / 2)));
+        feed.tracker->setPosition(overMessage(feed.row(13)));
         QTRY_COMPARE(shown(13, "statusIndicator"), 1);
         QQuickItem* status = visibleItems(feed.row(13), QStringLiteral("statusIndicator")).value(0);
         QTRY_VERIFY(status->width() > 0);
