@@ -93,7 +93,8 @@ Rectangle {
     function makeMenus() {
         if (!messageMenu) {
             messageMenu = createMenu("components/contextMenu/ContextMenu.qml")
-            messageMenu.aboutToHide.connect(function () { MouseTracker.updatePosition() })
+            if (messageMenu)
+                messageMenu.aboutToHide.connect(function () { MouseTracker.updatePosition() })
         }
         if (!linkMenu)
             linkMenu = createMenu("components/contextMenu/LinkContextMenu.qml")
@@ -115,6 +116,8 @@ Rectangle {
             closeContextMenus()
         makeMenus()
         var menu = hasSelection ? selectionMenu : messageMenu
+        if (!menu)
+            return null
         menu.message = data
         var local = list.mapFromGlobal(pos.x, pos.y)
         menu.x = local.x
@@ -293,6 +296,8 @@ Rectangle {
         function onActivateTextContextMenu(url, point) {
             var local = list.mapFromGlobal(point.x, point.y)
             feedRoot.makeMenus()
+            if (!linkMenu)
+                return
             linkMenu.url = url
             linkMenu.x = local.x
             linkMenu.y = local.y

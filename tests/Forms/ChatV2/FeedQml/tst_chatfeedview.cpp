@@ -416,6 +416,37 @@ private Q_SLOTS:
         }
     }
 
+    // The menus are read from their files at the first use, all three on the list: with messages
+    // selected a right click opens the selection menu on the message under the point.
+    void theSelectionAndLinkMenusAreMadeOnTheList()
+    {
+        Feed feed;
+        feed.add(today(10, Bob, QStringLiteral("first")));
+        feed.add(today(11, Carol, QStringLiteral("second")));
+        QVERIFY(feed.show());
+        QQuickItem* root = feed.root();
+        QQuickItem* row = feed.loadedRow(11);
+        QVERIFY(row);
+        feed.connector->setSelection(10, true);
+        QMetaObject::invokeMethod(root, "openSelectionCtxMenu", Q_ARG(QVariant, QVariant(overMessage(row))));
+        QObject* selection = root->property("selectionMenu").value<QObject*>();
+        QVERIFY(selection);
+        QCOMPARE(selection->objectName(), QStringLiteral("selectionMenu"));
+        QTRY_VERIFY(selection->property("visible").toBool());
+        QCOMPARE(selection->property("msgId").toLongLong(), 11);
+        QVERIFY(!selection->property("selected").toBool());
+        QMetaObject::invokeMethod(root, "closeContextMenus");
+        QTRY_VERIFY(!selection->property("visible").toBool());
+        QObject* link = root->property("linkMenu").value<QObject*>();
+        QVERIFY(link);
+        QCOMPARE(link->objectName(), QStringLiteral("linkMenu"));
+        for (const char* name : { "messageMenu", "linkMenu", "selectionMenu" }) {
+            QObject* menu = root->property(name).value<QObject*>();
+            QVERIFY2(menu, name);
+            QCOMPARE(menu->property("parent").value<QQuickItem*>(), feed.list());
+        }
+    }
+
     // The hover bar's "More" menu is made at its first use, on the hovered message; the same
     // menu serves the next message.
     void theBarsMoreMenuIsMadeAtItsFirstUse()
