@@ -264,6 +264,8 @@ void DialogListModel::changeRowsOf(const QString& peer, const bool* active)
         if (active) {
             _items.at(row)->setIsActive(*active);
         }
+        // A sorted view places the row again by what the item keeps.
+        _items.at(row)->refreshKeys();
         const QModelIndex changed = index(row, 0);
         Q_EMIT dataChanged(changed, changed);
     }
