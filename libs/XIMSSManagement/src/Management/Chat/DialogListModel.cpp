@@ -257,7 +257,7 @@ void DialogListModel::appendItems(const QVector<DialogItem*>& items)
 
 void DialogListModel::deleteDialog(const QString& peer)
 {
-    const QVector<int> rows = _rowsByPeer.value(peer);
+    const Rows rows = _rowsByPeer.value(peer);
     if (rows.isEmpty()) {
         return;
     }
@@ -286,7 +286,7 @@ void DialogListModel::updateDialog(QSharedPointer<Dialog> dialog)
 
 void DialogListModel::changeRowsOf(const QString& peer, const bool* active)
 {
-    const QVector<int> rows = _rowsByPeer.value(peer);
+    const Rows rows = _rowsByPeer.value(peer);
     for (const int row : rows) {
         if (active) {
             _items.at(row)->setIsActive(*active);

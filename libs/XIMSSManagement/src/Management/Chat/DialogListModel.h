@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace Kestrune::Environment {
@@ -79,6 +80,8 @@ private:
 
     Kestrune::Environment::XIMSSAgent* _agent;
     QVector<DialogItem*> _items;
-    /// The rows of each peer name, ascending: row updates by peer are not walks of the list.
-    QHash<QString, QVector<int>> _rowsByPeer;
+    /// The rows of each peer name, ascending: row updates by peer are not walks of the list
+    /// (nearly always one row, kept without an allocation of its own).
+    using Rows = QVarLengthArray<int, 1>;
+    QHash<QString, Rows> _rowsByPeer;
 };
