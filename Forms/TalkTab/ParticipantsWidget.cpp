@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using Kestrune::Environment::MultichatAffiliation;
@@ -264,6 +266,16 @@ bool ChatParticipantDelegate::showsKick(const MultichatPeerPointer& member) cons
 {
     return m_ownerOrModerator && member && !isModerator(member)
         && !(m_ownProfile && member->realPeer().data() == m_ownProfile.data());
+}
+
+bool ChatParticipantDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && rowLayout(option, index).kick.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), ParticipantsWidget::tr("Kick"), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool ChatParticipantDelegate::editorEvent(

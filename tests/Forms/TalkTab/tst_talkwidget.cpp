@@ -75,6 +75,7 @@
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
@@ -1470,6 +1471,10 @@ private Q_SLOTS:
         QApplication::sendEvent(list->viewport(), &move);
         QCOMPARE(panel->delegate()->hoveredKick(), participantRow(*panel, address("bob")));
         QVERIFY2(reddest() > 150, qPrintable(QString::number(reddest())));
+        QHelpEvent tip(QEvent::ToolTip, kick.center(), list->viewport()->mapToGlobal(kick.center()));
+        QApplication::sendEvent(list->viewport(), &tip);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Kick"));
+        QToolTip::hideText();
         // A click beside the glyph kicks nobody; on it, bob's row goes at once and the server
         // takes him out of the room.
         m_server->clearRequests();
