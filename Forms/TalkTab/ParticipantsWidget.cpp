@@ -10,15 +10,19 @@
 #include "Utils/Gui/ThemeManager.h"
 
 #include <LibAssertion/Assert.h>
+#include <LibFontAwesome/FontAwesome.h>
 
+#include <QDebug>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyleOption>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using Kestrune::Environment::MultichatAffiliation;
@@ -35,6 +39,9 @@ bool isModerator(const MultichatPeerPointer& member)
 {
     return member->role() == MultichatRole(2);
 }
+
+/// A user with a slash: the kick of one member.
+constexpr auto KickGlyph = LibFontAwesome::Glyph(0xF503);
 
 QSharedPointer<Peer> ownProfile()
 {
@@ -187,9 +194,15 @@ ChatParticipantDelegate::RowLayout ChatParticipantDelegate::rowLayout(
     if (member && isModerator(member)) {
         row.roleText = tr("Moderator");
     }
-    // The marks take at most 68 pixels at the right; the name and the address the rest (up to
-    // 268), each on one line, cut with an ellipsis when longer.
+    // The kick glyph, when shown, stands at the right edge over both lines; the marks take at
+    // most 68 pixels left of it; the name and the address the rest (up to 268), each on one
+    // line, cut with an ellipsis when longer.
     int right = inner.right();
+    if (member && showsKick(member)) {
+        row.kick = QRect(
+            right - KickSize + 1, option.rect.top() + (option.rect.height() - KickSize) / 2, KickSize, KickSize);
+        right -= KickSize + 4;
+    }
     const int marks = qMin(68,
         qMax(row.affiliationText.isEmpty() ? 0 : mainMetrics.horizontalAdvance(row.affiliationText),
             row.roleText.isEmpty() ? 0 : mainMetrics.horizontalAdvance(row.roleText)));
@@ -239,7 +252,54 @@ void ChatParticipantDelegate::paint(
     painter->setFont(rowFont(option.font, 10));
     painter->setPen(secondary);
     painter->drawText(row.address, flags | Qt::AlignLeft, row.addressText);
+    if (!row.kick.isNull()) {
+        const bool hovered = m_hoveredKick.isValid() && m_hoveredKick == index;
+        const QRect glyph(row.kick.center() - QPoint(KickGlyphSize / 2 - 1, KickGlyphSize / 2 - 1),
+            QSize(KickGlyphSize, KickGlyphSize));
+        LibFontAwesome::Paint(*painter, hovered ? QColor(QStringLiteral("#FF0000")) : main, glyph,
+            LibFontAwesome::Style::Light, KickGlyph, glyph.size());
+    }
     painter->restore();
+}
+
+bool ChatParticipantDelegate::showsKick(const MultichatPeerPointer& member) const
+{
+    return m_ownerOrModerator && member && !isModerator(member)
+        && !(m_ownProfile && member->realPeer().data() == m_ownProfile.data());
+}
+
+bool ChatParticipantDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && rowLayout(option, index).kick.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), ParticipantsWidget::tr("Kick"), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool ChatParticipantDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    Q_UNUSED(model)
+    if (event->type() != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() != Qt::LeftButton || !m_ownerOrModerator) {
+        return false;
+    }
+    const MultichatPeerPointer member = index.data(ChatParticipantsModel::MemberRole).value<MultichatPeerPointer>();
+    if (!member) {
+        qCritical() << "Current 'MultichatPeer' is null!";
+        return false;
+    }
+    const QRect kick = rowLayout(option, index).kick;
+    if (kick.isNull() || !kick.contains(release->pos())) {
+        return false;
+    }
+    Q_EMIT participantKicked(member);
+    return true;
 }
 
 QSize ChatParticipantDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -268,29 +328,21 @@ ParticipantsWidget::ParticipantsWidget(QWidget* parent)
     m_list->setMouseTracking(true);
     m_delegate = new ChatParticipantDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
-    m_kick = new QPushButton(tr("Kick"), this);
-    m_kick->setObjectName(QStringLiteral("btnUserKick"));
+    m_list->viewport()->installEventFilter(this);
     column->addWidget(m_count);
     column->addWidget(m_search);
     column->addWidget(m_list, 1);
-    column->addWidget(m_kick);
     m_proxy = new ChatParticipantProxyModel(this);
     connect(m_search, &QLineEdit::textChanged, m_proxy, &ChatParticipantProxyModel::setFilter);
-    connect(m_kick, &QPushButton::clicked, this, [this] { onUserKicked(currentMember()); });
+    connect(m_delegate, &ChatParticipantDelegate::participantKicked, this, &ParticipantsWidget::onUserKicked);
     resize(320, 360);
     // The pop-up's own surface in the theme's colours (it is drawn on a translucent window).
     ThemeManager* themes = ThemeManager::instance();
     setStyleSheet(
         QStringLiteral("QWidget#%1 { background-color: %2; border: 1px solid %3; }\n"
-                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }\n"
-                       // The kick button on the same surface (the kit's plain button drew as a
-                       // white box with white text on the dark theme).
-                       "QPushButton#btnUserKick { background-color: %2; color: %4; border: 1px solid %3;"
-                       " border-radius: 4px; padding: 4px; }\n"
-                       "QPushButton#btnUserKick:disabled { color: %3; }")
+                       "QTreeView, QListView { background-color: %2; color: %4; border: none; }")
             .arg(objectName(), themes->colorString(ColorName::BgMedium, false),
                 themes->colorString(ColorName::FgLine, false), themes->colorString(ColorName::TxtMain, false)));
-    updateKickButton();
 }
 
 void ParticipantsWidget::setModel(ChatParticipantsModel* model)
@@ -301,9 +353,7 @@ void ParticipantsWidget::setModel(ChatParticipantsModel* model)
     m_proxy->setDynamicSortFilter(true);
     m_proxy->sort(0, Qt::AscendingOrder);
     m_proxy->setFilter(m_search->text());
-    if (m_list->selectionModel()) {
-        connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateKickButton(); });
-    }
+    m_delegate->setHoveredKick({});
     if (model) {
         // A room is opened while it is being joined, before any member is known: the right and
         // the count follow the members as they come and go, not only the first look.
@@ -333,7 +383,11 @@ void ParticipantsWidget::readMembership()
         }
     }
     m_count->setText(tr("%n user(s)", nullptr, m_model ? m_model->rowCount() : 0));
-    updateKickButton();
+    if (m_delegate->ownerOrModerator() != m_canKick || m_delegate->ownProfile() != profile) {
+        m_delegate->setOwnerOrModerator(m_canKick);
+        m_delegate->setOwnProfile(profile);
+        m_list->viewport()->update();
+    }
 }
 
 void ParticipantsWidget::setMultichat(QSharedPointer<Kestrune::Messenger::Multichat> room)
@@ -343,19 +397,42 @@ void ParticipantsWidget::setMultichat(QSharedPointer<Kestrune::Messenger::Multic
 
 bool ParticipantsWidget::mayKick(const MultichatPeerPointer& member) const
 {
-    const QSharedPointer<Peer> profile = ownProfile();
-    return m_canKick && member && !isModerator(member) && !(profile && member->realPeer().data() == profile.data());
+    return m_canKick && m_delegate->showsKick(member);
 }
 
-MultichatPeerPointer ParticipantsWidget::currentMember() const
+bool ParticipantsWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    return m_list->currentIndex().data(ChatParticipantsModel::MemberRole).value<MultichatPeerPointer>();
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            updateHoveredKick(static_cast<QMouseEvent*>(event)->pos());
+        } else if (event->type() == QEvent::Leave) {
+            updateHoveredKick(QPoint(-1, -1));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void ParticipantsWidget::updateKickButton()
+void ParticipantsWidget::updateHoveredKick(const QPoint& position)
 {
-    m_kick->setVisible(m_canKick);
-    m_kick->setEnabled(mayKick(currentMember()));
+    QModelIndex hovered = m_list->indexAt(position);
+    if (hovered.isValid()) {
+        QStyleOptionViewItem option;
+        option.initFrom(m_list);
+        option.rect = m_list->visualRect(hovered);
+        if (!m_delegate->rowLayout(option, hovered).kick.contains(position)) {
+            hovered = QModelIndex();
+        }
+    }
+    if (QModelIndex(m_delegate->hoveredKick()) == hovered) {
+        return;
+    }
+    for (const QModelIndex& changed : { m_delegate->hoveredKick(), hovered }) {
+        if (changed.isValid()) {
+            m_list->viewport()->update(m_list->visualRect(changed));
+        }
+    }
+    m_delegate->setHoveredKick(hovered);
+    m_list->viewport()->setCursor(hovered.isValid() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ParticipantsWidget::onUserKicked(MultichatPeerPointer member)
@@ -375,7 +452,6 @@ void ParticipantsWidget::onUserKicked(MultichatPeerPointer member)
         agent->startTransaction(
             new tran_KickNotMember(m_room->getPeerName(), member->realPeer()->getPeer(), nullptr, {}));
     }
-    updateKickButton();
 }
 
 void ParticipantsWidget::paintEvent(QPaintEvent*)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The members of the shown room in a pop-up over the conversation pane: a search field, the
-// list sorted by address, and, for an owner or moderator, the kick of the chosen member.
+// list sorted by address, and, for an owner or moderator, a kick glyph on each row that may
+// be kicked.
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -17,7 +18,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QPushButton;
+class Peer;
 
 #include "Chat/Multichat.h"
 
@@ -67,13 +68,17 @@ private:
 };
 
 /// Paints a member's row inside the list's width: the avatar, the name over the address (each
-/// elided to one line), and the "Owner" / "Moderator" marks at the right.
+/// elided to one line), the "Owner" / "Moderator" marks and, at the right edge, the kick glyph
+/// when the user may kick that member. A release of the left button on the glyph kicks.
 class ChatParticipantDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     static constexpr int RowHeight = 46;
+    /// The kick glyph's place: at least 30 x 30, the glyph 20 x 20 inside it.
+    static constexpr int KickSize = 30;
+    static constexpr int KickGlyphSize = 20;
 
     /// Where a row's parts go and the texts as they are drawn (elided to their rectangles).
     struct RowLayout
@@ -83,6 +88,8 @@ public:
         QRect address;
         QRect affiliation;
         QRect role;
+        /// Null when the row shows no kick glyph.
+        QRect kick;
         QString nameText;
         QString addressText;
         QString affiliationText;
@@ -91,9 +98,37 @@ public:
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    /// Whether the user is owner or moderator of the room shown (false until told).
+    void setOwnerOrModerator(bool ownerOrModerator) { m_ownerOrModerator = ownerOrModerator; }
+    bool ownerOrModerator() const { return m_ownerOrModerator; }
+    /// The user's own contact record: the user's own row never shows a kick.
+    void setOwnProfile(QSharedPointer<Peer> profile) { m_ownProfile = std::move(profile); }
+    QSharedPointer<Peer> ownProfile() const { return m_ownProfile; }
+    /// Whether @p member's row shows the kick glyph: the user owner or moderator, the member
+    /// neither a moderator nor the user.
+    bool showsKick(const MultichatPeerPointer& member) const;
+    /// The row whose kick glyph is under the mouse (drawn in red); an invalid index for none.
+    void setHoveredKick(const QModelIndex& index) { m_hoveredKick = index; }
+    QModelIndex hoveredKick() const { return m_hoveredKick; }
+
     RowLayout rowLayout(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// "Kick" as the glyph's tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+Q_SIGNALS:
+    void participantKicked(MultichatPeerPointer member);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+private:
+    bool m_ownerOrModerator = false;
+    QSharedPointer<Peer> m_ownProfile;
+    QPersistentModelIndex m_hoveredKick;
 };
 
 class ParticipantsWidget : public QWidget
@@ -115,7 +150,6 @@ public:
     QLineEdit* searchLine() const { return m_search; }
     QLabel* countLabel() const { return m_count; }
     QListView* listView() const { return m_list; }
-    QPushButton* kickButton() const { return m_kick; }
     ChatParticipantProxyModel* proxy() const { return m_proxy; }
     ChatParticipantDelegate* delegate() const { return m_delegate; }
 
@@ -124,10 +158,11 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    /// The list's viewport: the kick glyph under the mouse turns red.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MultichatPeerPointer currentMember() const;
-    void updateKickButton();
+    void updateHoveredKick(const QPoint& position);
     /// The kick right and the member count, from the members listed now.
     void readMembership();
 
@@ -138,6 +173,5 @@ private:
     QLineEdit* m_search = nullptr;
     QLabel* m_count = nullptr;
     QListView* m_list = nullptr;
-    QPushButton* m_kick = nullptr;
     bool m_canKick = false;
 };

@@ -206,3 +206,17 @@ void ShortAttachmentWidget::mouseReleaseEvent(QMouseEvent* event)
     setPressedState(false);
     QWidget::mouseReleaseEvent(event);
 }
+
+void ShortAttachmentWidget::enterEvent(QEvent* event)
+{
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ShortAttachmentWidget::leaveEvent(QEvent* event)
+{
+    // The mouse left while the row's menu was open: Qt sent the leave without the hover event
+    // that repaints a hovered widget, and the row kept its hover look after the menu closed.
+    update();
+    QWidget::leaveEvent(event);
+}

@@ -60,6 +60,10 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// The row's hover look follows the mouse: it is drawn again whenever the mouse comes or
+    /// goes, also while a pop-up (the row's own menu) is open, when Qt sends no hover events.
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private Q_SLOTS:
     void onRepeatedClicked();

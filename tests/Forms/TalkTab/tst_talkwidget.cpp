@@ -75,6 +75,7 @@
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
@@ -194,6 +195,35 @@ private:
         settings->endGroup();
     }
     const Ui_ChatContainer& pane() const { return m_page->chatContainer()->form(); }
+
+    /// The proxy row of @p member in the participants panel; invalid when not listed.
+    static QModelIndex participantRow(const ParticipantsWidget& panel, const QString& member)
+    {
+        for (int row = 0; row < panel.proxy()->rowCount(); ++row) {
+            const QModelIndex index = panel.proxy()->index(row, 0);
+            if (index.data(ChatParticipantsModel::AddressRole).toString() == member) {
+                return index;
+            }
+        }
+        return {};
+    }
+
+    /// Where the kick glyph of @p member's row stands in the list's viewport; null when that
+    /// row shows none (or is not listed).
+    static QRect kickRect(const ParticipantsWidget& panel, const QString& member)
+    {
+        const QModelIndex index = participantRow(panel, member);
+        if (!index.isValid()) {
+            return {};
+        }
+        QStyleOptionViewItem option;
+        option.initFrom(panel.listView());
+        option.rect = panel.listView()->visualRect(index);
+        if (option.rect.isEmpty()) {
+            option.rect = QRect(0, 0, panel.listView()->viewport()->width(), ChatParticipantDelegate::RowHeight);
+        }
+        return panel.delegate()->rowLayout(option, index).kick;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -1322,7 +1352,7 @@ private Q_SLOTS:
         panel.setModel(&foreign);
         QVERIFY(!panel.canKick());
         QVERIFY(!panel.mayKick(bob));
-        QVERIFY(!panel.kickButton()->isVisibleTo(&panel));
+        QVERIFY(kickRect(panel, address("bob")).isNull());
         // A room where the user is a plain participant: no kicks either.
         ChatParticipantsModel plain;
         plain.addParticipant(member(QStringLiteral("Alice"), profile, 1, 1));
@@ -1339,7 +1369,8 @@ private Q_SLOTS:
         joining.addParticipant(bob);
         joining.addParticipant(me);
         QVERIFY(panel.canKick());
-        QVERIFY(panel.kickButton()->isVisibleTo(&panel));
+        QVERIFY(!kickRect(panel, address("bob")).isNull());
+        QVERIFY(kickRect(panel, address("alice")).isNull());
         QCOMPARE(panel.countLabel()->text(), QStringLiteral("2 user(s)"));
         joining.removeParticipant(address("alice"));
         QVERIFY(!panel.canKick());
@@ -1371,6 +1402,120 @@ private Q_SLOTS:
         QTRY_VERIFY(sentTo(QStringLiteral("own@conference.example.test"))
                         .join(QLatin1Char('|'))
                         .contains(QStringLiteral("dana@example.test")));
+    }
+
+    // The room's panel through the real pane: the owner (a moderator) sees a kick glyph on each
+    // other member's row, red under the mouse, and a click on it takes that member out of the
+    // room; in a room where the user is a plain participant no row shows one, and a click where
+    // it would stand sends nothing.
+    void aModeratorKicksFromTheRowAndAParticipantSeesNoKick()
+    {
+        using Kestrune::Messenger::ConnectionState;
+        using Kestrune::Messenger::Multichat;
+        const auto joined = [this](XIMSSAgent* agent, const QString& room) {
+            const auto dialog = dialogs(agent)->dialog(room).dynamicCast<Multichat>();
+            return dialog && dialog->isConnected() == ConnectionState::Connected;
+        };
+        // The members the pane's panel lists, in its order.
+        const auto occupants = [this]() {
+            const ChatParticipantProxyModel* listed = m_page->chatContainer()->participantsPanel()->proxy();
+            QStringList peers;
+            for (int row = 0; row < listed->rowCount(); ++row) {
+                peers << listed->index(row, 0).data(ChatParticipantsModel::AddressRole).toString();
+            }
+            return peers;
+        };
+        const auto kicksSent = [this]() {
+            int kicks = 0;
+            for (const auto& request : m_server->requests()) {
+                for (const auto& element : request.ximssRequests()) {
+                    kicks += element.toXml().contains("muc#admin") ? 1 : 0;
+                }
+            }
+            return kicks;
+        };
+
+        const QString own = QStringLiteral("kicks@conference.example.test");
+        dialogs(m_alice)->startMultiChat(own, QStringLiteral("Kicks"));
+        QTRY_VERIFY_WITH_TIMEOUT(joined(m_alice, own), 10000);
+        dialogs(m_bob)->startMultiChat(own, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(joined(m_bob, own), 10000);
+        m_page->ActivateDialog(own);
+        QCOMPARE(m_page->getSelectedDialogPeer(), own);
+        ParticipantsWidget* panel = m_page->chatContainer()->participantsPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(occupants(), (QStringList { address("alice"), address("bob") }), 10000);
+        QVERIFY(m_page->chatContainer()->showParticipants());
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QListView* list = panel->listView();
+        QTRY_VERIFY(list->visualRect(participantRow(*panel, address("bob"))).isValid());
+        // Her own row shows none (she is a moderator, and never kicks herself); bob's does.
+        QVERIFY(kickRect(*panel, address("alice")).isNull());
+        const QRect kick = kickRect(*panel, address("bob"));
+        QVERIFY(!kick.isNull());
+        QVERIFY(list->visualRect(participantRow(*panel, address("bob"))).contains(kick));
+
+        // Under the mouse the glyph turns red.
+        auto reddest = [&]() {
+            const QImage drawn = list->viewport()->grab().toImage();
+            int red = 0;
+            for (int x = kick.left(); x <= kick.right(); ++x) {
+                for (int y = kick.top(); y <= kick.bottom(); ++y) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    red = qMax(red, pixel.red() - qMax(pixel.green(), pixel.blue()));
+                }
+            }
+            return red;
+        };
+        QVERIFY(reddest() < 60);
+        QMouseEvent move(QEvent::MouseMove, kick.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QCOMPARE(panel->delegate()->hoveredKick(), participantRow(*panel, address("bob")));
+        QVERIFY2(reddest() > 150, qPrintable(QString::number(reddest())));
+        QHelpEvent tip(QEvent::ToolTip, kick.center(), list->viewport()->mapToGlobal(kick.center()));
+        QApplication::sendEvent(list->viewport(), &tip);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Kick"));
+        QToolTip::hideText();
+        // A click beside the glyph kicks nobody; on it, bob's row goes at once and the server
+        // takes him out of the room.
+        m_server->clearRequests();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, kick.topLeft() - QPoint(6, 0));
+        QCOMPARE(occupants(), (QStringList { address("alice"), address("bob") }));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, kick.center());
+        QCOMPARE(occupants(), QStringList { address("alice") });
+        QTRY_VERIFY_WITH_TIMEOUT(!joined(m_bob, own), 10000);
+        QCOMPARE(kicksSent(), 1);
+        QVERIFY(!panel->delegate()->hoveredKick().isValid());
+        panel->hide();
+
+        // Carol's room, where alice and bob are plain participants: no kick glyph on any row.
+        QVERIFY(m_server->loadFixtureJson(R"({ "messengerRooms": [
+            { "room": "carols", "owner": "carol@example.test", "subject": "Carols board" } ] })"));
+        const QString foreign = QStringLiteral("carols@conference.example.test");
+        dialogs(m_bob)->startMultiChat(foreign, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(joined(m_bob, foreign), 10000);
+        dialogs(m_alice)->startMultiChat(foreign, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(joined(m_alice, foreign), 10000);
+        m_page->ActivateDialog(foreign);
+        QCOMPARE(m_page->getSelectedDialogPeer(), foreign);
+        QTRY_COMPARE_WITH_TIMEOUT(occupants(), (QStringList { address("alice"), address("bob") }), 10000);
+        QVERIFY(m_page->chatContainer()->showParticipants());
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QTRY_VERIFY(list->visualRect(participantRow(*panel, address("bob"))).isValid());
+        QVERIFY(!panel->canKick());
+        for (const QString& member : { address("alice"), address("bob") }) {
+            QVERIFY2(kickRect(*panel, member).isNull(), qPrintable(member));
+        }
+        // A click where the glyph would stand (the row's right edge) is an ordinary click.
+        m_server->clearRequests();
+        const QRect bobRow = list->visualRect(participantRow(*panel, address("bob")));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(bobRow.right() - 4 - ChatParticipantDelegate::KickSize / 2, bobRow.center().y()));
+        QCOMPARE(list->currentIndex(), participantRow(*panel, address("bob")));
+        QTest::qWait(300); // nothing more may come
+        QCOMPARE(kicksSent(), 0);
+        QCOMPARE(occupants(), (QStringList { address("alice"), address("bob") }));
+        QVERIFY(joined(m_bob, foreign));
+        panel->hide();
     }
 
     // A member's row fits the panel: long names and addresses are cut with an ellipsis, the marks
@@ -1487,7 +1632,8 @@ private Q_SLOTS:
             QVERIFY2(qAbs(shown.lightness() - header.lightness()) < 40,
                 qPrintable(button->objectName() + QStringLiteral(": ") + shown.name()));
         }
-        // The participants panel's kick button sits on the panel's own surface.
+        // The participants panel's kick glyph is drawn on the panel's own surface in the row's
+        // text colour: readable, not a box of another colour.
         {
             ChatParticipantsModel members;
             ParticipantsWidget panel;
@@ -1495,14 +1641,24 @@ private Q_SLOTS:
                 QStringLiteral("Alice <alice@example.test>"), m_alice->getPlugin<ContactsManager>()->getProfile());
             own->setAffiliation(Kestrune::Environment::MultichatAffiliation(2));
             members.addParticipant(own);
+            members.addParticipant(QSharedPointer<Kestrune::Messenger::MultichatPeer>::create(
+                QStringLiteral("Bob"), QSharedPointer<Peer>::create(address("bob"), QStringLiteral("Bob"))));
             panel.setModel(&members);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));
-            QVERIFY(panel.kickButton()->isVisible());
-            const QImage drawn = panel.grab().toImage();
-            const QColor kick = drawn.pixelColor(panel.kickButton()->geometry().center() + QPoint(0, 4));
+            const QRect kick = kickRect(panel, address("bob"));
+            QVERIFY(!kick.isNull());
+            const QImage drawn = panel.listView()->viewport()->grab().toImage();
             const QColor surface = ThemeManager::instance()->color(ColorName::BgMedium);
-            QVERIFY2(qAbs(kick.lightness() - surface.lightness()) < 40, qPrintable(kick.name()));
+            QVERIFY2(qAbs(drawn.pixelColor(kick.topLeft() + QPoint(1, 1)).lightness() - surface.lightness()) < 40,
+                qPrintable(drawn.pixelColor(kick.topLeft()).name()));
+            int brightest = 0;
+            for (int x = kick.left(); x <= kick.right(); ++x) {
+                for (int y = kick.top(); y <= kick.bottom(); ++y) {
+                    brightest = qMax(brightest, drawn.pixelColor(x, y).lightness() - surface.lightness());
+                }
+            }
+            QVERIFY2(brightest > 100, qPrintable(QString::number(brightest)));
         }
         ThemeTest::apply(QStringLiteral("Light"));
     }

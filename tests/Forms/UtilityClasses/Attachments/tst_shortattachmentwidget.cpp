@@ -12,9 +12,31 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
 
 namespace {
+/// Counts the events of one type that reach a widget.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int* count)
+        : m_type(type)
+        , m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        *m_count += event->type() == m_type ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
 QStringList menuTexts(const ShortAttachmentWidget& row)
 {
     QStringList texts;
@@ -121,6 +143,39 @@ private Q_SLOTS:
         QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(90, 10));
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(row.property("pressed").toBool(), false);
+    }
+
+    // The mouse leaves the row while its menu is open (the menu opens above the row, and the
+    // mouse goes to one of its entries): Qt sends the row a leave but no hover event, as it
+    // does for every widget outside an open pop-up, and the row kept its hover look drawn after
+    // the menu had closed. The row is drawn again at the leave, and at an enter alike.
+    void theHoverLookGoesWhenTheMouseLeavesWhileTheMenuIsOpen()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        ShortAttachmentWidget row(QStringLiteral("minutes.txt"), 0, BaseAttachmentWidget::Direction::Upload,
+            ShortAttachmentWidget::SaveOnly, &window);
+        row.move(10, 150);
+        row.onFinished();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int paints = 0;
+        EventCounter counter(&row, QEvent::Paint, &paints);
+        QTest::mouseClick(&row, Qt::RightButton, {}, QPoint(90, 10));
+        QTRY_VERIFY(row.menu()->isVisible());
+        QVERIFY(QApplication::activePopupWidget() != nullptr);
+        for (const QEvent::Type crossing : { QEvent::Enter, QEvent::Leave }) {
+            QTRY_VERIFY(paints > 0);
+            paints = 0;
+            // What Qt's dispatch does for a widget outside the open pop-up: the under-mouse
+            // flag and the crossing event, without a hover event.
+            row.setAttribute(Qt::WA_UnderMouse, crossing == QEvent::Enter);
+            QEvent event(crossing);
+            QApplication::sendEvent(&row, &event);
+            QTRY_VERIFY2(paints > 0, crossing == QEvent::Enter ? "enter" : "leave");
+        }
+        row.menu()->hide();
+        QTRY_VERIFY(!row.menu()->isVisible());
     }
 
     // A row deleted after an error and its repeat, then a theme change: the style sheet's

@@ -330,6 +330,17 @@ private Q_SLOTS:
         proxy.setFilterType(DialogProxyModel::Filter(DialogProxyModel::ActiveChats | DialogProxyModel::HiddenChats));
         proxy.sort(0, order);
         QCOMPARE(shown(proxy), expected);
+
+        // A newer note in "mid@x", reported as the manager reports it: the row moves to the
+        // newest place of the active ones (the sort reads what the row keeps, renewed then).
+        const auto newer = noteOf(QStringLiteral("mid@x"), now.addSecs(30));
+        newer->setIID(-2); // a lower IID is the newer note
+        model.dialogItem(QStringLiteral("mid@x"))->dialog()->addNote(newer);
+        model.updateDialog(model.dialogItem(QStringLiteral("mid@x"))->dialog());
+        QStringList moved = expected;
+        moved.removeOne(QStringLiteral("mid@x"));
+        moved.insert(order == Qt::AscendingOrder ? 0 : 3, QStringLiteral("mid@x"));
+        QCOMPARE(shown(proxy), moved);
     }
 
     void aLinkToAFileOfTheServerPreviewsAsItsName_data()

@@ -35,6 +35,13 @@ DialogItem::DialogItem(QSharedPointer<Peer> peer, QSharedPointer<Dialog> dialog,
     , _dialog(std::move(dialog))
     , _peerName(_dialog ? _dialog->getPeerName() : QString())
 {
+    refreshKeys();
+}
+
+void DialogItem::refreshKeys()
+{
+    _keptType = _dialog ? _dialog->getType() : ChatType::Unknown;
+    _keptHasNote = _dialog && _dialog->lastNoteMoment(_keptMoment);
 }
 
 DialogItem::~DialogItem() = default;
@@ -50,15 +57,15 @@ QString DialogItem::displayName() const
     if (!_dialog) {
         return QString();
     }
-    if (_dialog->getType() != ChatType::Chat) {
+    if (_keptType != ChatType::Chat) {
         const QString name = _dialog->getDisplayName();
-        return name.isEmpty() ? _dialog->getPeerName() : name;
+        return name.isEmpty() ? _peerName : name;
     }
-    if (_dialog->isCalendarAlarm()) {
+    if (_peerName.startsWith(QLatin1String("Calendar-Alarm@")) && _peerName == Dialog::calendarAlarm()) {
         return tr("Calendar alarm");
     }
     if (!_peer) {
-        return _dialog->getPeerName();
+        return _peerName;
     }
     if (_peer->getDisplayName() == QLatin1String("none")) {
         return _peer->getPeer();
@@ -80,6 +87,7 @@ void DialogItem::addSystemMessage(QSharedPointer<DialogHistoryNote> note)
 {
     if (_dialog) {
         _dialog->addNote(note);
+        refreshKeys();
     }
 }
 

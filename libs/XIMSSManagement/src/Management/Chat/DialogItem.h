@@ -49,6 +49,21 @@ public:
     Q_INVOKABLE QSharedPointer<Kestrune::Messenger::Dialog> dialog() const { return _dialog; }
     /// The dialog's newest note's moment (see Dialog::lastNoteMoment()); false without a note.
     bool lastNoteMoment(qint64& moment) const { return _dialog && _dialog->lastNoteMoment(moment); }
+
+    /// Reads again what the list's filter and sort keep of the dialog (its kind and its newest
+    /// note's moment), so that they take no lock of the dialog per row or per comparison. Done
+    /// when the item is made and each time the list reports the row changed, which is when a
+    /// sorted view looks at the row again.
+    void refreshKeys();
+    /// The dialog's kind as last read (Unknown without a dialog).
+    ChatType keptType() const { return _keptType; }
+    /// The newest note's moment as last read; false when the dialog had no note then.
+    bool keptLastNoteMoment(qint64& moment) const
+    {
+        moment = _keptMoment;
+        return _keptHasNote;
+    }
+    bool hasDialog() const { return !_dialog.isNull(); }
     /// The dialog's peer name as it was when the item was made (a dialog's key never changes;
     /// another kind of dialog of the peer is a new item).
     const QString& peerName() const { return _peerName; }
@@ -76,6 +91,9 @@ private:
     QSharedPointer<Peer> _peer;
     QSharedPointer<Kestrune::Messenger::Dialog> _dialog;
     QString _peerName;
+    ChatType _keptType = ChatType::Unknown;
+    qint64 _keptMoment = 0;
+    bool _keptHasNote = false;
     bool _active = false;
     bool _closingDisabled = false;
     QString _lastPreviewedText;

@@ -8,7 +8,6 @@
 #include "LibAssertion/Assert.h"
 
 #include <QPixmap>
-#include <QSignalBlocker>
 
 using Kestrune::Messenger::Dialog;
 using Kestrune::Messenger::DialogHistoryNote;
@@ -57,43 +56,53 @@ DialogListModel* DialogListModel::createDialogListModel(Kestrune::Environment::X
     connect(manager, &DialogsManager::finishedNewRead, model, &DialogListModel::updateDialog);
     connect(manager, &DialogsManager::dialogUpdateActive, model, &DialogListModel::updateDialogActive);
     const QUrl probeServer = probeServerOf(agent);
-    for (const auto& dialog : manager->dialogs()) {
-        model->insertDialogItem(dialog, manager->isDialogActive(dialog), probeServer);
+    const auto dialogs = manager->dialogs();
+    QVector<DialogItem*> items;
+    items.reserve(dialogs.size());
+    for (const auto& dialog : dialogs) {
+        if (DialogItem* item = model->makeItem(dialog, manager->isDialogActive(dialog), probeServer)) {
+            items.append(item);
+        }
     }
-    model->readNamesTogether();
+    model->nameTogether(items);
+    model->appendItems(items);
     return model;
 }
 
-void DialogListModel::readNamesTogether()
+void DialogListModel::nameTogether(const QVector<DialogItem*>& items) const
 {
     // What the first read of each row would find (see data()), read for all rows at once
-    // before any view asks: thousands of dialogs are not thousands of lookups.
-    const QSqlDatabase database = contactsDatabase();
-    if (!database.isValid()) {
-        return;
-    }
+    // before they are listed: thousands of dialogs are not thousands of lookups, and each
+    // row gets its contact record once.
+    const auto unnamed = [](const DialogItem* item) {
+        return item->hasDialog() && item->keptType() == ChatType::Chat && item->displayName() == item->peerName();
+    };
     QStringList peers;
-    for (const DialogItem* item : qAsConst(_items)) {
-        const auto dialog = item->dialog();
-        if (dialog && dialog->getType() == ChatType::Chat && item->displayName() == dialog->getPeerName()) {
-            peers << dialog->getPeerName();
+    for (const DialogItem* item : items) {
+        if (unnamed(item)) {
+            peers << item->peerName();
         }
     }
     if (peers.isEmpty()) {
         return;
     }
+    const QSqlDatabase database = contactsDatabase();
+    if (!database.isValid()) {
+        return;
+    }
     const FullBookDbProvider book(database);
     const QHash<QString, QString> names = book.selectDisplayNames(peers);
-    for (DialogItem* item : qAsConst(_items)) {
-        const auto dialog = item->dialog();
-        if (!dialog || dialog->getType() != ChatType::Chat || item->displayName() != dialog->getPeerName()) {
+    if (names.isEmpty()) {
+        return;
+    }
+    for (DialogItem* item : items) {
+        if (!unnamed(item)) {
             continue;
         }
-        const auto name = names.constFind(dialog->getPeerName());
+        const auto name = names.constFind(item->peerName());
         if (name != names.constEnd()) {
-            // Before any view has the model: no row to tell of the change.
-            const QSignalBlocker quiet(item);
-            item->setPeer(QSharedPointer<Peer>::create(dialog->getPeerName(), name.value()));
+            // Not listed yet: nothing is connected to the item, no row to tell of the change.
+            item->setPeer(QSharedPointer<Peer>::create(item->peerName(), name.value()));
         }
     }
 }
@@ -146,33 +155,37 @@ QVariant DialogListModel::data(const QModelIndex& index, int role) const
         return {};
     }
     DialogItem* item = _items.at(index.row());
-    const auto dialog = item->dialog();
-    if (!dialog) {
+    if (!item->hasDialog()) {
         return {};
     }
-    const QString peerName = dialog->getPeerName();
-    if (dialog->getType() == ChatType::Chat && item->displayName() == peerName) {
+    // What the item keeps (kind, peer name): a list's captions are read without the dialog's
+    // lock per row.
+    const QString& peerName = item->peerName();
+    QString caption = item->displayName();
+    if (item->keptType() == ChatType::Chat && caption == peerName) {
         // A partner still shown by address: a named contact row may exist by now.
         if (const auto named = matchPeer(peerName)) {
             item->setPeer(named);
+            caption = item->displayName();
         }
     }
     switch (role) {
     case PeerRole:
         return peerName;
     case NameRole:
-        return item->displayName();
-    case AvatarRole:
-        if (dialog->getType() == ChatType::GroupChat) {
-            return AvatarStorage::instance()->groupAvatar(peerName, item->displayName());
+        return caption;
+    case AvatarRole: {
+        if (item->keptType() == ChatType::GroupChat) {
+            return AvatarStorage::instance()->groupAvatar(peerName, caption);
         }
-        return AvatarStorage::instance()->userAvatar(peerName, item->displayName());
+        return AvatarStorage::instance()->userAvatar(peerName, caption);
+    }
     case DialogItemRole:
         return QVariant::fromValue(item);
     case LastMessageRole:
-        return QVariant::fromValue(static_cast<DialogHistoryNote*>(dialog->getLastNote().data()));
+        return QVariant::fromValue(static_cast<DialogHistoryNote*>(item->dialog()->getLastNote().data()));
     case UnreadMessagesRole:
-        return dialog->unreadMessages();
+        return item->dialog()->unreadMessages();
     default:
         return {};
     }
@@ -200,13 +213,15 @@ QSharedPointer<Peer> DialogListModel::matchPeer(const QString& peer) const
 
 void DialogListModel::insertDialog(QSharedPointer<Dialog> dialog, bool isActive)
 {
-    insertDialogItem(dialog, isActive, probeServerOf(_agent));
+    if (DialogItem* item = makeItem(dialog, isActive, probeServerOf(_agent))) {
+        appendItems({ item });
+    }
 }
 
-void DialogListModel::insertDialogItem(const QSharedPointer<Dialog>& dialog, bool isActive, const QUrl& probeServer)
+DialogItem* DialogListModel::makeItem(const QSharedPointer<Dialog>& dialog, bool isActive, const QUrl& probeServer)
 {
     if (!dialog) {
-        return;
+        return nullptr;
     }
     auto* contacts = _agent ? _agent->getPlugin<ContactsManager>() : nullptr;
     const QString peerName = dialog->getPeerName();
@@ -220,17 +235,29 @@ void DialogListModel::insertDialogItem(const QSharedPointer<Dialog>& dialog, boo
     auto* item = new DialogItem(peer, dialog, this);
     item->setIsActive(isActive);
     item->setProbeServer(probeServer);
-    connect(item, &DialogItem::needUpdate, this, [this, item]() { updateDialog(item->dialog()); });
-    const int row = _items.size();
-    beginInsertRows(QModelIndex(), row, row);
-    _items.append(item);
-    _rowsByPeer[item->peerName()].append(row);
+    return item;
+}
+
+void DialogListModel::appendItems(const QVector<DialogItem*>& items)
+{
+    if (items.isEmpty()) {
+        return;
+    }
+    const int first = _items.size();
+    beginInsertRows(QModelIndex(), first, first + items.size() - 1);
+    _items.reserve(first + items.size());
+    _rowsByPeer.reserve(_rowsByPeer.size() + items.size());
+    for (DialogItem* item : items) {
+        connect(item, &DialogItem::needUpdate, this, [this, item]() { updateDialog(item->dialog()); });
+        _rowsByPeer[item->peerName()].append(_items.size());
+        _items.append(item);
+    }
     endInsertRows();
 }
 
 void DialogListModel::deleteDialog(const QString& peer)
 {
-    const QVector<int> rows = _rowsByPeer.value(peer);
+    const Rows rows = _rowsByPeer.value(peer);
     if (rows.isEmpty()) {
         return;
     }
@@ -259,11 +286,13 @@ void DialogListModel::updateDialog(QSharedPointer<Dialog> dialog)
 
 void DialogListModel::changeRowsOf(const QString& peer, const bool* active)
 {
-    const QVector<int> rows = _rowsByPeer.value(peer);
+    const Rows rows = _rowsByPeer.value(peer);
     for (const int row : rows) {
         if (active) {
             _items.at(row)->setIsActive(*active);
         }
+        // A sorted view places the row again by what the item keeps.
+        _items.at(row)->refreshKeys();
         const QModelIndex changed = index(row, 0);
         Q_EMIT dataChanged(changed, changed);
     }

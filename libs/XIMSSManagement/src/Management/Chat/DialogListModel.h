@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace Kestrune::Environment {
@@ -65,16 +66,22 @@ private:
     /// @p active is given.
     void changeRowsOf(const QString& peer, const bool* active);
     void reindex();
-    /// Names every row still shown by its address that has a named contact row, in one read.
-    void readNamesTogether();
-    /// insertDialog() with the probe's server already found (once for a whole list).
-    void insertDialogItem(
+    /// Names every item still shown by its address that has a named contact row, in one read
+    /// (items not listed yet).
+    void nameTogether(const QVector<DialogItem*>& items) const;
+    /// The item of @p dialog with its contact record, not listed yet; null without a dialog.
+    /// @p probeServer is found once for a whole list.
+    DialogItem* makeItem(
         const QSharedPointer<Kestrune::Messenger::Dialog>& dialog, bool isActive, const QUrl& probeServer);
+    /// Lists @p items as the last rows, in one insertion.
+    void appendItems(const QVector<DialogItem*>& items);
     /// The account's open contacts database; an invalid one when there is none.
     QSqlDatabase contactsDatabase() const;
 
     Kestrune::Environment::XIMSSAgent* _agent;
     QVector<DialogItem*> _items;
-    /// The rows of each peer name, ascending: row updates by peer are not walks of the list.
-    QHash<QString, QVector<int>> _rowsByPeer;
+    /// The rows of each peer name, ascending: row updates by peer are not walks of the list
+    /// (nearly always one row, kept without an allocation of its own).
+    using Rows = QVarLengthArray<int, 1>;
+    QHash<QString, Rows> _rowsByPeer;
 };

@@ -32,12 +32,13 @@ bool DialogProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
     }
     auto* dialogItem = static_cast<DialogItem*>(index.internalPointer());
     LibAssertion::Assert(dialogItem != nullptr, "dialogItem", LIBASSERTION_LOCATION);
-    if (!dialogItem || !dialogItem->dialog()) {
+    if (!dialogItem || !dialogItem->hasDialog()) {
         return false;
     }
+    // What the item keeps of its dialog: no lock of the dialog per row.
     const bool active = dialogItem->isActive();
     bool accepted = (_filter & ActiveChats) ? active : false;
-    const ChatType type = dialogItem->dialog()->getType();
+    const ChatType type = dialogItem->keptType();
     if ((_filter & GroupChats) && (type == ChatType::GroupChat || type == ChatType::MultiChat)) {
         accepted |= active;
     }
@@ -48,7 +49,7 @@ bool DialogProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
         return accepted;
     }
     return dialogItem->displayName().contains(_searchText, Qt::CaseInsensitive)
-        || dialogItem->dialog()->getPeerName().contains(_searchText, Qt::CaseInsensitive);
+        || dialogItem->peerName().contains(_searchText, Qt::CaseInsensitive);
 }
 
 bool DialogProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -64,14 +65,15 @@ bool DialogProxyModel::lessThan(const QModelIndex& left, const QModelIndex& righ
         // Active dialogs stand first in both directions.
         return sortOrder() == Qt::DescendingOrder ? !leftItem->isActive() : leftItem->isActive();
     }
-    // The kept moments: comparing the date-times in the user's zone looks the zone's rules up
-    // twice per comparison, thousands of times in a sort.
+    // The items' kept moments: comparing the date-times in the user's zone looks the zone's
+    // rules up twice per comparison, and reading them from the dialogs takes two locks per
+    // comparison, thousands of times in a sort.
     qint64 leftMoment = 0;
     qint64 rightMoment = 0;
-    if (!leftItem->lastNoteMoment(leftMoment)) {
+    if (!leftItem->keptLastNoteMoment(leftMoment)) {
         return false;
     }
-    if (!rightItem->lastNoteMoment(rightMoment)) {
+    if (!rightItem->keptLastNoteMoment(rightMoment)) {
         return true;
     }
     return rightMoment < leftMoment;

@@ -448,7 +448,13 @@ DialogsManager::DialogPointer DialogsManager::dialog(const QSharedPointer<Peer>&
 QVector<DialogsManager::DialogPointer> DialogsManager::dialogs() const
 {
     QMutexLocker locker(&_lock);
-    return _dialogs.values().toVector();
+    // One copy of the list, not a list and then a vector of it.
+    QVector<DialogPointer> all;
+    all.reserve(_dialogs.size());
+    for (const auto& dialog : _dialogs) {
+        all.append(dialog);
+    }
+    return all;
 }
 
 bool DialogsManager::isDialogActive(DialogPointer dialog) const
