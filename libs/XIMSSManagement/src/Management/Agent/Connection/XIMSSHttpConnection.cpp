@@ -3,6 +3,7 @@
 #include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSHttpReply.h"
 
+#include <QSignalBlocker>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -15,6 +16,8 @@ namespace {
 
 /// The largest read buffer kept between two answers.
 constexpr int KeptBufferSize = 64 * 1024;
+/// What a plain connection reads from the kernel at a time.
+constexpr int ReadBlockSize = 16 * 1024;
 
 bool containsToken(const QByteArray& value, const char* token)
 {
@@ -100,7 +103,9 @@ void XIMSSHttpConnection::openSocket()
     if (auto* tls = qobject_cast<QSslSocket*>(m_socket)) {
         tls->connectToHostEncrypted(m_host, quint16(m_port));
     } else {
-        m_socket->connectToHost(m_host, quint16(m_port));
+        // Without the socket's own read buffer: answers are read from the kernel straight into
+        // the connection's buffer (readPlain()).
+        m_socket->connectToHost(m_host, quint16(m_port), QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 }
 
@@ -128,6 +133,27 @@ void XIMSSHttpConnection::writeRequest()
 
 void XIMSSHttpConnection::onReadyRead()
 {
+    if (!qobject_cast<QSslSocket*>(m_socket)) {
+        const bool open = readPlain();
+        if (m_reply && !m_buffer.isEmpty()) {
+            parseResponse();
+        }
+        if (!open && m_socket && !m_closed) {
+            // The peer closed (or the socket failed) behind what was read: handled as the
+            // socket's own report would be.
+            const QAbstractSocket::SocketError error = m_socket->error();
+            if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError) {
+                onDisconnected();
+            } else {
+                onSocketError();
+            }
+            return;
+        }
+        if (!m_reply && !m_buffer.isEmpty()) {
+            close();
+        }
+        return;
+    }
     // What has arrived, copied behind what is left of the answer. The buffer keeps its block
     // from one answer to the next, and the socket keeps its own: taking the socket's block as a
     // byte array (read(available), readAll()) makes it allocate a new one of 16 KiB for every
@@ -150,6 +176,33 @@ void XIMSSHttpConnection::onReadyRead()
         return;
     }
     parseResponse();
+}
+
+bool XIMSSHttpConnection::readPlain()
+{
+    // The unbuffered socket reads from the kernel on each call: what has arrived goes behind
+    // what is left of the answer, block by block, until the kernel has nothing more (a read
+    // that finds nothing also lets the socket report the next arrival). The socket's reports
+    // during a read are held back: the caller handles what the read found.
+    const QSignalBlocker blocker(m_socket);
+    for (;;) {
+        const int kept = m_buffer.size();
+        if (kept > std::numeric_limits<int>::max() - ReadBlockSize) {
+            return false;
+        }
+        if (m_buffer.capacity() < kept + ReadBlockSize) {
+            m_buffer.reserve(kept + ReadBlockSize);
+        }
+        m_buffer.resize(kept + ReadBlockSize);
+        const qint64 read = m_socket->read(m_buffer.data() + kept, ReadBlockSize);
+        m_buffer.resize(kept + int(std::max<qint64>(read, 0)));
+        if (read < 0) {
+            return false;
+        }
+        if (read == 0) {
+            return true;
+        }
+    }
 }
 
 bool XIMSSHttpConnection::parseResponse()

@@ -26,6 +26,12 @@ QByteArray methodOf(QNetworkAccessManager::Operation operation)
 
 XIMSSHttpReply::XIMSSHttpReply(
     QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QByteArray body, QObject* parent)
+    : XIMSSHttpReply(operation, request, wireHead(operation, request), body, parent)
+{
+}
+
+XIMSSHttpReply::XIMSSHttpReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request,
+    const QByteArray& head, const QByteArray& body, QObject* parent)
     : QNetworkReply(parent)
 {
     setRequest(request);
@@ -33,9 +39,23 @@ XIMSSHttpReply::XIMSSHttpReply(
     setUrl(request.url());
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
-    const QUrl& url = request.url();
     QByteArray& wire = m_wireRequest;
-    wire.reserve(512 + body.size());
+    wire.reserve(head.size() + 32 + body.size());
+    wire += head;
+    if (operation == QNetworkAccessManager::PostOperation) {
+        wire += "Content-Length: ";
+        wire += QByteArray::number(body.size());
+        wire += "\r\n";
+    }
+    wire += "\r\n";
+    wire += body;
+}
+
+QByteArray XIMSSHttpReply::wireHead(QNetworkAccessManager::Operation operation, const QNetworkRequest& request)
+{
+    const QUrl& url = request.url();
+    QByteArray wire;
+    wire.reserve(512);
     wire
         += methodOf(operation) + ' ' + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (url.path().isEmpty()) {
@@ -52,17 +72,13 @@ XIMSSHttpReply::XIMSSHttpReply(
             wire += "User-Agent: " + agent.toByteArray() + "\r\n";
         }
     }
-    if (operation == QNetworkAccessManager::PostOperation) {
-        if (!request.hasRawHeader("Content-Type")) {
-            const QVariant type = request.header(QNetworkRequest::ContentTypeHeader);
-            if (type.isValid()) {
-                wire += "Content-Type: " + type.toByteArray() + "\r\n";
-            }
+    if (operation == QNetworkAccessManager::PostOperation && !request.hasRawHeader("Content-Type")) {
+        const QVariant type = request.header(QNetworkRequest::ContentTypeHeader);
+        if (type.isValid()) {
+            wire += "Content-Type: " + type.toByteArray() + "\r\n";
         }
-        wire += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     }
-    wire += "\r\n";
-    wire += body;
+    return wire;
 }
 
 XIMSSHttpReply::~XIMSSHttpReply()
