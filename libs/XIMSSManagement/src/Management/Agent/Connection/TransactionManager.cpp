@@ -59,11 +59,23 @@ private:
 
 namespace {
 
+/// The request id as a number (0 unless it is a decimal number of 32 bits), read by hand:
+/// the queue reads it for every request it orders.
 quint32 requestNumber(const Transaction* transaction)
 {
-    bool ok = false;
-    const quint32 number = transaction->outMessageId().toUInt(&ok);
-    return ok ? number : 0;
+    const QString id = transaction->outMessageId();
+    if (id.isEmpty() || id.size() > 10) {
+        return 0;
+    }
+    quint64 number = 0;
+    for (const QChar c : id) {
+        const char16_t digit = c.unicode() - u'0';
+        if (digit > 9) {
+            return 0;
+        }
+        number = number * 10 + digit;
+    }
+    return number > 0xFFFFFFFFULL ? 0 : quint32(number);
 }
 
 /// Send order: higher priority first, then the older (smaller) request id.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -190,11 +191,13 @@ bool XIMSSHttpConnection::readPlain()
         if (kept > std::numeric_limits<int>::max() - ReadBlockSize) {
             return false;
         }
-        if (m_buffer.capacity() < kept + ReadBlockSize) {
+        // Into the block's free room; it grows only when little is left.
+        if (m_buffer.capacity() - kept < ReadBlockSize / 4) {
             m_buffer.reserve(kept + ReadBlockSize);
         }
-        m_buffer.resize(kept + ReadBlockSize);
-        const qint64 read = m_socket->read(m_buffer.data() + kept, ReadBlockSize);
+        const int room = m_buffer.capacity() - kept;
+        m_buffer.resize(kept + room);
+        const qint64 read = m_socket->read(m_buffer.data() + kept, room);
         m_buffer.resize(kept + int(std::max<qint64>(read, 0)));
         if (read < 0) {
             return false;
@@ -217,8 +220,15 @@ bool XIMSSHttpConnection::parseResponse()
         if (m_buffer.size() < m_contentLength) {
             return false;
         }
-        m_body = m_buffer.left(int(m_contentLength));
-        m_buffer.remove(0, int(m_contentLength));
+        if (m_contentLength == m_buffer.size() && m_buffer.capacity() > KeptBufferSize) {
+            // A big answer takes the block with it.
+            m_body = std::exchange(m_buffer, QByteArray());
+        } else {
+            // Copied out: the buffer keeps its block for the next answer (left() of the whole
+            // buffer would share it, and the removal behind would copy the buffer anew).
+            m_body = QByteArray(m_buffer.constData(), int(m_contentLength));
+            m_buffer.remove(0, int(m_contentLength));
+        }
         break;
     case Framing::Chunked:
         if (!parseChunks()) {

@@ -40,8 +40,10 @@ XIMSSHttpReply::XIMSSHttpReply(QNetworkAccessManager::Operation operation, const
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
     QByteArray& wire = m_wireRequest;
+    // Appended as bytes: += of a whole array into an empty one would share it and drop the
+    // reserved block, and the next append would grow it again.
     wire.reserve(head.size() + 32 + body.size());
-    wire += head;
+    wire.append(head.constData(), head.size());
     if (operation == QNetworkAccessManager::PostOperation) {
         wire += "Content-Length: ";
         wire += QByteArray::number(body.size());
