@@ -191,9 +191,12 @@ bool XIMSSHttpConnection::readPlain()
         if (kept > std::numeric_limits<int>::max() - ReadBlockSize) {
             return false;
         }
-        // Into the block's free room; it grows only when little is left.
+        // Into the block's free room; it grows only when little is left, at least doubling
+        // (a big answer is not copied over and over).
         if (m_buffer.capacity() - kept < ReadBlockSize / 4) {
-            m_buffer.reserve(kept + ReadBlockSize);
+            const qint64 doubled
+                = std::min<qint64>(2 * qint64(m_buffer.capacity()), std::numeric_limits<int>::max() - 1);
+            m_buffer.reserve(std::max(kept + ReadBlockSize, int(doubled)));
         }
         const int room = m_buffer.capacity() - kept;
         m_buffer.resize(kept + room);
