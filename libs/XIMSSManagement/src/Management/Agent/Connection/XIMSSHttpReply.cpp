@@ -135,9 +135,12 @@ void XIMSSHttpReply::finishWithResponse(
     m_connection.clear();
     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
     setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(reason));
-    for (const auto& header : headers) {
-        // Repeated headers are joined as Qt joins them.
-        const QByteArray existing = rawHeader(header.first);
+    for (int i = 0; i < headers.size(); ++i) {
+        const auto& header = headers[i];
+        // Repeated headers are joined as Qt joins them; only a name seen before is looked up.
+        const bool repeated = std::any_of(headers.cbegin(), headers.cbegin() + i,
+            [&header](const auto& before) { return before.first.compare(header.first, Qt::CaseInsensitive) == 0; });
+        const QByteArray existing = repeated ? rawHeader(header.first) : QByteArray();
         setRawHeader(header.first, existing.isEmpty() ? header.second : existing + ", " + header.second);
     }
     m_content = body;
