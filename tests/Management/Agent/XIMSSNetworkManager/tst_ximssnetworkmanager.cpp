@@ -350,17 +350,23 @@ private Q_SLOTS:
     void closesOfThePlainConnection_data()
     {
         QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("closeWhileIdle");
         QTest::addColumn<QStringList>("events");
         // HTTP/1.0 without a length: the body ends with the connection, which closes right
         // behind the last piece.
         QTest::newRow("answer framed by the close") << QList<QByteArray> {
             "HTTP/1.0 200 OK\r\n\r\n<XIMSS><response id=\"1\"/>", "<response id=\"2\"/></XIMSS>"
-        } << QStringList { "finished", "data", "message response 1", "message response 2" };
+        } << false << QStringList { "finished", "data", "message response 1", "message response 2" };
         // Half of the announced body, then the close: a failure, not a short answer.
         QTest::newRow("answer cut by the close")
-            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n<XIMSS><response id=\"1\"/>" }
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n<XIMSS><response id=\"1\"/>" } << false
             << QStringList { "error 10001", "finished" };
-        QTest::newRow("close before any answer") << QList<QByteArray> {} << QStringList { "error 10001", "finished" };
+        QTest::newRow("close before any answer")
+            << QList<QByteArray> {} << false << QStringList { "error 10001", "finished" };
+        // The peer closes the kept-alive connection while it is idle; the next package is
+        // written before the close has been read, finds it, and goes once more on a new one.
+        QTest::newRow("kept connection closed while idle")
+            << QList<QByteArray> { answerOf("1") } << true << QStringList { "finished", "data", "message response 1" };
     }
 
     void closesOfThePlainConnection()
@@ -369,9 +375,10 @@ private Q_SLOTS:
         // or fails the request as the socket's report would; the next package then goes out on
         // a new connection.
         QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, closeWhileIdle);
         QFETCH(QStringList, events);
         ScriptedPeer peer;
-        peer.answers << ScriptedPeer::Answer { pieces, true };
+        peer.answers << ScriptedPeer::Answer { pieces, !closeWhileIdle };
         peer.answers << ScriptedPeer::Answer { { answerOf("9") }, false };
         auto info = m_server.session();
         info->setRemotePort(peer.port());
@@ -380,29 +387,12 @@ private Q_SLOTS:
 
         QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
         QCOMPARE(trace.events, events);
+        if (closeWhileIdle) {
+            peer.closeAll();
+        }
         trace.events.clear();
         QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"9\"/>"))));
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
-        QCOMPARE(peer.connections, 2);
-        QCOMPARE(peer.requests, 2);
-    }
-
-    void aPackageOnAKeptConnectionThatThePeerClosedGoesOnceMore()
-    {
-        // The peer closes the kept-alive connection while it is idle; the next package is
-        // written before the close has been read, finds it, and is sent on a new connection.
-        ScriptedPeer peer;
-        peer.answers << ScriptedPeer::Answer { { answerOf("1") }, false };
-        peer.answers << ScriptedPeer::Answer { { answerOf("2") }, false };
-        auto info = m_server.session();
-        info->setRemotePort(peer.port());
-        XIMSSNetworkManager transport(info, m_db->db, nullptr);
-        SignalTrace trace(&transport);
-        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
-        peer.closeAll();
-        trace.events.clear();
-        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"2\"/>"))));
-        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 2" }));
         QCOMPARE(peer.connections, 2);
         QCOMPARE(peer.requests, 2);
     }
