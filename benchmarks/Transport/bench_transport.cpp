@@ -514,6 +514,8 @@ int main(int argc, char* argv[])
     auto* registry = Kestrune::LoggerRegistry::instance();
     registry->setPath(dir.path() + QLatin1Char('/'));
     registry->setLevel(quiet ? Kestrune::LoggerLevel::warning : Kestrune::LoggerLevel::info);
+    // As the program sets it: the console shows warnings, the network log file the rest.
+    registry->setConsoleLevel(Kestrune::LoggerLevel::warning);
 
     QFile fixture(dir.filePath(QStringLiteral("fixture.json")));
     if (!fixture.open(QIODevice::WriteOnly)

@@ -8,6 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 using namespace AgentTest;
 using XimssTest::Endpoint;
@@ -37,6 +41,97 @@ struct SignalTrace
     QStringList events;
     QString errorText;
 };
+
+/// A loopback HTTP peer for the wire's edges that the test server does not make: it answers
+/// each request it reads with its next scripted answer, written piece by piece (each piece a
+/// moment after the one before, so that they arrive apart), and closes the connection after
+/// the answer when told to.
+class ScriptedPeer : public QObject
+{
+public:
+    struct Answer
+    {
+        QList<QByteArray> pieces;
+        bool closeAfter = false;
+    };
+
+    ScriptedPeer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++connections;
+                m_sockets << socket;
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onRead(socket); });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    /// Closes every connection the peer holds.
+    void closeAll()
+    {
+        for (const QPointer<QTcpSocket>& socket : qAsConst(m_sockets)) {
+            if (socket) {
+                socket->abort();
+            }
+        }
+    }
+
+    QList<Answer> answers;
+    int connections = 0;
+    int requests = 0;
+
+private:
+    void onRead(QTcpSocket* socket)
+    {
+        m_buffer += socket->readAll();
+        for (;;) {
+            const int end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0) {
+                return;
+            }
+            static const QRegularExpression lengthHeader(QStringLiteral("(?i)content-length:\\s*(\\d+)"));
+            const auto match = lengthHeader.match(QString::fromLatin1(m_buffer.left(end)));
+            const int length = match.hasMatch() ? match.captured(1).toInt() : 0;
+            if (m_buffer.size() < end + 4 + length) {
+                return;
+            }
+            m_buffer.remove(0, end + 4 + length);
+            ++requests;
+            if (!answers.isEmpty()) {
+                write(socket, answers.takeFirst());
+            }
+        }
+    }
+
+    void write(QPointer<QTcpSocket> socket, Answer answer)
+    {
+        if (!socket) {
+            return;
+        }
+        if (answer.pieces.isEmpty()) {
+            if (answer.closeAfter) {
+                socket->disconnectFromHost();
+            }
+            return;
+        }
+        socket->write(answer.pieces.takeFirst());
+        socket->flush();
+        QTimer::singleShot(20, this, [this, socket, answer]() { write(socket, answer); });
+    }
+
+    QTcpServer m_server;
+    QList<QPointer<QTcpSocket>> m_sockets;
+    QByteArray m_buffer;
+};
+
+/// A whole kept-alive answer of one "response" with @p id.
+QByteArray answerOf(const QByteArray& id)
+{
+    const QByteArray body = "<XIMSS><response id=\"" + id + "\"/></XIMSS>";
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
 
 } // namespace
 
@@ -250,6 +345,56 @@ private Q_SLOTS:
         trace.events.clear();
         QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"a9\"/>"))));
         QCOMPARE(trace.events, (QStringList { "finished", "data", "message response a9" }));
+    }
+
+    void closesOfThePlainConnection_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("closeWhileIdle");
+        QTest::addColumn<QStringList>("events");
+        // HTTP/1.0 without a length: the body ends with the connection, which closes right
+        // behind the last piece.
+        QTest::newRow("answer framed by the close") << QList<QByteArray> {
+            "HTTP/1.0 200 OK\r\n\r\n<XIMSS><response id=\"1\"/>", "<response id=\"2\"/></XIMSS>"
+        } << false << QStringList { "finished", "data", "message response 1", "message response 2" };
+        // Half of the announced body, then the close: a failure, not a short answer.
+        QTest::newRow("answer cut by the close")
+            << QList<QByteArray> { "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n<XIMSS><response id=\"1\"/>" } << false
+            << QStringList { "error 10001", "finished" };
+        QTest::newRow("close before any answer")
+            << QList<QByteArray> {} << false << QStringList { "error 10001", "finished" };
+        // The peer closes the kept-alive connection while it is idle; the next package is
+        // written before the close has been read, finds it, and goes once more on a new one.
+        QTest::newRow("kept connection closed while idle")
+            << QList<QByteArray> { answerOf("1") } << true << QStringList { "finished", "data", "message response 1" };
+    }
+
+    void closesOfThePlainConnection()
+    {
+        // The plain connection reads the kernel itself: a close found by a read ends the answer
+        // or fails the request as the socket's report would; the next package then goes out on
+        // a new connection.
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, closeWhileIdle);
+        QFETCH(QStringList, events);
+        ScriptedPeer peer;
+        peer.answers << ScriptedPeer::Answer { pieces, !closeWhileIdle };
+        peer.answers << ScriptedPeer::Answer { { answerOf("9") }, false };
+        auto info = m_server.session();
+        info->setRemotePort(peer.port());
+        XIMSSNetworkManager transport(info, m_db->db, nullptr);
+        SignalTrace trace(&transport);
+
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"))));
+        QCOMPARE(trace.events, events);
+        if (closeWhileIdle) {
+            peer.closeAll();
+        }
+        trace.events.clear();
+        QVERIFY(waitFor(transport.putTransaction(QByteArrayLiteral("<noop id=\"9\"/>"))));
+        QCOMPARE(trace.events, (QStringList { "finished", "data", "message response 9" }));
+        QCOMPARE(peer.connections, 2);
+        QCOMPARE(peer.requests, 2);
     }
 
     void messagesKeepTheirElementsAfterTheReplyIsGone()

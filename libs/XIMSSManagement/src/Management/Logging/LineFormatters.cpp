@@ -125,13 +125,19 @@ FileLineFormatter::FileLineFormatter(std::string filePattern)
 
 void FileLineFormatter::format(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)
 {
-    const LastConsoleLine& last = t_lastConsoleLine;
-    if (!m_sharesConsoleLine || !isSameRecord(last, message)) {
+    if (!m_sharesConsoleLine) {
         m_formatter.format(message, dest);
         return;
     }
     appendTimePrefix(message, dest);
-    dest.append(last.line.data(), last.line.data() + last.line.size());
+    const LastConsoleLine& last = t_lastConsoleLine;
+    if (isSameRecord(last, message)) {
+        dest.append(last.line.data(), last.line.data() + last.line.size());
+    } else {
+        // The console did not take the record (the client's console shows warnings only):
+        // the same line by hand, not through the generic pattern formatter.
+        ConsoleLineFormatter::formatDefault(message, dest);
+    }
 }
 
 void FileLineFormatter::appendTimePrefix(const spdlog::details::log_msg& message, spdlog::memory_buf_t& dest)

@@ -38,9 +38,10 @@ private:
 
 /// The formatter of a logger's file lines. When the file pattern is the time stamp prefix
 /// "[%d.%m.%Y %T] " followed by the console pattern, a file line is that prefix (formatted once
-/// per second) and the line the console sink has just made for the same record; otherwise, or
-/// when the console sink did not format the record, it formats the record itself. The bytes
-/// are those of spdlog's pattern formatter either way. Not thread-safe: the sink's lock guards it.
+/// per second) and the line the console sink has just made for the same record, or, when the
+/// console sink did not format the record, the same line formatted by hand; any other file
+/// pattern goes to spdlog's pattern formatter. The bytes are those of spdlog's pattern
+/// formatter either way. Not thread-safe: the sink's lock guards it.
 class FileLineFormatter final : public spdlog::formatter
 {
 public:

@@ -51,13 +51,19 @@ InMessageStorage::~InMessageStorage()
 {
     qDeleteAll(m_factories);
     m_factories.clear();
+    m_byTag.clear();
 }
 
 InMessageBase* InMessageStorage::createFrom(XMLNode element) const
 {
-    const QString id = XmlNodeUtils::attribute(element, "id");
     const char* tag = element.getName();
-    InMessageBase* message = createFrom(tag ? QString::fromUtf8(tag) : QString(), id);
+    const auto found = tag ? m_byTag.constFind(QByteArray::fromRawData(tag, int(qstrlen(tag)))) : m_byTag.constEnd();
+    if (found == m_byTag.constEnd()) {
+        // Reported as for a name.
+        return createFrom(tag ? QString::fromUtf8(tag) : QString(), QString());
+    }
+    const QString id = XmlNodeUtils::attribute(element, "id");
+    InMessageBase* message = found.value()->create(id.isEmpty() ? QStringLiteral("none") : id);
     if (message != nullptr) {
         message->fillFrom(element);
     }

@@ -5,6 +5,8 @@
 
 #include <xmlParser/xmlParser.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 
@@ -54,4 +56,7 @@ public:
 
 private:
     QMap<QString, InMessageFactoryBase*> m_factories;
+    /// The same factories by the tag's UTF-8 bytes: a received element is looked up by the
+    /// parser's own text, without a string made for it and a walk of the ordered table.
+    QHash<QByteArray, InMessageFactoryBase*> m_byTag;
 };

@@ -22,5 +22,6 @@ void InMessageStorage::registerMessage(const QString& name)
     InMessageFactoryBase* factory = new (std::nothrow) InMessageFactory<ConcreteInMessage>();
     if (factory != nullptr) {
         m_factories.insert(name, factory);
+        m_byTag.insert(name.toUtf8(), factory);
     }
 }

@@ -1,6 +1,7 @@
 #include "Transactions/OutMessageBase.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -73,6 +74,22 @@ void OutMessageBase::appendUtf8(QByteArray& out) const
         [&out](const char* text, int size) { out.append(text, size); });
 }
 
+namespace {
+
+/// @p text, a plain word (ASCII), as a zero-terminated byte string; in @p buffer when it fits.
+const char* asciiText(const QString& text, QVarLengthArray<char, 48>& buffer)
+{
+    buffer.resize(text.size() + 1);
+    char* out = buffer.data();
+    for (const QChar c : text) {
+        *out++ = char(c.unicode());
+    }
+    *out = '\0';
+    return buffer.constData();
+}
+
+} // namespace
+
 template <typename Whole, typename Written>
 void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
 {
@@ -85,29 +102,44 @@ void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
         onWhole(std::move(whole));
         return;
     }
-    XMLNode element = XMLNode::createXMLTopNode(elementName.toUtf8().constData());
+    // Names and ids are plain words as a rule: their bytes are taken as they are, without a
+    // conversion of their own.
+    const bool plain = isPlainWord(elementName) && isPlainWord(requestId);
+    QVarLengthArray<char, 48> nameBytes;
+    QVarLengthArray<char, 48> idBytes;
+    QByteArray nameUtf8;
+    QByteArray idUtf8;
+    const char* nameText = plain ? asciiText(elementName, nameBytes) : (nameUtf8 = elementName.toUtf8()).constData();
+    XMLNode element = XMLNode::createXMLTopNode(nameText);
+    const char* idText = nullptr;
     if (!requestId.isEmpty()) {
-        element.addAttribute("id", requestId.toUtf8().constData());
+        idText = plain ? asciiText(requestId, idBytes) : (idUtf8 = requestId.toUtf8()).constData();
+        element.addAttribute("id", idText);
     }
     applyToXML(element);
 
     const int attributes = requestId.isEmpty() ? 0 : 1;
-    if (!element.isEmpty() && element.nChildNode() == 0 && element.nText() == 0 && element.nAttribute() == attributes
-        && isPlainWord(elementName) && isPlainWord(requestId)) {
+    if (plain && !element.isEmpty() && element.nChildNode() == 0 && element.nText() == 0
+        && element.nAttribute() == attributes) {
         // The hook added nothing (most requests): the element the writer would give, without
         // writing the tree.
-        QByteArray text;
-        text.reserve(elementName.size() + requestId.size() + 10);
-        text += '<';
-        text += elementName.toLatin1();
-        if (attributes > 0) {
-            text += " id=\"";
-            text += requestId.toLatin1();
-            text += '"';
+        char text[128];
+        const int nameSize = nameBytes.size() - 1;
+        const int idSize = attributes > 0 ? idBytes.size() - 1 : 0;
+        const int size = nameSize + (attributes > 0 ? idSize + 6 : 0) + 3;
+        if (size <= int(sizeof text)) {
+            char* out = text;
+            *out++ = '<';
+            out = std::copy_n(nameText, nameSize, out);
+            if (attributes > 0) {
+                out = std::copy_n(" id=\"", 5, out);
+                out = std::copy_n(idText, idSize, out);
+                *out++ = '"';
+            }
+            out = std::copy_n("/>", 2, out);
+            onWritten(text, int(out - text));
+            return;
         }
-        text += "/>";
-        onWritten(text.constData(), text.size());
-        return;
     }
 
     int size = 0;

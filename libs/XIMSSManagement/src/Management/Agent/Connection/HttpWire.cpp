@@ -1,5 +1,7 @@
 #include "Agent/Connection/HttpWire.h"
 
+#include <algorithm>
+
 namespace XIMSS::HttpWire {
 
 QByteArray hostHeader(const QUrl& url)
@@ -87,10 +89,34 @@ QByteArray ResponseHead::header(const char* name) const
     return QByteArray();
 }
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+/// The bytes from @p begin to @p end without white space at either end, as a copy.
+QByteArray trimmedCopy(const char* begin, const char* end)
+{
+    while (begin < end && isBlank(*begin)) {
+        ++begin;
+    }
+    while (end > begin && isBlank(end[-1])) {
+        --end;
+    }
+    return QByteArray(begin, int(end - begin));
+}
+
+} // namespace
+
 bool parseResponseHead(const QByteArray& head, ResponseHead* out)
 {
-    const QList<QByteArray> lines = head.split('\n');
-    const QByteArray statusLine = lines.value(0).trimmed();
+    // Read in place, line by line: a head arrives with every answer.
+    const char* const begin = head.constData();
+    const char* const end = begin + head.size();
+    const char* lineEnd = std::find(begin, end, '\n');
+    const QByteArray statusLine = trimmedCopy(begin, lineEnd);
     const int firstSpace = statusLine.indexOf(' ');
     const int secondSpace = statusLine.indexOf(' ', firstSpace + 1);
     bool ok = false;
@@ -102,11 +128,16 @@ bool parseResponseHead(const QByteArray& head, ResponseHead* out)
         out->status = 0;
         return false;
     }
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const int colon = line.indexOf(':');
-        if (colon > 0) {
-            out->headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
+    while (lineEnd != end) {
+        const char* const lineBegin = lineEnd + 1;
+        lineEnd = std::find(lineBegin, end, '\n');
+        const char* first = lineBegin;
+        while (first < lineEnd && isBlank(*first)) {
+            ++first;
+        }
+        const char* const colon = std::find(first, lineEnd, ':');
+        if (colon != lineEnd && colon != first) {
+            out->headers.append({ trimmedCopy(first, colon), trimmedCopy(colon + 1, lineEnd) });
         }
     }
     return true;

@@ -19,6 +19,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <fmt/compile.h>
+
 #include <algorithm>
 
 namespace {
@@ -57,11 +59,23 @@ private:
 
 namespace {
 
+/// The request id as a number (0 unless it is a decimal number of 32 bits), read by hand:
+/// the queue reads it for every request it orders.
 quint32 requestNumber(const Transaction* transaction)
 {
-    bool ok = false;
-    const quint32 number = transaction->outMessageId().toUInt(&ok);
-    return ok ? number : 0;
+    const QString id = transaction->outMessageId();
+    if (id.isEmpty() || id.size() > 10) {
+        return 0;
+    }
+    quint64 number = 0;
+    for (const QChar c : id) {
+        const char16_t digit = c.unicode() - u'0';
+        if (digit > 9) {
+            return 0;
+        }
+        number = number * 10 + digit;
+    }
+    return number > 0xFFFFFFFFULL ? 0 : quint32(number);
 }
 
 /// Send order: higher priority first, then the older (smaller) request id.
@@ -152,7 +166,12 @@ void TransactionManager::startOneTransaction(Transaction* transaction)
         return;
     }
     transaction->clearError();
-    KLOG_INFO(m_logger, "{} added!", TransactionLogForm { *transaction });
+    if (m_logger.shouldLog(Kestrune::LoggerLevel::info)) {
+        // Every request's record: its format is parsed at compile time.
+        fmt::memory_buffer text;
+        fmt::format_to(fmt::appender(text), FMT_COMPILE("{} added!"), TransactionLogForm { *transaction });
+        m_logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, std::string_view(text.data(), text.size()));
+    }
     m_queue.append(transaction);
     noteQueueChanged();
     if (m_transport && m_package.isEmpty()) {
@@ -205,9 +224,13 @@ void TransactionManager::sortQueue()
         for (int i = from; i < m_queue.size(); ++i) {
             keyed.append({ sendKey(m_queue[i]), m_queue[i] });
         }
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (int i = 0; i < keyed.size(); ++i) {
-            m_queue[from + i] = keyed[i].second;
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        // Arrivals of one priority come in the order of their ids as a rule: nothing to move.
+        if (!std::is_sorted(keyed.begin(), keyed.end(), byKey)) {
+            std::sort(keyed.begin(), keyed.end(), byKey);
+            for (int i = 0; i < keyed.size(); ++i) {
+                m_queue[from + i] = keyed[i].second;
+            }
         }
         return keyed.isEmpty() ? SendKey() : keyed.first().first;
     };
@@ -370,7 +393,7 @@ void TransactionManager::breakAllQueuedTransactions()
 
 void TransactionManager::breakAwaitedTransactions()
 {
-    QMap<QString, Transaction*> awaited;
+    QHash<QString, Transaction*> awaited;
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
         awaited = m_awaited;
@@ -392,6 +415,9 @@ void TransactionManager::breakAwaitedTransactions()
                 }
             }
         }
+        // In the order they were sent.
+        std::sort(ended.begin(), ended.end(),
+            [](const Transaction* a, const Transaction* b) { return requestNumber(a) < requestNumber(b); });
         for (Transaction* transaction : ended) {
             KLOG_INFO(logger, "Session ended before the response to {}", displayName(transaction));
             transaction->breakTransaction(404, QStringLiteral("Break awaited transaction because the session ended"));
@@ -406,24 +432,27 @@ void TransactionManager::onTransactionCompleted(Transaction* transaction)
         return;
     }
     const QString id = transaction->outMessageId();
-    // On the worker: the logger is copied under the leaf lock that a new connection sets it under.
+    // On the worker: the logger is copied under the leaf lock that a new connection sets it
+    // under, in the same hold that takes the request out of the awaited ones.
     Kestrune::Logger logger;
     {
         QMutexLocker awaitedLocker(&m_awaitedLock);
         logger = m_logger;
-    }
-    if (transaction->isSuccess()) {
-        KLOG_INFO(logger, "Completed: {} (id: {})", displayName(transaction), id);
-    } else {
-        KLOG_INFO(logger, "Failed: {} (id: {}, code: {}, response: {})", displayName(transaction), id,
-            transaction->responseCode(), transaction->responseText());
-    }
-    {
-        QMutexLocker awaitedLocker(&m_awaitedLock);
         const auto awaited = m_awaited.find(id);
         if (awaited != m_awaited.end() && awaited.value() == transaction) {
             m_awaited.erase(awaited);
         }
+    }
+    if (logger.shouldLog(Kestrune::LoggerLevel::info)) {
+        // Every request's record: its format is parsed at compile time.
+        fmt::memory_buffer text;
+        if (transaction->isSuccess()) {
+            fmt::format_to(fmt::appender(text), FMT_COMPILE("Completed: {} (id: {})"), displayName(transaction), id);
+        } else {
+            fmt::format_to(fmt::appender(text), FMT_COMPILE("Failed: {} (id: {}, code: {}, response: {})"),
+                displayName(transaction), id, transaction->responseCode(), transaction->responseText());
+        }
+        logger.logText(KLOG_SOURCE_LOC, Kestrune::LoggerLevel::info, std::string_view(text.data(), text.size()));
     }
     // Out of every collection: nothing else reaches it. Deleted outside the lock, as its
     // callbacks' captures may start other requests when they go.

@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -118,7 +117,7 @@ private:
     /// worker looks up and ends every answered request, and must not wait while the manager's
     /// thread holds m_lock to post the next package. Taken after m_lock, never before it.
     mutable QMutex m_awaitedLock;
-    QMap<QString, Transaction*> m_awaited;
+    QHash<QString, Transaction*> m_awaited;
     bool m_stopping = false;
     /// Set on the manager's thread under m_awaitedLock too (a new connection), so that the
     /// worker's completions copy it under that lock.

@@ -79,7 +79,18 @@ QNetworkReply* XIMSSHttpAccess::send(Operation operation, const QNetworkRequest&
     if (!sendsDirectly(operation, request)) {
         return operation == GetOperation ? get(request) : post(request, body);
     }
-    auto* reply = new XIMSSHttpReply(operation, request, operation == PostOperation ? body : QByteArray(), this);
+    // Not over TLS, whose requests are made anew for each post. Requests that share their
+    // data (the same request object) compare at once.
+    QByteArray head;
+    if (request.url().scheme() == QLatin1String("http")) {
+        if (m_lastHead.operation != operation || !(m_lastHead.request == request)) {
+            m_lastHead = LastHead { operation, request, XIMSSHttpReply::wireHead(operation, request) };
+        }
+        head = m_lastHead.head;
+    } else {
+        head = XIMSSHttpReply::wireHead(operation, request);
+    }
+    auto* reply = new XIMSSHttpReply(operation, request, head, operation == PostOperation ? body : QByteArray(), this);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { Q_EMIT finished(reply); });
     dispatch(reply);
     return reply;

@@ -51,6 +51,16 @@ private:
 
     QList<XIMSSHttpConnection*> m_connections;
 
+    /// The head of the last plain-HTTP request sent directly, kept while the requests stay the
+    /// same (the packages of a session share theirs).
+    struct LastHead
+    {
+        Operation operation = UnknownOperation;
+        QNetworkRequest request;
+        QByteArray head;
+    };
+    LastHead m_lastHead;
+
     /// The last server asked whether a proxy applies, with the answer and what it depended on.
     struct DirectAnswer
     {

@@ -3,11 +3,13 @@
 #include "Agent/Connection/HttpWire.h"
 #include "Agent/Connection/XIMSSHttpReply.h"
 
+#include <QSignalBlocker>
 #include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -15,6 +17,8 @@ namespace {
 
 /// The largest read buffer kept between two answers.
 constexpr int KeptBufferSize = 64 * 1024;
+/// What a plain connection reads from the kernel at a time.
+constexpr int ReadBlockSize = 16 * 1024;
 
 bool containsToken(const QByteArray& value, const char* token)
 {
@@ -100,7 +104,9 @@ void XIMSSHttpConnection::openSocket()
     if (auto* tls = qobject_cast<QSslSocket*>(m_socket)) {
         tls->connectToHostEncrypted(m_host, quint16(m_port));
     } else {
-        m_socket->connectToHost(m_host, quint16(m_port));
+        // Without the socket's own read buffer: answers are read from the kernel straight into
+        // the connection's buffer (readPlain()).
+        m_socket->connectToHost(m_host, quint16(m_port), QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 }
 
@@ -128,6 +134,27 @@ void XIMSSHttpConnection::writeRequest()
 
 void XIMSSHttpConnection::onReadyRead()
 {
+    if (!qobject_cast<QSslSocket*>(m_socket)) {
+        const bool open = readPlain();
+        if (m_reply && !m_buffer.isEmpty()) {
+            parseResponse();
+        }
+        if (!open && m_socket && !m_closed) {
+            // The peer closed (or the socket failed) behind what was read: handled as the
+            // socket's own report would be.
+            const QAbstractSocket::SocketError error = m_socket->error();
+            if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::UnknownSocketError) {
+                onDisconnected();
+            } else {
+                onSocketError();
+            }
+            return;
+        }
+        if (!m_reply && !m_buffer.isEmpty()) {
+            close();
+        }
+        return;
+    }
     // What has arrived, copied behind what is left of the answer. The buffer keeps its block
     // from one answer to the next, and the socket keeps its own: taking the socket's block as a
     // byte array (read(available), readAll()) makes it allocate a new one of 16 KiB for every
@@ -152,6 +179,38 @@ void XIMSSHttpConnection::onReadyRead()
     parseResponse();
 }
 
+bool XIMSSHttpConnection::readPlain()
+{
+    // The unbuffered socket reads from the kernel on each call: what has arrived goes behind
+    // what is left of the answer, block by block, until the kernel has nothing more (a read
+    // that finds nothing also lets the socket report the next arrival). The socket's reports
+    // during a read are held back: the caller handles what the read found.
+    const QSignalBlocker blocker(m_socket);
+    for (;;) {
+        const int kept = m_buffer.size();
+        if (kept > std::numeric_limits<int>::max() - ReadBlockSize) {
+            return false;
+        }
+        // Into the block's free room; it grows only when little is left, at least doubling
+        // (a big answer is not copied over and over).
+        if (m_buffer.capacity() - kept < ReadBlockSize / 4) {
+            const qint64 doubled
+                = std::min<qint64>(2 * qint64(m_buffer.capacity()), std::numeric_limits<int>::max() - 1);
+            m_buffer.reserve(std::max(kept + ReadBlockSize, int(doubled)));
+        }
+        const int room = m_buffer.capacity() - kept;
+        m_buffer.resize(kept + room);
+        const qint64 read = m_socket->read(m_buffer.data() + kept, room);
+        m_buffer.resize(kept + int(std::max<qint64>(read, 0)));
+        if (read < 0) {
+            return false;
+        }
+        if (read == 0) {
+            return true;
+        }
+    }
+}
+
 bool XIMSSHttpConnection::parseResponse()
 {
     while (!m_headParsed) {
@@ -164,8 +223,15 @@ bool XIMSSHttpConnection::parseResponse()
         if (m_buffer.size() < m_contentLength) {
             return false;
         }
-        m_body = m_buffer.left(int(m_contentLength));
-        m_buffer.remove(0, int(m_contentLength));
+        if (m_contentLength == m_buffer.size() && m_buffer.capacity() > KeptBufferSize) {
+            // A big answer takes the block with it.
+            m_body = std::exchange(m_buffer, QByteArray());
+        } else {
+            // Copied out: the buffer keeps its block for the next answer (left() of the whole
+            // buffer would share it, and the removal behind would copy the buffer anew).
+            m_body = QByteArray(m_buffer.constData(), int(m_contentLength));
+            m_buffer.remove(0, int(m_contentLength));
+        }
         break;
     case Framing::Chunked:
         if (!parseChunks()) {

@@ -49,6 +49,9 @@ private:
     void openSocket();
     void writeRequest();
     void onReadyRead();
+    /// Reads what a plain connection's kernel holds into the buffer; false when the peer has
+    /// closed or the socket failed.
+    bool readPlain();
     void onSocketError();
     void onDisconnected();
     /// Parses what has arrived; true once the answer is whole (or broken, then m_reply is gone).

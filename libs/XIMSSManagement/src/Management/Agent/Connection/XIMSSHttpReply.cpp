@@ -26,6 +26,12 @@ QByteArray methodOf(QNetworkAccessManager::Operation operation)
 
 XIMSSHttpReply::XIMSSHttpReply(
     QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QByteArray body, QObject* parent)
+    : XIMSSHttpReply(operation, request, wireHead(operation, request), body, parent)
+{
+}
+
+XIMSSHttpReply::XIMSSHttpReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request,
+    const QByteArray& head, const QByteArray& body, QObject* parent)
     : QNetworkReply(parent)
 {
     setRequest(request);
@@ -33,9 +39,25 @@ XIMSSHttpReply::XIMSSHttpReply(
     setUrl(request.url());
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
-    const QUrl& url = request.url();
     QByteArray& wire = m_wireRequest;
-    wire.reserve(512 + body.size());
+    // Appended as bytes: += of a whole array into an empty one would share it and drop the
+    // reserved block, and the next append would grow it again.
+    wire.reserve(head.size() + 32 + body.size());
+    wire.append(head.constData(), head.size());
+    if (operation == QNetworkAccessManager::PostOperation) {
+        wire += "Content-Length: ";
+        wire += QByteArray::number(body.size());
+        wire += "\r\n";
+    }
+    wire += "\r\n";
+    wire += body;
+}
+
+QByteArray XIMSSHttpReply::wireHead(QNetworkAccessManager::Operation operation, const QNetworkRequest& request)
+{
+    const QUrl& url = request.url();
+    QByteArray wire;
+    wire.reserve(512);
     wire
         += methodOf(operation) + ' ' + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (url.path().isEmpty()) {
@@ -52,17 +74,13 @@ XIMSSHttpReply::XIMSSHttpReply(
             wire += "User-Agent: " + agent.toByteArray() + "\r\n";
         }
     }
-    if (operation == QNetworkAccessManager::PostOperation) {
-        if (!request.hasRawHeader("Content-Type")) {
-            const QVariant type = request.header(QNetworkRequest::ContentTypeHeader);
-            if (type.isValid()) {
-                wire += "Content-Type: " + type.toByteArray() + "\r\n";
-            }
+    if (operation == QNetworkAccessManager::PostOperation && !request.hasRawHeader("Content-Type")) {
+        const QVariant type = request.header(QNetworkRequest::ContentTypeHeader);
+        if (type.isValid()) {
+            wire += "Content-Type: " + type.toByteArray() + "\r\n";
         }
-        wire += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     }
-    wire += "\r\n";
-    wire += body;
+    return wire;
 }
 
 XIMSSHttpReply::~XIMSSHttpReply()
@@ -117,9 +135,12 @@ void XIMSSHttpReply::finishWithResponse(
     m_connection.clear();
     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
     setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(reason));
-    for (const auto& header : headers) {
-        // Repeated headers are joined as Qt joins them.
-        const QByteArray existing = rawHeader(header.first);
+    for (int i = 0; i < headers.size(); ++i) {
+        const auto& header = headers[i];
+        // Repeated headers are joined as Qt joins them; only a name seen before is looked up.
+        const bool repeated = std::any_of(headers.cbegin(), headers.cbegin() + i,
+            [&header](const auto& before) { return before.first.compare(header.first, Qt::CaseInsensitive) == 0; });
+        const QByteArray existing = repeated ? rawHeader(header.first) : QByteArray();
         setRawHeader(header.first, existing.isEmpty() ? header.second : existing + ", " + header.second);
     }
     m_content = body;

@@ -22,6 +22,12 @@ class XIMSSHttpReply : public QNetworkReply
 public:
     XIMSSHttpReply(
         QNetworkAccessManager::Operation operation, const QNetworkRequest& request, QByteArray body, QObject* parent);
+    /// The same with the request's head made before by wireHead() for the same operation and request.
+    XIMSSHttpReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request, const QByteArray& head,
+        const QByteArray& body, QObject* parent);
+
+    /// The request line and the headers of @p request, up to the body's length.
+    static QByteArray wireHead(QNetworkAccessManager::Operation operation, const QNetworkRequest& request);
     ~XIMSSHttpReply() override;
 
     /// The whole request as it goes on the wire: request line, headers and body.

@@ -166,10 +166,12 @@ QNetworkReply* XIMSSNetworkManager::post(const QNetworkRequest& request, const Q
 {
 
     QByteArray data;
+    // Appended as bytes: += of a whole array into an empty one would share it and drop the
+    // reserved block.
     data.reserve(ximssOpen().size() + body.size() + ximssClose().size());
-    data += ximssOpen();
-    data += body;
-    data += ximssClose();
+    data.append(ximssOpen().constData(), ximssOpen().size());
+    data.append(body.constData(), body.size());
+    data.append(ximssClose().constData(), ximssClose().size());
 
     if (isVerbose()) {
         if (data.size() <= MaxLoggedBody) {
