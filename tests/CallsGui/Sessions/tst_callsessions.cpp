@@ -176,16 +176,16 @@ private Q_SLOTS:
     {
         // A ringing call, or one waiting for its answer, has nothing for media threads to do:
         // making two of them stood between the call's arrival and its ring.
-        const int audioBefore = threadsNamed(QStringLiteral("CallAudio"));
-        const int videoBefore = threadsNamed(QStringLiteral("CallVideo"));
-        QVERIFY(audioBefore >= 0 && videoBefore >= 0);
+        // The calls of the cases before are gone with their threads.
+        QTRY_COMPARE_WITH_TIMEOUT(threadsNamed(QStringLiteral("CallAudio")), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(threadsNamed(QStringLiteral("CallVideo")), 0, 5000);
         const QSharedPointer<CallSession> ringing = ringFromBob();
         QVERIFY(ringing);
         const QSharedPointer<CallSession> declined = ringFromBob();
         QVERIFY(declined);
         QVERIFY(!ringing->hasMedia() && !ringing->audioMedia() && !ringing->videoMedia());
-        QCOMPARE(threadsNamed(QStringLiteral("CallAudio")), audioBefore);
-        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), videoBefore);
+        QCOMPARE(threadsNamed(QStringLiteral("CallAudio")), 0);
+        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), 0);
         // What is asked of the media meanwhile is kept for them: the mute flag, a device change.
         store()->setMute(true);
         QVERIFY(ringing->isMuted());
@@ -202,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(ringing->currentState(), State::Processed);
         QCOMPARE(made.size(), 1);
         QVERIFY(ringing->audioMedia() && ringing->videoMedia());
-        QTRY_COMPARE(threadsNamed(QStringLiteral("CallAudio")), audioBefore + 1);
-        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), videoBefore + 1);
+        QTRY_COMPARE(threadsNamed(QStringLiteral("CallAudio")), 1);
+        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), 1);
         QVERIFY(ringing->isMuted());
 
         // An outgoing audio call makes them at the answer; a video call at once, to prepare
