@@ -84,7 +84,12 @@ CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& pee
     m_lastActivity = QTime::currentTime();
     m_activityOrder = nextActivityOrder();
     initManager();
+}
 
+void CallSession::ensureMedia()
+{
+    if (m_audio)
+        return;
     m_audio = new AV::AudioMediaObject;
     m_audio->moveToThread(&m_audioThread);
     m_audioThread.setObjectName(QStringLiteral("CallAudio"));
@@ -98,11 +103,18 @@ CallSession::CallSession(const QString& callLeg, const QSharedPointer<Peer>& pee
     connect(
         m_video, &AV::VideoMediaObject::incomingFrame, this, &CallSession::receivedVideoFrame, Qt::QueuedConnection);
     connect(m_video, &AV::VideoMediaObject::outgoingFrame, this, &CallSession::sendedVideoFrame, Qt::QueuedConnection);
+    Q_EMIT mediaMade();
+    // The mute flag set while there were no media (the list applies its own to every call it
+    // takes) reaches them ahead of their start.
+    if (m_muted)
+        QMetaObject::invokeMethod(m_audio, "setMute", Qt::QueuedConnection, Q_ARG(bool, true));
 }
 
 CallSession::~CallSession()
 {
     disconnect(m_exitConnection);
+    if (!m_audio)
+        return;
     QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
     m_audioThread.quit();
     m_videoThread.quit();
@@ -346,11 +358,13 @@ void CallSession::disableVideo()
 
 void CallSession::initCamera()
 {
+    ensureMedia();
     QMetaObject::invokeMethod(m_video, "initDevice", Qt::QueuedConnection, Q_ARG(CameraInfo, CurrentCameraInfo()));
 }
 
 void CallSession::initScreen()
 {
+    ensureMedia();
     QMetaObject::invokeMethod(
         m_video, "initDevice", Qt::QueuedConnection, Q_ARG(ScreenInfo, AV::IVideoCaptureDevice::defaultScreen()));
 }
@@ -385,6 +399,7 @@ void CallSession::updateMediaObjects()
                                                                       : Codec::unspecified;
         audioValues.insert(type, codec.id());
     }
+    ensureMedia();
     // The media objects bind the ports themselves from here on.
     m_reservation.release();
     QMetaObject::invokeMethod(m_audio, "start", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, m_outputDevice),
@@ -405,26 +420,33 @@ void CallSession::updateMediaObjects()
 
 bool CallSession::setMute(bool mute)
 {
-    QMetaObject::invokeMethod(m_audio, "setMute", Qt::QueuedConnection, Q_ARG(bool, mute));
+    if (m_audio)
+        QMetaObject::invokeMethod(m_audio, "setMute", Qt::QueuedConnection, Q_ARG(bool, mute));
     m_muted = mute;
     return m_muted;
 }
 
 bool CallSession::tryUpdateInputAudio(const QAudioDeviceInfo& device)
 {
+    // Media not made yet start on the session's devices, as an idle media object would.
+    if (!m_audio)
+        return true;
     QMetaObject::invokeMethod(m_audio, "setMicrophone", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));
     return true;
 }
 
 bool CallSession::tryUpdateOutputAudio(const QAudioDeviceInfo& device)
 {
+    if (!m_audio)
+        return true;
     QMetaObject::invokeMethod(m_audio, "setSpeaker", Qt::QueuedConnection, Q_ARG(QAudioDeviceInfo, device));
     return true;
 }
 
 void CallSession::stop()
 {
-    QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
+    if (m_audio)
+        QMetaObject::invokeMethod(m_audio, "stop", Qt::QueuedConnection);
     updateState(Calls::CallSessionState::Stopped);
 }
 

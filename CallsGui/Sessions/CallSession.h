@@ -52,6 +52,12 @@ Q_ENUM_NS(CallSessionState)
 /// Lives on the GUI thread and is always handled as QSharedPointer<CallSession>; the last
 /// reference going stops and joins both media threads. A session whose account exits
 /// rejects and kills its call and loses its plug-in: later operations send nothing.
+///
+/// The media objects and their threads are made when the call first needs them (the media
+/// start at the accept or the answer, a camera prepared for video), not with the session: a
+/// call that rings, or waits for its answer, has nothing for them to do, and making two
+/// threads stood between the call's arrival and its ring. What is asked of the media before
+/// (the mute flag) is given to them when they are made.
 class CallSession : public QObject
 {
     Q_OBJECT
@@ -117,9 +123,11 @@ public:
     /// The camera of the settings ("MediaDevices" / "CameraDevice").
     static CameraInfo CurrentCameraInfo();
 
-    /// The media objects, for inspection.
+    /// The media objects, for inspection; null until the call first needs them (mediaMade()).
     AV::AudioMediaObject* audioMedia() const { return m_audio; }
     AV::VideoMediaObject* videoMedia() const { return m_video; }
+    /// Whether the media objects and their threads are made.
+    bool hasMedia() const { return m_audio != nullptr; }
 
 Q_SIGNALS:
     void stateChanged(CallSession* session, Calls::CallSessionState state);
@@ -128,6 +136,8 @@ Q_SIGNALS:
     void videoResolutionChanged(const QSize& incomingResolution, const QSize& outgoingResolution);
     void holdChanged(bool hasHold);
     void incomingHoldChanged(bool hasHold);
+    /// The media objects and their threads were made; emitted before anything is asked of them.
+    void mediaMade();
 
 private:
     CallSession(const QString& callLeg, const QSharedPointer<Peer>& peer, CallManager* manager,
@@ -135,6 +145,8 @@ private:
         QObject* parent);
 
     void initManager();
+    /// Makes the media objects and starts their threads, once.
+    void ensureMedia();
     void updateState(Calls::CallSessionState state);
     void backToPrevious() { updateState(m_previousState); }
     bool sdpAgreement(const SDPObject& sdp);

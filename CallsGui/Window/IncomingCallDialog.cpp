@@ -46,6 +46,10 @@ IncomingCallDialog::IncomingCallDialog(const QSharedPointer<CallSession>& sessio
         | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     // Shown without taking the focus from the window the user types in.
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // The paint event draws the whole background, the style's (the style sheet's gradient)
+    // included, from one image made for the look: Qt drawing the style's background first
+    // as well painted the gradient twice on every show.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFocusPolicy(Qt::NoFocus);
 
     auto* outer = new QVBoxLayout(this);
@@ -146,6 +150,12 @@ void IncomingCallDialog::prepare()
     // (the style sheet's rules per widget, the fonts' glyphs).
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     render(&image);
+    // The background of both window states: a dialog shown may become the active window
+    // (as on a platform that activates every window it shows) or not.
+    QStyleOption option;
+    option.initFrom(this);
+    background(option.state | QStyle::State_Active);
+    background(option.state & ~QStyle::State_Active);
 }
 
 QString IncomingCallDialog::peer() const
@@ -185,5 +195,40 @@ void IncomingCallDialog::paintEvent(QPaintEvent*)
     QStyleOption option;
     option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.drawPixmap(0, 0, background(option.state));
+}
+
+QPixmap IncomingCallDialog::background(QStyle::State state)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_backgroundSize != size() || m_backgroundRatio != ratio) {
+        m_backgrounds.clear();
+        m_backgroundSize = size();
+        m_backgroundRatio = ratio;
+    }
+    const int key = int(state & (QStyle::State_Enabled | QStyle::State_Active));
+    QPixmap& pixmap = m_backgrounds[key];
+    if (pixmap.isNull()) {
+        // What the window's own background and the style's widget background draw under the
+        // children, made once for this size and look.
+        QStyleOption option;
+        option.initFrom(this);
+        option.state = (option.state & ~(QStyle::State_Enabled | QStyle::State_Active)) | QStyle::State(key);
+        pixmap = QPixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), palette().brush(QPalette::Window));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
+    return pixmap;
+}
+
+void IncomingCallDialog::changeEvent(QEvent* event)
+{
+    // A new style sheet, style or palette draws another background.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        m_backgrounds.clear();
+    QDialog::changeEvent(event);
 }

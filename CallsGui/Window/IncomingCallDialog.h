@@ -3,7 +3,10 @@
 #include "CallsGui/Sessions/CallSession.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QPixmap>
 #include <QSharedPointer>
+#include <QStyle>
 
 class ElidedLabel;
 class QFontIconButton;
@@ -54,8 +57,13 @@ public Q_SLOTS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The dialog's background as the style draws it for a window in @p state (enabled,
+    /// active), made once per size and look.
+    QPixmap background(QStyle::State state);
+
     QSharedPointer<CallSession> m_session;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QString m_callLeg;
@@ -66,4 +74,7 @@ private:
     QFontIconButton* m_reject = nullptr;
     QFontIconButton* m_acceptVideo = nullptr;
     QFontIconButton* m_acceptAudio = nullptr;
+    QHash<int, QPixmap> m_backgrounds;
+    QSize m_backgroundSize;
+    qreal m_backgroundRatio = 0;
 };

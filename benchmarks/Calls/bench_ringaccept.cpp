@@ -139,12 +139,21 @@ public:
 private:
     void watchAudio(const QSharedPointer<CallSession>& session)
     {
-        if (!session || !session->audioMedia())
+        if (!session)
             return;
-        connect(
-            session->audioMedia(), &AV::AudioMediaObject::streamStarted, this,
-            [](const QHostAddress&, quint16 port) { say(QStringLiteral("STREAM %1").arg(port)); },
-            Qt::QueuedConnection);
+        // The media are made when the call first needs them (the accept, the answer).
+        auto watch = [this](CallSession* call) {
+            connect(
+                call->audioMedia(), &AV::AudioMediaObject::streamStarted, this,
+                [](const QHostAddress&, quint16 port) { say(QStringLiteral("STREAM %1").arg(port)); },
+                Qt::QueuedConnection);
+        };
+        if (session->hasMedia()) {
+            watch(session.data());
+            return;
+        }
+        CallSession* call = session.data();
+        connect(call, &CallSession::mediaMade, this, [watch, call]() { watch(call); });
     }
 
     void pollRing()

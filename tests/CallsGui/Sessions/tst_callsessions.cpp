@@ -13,12 +13,27 @@
 #include "Types/Calls/SDPObject.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using CallsGuiTest::peer;
 using State = Calls::CallSessionState;
 
 namespace {
+
+/// How many threads of this process carry @p name (a media thread is named after its kind).
+int threadsNamed(const QString& name)
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).trimmed() == name)
+            ++count;
+    }
+    return count;
+}
 
 /// The states a session passes through, in order.
 QList<State> states(const QSignalSpy& spy)
@@ -155,6 +170,52 @@ private Q_SLOTS:
         first->acceptOnlyAudio();
         QCOMPARE(first->currentState(), State::Processed);
         QTRY_VERIFY_WITH_TIMEOUT(!m_env.requests(QStringLiteral("callAccept")).isEmpty(), 5000);
+    }
+
+    void aCallMakesItsMediaThreadsWhenItsMediaFirstStart()
+    {
+        // A ringing call, or one waiting for its answer, has nothing for media threads to do:
+        // making two of them stood between the call's arrival and its ring.
+        // The calls of the cases before are gone with their threads.
+        QTRY_COMPARE_WITH_TIMEOUT(threadsNamed(QStringLiteral("CallAudio")), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(threadsNamed(QStringLiteral("CallVideo")), 0, 5000);
+        const QSharedPointer<CallSession> ringing = ringFromBob();
+        QVERIFY(ringing);
+        const QSharedPointer<CallSession> declined = ringFromBob();
+        QVERIFY(declined);
+        QVERIFY(!ringing->hasMedia() && !ringing->audioMedia() && !ringing->videoMedia());
+        QCOMPARE(threadsNamed(QStringLiteral("CallAudio")), 0);
+        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), 0);
+        // What is asked of the media meanwhile is kept for them: the mute flag, a device change.
+        store()->setMute(true);
+        QVERIFY(ringing->isMuted());
+        QVERIFY(ringing->tryUpdateOutputAudio(QAudioDeviceInfo::defaultOutputDevice()));
+        QVERIFY(!ringing->hasMedia());
+
+        // A call rejected while it rings never makes them, and goes without a thread to join.
+        store()->stop(declined);
+        QVERIFY(!declined->hasMedia());
+
+        // The accept starts the media: both objects and their threads exist from then on.
+        QSignalSpy made(ringing.data(), &CallSession::mediaMade);
+        ringing->acceptOnlyAudio();
+        QCOMPARE(ringing->currentState(), State::Processed);
+        QCOMPARE(made.size(), 1);
+        QVERIFY(ringing->audioMedia() && ringing->videoMedia());
+        QTRY_COMPARE(threadsNamed(QStringLiteral("CallAudio")), 1);
+        QCOMPARE(threadsNamed(QStringLiteral("CallVideo")), 1);
+        QVERIFY(ringing->isMuted());
+
+        // An outgoing audio call makes them at the answer; a video call at once, to prepare
+        // the camera.
+        const QSharedPointer<CallSession> audioCall = store()->createAudioCall(peer(QStringLiteral("echo")));
+        QVERIFY(audioCall && !audioCall->hasMedia());
+        QTRY_COMPARE_WITH_TIMEOUT(audioCall->currentState(), State::Processed, 10000);
+        QVERIFY(audioCall->hasMedia());
+        QVERIFY(CallsGuiTest::Environment::endAllCalls());
+        store()->setMute(false);
+        const QSharedPointer<CallSession> videoCall = store()->createVideoCall(peer(QStringLiteral("echo")));
+        QVERIFY(videoCall && videoCall->hasMedia());
     }
 
     void aCallThePeerEndsLeavesAfterTheKillCompletes()

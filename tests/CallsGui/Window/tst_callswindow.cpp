@@ -251,6 +251,31 @@ private Q_SLOTS:
         QCOMPARE(paints, 1);
     }
 
+    void theDialogShowsTheStylesBackgroundAndANewOneAtOnce()
+    {
+        // The dialog draws its background from an image made ahead for its look; an image of
+        // an earlier look must never show.
+        m_window->prepareRing();
+        IncomingCallDialog* dialog = ringFromBob();
+        QVERIFY(dialog);
+        auto colourAt = [dialog](int x, int y) { return dialog->grab().toImage().pixelColor(x, y); };
+        auto near = [](const QColor& colour, QRgb expected) {
+            return qAbs(colour.red() - qRed(expected)) < 10 && qAbs(colour.green() - qGreen(expected)) < 10
+                && qAbs(colour.blue() - qBlue(expected)) < 10;
+        };
+        // The gradient's first and last stops at opposite corners.
+        const QColor top = colourAt(1, 1);
+        QVERIFY2(near(top, 0x18264d), qPrintable(top.name()));
+        const QColor bottom = colourAt(dialog->width() - 2, dialog->height() - 2);
+        QVERIFY2(near(bottom, 0x762781), qPrintable(bottom.name()));
+        const QString sheet = dialog->styleSheet();
+        dialog->setStyleSheet(sheet + QStringLiteral("QDialog { background: #00ff00; }"));
+        QCOMPARE(colourAt(1, 1), QColor(Qt::green));
+        QCOMPARE(colourAt(dialog->width() - 2, dialog->height() - 2), QColor(Qt::green));
+        dialog->setStyleSheet(sheet);
+        QCOMPARE(colourAt(1, 1), top);
+    }
+
     void theRingPlayedAgainIsHeardAgainFromTheSameLoadedSound()
     {
         m_window->prepareRing();
