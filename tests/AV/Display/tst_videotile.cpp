@@ -10,6 +10,9 @@
 #include "Types/Contacts/Peer.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <libyuv/convert_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale.h>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -165,6 +168,8 @@ private Q_SLOTS:
     void onlyTheShownPartIsConvertedOnce();
     void hiddenTilesConvertNothing();
     void paddedPlanesScaledAndMirrored();
+    void aKnownFrameKeepsItsPixels_data();
+    void aKnownFrameKeepsItsPixels();
     void roundedCornersStayRound();
     void paintedAsTheStraightWay_data();
     void paintedAsTheStraightWay();
@@ -348,6 +353,85 @@ void tst_VideoTile::paddedPlanesScaledAndMirrored()
     QTest::ignoreMessage(QtWarningMsg, "Frame conversion failed!");
     tile.displayPlanes({ y.data(), width - 2, u.data(), strideC, v.data(), strideC }, QSize(width, height));
     QCOMPARE(tile.frame().cacheKey(), shown.cacheKey());
+}
+
+namespace {
+
+/// The picture libyuv itself makes of a packed I420 frame for a tile of @p target: scaled with
+/// its bilinear filter, mirrored when asked, converted to 32-bit pixels.
+QImage libyuvPicture(const QByteArray& frame, const QSize& size, const QSize& target, bool mirrored)
+{
+    const auto* y = reinterpret_cast<const uchar*>(frame.constData());
+    const int chroma = (size.width() + 1) / 2;
+    const uchar* u = y + size.width() * size.height();
+    const uchar* v = u + chroma * ((size.height() + 1) / 2);
+    const int toChroma = (target.width() + 1) / 2;
+    const int toChromaHeight = (target.height() + 1) / 2;
+    std::vector<uchar> scaled(size_t(target.width() * target.height() + 2 * toChroma * toChromaHeight));
+    uchar* toY = scaled.data();
+    uchar* toU = toY + target.width() * target.height();
+    uchar* toV = toU + toChroma * toChromaHeight;
+    libyuv::I420Scale(y, size.width(), u, chroma, v, chroma, size.width(), size.height(), toY, target.width(), toU,
+        toChroma, toV, toChroma, target.width(), target.height(), libyuv::kFilterBilinear);
+    std::vector<uchar> turned(scaled.size());
+    if (mirrored) {
+        libyuv::I420Mirror(toY, target.width(), toU, toChroma, toV, toChroma, turned.data(), target.width(),
+            turned.data() + (toU - toY), toChroma, turned.data() + (toV - toY), toChroma, target.width(),
+            target.height());
+        scaled.swap(turned);
+        toY = scaled.data();
+        toU = toY + target.width() * target.height();
+        toV = toU + toChroma * toChromaHeight;
+    }
+    QImage image(target, QImage::Format_RGB32);
+    libyuv::I420ToARGB(toY, target.width(), toU, toChroma, toV, toChroma, image.bits(), image.bytesPerLine(),
+        target.width(), target.height());
+    return image;
+}
+
+} // namespace
+
+void tst_VideoTile::aKnownFrameKeepsItsPixels_data()
+{
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("a tile of three at 1280 x 800") << QSize(626, 470) << false;
+    QTest::newRow("the own tile of three at 1024 x 768") << QSize(497, 373) << true;
+    QTest::newRow("a strip thumbnail") << QSize(160, 120) << false;
+    QTest::newRow("three quarters") << QSize(480, 360) << true;
+    QTest::newRow("full screen, larger") << QSize(1000, 750) << false;
+}
+
+void tst_VideoTile::aKnownFrameKeepsItsPixels()
+{
+    // The test camera's picture as a tile shows it: every pixel as libyuv's own scaling and
+    // conversion make it, whichever scaler the tile's size takes.
+    QFETCH(QSize, tile);
+    QFETCH(bool, mirrored);
+    const QSize size(640, 480);
+    const QByteArray frame = TestPattern::i420(size, 1234, 5678);
+    FrameDisplayerV2 displayer;
+    displayer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    displayer.setHorizontalFlip(mirrored);
+    displayer.resize(tile);
+    displayer.show();
+    displayer.displayFrame(frame, size);
+    const QImage shown = displayer.frame();
+    const QImage expected = libyuvPicture(frame, size, tile, mirrored);
+    QCOMPARE(shown.size(), expected.size());
+    for (int y = 0; y < tile.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < tile.width(); ++x) {
+            if (a[x] != b[x]) {
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3, libyuv %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a[x], 8, 16, QLatin1Char('0'))
+                                     .arg(b[x], 8, 16, QLatin1Char('0'))));
+            }
+        }
+    }
 }
 
 void tst_VideoTile::roundedCornersStayRound()
