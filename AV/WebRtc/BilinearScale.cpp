@@ -149,8 +149,7 @@ __attribute__((target("avx2"))) void blendRows(uchar* row, const uchar* top, con
 /// SSSE3 column filter computes it (through signed pixels, as it does).
 __attribute__((target("avx2"))) __m128i filterGroup(const uchar* row, const ColumnPlan& plan, int group)
 {
-    const __m128i source
-        = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + plan.starts[size_t(group)]));
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + plan.starts[size_t(group)]));
     const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.shuffles[size_t(group) * Window]));
     const __m128i weights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.weights[size_t(group) * Window]));
     const __m128i pairs = _mm_sub_epi8(_mm_shuffle_epi8(source, shuffle), _mm_set1_epi8(char(0x80)));
@@ -225,8 +224,8 @@ void scalePlaneDown(const uchar* from, int stride, int width, int height, uchar*
     }
 }
 
-void scalePlane(const uchar* from, int stride, int width, int height, uchar* to, int toStride, int toWidth,
-    int toHeight)
+void scalePlane(
+    const uchar* from, int stride, int width, int height, uchar* to, int toStride, int toWidth, int toHeight)
 {
     if (processorTakesOwnPath() && generalBilinearDown(width, height, toWidth, toHeight)) {
         int x = 0;
@@ -247,7 +246,8 @@ void scalePlane(const uchar* from, int stride, int width, int height, uchar* to,
 
 bool scalesPlaneItself(const QSize& size, const QSize& target)
 {
-    if (!processorTakesOwnPath() || !generalBilinearDown(size.width(), size.height(), target.width(), target.height())) {
+    if (!processorTakesOwnPath()
+        || !generalBilinearDown(size.width(), size.height(), target.width(), target.height())) {
         return false;
     }
     int x = 0;
@@ -263,8 +263,8 @@ bool scaleI420Bilinear(const I420Planes& from, const QSize& size, const I420Targ
 {
     const int width = size.width();
     const int height = size.height();
-    if (!from.y || !from.u || !from.v || width <= 0 || width > 32768 || height <= 0 || height > 32768 || !to.y
-        || !to.u || !to.v || target.width() <= 0 || target.height() <= 0) {
+    if (!from.y || !from.u || !from.v || width <= 0 || width > 32768 || height <= 0 || height > 32768 || !to.y || !to.u
+        || !to.v || target.width() <= 0 || target.height() <= 0) {
         return false;
     }
     const int chromaWidth = (width + 1) / 2;

@@ -6,6 +6,7 @@
 #include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
 #include "AV/Display/FrameDisplayerV2.h"
+#include "AV/Display/RepaintClock.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Types/Contacts/Peer.h"
 
@@ -170,6 +171,8 @@ private Q_SLOTS:
     void paddedPlanesScaledAndMirrored();
     void aKnownFrameKeepsItsPixels_data();
     void aKnownFrameKeepsItsPixels();
+    void framesOfSeveralTilesWaitForOneTick();
+    void aTileDeletedWithARepaintPendingIsSkipped();
     void roundedCornersStayRound();
     void paintedAsTheStraightWay_data();
     void paintedAsTheStraightWay();
@@ -432,6 +435,90 @@ void tst_VideoTile::aKnownFrameKeepsItsPixels()
             }
         }
     }
+}
+
+namespace {
+
+/// Counts the paints of the objects it watches and the events the tiles and the repaint clock
+/// are posted (queued calls).
+struct PaintCounter : QObject
+{
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints[watched];
+        } else if (event->type() == QEvent::MetaCall
+            && (qobject_cast<FrameDisplayerV2*>(watched) || qobject_cast<RepaintClock*>(watched))) {
+            ++posted;
+        }
+        return false;
+    }
+    QHash<QObject*, int> paints;
+    int posted = 0;
+};
+
+} // namespace
+
+void tst_VideoTile::framesOfSeveralTilesWaitForOneTick()
+{
+    // Three tiles take ten frames each from a decoder's thread, one after another: the thread
+    // posts no event a frame (the clock is woken once, then ticks once a refresh), and every
+    // tile shows its last frame.
+    QWidget window;
+    window.resize(480, 120);
+    std::vector<FrameDisplayerV2*> tiles;
+    for (int i = 0; i < 3; ++i) {
+        tiles.push_back(new FrameDisplayerV2(&window));
+        tiles.back()->setGeometry(i * 160, 0, 160, 120);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    const QSize size(160, 120);
+    const QByteArray red = solid(size, Red.y, Red.u, Red.v);
+    const QByteArray blue = solid(size, Blue.y, Blue.u, Blue.v);
+    QThread* decoder = QThread::create([&] {
+        for (int frame = 0; frame < 10; ++frame) {
+            for (FrameDisplayerV2* tile : tiles) {
+                tile->displayFrame(frame == 9 ? blue : red, size);
+            }
+        }
+    });
+    decoder->start();
+    QVERIFY(decoder->wait(10000));
+    delete decoder;
+    for (FrameDisplayerV2* tile : tiles) {
+        QTRY_VERIFY(counter.paints.value(tile) > 0);
+        QTRY_VERIFY(isBlue(tile->grab().toImage().pixelColor(80, 60)));
+    }
+    qApp->removeEventFilter(&counter);
+    // Thirty frames; a posted call each would be thirty (a slow machine may let the clock
+    // sleep between some of them, each pause one more).
+    QVERIFY2(counter.posted < 10, qPrintable(QString::number(counter.posted)));
+}
+
+void tst_VideoTile::aTileDeletedWithARepaintPendingIsSkipped()
+{
+    // Frames reach two tiles, then one of them goes before the clock's tick: the tick skips
+    // it and paints the other.
+    QWidget window;
+    window.resize(320, 120);
+    auto* gone = new FrameDisplayerV2(&window);
+    gone->setGeometry(0, 0, 160, 120);
+    auto* kept = new FrameDisplayerV2(&window);
+    kept->setGeometry(160, 0, 160, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size(160, 120);
+    const QByteArray frame = solid(size, Green.y, Green.u, Green.v);
+    gone->displayFrame(frame, size);
+    kept->displayFrame(frame, size);
+    delete gone;
+    PaintCounter counter;
+    kept->installEventFilter(&counter);
+    QTRY_VERIFY(counter.paints.value(kept) > 0);
+    QVERIFY(isGreen(kept->grab().toImage().pixelColor(80, 60)));
 }
 
 void tst_VideoTile::roundedCornersStayRound()

@@ -183,8 +183,8 @@ void tst_BilinearScale::sameBytesAsLibyuv()
         Picture picture(source, padding);
         fill(picture, quint32(source.width() * 7 + target.width()), smooth);
         const QString difference = compare(picture, target, padding);
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1 picture: %2")
-                                                      .arg(QLatin1String(smooth ? "smooth" : "noise"), difference)));
+        QVERIFY2(difference.isEmpty(),
+            qPrintable(QStringLiteral("%1 picture: %2").arg(QLatin1String(smooth ? "smooth" : "noise"), difference)));
     }
 }
 
@@ -195,9 +195,9 @@ void tst_BilinearScale::sameBytesAsLibyuvForRandomSizes()
     for (int round = 0; round < 3000; ++round) {
         const QSize source(2 + int(random.bounded(150)), 2 + int(random.bounded(120)));
         const bool larger = random.bounded(8) == 0;
-        const QSize target = larger ? QSize(1 + int(random.bounded(300)), 1 + int(random.bounded(240)))
-                                    : QSize(1 + int(random.bounded(source.width())),
-                                        1 + int(random.bounded(source.height())));
+        const QSize target = larger
+            ? QSize(1 + int(random.bounded(300)), 1 + int(random.bounded(240)))
+            : QSize(1 + int(random.bounded(source.width())), 1 + int(random.bounded(source.height())));
         const int padding = int(random.bounded(3)) * 5;
         Picture picture(source, padding);
         fill(picture, quint32(round), round % 2 == 0);
