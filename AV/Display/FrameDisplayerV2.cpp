@@ -2,6 +2,7 @@
 
 #include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
+#include "AV/Display/RepaintClock.h"
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Types/Contacts/Peer.h"
 
@@ -110,6 +111,8 @@ FrameDisplayerV2::FrameDisplayerV2(QSharedPointer<Peer> peer, int borderRadius, 
         setCaptionLabel(peer->getDisplayName());
     }
     setMouseTracking(true);
+    // Taken here, on the GUI thread, before any frame asks for it.
+    m_clock = RepaintClock::instance();
 }
 
 FrameDisplayerV2::FrameDisplayerV2(QSharedPointer<Peer> peer, QWidget* parent)
@@ -120,6 +123,13 @@ FrameDisplayerV2::FrameDisplayerV2(QSharedPointer<Peer> peer, QWidget* parent)
 FrameDisplayerV2::FrameDisplayerV2(QWidget* parent)
     : FrameDisplayerV2(QSharedPointer<Peer>(), 0, parent)
 {
+}
+
+FrameDisplayerV2::~FrameDisplayerV2()
+{
+    if (m_clock) {
+        m_clock->forget(this);
+    }
 }
 
 void FrameDisplayerV2::setBackdrop(const QColor& colour)
@@ -163,7 +173,11 @@ void FrameDisplayerV2::setButtonState(ButtonState state)
 
 void FrameDisplayerV2::scheduleUpdate()
 {
-    // Painting is asked for on the GUI thread, whoever calls.
+    // Painted at the clock's next tick, with the other tiles that asked meanwhile.
+    if (RepaintClock* clock = m_clock.data()) {
+        clock->request(this);
+        return;
+    }
     QMetaObject::invokeMethod(this, [tile = QPointer<FrameDisplayerV2>(this)] {
         if (tile) {
             tile->update();

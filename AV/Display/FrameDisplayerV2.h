@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSharedPointer>
 #include <QWidget>
@@ -12,7 +13,8 @@ class Peer;
 
 namespace AV {
 struct I420Planes;
-}
+class RepaintClock;
+} // namespace AV
 
 namespace AV {
 
@@ -35,6 +37,7 @@ public:
     FrameDisplayerV2(QSharedPointer<Peer> peer, int borderRadius, QWidget* parent = nullptr);
     FrameDisplayerV2(QSharedPointer<Peer> peer, QWidget* parent = nullptr);
     explicit FrameDisplayerV2(QWidget* parent = nullptr);
+    ~FrameDisplayerV2() override;
 
     void setBorderRadius(int radius) { m_borderRadius = radius; }
     /// The solid colour behind the tile, what its rounded corners and any part without a
@@ -126,6 +129,8 @@ private:
     /// The tile's size m_frame was made for.
     QSize m_frameTileSize;
     mutable QReadWriteLock m_lock;
+    /// Set once by the constructor; read by the frames' threads.
+    QPointer<RepaintClock> m_clock;
 
     /// Made on the GUI thread by painting, for the visible rectangle m_shapeRect: the rounded
     /// outline, the parts of it in the corner rows (filled with the frame instead of clipping

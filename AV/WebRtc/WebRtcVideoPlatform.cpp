@@ -2,6 +2,7 @@
 
 #include "AV/Camera/IVideoCaptureDevice.h"
 #include "AV/Camera/VideoPlatform.h"
+#include "AV/WebRtc/BilinearScale.h"
 #include "AV/WebRtc/WebRtcCamera.h"
 #include "AV/WebRtc/WebRtcScreen.h"
 
@@ -132,9 +133,8 @@ public:
         };
         if (crop.size() != targetSize) {
             const auto to = into(scaled, bytes);
-            if (libyuv::I420Scale(y, lumaStride, u, uStride, v, vStride, crop.width(), crop.height(), to[0], width,
-                    to[1], chromaWidth, to[2], chromaWidth, width, height, libyuv::kFilterBilinear)
-                != 0) {
+            if (!scaleI420Bilinear({ y, lumaStride, u, uStride, v, vStride }, crop.size(),
+                    { to[0], width, to[1], chromaWidth, to[2], chromaWidth }, targetSize)) {
                 return false;
             }
             readFrom(to);

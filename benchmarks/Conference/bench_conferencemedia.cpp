@@ -321,7 +321,8 @@ int main(int argc, char* argv[])
         floor.start(QCoreApplication::applicationFilePath(), { "--floor", QString::number(seconds) });
         floor.waitForFinished(int(seconds * 1000) + 60000);
         const QList<QByteArray> figures = floor.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() == 3 && figures.at(0) == "floor") {
+        // A floor that received nothing did not do the same work: left out.
+        if (figures.size() == 3 && figures.at(0) == "floor" && figures.at(2).toDouble() > 0) {
             floorCpu.push_back(figures.at(1).toDouble() / 1000.0 / seconds);
             floorFps.push_back(figures.at(2).toDouble());
         }

@@ -399,14 +399,19 @@ int main(int argc, char* argv[])
 
     const QString floorProgram = QDir(QCoreApplication::applicationDirPath()).filePath("bench_conferencemedia");
     std::vector<double> clientCpu, guiCpu, floorCpu, peersCpu, tileFps, floorFps, firstFrame, bothFrames, teardown;
+    int floorFailures = 0;
     for (int i = 0; i < rounds; ++i) {
         QProcess floor;
         floor.start(floorProgram, { "--floor", QString::number(seconds) });
         floor.waitForFinished(int(seconds * 1000) + 60000);
         const QList<QByteArray> figures = floor.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() == 3 && figures.at(0) == "floor") {
+        // A floor whose two PeerConnections never got their media going did not do the same
+        // work: its round is left out, not counted as a cheap one.
+        if (figures.size() == 3 && figures.at(0) == "floor" && figures.at(2).toDouble() > 0) {
             floorCpu.push_back(figures.at(1).toDouble() / 1000.0 / seconds);
             floorFps.push_back(figures.at(2).toDouble());
+        } else {
+            ++floorFailures;
         }
         const Round round = runAliceRound(window, alice, cameras.first(), seconds, peers);
         if (round.cpuMs >= 0) {
@@ -444,6 +449,9 @@ int main(int argc, char* argv[])
     std::printf("  bob and carol (layer clients without a window) median %.0f ms each\n", median(peersCpu) * 1000);
     std::printf("frames per second: on alice's tile of bob %.1f, received by the floor %.1f\n", median(tileFps),
         median(floorFps));
+    if (floorFailures > 0) {
+        std::printf("  floor rounds left out (no media received): %d of %d\n", floorFailures, rounds);
+    }
     std::printf("join click to the first remote frame: median %.0f ms, to frames on both remote tiles %.0f ms "
                 "(goal: under 3000 ms)\n",
         median(firstFrame), median(bothFrames));

@@ -6,10 +6,14 @@
 #include "AV/Camera/VideoPlatform.h"
 #include "AV/Codecs/VpxCoders.h"
 #include "AV/Display/FrameDisplayerV2.h"
+#include "AV/Display/RepaintClock.h"
 #include "AV/WebRtc/WebRtcVideoPlatform.h"
 #include "Types/Contacts/Peer.h"
 
 #include <LibFontAwesome/FontAwesome.h>
+#include <libyuv/convert_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/scale.h>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -165,6 +169,10 @@ private Q_SLOTS:
     void onlyTheShownPartIsConvertedOnce();
     void hiddenTilesConvertNothing();
     void paddedPlanesScaledAndMirrored();
+    void aKnownFrameKeepsItsPixels_data();
+    void aKnownFrameKeepsItsPixels();
+    void framesOfSeveralTilesWaitForOneTick();
+    void aTileDeletedWithARepaintPendingIsSkipped();
     void roundedCornersStayRound();
     void paintedAsTheStraightWay_data();
     void paintedAsTheStraightWay();
@@ -348,6 +356,169 @@ void tst_VideoTile::paddedPlanesScaledAndMirrored()
     QTest::ignoreMessage(QtWarningMsg, "Frame conversion failed!");
     tile.displayPlanes({ y.data(), width - 2, u.data(), strideC, v.data(), strideC }, QSize(width, height));
     QCOMPARE(tile.frame().cacheKey(), shown.cacheKey());
+}
+
+namespace {
+
+/// The picture libyuv itself makes of a packed I420 frame for a tile of @p target: scaled with
+/// its bilinear filter, mirrored when asked, converted to 32-bit pixels.
+QImage libyuvPicture(const QByteArray& frame, const QSize& size, const QSize& target, bool mirrored)
+{
+    const auto* y = reinterpret_cast<const uchar*>(frame.constData());
+    const int chroma = (size.width() + 1) / 2;
+    const uchar* u = y + size.width() * size.height();
+    const uchar* v = u + chroma * ((size.height() + 1) / 2);
+    const int toChroma = (target.width() + 1) / 2;
+    const int toChromaHeight = (target.height() + 1) / 2;
+    std::vector<uchar> scaled(size_t(target.width() * target.height() + 2 * toChroma * toChromaHeight));
+    uchar* toY = scaled.data();
+    uchar* toU = toY + target.width() * target.height();
+    uchar* toV = toU + toChroma * toChromaHeight;
+    libyuv::I420Scale(y, size.width(), u, chroma, v, chroma, size.width(), size.height(), toY, target.width(), toU,
+        toChroma, toV, toChroma, target.width(), target.height(), libyuv::kFilterBilinear);
+    std::vector<uchar> turned(scaled.size());
+    if (mirrored) {
+        libyuv::I420Mirror(toY, target.width(), toU, toChroma, toV, toChroma, turned.data(), target.width(),
+            turned.data() + (toU - toY), toChroma, turned.data() + (toV - toY), toChroma, target.width(),
+            target.height());
+        scaled.swap(turned);
+        toY = scaled.data();
+        toU = toY + target.width() * target.height();
+        toV = toU + toChroma * toChromaHeight;
+    }
+    QImage image(target, QImage::Format_RGB32);
+    libyuv::I420ToARGB(toY, target.width(), toU, toChroma, toV, toChroma, image.bits(), image.bytesPerLine(),
+        target.width(), target.height());
+    return image;
+}
+
+} // namespace
+
+void tst_VideoTile::aKnownFrameKeepsItsPixels_data()
+{
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("a tile of three at 1280 x 800") << QSize(626, 470) << false;
+    QTest::newRow("the own tile of three at 1024 x 768") << QSize(497, 373) << true;
+    QTest::newRow("a strip thumbnail") << QSize(160, 120) << false;
+    QTest::newRow("three quarters") << QSize(480, 360) << true;
+    QTest::newRow("full screen, larger") << QSize(1000, 750) << false;
+}
+
+void tst_VideoTile::aKnownFrameKeepsItsPixels()
+{
+    // The test camera's picture as a tile shows it: every pixel as libyuv's own scaling and
+    // conversion make it, whichever scaler the tile's size takes.
+    QFETCH(QSize, tile);
+    QFETCH(bool, mirrored);
+    const QSize size(640, 480);
+    const QByteArray frame = TestPattern::i420(size, 1234, 5678);
+    FrameDisplayerV2 displayer;
+    displayer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    displayer.setHorizontalFlip(mirrored);
+    displayer.resize(tile);
+    displayer.show();
+    displayer.displayFrame(frame, size);
+    const QImage shown = displayer.frame();
+    const QImage expected = libyuvPicture(frame, size, tile, mirrored);
+    QCOMPARE(shown.size(), expected.size());
+    for (int y = 0; y < tile.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < tile.width(); ++x) {
+            if (a[x] != b[x]) {
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3, libyuv %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a[x], 8, 16, QLatin1Char('0'))
+                                     .arg(b[x], 8, 16, QLatin1Char('0'))));
+            }
+        }
+    }
+}
+
+namespace {
+
+/// Counts the paints of the objects it watches and the events the tiles and the repaint clock
+/// are posted (queued calls).
+struct PaintCounter : QObject
+{
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints[watched];
+        } else if (event->type() == QEvent::MetaCall
+            && (qobject_cast<FrameDisplayerV2*>(watched) || qobject_cast<RepaintClock*>(watched))) {
+            ++posted;
+        }
+        return false;
+    }
+    QHash<QObject*, int> paints;
+    int posted = 0;
+};
+
+} // namespace
+
+void tst_VideoTile::framesOfSeveralTilesWaitForOneTick()
+{
+    // Three tiles take ten frames each from a decoder's thread, one after another: the thread
+    // posts no event a frame (the clock is woken once, then ticks once a refresh), and every
+    // tile shows its last frame.
+    QWidget window;
+    window.resize(480, 120);
+    std::vector<FrameDisplayerV2*> tiles;
+    for (int i = 0; i < 3; ++i) {
+        tiles.push_back(new FrameDisplayerV2(&window));
+        tiles.back()->setGeometry(i * 160, 0, 160, 120);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    const QSize size(160, 120);
+    const QByteArray red = solid(size, Red.y, Red.u, Red.v);
+    const QByteArray blue = solid(size, Blue.y, Blue.u, Blue.v);
+    QThread* decoder = QThread::create([&] {
+        for (int frame = 0; frame < 10; ++frame) {
+            for (FrameDisplayerV2* tile : tiles) {
+                tile->displayFrame(frame == 9 ? blue : red, size);
+            }
+        }
+    });
+    decoder->start();
+    QVERIFY(decoder->wait(10000));
+    delete decoder;
+    for (FrameDisplayerV2* tile : tiles) {
+        QTRY_VERIFY(counter.paints.value(tile) > 0);
+        QTRY_VERIFY(isBlue(tile->grab().toImage().pixelColor(80, 60)));
+    }
+    qApp->removeEventFilter(&counter);
+    // Thirty frames; a posted call each would be thirty (a slow machine may let the clock
+    // sleep between some of them, each pause one more).
+    QVERIFY2(counter.posted < 10, qPrintable(QString::number(counter.posted)));
+}
+
+void tst_VideoTile::aTileDeletedWithARepaintPendingIsSkipped()
+{
+    // Frames reach two tiles, then one of them goes before the clock's tick: the tick skips
+    // it and paints the other.
+    QWidget window;
+    window.resize(320, 120);
+    auto* gone = new FrameDisplayerV2(&window);
+    gone->setGeometry(0, 0, 160, 120);
+    auto* kept = new FrameDisplayerV2(&window);
+    kept->setGeometry(160, 0, 160, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size(160, 120);
+    const QByteArray frame = solid(size, Green.y, Green.u, Green.v);
+    gone->displayFrame(frame, size);
+    kept->displayFrame(frame, size);
+    delete gone;
+    PaintCounter counter;
+    kept->installEventFilter(&counter);
+    QTRY_VERIFY(counter.paints.value(kept) > 0);
+    QVERIFY(isGreen(kept->grab().toImage().pixelColor(80, 60)));
 }
 
 void tst_VideoTile::roundedCornersStayRound()
