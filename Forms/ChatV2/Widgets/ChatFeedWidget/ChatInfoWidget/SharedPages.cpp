@@ -35,6 +35,8 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -43,19 +45,152 @@
 
 namespace {
 
-/// A row that reports left clicks and right clicks.
+/// The labels a row's two lines are drawn like: a hidden row of the container with a real
+/// title and subtitle label, so that the container's style sheet gives them the fonts and
+/// colours its rules give a row's labels ("QFrame#sharedRow QLabel#lblTitle" and
+/// "...#lblSubtitle"). One for all rows of a container.
+class SharedRowModel : public QFrame
+{
+public:
+    explicit SharedRowModel(QWidget* parent)
+        : QFrame(parent)
+        , title(new QLabel(this))
+        , subtitle(new QLabel(this))
+    {
+        setObjectName(QStringLiteral("sharedRow"));
+        title->setObjectName(QStringLiteral("lblTitle"));
+        subtitle->setObjectName(QStringLiteral("lblSubtitle"));
+        title->setTextFormat(Qt::PlainText);
+        subtitle->setTextFormat(Qt::PlainText);
+        hide();
+    }
+
+    /// The container's model row, made on first use.
+    static SharedRowModel* of(QWidget* container)
+    {
+        auto* model = static_cast<SharedRowModel*>(container->property(Key).value<QObject*>());
+        if (!model) {
+            model = new SharedRowModel(container);
+            container->setProperty(Key, QVariant::fromValue(static_cast<QObject*>(model)));
+        }
+        return model;
+    }
+
+    QLabel* const title;
+    QLabel* const subtitle;
+
+private:
+    static constexpr const char* Key = "sharedRowModel";
+};
+
+/// One line of a row: what a plain-text QLabel of the model's label would be in the row's
+/// layout (its size hints, its place, its drawing), without a widget of its own.
+class SharedRowLine : public QLayoutItem
+{
+public:
+    SharedRowLine(QPointer<QLabel> model, QString text)
+        : m_model(std::move(model))
+        , m_text(std::move(text))
+    {
+    }
+
+    const QString& text() const { return m_text; }
+
+    QSize sizeHint() const override { return measured().first; }
+    QSize minimumSize() const override { return measured().second; }
+    QSize maximumSize() const override { return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& rect) override { m_rect = rect; }
+    QRect geometry() const override { return m_rect; }
+    bool isEmpty() const override { return false; }
+    void invalidate() override { m_sizes = {}; }
+
+    /// Draws the text as QLabel::paintEvent draws plain text, clipped to the line.
+    void paint(QPainter& painter) const
+    {
+        if (!m_model || m_text.isEmpty()) {
+            return;
+        }
+        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags = int(QStyle::visualAlignment(direction, m_model->alignment()))
+            | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        QStyleOption option;
+        option.initFrom(m_model);
+        const int margin = m_model->margin();
+        const QRect text = m_rect.marginsRemoved(m_model->contentsMargins()).adjusted(margin, margin, -margin, -margin);
+        painter.save();
+        painter.setClipRect(m_rect, Qt::IntersectClip);
+        painter.setFont(m_model->font());
+        m_model->style()->drawItemText(&painter, text, flags, option.palette, true, m_text, m_model->foregroundRole());
+        painter.restore();
+    }
+
+private:
+    /// The model label's size hints for this text (its sizes: the label is the one measure).
+    const QPair<QSize, QSize>& measured() const
+    {
+        if (!m_sizes.first.isValid() && m_model) {
+            m_model->setText(m_text);
+            m_sizes = { m_model->sizeHint(), m_model->minimumSizeHint() };
+        }
+        return m_sizes;
+    }
+
+    QPointer<QLabel> m_model;
+    QString m_text;
+    QRect m_rect;
+    mutable QPair<QSize, QSize> m_sizes;
+};
+
+/// A row of a title over a subtitle that reports left clicks and right clicks. One widget:
+/// its two lines are items of its layout drawn like the model row's labels (a page holds
+/// thousands of rows; a label each was most of a row's making).
 class SharedRow : public QFrame
 {
 public:
-    SharedRow(std::function<void()> clicked, std::function<void()> menu, QWidget* parent)
+    SharedRow(const QString& title, const QString& subtitle, std::function<void()> clicked, std::function<void()> menu,
+        QWidget* parent)
         : QFrame(parent)
         , m_clicked(std::move(clicked))
         , m_menu(std::move(menu))
     {
+        setObjectName(QStringLiteral("sharedRow"));
         setCursor(Qt::PointingHandCursor);
+        SharedRowModel* model = SharedRowModel::of(parent);
+        m_title = new SharedRowLine(model->title, title);
+        m_subtitle = new SharedRowLine(model->subtitle, subtitle);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 8, 0, 8);
+        layout->setSpacing(2);
+        layout->addItem(m_title);
+        layout->addItem(m_subtitle);
     }
 
+    QString title() const { return m_title->text(); }
+    QString subtitle() const { return m_subtitle->text(); }
+
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        m_title->paint(painter);
+        m_subtitle->paint(painter);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        // A new style sheet or theme gives the model's labels new fonts: the lines measure again.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+            m_title->invalidate();
+            m_subtitle->invalidate();
+            if (layout()) {
+                layout()->invalidate();
+            }
+        }
+        QFrame::changeEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (!rect().contains(event->pos())) {
@@ -71,6 +206,8 @@ protected:
 private:
     std::function<void()> m_clicked;
     std::function<void()> m_menu;
+    SharedRowLine* m_title = nullptr;
+    SharedRowLine* m_subtitle = nullptr;
 };
 
 FileViewDbProviderAsync* fileProviderOf(ChatItem& chat)
@@ -111,21 +248,7 @@ QtPromise::QPromise<QList<SharedEntry>> SharedPage::queryFiles(
 QFrame* addSharedRow(QWidget* container, QVBoxLayout* layout, const QString& title, const QString& subtitle,
     std::function<void()> clicked, std::function<void()> menu)
 {
-    auto* row = new SharedRow(std::move(clicked), std::move(menu), container);
-    row->setObjectName(QStringLiteral("sharedRow"));
-    auto* rowLayout = new QVBoxLayout(row);
-    rowLayout->setContentsMargins(0, 8, 0, 8);
-    rowLayout->setSpacing(2);
-    auto* top = new QLabel(row);
-    top->setObjectName(QStringLiteral("lblTitle"));
-    top->setTextFormat(Qt::PlainText);
-    top->setText(title);
-    auto* bottom = new QLabel(row);
-    bottom->setObjectName(QStringLiteral("lblSubtitle"));
-    bottom->setTextFormat(Qt::PlainText);
-    bottom->setText(subtitle);
-    rowLayout->addWidget(top);
-    rowLayout->addWidget(bottom);
+    auto* row = new SharedRow(title, subtitle, std::move(clicked), std::move(menu), container);
     if (layout->count() > 0) {
         if (QWidget* previous = layout->itemAt(layout->count() - 1)->widget()) {
             previous->setProperty("drawBorder", true);
@@ -134,6 +257,12 @@ QFrame* addSharedRow(QWidget* container, QVBoxLayout* layout, const QString& tit
     row->setProperty("drawBorder", false);
     layout->addWidget(row);
     return row;
+}
+
+QString sharedRowText(const QWidget* row)
+{
+    const auto* shared = dynamic_cast<const SharedRow*>(row);
+    return shared ? shared->title() + QLatin1Char('\n') + shared->subtitle() : QString();
 }
 
 SharedPage::SharedPage(const QString& placeholder, int pageSize, QWidget* parent)
