@@ -45,10 +45,39 @@
 
 namespace {
 
-/// The labels a row's two lines are drawn like: a hidden row of the container with a real
-/// title and subtitle label, so that the container's style sheet gives them the fonts and
-/// colours its rules give a row's labels ("QFrame#sharedRow QLabel#lblTitle" and
-/// "...#lblSubtitle"). One for all rows of a container.
+/// A line's place in a row's layout: the size hints of the label it stands for, and the
+/// rectangle the layout gives it.
+class SharedRowSlot : public QLayoutItem
+{
+public:
+    QSize sizeHint() const override { return hint; }
+    QSize minimumSize() const override { return minimum; }
+    QSize maximumSize() const override { return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& rect) override { place = rect; }
+    QRect geometry() const override { return place; }
+    bool isEmpty() const override { return false; }
+
+    QSize hint;
+    QSize minimum;
+    QRect place;
+};
+
+/// One line of a row: its text, the size hints a plain-text QLabel of it has, and its place.
+struct SharedRowLine
+{
+    QString text;
+    QSize hint;
+    QSize minimum;
+    QRect place;
+};
+
+/// What the rows of a container are drawn and laid out like: a hidden row with a real title
+/// and subtitle label, so that the container's style sheet gives them the fonts and colours its
+/// rules give a row's labels ("QFrame#sharedRow QLabel#lblTitle" and "...#lblSubtitle"), and
+/// the row's layout (margins 0, 8, 0, 8, spacing 2) over two slots that stand for the labels.
+/// One for all rows of a container: a page holds thousands of rows, and their labels and
+/// layouts were most of a row's making.
 class SharedRowModel : public QFrame
 {
 public:
@@ -63,6 +92,11 @@ public:
         title->setTextFormat(Qt::PlainText);
         subtitle->setTextFormat(Qt::PlainText);
         hide();
+        // Not the model's own layout: a free one, used to place the lines of any row.
+        m_layout.setContentsMargins(0, 8, 0, 8);
+        m_layout.setSpacing(2);
+        m_layout.addItem(m_top);
+        m_layout.addItem(m_bottom);
     }
 
     /// The container's model row, made on first use.
@@ -76,75 +110,73 @@ public:
         return model;
     }
 
+    /// The size hints of @p label showing @p line's text, stored in the line.
+    static void measure(QLabel* label, SharedRowLine& line)
+    {
+        label->setText(line.text);
+        line.hint = label->sizeHint();
+        line.minimum = label->minimumSizeHint();
+    }
+
+    /// The layout's size hint and minimum size for two lines (the row's own margins not included).
+    QPair<QSize, QSize> sizes(const SharedRowLine& top, const SharedRowLine& bottom)
+    {
+        load(top, bottom);
+        return { m_layout.sizeHint(), m_layout.minimumSize() };
+    }
+
+    /// Places the two lines in @p contents, the row's contents rectangle.
+    void place(const QRect& contents, SharedRowLine& top, SharedRowLine& bottom)
+    {
+        load(top, bottom);
+        m_layout.setGeometry(contents);
+        top.place = m_top->place;
+        bottom.place = m_bottom->place;
+    }
+
+    /// Draws @p line as QLabel::paintEvent draws plain text with @p label's font and palette.
+    static void draw(QPainter& painter, const QLabel* label, const SharedRowLine& line)
+    {
+        if (line.text.isEmpty()) {
+            return;
+        }
+        const Qt::LayoutDirection direction = line.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags = int(QStyle::visualAlignment(direction, label->alignment()))
+            | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        QStyleOption option;
+        option.initFrom(label);
+        const int margin = label->margin();
+        const QRect text
+            = line.place.marginsRemoved(label->contentsMargins()).adjusted(margin, margin, -margin, -margin);
+        painter.save();
+        painter.setClipRect(line.place, Qt::IntersectClip);
+        painter.setFont(label->font());
+        label->style()->drawItemText(&painter, text, flags, option.palette, true, line.text, label->foregroundRole());
+        painter.restore();
+    }
+
     QLabel* const title;
     QLabel* const subtitle;
 
 private:
+    void load(const SharedRowLine& top, const SharedRowLine& bottom)
+    {
+        m_top->hint = top.hint;
+        m_top->minimum = top.minimum;
+        m_bottom->hint = bottom.hint;
+        m_bottom->minimum = bottom.minimum;
+        m_layout.invalidate();
+    }
+
     static constexpr const char* Key = "sharedRowModel";
+    SharedRowSlot* m_top = new SharedRowSlot;
+    SharedRowSlot* m_bottom = new SharedRowSlot;
+    QVBoxLayout m_layout;
 };
 
-/// One line of a row: what a plain-text QLabel of the model's label would be in the row's
-/// layout (its size hints, its place, its drawing), without a widget of its own.
-class SharedRowLine : public QLayoutItem
-{
-public:
-    SharedRowLine(QPointer<QLabel> model, QString text)
-        : m_model(std::move(model))
-        , m_text(std::move(text))
-    {
-    }
-
-    const QString& text() const { return m_text; }
-
-    QSize sizeHint() const override { return measured().first; }
-    QSize minimumSize() const override { return measured().second; }
-    QSize maximumSize() const override { return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect& rect) override { m_rect = rect; }
-    QRect geometry() const override { return m_rect; }
-    bool isEmpty() const override { return false; }
-    void invalidate() override { m_sizes = {}; }
-
-    /// Draws the text as QLabel::paintEvent draws plain text, clipped to the line.
-    void paint(QPainter& painter) const
-    {
-        if (!m_model || m_text.isEmpty()) {
-            return;
-        }
-        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int flags = int(QStyle::visualAlignment(direction, m_model->alignment()))
-            | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-        QStyleOption option;
-        option.initFrom(m_model);
-        const int margin = m_model->margin();
-        const QRect text = m_rect.marginsRemoved(m_model->contentsMargins()).adjusted(margin, margin, -margin, -margin);
-        painter.save();
-        painter.setClipRect(m_rect, Qt::IntersectClip);
-        painter.setFont(m_model->font());
-        m_model->style()->drawItemText(&painter, text, flags, option.palette, true, m_text, m_model->foregroundRole());
-        painter.restore();
-    }
-
-private:
-    /// The model label's size hints for this text (its sizes: the label is the one measure).
-    const QPair<QSize, QSize>& measured() const
-    {
-        if (!m_sizes.first.isValid() && m_model) {
-            m_model->setText(m_text);
-            m_sizes = { m_model->sizeHint(), m_model->minimumSizeHint() };
-        }
-        return m_sizes;
-    }
-
-    QPointer<QLabel> m_model;
-    QString m_text;
-    QRect m_rect;
-    mutable QPair<QSize, QSize> m_sizes;
-};
-
-/// A row of a title over a subtitle that reports left clicks and right clicks. One widget:
-/// its two lines are items of its layout drawn like the model row's labels (a page holds
-/// thousands of rows; a label each was most of a row's making).
+/// A row of a title over a subtitle that reports left clicks and right clicks: one widget,
+/// laid out and drawn as a frame with a title label over a subtitle label (its container's
+/// model row does the measuring).
 class SharedRow : public QFrame
 {
 public:
@@ -153,40 +185,44 @@ public:
         : QFrame(parent)
         , m_clicked(std::move(clicked))
         , m_menu(std::move(menu))
+        , m_model(SharedRowModel::of(parent))
     {
         setObjectName(QStringLiteral("sharedRow"));
         setCursor(Qt::PointingHandCursor);
-        SharedRowModel* model = SharedRowModel::of(parent);
-        m_title = new SharedRowLine(model->title, title);
-        m_subtitle = new SharedRowLine(model->subtitle, subtitle);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 8, 0, 8);
-        layout->setSpacing(2);
-        layout->addItem(m_title);
-        layout->addItem(m_subtitle);
+        m_title.text = title;
+        m_subtitle.text = subtitle;
     }
 
-    QString title() const { return m_title->text(); }
-    QString subtitle() const { return m_subtitle->text(); }
+    QString title() const { return m_title.text; }
+    QString subtitle() const { return m_subtitle.text; }
+
+    QSize sizeHint() const override { return withMargins(sizes().first); }
+    QSize minimumSizeHint() const override { return withMargins(sizes().second); }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QFrame::paintEvent(event);
+        if (!m_model) {
+            return;
+        }
+        sizes();
+        if (m_placedIn != contentsRect()) {
+            m_placedIn = contentsRect();
+            m_model->place(m_placedIn, m_title, m_subtitle);
+        }
         QPainter painter(this);
-        m_title->paint(painter);
-        m_subtitle->paint(painter);
+        SharedRowModel::draw(painter, m_model->title, m_title);
+        SharedRowModel::draw(painter, m_model->subtitle, m_subtitle);
     }
 
     void changeEvent(QEvent* event) override
     {
         // A new style sheet or theme gives the model's labels new fonts: the lines measure again.
         if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
-            m_title->invalidate();
-            m_subtitle->invalidate();
-            if (layout()) {
-                layout()->invalidate();
-            }
+            m_measured = false;
+            m_placedIn = QRect();
+            updateGeometry();
         }
         QFrame::changeEvent(event);
     }
@@ -204,10 +240,37 @@ protected:
     }
 
 private:
+    /// The size hint and minimum size of the lines in the row's layout, measured once.
+    const QPair<QSize, QSize>& sizes() const
+    {
+        if (!m_measured && m_model) {
+            m_model->title->ensurePolished();
+            m_model->subtitle->ensurePolished();
+            SharedRowModel::measure(m_model->title, m_title);
+            SharedRowModel::measure(m_model->subtitle, m_subtitle);
+            m_sizes = m_model->sizes(m_title, m_subtitle);
+            m_measured = true;
+            m_placedIn = QRect();
+        }
+        return m_sizes;
+    }
+
+    /// A widget's layout adds the widget's contents margins (its frame) to its own sizes.
+    QSize withMargins(const QSize& size) const
+    {
+        ensurePolished();
+        const QMargins margins = contentsMargins();
+        return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    }
+
     std::function<void()> m_clicked;
     std::function<void()> m_menu;
-    SharedRowLine* m_title = nullptr;
-    SharedRowLine* m_subtitle = nullptr;
+    QPointer<SharedRowModel> m_model;
+    mutable SharedRowLine m_title;
+    mutable SharedRowLine m_subtitle;
+    mutable QPair<QSize, QSize> m_sizes;
+    mutable bool m_measured = false;
+    mutable QRect m_placedIn;
 };
 
 FileViewDbProviderAsync* fileProviderOf(ChatItem& chat)
