@@ -504,11 +504,12 @@ void ChatItemForm::setStyleOption(bool lastItem, const QStyleOptionViewItem& opt
     // picture; so is the status picture for the same status, selection, size, ratio and theme.
     const QColor muteColour = colour(selected ? ColorName::FgSelected : ColorName::TxtAltSecondary);
     const QColor iconColour = colour(selected ? ColorName::FgSelected : ColorName::TxtAlt);
-    const double ratio = AppUtils::Image::devicePixelRatio();
-    if (muteColour != m_muteColour || iconColour != m_iconColour || ratio != m_iconRatio) {
+    // Glyphs are drawn at the application's ratio, the status picture at the images' ratio.
+    const double glyphRatio = qApp->devicePixelRatio();
+    if (muteColour != m_muteColour || iconColour != m_iconColour || glyphRatio != m_iconRatio) {
         m_muteColour = muteColour;
         m_iconColour = iconColour;
-        m_iconRatio = ratio;
+        m_iconRatio = glyphRatio;
         m_ui->lblMute->setIconStyle(muteColour, FaStyle::Light);
         m_ui->lblContentIco->setIconStyle(iconColour, FaStyle::Solid);
         m_ui->lblPinned->setIconStyle(iconColour, FaStyle::Solid);
@@ -520,7 +521,7 @@ void ChatItemForm::setStyleOption(bool lastItem, const QStyleOptionViewItem& opt
                                   .arg(selected)
                                   .arg(statusSize.width())
                                   .arg(statusSize.height())
-                                  .arg(ratio)
+                                  .arg(AppUtils::Image::devicePixelRatio())
                                   .arg(ThemeManager::instance()->currentTheme());
     if (statusKey != m_statusKey) {
         m_statusKey = statusKey;
