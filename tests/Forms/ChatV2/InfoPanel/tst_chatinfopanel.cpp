@@ -40,6 +40,7 @@
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Utils/FileSystemUtils.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QLayout>
@@ -1154,20 +1155,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<bool>("border");
         QTest::addColumn<int>("extraHeight");
+        QTest::addColumn<QString>("switchTo");
         const QString name = QStringLiteral("report-2026.pdf");
         const QString line = QStringLiteral("12 KB · 09:05");
         for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
             const QByteArray t = theme.toLatin1();
-            QTest::addRow("%s plain", t.constData()) << theme << name << line << false << 0;
-            QTest::addRow("%s separator", t.constData()) << theme << name << line << true << 0;
-            QTest::addRow("%s stretched", t.constData()) << theme << name << line << true << 31;
+            QTest::addRow("%s plain", t.constData()) << theme << name << line << false << 0 << QString();
+            QTest::addRow("%s separator", t.constData()) << theme << name << line << true << 0 << QString();
+            QTest::addRow("%s stretched", t.constData()) << theme << name << line << true << 31 << QString();
             QTest::addRow("%s right to left", t.constData())
-                << theme << QStringLiteral("\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9.pdf") << line << false << 0;
+                << theme << QStringLiteral("\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9.pdf") << line << false << 0
+                << QString();
             QTest::addRow("%s wider than the row", t.constData())
                 << theme << QString(60, QLatin1Char('W')) + QStringLiteral(".txt")
-                << QStringLiteral("https://example.test/a/very/long/address") << true << 0;
-            QTest::addRow("%s no subtitle", t.constData()) << theme << name << QString() << false << 0;
+                << QStringLiteral("https://example.test/a/very/long/address") << true << 0 << QString();
+            QTest::addRow("%s no subtitle", t.constData()) << theme << name << QString() << false << 0 << QString();
         }
+        QTest::newRow("light, then the dark theme")
+            << QStringLiteral("Light") << name << line << true << 0 << QStringLiteral("Space");
     }
 
     void aSharedRowLooksAsItsTwoLabelsDid()
@@ -1177,6 +1182,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         QFETCH(bool, border);
         QFETCH(int, extraHeight);
+        QFETCH(QString, switchTo);
         CreationTest::applyTheme(theme);
         // The row as it was: a frame with its layout and two plain-text labels.
         QWidget before;
@@ -1206,6 +1212,15 @@ private Q_SLOTS:
         }
         QCOMPARE(row->sizeHint(), old->sizeHint());
         QCOMPARE(row->minimumSizeHint(), old->minimumSizeHint());
+        if (!switchTo.isEmpty()) {
+            // Both drawn once, then the theme changes under them.
+            old->grab();
+            row->grab();
+            CreationTest::applyTheme(switchTo);
+            QCoreApplication::processEvents();
+            QCOMPARE(row->sizeHint(), old->sizeHint());
+        }
+        QCOMPARE(row->accessibleName(), QAccessible::isActive() ? title : QString());
         const QSize size(260, old->sizeHint().height() + extraHeight);
         old->resize(size);
         row->resize(size);

@@ -27,6 +27,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
+#include <QtGui/QAccessible>
 #include <QtGui/QCursor>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImageReader>
@@ -191,6 +192,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         m_title.text = title;
         m_subtitle.text = subtitle;
+        // What the two labels read out before, for an assistive tool that is listening.
+        if (QAccessible::isActive()) {
+            setAccessibleName(title);
+            setAccessibleDescription(subtitle);
+        }
     }
 
     QString title() const { return m_title.text; }
