@@ -11,6 +11,7 @@
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/ChatV2/Widgets/BasicComponentWidgets/MediaViewerWindowChatV2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedRow.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoiceMessageWidget2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoicePlayer.h"
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
@@ -27,7 +28,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
-#include <QtGui/QAccessible>
 #include <QtGui/QCursor>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImageReader>
@@ -36,8 +36,6 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -45,239 +43,6 @@
 #include <memory>
 
 namespace {
-
-/// A line's place in a row's layout: the size hints of the label it stands for, and the
-/// rectangle the layout gives it.
-class SharedRowSlot : public QLayoutItem
-{
-public:
-    QSize sizeHint() const override { return hint; }
-    QSize minimumSize() const override { return minimum; }
-    QSize maximumSize() const override { return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect& rect) override { place = rect; }
-    QRect geometry() const override { return place; }
-    bool isEmpty() const override { return false; }
-
-    QSize hint;
-    QSize minimum;
-    QRect place;
-};
-
-/// One line of a row: its text, the size hints a plain-text QLabel of it has, and its place.
-struct SharedRowLine
-{
-    QString text;
-    QSize hint;
-    QSize minimum;
-    QRect place;
-};
-
-/// What the rows of a container are drawn and laid out like: a hidden row with a real title
-/// and subtitle label, so that the container's style sheet gives them the fonts and colours its
-/// rules give a row's labels ("QFrame#sharedRow QLabel#lblTitle" and "...#lblSubtitle"), and
-/// the row's layout (margins 0, 8, 0, 8, spacing 2) over two slots that stand for the labels.
-/// One for all rows of a container: a page holds thousands of rows, and their labels and
-/// layouts were most of a row's making.
-class SharedRowModel : public QFrame
-{
-public:
-    explicit SharedRowModel(QWidget* parent)
-        : QFrame(parent)
-        , title(new QLabel(this))
-        , subtitle(new QLabel(this))
-    {
-        setObjectName(QStringLiteral("sharedRow"));
-        title->setObjectName(QStringLiteral("lblTitle"));
-        subtitle->setObjectName(QStringLiteral("lblSubtitle"));
-        title->setTextFormat(Qt::PlainText);
-        subtitle->setTextFormat(Qt::PlainText);
-        hide();
-        // Not the model's own layout: a free one, used to place the lines of any row.
-        m_layout.setContentsMargins(0, 8, 0, 8);
-        m_layout.setSpacing(2);
-        m_layout.addItem(m_top);
-        m_layout.addItem(m_bottom);
-    }
-
-    /// The container's model row, made on first use.
-    static SharedRowModel* of(QWidget* container)
-    {
-        auto* model = static_cast<SharedRowModel*>(container->property(Key).value<QObject*>());
-        if (!model) {
-            model = new SharedRowModel(container);
-            container->setProperty(Key, QVariant::fromValue(static_cast<QObject*>(model)));
-        }
-        return model;
-    }
-
-    /// The size hints of @p label showing @p line's text, stored in the line.
-    static void measure(QLabel* label, SharedRowLine& line)
-    {
-        label->setText(line.text);
-        line.hint = label->sizeHint();
-        line.minimum = label->minimumSizeHint();
-    }
-
-    /// The layout's size hint and minimum size for two lines (the row's own margins not included).
-    QPair<QSize, QSize> sizes(const SharedRowLine& top, const SharedRowLine& bottom)
-    {
-        load(top, bottom);
-        return { m_layout.sizeHint(), m_layout.minimumSize() };
-    }
-
-    /// Places the two lines in @p contents, the row's contents rectangle.
-    void place(const QRect& contents, SharedRowLine& top, SharedRowLine& bottom)
-    {
-        load(top, bottom);
-        m_layout.setGeometry(contents);
-        top.place = m_top->place;
-        bottom.place = m_bottom->place;
-    }
-
-    /// Draws @p line as QLabel::paintEvent draws plain text with @p label's font and palette.
-    static void draw(QPainter& painter, const QLabel* label, const SharedRowLine& line)
-    {
-        if (line.text.isEmpty()) {
-            return;
-        }
-        const Qt::LayoutDirection direction = line.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int flags = int(QStyle::visualAlignment(direction, label->alignment()))
-            | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-        QStyleOption option;
-        option.initFrom(label);
-        const int margin = label->margin();
-        const QRect text
-            = line.place.marginsRemoved(label->contentsMargins()).adjusted(margin, margin, -margin, -margin);
-        painter.save();
-        painter.setClipRect(line.place, Qt::IntersectClip);
-        painter.setFont(label->font());
-        label->style()->drawItemText(&painter, text, flags, option.palette, true, line.text, label->foregroundRole());
-        painter.restore();
-    }
-
-    QLabel* const title;
-    QLabel* const subtitle;
-
-private:
-    void load(const SharedRowLine& top, const SharedRowLine& bottom)
-    {
-        m_top->hint = top.hint;
-        m_top->minimum = top.minimum;
-        m_bottom->hint = bottom.hint;
-        m_bottom->minimum = bottom.minimum;
-        m_layout.invalidate();
-    }
-
-    static constexpr const char* Key = "sharedRowModel";
-    SharedRowSlot* m_top = new SharedRowSlot;
-    SharedRowSlot* m_bottom = new SharedRowSlot;
-    QVBoxLayout m_layout;
-};
-
-/// A row of a title over a subtitle that reports left clicks and right clicks: one widget,
-/// laid out and drawn as a frame with a title label over a subtitle label (its container's
-/// model row does the measuring).
-class SharedRow : public QFrame
-{
-public:
-    SharedRow(const QString& title, const QString& subtitle, std::function<void()> clicked, std::function<void()> menu,
-        QWidget* parent)
-        : QFrame(parent)
-        , m_clicked(std::move(clicked))
-        , m_menu(std::move(menu))
-        , m_model(SharedRowModel::of(parent))
-    {
-        setObjectName(QStringLiteral("sharedRow"));
-        setCursor(Qt::PointingHandCursor);
-        m_title.text = title;
-        m_subtitle.text = subtitle;
-        // What the two labels read out before, for an assistive tool that is listening.
-        if (QAccessible::isActive()) {
-            setAccessibleName(title);
-            setAccessibleDescription(subtitle);
-        }
-    }
-
-    QString title() const { return m_title.text; }
-    QString subtitle() const { return m_subtitle.text; }
-
-    QSize sizeHint() const override { return withMargins(sizes().first); }
-    QSize minimumSizeHint() const override { return withMargins(sizes().second); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QFrame::paintEvent(event);
-        if (!m_model) {
-            return;
-        }
-        sizes();
-        if (m_placedIn != contentsRect()) {
-            m_placedIn = contentsRect();
-            m_model->place(m_placedIn, m_title, m_subtitle);
-        }
-        QPainter painter(this);
-        SharedRowModel::draw(painter, m_model->title, m_title);
-        SharedRowModel::draw(painter, m_model->subtitle, m_subtitle);
-    }
-
-    void changeEvent(QEvent* event) override
-    {
-        // A new style sheet or theme gives the model's labels new fonts: the lines measure again.
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
-            m_measured = false;
-            m_placedIn = QRect();
-            updateGeometry();
-        }
-        QFrame::changeEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (!rect().contains(event->pos())) {
-            return;
-        }
-        if (event->button() == Qt::LeftButton && m_clicked) {
-            m_clicked();
-        } else if (event->button() == Qt::RightButton && m_menu) {
-            m_menu();
-        }
-    }
-
-private:
-    /// The size hint and minimum size of the lines in the row's layout, measured once.
-    const QPair<QSize, QSize>& sizes() const
-    {
-        if (!m_measured && m_model) {
-            m_model->title->ensurePolished();
-            m_model->subtitle->ensurePolished();
-            SharedRowModel::measure(m_model->title, m_title);
-            SharedRowModel::measure(m_model->subtitle, m_subtitle);
-            m_sizes = m_model->sizes(m_title, m_subtitle);
-            m_measured = true;
-            m_placedIn = QRect();
-        }
-        return m_sizes;
-    }
-
-    /// A widget's layout adds the widget's contents margins (its frame) to its own sizes.
-    QSize withMargins(const QSize& size) const
-    {
-        ensurePolished();
-        const QMargins margins = contentsMargins();
-        return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-    }
-
-    std::function<void()> m_clicked;
-    std::function<void()> m_menu;
-    QPointer<SharedRowModel> m_model;
-    mutable SharedRowLine m_title;
-    mutable SharedRowLine m_subtitle;
-    mutable QPair<QSize, QSize> m_sizes;
-    mutable bool m_measured = false;
-    mutable QRect m_placedIn;
-};
 
 FileViewDbProviderAsync* fileProviderOf(ChatItem& chat)
 {
@@ -319,18 +84,20 @@ QFrame* addSharedRow(QWidget* container, QVBoxLayout* layout, const QString& tit
 {
     auto* row = new SharedRow(title, subtitle, std::move(clicked), std::move(menu), container);
     if (layout->count() > 0) {
-        if (QWidget* previous = layout->itemAt(layout->count() - 1)->widget()) {
+        QWidget* previous = layout->itemAt(layout->count() - 1)->widget();
+        if (auto* shared = qobject_cast<SharedRow*>(previous)) {
+            shared->setDrawBorder(true);
+        } else if (previous) {
             previous->setProperty("drawBorder", true);
         }
     }
-    row->setProperty("drawBorder", false);
     layout->addWidget(row);
     return row;
 }
 
 QString sharedRowText(const QWidget* row)
 {
-    const auto* shared = dynamic_cast<const SharedRow*>(row);
+    const auto* shared = qobject_cast<const SharedRow*>(row);
     return shared ? shared->title() + QLatin1Char('\n') + shared->subtitle() : QString();
 }
 
