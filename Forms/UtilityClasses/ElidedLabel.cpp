@@ -328,10 +328,14 @@ bool HtmlElidedLabel::elideInto(QTextDocument& document, const QString& html) co
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, fitting);
+    // The lines that do not fit go and the ellipsis comes in one edit: the document lays
+    // itself out again after each edit, and the text between the two is never measured.
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ellipsis);
+    cursor.endEditBlock();
     cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 3);
 
     while (tall() && cursor.position() > 0) {

@@ -499,13 +499,35 @@ void ChatItemForm::setStyleOption(bool lastItem, const QStyleOptionViewItem& opt
         }
         m_restyle = false;
     }
-    m_ui->lblMute->setIconStyle(colour(selected ? ColorName::FgSelected : ColorName::TxtAltSecondary), FaStyle::Light);
+    // The icons are drawn again only when their colour or the pixel ratio changes (the
+    // selection, a theme): the same glyph in the same colour at the same fixed size is the same
+    // picture; so is the status picture for the same status, selection, size, ratio and theme.
+    const QColor muteColour = colour(selected ? ColorName::FgSelected : ColorName::TxtAltSecondary);
     const QColor iconColour = colour(selected ? ColorName::FgSelected : ColorName::TxtAlt);
-    m_ui->lblContentIco->setIconStyle(iconColour, FaStyle::Solid);
-    m_ui->lblPinned->setIconStyle(iconColour, FaStyle::Solid);
+    // Glyphs are drawn at the application's ratio, the status picture at the images' ratio.
+    const double glyphRatio = qApp->devicePixelRatio();
+    if (muteColour != m_muteColour || iconColour != m_iconColour || glyphRatio != m_iconRatio) {
+        m_muteColour = muteColour;
+        m_iconColour = iconColour;
+        m_iconRatio = glyphRatio;
+        m_ui->lblMute->setIconStyle(muteColour, FaStyle::Light);
+        m_ui->lblContentIco->setIconStyle(iconColour, FaStyle::Solid);
+        m_ui->lblPinned->setIconStyle(iconColour, FaStyle::Solid);
+    }
     m_ui->lblContents->setText(recolour(m_ui->lblContents->text(), selected));
-    const QPixmap status = ImageHelpers::MessageStatusIndicator(m_status, selected, QSize());
-    m_ui->lblMessageStatus->setPixmap(PixmapManipulation::Scale(status, m_ui->lblMessageStatus->size()));
+    const QSize statusSize = m_ui->lblMessageStatus->size();
+    const QString statusKey = QStringLiteral("%1 %2 %3x%4 %5 %6")
+                                  .arg(int(m_status))
+                                  .arg(selected)
+                                  .arg(statusSize.width())
+                                  .arg(statusSize.height())
+                                  .arg(AppUtils::Image::devicePixelRatio())
+                                  .arg(ThemeManager::instance()->currentTheme());
+    if (statusKey != m_statusKey) {
+        m_statusKey = statusKey;
+        const QPixmap status = ImageHelpers::MessageStatusIndicator(m_status, selected, QSize());
+        m_ui->lblMessageStatus->setPixmap(PixmapManipulation::Scale(status, statusSize));
+    }
 }
 
 void ChatItemForm::paintEvent(QPaintEvent* event)

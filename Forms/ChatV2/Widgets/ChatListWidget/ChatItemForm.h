@@ -3,7 +3,9 @@
 #include "ChatV2/Draft.h"
 #include "Forms/ChatV2/MessageStatus.h"
 
+#include <QColor>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 class ChatItem;
@@ -85,6 +87,11 @@ private:
     QPixmap m_avatar;
     MessageStatus::Value m_status = MessageStatus::Value::None;
     bool m_restyle = true;
+    /// What the icons and the status picture were last drawn for.
+    QColor m_muteColour;
+    QColor m_iconColour;
+    double m_iconRatio = 0;
+    QString m_statusKey;
 };
 
 class Ui_ChatInvitationForm

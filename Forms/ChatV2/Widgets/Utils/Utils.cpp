@@ -17,10 +17,13 @@ std::function<QDateTime()>& clockSource()
     return source;
 }
 
-/// Now, in the zone of @p time, so that calendar dates compare there.
+/// Now, in the zone of @p time, so that calendar dates compare there. Without a clock set,
+/// from the UTC clock: the same instant, without working out the system's local time first
+/// (which reads the zone file again for each row of a list).
 QDateTime nowIn(const QDateTime& time)
 {
-    return Utils::currentDateTime().toTimeZone(time.timeZone());
+    const QDateTime now = clockSource() ? clockSource()() : QDateTime::currentDateTimeUtc();
+    return now.toTimeZone(time.timeZone());
 }
 
 QString format(const QDateTime& time, const QString& pattern)

@@ -40,6 +40,7 @@
 #include "Types/Contacts/ExtendedPeer.h"
 #include "Utils/FileSystemUtils.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QLayout>
@@ -48,6 +49,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 
@@ -1140,6 +1142,111 @@ private Q_SLOTS:
         QFETCH(QString, site);
         QFETCH(QString, html);
         QCOMPARE(UserInfoWidget::webPageText(site, QStringLiteral("C")), html);
+    }
+
+    // A row of the files and links pages is one widget drawing its two lines; it looks exactly
+    // as the row of a frame with a title label over a subtitle label did (the rules of the
+    // panel's style sheet, light and dark, with and without its separator, at its own height
+    // and stretched, a right-to-left name, a name wider than the row, no subtitle).
+    void aSharedRowLooksAsItsTwoLabelsDid_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("border");
+        QTest::addColumn<int>("extraHeight");
+        QTest::addColumn<QString>("switchTo");
+        const QString name = QStringLiteral("report-2026.pdf");
+        const QString line = QStringLiteral("12 KB · 09:05");
+        for (const QString& theme : { QStringLiteral("Light"), QStringLiteral("Space") }) {
+            const QByteArray t = theme.toLatin1();
+            QTest::addRow("%s plain", t.constData()) << theme << name << line << false << 0 << QString();
+            QTest::addRow("%s separator", t.constData()) << theme << name << line << true << 0 << QString();
+            QTest::addRow("%s stretched", t.constData()) << theme << name << line << true << 31 << QString();
+            QTest::addRow("%s right to left", t.constData())
+                << theme << QStringLiteral("\u05d3\u05d5\u05d7 \u05e9\u05e0\u05ea\u05d9.pdf") << line << false << 0
+                << QString();
+            QTest::addRow("%s wider than the row", t.constData())
+                << theme << QString(60, QLatin1Char('W')) + QStringLiteral(".txt")
+                << QStringLiteral("https://example.test/a/very/long/address") << true << 0 << QString();
+            QTest::addRow("%s no subtitle", t.constData()) << theme << name << QString() << false << 0 << QString();
+        }
+        QTest::newRow("light, then the dark theme")
+            << QStringLiteral("Light") << name << line << true << 0 << QStringLiteral("Space");
+    }
+
+    void aSharedRowLooksAsItsTwoLabelsDid()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(bool, border);
+        QFETCH(int, extraHeight);
+        QFETCH(QString, switchTo);
+        CreationTest::applyTheme(theme);
+        // The row as it was: a frame with its layout and two plain-text labels.
+        QWidget before;
+        auto* old = new QFrame(&before);
+        old->setObjectName(QStringLiteral("sharedRow"));
+        auto* oldLayout = new QVBoxLayout(old);
+        oldLayout->setContentsMargins(0, 8, 0, 8);
+        oldLayout->setSpacing(2);
+        for (const auto& [name, text] :
+            { qMakePair(QStringLiteral("lblTitle"), title), qMakePair(QStringLiteral("lblSubtitle"), subtitle) }) {
+            auto* label = new QLabel(old);
+            label->setObjectName(name);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            oldLayout->addWidget(label);
+        }
+        QWidget after;
+        auto* afterLayout = new QVBoxLayout(&after);
+        QFrame* row = addSharedRow(&after, afterLayout, title, subtitle, {}, {});
+        afterLayout->removeWidget(row); // sized by the test, as the old row
+        QCOMPARE(sharedRowText(row), title + QLatin1Char('\n') + subtitle);
+        for (QFrame* frame : { old, row }) {
+            frame->setProperty("drawBorder", border);
+            frame->ensurePolished();
+            frame->style()->unpolish(frame);
+            frame->style()->polish(frame);
+        }
+        QCOMPARE(row->sizeHint(), old->sizeHint());
+        QCOMPARE(row->minimumSizeHint(), old->minimumSizeHint());
+        if (!switchTo.isEmpty()) {
+            // Both drawn once, then the theme changes under them.
+            old->grab();
+            row->grab();
+            CreationTest::applyTheme(switchTo);
+            QCoreApplication::processEvents();
+            QCOMPARE(row->sizeHint(), old->sizeHint());
+        }
+        QCOMPARE(row->accessibleName(), QAccessible::isActive() ? title : QString());
+        const QSize size(260, old->sizeHint().height() + extraHeight);
+        old->resize(size);
+        row->resize(size);
+        const QImage was = old->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage is = row->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(is.size(), was.size());
+        // Not blank: the comparison sees the texts.
+        QSet<QRgb> colours;
+        for (int y = 0; y < was.height() && colours.size() < 3; ++y) {
+            for (int x = 0; x < was.width(); ++x) {
+                colours.insert(was.pixel(x, y));
+            }
+        }
+        QVERIFY(colours.size() >= 3);
+        for (int y = 0; y < was.height(); ++y) {
+            for (int x = 0; x < was.width(); ++x) {
+                if (was.pixel(x, y) != is.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is %3, was %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(is.pixel(x, y), 8, 16)
+                                         .arg(was.pixel(x, y), 8, 16)));
+                }
+            }
+        }
+        CreationTest::applyTheme();
     }
 
     // Pictures of every page, light and dark, when MAERLUNE_SCREENSHOT_DIR names a folder

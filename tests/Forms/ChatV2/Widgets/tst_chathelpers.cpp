@@ -129,6 +129,20 @@ private Q_SLOTS:
         QCOMPARE(Utils::DateToString(moscow, true, true), QStringLiteral("04:30"));
     }
 
+    // Without a clock set, the dates of the real clock compare in the zone of the time too:
+    // now and a day ago in zones fourteen hours ahead and eleven behind of the system's UTC.
+    void theRealClockComparesInTheZoneOfTheTime()
+    {
+        Utils::setCurrentDateTimeSource({});
+        for (const QByteArray& zone :
+            { QByteArrayLiteral("Pacific/Kiritimati"), QByteArrayLiteral("Pacific/Pago_Pago") }) {
+            const QDateTime there = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(zone));
+            QCOMPARE(Utils::DateToString(there, true, true), there.toString(QStringLiteral("HH:mm")));
+            QCOMPARE(Utils::DateToString(there.addDays(-1), true, true), QStringLiteral("Yesterday"));
+        }
+        fixEnvironment();
+    }
+
     void lastSeen_data()
     {
         QTest::addColumn<QDateTime>("time");

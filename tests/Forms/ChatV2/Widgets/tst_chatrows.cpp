@@ -565,6 +565,40 @@ private Q_SLOTS:
         QVERIFY(hasInk(read, read.rect(), colour(ColorName::Accent), 10));
     }
 
+    // The form draws its icons and its delivery picture again only when what they show changes;
+    // every change still reaches them: the selection and back, another status, another ratio
+    // of the pictures.
+    void theIconsFollowTheSelectionTheStatusAndTheRatio()
+    {
+        ChatItemForm form;
+        form.resize(400, 80);
+        form.setUnreadCountAndPin(0, true);
+        form.setMuted(true);
+        form.setMessageStatus(MessageStatus::Value::Read);
+        const auto pin = [&form] { return form.ui().lblPinned->pixmap(Qt::ReturnByValue).toImage(); };
+        const auto status = [&form] { return form.ui().lblMessageStatus->pixmap(Qt::ReturnByValue).toImage(); };
+        for (int round = 0; round < 2; ++round) {
+            form.setStyleOption(false, state({}));
+            QVERIFY(hasInk(pin(), pin().rect(), colour(ColorName::TxtAlt), 10));
+            QVERIFY(hasInk(status(), status().rect(), colour(ColorName::Accent), 10));
+            form.setStyleOption(false, state(QStyle::State_Selected));
+            QVERIFY(hasInk(pin(), pin().rect(), colour(ColorName::FgSelected), 10));
+            QVERIFY(!hasInk(pin(), pin().rect(), colour(ColorName::TxtAlt), 10));
+            QVERIFY(hasInk(status(), status().rect(), colour(ColorName::FgSelected), 10));
+            QVERIFY(hasInk(form.ui().lblMute->pixmap(Qt::ReturnByValue).toImage(), form.ui().lblMute->rect(),
+                colour(ColorName::FgSelected), 10));
+        }
+        const QImage read = status();
+        form.setMessageStatus(MessageStatus::Value::Delivered);
+        form.setStyleOption(false, state(QStyle::State_Selected));
+        QVERIFY(status() != read);
+        const QImage delivered = status();
+        AppUtils::Image::setDevicePixelRatio(2.0);
+        form.setStyleOption(false, state(QStyle::State_Selected));
+        QVERIFY(status().size() != delivered.size());
+        QVERIFY(hasInk(status(), status().rect(), colour(ColorName::FgSelected), 10));
+    }
+
     void theConferenceBadgeAtRatios_data()
     {
         QTest::addColumn<double>("ratio");

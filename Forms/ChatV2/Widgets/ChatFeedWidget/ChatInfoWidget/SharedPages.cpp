@@ -11,6 +11,7 @@
 #include "Forms/ChatV2/MessageItem.h"
 #include "Forms/ChatV2/Widgets/BasicComponentWidgets/MediaViewerWindowChatV2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/InfoPanelParts.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/SharedRow.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoiceMessageWidget2.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/VoicePlayer.h"
 #include "Forms/ChatV2/Widgets/Utils/Utils.h"
@@ -42,36 +43,6 @@
 #include <memory>
 
 namespace {
-
-/// A row that reports left clicks and right clicks.
-class SharedRow : public QFrame
-{
-public:
-    SharedRow(std::function<void()> clicked, std::function<void()> menu, QWidget* parent)
-        : QFrame(parent)
-        , m_clicked(std::move(clicked))
-        , m_menu(std::move(menu))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (!rect().contains(event->pos())) {
-            return;
-        }
-        if (event->button() == Qt::LeftButton && m_clicked) {
-            m_clicked();
-        } else if (event->button() == Qt::RightButton && m_menu) {
-            m_menu();
-        }
-    }
-
-private:
-    std::function<void()> m_clicked;
-    std::function<void()> m_menu;
-};
 
 FileViewDbProviderAsync* fileProviderOf(ChatItem& chat)
 {
@@ -111,29 +82,23 @@ QtPromise::QPromise<QList<SharedEntry>> SharedPage::queryFiles(
 QFrame* addSharedRow(QWidget* container, QVBoxLayout* layout, const QString& title, const QString& subtitle,
     std::function<void()> clicked, std::function<void()> menu)
 {
-    auto* row = new SharedRow(std::move(clicked), std::move(menu), container);
-    row->setObjectName(QStringLiteral("sharedRow"));
-    auto* rowLayout = new QVBoxLayout(row);
-    rowLayout->setContentsMargins(0, 8, 0, 8);
-    rowLayout->setSpacing(2);
-    auto* top = new QLabel(row);
-    top->setObjectName(QStringLiteral("lblTitle"));
-    top->setTextFormat(Qt::PlainText);
-    top->setText(title);
-    auto* bottom = new QLabel(row);
-    bottom->setObjectName(QStringLiteral("lblSubtitle"));
-    bottom->setTextFormat(Qt::PlainText);
-    bottom->setText(subtitle);
-    rowLayout->addWidget(top);
-    rowLayout->addWidget(bottom);
+    auto* row = new SharedRow(title, subtitle, std::move(clicked), std::move(menu), container);
     if (layout->count() > 0) {
-        if (QWidget* previous = layout->itemAt(layout->count() - 1)->widget()) {
+        QWidget* previous = layout->itemAt(layout->count() - 1)->widget();
+        if (auto* shared = qobject_cast<SharedRow*>(previous)) {
+            shared->setDrawBorder(true);
+        } else if (previous) {
             previous->setProperty("drawBorder", true);
         }
     }
-    row->setProperty("drawBorder", false);
     layout->addWidget(row);
     return row;
+}
+
+QString sharedRowText(const QWidget* row)
+{
+    const auto* shared = qobject_cast<const SharedRow*>(row);
+    return shared ? shared->title() + QLatin1Char('\n') + shared->subtitle() : QString();
 }
 
 SharedPage::SharedPage(const QString& placeholder, int pageSize, QWidget* parent)

@@ -168,3 +168,5 @@ private:
 /// runs on a click, @p menu on a right click.
 QFrame* addSharedRow(QWidget* container, QVBoxLayout* layout, const QString& title, const QString& subtitle,
     std::function<void()> clicked, std::function<void()> menu);
+/// A row's title and subtitle, one per line, for a row addSharedRow made; empty for any other widget.
+QString sharedRowText(const QWidget* row);
