@@ -21,6 +21,7 @@ class ConferenceRoomProviders;
 class AgentModules;
 class CalendarWidget;
 class CallsWidget;
+class ChatV2Bridges;
 class ChatV2Widget;
 class ContactsWidget;
 class HistoryWidget;
@@ -93,7 +94,10 @@ public:
     CalendarWidget* getCalendarWidget();
     StorageWidget* getStorageWidget();
     TalkWidget* getTalkWidget() const { return m_talk; }
-    ChatV2Widget* getChatV2Widget() const { return m_chatV2; }
+    /// The chat page, made when first asked for (its bridges, notifications and badge run from
+    /// the start without it: chatBridges()).
+    ChatV2Widget* getChatV2Widget();
+    ChatV2Bridges* chatBridges() const { return m_chatBridges; }
     HistoryWidget* getCallHistoryWidget() const { return m_callHistory; }
     CallsWidget* getCallsWidget() const { return m_calls; }
     TaskWidget* getTaskWidget() const { return m_tasks; }
@@ -207,6 +211,7 @@ private:
     /// The page of a sidebar button's type, built if it was deferred.
     QWidget* pageOf(MainSidebar::WidgetType type);
     StorageWidget* makeStoragePage();
+    ChatV2Widget* makeChatPage();
 
     Ui_CoreForm* ui;
     QList<QMetaObject::Connection> _agentConnections;
@@ -224,6 +229,7 @@ private:
     StorageWidget* m_storage = nullptr;
     TalkWidget* m_talk = nullptr;
     ChatV2Widget* m_chatV2 = nullptr;
+    ChatV2Bridges* m_chatBridges = nullptr;
     HistoryWidget* m_callHistory = nullptr;
     CallsWidget* m_calls = nullptr;
     TaskWidget* m_tasks = nullptr;
