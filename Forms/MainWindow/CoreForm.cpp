@@ -201,7 +201,10 @@ CoreForm::CoreForm(QWidget* parent)
     m_mail = new MailWidget(stack);
     if (!deferPage(Type::Files))
         m_storage = makeStoragePage();
-    m_talk = new TalkWidget(stack);
+    // The talk page too: its badge follows the account's messenger, and a dialog's notification
+    // or an "xmpp:" link makes it.
+    if (!deferPage(Type::Chats))
+        m_talk = makeTalkPage();
     m_callHistory = new HistoryWidget(stack);
     m_tasks = new TaskWidget(stack);
     m_calls = new CallsWidget(nullptr);
@@ -216,14 +219,6 @@ CoreForm::CoreForm(QWidget* parent)
         [this](const QString& chatName) { getChatV2Widget()->openLinkedChat(chatName); });
     if (!deferPage(Type::ChatsV2))
         m_chatV2 = makeChatPage();
-    connect(m_talk, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
-        activateCallHistory();
-        if (video)
-            m_calls->startCallWithVideo(peer);
-        else
-            m_calls->startCallWithAudio(peer);
-    });
-
     m_callHistory->setCallsWidget(m_calls);
     connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
     connect(m_calls, &CallsWidget::callHistoryRequested, this, &CoreForm::activateCallHistory);
@@ -376,7 +371,7 @@ QWidget* CoreForm::pageOf(Type type)
     case Type::Mails:
         return m_mail;
     case Type::Chats:
-        return m_talk;
+        return getTalkWidget();
     case Type::ChatsV2:
         return getChatV2Widget();
     case Type::CallHistory:
@@ -437,6 +432,37 @@ StorageWidget* CoreForm::getStorageWidget()
     return m_storage;
 }
 
+TalkWidget* CoreForm::getTalkWidget()
+{
+    if (!m_talk) {
+        m_talk = makeTalkPage();
+        replacePlaceholder(Type::Chats, m_talk);
+    }
+    return m_talk;
+}
+
+TalkWidget* CoreForm::makeTalkPage()
+{
+    auto* page = new TalkWidget(ui->stackedWidget);
+    connect(page, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
+        activateCallHistory();
+        if (video)
+            m_calls->startCallWithVideo(peer);
+        else
+            m_calls->startCallWithAudio(peer);
+    });
+    return page;
+}
+
+int CoreForm::talkUnreadCount()
+{
+    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!agent || !agent->hasModule(AgentModules::Module::Chats))
+        return 0;
+    const DialogsManager* dialogs = agent->getPlugin<DialogsManager>();
+    return dialogs ? int(dialogs->unreadMessages()) : 0;
+}
+
 ChatV2Widget* CoreForm::getChatV2Widget()
 {
     if (!m_chatV2) {
@@ -474,9 +500,9 @@ void CoreForm::buildPageStack()
 {
     QStackedWidget* stack = ui->stackedWidget;
     const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
-    for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, m_talk, placed(Type::ChatsV2, m_chatV2),
-             m_callHistory, placed(Type::Contacts, m_contacts), placed(Type::Calendars, m_calendar),
-             placed(Type::Files, m_storage), m_tasks })
+    for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, placed(Type::Chats, m_talk),
+             placed(Type::ChatsV2, m_chatV2), m_callHistory, placed(Type::Contacts, m_contacts),
+             placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), m_tasks })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())
@@ -668,7 +694,7 @@ void callPage(QObject* page, const char* method, const char* argumentType, const
 
 void CoreForm::handleXmpp(const QString& uri)
 {
-    callPage(m_talk, "handleXmpp", "QString", uri);
+    callPage(getTalkWidget(), "handleXmpp", "QString", uri);
 }
 
 void CoreForm::systemOpenURL(const QUrl& url)
@@ -909,7 +935,8 @@ void CoreForm::onExit()
         connect(qApp, &QCoreApplication::aboutToQuit, m_finishing.data(), &QObject::deleteLater);
     }
     m_finishing->show();
-    m_talk->DetachAll();
+    if (m_talk)
+        m_talk->DetachAll();
     AgentManager* agents = AgentManager::instance();
     const bool noAccounts = agents->getAgents().isEmpty();
     agents->exit();
@@ -1059,15 +1086,16 @@ void CoreForm::onAgentChanged()
     if (!agent || !agents->getContactsManager())
         return;
     updateProfileInfo();
-    _agentConnections.append(
-        connect(m_talk, &TalkWidget::unreadCountChanged, this, &CoreForm::onChatUnreadCountChanged));
+    if (auto* dialogs = agent->getPlugin<DialogsManager>())
+        _agentConnections.append(connect(dialogs, &DialogsManager::changedUnreadMessages, this,
+            [this] { onChatUnreadCountChanged(talkUnreadCount()); }));
     _agentConnections.append(connect(m_chatBridges, &ChatV2Bridges::unreadCountChanged, this,
         [this](int value) { onChatV2UnreadCountChanged(value); }));
     _agentConnections.append(
         connect(m_mail, &MailWidget::unreadCountChanged, this, &CoreForm::onMailUnreadCountChanged));
     _agentConnections.append(
         connect(m_tasks, &TaskWidget::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
-    onChatUnreadCountChanged(m_talk->unreadCount());
+    onChatUnreadCountChanged(talkUnreadCount());
     onChatV2UnreadCountChanged(m_chatBridges->unreadCount());
     onMailUnreadCountChanged(m_mail->unreadCount());
     onTasksOverdueCountChanged(m_tasks->unreadCount());
@@ -1128,8 +1156,7 @@ void CoreForm::onTasksOverdueCountChanged(int count)
 
 void CoreForm::setUnreadBadge()
 {
-    const int total
-        = m_talk->unreadCount() + m_mail->unreadCount() + m_chatBridges->unreadCount() + m_tasks->unreadCount();
+    const int total = talkUnreadCount() + m_mail->unreadCount() + m_chatBridges->unreadCount() + m_tasks->unreadCount();
     LibUi::PlatformIntegration::Instance()->setApplicationCounter(total);
     LibUi::PlatformIntegration::Instance()->setTrayIconIndicator(total > 0);
 }
@@ -1177,7 +1204,7 @@ void CoreForm::startChat(const QString& email)
         getChatV2Widget()->startChat(email);
         activateChatV2();
     } else if (agent->hasModule(AgentModules::Module::Chats)) {
-        m_talk->ActivateDialog(email);
+        getTalkWidget()->ActivateDialog(email);
         activateTalk();
     }
 }
@@ -1200,14 +1227,14 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
 
 void CoreForm::activateDialog(const QString& peer)
 {
-    m_talk->ActivateDialog(peer);
+    getTalkWidget()->ActivateDialog(peer);
     activateTalk();
 }
 
 bool CoreForm::isTalkDialogShown(const QString& peer) const
 {
     // The user reads the dialog when the talk page shows it in an active window.
-    return !peer.isEmpty() && m_talk->getSelectedDialogPeer().compare(peer, Qt::CaseInsensitive) == 0
+    return m_talk && !peer.isEmpty() && m_talk->getSelectedDialogPeer().compare(peer, Qt::CaseInsensitive) == 0
         && m_talk->isVisible() && m_talk->window()->isActiveWindow();
 }
 

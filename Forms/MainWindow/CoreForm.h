@@ -93,7 +93,8 @@ public:
     /// The calendar page, made when first asked for.
     CalendarWidget* getCalendarWidget();
     StorageWidget* getStorageWidget();
-    TalkWidget* getTalkWidget() const { return m_talk; }
+    /// The talk page, made when first asked for (its badge follows the account's messenger).
+    TalkWidget* getTalkWidget();
     /// The chat page, made when first asked for (its bridges, notifications and badge run from
     /// the start without it: chatBridges()).
     ChatV2Widget* getChatV2Widget();
@@ -212,6 +213,10 @@ private:
     QWidget* pageOf(MainSidebar::WidgetType type);
     StorageWidget* makeStoragePage();
     ChatV2Widget* makeChatPage();
+    TalkWidget* makeTalkPage();
+    /// The first-generation messenger's unread messages of the current account (the talk
+    /// page's badge, page or no page).
+    static int talkUnreadCount();
 
     Ui_CoreForm* ui;
     QList<QMetaObject::Connection> _agentConnections;

@@ -58,8 +58,8 @@ ChatV2Bridges::ChatV2Bridges(QObject* parent)
 
     m_invitationLinks = QSharedPointer<GroupInvitationUrlHandler>::create();
     GlobalUrlHandler::Register(m_invitationLinks);
-    connect(m_invitationLinks.data(), &GroupInvitationUrlHandler::activated, this,
-        &ChatV2Bridges::invitationLinkOpened);
+    connect(
+        m_invitationLinks.data(), &GroupInvitationUrlHandler::activated, this, &ChatV2Bridges::invitationLinkOpened);
     m_conferenceRooms = QSharedPointer<ChatV2ConferenceProviderFactory>::create();
     ConferenceProvider::Register(m_conferenceRooms);
 
@@ -235,9 +235,11 @@ void ChatV2Bridges::prepareNotification(ChatV2::ChatManager& manager, const Mess
         case Op::Type::UserRemoved: {
             const ChatV2::MemberRole role = chat->info().role();
             if (operation.attribute(Op::Attribute::RemovedBy).toString() == manager.session().userName()) {
-                title = pageText(QT_TRANSLATE_NOOP("ChatV2Widget", "You removed %1 from the group")).arg(user.displayName());
+                title = pageText(QT_TRANSLATE_NOOP("ChatV2Widget", "You removed %1 from the group"))
+                            .arg(user.displayName());
             } else if (role == ChatV2::MemberRole::Admin || role == ChatV2::MemberRole::Owner) {
-                title = pageText(QT_TRANSLATE_NOOP("ChatV2Widget", "%1 removed %2 from the group")).arg(message.author().displayName(), user.displayName());
+                title = pageText(QT_TRANSLATE_NOOP("ChatV2Widget", "%1 removed %2 from the group"))
+                            .arg(message.author().displayName(), user.displayName());
             } else {
                 title = pageText(QT_TRANSLATE_NOOP("ChatV2Widget", "%1 left the group")).arg(user.displayName());
             }

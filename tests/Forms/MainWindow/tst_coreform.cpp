@@ -180,7 +180,7 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<SettingsWidget*>(current(window)));
     }
 
-    // The settings, contacts, files, calendar and chat pages are built when they are first shown, in their
+    // The settings, contacts, files, calendar, chat and talk pages are built when they are first shown, in their
     // place in the stack; the start does without them. A page left undocked at the last
     // exit is built at the start, in its own window.
     void deferredPagesAreBuiltWhenFirstShown_data()
@@ -192,6 +192,7 @@ private Q_SLOTS:
         QTest::newRow("files") << Type::Files << QByteArray("StorageWidget");
         QTest::newRow("calendar") << Type::Calendars << QByteArray("CalendarWidget");
         QTest::newRow("chats") << Type::ChatsV2 << QByteArray("ChatV2Widget");
+        QTest::newRow("talk") << Type::Chats << QByteArray("TalkWidget");
     }
     void deferredPagesAreBuiltWhenFirstShown()
     {
@@ -485,6 +486,18 @@ private Q_SLOTS:
         setMailUnread(7);
         QVERIFY(badge(Type::Mails)->isVisible());
         QCOMPARE(badge(Type::Mails)->text(), QStringLiteral("7"));
+
+        // The talk badge counts the messenger's unread messages without the talk page.
+        auto* dialogs = alice->getPlugin<DialogsManager>();
+        QVERIFY(dialogs);
+        const auto dialog = dialogs->startDialog(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        QVERIFY(dialog);
+        dialogs->changeUnreadMessage(dialog, 4);
+        QVERIFY(badge(Type::Chats)->isVisible());
+        QCOMPARE(badge(Type::Chats)->text(), QStringLiteral("4"));
+        dialogs->changeUnreadMessage(dialog, 0);
+        QVERIFY(!badge(Type::Chats)->isVisible());
+        QVERIFY(!window.findChild<TalkWidget*>());
     }
 
     void closingMinimisesAndExitTellsOnlyTheDockedPages()

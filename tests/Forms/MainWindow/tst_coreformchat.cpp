@@ -82,8 +82,8 @@ private Q_SLOTS:
         QCOMPARE(bridges->unreadCount(), 0);
 
         // Bob names the chat by its other member.
-        QVERIFY(m_server.postChatMessage(QStringLiteral("bob"), QStringLiteral("alice@example.test"),
-                    QStringLiteral("Lunch?"))
+        QVERIFY(m_server.postChatMessage(
+                    QStringLiteral("bob"), QStringLiteral("alice@example.test"), QStringLiteral("Lunch?"))
             > 0);
         QTRY_COMPARE_WITH_TIMEOUT(notifications->cardsOf(alice).size(), 1, 10000);
         NotificationBase* card = notifications->cardsOf(alice).first();
