@@ -141,7 +141,8 @@ CoreForm::CoreForm(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Window);
 
-    QApplication::setStyle(new ApplicationCustomStyle(ThemeManager::instance()));
+    // Set by the start-up before its style sheet; a window made without it sets it here.
+    ApplicationCustomStyle::install(ThemeManager::instance());
 
     m_notificationManager = new NotificationManager(nullptr);
     NotificationHost::setInstance(this);
