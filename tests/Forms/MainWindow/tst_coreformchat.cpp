@@ -32,7 +32,7 @@ namespace {
 // A chat with bob that holds nothing yet, so that his first message makes it unread.
 const QByteArray Fixture = R"({
     "server": { "domain": "example.test", "messengerTaskName": "messenger",
-                "chatService": { "version": "v1.0.5" } },
+                "chatService": { "version": "v1.0.5", "conferences": true } },
     "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" },
                   { "login": "bob", "password": "bob-password", "realName": "Bob Example" } ],
     "chats": [ { "users": [ "alice", "bob" ] } ] })";
@@ -106,6 +106,9 @@ private Q_SLOTS:
         QCOMPARE(chat.lastMessage().text(), QStringLiteral("Lunch?"));
         QVERIFY(chat.hasUnread());
         QCOMPARE(page->unreadCount(), 1);
+        // Made over bridges that have synchronised: no conference bar or button without a chat.
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("frameJoinConference"))->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("tbCreateConference"))->isVisibleTo(page));
 
         // The card opens bob's chat in the page (there is one page, made once).
         QTest::mouseClick(window.sidebar()->buttonBy(Type::Home), Qt::LeftButton);
