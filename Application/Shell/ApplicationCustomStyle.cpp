@@ -6,6 +6,7 @@
 #include <LibUi/PainterStateSaver.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QListView>
 #include <QPainter>
 #include <QStyleOption>
@@ -14,10 +15,26 @@
 using LibFontAwesome::Glyph;
 using LibFontAwesome::Style;
 
+ApplicationCustomStyle* ApplicationCustomStyle::s_installed = nullptr;
+
 ApplicationCustomStyle::ApplicationCustomStyle(ThemeManager* manager)
     : QProxyStyle()
     , m_manager(manager)
 {
+}
+
+ApplicationCustomStyle::~ApplicationCustomStyle()
+{
+    if (s_installed == this)
+        s_installed = nullptr;
+}
+
+void ApplicationCustomStyle::install(ThemeManager* manager)
+{
+    if (s_installed)
+        return;
+    s_installed = new ApplicationCustomStyle(manager);
+    QApplication::setStyle(s_installed);
 }
 
 int ApplicationCustomStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const

@@ -15,6 +15,11 @@ class ApplicationCustomStyle : public QProxyStyle
 public:
     /// @p manager supplies the colours; it is not owned.
     explicit ApplicationCustomStyle(ThemeManager* manager);
+    ~ApplicationCustomStyle() override;
+
+    /// Makes it the application's style unless it is already (the start-up sets it before the
+    /// style sheet, so that the sheet is read for the style it will be drawn with, once).
+    static void install(ThemeManager* manager);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
@@ -25,4 +30,6 @@ public:
 
 private:
     ThemeManager* m_manager;
+    /// The one that is the application's style, if any.
+    static ApplicationCustomStyle* s_installed;
 };

@@ -3,6 +3,7 @@
 #include "Agent/AgentManager.h"
 #include "Application/CrashHandler/CrashHandler.h"
 #include "Application/Settings/GuiApplicationSettings.h"
+#include "Application/Shell/ApplicationCustomStyle.h"
 #include "Application/ShellUi/HolidaysStyle.h"
 #include "CallsGui/FileTransfer/FileTransferHistoryWidget.h"
 #include "CallsGui/Sessions/CallSessionStorage.h"
@@ -83,6 +84,8 @@ void applyTheme()
     ThemeManager* themes = ThemeManager::instance();
     themes->setCurrentTheme(
         GuiApplicationSettings::instance()->value(QStringLiteral("SettingsWidget/Style"), 0).toInt());
+    // The style before the sheet: set after it, the style would make the sheet be read again.
+    ApplicationCustomStyle::install(themes);
     qApp->setStyleSheet(themes->applyTheme(QStringLiteral(":/QmlResources/Styles/main.css")));
 
     QPalette palette = QApplication::palette();

@@ -21,6 +21,7 @@
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/CalendarWidget/EventNotifyBlocks.h"
 #include "Forms/CalendarWidget/MaerluneSdk/EventTextFactories.h"
+#include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
 #include "Forms/HomeWidget/HomeWidget.h"
@@ -140,7 +141,8 @@ CoreForm::CoreForm(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Window);
 
-    QApplication::setStyle(new ApplicationCustomStyle(ThemeManager::instance()));
+    // Set by the start-up before its style sheet; a window made without it sets it here.
+    ApplicationCustomStyle::install(ThemeManager::instance());
 
     m_notificationManager = new NotificationManager(nullptr);
     NotificationHost::setInstance(this);
@@ -200,19 +202,24 @@ CoreForm::CoreForm(QWidget* parent)
     m_mail = new MailWidget(stack);
     if (!deferPage(Type::Files))
         m_storage = makeStoragePage();
-    m_talk = new TalkWidget(stack);
+    // The talk page too: its badge follows the account's messenger, and a dialog's notification
+    // or an "xmpp:" link makes it.
+    if (!deferPage(Type::Chats))
+        m_talk = makeTalkPage();
     m_callHistory = new HistoryWidget(stack);
     m_tasks = new TaskWidget(stack);
     m_calls = new CallsWidget(nullptr);
-    m_chatV2 = new ChatV2Widget(stack);
-    connect(m_talk, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
-        activateCallHistory();
-        if (video)
-            m_calls->startCallWithVideo(peer);
-        else
-            m_calls->startCallWithAudio(peer);
-    });
-
+    // The chat page too (its QML conversation, the conference view): its bridges notify of new
+    // messages and count the badge from the start without it, and lend the invitation links and
+    // conference rooms to the other modules. A child made after the page stack, so it goes after
+    // the pages that show it.
+    m_chatBridges = new ChatV2Bridges(this);
+    connect(m_chatBridges, &ChatV2Bridges::notifiedChatClicked, this,
+        [this](const QString& chatName) { getChatV2Widget()->openNotifiedChat(chatName); });
+    connect(m_chatBridges, &ChatV2Bridges::invitationLinkOpened, this,
+        [this](const QString& chatName) { getChatV2Widget()->openLinkedChat(chatName); });
+    if (!deferPage(Type::ChatsV2))
+        m_chatV2 = makeChatPage();
     m_callHistory->setCallsWidget(m_calls);
     connect(m_calls, &CallsWidget::showRequested, this, &CoreForm::activateCalls);
     connect(m_calls, &CallsWidget::callHistoryRequested, this, &CoreForm::activateCallHistory);
@@ -244,13 +251,6 @@ CoreForm::CoreForm(QWidget* parent)
     connect(this, &QObject::destroyed, [] { TransferActions::instance().uploadStarted = nullptr; });
     ContactActions::instance().hasCamera = [] { return AV::IVideoCaptureDevice::hasCameras(); };
     connect(this, &QObject::destroyed, [] { ContactActions::instance().hasCamera = nullptr; });
-    connect(m_chatV2, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
-        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name.isEmpty() ? peer : name));
-    });
-    connect(m_chatV2, &ChatV2Widget::callNumber, this, [this](const QString& number) {
-        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));
-    });
-    connect(m_chatV2, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
 
     connect(m_mail, &MailWidget::mailRuleRequested, this, [this](QSharedPointer<MailRule> rule) {
         activateSettings(int(SettingsTabType::MailRules));
@@ -273,7 +273,7 @@ CoreForm::CoreForm(QWidget* parent)
     connect(agents, &AgentManager::StatusChanged, this, &CoreForm::updateProfileInfo);
     connect(agents, &AgentManager::ProfileUpdated, this, &CoreForm::updateProfileInfo);
     connect(agents, &AgentManager::currentAgentChanged, m_profile, &ProfileWidget::onAgentChanged);
-    connect(m_chatV2, &ChatV2Widget::notification, m_notificationManager, &NotificationManager::onChatV2Message);
+    connect(m_chatBridges, &ChatV2Bridges::notification, m_notificationManager, &NotificationManager::onChatV2Message);
     qRegisterMetaType<NotificationError>("NotificationError");
     connect(agents, &AgentManager::error, m_notificationManager,
         qOverload<const NotificationError&>(&NotificationManager::onError), Qt::QueuedConnection);
@@ -372,9 +372,9 @@ QWidget* CoreForm::pageOf(Type type)
     case Type::Mails:
         return m_mail;
     case Type::Chats:
-        return m_talk;
+        return getTalkWidget();
     case Type::ChatsV2:
-        return m_chatV2;
+        return getChatV2Widget();
     case Type::CallHistory:
         return m_callHistory;
     case Type::Contacts:
@@ -433,6 +433,62 @@ StorageWidget* CoreForm::getStorageWidget()
     return m_storage;
 }
 
+TalkWidget* CoreForm::getTalkWidget()
+{
+    if (!m_talk) {
+        m_talk = makeTalkPage();
+        replacePlaceholder(Type::Chats, m_talk);
+    }
+    return m_talk;
+}
+
+TalkWidget* CoreForm::makeTalkPage()
+{
+    auto* page = new TalkWidget(ui->stackedWidget);
+    connect(page, &TalkWidget::callRequested, this, [this](QSharedPointer<Peer> peer, bool video) {
+        activateCallHistory();
+        if (video)
+            m_calls->startCallWithVideo(peer);
+        else
+            m_calls->startCallWithAudio(peer);
+    });
+    return page;
+}
+
+int CoreForm::talkUnreadCount()
+{
+    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
+    if (!agent || !agent->hasModule(AgentModules::Module::Chats))
+        return 0;
+    const DialogsManager* dialogs = agent->getPlugin<DialogsManager>();
+    return dialogs ? int(dialogs->unreadMessages()) : 0;
+}
+
+ChatV2Widget* CoreForm::getChatV2Widget()
+{
+    if (!m_chatV2) {
+        m_chatV2 = makeChatPage();
+        replacePlaceholder(Type::ChatsV2, m_chatV2);
+    }
+    return m_chatV2;
+}
+
+ChatV2Widget* CoreForm::makeChatPage()
+{
+    auto* page = new ChatV2Widget(ui->stackedWidget, m_chatBridges);
+    page->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::ChatsV2));
+    // Tagged now, it loads its undock state.
+    page->loadUndockState();
+    connect(page, &ChatV2Widget::startCall, this, [this](const QString& peer, const QString& name) {
+        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(peer, name.isEmpty() ? peer : name));
+    });
+    connect(page, &ChatV2Widget::callNumber, this, [this](const QString& number) {
+        m_calls->startCallWithAudio(QSharedPointer<Peer>::create(number, QString()));
+    });
+    connect(page, &ChatV2Widget::requestVisibility, this, &CoreForm::activateChatV2);
+    return page;
+}
+
 StorageWidget* CoreForm::makeStoragePage()
 {
     auto* page = new StorageWidget(ui->stackedWidget);
@@ -445,9 +501,9 @@ void CoreForm::buildPageStack()
 {
     QStackedWidget* stack = ui->stackedWidget;
     const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
-    for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, m_talk, m_chatV2, m_callHistory,
-             placed(Type::Contacts, m_contacts), placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage),
-             m_tasks })
+    for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, placed(Type::Chats, m_talk),
+             placed(Type::ChatsV2, m_chatV2), m_callHistory, placed(Type::Contacts, m_contacts),
+             placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), m_tasks })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())
@@ -455,10 +511,8 @@ void CoreForm::buildPageStack()
     }
     stack->addWidget(m_placeholders.value(Type::Settings));
 
-    m_chatV2->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::ChatsV2));
     m_tasks->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::Tasks));
-    // The two pages tagged here load their undock state now that they have a type.
-    m_chatV2->loadUndockState();
+    // The page tagged here loads its undock state now that it has a type.
     m_tasks->loadUndockState();
 
     for (int i = 0; i < stack->count(); ++i) {
@@ -641,7 +695,7 @@ void callPage(QObject* page, const char* method, const char* argumentType, const
 
 void CoreForm::handleXmpp(const QString& uri)
 {
-    callPage(m_talk, "handleXmpp", "QString", uri);
+    callPage(getTalkWidget(), "handleXmpp", "QString", uri);
 }
 
 void CoreForm::systemOpenURL(const QUrl& url)
@@ -882,7 +936,8 @@ void CoreForm::onExit()
         connect(qApp, &QCoreApplication::aboutToQuit, m_finishing.data(), &QObject::deleteLater);
     }
     m_finishing->show();
-    m_talk->DetachAll();
+    if (m_talk)
+        m_talk->DetachAll();
     AgentManager* agents = AgentManager::instance();
     const bool noAccounts = agents->getAgents().isEmpty();
     agents->exit();
@@ -1032,16 +1087,17 @@ void CoreForm::onAgentChanged()
     if (!agent || !agents->getContactsManager())
         return;
     updateProfileInfo();
-    _agentConnections.append(
-        connect(m_talk, &TalkWidget::unreadCountChanged, this, &CoreForm::onChatUnreadCountChanged));
-    _agentConnections.append(connect(
-        m_chatV2, &ChatV2Widget::unreadCountChanged, this, [this](int value) { onChatV2UnreadCountChanged(value); }));
+    if (auto* dialogs = agent->getPlugin<DialogsManager>())
+        _agentConnections.append(connect(dialogs, &DialogsManager::changedUnreadMessages, this,
+            [this] { onChatUnreadCountChanged(talkUnreadCount()); }));
+    _agentConnections.append(connect(m_chatBridges, &ChatV2Bridges::unreadCountChanged, this,
+        [this](int value) { onChatV2UnreadCountChanged(value); }));
     _agentConnections.append(
         connect(m_mail, &MailWidget::unreadCountChanged, this, &CoreForm::onMailUnreadCountChanged));
     _agentConnections.append(
         connect(m_tasks, &TaskWidget::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
-    onChatUnreadCountChanged(m_talk->unreadCount());
-    onChatV2UnreadCountChanged(m_chatV2->unreadCount());
+    onChatUnreadCountChanged(talkUnreadCount());
+    onChatV2UnreadCountChanged(m_chatBridges->unreadCount());
     onMailUnreadCountChanged(m_mail->unreadCount());
     onTasksOverdueCountChanged(m_tasks->unreadCount());
     // The indicator follows the account's connection, not only its profile: a restart shows
@@ -1101,7 +1157,7 @@ void CoreForm::onTasksOverdueCountChanged(int count)
 
 void CoreForm::setUnreadBadge()
 {
-    const int total = m_talk->unreadCount() + m_mail->unreadCount() + m_chatV2->unreadCount() + m_tasks->unreadCount();
+    const int total = talkUnreadCount() + m_mail->unreadCount() + m_chatBridges->unreadCount() + m_tasks->unreadCount();
     LibUi::PlatformIntegration::Instance()->setApplicationCounter(total);
     LibUi::PlatformIntegration::Instance()->setTrayIconIndicator(total > 0);
 }
@@ -1146,10 +1202,10 @@ void CoreForm::startChat(const QString& email)
     if (!agent)
         return;
     if (agent->hasModule(AgentModules::Module::ChatsV2)) {
-        m_chatV2->startChat(email);
+        getChatV2Widget()->startChat(email);
         activateChatV2();
     } else if (agent->hasModule(AgentModules::Module::Chats)) {
-        m_talk->ActivateDialog(email);
+        getTalkWidget()->ActivateDialog(email);
         activateTalk();
     }
 }
@@ -1164,7 +1220,7 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
         QList<QPair<QString, QString>> pairs;
         for (const Peer& peer : peers)
             pairs.append({ peer.getPeer(), peer.getDisplayName() });
-        m_chatV2->startGroup(pairs);
+        getChatV2Widget()->startGroup(pairs);
     } else if (agent->hasModule(AgentModules::Module::Chats)) {
         activateTalk();
     }
@@ -1172,14 +1228,14 @@ void CoreForm::startGroupChat(const QList<Peer>& peers)
 
 void CoreForm::activateDialog(const QString& peer)
 {
-    m_talk->ActivateDialog(peer);
+    getTalkWidget()->ActivateDialog(peer);
     activateTalk();
 }
 
 bool CoreForm::isTalkDialogShown(const QString& peer) const
 {
     // The user reads the dialog when the talk page shows it in an active window.
-    return !peer.isEmpty() && m_talk->getSelectedDialogPeer().compare(peer, Qt::CaseInsensitive) == 0
+    return m_talk && !peer.isEmpty() && m_talk->getSelectedDialogPeer().compare(peer, Qt::CaseInsensitive) == 0
         && m_talk->isVisible() && m_talk->window()->isActiveWindow();
 }
 

@@ -21,6 +21,7 @@ class ConferenceRoomProviders;
 class AgentModules;
 class CalendarWidget;
 class CallsWidget;
+class ChatV2Bridges;
 class ChatV2Widget;
 class ContactsWidget;
 class HistoryWidget;
@@ -92,8 +93,12 @@ public:
     /// The calendar page, made when first asked for.
     CalendarWidget* getCalendarWidget();
     StorageWidget* getStorageWidget();
-    TalkWidget* getTalkWidget() const { return m_talk; }
-    ChatV2Widget* getChatV2Widget() const { return m_chatV2; }
+    /// The talk page, made when first asked for (its badge follows the account's messenger).
+    TalkWidget* getTalkWidget();
+    /// The chat page, made when first asked for (its bridges, notifications and badge run from
+    /// the start without it: chatBridges()).
+    ChatV2Widget* getChatV2Widget();
+    ChatV2Bridges* chatBridges() const { return m_chatBridges; }
     HistoryWidget* getCallHistoryWidget() const { return m_callHistory; }
     CallsWidget* getCallsWidget() const { return m_calls; }
     TaskWidget* getTaskWidget() const { return m_tasks; }
@@ -207,6 +212,11 @@ private:
     /// The page of a sidebar button's type, built if it was deferred.
     QWidget* pageOf(MainSidebar::WidgetType type);
     StorageWidget* makeStoragePage();
+    ChatV2Widget* makeChatPage();
+    TalkWidget* makeTalkPage();
+    /// The first-generation messenger's unread messages of the current account (the talk
+    /// page's badge, page or no page).
+    static int talkUnreadCount();
 
     Ui_CoreForm* ui;
     QList<QMetaObject::Connection> _agentConnections;
@@ -224,6 +234,7 @@ private:
     StorageWidget* m_storage = nullptr;
     TalkWidget* m_talk = nullptr;
     ChatV2Widget* m_chatV2 = nullptr;
+    ChatV2Bridges* m_chatBridges = nullptr;
     HistoryWidget* m_callHistory = nullptr;
     CallsWidget* m_calls = nullptr;
     TaskWidget* m_tasks = nullptr;

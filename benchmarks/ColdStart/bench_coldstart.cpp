@@ -8,7 +8,8 @@
 // "splash" (the splash screen shown), "shown" (accounts loaded, main window shown and
 // the splash screen finished on it), "painted" (first paint of the main window) and
 // "responding" (the event loop's next turn after it). Medians and the
-// spread over the rounds are printed in milliseconds. Goal: "painted" under 1000 ms.
+// spread over the rounds are printed in milliseconds. Goal: "painted" within 200 ms of the
+// floor's.
 //
 // Usage: bench_coldstart [rounds]   (default 7; without a display it runs offscreen)
 
@@ -168,7 +169,9 @@ int main(int argc, char** argv)
     report("Maerlune", maerluneSamples);
     const double painted = median(maerluneSamples.value(QStringLiteral("painted")));
     const double floorPainted = median(floorSamples.value(QStringLiteral("painted")));
-    std::printf("main window painted: %.0f ms (floor %.0f ms, %.0f ms above it); goal under 1000 ms: %s\n", painted,
-        floorPainted, painted - floorPainted, painted >= 0 && painted < 1000 ? "met" : "missed");
+    const double above = painted - floorPainted;
+    std::printf("main window painted: %.0f ms (floor %.0f ms, %.0f ms above it; medians of %d interleaved rounds); "
+                "goal within 200 ms of the floor: %s\n",
+        painted, floorPainted, above, rounds, painted >= 0 && floorPainted >= 0 && above <= 200 ? "met" : "missed");
     return 0;
 }

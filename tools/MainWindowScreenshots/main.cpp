@@ -10,6 +10,7 @@
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Calendar/CalendarsManager.h"
 #include "ChatV2/ChatManager.h"
+#include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/MailWidget/MailWidget.h"
 #include "Forms/MainWindow/CoreForm.h"
@@ -97,7 +98,7 @@ int main(int argc, char* argv[])
             mail->setMailboxes({ inbox });
             mail->updateInboxCount();
         }
-        Q_EMIT window.getChatV2Widget()->unreadCountChanged(128);
+        Q_EMIT window.chatBridges()->unreadCountChanged(128);
         window.sidebar()->buttonBy(MainSidebar::WidgetType::Mails)->click();
         settle();
         window.grab().save(QDir(folder).filePath(QStringLiteral("main-window-%1.png").arg(suffix)));

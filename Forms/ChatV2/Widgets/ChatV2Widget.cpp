@@ -12,15 +12,13 @@
 #include "Forms/ChatV2/ChatItem.h"
 #include "Forms/ChatV2/ChatItemModel.h"
 #include "Forms/ChatV2/ChatManagerBridge.h"
-#include "Forms/ChatV2/MaerluneSdk/ChatV2ConferenceProviderFactory.h"
-#include "Forms/ChatV2/MaerluneSdk/GroupInvitationUrlHandler.h"
-#include "Forms/ChatV2/MessageDescription.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatFeedWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinListWidget.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
+#include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
 #include "Forms/ChatV2/Widgets/DraftController.h"
 #include "Forms/ChatV2/Widgets/InvitationTabWidget.h"
@@ -69,11 +67,12 @@ private:
     QPointer<ConferenceWidget> m_widget;
 };
 
-ChatV2Widget::ChatV2Widget(QWidget* parent)
+ChatV2Widget::ChatV2Widget(QWidget* parent, ChatV2Bridges* bridges)
     : ModuleWidget(parent)
     , m_ui(new Ui_ChatV2Widget)
     , m_pinList(new PinListWidget(this))
-    , m_threadPool(new QThreadPool(this))
+    , m_bridges(bridges ? bridges : new ChatV2Bridges(this))
+    , m_ownsBridges(!bridges)
 {
     m_ui->setupUi(this);
     ChatListWidget* list = m_ui->chatListWidget;
@@ -127,15 +126,15 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     connect(m_ui->pageInvitation, &InvitationTabWidget::accept, this, &ChatV2Widget::acceptInvite);
     connect(m_ui->pageInvitation, &InvitationTabWidget::decline, this, &ChatV2Widget::declineInvite);
 
-    m_invitationLinks = QSharedPointer<GroupInvitationUrlHandler>::create();
-    GlobalUrlHandler::Register(m_invitationLinks);
-    // A link opened anywhere (a mail, an event) brings the page forward with the group chosen.
-    connect(m_invitationLinks.data(), &GroupInvitationUrlHandler::activated, this, [this](const QString& name) {
-        m_ui->chatListWidget->setCurrentChat(name);
-        Q_EMIT requestVisibility();
-    });
-    m_conferenceRooms = QSharedPointer<ChatV2ConferenceProviderFactory>::create();
-    ConferenceProvider::Register(m_conferenceRooms);
+    // The bridges' notifications of new messages leave out the chat the user looks at here.
+    m_bridges->setLookedAt(
+        [self = QPointer<ChatV2Widget>(this)](const QString& chatName) { return self && self->isLookedAt(chatName); });
+    connect(m_bridges, &ChatV2Bridges::notification, this, &ChatV2Widget::notification);
+    connect(m_bridges, &ChatV2Bridges::bridgeAboutToBeRemoved, this, &ChatV2Widget::onBridgeAboutToBeRemoved);
+    if (m_ownsBridges) {
+        connect(m_bridges, &ChatV2Bridges::notifiedChatClicked, this, &ChatV2Widget::openNotifiedChat);
+        connect(m_bridges, &ChatV2Bridges::invitationLinkOpened, this, &ChatV2Widget::openLinkedChat);
+    }
 
     m_draftController = new DraftController(this, feed->findChild<InputWidget*>());
     m_draftController->setParent(this);
@@ -152,17 +151,15 @@ ChatV2Widget::ChatV2Widget(QWidget* parent)
     connect(feed, &ChatFeedWidget::buttonCollapseToggled, this, &ChatV2Widget::onCollapseList);
     connect(m_ui->splitter, &QSplitter::splitterMoved, this, &ChatV2Widget::onSplitterMoved);
 
-    m_threadPool->setExpiryTimeout(-1);
-    m_threadPool->setMaxThreadCount(1);
-
     AgentManager* agents = AgentManager::instance();
-    connect(agents, &AgentManager::agentAdded, this, [this](XIMSSAgent* agent) { createBridge(agent, false); });
-    for (XIMSSAgent* agent : agents->getAgents()) {
-        createBridge(agent, true);
-    }
     connect(agents, &AgentManager::currentAgentChanged, this, &ChatV2Widget::onAgentChanged);
     onAgentChanged();
-    connect(agents, &AgentManager::agentRemoved, this, &ChatV2Widget::onAgentRemoved);
+    // A page made over bridges that have synchronised already hears no change of their sync
+    // state, on which the conversation pane settles its empty state: it settles it now (no
+    // conference bar or button without a chat).
+    if (!m_ui->chatListWidget->currentChatItem()) {
+        m_ui->pageFeed->setCurrentChat(nullptr);
+    }
 
     loadSettings();
     installEventFilter(this);
@@ -172,17 +169,16 @@ ChatV2Widget::~ChatV2Widget()
 {
     clearConnections();
     deleteControllers();
-    GlobalUrlHandler::Remove(m_invitationLinks);
-    ConferenceProvider::Remove(m_conferenceRooms);
+    m_bridges->setLookedAt({});
     m_ui->chatListWidget->setConferences(nullptr);
     delete m_conferenceWidget;
     saveSettings();
-    // The bridges' database work ends before the pool (a child of the page) goes.
-    for (ChatManagerBridge* bridge : qAsConst(m_bridges)) {
-        delete bridge;
+    disconnect(m_bridges, nullptr, this, nullptr);
+    if (m_ownsBridges) {
+        // The bridges' database work ends before the page's widgets go.
+        delete m_bridges;
+        m_bridges = nullptr;
     }
-    m_bridges.clear();
-    m_threadPool->waitForDone();
     delete m_ui;
 }
 
@@ -198,45 +194,46 @@ CreateGroupController* ChatV2Widget::createGroupController() const
 
 ChatManagerBridge* ChatV2Widget::currentBridge() const
 {
-    XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
-    return agent ? m_bridges.value(agent->peer()) : nullptr;
+    return m_bridges->currentBridge();
+}
+
+ChatManagerBridge* ChatV2Widget::bridge(const QString& peer) const
+{
+    return m_bridges->bridge(peer);
+}
+
+int ChatV2Widget::bridgeCount() const
+{
+    return m_bridges->bridgeCount();
+}
+
+QThreadPool* ChatV2Widget::threadPool() const
+{
+    return m_bridges->threadPool();
 }
 
 int ChatV2Widget::unreadCount() const
 {
-    ChatManagerBridge* bridge = currentBridge();
-    if (!bridge) {
-        return 0;
-    }
-    int count = 0;
-    for (const ChatItem* chat : bridge->chatModel()->chatItems()) {
-        if (chat->hasUnread() && !chat->isHidden() && !chat->isMuted()) {
-            ++count;
-        }
-    }
-    return count;
+    return m_bridges->unreadCount();
 }
 
-void ChatV2Widget::createBridge(XIMSSAgent* agent, bool offline)
+bool ChatV2Widget::isLookedAt(const QString& chatName) const
 {
-    if (!agent || m_bridges.contains(agent->peer())) {
-        return;
-    }
-    auto* manager = dynamic_cast<ChatV2::ChatManager*>(
-        agent->getPluginAtName(XIMSSAgent::pluginName(typeid(ChatV2::ChatManager))));
-    if (!manager) {
-        qWarning() << "Manager not found!";
-        return;
-    }
-    auto* bridge = offline ? new ChatManagerBridge(manager, m_threadPool, ChatManagerBridge::OfflineFlag {})
-                           : new ChatManagerBridge(manager, m_threadPool);
-    m_bridges.insert(agent->peer(), bridge);
-    QPointer<ChatV2::ChatManager> guardedManager(manager);
-    connect(bridge, &ChatManagerBridge::messageAddedV2, this, [this, guardedManager](const MessageItem& message) {
-        if (guardedManager) {
-            onMessage(*guardedManager, message);
-        }
-    });
+    return isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive
+        && chatName == m_ui->chatListWidget->currentChat().chatName();
+}
+
+void ChatV2Widget::openNotifiedChat(const QString& chatName)
+{
+    m_ui->chatListWidget->setTabActive(ChatListWidget::Tab::All);
+    m_ui->chatListWidget->setCurrentChat(chatName);
+}
+
+void ChatV2Widget::openLinkedChat(const QString& chatName)
+{
+    // A link opened anywhere (a mail, an event) brings the page forward with the group chosen.
+    m_ui->chatListWidget->setCurrentChat(chatName);
+    Q_EMIT requestVisibility();
 }
 
 void ChatV2Widget::onAgentChanged()
@@ -248,8 +245,6 @@ void ChatV2Widget::onAgentChanged()
     if (agent && !bridge) {
         qWarning() << "Bridge doesn't exist!";
     }
-    m_invitationLinks->setBridge(bridge);
-    m_conferenceRooms->setBridge(bridge);
     if (bridge) {
         m_shownBridge = bridge;
         m_ui->chatListWidget->setBridge(bridge);
@@ -263,12 +258,8 @@ void ChatV2Widget::onAgentChanged()
     }
 }
 
-void ChatV2Widget::onAgentRemoved(const QString& peer)
+void ChatV2Widget::onBridgeAboutToBeRemoved(ChatManagerBridge* bridge)
 {
-    ChatManagerBridge* bridge = m_bridges.take(peer);
-    if (!bridge) {
-        return;
-    }
     if (m_shownBridge == bridge) {
         // The list and the conversation let go of the account's models before they go.
         clearConnections();
@@ -277,19 +268,9 @@ void ChatV2Widget::onAgentRemoved(const QString& peer)
         m_ui->chatListWidget->setBridge(nullptr);
         m_ui->pageFeed->setBridge(nullptr);
         m_conferenceWidget->setBridge(nullptr);
-        m_invitationLinks->setBridge(nullptr);
-        m_conferenceRooms->setBridge(nullptr);
         m_shownBridge = nullptr;
     }
-    // The bridge's work ends before its file goes: no more events reach it, the removal is
-    // queued behind the database work already queued, and the bridge goes now, while the
-    // account's chat core (deleted with the agent right after this signal) still lives.
-    if (ChatV2::ChatManager* manager = bridge->manager()) {
-        disconnect(manager, nullptr, bridge, nullptr);
-    }
     disconnect(bridge, nullptr, this, nullptr);
-    bridge->database().removeDatabase();
-    delete bridge;
 }
 
 void ChatV2Widget::makeConnections()

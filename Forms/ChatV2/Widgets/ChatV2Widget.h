@@ -1,11 +1,12 @@
 #pragma once
 
-// The chat module's page. It keeps one chat bridge per account (all on one database thread),
-// follows the current account, and wires the chat list, the conversation pane with its
+// The chat module's page. It shows the chat bridges of the accounts (ChatV2Bridges, which
+// also notifies of new messages and counts the unread chats for the sidebar badge, page or no
+// page), follows the current account, and wires the chat list, the conversation pane with its
 // pinned-messages list, the invitation tab, the draft keeping, the chat information panel,
-// group creation and the conference view. It decides which new messages notify, counts the
-// unread chats for the sidebar badge and the list's tab counters, and lets other modules
-// open a chat or start a group. GUI thread only.
+// group creation and the conference view. It counts the list's tab counters, tells the bridges
+// which chat the user is looking at, and lets other modules open a chat or start a group. GUI
+// thread only.
 
 #include "ChatV2/Ids.h"
 #include "Forms/ChatV2/MessageItem.h"
@@ -25,9 +26,8 @@
 
 class ChatItem;
 class ChatManagerBridge;
+class ChatV2Bridges;
 class ChatViewController;
-class ChatV2ConferenceProviderFactory;
-class GroupInvitationUrlHandler;
 class ConferenceWidget;
 class CreateGroupController;
 class DraftController;
@@ -48,16 +48,20 @@ class ChatV2Widget : public ModuleWidget
     Q_OBJECT
 
 public:
-    explicit ChatV2Widget(QWidget* parent = nullptr);
+    /// A page over @p bridges (the main window's, made at start); without them the page makes
+    /// and owns bridges of its own, and routes their notification clicks and invitation links
+    /// to itself (the main window routes those of its bridges, since the page may not exist).
+    explicit ChatV2Widget(QWidget* parent = nullptr, ChatV2Bridges* bridges = nullptr);
     ~ChatV2Widget() override;
 
     ConferenceWidget* conferenceWidget() const { return m_conferenceWidget; }
     /// The bridge of the current account; null without a current account or its bridge.
     ChatManagerBridge* currentBridge() const;
     /// The bridge of the account @p peer; null when it has none.
-    ChatManagerBridge* bridge(const QString& peer) const { return m_bridges.value(peer); }
-    int bridgeCount() const { return int(m_bridges.size()); }
-    QThreadPool* threadPool() const { return m_threadPool; }
+    ChatManagerBridge* bridge(const QString& peer) const;
+    int bridgeCount() const;
+    QThreadPool* threadPool() const;
+    ChatV2Bridges* bridges() const { return m_bridges; }
     DraftController* draftController() const { return m_draftController; }
     /// The open information panel and group creation (null when closed).
     ChatViewController* chatViewController() const;
@@ -68,8 +72,9 @@ public:
     int unreadCount() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    /// Whether @p message raises a notification (own, muted, hidden, looked at, service kinds).
-    bool canShowNotification(ChatV2::ChatManager& manager, const MessageItem& message) const;
+    /// Whether the page shows the chat @p chatName to the user: the page is visible in the active
+    /// application and the list's current chat is that one.
+    bool isLookedAt(const QString& chatName) const;
 
 Q_SIGNALS:
     void notification(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& subtitle,
@@ -84,13 +89,15 @@ public Q_SLOTS:
     bool startChat(const QString& userName);
     /// Opens group creation with the users (user name, display name) chosen.
     void startGroup(const QList<QPair<QString, QString>>& users);
+    /// A notification of the chat was clicked: the list shows its tab All with the chat chosen.
+    void openNotifiedChat(const QString& chatName);
+    /// An invitation link asked for the group: it is chosen and the page asks to be shown.
+    void openLinkedChat(const QString& chatName);
 
 private Q_SLOTS:
     void onAgentChanged();
-    void onAgentRemoved(const QString& peer);
-    void createBridge(Kestrune::Environment::XIMSSAgent* agent, bool offline = false);
+    void onBridgeAboutToBeRemoved(ChatManagerBridge* bridge);
     void calculateUnreadChats();
-    void onMessage(ChatV2::ChatManager& manager, const MessageItem& message);
     void calculateInvitations();
     void showPinnedMessages();
     void hidePinnedMessages();
@@ -116,9 +123,6 @@ private Q_SLOTS:
 private:
     class ListConferences;
 
-    void prepareNotification(ChatV2::ChatManager& manager, const MessageItem& message);
-    void makeNotification(Kestrune::Environment::XIMSSAgent* agent, const QString& title, const QString& subtitle,
-        const QPixmap& image, std::function<void()> callback);
     void makeConnections();
     void clearConnections();
     void deleteControllers();
@@ -133,9 +137,10 @@ private:
 
     Ui_ChatV2Widget* m_ui;
     PinListWidget* m_pinList;
-    QMap<QString, ChatManagerBridge*> m_bridges;
+    /// The bridges shown; owned when the page made them.
+    ChatV2Bridges* m_bridges;
+    bool m_ownsBridges;
     QList<QMetaObject::Connection> m_connections;
-    QThreadPool* m_threadPool;
     DraftController* m_draftController = nullptr;
     std::optional<QList<MessageItem>> m_forwardMessages;
     std::optional<ChatV2::MessageId> m_selectMessageId;
@@ -148,7 +153,4 @@ private:
     std::unique_ptr<ListConferences> m_listConferences;
     /// The message editor of type-to-compose, looked up again whenever it is gone.
     QPointer<QWidget> m_textEdit;
-    /// Invitation links opened anywhere, and group chats as conference rooms, for the current account.
-    QSharedPointer<GroupInvitationUrlHandler> m_invitationLinks;
-    QSharedPointer<ChatV2ConferenceProviderFactory> m_conferenceRooms;
 };

@@ -7,6 +7,7 @@
 #include "../../Support/ThemeTestSupport.h"
 
 #include "Agent/AgentManager.h"
+#include "Agent/Connection/AgentConnectionDbProvider.h"
 #include "Agent/XIMSSAgent.h"
 #include "Application/Settings/GuiApplicationSettings.h"
 #include "Mail/MailManager.h"
@@ -78,6 +79,22 @@ public:
         info->setRealName(realName);
         info->setAvailableModules(modules);
         return AgentManager::instance()->createNewAgent(info);
+    }
+
+    /// Stores alice's account for the test server on @p port and starts with it, as a start
+    /// with a stored account does: it is current at once and signs in afterwards. Null when
+    /// it could not be stored.
+    static Kestrune::Environment::XIMSSAgent* startWithStoredAccount(quint16 port)
+    {
+        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
+        info->setAuthData(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), port);
+        info->setSSL(false);
+        info->setUserName(QStringLiteral("alice@example.test"));
+        info->setAvailableModules(allModules());
+        if (!AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info))
+            return nullptr;
+        AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true);
+        return AgentManager::instance()->getCurrentAgent();
     }
 
     /// The server changes the account's modules.

@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "Forms/CalendarWidget/CalendarWidget.h"
+#include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ContactsWidget/ContactsWidget.h"
 #include "Forms/HomeWidget/HomeWidget.h"
@@ -179,7 +180,7 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<SettingsWidget*>(current(window)));
     }
 
-    // The settings, contacts, files and calendar pages are built when they are first shown, in their
+    // The settings, contacts, files, calendar, chat and talk pages are built when they are first shown, in their
     // place in the stack; the start does without them. A page left undocked at the last
     // exit is built at the start, in its own window.
     void deferredPagesAreBuiltWhenFirstShown_data()
@@ -190,6 +191,8 @@ private Q_SLOTS:
         QTest::newRow("contacts") << Type::Contacts << QByteArray("ContactsWidget");
         QTest::newRow("files") << Type::Files << QByteArray("StorageWidget");
         QTest::newRow("calendar") << Type::Calendars << QByteArray("CalendarWidget");
+        QTest::newRow("chats") << Type::ChatsV2 << QByteArray("ChatV2Widget");
+        QTest::newRow("talk") << Type::Chats << QByteArray("TalkWidget");
     }
     void deferredPagesAreBuiltWhenFirstShown()
     {
@@ -438,16 +441,8 @@ private Q_SLOTS:
         QVERIFY(server.loadFixtureJson(R"({ "server": { "domain": "example.test" },
             "accounts": [ { "login": "alice", "password": "alice-password", "realName": "Alice Example" } ] })"));
         QVERIFY(server.listen());
-        auto info = QSharedPointer<XIMSSConnectionInfo>::create();
-        info->setAuthData(
-            QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("alice-password"), server.port());
-        info->setSSL(false);
-        info->setUserName(QStringLiteral("alice@example.test"));
-        info->setAvailableModules(allModules());
-        QVERIFY(AgentConnectionDbProvider(AgentManager::instance()->dbEngine()).insert(info));
         // A start with a stored account: it is current at once and signs in afterwards.
-        AgentManager::instance()->init(AgentManager::instance()->databaseFolder(), true);
-        auto* agent = AgentManager::instance()->getCurrentAgent();
+        auto* agent = Environment::startWithStoredAccount(server.port());
         QVERIFY(agent);
 
         m_env->settings->setValue(QStringLiteral("MainSidebar/LastToggledButton"), QStringLiteral("Mails"));
@@ -476,7 +471,7 @@ private Q_SLOTS:
             mail->updateInboxCount();
         };
         setMailUnread(3);
-        Q_EMIT window.getChatV2Widget()->unreadCountChanged(2);
+        Q_EMIT window.chatBridges()->unreadCountChanged(2);
         Q_EMIT window.getTaskWidget()->unreadCountChanged(120);
         auto badge = [&window](Type type) {
             return window.sidebar()->buttonBy(type)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
@@ -491,6 +486,18 @@ private Q_SLOTS:
         setMailUnread(7);
         QVERIFY(badge(Type::Mails)->isVisible());
         QCOMPARE(badge(Type::Mails)->text(), QStringLiteral("7"));
+
+        // The talk badge counts the messenger's unread messages without the talk page.
+        auto* dialogs = alice->getPlugin<DialogsManager>();
+        QVERIFY(dialogs);
+        const auto dialog = dialogs->startDialog(QStringLiteral("bob@example.test"), QStringLiteral("Bob"));
+        QVERIFY(dialog);
+        dialogs->changeUnreadMessage(dialog, 4);
+        QVERIFY(badge(Type::Chats)->isVisible());
+        QCOMPARE(badge(Type::Chats)->text(), QStringLiteral("4"));
+        dialogs->changeUnreadMessage(dialog, 0);
+        QVERIFY(!badge(Type::Chats)->isVisible());
+        QVERIFY(!window.findChild<TalkWidget*>());
     }
 
     void closingMinimisesAndExitTellsOnlyTheDockedPages()
