@@ -106,19 +106,12 @@ void CalendarWidget::chooseSceneGraphBackend()
     Q_UNUSED(chosen)
 }
 
-// Outside any namespace, as the resource initialiser must be.
-static void initCalendarResources()
-{
-    Q_INIT_RESOURCE(CalendarViews);
-}
-
 CalendarWidget::CalendarWidget(QWidget* parent)
     : ModuleWidget(parent)
     , m_aggregate(new CalendarAggregateModel(this))
     , m_eventActions(new CommonEventActions(*this))
     , m_folderActions(new CalendarFolderActions(*this))
 {
-    initCalendarResources();
     chooseSceneGraphBackend();
     setObjectName(QStringLiteral("CalendarWidget"));
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
@@ -168,6 +161,7 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     onAgentChanged();
 
     QQmlContext* context = m_quick->engine()->rootContext();
+    CalendarEventMenu::prepareScene(*context);
     context->setContextProperty(QStringLiteral("calendarWidget"), this);
     context->setContextProperty(QStringLiteral("calendarModel"), m_aggregate);
     m_quick->setSource(QUrl(QStringLiteral("qrc:/QmlResources/CalendarView/CalendarView.qml")));
@@ -597,14 +591,9 @@ void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Cal
     dialog->show();
 }
 
-LibUi::PopupMenu* CalendarWidget::eventMenu() const
+void CalendarWidget::runEventAction(const QString& name)
 {
-    return m_eventMenu->menu();
-}
-
-void CalendarWidget::showEventMenu()
-{
-    m_eventMenu->popup();
+    m_eventMenu->runNamed(name);
 }
 
 void CalendarWidget::applyFilterFromGui()
