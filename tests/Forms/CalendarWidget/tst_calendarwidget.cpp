@@ -297,6 +297,10 @@ private Q_SLOTS:
                                           new Date(day + c * 60000), new Date(day + d * 60000))
                 }
                 function title(name) { return H.titleOf(name, "(No Title)") }
+                function place(width, level, count) {
+                    var p = H.blockPlacement(width, level, count)
+                    return Math.round(p.x) + " " + Math.round(p.width)
+                }
             })qml"),
             QUrl(QStringLiteral("qrc:/helpers-test.qml")));
         std::unique_ptr<QObject> helpers(component.create());
@@ -333,6 +337,28 @@ private Q_SLOTS:
         for (const Case& test : cases) {
             QVERIFY2(call("overlap", { test.a, test.b, test.c, test.d }).toBool() == test.overlap,
                 qPrintable(QStringLiteral("%1-%2 and %3-%4").arg(test.a).arg(test.b).arg(test.c).arg(test.d)));
+        }
+        // Three blocks overlapping each other (levels 0, 1, 2): side by side in a 300-pixel column,
+        // cascading 8 pixels a level in an 80-pixel one, where side by side would leave each
+        // less than 45 pixels; two blocks in 100 pixels keep 46.5 each and stand side by side.
+        const struct
+        {
+            int width, level, count;
+            const char* place;
+        } places[] = {
+            { 300, 0, 2, "2 97" },
+            { 300, 1, 2, "101 97" },
+            { 300, 2, 2, "200 97" },
+            { 80, 0, 2, "2 75" },
+            { 80, 1, 2, "10 67" },
+            { 80, 2, 2, "18 59" },
+            { 100, 1, 1, "51 47" },
+            { 96, 1, 1, "10 83" },
+            { 80, 0, 0, "2 75" },
+        };
+        for (const auto& place : places) {
+            QCOMPARE(
+                call("place", { place.width, place.level, place.count }).toString(), QString::fromLatin1(place.place));
         }
         QCOMPARE(call("title", { QString() }).toString(), QStringLiteral("(No Title)"));
         QCOMPARE(call("title", { QStringLiteral("Review") }).toString(), QStringLiteral("Review"));
@@ -932,6 +958,53 @@ private Q_SLOTS:
         QVERIFY(!blocks(QStringLiteral("2024-06-13")).contains(QStringLiteral("Night")));
     }
 
+    // Overlapping blocks stand side by side while each keeps 45 pixels; in a narrower day column
+    // they cascade, each 8 pixels right of the one it overlaps and drawn above it.
+    void overlappingBlocksCascadeInANarrowColumn_data()
+    {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<bool>("cascade");
+        QTest::newRow("wide week") << 1400 << false;
+        QTest::newRow("narrow week") << 560 << true;
+    }
+
+    void overlappingBlocksCascadeInANarrowColumn()
+    {
+        QFETCH(int, pageWidth);
+        QFETCH(bool, cascade);
+        CalendarWidget page;
+        page.resize(pageWidth, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, true, 10000);
+        page.setCurrentDate(QDate(2024, 6, 12));
+        page.setCurrentView(CalendarWidget::Week);
+        QQuickItem* first = nullptr;
+        QQuickItem* second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = blockNamed(page, QStringLiteral("2024-06-12"), QStringLiteral("First")))
+                && (second = blockNamed(page, QStringLiteral("2024-06-12"), QStringLiteral("Second"))),
+            10000);
+        QQuickItem* column = first->parentItem();
+        QTRY_VERIFY(column->width() > 0);
+        const qreal half = (column->width() - (2 + 3 + 2)) / 2;
+        QCOMPARE(half >= 45, !cascade);
+        QCOMPARE(first->x(), 2.0);
+        if (cascade) {
+            QTRY_COMPARE(second->x(), 10.0);
+            QCOMPARE(first->width(), column->width() - 5);
+            QCOMPARE(second->width(), column->width() - 13);
+            QVERIFY(second->z() > first->z());
+        } else {
+            QTRY_COMPARE(first->width(), half);
+            QTRY_COMPARE(second->x(), half + 4);
+            QCOMPARE(second->width(), half);
+        }
+        // The block under the pointer comes above the others, to be read and grabbed.
+        const QPoint at = first->mapToScene(QPointF(4, first->height() - 14)).toPoint();
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
+        QTRY_VERIFY(first->z() > second->z());
+    }
+
     // Lines leave the agenda as their calendars are unticked and come back when ticked again:
     // the lines compare their days with the line above without a script error.
     void aFullMonthCellsMoreLineLeavesItsLastEventReadable_data()
@@ -1321,6 +1394,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
             QStringLiteral("2024-05-15T10:00:00Z"), 10000);
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
+        // Edges move in 10-minute steps: 24 pixels (20 minutes) down, the end at 15:50 ...
+        QTRY_VERIFY(launch() && qAbs(launch()->y() - 13 * 72) < 1);
+        drag(QStringLiteral("bottomResizeArea"), 24);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()),
+            QStringLiteral("2024-05-15T12:50:00Z"), 10000);
+        // ... and 12 pixels (10 minutes) down, the start at 13:10.
+        QTRY_VERIFY(launch() && launch()->height() > 150);
+        drag(QStringLiteral("topResizeArea"), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
+            QStringLiteral("2024-05-15T10:10:00Z"), 10000);
+        QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:50:00Z"));
     }
 
     // The page's own dates name months and days in the interface's language (the default

@@ -5,7 +5,7 @@ import "EventHelpers.js" as EventHelpers
 
 // The block of a timed event in a day column of the time grid: placed by its wall-clock minutes
 // and its place among the overlapping events, moved by dragging (its start in 5-minute steps,
-// also to another day) and resized by its edges (15-minute steps). A tentative event has a
+// also to another day) and resized by its edges (10-minute steps). A tentative event has a
 // dotted outline. Its texts are plain text.
 Events.BaseEvent {
     id: block
@@ -19,6 +19,8 @@ Events.BaseEvent {
     property string pointer
     property bool draggable: false
     readonly property var place: column.layout[sourceRow] || { column: 0, columns: 1 }
+    // Side by side with the blocks it overlaps, or cascading over them in a narrow column.
+    readonly property var placement: EventHelpers.blockPlacement(column.width, place.column, place.columns - 1)
     readonly property bool selected: view.root.selectedPointer === pointer
     readonly property bool tentative: busyStatus == EventHelpers.Tentative
     // The resize strips; a short block keeps room to be grabbed between them.
@@ -31,10 +33,13 @@ Events.BaseEvent {
     // itself starts following only past the drag threshold.
     property real dropY: restY
 
-    x: place.column * (block.column.width - 4) / place.columns
+    x: placement.x
     y: restY + topShift
-    z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed ? 10 : 1
-    width: (block.column.width - 4) / place.columns - 2
+    // A cascade shows each later block above the one before; the block in hand, under the
+    // pointer or selected is above them all.
+    z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed || dragArea.containsMouse || selected
+       ? 100 : place.column
+    width: placement.width
     height: Math.max(18, (endMinute - beginMinute) * block.view.minuteHeight - 2 + extraHeight - topShift)
 
     Drag.active: dragArea.drag.active
@@ -121,14 +126,15 @@ Events.BaseEvent {
         onClicked: {
             block.view.root.selectedPointer = block.pointer
             calendarModel.receiveFromPeriodQmlListLastSelectedItem(block.sourceDate, block.sourceRow)
-            if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
+            if (mouse.button === Qt.RightButton)
+                block.view.root.openEventMenu(3, block.sourceDate, block.sourceRow, block.isOrganizer)
         }
         onDoubleClicked: calendarModel.receiveFromPeriodQmlList(block.sourceDate, block.sourceRow)
         onReleased: {
             block.dropY = mapToItem(block.column, mouse.x, mouse.y).y - grabOffset
             if (drag.active)
                 block.Drag.drop()
-            block.x = Qt.binding(function() { return block.place.column * (block.column.width - 4) / block.place.columns })
+            block.x = Qt.binding(function() { return block.placement.x })
             block.y = Qt.binding(function() { return block.restY })
         }
     }
@@ -144,10 +150,10 @@ Events.BaseEvent {
         onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
         onPositionChanged: block.topShift = mapToItem(block.column, mouse.x, mouse.y).y - pressY
         onReleased: {
-            var shift = EventHelpers.getNearestToStepMinutes(block.topShift / block.view.minuteHeight, 15)
+            var shift = EventHelpers.getNearestToStepMinutes(block.topShift / block.view.minuteHeight, 10)
             block.topShift = 0
             var length = block.endMinute - block.beginMinute
-            shift = Math.max(-block.beginMinute, Math.min(shift, length - 15))
+            shift = Math.max(-block.beginMinute, Math.min(shift, length - 10))
             if (shift !== 0)
                 Qt.callLater(calendarModel.resizePeriodEvent, block.sourceDate, block.sourceRow,
                     block.beginMinute + shift, block.endMinute)
@@ -166,9 +172,9 @@ Events.BaseEvent {
         onPositionChanged: block.extraHeight = mapToItem(block.column, mouse.x, mouse.y).y - pressY
         onReleased: {
             var minutes = EventHelpers.getNearestToStepMinutes(block.endMinute - block.beginMinute
-                + block.extraHeight / block.view.minuteHeight, 15)
+                + block.extraHeight / block.view.minuteHeight, 10)
             block.extraHeight = 0
-            var newEnd = Math.min(24 * 60, block.beginMinute + Math.max(15, minutes))
+            var newEnd = Math.min(24 * 60, block.beginMinute + Math.max(10, minutes))
             if (newEnd !== block.endMinute)
                 Qt.callLater(calendarModel.resizePeriodEvent, block.sourceDate, block.sourceRow,
                     block.beginMinute, newEnd)
