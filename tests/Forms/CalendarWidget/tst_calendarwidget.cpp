@@ -84,7 +84,8 @@ QString fixture()
     // 06:30 UTC is 09:30 in Moscow and still 02:30 in New York.
     const QStringList mainEvents {
         vevent(QStringLiteral("review@example.test"), QStringLiteral("Review"),
-            QStringLiteral("<dtstart>20240515T063000Z</dtstart><dtend>20240515T073000Z</dtend>")),
+            QStringLiteral("<dtstart>20240515T063000Z</dtstart><dtend>20240515T073000Z</dtend>"
+                           "<location>Room 4</location>")),
         vevent(QStringLiteral("trip@example.test"), QStringLiteral("Trip"),
             QStringLiteral("<dtstart value=\\\"DATE\\\">20240515</dtstart><dtend value=\\\"DATE\\\">20240517</dtend>")),
         invitation,
@@ -956,6 +957,86 @@ private Q_SLOTS:
         QCOMPARE(
             labelsUnder(qmlItem(page, QStringLiteral("allDay_2024-06-13"))), QStringList { QStringLiteral("Night") });
         QVERIFY(!blocks(QStringLiteral("2024-06-13")).contains(QStringLiteral("Night")));
+    }
+
+    // A block's title is wrapped by hand: each line is what fits, cut back to its last space (a
+    // word longer than the line is cut where it stops fitting); what does not fit is the rest.
+    void aTitleWrapsAtSpacesOverTheLinesItHas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("wrapped");
+        // Lines as wide as "word word" and the elision mark (bold, 12 px).
+        QTest::newRow("two lines and a rest") << "word word word word word" << 2 << "word word|word word@word";
+        QTest::newRow("all of it in three") << "word word word word word" << 3 << "word word|word word|word@";
+        QTest::newRow("a short title") << "word" << 2 << "word@";
+        QTest::newRow("no title") << "" << 2 << "@";
+    }
+
+    void aTitleWrapsAtSpacesOverTheLinesItHas()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(QString, wrapped);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(R"qml(import QtQuick 2.12
+            import "qrc:/QmlResources/CalendarView/Events" as Events
+            Item {
+                TextMetrics { id: measure; font: metrics.font }
+                Events.EventTextMetrics { id: metrics; font.pixelSize: 12; font.weight: Font.Bold }
+                function wrap(text, lines, fitting) {
+                    measure.text = fitting
+                    metrics.lineWidth = measure.advanceWidth + 0.5
+                    metrics.maximumLines = lines
+                    metrics.text = text
+                    metrics.update()
+                    return metrics.lines.join("|") + "@" + metrics.rest
+                }
+            })qml"),
+            QUrl(QStringLiteral("qrc:/wrap-test.qml")));
+        std::unique_ptr<QObject> wrapper(component.create());
+        QVERIFY2(wrapper, qPrintable(component.errorString()));
+        const auto wrap = [&wrapper](const QString& title, int count, const QString& fitting) {
+            QVariant result;
+            QMetaObject::invokeMethod(wrapper.get(), "wrap", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, title),
+                Q_ARG(QVariant, count), Q_ARG(QVariant, fitting));
+            return result.toString();
+        };
+        QCOMPARE(wrap(text, lines, QStringLiteral("word word\u2026")), wrapped);
+        // A word longer than the line: the first line is the part that fits before the mark.
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        const QStringList parts = wrap(alphabet, 1, QStringLiteral("abcdefgh")).split(QLatin1Char('@'));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(!parts[0].isEmpty() && parts[0].size() < 8 && alphabet.startsWith(parts[0]), qPrintable(parts[0]));
+        QCOMPARE(parts[0] + parts[1], alphabet);
+    }
+
+    // In the time grid the block's first line is its time with the bold title after it; the
+    // location follows once the whole title has been shown.
+    void aBlockShowsItsTimeThenItsTitleThenItsLocation()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
+        QQuickItem* block = nullptr;
+        QTRY_VERIFY(block = blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("Review")));
+        QTRY_VERIFY(block->width() > 120);
+        const auto text = [&block](const char* name) {
+            QQuickItem* item = itemsNamed(block, QString::fromLatin1(name)).value(0);
+            return item ? item->property("text").toString() : QStringLiteral("(none)");
+        };
+        QTRY_COMPARE(text("blockTime"), QStringLiteral("09:30\u201310:30"));
+        QTRY_COMPARE(text("blockTitle"), QString(11, QChar(0x2007)) + QStringLiteral(" Review"));
+        QTRY_COMPARE(text("blockDetail"), QStringLiteral("Room 4"));
+        // A narrow block shows the start alone.
+        page.resize(900, 900);
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY((block = blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("Review")))
+            && block->width() <= 120);
+        QTRY_COMPARE(text("blockTime"), QStringLiteral("09:30"));
+        // (The title after it, on a line of its own when the column is too narrow for both.)
+        QTRY_VERIFY(text("blockTitle").startsWith(QChar(0x2007)));
+        QVERIFY(text("blockTitle").endsWith(QStringLiteral("Review")));
     }
 
     // Overlapping blocks stand side by side while each keeps 45 pixels; in a narrower day column

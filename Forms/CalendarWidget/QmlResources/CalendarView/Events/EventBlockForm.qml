@@ -67,35 +67,73 @@ Events.BaseEvent {
         color: block.calendarColor
         radius: 2
     }
-    Column {
-        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 7; rightMargin: 3; topMargin: 2 }
-        Text {
-            id: title
-            objectName: "blockTitle"
-            width: parent.width
-            textFormat: Text.PlainText
-            // A long title takes the lines the block has above its time; the last one elided.
-            wrapMode: Text.Wrap
-            maximumLineCount: Math.max(1, Math.floor((block.height - 4 - (time.visible ? time.height : 0))
-                                                     / fontMetrics.height))
-            elide: Text.ElideRight
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            color: block.colors.text
-            text: block.summary
-            FontMetrics { id: fontMetrics; font: title.font }
-        }
+    // The texts: the time on the first line, the bold title after it on the same line and
+    // word-wrapped over the lines above the bottom row; then the location when the whole title
+    // fit, else the rest of the title elided. 12 px at a fixed line height of 13.
+    readonly property int lineHeight: 13
+    readonly property int titleLines: Math.max(1, Math.floor((height - 21) / lineHeight))
+    // While an edge is dragged, the times of the edges where they are now.
+    property bool resizingTop: false
+    property bool resizingBottom: false
+    readonly property int shownBegin: resizingTop ? Math.floor(y / block.view.minuteHeight) : beginMinute
+    readonly property int shownEnd: resizingTop || resizingBottom
+                                    ? Math.floor((y + height) / block.view.minuteHeight) : endMinute
+    // Set on a change of the width rather than bound: the width comes out of the column's
+    // layout, which the texts must not take part in.
+    property bool wide: false
+    onWidthChanged: wide = width > 120
+    Component.onCompleted: wide = width > 120
+    readonly property string timeText: wide
+                                       ? DateHelpers.minuteText(shownBegin) + "\u2013" + DateHelpers.minuteText(shownEnd)
+                                       : DateHelpers.minuteText(shownBegin)
+    Item {
+        id: texts
+        anchors { fill: parent; leftMargin: 7; rightMargin: 4; topMargin: 3; bottomMargin: 5 }
+        clip: true
         Text {
             id: time
             objectName: "blockTime"
-            width: parent.width
-            visible: block.height > 34
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            lineHeight: block.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: block.colors.text
+            text: block.timeText
+        }
+        Events.EventTextMetrics {
+            id: wrapped
+            objectName: "blockTitleMetrics"
+            // Figure spaces as wide as the time's digits keep the title's first line after it.
+            text: "\u2007".repeat(block.timeText.length) + " " + block.summary
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            lineWidth: texts.width
+            maximumLines: block.titleLines
+        }
+        Text {
+            id: title
+            objectName: "blockTitle"
+            width: texts.width
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            lineHeight: block.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: block.colors.text
+            text: wrapped.lines.join("\n")
+        }
+        Text {
+            objectName: "blockDetail"
+            y: wrapped.lines.length * block.lineHeight
+            width: texts.width
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 11
-            color: block.colors.textSecondary
-            text: DateHelpers.minuteText(block.beginMinute) + " – " + DateHelpers.minuteText(block.endMinute)
-                  + (block.location ? "  " + block.location : "")
+            font.pixelSize: 12
+            font.weight: wrapped.complete ? Font.Normal : Font.Bold
+            lineHeight: block.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: block.colors.text
+            text: wrapped.complete ? block.location : wrapped.rest
         }
     }
 
@@ -147,9 +185,11 @@ Events.BaseEvent {
         cursorShape: Qt.SizeVerCursor
         // In the column's coordinates: the strip moves with the edge it drags.
         property real pressY
-        onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
+        onPressed: { pressY = mapToItem(block.column, mouse.x, mouse.y).y; block.resizingTop = true }
+        onCanceled: { block.resizingTop = false; block.topShift = 0 }
         onPositionChanged: block.topShift = mapToItem(block.column, mouse.x, mouse.y).y - pressY
         onReleased: {
+            block.resizingTop = false
             var shift = EventHelpers.getNearestToStepMinutes(block.topShift / block.view.minuteHeight, 10)
             block.topShift = 0
             var length = block.endMinute - block.beginMinute
@@ -168,9 +208,11 @@ Events.BaseEvent {
         cursorShape: Qt.SizeVerCursor
         // In the column's coordinates: the strip moves with the edge it drags.
         property real pressY
-        onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
+        onPressed: { pressY = mapToItem(block.column, mouse.x, mouse.y).y; block.resizingBottom = true }
+        onCanceled: { block.resizingBottom = false; block.extraHeight = 0 }
         onPositionChanged: block.extraHeight = mapToItem(block.column, mouse.x, mouse.y).y - pressY
         onReleased: {
+            block.resizingBottom = false
             var minutes = EventHelpers.getNearestToStepMinutes(block.endMinute - block.beginMinute
                 + block.extraHeight / block.view.minuteHeight, 10)
             block.extraHeight = 0
