@@ -1021,11 +1021,16 @@ private Q_SLOTS:
         QQuickItem* block = nullptr;
         QTRY_VERIFY(block = blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("Review")));
         QTRY_VERIFY(block->width() > 120);
+        // (An earlier case may have moved it: its times are read from the block.)
+        const QString begin
+            = QTime(0, 0).addSecs(block->property("beginMinute").toInt() * 60).toString(QStringLiteral("hh:mm"));
+        const QString end
+            = QTime(0, 0).addSecs(block->property("endMinute").toInt() * 60).toString(QStringLiteral("hh:mm"));
         const auto text = [&block](const char* name) {
             QQuickItem* item = itemsNamed(block, QString::fromLatin1(name)).value(0);
             return item ? item->property("text").toString() : QStringLiteral("(none)");
         };
-        QTRY_COMPARE(text("blockTime"), QStringLiteral("09:30\u201310:30"));
+        QTRY_COMPARE(text("blockTime"), begin + QChar(0x2013) + end);
         QTRY_COMPARE(text("blockTitle"), QString(11, QChar(0x2007)) + QStringLiteral(" Review"));
         QTRY_COMPARE(text("blockDetail"), QStringLiteral("Room 4"));
         // A narrow block shows the start alone.
@@ -1033,7 +1038,7 @@ private Q_SLOTS:
         page.setCurrentView(CalendarWidget::Week);
         QTRY_VERIFY((block = blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("Review")))
             && block->width() <= 120);
-        QTRY_COMPARE(text("blockTime"), QStringLiteral("09:30"));
+        QTRY_COMPARE(text("blockTime"), begin);
         // (The title after it, on a line of its own when the column is too narrow for both.)
         QTRY_VERIFY(text("blockTitle").startsWith(QChar(0x2007)));
         QVERIFY(text("blockTitle").endsWith(QStringLiteral("Review")));
@@ -1469,19 +1474,23 @@ private Q_SLOTS:
             QStringLiteral("2024-05-15T12:30:00Z"), 10000);
         QCOMPARE(
             CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()), QStringLiteral("2024-05-15T11:00:00Z"));
-        // The upper edge an hour up: it starts at 13:00.
-        QTRY_VERIFY(launch() && launch()->height() > 100);
+        // The upper edge an hour up: it starts at 13:00 (once the block shows the new end).
+        const auto shows = [&](int begin, int end) {
+            return launch() && launch()->property("beginMinute").toInt() == begin
+                && launch()->property("endMinute").toInt() == end;
+        };
+        QTRY_VERIFY(shows(14 * 60, 15 * 60 + 30));
         drag(QStringLiteral("topResizeArea"), -72);
         QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
             QStringLiteral("2024-05-15T10:00:00Z"), 10000);
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
         // Edges move in 10-minute steps: 24 pixels (20 minutes) down, the end at 15:50 ...
-        QTRY_VERIFY(launch() && qAbs(launch()->y() - 13 * 72) < 1);
+        QTRY_VERIFY(shows(13 * 60, 15 * 60 + 30));
         drag(QStringLiteral("bottomResizeArea"), 24);
         QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()),
             QStringLiteral("2024-05-15T12:50:00Z"), 10000);
         // ... and 12 pixels (10 minutes) down, the start at 13:10.
-        QTRY_VERIFY(launch() && launch()->height() > 150);
+        QTRY_VERIFY(shows(13 * 60, 15 * 60 + 50));
         drag(QStringLiteral("topResizeArea"), 12);
         QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
             QStringLiteral("2024-05-15T10:10:00Z"), 10000);

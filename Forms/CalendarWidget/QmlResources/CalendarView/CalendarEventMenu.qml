@@ -42,8 +42,9 @@ Menu {
         onTriggered: menu.run("copy")
     }
     Separator { displayble: true }
-    MenuItem { objectName: "ConvertToEmail"; displayble: true; text: qsTr("Convert to E-mail..."); iconCode: 0xE170; onTriggered: menu.run("emailAll") }
-    MenuItem { objectName: "ConvertToTask"; displayble: true; text: qsTr("Convert to Task..."); iconCode: 0xE0D7; onTriggered: menu.run("task") }
+    // The envelope and the checked list: the embedded (free) icon font has no U+E170 and U+E0D7.
+    MenuItem { objectName: "ConvertToEmail"; displayble: true; text: qsTr("Convert to E-mail..."); iconCode: 0xF0E0; onTriggered: menu.run("emailAll") }
+    MenuItem { objectName: "ConvertToTask"; displayble: true; text: qsTr("Convert to Task..."); iconCode: 0xF0AE; onTriggered: menu.run("task") }
     Separator { displayble: true }
     MenuItem {
         objectName: "Accept"; displayble: true; enabled: !menu.isOrganizerOfEvent

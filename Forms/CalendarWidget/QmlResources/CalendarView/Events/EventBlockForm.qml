@@ -40,7 +40,8 @@ Events.BaseEvent {
     z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed || dragArea.containsMouse || selected
        ? 100 : place.column
     width: placement.width
-    height: Math.max(18, (endMinute - beginMinute) * block.view.minuteHeight - 2 + extraHeight - topShift)
+    // At least half an hour high, so that a short event shows its time and title.
+    height: Math.max(36, (endMinute - beginMinute) * block.view.minuteHeight - 2 + extraHeight - topShift)
 
     Drag.active: dragArea.drag.active
     Drag.hotSpot.x: width / 2
@@ -51,7 +52,9 @@ Events.BaseEvent {
         objectName: "blockBackground"
         anchors.fill: parent
         radius: 4
-        color: Qt.rgba(block.calendarColor.r, block.calendarColor.g, block.calendarColor.b, block.selected ? 0.5 : 0.25)
+        // Opaque (the tint laid over the view's background): a cascaded block hides the one below.
+        color: Qt.tint(block.colors.background,
+                       Qt.rgba(block.calendarColor.r, block.calendarColor.g, block.calendarColor.b, block.selected ? 0.5 : 0.25))
         border.width: block.tentative ? 0 : 1
         border.color: block.calendarColor
     }
@@ -179,6 +182,8 @@ Events.BaseEvent {
     MouseArea {
         id: topResizeArea
         objectName: "topResizeArea"
+        // The grid's scrolling must not take an edge drag over.
+        preventStealing: true
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: block.edge
         enabled: block.draggable
@@ -202,6 +207,8 @@ Events.BaseEvent {
     MouseArea {
         id: resizeArea
         objectName: "bottomResizeArea"
+        // The grid's scrolling must not take an edge drag over.
+        preventStealing: true
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: block.edge
         enabled: block.draggable
