@@ -53,7 +53,8 @@ void ToolbarOverflow::fit()
     const int spacing = layout ? qMax(0, layout->spacing()) : 0;
     // What always takes room: the shrinking widget at its least width and the kept buttons.
     // The stretch between the field and the buttons takes one spacing.
-    int fixed = margins.left() + margins.right() + qMax(m_shrinking->minimumSizeHint().width(), qMin(m_shrinkingWidth, widthOf(m_shrinking))) + spacing;
+    int fixed = margins.left() + margins.right()
+        + qMax(m_shrinking->minimumSizeHint().width(), qMin(m_shrinkingWidth, widthOf(m_shrinking))) + spacing;
     for (QWidget* widget : qAsConst(m_kept))
         fixed += spacing + widthOf(widget);
     int all = 0;
@@ -103,6 +104,11 @@ void ToolbarOverflow::fit()
             group.separator->setVisible(shown && (nextShown || last || !overflow.isEmpty()));
     }
     m_more->setVisible(!overflow.isEmpty());
+    // Buttons that come back are placed now, not at the next turn of the event loop: until then
+    // they would keep the narrow geometry of the last layout that had them.
+    // (A layout with nothing changed does nothing here.)
+    if (layout)
+        layout->activate();
     m_overflow = overflow;
 }
 
