@@ -1,63 +1,53 @@
 #include "Forms/CalendarWidget/CalendarEventMenu.h"
 
 #include "Forms/CalendarWidget/CommonEventActions.h"
+#include "Forms/QmlContextMenu/QmlContextMenu.h"
 
 #include "Calendar/CalendarEventItem.h"
 #include "Calendar/Models/CalendarAggregateModel.h"
 #include "Utils/Gui/ThemeManager.h"
 
-#include <LibFontAwesome/Glyph.h>
-#include <LibUi/ContextMenuIcon.h>
-#include <LibUi/PopupMenu.h>
-
-#include <QAction>
-#include <QCursor>
+#include <QDebug>
+#include <QPointer>
+#include <QQmlContext>
 #include <QTimer>
+
+// Outside any namespace, as the resource initialiser must be.
+static void initCalendarViewResources()
+{
+    Q_INIT_RESOURCE(CalendarViews);
+}
 
 CalendarEventMenu::CalendarEventMenu(QWidget& parent, CommonEventActions& actions, CalendarAggregateModel& model)
     : QObject(&parent)
     , m_actions(actions)
     , m_model(model)
-    , m_menu(new LibUi::PopupMenu(&parent))
+{
+}
+
+CalendarEventMenu::Action CalendarEventMenu::actionNamed(const QString& name)
 {
     const struct
     {
-        const char* text;
-        const char* keys;
-        int glyph;
-        QColor colour;
+        const char* name;
         Action action;
-    } entries[] = {
-        { QT_TR_NOOP("Open"), "Ctrl+O", 0, QColor(), &CommonEventActions::showEvent },
-        { QT_TR_NOOP("Edit"), "Ctrl+E", 0xF304, QColor(), &CommonEventActions::editEvent },
-        { QT_TR_NOOP("Duplicate"), "Ctrl+C", 0xF0C5, QColor(), &CommonEventActions::duplicateEvent },
-        { nullptr, nullptr, 0, QColor(), nullptr },
-        { QT_TR_NOOP("Convert to E-mail..."), nullptr, 0xE170, QColor(), &CommonEventActions::convertEventToEmail },
-        { QT_TR_NOOP("Convert to Task..."), nullptr, 0xE0D7, QColor(), &CommonEventActions::convertEventToTask },
-        { nullptr, nullptr, 0, QColor(), nullptr },
-        { QT_TR_NOOP("Accept"), "Ctrl+A", 0xF00C, QColor(0x15, 0x99, 0x21), &CommonEventActions::acceptEvent },
-        { QT_TR_NOOP("Tentative"), "Ctrl+T", 0xF059, QColor(0x00, 0x7A, 0xFF), &CommonEventActions::tentativeEvent },
-        { QT_TR_NOOP("Decline"), "Ctrl+R", 0xF00D, QColor(0xFB, 0x3A, 0x3A), &CommonEventActions::declineEvent },
-        { nullptr, nullptr, 0, QColor(), nullptr },
-        { QT_TR_NOOP("Delete"), "Delete", 0xF2ED, QColor(), &CommonEventActions::deleteEvent },
+    } actions[] = {
+        { "receive", &CommonEventActions::showEvent },
+        { "edit", &CommonEventActions::editEvent },
+        { "copy", &CommonEventActions::duplicateEvent },
+        { "emailAll", &CommonEventActions::convertEventToEmail },
+        { "task", &CommonEventActions::convertEventToTask },
+        { "accept", &CommonEventActions::acceptEvent },
+        { "tentative", &CommonEventActions::tentativeEvent },
+        { "reject", &CommonEventActions::declineEvent },
+        { "delete", &CommonEventActions::deleteEvent },
     };
-    for (const auto& entry : entries) {
-        if (!entry.text) {
-            m_menu->addSeparator();
-            continue;
+    for (const auto& entry : actions) {
+        if (name == QLatin1String(entry.name)) {
+            return entry.action;
         }
-        const auto glyph = static_cast<LibFontAwesome::Glyph>(entry.glyph);
-        const QIcon icon = !entry.glyph ? QIcon()
-            : entry.colour.isValid()    ? LibUi::MakeContextMenuIcon(glyph, entry.colour)
-                                        : LibUi::MakeContextMenuIcon(glyph);
-        // The keys are only shown here; the calendar page binds them.
-        QAction* action = entry.keys
-            ? m_menu->createActionWithKeySequence(tr(entry.text), QKeySequence(QString::fromLatin1(entry.keys)), icon)
-            : m_menu->createAction(tr(entry.text), icon);
-        const Action run = entry.action;
-        connect(action, &QAction::triggered, this, [this, run] { runOnSelected(run); });
-        m_entries << action;
     }
+    return nullptr;
 }
 
 void CalendarEventMenu::runOnSelected(Action action)
@@ -68,20 +58,15 @@ void CalendarEventMenu::runOnSelected(Action action)
     }
 }
 
-void CalendarEventMenu::popup()
+void CalendarEventMenu::runNamed(const QString& name)
 {
-    CalendarEventItem* item = m_model.selectedEventItem();
-    if (!item || !CalendarAggregateModel::isEventItemValid(item)) {
+    const Action action = actionNamed(name);
+    if (!action) {
+        qWarning() << "Calendar event menu: no action" << name;
         return;
     }
-    const bool organizer = item->event()->isOrganizer();
-    // Open, Edit, Duplicate, E-mail, Task, Accept, Tentative, Decline, Delete.
-    const bool enabled[] = { true, organizer, organizer, true, true, !organizer, !organizer, !organizer, organizer };
-    for (int i = 0; i < m_entries.size(); ++i) {
-        m_entries[i]->setEnabled(enabled[i]);
-    }
-    // Out of the view's click handler first: the menu's actions may open boxes of their own.
-    QTimer::singleShot(0, m_menu, [menu = m_menu] { menu->popup(QCursor::pos()); });
+    // Out of the view's click handler first: the action may open boxes of its own.
+    QTimer::singleShot(0, this, [this, action] { runOnSelected(action); });
 }
 
 QVariantMap CalendarEventMenu::viewColours()
@@ -100,4 +85,11 @@ QVariantMap CalendarEventMenu::viewColours()
         { QStringLiteral("selected"), colour(ColorName::FgSelected20) },
         { QStringLiteral("error"), colour(ColorName::Error) },
     };
+}
+
+void CalendarEventMenu::prepareScene(QQmlContext& context)
+{
+    initCalendarViewResources();
+    QmlContextMenu::initResources();
+    context.setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
 }

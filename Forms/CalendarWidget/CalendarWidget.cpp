@@ -57,6 +57,8 @@
 #include <QVBoxLayout>
 #include <QtQml/qqml.h>
 
+#include <utility>
+
 namespace {
 
 LibFontAwesome::Glyph glyph(int codePoint)
@@ -106,19 +108,12 @@ void CalendarWidget::chooseSceneGraphBackend()
     Q_UNUSED(chosen)
 }
 
-// Outside any namespace, as the resource initialiser must be.
-static void initCalendarResources()
-{
-    Q_INIT_RESOURCE(CalendarViews);
-}
-
 CalendarWidget::CalendarWidget(QWidget* parent)
     : ModuleWidget(parent)
     , m_aggregate(new CalendarAggregateModel(this))
     , m_eventActions(new CommonEventActions(*this))
     , m_folderActions(new CalendarFolderActions(*this))
 {
-    initCalendarResources();
     chooseSceneGraphBackend();
     setObjectName(QStringLiteral("CalendarWidget"));
     setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(MainSidebar::WidgetType::Calendars));
@@ -168,6 +163,7 @@ CalendarWidget::CalendarWidget(QWidget* parent)
     onAgentChanged();
 
     QQmlContext* context = m_quick->engine()->rootContext();
+    CalendarEventMenu::prepareScene(*context);
     context->setContextProperty(QStringLiteral("calendarWidget"), this);
     context->setContextProperty(QStringLiteral("calendarModel"), m_aggregate);
     m_quick->setSource(QUrl(QStringLiteral("qrc:/QmlResources/CalendarView/CalendarView.qml")));
@@ -597,14 +593,9 @@ void CalendarWidget::editCounterCalendarEvent(const QSharedPointer<Kestrune::Cal
     dialog->show();
 }
 
-LibUi::PopupMenu* CalendarWidget::eventMenu() const
+void CalendarWidget::runEventAction(const QString& name)
 {
-    return m_eventMenu->menu();
-}
-
-void CalendarWidget::showEventMenu()
-{
-    m_eventMenu->popup();
+    m_eventMenu->runNamed(name);
 }
 
 void CalendarWidget::applyFilterFromGui()
@@ -621,25 +612,15 @@ void CalendarWidget::initShortcuts()
     connect(find, &QShortcut::activated, this, [this] { m_search->getLineEdit()->setFocus(); });
     connect(m_search->getLineEdit(), &QLineEdit::textChanged, this, &CalendarWidget::applyFilterFromGui);
     connect(m_search, &SearchWidgetBase::filterButtonClicked, this, &CalendarWidget::applyFilterFromGui);
-    const struct
-    {
-        const char* keys;
-        void (CommonEventActions::*action)(CalendarEventItem*);
-    } keys[] = {
-        { "Ctrl+O", &CommonEventActions::showEvent },
-        { "Ctrl+C", &CommonEventActions::duplicateEvent },
-        { "Ctrl+E", &CommonEventActions::editEvent },
-        { "Delete", &CommonEventActions::deleteEvent },
-        { "Backspace", &CommonEventActions::deleteEvent },
-        { "Ctrl+A", &CommonEventActions::acceptEvent },
-        { "Ctrl+T", &CommonEventActions::tentativeEvent },
-        { "Ctrl+R", &CommonEventActions::declineEvent },
-    };
+    // The keys of the event menu's entries (and Backspace as Delete), named as the menu names them.
+    const std::pair<const char*, const char*> keys[]
+        = { { "Ctrl+O", "receive" }, { "Ctrl+C", "copy" }, { "Ctrl+E", "edit" }, { "Delete", "delete" },
+              { "Backspace", "delete" }, { "Ctrl+A", "accept" }, { "Ctrl+T", "tentative" }, { "Ctrl+R", "reject" } };
     for (const auto& key : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), this);
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.first)), this);
         shortcut->setContext(Qt::WindowShortcut);
-        const auto slot = key.action;
-        connect(shortcut, &QShortcut::activated, this, [this, slot] { m_eventMenu->runOnSelected(slot); });
+        const CalendarEventMenu::Action action = CalendarEventMenu::actionNamed(QString::fromLatin1(key.second));
+        connect(shortcut, &QShortcut::activated, this, [this, action] { m_eventMenu->runOnSelected(action); });
     }
 }
 

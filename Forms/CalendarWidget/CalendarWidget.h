@@ -70,7 +70,6 @@ public:
     CalendarSearchWidget* searchField() const { return m_search; }
     CalendarFolderActions* folderActions() const { return m_folderActions; }
     /// The menu of the event selected in a view (the one a right click opens).
-    LibUi::PopupMenu* eventMenu() const;
     int currentView() const { return m_currentView; }
     void setCurrentView(int view);
     /// The theme colours the QML views paint with.
@@ -104,9 +103,9 @@ public Q_SLOTS:
     /// Opens the stored event with a proposed time in the composer (a counter proposal).
     void editCounterCalendarEvent(const QSharedPointer<Kestrune::Calendars::CalendarEvent>& event,
         const QDateTime& dateTimeStart, const QDateTime& dateTimeEnd);
-    /// Pops up the menu of the event last selected in a view at the mouse pointer; the
-    /// views call it on a right click.
-    Q_INVOKABLE void showEventMenu();
+    /// Runs the event menu's action @p name on the event last selected in a view (the views'
+    /// menu calls it; see CalendarEventMenu::runNamed).
+    Q_INVOKABLE void runEventAction(const QString& name);
     /// The print preview of the current view ("Nothing to print" for an empty list).
     void printCurrentView();
 

@@ -17,6 +17,7 @@
 #include "Forms/ContactsWidget/MaerluneSDK/VCard.h"
 #include "Forms/ContactsWidget/MaerluneSDK/VCardHandlerImpl.h"
 #include "Forms/ContactsWidget/PeerSubscribeDialog.h"
+#include "Forms/ContactsWidget/ToolbarOverflow.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/LoadingWidget.h"
 #include "Forms/UtilityClasses/QFontIconButton.h"
@@ -101,6 +102,12 @@ QToolButton* toolbarButton(QWidget* parent, const char* name, const QString& tex
     if (!shortcutText.isEmpty())
         button->setToolTip(text + QStringLiteral(" (") + shortcutText + QLatin1Char(')'));
     return button;
+}
+
+/// The search field's least width on a narrow toolbar: room for about sixteen characters.
+int readableSearchWidth(const QWidget* search)
+{
+    return search->fontMetrics().averageCharWidth() * 16 + 48;
 }
 
 QFrame* separator(QWidget* parent)
@@ -401,10 +408,22 @@ void ContactsWidget::buildToolbar(QWidget* toolbar)
     auto* undock = new LibUi::ToolbarButton(defaults);
     undock->setObjectName(QStringLiteral("btnUndock"));
     undock->setText(tr("Undock"));
-    for (QWidget* widget : std::initializer_list<QWidget*> { chat, audioCall, videoCall, email, separator(defaults),
-             edit, separator(defaults), friendAdd, contactAdd, group, separator(defaults), columns, table,
-             separator(defaults), refresh, separator(defaults), undock })
-        row->addWidget(widget);
+    // On a narrow page the last buttons move into the menu of a "more" button in front of "Undock".
+    auto* more = toolbarButton(defaults, "btnToolbarMore", QStringLiteral("\u22EF"));
+    more->setToolTip(tr("More"));
+    m_toolbarOverflow = new ToolbarOverflow(defaults, m_search, readableSearchWidth(m_search), more);
+    const QList<QList<QAbstractButton*>> groups { { chat, audioCall, videoCall, email }, { edit },
+        { friendAdd, contactAdd, group }, { columns, table }, { refresh } };
+    for (const QList<QAbstractButton*>& buttons : groups) {
+        QFrame* line = separator(defaults);
+        for (QAbstractButton* button : buttons)
+            row->addWidget(button);
+        row->addWidget(line);
+        m_toolbarOverflow->addGroup(buttons, line);
+    }
+    row->addWidget(more);
+    row->addWidget(undock);
+    m_toolbarOverflow->addKept(undock);
     setUndockButton(undock);
     m_toolbarPages->addWidget(defaults);
 
@@ -719,9 +738,11 @@ void ContactsWidget::onRefreshClicked()
 
 void ContactsWidget::applyModules(const AgentModules& modules)
 {
-    button(QStringLiteral("btnAudioCall"))->setVisible(modules.hasModule(AgentModules::Module::Calls));
-    button(QStringLiteral("btnVideoCall"))->setVisible(modules.hasModule(AgentModules::Module::Calls));
-    button(QStringLiteral("btnChat"))->setVisible(modules.hasChats());
+    m_toolbarOverflow->setOffered(
+        button(QStringLiteral("btnAudioCall")), modules.hasModule(AgentModules::Module::Calls));
+    m_toolbarOverflow->setOffered(
+        button(QStringLiteral("btnVideoCall")), modules.hasModule(AgentModules::Module::Calls));
+    m_toolbarOverflow->setOffered(button(QStringLiteral("btnChat")), modules.hasChats());
 }
 
 void ContactsWidget::enablePeerActions(const QString& address)

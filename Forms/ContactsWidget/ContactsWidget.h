@@ -40,6 +40,7 @@ class QListView;
 class QMenu;
 class QAction;
 class QSplitter;
+class ToolbarOverflow;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
@@ -156,6 +157,7 @@ private:
     QSharedPointer<VCardHandlerImpl> m_vcardHandler;
     Kestrune::Environment::XIMSSAgent* m_agent = nullptr;
     QStackedWidget* m_toolbarPages = nullptr;
+    ToolbarOverflow* m_toolbarOverflow = nullptr;
     ContactsSearchWidget* m_search = nullptr;
     QSplitter* m_splitter = nullptr;
     QSplitter* m_viewPortSplitter = nullptr;

@@ -180,6 +180,7 @@ void EmbeddedModuleCalendarWidget::setAgent(Kestrune::Environment::XIMSSAgent* a
         m_aggregate->setViewRange(QDate::currentDate());
         m_calendars = CalendarItemModel::createCalendarItemModel(agent, true, nullptr);
         QQmlContext* context = m_quick->engine()->rootContext();
+        CalendarEventMenu::prepareScene(*context);
         context->setContextProperty(QStringLiteral("calendarWidget"), this);
         context->setContextProperty(QStringLiteral("calendarModel"), m_aggregate);
         context->setContextProperty(QStringLiteral("$IsEmbeddedMode"), true);
@@ -234,9 +235,9 @@ void EmbeddedModuleCalendarWidget::onSetCalendarChecked(const QString& calendarN
     Q_UNUSED(calendarName)
 }
 
-void EmbeddedModuleCalendarWidget::showEventMenu()
+void EmbeddedModuleCalendarWidget::runEventAction(const QString& name)
 {
-    m_eventMenu->popup();
+    m_eventMenu->runNamed(name);
 }
 
 void EmbeddedModuleCalendarWidget::setCurrentDate(const QDate& date)

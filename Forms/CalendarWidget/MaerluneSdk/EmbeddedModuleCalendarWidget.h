@@ -56,7 +56,8 @@ public Q_SLOTS:
     void createEvent(const QDate& date);
     void createEvent(const QDateTime& start, const QDateTime& end, bool isAllDay);
     void onSetCalendarChecked(const QString& calendarName);
-    Q_INVOKABLE void showEventMenu();
+    /// Runs the event menu's action @p name on the event last selected in the view.
+    Q_INVOKABLE void runEventAction(const QString& name);
     void setCurrentDate(const QDate& date);
 
 private:

@@ -1,5 +1,7 @@
 #include "Forms/CalendarWidget/Print/CalendarViewPrinterDialog.h"
 
+#include "Forms/CalendarWidget/CalendarEventMenu.h"
+
 #include "Forms/CalendarWidget/Print/CalendarPrintPageComposer.h"
 
 #include "Agent/AgentManager.h"
@@ -34,6 +36,7 @@ CalendarViewPrinterDialog::CalendarViewPrinterDialog(
     ui->scrollArea->setWidget(m_scene);
 
     QQmlContext* context = m_scene->engine()->rootContext();
+    CalendarEventMenu::prepareScene(*context);
     context->setContextProperty(QStringLiteral("calendarWidget"), nullptr);
     context->setContextProperty(QStringLiteral("calendarModel"), model);
 

@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -646,42 +647,75 @@ private Q_SLOTS:
         EmbeddedModuleRegistry::Instance()->remove(today);
     }
 
-    void theEventMenuMailsTheParticipants()
+    // The event menu of the views: a right click on an event's line opens it for that event,
+    // its entries enabled by who organises the event; a choice runs on the event clicked.
+    void theEventMenuOpensOnTheClickedEventAndRunsItsChoice_data()
     {
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("alice's own meeting: she edits, duplicates and deletes, and does not answer") << QStringLiteral(
+            "Meeting") << QStringList { "Open", "Edit", "Duplicate", "ConvertToEmail", "ConvertToTask", "Delete" };
+        QTest::newRow("bob's invitation: she answers it and cannot change it") << QStringLiteral(
+            "Party") << QStringList { "Open", "ConvertToEmail", "ConvertToTask", "Accept", "Tentative", "Decline" };
+    }
+
+    void theEventMenuOpensOnTheClickedEventAndRunsItsChoice()
+    {
+        QFETCH(QString, summary);
+        QFETCH(QStringList, enabled);
         auto composer = QSharedPointer<RecordingMailComposer>::create();
         EmailComposeSdk::Register(composer);
-        // A right click in a view selects the event first, as this does.
-        EventProxyModelBase* list = m_page->aggregateModel()->listView();
-        int row = -1;
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->itemAt(i)->event()->eventUid() == QLatin1String("meeting@example.test")) {
-                row = i;
+        const auto unregister = qScopeGuard([composer] { EmailComposeSdk::Remove(composer); });
+        m_page->setCurrentView(CalendarWidget::List);
+        QQuickWidget* view = m_page->quickWidget();
+        QQuickItem* line = nullptr;
+        QTRY_VERIFY(line = [&]() -> QQuickItem* {
+            for (QQuickItem* candidate :
+                CalendarPageTest::itemsNamed(view->rootObject(), QStringLiteral("agendaLine"))) {
+                if (candidate->isVisible() && candidate->property("lineText").toString().endsWith(summary))
+                    return candidate;
             }
+            return nullptr;
+        }());
+        auto* menu = view->rootObject()->findChild<QObject*>(QStringLiteral("calendarEventMenu"));
+        QVERIFY(menu);
+        QVERIFY(!menu->property("opened").toBool());
+        const QPoint at = line->mapToScene(QPointF(line->width() / 2, line->height() / 2)).toPoint();
+        QTest::mouseClick(view, Qt::RightButton, {}, at);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(menu->property("width").toReal() >= 224);
+        // The entries, their shown keys and which may be chosen.
+        QStringList names;
+        QStringList keys;
+        QStringList usable;
+        QQuickItem* toMail = nullptr;
+        const int count = menu->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            QVERIFY(entry);
+            if (entry->objectName().isEmpty()) // a separator
+                continue;
+            names << entry->objectName();
+            keys << entry->property("shortcutText").toString();
+            if (entry->isEnabled())
+                usable << entry->objectName();
+            if (entry->objectName() == QLatin1String("ConvertToEmail"))
+                toMail = entry;
         }
-        QVERIFY(row >= 0);
-        m_page->aggregateModel()->receiveFromQmlListLastSelectedItem(row);
-        m_page->showEventMenu();
-        QStringList enabled;
-        QAction* toMail = nullptr;
-        for (QAction* action : m_page->eventMenu()->actions()) {
-            if (!action->isSeparator() && action->isEnabled()) {
-                enabled << action->text();
-            }
-            if (action->text() == QLatin1String("Convert to E-mail...")) {
-                toMail = action;
-            }
-        }
-        // alice organises it: she edits, duplicates and deletes, and does not answer.
-        QCOMPARE(enabled,
-            (QStringList { QStringLiteral("Open"), QStringLiteral("Edit"), QStringLiteral("Duplicate"),
-                QStringLiteral("Convert to E-mail..."), QStringLiteral("Convert to Task..."),
-                QStringLiteral("Delete") }));
+        QCOMPARE(names,
+            (QStringList { "Open", "Edit", "Duplicate", "ConvertToEmail", "ConvertToTask", "Accept", "Tentative",
+                "Decline", "Delete" }));
+        QCOMPARE(keys, (QStringList { "Ctrl+O", "Ctrl+E", "Ctrl+C", "", "", "Ctrl+A", "Ctrl+T", "Ctrl+R", "Delete" }));
+        QCOMPARE(usable, enabled);
+        // "Convert to E-mail..." mails the participants of the event clicked, and the menu closes.
         QVERIFY(toMail);
-        toMail->trigger();
-        QCOMPARE(composer->payloads.size(), 1);
-        QCOMPARE(composer->payloads.first().event->eventUid(), QStringLiteral("meeting@example.test"));
-        EmailComposeSdk::Remove(composer);
-        m_page->eventMenu()->hideThisAndSubMenu();
+        QTRY_VERIFY(toMail->isVisible() && toMail->width() > 0);
+        const QPoint entryAt = toMail->mapToScene(QPointF(toMail->width() / 2, toMail->height() / 2)).toPoint();
+        QTest::mouseClick(view, Qt::LeftButton, {}, entryAt);
+        QTRY_COMPARE(composer->payloads.size(), 1);
+        QCOMPARE(composer->payloads.first().event->summary(), summary);
+        QTRY_VERIFY(!menu->property("opened").toBool());
     }
 };
 

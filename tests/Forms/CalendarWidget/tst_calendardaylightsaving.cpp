@@ -132,19 +132,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("endMinute");
         QTest::addColumn<QString>("time");
         QTest::newRow("across Berlin's change forward")
-            << QDate(2024, 3, 31) << "Spring" << 60 << 240 << QStringLiteral("01:00 – 04:00");
+            << QDate(2024, 3, 31) << "Spring" << 60 << 240 << QStringLiteral("01:00–04:00");
         QTest::newRow("in the hour New York skips")
-            << QDate(2024, 3, 10) << "Gap" << 150 << 210 << QStringLiteral("02:30 – 03:30");
+            << QDate(2024, 3, 10) << "Gap" << 150 << 210 << QStringLiteral("02:30–03:30");
         QTest::newRow("across New York's change")
-            << QDate(2024, 3, 10) << "Across" << 60 << 240 << QStringLiteral("01:00 – 04:00");
+            << QDate(2024, 3, 10) << "Across" << 60 << 240 << QStringLiteral("01:00–04:00");
         QTest::newRow("across Berlin's change back")
-            << QDate(2024, 10, 27) << "Fall" << 150 << 210 << QStringLiteral("02:30 – 03:30");
+            << QDate(2024, 10, 27) << "Fall" << 150 << 210 << QStringLiteral("02:30–03:30");
         QTest::newRow("a New York series before either change")
-            << QDate(2024, 3, 5) << "Call" << 900 << 960 << QStringLiteral("15:00 – 16:00");
+            << QDate(2024, 3, 5) << "Call" << 900 << 960 << QStringLiteral("15:00–16:00");
         QTest::newRow("a New York series while only New York is on summer time")
-            << QDate(2024, 3, 26) << "Call" << 840 << 900 << QStringLiteral("14:00 – 15:00");
+            << QDate(2024, 3, 26) << "Call" << 840 << 900 << QStringLiteral("14:00–15:00");
         QTest::newRow("a New York series once both are on summer time")
-            << QDate(2024, 4, 2) << "Call" << 900 << 960 << QStringLiteral("15:00 – 16:00");
+            << QDate(2024, 4, 2) << "Call" << 900 << 960 << QStringLiteral("15:00–16:00");
     }
     void theGridPlacesEventsByTheirWallClock()
     {
@@ -344,7 +344,7 @@ private Q_SLOTS:
             CalendarTestSupport::utcText(events.eventBy(QStringLiteral("spring@example.test"))->dateEnd()),
             QStringLiteral("2024-03-31T03:00:00Z"), 10000);
         // Its block now runs from 03:00 to 05:00 on the wall clock.
-        QTRY_COMPARE(timeOf(blocksOf(page, day).value("Spring")), QStringLiteral("03:00 – 05:00"));
+        QTRY_COMPARE(timeOf(blocksOf(page, day).value("Spring")), QStringLiteral("03:00–05:00"));
     }
 };
 

@@ -84,7 +84,8 @@ QString fixture()
     // 06:30 UTC is 09:30 in Moscow and still 02:30 in New York.
     const QStringList mainEvents {
         vevent(QStringLiteral("review@example.test"), QStringLiteral("Review"),
-            QStringLiteral("<dtstart>20240515T063000Z</dtstart><dtend>20240515T073000Z</dtend>")),
+            QStringLiteral("<dtstart>20240515T063000Z</dtstart><dtend>20240515T073000Z</dtend>"
+                           "<location>Room 4</location>")),
         vevent(QStringLiteral("trip@example.test"), QStringLiteral("Trip"),
             QStringLiteral("<dtstart value=\\\"DATE\\\">20240515</dtstart><dtend value=\\\"DATE\\\">20240517</dtend>")),
         invitation,
@@ -297,6 +298,10 @@ private Q_SLOTS:
                                           new Date(day + c * 60000), new Date(day + d * 60000))
                 }
                 function title(name) { return H.titleOf(name, "(No Title)") }
+                function place(width, level, count) {
+                    var p = H.blockPlacement(width, level, count)
+                    return Math.round(p.x) + " " + Math.round(p.width)
+                }
             })qml"),
             QUrl(QStringLiteral("qrc:/helpers-test.qml")));
         std::unique_ptr<QObject> helpers(component.create());
@@ -333,6 +338,28 @@ private Q_SLOTS:
         for (const Case& test : cases) {
             QVERIFY2(call("overlap", { test.a, test.b, test.c, test.d }).toBool() == test.overlap,
                 qPrintable(QStringLiteral("%1-%2 and %3-%4").arg(test.a).arg(test.b).arg(test.c).arg(test.d)));
+        }
+        // Three blocks overlapping each other (levels 0, 1, 2): side by side in a 300-pixel column,
+        // cascading 8 pixels a level in an 80-pixel one, where side by side would leave each
+        // less than 45 pixels; two blocks in 100 pixels keep 46.5 each and stand side by side.
+        const struct
+        {
+            int width, level, count;
+            const char* place;
+        } places[] = {
+            { 300, 0, 2, "2 97" },
+            { 300, 1, 2, "101 97" },
+            { 300, 2, 2, "200 97" },
+            { 80, 0, 2, "2 75" },
+            { 80, 1, 2, "10 67" },
+            { 80, 2, 2, "18 59" },
+            { 100, 1, 1, "51 47" },
+            { 96, 1, 1, "10 83" },
+            { 80, 0, 0, "2 75" },
+        };
+        for (const auto& place : places) {
+            QCOMPARE(
+                call("place", { place.width, place.level, place.count }).toString(), QString::fromLatin1(place.place));
         }
         QCOMPARE(call("title", { QString() }).toString(), QStringLiteral("(No Title)"));
         QCOMPARE(call("title", { QStringLiteral("Review") }).toString(), QStringLiteral("Review"));
@@ -932,6 +959,138 @@ private Q_SLOTS:
         QVERIFY(!blocks(QStringLiteral("2024-06-13")).contains(QStringLiteral("Night")));
     }
 
+    // A block's title is wrapped by hand: each line is what fits, cut back to its last space (a
+    // word longer than the line is cut where it stops fitting); what does not fit is the rest.
+    void aTitleWrapsAtSpacesOverTheLinesItHas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("wrapped");
+        // Lines as wide as "word word" and the elision mark (bold, 12 px).
+        QTest::newRow("two lines and a rest") << "word word word word word" << 2 << "word word|word word@word";
+        QTest::newRow("all of it in three") << "word word word word word" << 3 << "word word|word word|word@";
+        QTest::newRow("a short title") << "word" << 2 << "word@";
+        QTest::newRow("no title") << "" << 2 << "@";
+    }
+
+    void aTitleWrapsAtSpacesOverTheLinesItHas()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(QString, wrapped);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(R"qml(import QtQuick 2.12
+            import "qrc:/QmlResources/CalendarView/Events" as Events
+            Item {
+                TextMetrics { id: measure; font: metrics.font }
+                Events.EventTextMetrics { id: metrics; font.pixelSize: 12; font.weight: Font.Bold }
+                function wrap(text, lines, fitting) {
+                    measure.text = fitting
+                    metrics.lineWidth = measure.advanceWidth + 0.5
+                    metrics.maximumLines = lines
+                    metrics.text = text
+                    metrics.update()
+                    return metrics.lines.join("|") + "@" + metrics.rest
+                }
+            })qml"),
+            QUrl(QStringLiteral("qrc:/wrap-test.qml")));
+        std::unique_ptr<QObject> wrapper(component.create());
+        QVERIFY2(wrapper, qPrintable(component.errorString()));
+        const auto wrap = [&wrapper](const QString& title, int count, const QString& fitting) {
+            QVariant result;
+            QMetaObject::invokeMethod(wrapper.get(), "wrap", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, title),
+                Q_ARG(QVariant, count), Q_ARG(QVariant, fitting));
+            return result.toString();
+        };
+        QCOMPARE(wrap(text, lines, QStringLiteral("word word\u2026")), wrapped);
+        // A word longer than the line: the first line is the part that fits before the mark.
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        const QStringList parts = wrap(alphabet, 1, QStringLiteral("abcdefgh")).split(QLatin1Char('@'));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(!parts[0].isEmpty() && parts[0].size() < 8 && alphabet.startsWith(parts[0]), qPrintable(parts[0]));
+        QCOMPARE(parts[0] + parts[1], alphabet);
+    }
+
+    // In the time grid the block's first line is its time with the bold title after it; the
+    // location follows once the whole title has been shown.
+    void aBlockShowsItsTimeThenItsTitleThenItsLocation()
+    {
+        CalendarWidget page;
+        QVERIFY(showOn(page, QDate(2024, 5, 15), CalendarWidget::Day));
+        QQuickItem* block = nullptr;
+        QTRY_VERIFY(block = blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("Review")));
+        QTRY_VERIFY(block->width() > 120);
+        // (An earlier case may have moved it: its times are read from the block.)
+        const QString begin
+            = QTime(0, 0).addSecs(block->property("beginMinute").toInt() * 60).toString(QStringLiteral("hh:mm"));
+        const QString end
+            = QTime(0, 0).addSecs(block->property("endMinute").toInt() * 60).toString(QStringLiteral("hh:mm"));
+        const auto text = [&block](const char* name) {
+            QQuickItem* item = itemsNamed(block, QString::fromLatin1(name)).value(0);
+            return item ? item->property("text").toString() : QStringLiteral("(none)");
+        };
+        QTRY_COMPARE(text("blockTime"), begin + QChar(0x2013) + end);
+        QTRY_COMPARE(text("blockTitle"), QString(11, QChar(0x2007)) + QStringLiteral(" Review"));
+        QTRY_COMPARE(text("blockDetail"), QStringLiteral("Room 4"));
+        // A narrow block shows the start alone.
+        page.resize(900, 900);
+        page.setCurrentView(CalendarWidget::Week);
+        QTRY_VERIFY((block = blockNamed(page, QStringLiteral("2024-05-15"), QStringLiteral("Review")))
+            && block->width() <= 120);
+        QTRY_COMPARE(text("blockTime"), begin);
+        // (The title after it, on a line of its own when the column is too narrow for both.)
+        QTRY_VERIFY(text("blockTitle").startsWith(QChar(0x2007)));
+        QVERIFY(text("blockTitle").endsWith(QStringLiteral("Review")));
+    }
+
+    // Overlapping blocks stand side by side while each keeps 45 pixels; in a narrower day column
+    // they cascade, each 8 pixels right of the one it overlaps and drawn above it.
+    void overlappingBlocksCascadeInANarrowColumn_data()
+    {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<bool>("cascade");
+        QTest::newRow("wide week") << 1400 << false;
+        QTest::newRow("narrow week") << 560 << true;
+    }
+
+    void overlappingBlocksCascadeInANarrowColumn()
+    {
+        QFETCH(int, pageWidth);
+        QFETCH(bool, cascade);
+        CalendarWidget page;
+        page.resize(pageWidth, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE_WITH_TIMEOUT(page.aggregateModel()->sourceModel()->count() >= 6, true, 10000);
+        page.setCurrentDate(QDate(2024, 6, 12));
+        page.setCurrentView(CalendarWidget::Week);
+        QQuickItem* first = nullptr;
+        QQuickItem* second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = blockNamed(page, QStringLiteral("2024-06-12"), QStringLiteral("First")))
+                && (second = blockNamed(page, QStringLiteral("2024-06-12"), QStringLiteral("Second"))),
+            10000);
+        QQuickItem* column = first->parentItem();
+        QTRY_VERIFY(column->width() > 0);
+        const qreal half = (column->width() - (2 + 3 + 2)) / 2;
+        QCOMPARE(half >= 45, !cascade);
+        QCOMPARE(first->x(), 2.0);
+        if (cascade) {
+            QTRY_COMPARE(second->x(), 10.0);
+            QCOMPARE(first->width(), column->width() - 5);
+            QCOMPARE(second->width(), column->width() - 13);
+            QVERIFY(second->z() > first->z());
+        } else {
+            QTRY_COMPARE(first->width(), half);
+            QTRY_COMPARE(second->x(), half + 4);
+            QCOMPARE(second->width(), half);
+        }
+        // The block under the pointer comes above the others, to be read and grabbed.
+        const QPoint at = first->mapToScene(QPointF(4, first->height() - 14)).toPoint();
+        sendMouse(page.quickWidget(), QEvent::MouseMove, at, Qt::NoButton);
+        QTRY_VERIFY(first->z() > second->z());
+    }
+
     // Lines leave the agenda as their calendars are unticked and come back when ticked again:
     // the lines compare their days with the line above without a script error.
     void aFullMonthCellsMoreLineLeavesItsLastEventReadable_data()
@@ -1315,12 +1474,27 @@ private Q_SLOTS:
             QStringLiteral("2024-05-15T12:30:00Z"), 10000);
         QCOMPARE(
             CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()), QStringLiteral("2024-05-15T11:00:00Z"));
-        // The upper edge an hour up: it starts at 13:00.
-        QTRY_VERIFY(launch() && launch()->height() > 100);
+        // The upper edge an hour up: it starts at 13:00 (once the block shows the new end).
+        const auto shows = [&](int begin, int end) {
+            return launch() && launch()->property("beginMinute").toInt() == begin
+                && launch()->property("endMinute").toInt() == end;
+        };
+        QTRY_VERIFY(shows(14 * 60, 15 * 60 + 30));
         drag(QStringLiteral("topResizeArea"), -72);
         QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
             QStringLiteral("2024-05-15T10:00:00Z"), 10000);
         QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:30:00Z"));
+        // Edges move in 10-minute steps: 24 pixels (20 minutes) down, the end at 15:50 ...
+        QTRY_VERIFY(shows(13 * 60, 15 * 60 + 30));
+        drag(QStringLiteral("bottomResizeArea"), 24);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()),
+            QStringLiteral("2024-05-15T12:50:00Z"), 10000);
+        // ... and 12 pixels (10 minutes) down, the start at 13:10.
+        QTRY_VERIFY(shows(13 * 60, 15 * 60 + 50));
+        drag(QStringLiteral("topResizeArea"), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(CalendarTestSupport::utcText(events.eventBy(uid)->dateStart()),
+            QStringLiteral("2024-05-15T10:10:00Z"), 10000);
+        QCOMPARE(CalendarTestSupport::utcText(events.eventBy(uid)->dateEnd()), QStringLiteral("2024-05-15T12:50:00Z"));
     }
 
     // The page's own dates name months and days in the interface's language (the default

@@ -48,6 +48,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QWindow>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -212,6 +213,8 @@ private Q_SLOTS:
     void theSubscriptionDialogUpdatesOnlyAFriendsGroup();
     void theOwnCardEditedOfflineIsNotTakenForSaved();
     void thePageKeepsItsPanesViewAndFolderAcrossARestart();
+    void everyToolbarButtonIsWholeOrInTheMoreMenu_data();
+    void everyToolbarButtonIsWholeOrInTheMoreMenu();
     void aFriendsRowShowsItsPresenceAndRosterGroup();
     void aRowMarksARecordByItsSynchronisationState();
     void emailToAGroupIsAddressedToItsMembers();
@@ -1040,6 +1043,104 @@ QByteArray portrait(const QColor& colour)
 /// Pictures of the page with a realistic book, list and table, a card and the editor, in
 /// $MAERLUNE_SCREENSHOT_DIR (scripts/screenshots-contacts-page.sh); skipped without it. One
 /// theme a run: $MAERLUNE_SCREENSHOT_THEME, "Light" by default ("Space" is the dark one).
+void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("crowded");
+    // The page beside the sidebar on a 1024-pixel screen, a narrower window, and room for all.
+    QTest::newRow("1024 screen") << 941 << true;
+    QTest::newRow("narrow window") << 700 << true;
+    QTest::newRow("wide") << 1600 << false;
+}
+
+void ContactsPageTest::everyToolbarButtonIsWholeOrInTheMoreMenu()
+{
+    QFETCH(int, width);
+    QFETCH(bool, crowded);
+    Page fixture;
+    ContactsWidget& page = fixture.page;
+    fixture.selectFolder(QStringLiteral("Contacts"));
+    const QStringList all { QStringLiteral("btnChat"), QStringLiteral("btnAudioCall"), QStringLiteral("btnVideoCall"),
+        QStringLiteral("btnEmail"), QStringLiteral("btnContactEdit"), QStringLiteral("btnFriendAdd"),
+        QStringLiteral("btnContactAdd"), QStringLiteral("btnContactGroup"), QStringLiteral("btnColumnView"),
+        QStringLiteral("btnTableView"), QStringLiteral("btnRefresh") };
+    // The buttons the account offers (this one has neither chats nor calls) all show on a wide page.
+    page.resize(1600, 600);
+    QTRY_COMPARE(page.width(), 1600);
+    QStringList names;
+    for (const QString& name : all) {
+        if (page.button(name)->isVisible())
+            names.append(name);
+    }
+    QVERIFY(names.contains(QStringLiteral("btnEmail")) && names.contains(QStringLiteral("btnRefresh")));
+    page.resize(width, 600);
+    QTRY_COMPARE(page.width(), width);
+    auto* row = page.findChild<QWidget*>(QStringLiteral("pageDefaultButtons"));
+    QToolButton* more = page.button(QStringLiteral("btnToolbarMore"));
+    QVERIFY(row && more);
+    QTRY_COMPARE(more->isVisible(), crowded);
+    // Opens the "more" menu, notes its entries and clicks the one named @p choice (none: closes it).
+    const auto openMenu = [more](const QString& choice) {
+        QStringList entries;
+        QTimer::singleShot(0, [&entries, choice] {
+            auto* menu = qobject_cast<LibUi::PopupMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries.append(action->objectName());
+                if (!choice.isEmpty() && action->objectName() == choice)
+                    chosen = action;
+            }
+            if (!chosen) {
+                menu->hideThisAndSubMenu();
+                return;
+            }
+            const QPoint at = menu->menuWidget().actionRect(chosen).center();
+            QWindow* window = menu->windowHandle();
+            const QPoint local = window->mapFromGlobal(menu->menuWidget().mapToGlobal(at));
+            QTest::mouseMove(window, local);
+            QTest::mousePress(window, Qt::LeftButton, {}, local);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        return entries;
+    };
+    const QStringList inMenu = crowded ? openMenu(QString()) : QStringList();
+    for (const QString& name : names) {
+        QToolButton* button = page.button(name);
+        QVERIFY2(button, qPrintable(name));
+        if (button->isVisible()) {
+            // A button in the row shows its whole label, inside the row.
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
+            QVERIFY2(row->rect().contains(button->geometry()), qPrintable(name));
+            QVERIFY2(!inMenu.contains(name), qPrintable(name));
+        } else {
+            QVERIFY2(inMenu.contains(name), qPrintable(name));
+        }
+    }
+    // The search field stays readable and "Undock" stays in the row.
+    QVERIFY(page.searchWidget()->width() >= page.searchWidget()->fontMetrics().averageCharWidth() * 10);
+    auto* undock = page.findChild<LibUi::ToolbarButton*>(QStringLiteral("btnUndock"));
+    QVERIFY(undock->isVisible());
+    QVERIFY(row->rect().contains(undock->geometry()));
+    if (!crowded)
+        return;
+    QVERIFY(!inMenu.isEmpty());
+    // A choice in the menu does what its button does ("Table" is among the last to move).
+    QVERIFY(inMenu.contains(QStringLiteral("btnTableView")));
+    // (The view kept from an earlier row is put back to the columns first.)
+    page.button(QStringLiteral("btnColumnView"))->click();
+    QVERIFY(page.contactList()->isVisible());
+    openMenu(QStringLiteral("btnTableView"));
+    QTRY_VERIFY(page.contactTable()->isVisible());
+    QVERIFY(page.button(QStringLiteral("btnTableView"))->isChecked());
+    // Made wide again, the page takes every button back into the row.
+    page.resize(1600, 600);
+    QTRY_VERIFY(!more->isVisible());
+    for (const QString& name : names)
+        QVERIFY2(page.button(name)->isVisible(), qPrintable(name));
+}
+
 void ContactsPageTest::thePageKeepsItsPanesViewAndFolderAcrossARestart()
 {
     ContactsTest::Book book;

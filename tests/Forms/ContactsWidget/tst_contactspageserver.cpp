@@ -103,7 +103,8 @@ class ContactsPageServerTest : public QObject
     static bool showBook(ContactsWidget& page, XIMSSAgent& agent)
     {
         page.bindAgent(&agent);
-        page.resize(1000, 600);
+        // Wide enough for every toolbar button in the row (a narrower page offers the last ones in a menu).
+        page.resize(1400, 600);
         page.show();
         if (!QTest::qWaitFor([&page] { return folderIndex(page.folderTree(), Book).isValid(); }, 10000))
             return false;

@@ -134,6 +134,14 @@ Rectangle {
         }
     }
 
+    // The one event menu of the scene; a printed view has none.
+    CalendarEventMenu { id: contextMenu }
+
+    function openEventMenu(code, day, row, isOrganizer) {
+        if (typeof calendarWidget !== "undefined" && calendarWidget)
+            contextMenu.openFor(code, day, row, isOrganizer)
+    }
+
     Component {
         id: monthView
         MonthView { root: mainWidget }

@@ -22,6 +22,9 @@ Item {
     height: 24 * view.hourHeight
 
     function relayout() { layout = DayLayout.packDay(events) }
+    // A relayout replaces the binding: a new day's model (another day, a model revision) that
+    // arrives already filled tells no row change, so it is packed here.
+    onEventsChanged: relayout()
     Connections {
         target: dayColumn.events
         function onRowsInserted() { dayColumn.relayout() }

@@ -1,7 +1,7 @@
 import QtQuick 2.12
 import "." as Events
 
-// An event's shape that reacts: clicks, the right click that opens the page's event menu,
+// An event's shape that reacts: clicks, the right click that opens the event menu,
 // hovering, selection and dragging (its form draws it). A drag takes the shape, drops it on a
 // day that takes "calendarEvent" and puts it back where it was.
 Events.BaseEvent {
@@ -68,12 +68,9 @@ Events.BaseEvent {
         onExited: delegate.mouseLeave()
         onClicked: {
             delegate.clicked()
-            if (mouse.button === Qt.RightButton) {
+            // A right click opens the event menu (its column knows the row and the view).
+            if (mouse.button === Qt.RightButton)
                 delegate.rightClicked()
-                // A right click opens the event menu of the page (not in a printed view).
-                if (typeof calendarWidget !== "undefined" && calendarWidget)
-                    calendarWidget.showEventMenu()
-            }
         }
         onDoubleClicked: delegate.doubleClicked()
         onReleased: {

@@ -5,7 +5,7 @@ import "EventHelpers.js" as EventHelpers
 
 // The block of a timed event in a day column of the time grid: placed by its wall-clock minutes
 // and its place among the overlapping events, moved by dragging (its start in 5-minute steps,
-// also to another day) and resized by its edges (15-minute steps). A tentative event has a
+// also to another day) and resized by its edges (10-minute steps). A tentative event has a
 // dotted outline. Its texts are plain text.
 Events.BaseEvent {
     id: block
@@ -19,6 +19,8 @@ Events.BaseEvent {
     property string pointer
     property bool draggable: false
     readonly property var place: column.layout[sourceRow] || { column: 0, columns: 1 }
+    // Side by side with the blocks it overlaps, or cascading over them in a narrow column.
+    readonly property var placement: EventHelpers.blockPlacement(column.width, place.column, place.columns - 1)
     readonly property bool selected: view.root.selectedPointer === pointer
     readonly property bool tentative: busyStatus == EventHelpers.Tentative
     // The resize strips; a short block keeps room to be grabbed between them.
@@ -31,11 +33,15 @@ Events.BaseEvent {
     // itself starts following only past the drag threshold.
     property real dropY: restY
 
-    x: place.column * (block.column.width - 4) / place.columns
+    x: placement.x
     y: restY + topShift
-    z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed ? 10 : 1
-    width: (block.column.width - 4) / place.columns - 2
-    height: Math.max(18, (endMinute - beginMinute) * block.view.minuteHeight - 2 + extraHeight - topShift)
+    // A cascade shows each later block above the one before; the block in hand, under the
+    // pointer or selected is above them all.
+    z: dragArea.drag.active || resizeArea.pressed || topResizeArea.pressed || dragArea.containsMouse || selected
+       ? 100 : place.column
+    width: placement.width
+    // At least half an hour high, so that a short event shows its time and title.
+    height: Math.max(36, (endMinute - beginMinute) * block.view.minuteHeight - 2 + extraHeight - topShift)
 
     Drag.active: dragArea.drag.active
     Drag.hotSpot.x: width / 2
@@ -46,7 +52,9 @@ Events.BaseEvent {
         objectName: "blockBackground"
         anchors.fill: parent
         radius: 4
-        color: Qt.rgba(block.calendarColor.r, block.calendarColor.g, block.calendarColor.b, block.selected ? 0.5 : 0.25)
+        // Opaque (the tint laid over the view's background): a cascaded block hides the one below.
+        color: Qt.tint(block.colors.background,
+                       Qt.rgba(block.calendarColor.r, block.calendarColor.g, block.calendarColor.b, block.selected ? 0.5 : 0.25))
         border.width: block.tentative ? 0 : 1
         border.color: block.calendarColor
     }
@@ -62,35 +70,73 @@ Events.BaseEvent {
         color: block.calendarColor
         radius: 2
     }
-    Column {
-        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 7; rightMargin: 3; topMargin: 2 }
-        Text {
-            id: title
-            objectName: "blockTitle"
-            width: parent.width
-            textFormat: Text.PlainText
-            // A long title takes the lines the block has above its time; the last one elided.
-            wrapMode: Text.Wrap
-            maximumLineCount: Math.max(1, Math.floor((block.height - 4 - (time.visible ? time.height : 0))
-                                                     / fontMetrics.height))
-            elide: Text.ElideRight
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            color: block.colors.text
-            text: block.summary
-            FontMetrics { id: fontMetrics; font: title.font }
-        }
+    // The texts: the time on the first line, the bold title after it on the same line and
+    // word-wrapped over the lines above the bottom row; then the location when the whole title
+    // fit, else the rest of the title elided. 12 px at a fixed line height of 13.
+    readonly property int lineHeight: 13
+    readonly property int titleLines: Math.max(1, Math.floor((height - 21) / lineHeight))
+    // While an edge is dragged, the times of the edges where they are now.
+    property bool resizingTop: false
+    property bool resizingBottom: false
+    readonly property int shownBegin: resizingTop ? Math.floor(y / block.view.minuteHeight) : beginMinute
+    readonly property int shownEnd: resizingTop || resizingBottom
+                                    ? Math.floor((y + height) / block.view.minuteHeight) : endMinute
+    // Set on a change of the width rather than bound: the width comes out of the column's
+    // layout, which the texts must not take part in.
+    property bool wide: false
+    onWidthChanged: wide = width > 120
+    Component.onCompleted: wide = width > 120
+    readonly property string timeText: wide
+                                       ? DateHelpers.minuteText(shownBegin) + "\u2013" + DateHelpers.minuteText(shownEnd)
+                                       : DateHelpers.minuteText(shownBegin)
+    Item {
+        id: texts
+        anchors { fill: parent; leftMargin: 7; rightMargin: 4; topMargin: 3; bottomMargin: 5 }
+        clip: true
         Text {
             id: time
             objectName: "blockTime"
-            width: parent.width
-            visible: block.height > 34
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            lineHeight: block.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: block.colors.text
+            text: block.timeText
+        }
+        Events.EventTextMetrics {
+            id: wrapped
+            objectName: "blockTitleMetrics"
+            // Figure spaces as wide as the time's digits keep the title's first line after it.
+            text: "\u2007".repeat(block.timeText.length) + " " + block.summary
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            lineWidth: texts.width
+            maximumLines: block.titleLines
+        }
+        Text {
+            id: title
+            objectName: "blockTitle"
+            width: texts.width
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            lineHeight: block.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: block.colors.text
+            text: wrapped.lines.join("\n")
+        }
+        Text {
+            objectName: "blockDetail"
+            y: wrapped.lines.length * block.lineHeight
+            width: texts.width
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 11
-            color: block.colors.textSecondary
-            text: DateHelpers.minuteText(block.beginMinute) + " – " + DateHelpers.minuteText(block.endMinute)
-                  + (block.location ? "  " + block.location : "")
+            font.pixelSize: 12
+            font.weight: wrapped.complete ? Font.Normal : Font.Bold
+            lineHeight: block.lineHeight
+            lineHeightMode: Text.FixedHeight
+            color: block.colors.text
+            text: wrapped.complete ? block.location : wrapped.rest
         }
     }
 
@@ -121,33 +167,38 @@ Events.BaseEvent {
         onClicked: {
             block.view.root.selectedPointer = block.pointer
             calendarModel.receiveFromPeriodQmlListLastSelectedItem(block.sourceDate, block.sourceRow)
-            if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
+            if (mouse.button === Qt.RightButton)
+                block.view.root.openEventMenu(3, block.sourceDate, block.sourceRow, block.isOrganizer)
         }
         onDoubleClicked: calendarModel.receiveFromPeriodQmlList(block.sourceDate, block.sourceRow)
         onReleased: {
             block.dropY = mapToItem(block.column, mouse.x, mouse.y).y - grabOffset
             if (drag.active)
                 block.Drag.drop()
-            block.x = Qt.binding(function() { return block.place.column * (block.column.width - 4) / block.place.columns })
+            block.x = Qt.binding(function() { return block.placement.x })
             block.y = Qt.binding(function() { return block.restY })
         }
     }
     MouseArea {
         id: topResizeArea
         objectName: "topResizeArea"
+        // The grid's scrolling must not take an edge drag over.
+        preventStealing: true
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: block.edge
         enabled: block.draggable
         cursorShape: Qt.SizeVerCursor
         // In the column's coordinates: the strip moves with the edge it drags.
         property real pressY
-        onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
+        onPressed: { pressY = mapToItem(block.column, mouse.x, mouse.y).y; block.resizingTop = true }
+        onCanceled: { block.resizingTop = false; block.topShift = 0 }
         onPositionChanged: block.topShift = mapToItem(block.column, mouse.x, mouse.y).y - pressY
         onReleased: {
-            var shift = EventHelpers.getNearestToStepMinutes(block.topShift / block.view.minuteHeight, 15)
+            block.resizingTop = false
+            var shift = EventHelpers.getNearestToStepMinutes(block.topShift / block.view.minuteHeight, 10)
             block.topShift = 0
             var length = block.endMinute - block.beginMinute
-            shift = Math.max(-block.beginMinute, Math.min(shift, length - 15))
+            shift = Math.max(-block.beginMinute, Math.min(shift, length - 10))
             if (shift !== 0)
                 Qt.callLater(calendarModel.resizePeriodEvent, block.sourceDate, block.sourceRow,
                     block.beginMinute + shift, block.endMinute)
@@ -156,19 +207,23 @@ Events.BaseEvent {
     MouseArea {
         id: resizeArea
         objectName: "bottomResizeArea"
+        // The grid's scrolling must not take an edge drag over.
+        preventStealing: true
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: block.edge
         enabled: block.draggable
         cursorShape: Qt.SizeVerCursor
         // In the column's coordinates: the strip moves with the edge it drags.
         property real pressY
-        onPressed: pressY = mapToItem(block.column, mouse.x, mouse.y).y
+        onPressed: { pressY = mapToItem(block.column, mouse.x, mouse.y).y; block.resizingBottom = true }
+        onCanceled: { block.resizingBottom = false; block.extraHeight = 0 }
         onPositionChanged: block.extraHeight = mapToItem(block.column, mouse.x, mouse.y).y - pressY
         onReleased: {
+            block.resizingBottom = false
             var minutes = EventHelpers.getNearestToStepMinutes(block.endMinute - block.beginMinute
-                + block.extraHeight / block.view.minuteHeight, 15)
+                + block.extraHeight / block.view.minuteHeight, 10)
             block.extraHeight = 0
-            var newEnd = Math.min(24 * 60, block.beginMinute + Math.max(15, minutes))
+            var newEnd = Math.min(24 * 60, block.beginMinute + Math.max(10, minutes))
             if (newEnd !== block.endMinute)
                 Qt.callLater(calendarModel.resizePeriodEvent, block.sourceDate, block.sourceRow,
                     block.beginMinute, newEnd)

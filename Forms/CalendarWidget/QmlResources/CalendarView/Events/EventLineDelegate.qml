@@ -118,7 +118,8 @@ Item {
         onClicked: {
             line.view.root.selectedPointer = model.pointer
             calendarModel.receiveFromQmlListLastSelectedItem(index)
-            if (mouse.button === Qt.RightButton && calendarWidget) calendarWidget.showEventMenu()
+            if (mouse.button === Qt.RightButton)
+                line.view.root.openEventMenu(0, model.dBegin, index, model.isOrganizer)
         }
         onDoubleClicked: calendarModel.receiveFromQmlList(index)
     }

@@ -9,6 +9,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/ModelController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/QuickAudioPlayer.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/WidgetMouseTracker.h"
+#include "Forms/QmlContextMenu/QmlContextMenu.h"
 #include "Types/Agent/XIMSSConnectionInfo.h"
 #include "Utils/Gui/ImageUtils.h"
 #include "Utils/Gui/ThemeManager.h"
@@ -28,6 +29,8 @@
 static void initResources()
 {
     Q_INIT_RESOURCE(MaerluneChatV2);
+    // The feed's menus are built from the shared menu components.
+    QmlContextMenu::initResources();
 }
 
 namespace ChatFeedQml {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../utils"
+import "qrc:/Forms/QmlContextMenu"
 import "../"
 
 // Who received or read the message: a placeholder until the records arrive.

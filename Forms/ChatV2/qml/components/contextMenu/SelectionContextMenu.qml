@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../utils"
+import "qrc:/Forms/QmlContextMenu"
 
 Menu {
     id: menu

@@ -1,9 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
 import QtGraphicalEffects 1.15
-import "../../utils"
 
-// The feed's menu: sized to its widest visible item, between 186 and 324 pixels.
+// A themed pop-up menu, sized to its widest visible item, between minWidth and maxWidth pixels.
 Controls.Menu {
     id: menu
     property int minWidth: 186
@@ -15,8 +14,8 @@ Controls.Menu {
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 } }
     background: Rectangle {
         implicitWidth: menu.minWidth
-        color: ThemeManager.backgroundMedium
-        border.color: ThemeManager.foregroundLine
+        color: MenuTheme.backgroundMedium
+        border.color: MenuTheme.foregroundLine
         radius: 8
         // Shader effects need a graphics API; the software renderer draws the plain frame.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software

@@ -1,14 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
-import "../../utils"
-import "../"
 
+// An entry of a Menu, 32 pixels high, present only while displayble: glyph, text and shown shortcut.
 Controls.MenuItem {
     id: item
     property bool displayble: false
     property string shortcutText
     property int iconCode: 0
-    property color iconColor: ThemeManager.textAlt
+    property color iconColor: MenuTheme.textAlt
     visible: displayble
     enabled: displayble
     height: displayble ? 32 : 0
@@ -17,15 +16,22 @@ Controls.MenuItem {
     background: Rectangle {
         x: 1
         width: item.width - 2
-        color: item.pressed ? ThemeManager.accent : item.hovered ? ThemeManager.accent30 : "transparent"
+        color: item.pressed ? MenuTheme.accent : item.hovered ? MenuTheme.accent30 : "transparent"
     }
     contentItem: Row {
         spacing: 0
-        IconText {
+        // The entry's glyph of the icon font, solid unless the host says the font has a light style.
+        Text {
             width: 28
             height: 28
-            code: item.iconCode
-            color: item.pressed ? ThemeManager.foregroundSelected : item.iconColor
+            text: item.iconCode > 0 ? String.fromCodePoint(item.iconCode) : ""
+            textFormat: Text.PlainText
+            font.family: "Font Awesome 6 Pro"
+            font.weight: typeof $IconFontSolidOnly === "undefined" || $IconFontSolidOnly ? Font.Black : Font.Light
+            font.pixelSize: 16
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
+            color: item.pressed ? MenuTheme.foregroundSelected : item.iconColor
         }
         Item { width: 4; height: 1 }
         Text {
@@ -36,7 +42,7 @@ Controls.MenuItem {
             elide: Text.ElideRight
             font.family: "Open Sans"
             font.pixelSize: 13
-            color: item.pressed ? ThemeManager.foregroundSelected : item.enabled ? ThemeManager.textMain : ThemeManager.textAltTretiary
+            color: item.pressed ? MenuTheme.foregroundSelected : item.enabled ? MenuTheme.textMain : MenuTheme.textAltTretiary
         }
         Item { width: item.shortcutText.length > 0 ? 24 : 0; height: 1 }
         Text {
@@ -48,7 +54,7 @@ Controls.MenuItem {
             textFormat: Text.PlainText
             font.family: "Open Sans"
             font.pixelSize: 12
-            color: item.pressed ? ThemeManager.foregroundSelected : item.enabled ? ThemeManager.textAltSecondary : ThemeManager.textAltTretiary
+            color: item.pressed ? MenuTheme.foregroundSelected : item.enabled ? MenuTheme.textAltSecondary : MenuTheme.textAltTretiary
         }
     }
 }

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15 as Controls
-import "../../utils"
 
+// A 1-pixel line between entries of a Menu, present only while displayble.
 Controls.MenuSeparator {
     property bool displayble: false
     visible: displayble
@@ -12,6 +12,6 @@ Controls.MenuSeparator {
     bottomPadding: 0
     contentItem: Rectangle {
         implicitHeight: 1
-        color: ThemeManager.foregroundLine
+        color: MenuTheme.foregroundLine
     }
 }
