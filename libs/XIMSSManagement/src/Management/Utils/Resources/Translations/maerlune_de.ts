@@ -2920,6 +2920,10 @@ Sie können einen Chat mit einem Benutzer einer anderen Domain beginnen, wenn di
         <source>Video Call</source>
         <translation>Videoanruf</translation>
     </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
 </context>
 <context>
     <name>ContentAudio</name>

@@ -2916,6 +2916,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Video Call</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ContentAudio</name>

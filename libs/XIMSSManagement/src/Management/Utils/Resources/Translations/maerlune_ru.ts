@@ -2929,6 +2929,10 @@ You may start the chat with the user of other domain if the multi-domain communi
         <source>Video Call</source>
         <translation>Видеозвонок</translation>
     </message>
+    <message>
+        <source>More</source>
+        <translation>Ещё</translation>
+    </message>
 </context>
 <context>
     <name>ContentAudio</name>
