@@ -141,7 +141,7 @@ struct View
         } else {
             QElapsedTimer phase;
             phase.start();
-            view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), account.chat->messageModel());
+            ChatFeedQml::context(*view)->setContextProperty(QStringLiteral("$MessageModel"), account.chat->messageModel());
             view->setResizeMode(QQuickWidget::SizeRootObjectToView);
             const double fileMs = phase.nsecsElapsed() / 1e6;
             view->setSource(QUrl::fromLocalFile(plainFile().fileName()));
@@ -165,7 +165,7 @@ struct View
             controller->setModel(chat.messageModel());
             Q_EMIT connector->jumpToEnd();
         } else {
-            view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), chat.messageModel());
+            ChatFeedQml::context(*view)->setContextProperty(QStringLiteral("$MessageModel"), chat.messageModel());
             QMetaObject::invokeMethod(list(), "positionViewAtEnd");
         }
     }

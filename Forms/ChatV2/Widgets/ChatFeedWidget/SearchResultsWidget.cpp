@@ -157,7 +157,7 @@ void SearchResultsWidget::setChat(ChatItem& chat)
     m_sort->setSourceModel(m_results);
     m_sort->sort(0, Qt::AscendingOrder);
     m_connector->setChat(chat);
-    m_ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), m_sort);
+    ChatFeedQml::context(*m_ui->quickWidget)->setContextProperty(QStringLiteral("$MessageModel"), m_sort);
     ChatFeedQml::setAccount(*m_ui->quickWidget, chat.context());
 }
 

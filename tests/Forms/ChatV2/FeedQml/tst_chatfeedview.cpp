@@ -257,7 +257,7 @@ private Q_SLOTS:
         first.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
         feed.add(first);
         feed.add(today(21, Carol, QStringLiteral("the budget is final")));
-        feed.view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
+        ChatFeedQml::context(*feed.view)->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
         QVERIFY(ChatFeedQml::load(*feed.view, ChatFeedQml::searchResultsFeedUrl()));
         feed.host->show();
         QVERIFY(QTest::qWaitForWindowExposed(feed.host.get()));

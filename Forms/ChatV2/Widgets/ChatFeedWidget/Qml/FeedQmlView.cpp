@@ -16,6 +16,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QAbstractItemModel>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -56,11 +57,27 @@ EngineState* stateOf(QQuickWidget& view)
     return view.engine()->findChild<EngineState*>(QStringLiteral("ChatFeedQmlEngineState"), Qt::FindDirectChildrenOnly);
 }
 
+const QString viewContextName = QStringLiteral("ChatFeedQmlViewContext");
+
 void logErrors(const QList<QQmlError>& errors)
 {
     for (const QQmlError& error : errors) {
         qWarning().noquote() << "Chat feed:" << FeedNetworkAccess::redactWarning(error.toString());
     }
+}
+
+/// One of the feed's per-view objects (the signaller, the cursor tracker) made from its file in
+/// @p context, which owns it.
+QObject* makeViewObject(QQmlContext* context, const QString& file)
+{
+    QQmlComponent component(context->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/utils/") + file));
+    QObject* object = component.create(context);
+    if (!object) {
+        logErrors(component.errors());
+        return nullptr;
+    }
+    object->setParent(context);
+    return object;
 }
 
 } // namespace
@@ -97,20 +114,26 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     // font makes that name its substitute.
     LibFontAwesome::InitializeResources();
     QQmlEngine* engine = view.engine();
-    auto* state = new EngineState(engine);
-    engine->setNetworkAccessManagerFactory(state->factory.get());
-    // QML warnings may name attachment addresses, which carry the session id.
-    engine->setOutputWarningsToStandardError(false);
-    QObject::connect(engine, &QQmlEngine::warnings, engine, &logErrors);
-    engine->addImageProvider(QStringLiteral("icons"), new FileExtentionProvider);
-    engine->addImageProvider(QStringLiteral("messagestatus"), new MessageStatusProvider);
-    setAccount(view, context);
+    // An engine shared by several feed views is set up by the first of them.
+    if (!stateOf(view)) {
+        auto* state = new EngineState(engine);
+        engine->setNetworkAccessManagerFactory(state->factory.get());
+        // QML warnings may name attachment addresses, which carry the session id.
+        engine->setOutputWarningsToStandardError(false);
+        QObject::connect(engine, &QQmlEngine::warnings, engine, &logErrors);
+        engine->addImageProvider(QStringLiteral("icons"), new FileExtentionProvider);
+        engine->addImageProvider(QStringLiteral("messagestatus"), new MessageStatusProvider);
+        setAccount(view, context);
+    }
 
     view.setMouseTracking(true);
     view.setResizeMode(QQuickWidget::SizeRootObjectToView);
     auto* tracker = new WidgetMouseTracker(&view, &view);
 
-    QQmlContext* root = view.rootContext();
+    // Everything the view reads lives in its own context, so that views sharing an engine
+    // neither see each other's properties nor hear each other's signals.
+    auto* root = new QQmlContext(engine->rootContext(), &view);
+    root->setObjectName(viewContextName);
     root->setContextProperty(QStringLiteral("$QmlConnector"), setup.connector);
     root->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
     root->setContextProperty(QStringLiteral("$ModelController"), setup.modelController);
@@ -128,8 +151,18 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     root->setContextProperty(QStringLiteral("$IconFontSolidOnly"),
         LibFontAwesome::StyleFallback(LibFontAwesome::Style::Light) != LibFontAwesome::Style::Light);
     root->setContextProperty(QStringLiteral("$MessageModel"), setup.messageModel);
+    // The signals between the rows and the feed, and the cursor the rows' hover follows.
+    root->setContextProperty(QStringLiteral("$Signaller"), makeViewObject(root, QStringLiteral("Signaller.qml")));
+    root->setContextProperty(
+        QStringLiteral("$CursorTracker"), makeViewObject(root, QStringLiteral("CursorTracker.qml")));
     setChatProperties(view, -1, false);
     return tracker;
+}
+
+QQmlContext* context(QQuickWidget& view)
+{
+    QQmlContext* own = view.findChild<QQmlContext*>(viewContextName, Qt::FindDirectChildrenOnly);
+    return own ? own : view.rootContext();
 }
 
 void setAccount(QQuickWidget& view, const ChatGlobalContext* context)
@@ -153,17 +186,22 @@ void setAccount(QQuickWidget& view, const ChatGlobalContext* context)
 
 void setChatProperties(QQuickWidget& view, ChatV2::MessageId unreadStartPosition, bool isSavedMessages)
 {
-    view.rootContext()->setContextProperty(QStringLiteral("$UnreadStartPosition"), unreadStartPosition);
-    view.rootContext()->setContextProperty(QStringLiteral("$IsSavedMessages"), isSavedMessages);
+    context(view)->setContextProperty(QStringLiteral("$UnreadStartPosition"), unreadStartPosition);
+    context(view)->setContextProperty(QStringLiteral("$IsSavedMessages"), isSavedMessages);
 }
 
 bool load(QQuickWidget& view, const QUrl& source)
 {
-    view.setSource(source);
-    if (view.status() == QQuickWidget::Error) {
-        logErrors(view.errors());
+    // An empty source drops what the view showed before (its root and its component).
+    view.setSource(QUrl());
+    auto* component = new QQmlComponent(view.engine(), source, &view);
+    QObject* root = component->isError() ? nullptr : component->create(context(view));
+    if (!root) {
+        logErrors(component->errors());
+        delete component;
         return false;
     }
+    view.setContent(source, component, root);
     return true;
 }
 
