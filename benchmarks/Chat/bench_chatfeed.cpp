@@ -141,7 +141,8 @@ struct View
         } else {
             QElapsedTimer phase;
             phase.start();
-            ChatFeedQml::context(*view)->setContextProperty(QStringLiteral("$MessageModel"), account.chat->messageModel());
+            ChatFeedQml::context(*view)->setContextProperty(
+                QStringLiteral("$MessageModel"), account.chat->messageModel());
             view->setResizeMode(QQuickWidget::SizeRootObjectToView);
             const double fileMs = phase.nsecsElapsed() / 1e6;
             view->setSource(QUrl::fromLocalFile(plainFile().fileName()));

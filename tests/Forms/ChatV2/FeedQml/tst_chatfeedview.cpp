@@ -382,6 +382,61 @@ private Q_SLOTS:
         QVERIFY(!visibleItems(row, QStringLiteral("selectionCheck")).isEmpty()); // the round check box
     }
 
+    // Two feeds on one engine, as an account's conversation and pinned feeds: the cursor over a
+    // message of one hovers only that one (the other has a row at the same place on the screen),
+    // a menu open in one does not stop the other's hover, a click on a quote in one asks only
+    // its own connector for the jump.
+    void twoFeedsOnOneEngineDoNotHearEachOther()
+    {
+        Feed first;
+        Feed second(ChatModelsTest::chat(Carol), QSize(700, 600), first.view->engine());
+        for (Feed* feed : { &first, &second }) {
+            feed->add(today(10, Bob, QStringLiteral("first")));
+            ChatV2::Message reply = today(11, Carol, QStringLiteral("Agreed"));
+            reply.replyId = 10;
+            feed->add(reply);
+            QVERIFY(feed->show());
+            QVERIFY(feed->loadedRow(10) && feed->loadedRow(11));
+            feed->chat.messageModel()->addSourceMessage(today(10, Bob, QStringLiteral("first")));
+        }
+        QCOMPARE(second.view->engine(), first.view->engine());
+        QQuickItem* firstRow = first.row(10);
+        QQuickItem* secondRow = second.row(10);
+        QCOMPARE(overMessage(secondRow), overMessage(firstRow));
+
+        first.tracker->setPosition(overMessage(firstRow));
+        QTRY_VERIFY(firstRow->property("hasHover").toBool());
+        QTRY_VERIFY(first.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))->isVisible());
+        QVERIFY(!secondRow->property("hasHover").toBool());
+        QVERIFY(!second.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))->isVisible());
+        first.tracker->setPosition(QPointF(-1, -1));
+        QTRY_VERIFY(!firstRow->property("hasHover").toBool());
+
+        // The first feed's menu holds its own cursor only.
+        QMetaObject::invokeMethod(first.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(overMessage(firstRow))));
+        QObject* menu = first.root()->property("messageMenu").value<QObject*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        second.tracker->setPosition(overMessage(secondRow));
+        QTRY_VERIFY(secondRow->property("hasHover").toBool());
+        QVERIFY(!firstRow->property("hasHover").toBool());
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("opened").toBool());
+
+        QSignalSpy firstJumps(first.connector, &ChatQmlConnector::requestJumpToMessage);
+        QSignalSpy secondJumps(second.connector, &ChatQmlConnector::requestJumpToMessage);
+        QTRY_COMPARE(items(second.root(), QStringLiteral("replyBlock")).size(), 1);
+        QQuickItem* quote = items(second.root(), QStringLiteral("replyBlock")).first();
+        QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
+        const QPoint centre = quote->mapToScene(QPointF(quote->width() / 2, quote->height() / 2)).toPoint();
+        QTest::mouseMove(second.view, centre);
+        QTest::mousePress(second.view, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(second.view, Qt::LeftButton, {}, centre, 20);
+        QTRY_COMPARE(secondJumps.size(), 1);
+        QTest::qWait(100); // a jump asked through a shared signaller would come later (Qt.callLater)
+        QCOMPARE(firstJumps.size(), 0);
+    }
+
     // The feed makes its menus when one is first needed; a right click over a message then
     // opens the message menu on that message, and the same menu serves every later click.
     void theMessageMenuIsMadeAtItsFirstUseAndOpensOnTheMessage()

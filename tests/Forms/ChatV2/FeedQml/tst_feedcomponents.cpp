@@ -23,7 +23,8 @@ namespace {
 std::unique_ptr<QObject> make(Feed& feed, const QString& file, const QVariantMap& properties = {})
 {
     QQmlComponent component(feed.view->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/") + file));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties, ChatFeedQml::context(*feed.view)));
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties(properties, ChatFeedQml::context(*feed.view)));
     if (!object) {
         qWarning().noquote() << component.errorString();
     }
