@@ -20,6 +20,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinListWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
 #include "Forms/ChatV2/Widgets/DraftController.h"
@@ -72,9 +73,11 @@ private:
 ChatV2Widget::ChatV2Widget(QWidget* parent)
     : ModuleWidget(parent)
     , m_ui(new Ui_ChatV2Widget)
-    , m_pinList(new PinListWidget(this))
     , m_threadPool(new QThreadPool(this))
 {
+    // The page's feed views (conversation, pinned, search) share one QML engine.
+    ChatFeedQml::shareEngineBelow(this);
+    m_pinList = new PinListWidget(this);
     m_ui->setupUi(this);
     ChatListWidget* list = m_ui->chatListWidget;
     ChatFeedWidget* feed = m_ui->pageFeed;

@@ -96,7 +96,7 @@ public:
         results->addWidget(frameSortControls);
         stackedWidget->addWidget(pageResults);
         layout->addWidget(stackedWidget);
-        quickWidget = new QQuickWidget(pane);
+        quickWidget = ChatFeedQml::makeView(pane);
         quickWidget->setObjectName(QStringLiteral("quickWidget"));
         quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
         layout->addWidget(quickWidget);

@@ -16,6 +16,7 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -58,6 +59,21 @@ EngineState* stateOf(QQuickWidget& view)
 }
 
 const QString viewContextName = QStringLiteral("ChatFeedQmlViewContext");
+const QString sharedEngineName = QStringLiteral("ChatFeedQmlSharedEngine");
+
+/// A hold on an engine shared by feed views: the owner's (named sharedEngineName) and each view's.
+class EngineHold : public QObject
+{
+public:
+    EngineHold(QSharedPointer<QQmlEngine> engine, QObject* parent, const QString& name)
+        : QObject(parent)
+        , engine(std::move(engine))
+    {
+        setObjectName(name);
+    }
+
+    QSharedPointer<QQmlEngine> engine;
+};
 
 void logErrors(const QList<QQmlError>& errors)
 {
@@ -105,6 +121,27 @@ void registerQmlTypes()
         qmlRegisterSingletonType<FeedDates>(
             "Kestrune.ChatFeed", 1, 0, "FeedDates", [](QQmlEngine*, QJSEngine*) -> QObject* { return new FeedDates; });
     });
+}
+
+void shareEngineBelow(QObject* owner)
+{
+    // The last hold lets go of the engine at the next turn of the event loop: a view's hold goes
+    // with the view's children, while the view itself is still being torn down. Without a turn,
+    // the application takes it.
+    QSharedPointer<QQmlEngine> engine(new QQmlEngine(QCoreApplication::instance()), &QObject::deleteLater);
+    new EngineHold(engine, owner, sharedEngineName);
+}
+
+QQuickWidget* makeView(QWidget* parent)
+{
+    for (QObject* ancestor = parent; ancestor; ancestor = ancestor->parent()) {
+        if (auto* hold = ancestor->findChild<EngineHold*>(sharedEngineName, Qt::FindDirectChildrenOnly)) {
+            auto* view = new QQuickWidget(hold->engine.data(), parent);
+            new EngineHold(hold->engine, view, QStringLiteral("ChatFeedQmlEngineHold"));
+            return view;
+        }
+    }
+    return new QQuickWidget(parent);
 }
 
 WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)

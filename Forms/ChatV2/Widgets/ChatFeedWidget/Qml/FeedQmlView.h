@@ -16,6 +16,7 @@ class QAbstractItemModel;
 class QObject;
 class QQmlContext;
 class QQuickWidget;
+class QWidget;
 class WidgetMouseTracker;
 
 namespace ChatFeedQml {
@@ -36,6 +37,14 @@ struct ViewSetup
     bool isPinnedFeed = false; ///< "$IsPinnedFeed"
     QString timeZone; ///< "$TimeZone"; empty: the system's zone
 };
+
+/// Makes @p owner (an account's chats page) hold one QML engine for every feed view made beneath
+/// it with makeView: the conversation, pinned and search views then compile the feed's types and
+/// set up its providers once. The engine goes when the owner and the last of those views are gone.
+void shareEngineBelow(QObject* owner);
+/// A feed view, a child of @p parent: on the engine of the nearest ancestor that shares one
+/// (the view keeps that engine while it lives), else with an engine of its own.
+QQuickWidget* makeView(QWidget* parent);
 
 /// Prepares @p view: registers the feed's QML types (once), adds the providers "avatar",
 /// "icons" and "messagestatus", installs the network policy and the redacting warning log (on
