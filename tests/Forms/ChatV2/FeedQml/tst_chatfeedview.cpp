@@ -400,6 +400,11 @@ private Q_SLOTS:
             feed->chat.messageModel()->addSourceMessage(today(10, Bob, QStringLiteral("first")));
         }
         QCOMPARE(second.view->engine(), first.view->engine());
+        // Both take their colours from the engine's colour singleton.
+        for (Feed* feed : { &first, &second }) {
+            const QColor background = feed->root()->property("color").value<QColor>();
+            QCOMPARE(background, ThemeManager::instance()->color(ColorName::BgLight));
+        }
         QQuickItem* firstRow = first.row(10);
         QQuickItem* secondRow = second.row(10);
         QCOMPARE(overMessage(secondRow), overMessage(firstRow));

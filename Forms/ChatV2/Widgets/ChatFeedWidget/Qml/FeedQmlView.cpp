@@ -160,6 +160,8 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
         QObject::connect(engine, &QQmlEngine::warnings, engine, &logErrors);
         engine->addImageProvider(QStringLiteral("icons"), new FileExtentionProvider);
         engine->addImageProvider(QStringLiteral("messagestatus"), new MessageStatusProvider);
+        // The colour singleton is made in the engine's context, not in a view's.
+        engine->rootContext()->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
         setAccount(view, context);
     }
 
@@ -172,7 +174,6 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     auto* root = new QQmlContext(engine->rootContext(), &view);
     root->setObjectName(viewContextName);
     root->setContextProperty(QStringLiteral("$QmlConnector"), setup.connector);
-    root->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
     root->setContextProperty(QStringLiteral("$ModelController"), setup.modelController);
     root->setContextProperty(QStringLiteral("$TimeZone"),
         setup.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId()) : setup.timeZone);
