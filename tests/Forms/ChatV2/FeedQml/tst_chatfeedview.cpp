@@ -38,6 +38,15 @@ QPointF overMessage(QQuickItem* row)
     return part->mapToGlobal(QPointF(100, part->height() / 2));
 }
 
+/// A click in the middle of @p item of @p view, the cursor moved there first.
+void clickOn(QQuickWidget* view, QQuickItem* item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(view, centre);
+    QTest::mousePress(view, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre, 20);
+}
+
 /// A menu made at its first use: @p opened is there, named @p name, and the same object as the
 /// one opened before (@p menu, set to it).
 void checkMenuMadeOnce(QObject* opened, const QString& name, QPointer<QObject>& menu)
@@ -240,10 +249,7 @@ private Q_SLOTS:
         QSignalSpy jumps(feed.connector, &ChatQmlConnector::requestJumpToMessage);
         // The quote stands above the reply's own text once the message has been laid out again.
         QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
-        const QPoint centre = quote->mapToScene(QPointF(quote->width() / 2, quote->height() / 2)).toPoint();
-        QTest::mouseMove(feed.view, centre);
-        QTest::mousePress(feed.view, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(feed.view, Qt::LeftButton, {}, centre, 20);
+        clickOn(feed.view, quote);
         QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(10));
     }
@@ -433,10 +439,7 @@ private Q_SLOTS:
         QTRY_COMPARE(items(second.root(), QStringLiteral("replyBlock")).size(), 1);
         QQuickItem* quote = items(second.root(), QStringLiteral("replyBlock")).first();
         QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
-        const QPoint centre = quote->mapToScene(QPointF(quote->width() / 2, quote->height() / 2)).toPoint();
-        QTest::mouseMove(second.view, centre);
-        QTest::mousePress(second.view, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(second.view, Qt::LeftButton, {}, centre, 20);
+        clickOn(second.view, quote);
         QTRY_COMPARE(secondJumps.size(), 1);
         QTest::qWait(100); // a jump asked through a shared signaller would come later (Qt.callLater)
         QCOMPARE(firstJumps.size(), 0);
