@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -106,7 +107,8 @@ QTemporaryFile& plainFile()
 /// One view, made, painted and scrolled.
 struct View
 {
-    View(Account& account, bool feed)
+    /// On @p engine when given (as the feed views of a chats page share one), else on its own.
+    View(Account& account, bool feed, QQmlEngine* engine = nullptr)
     {
         this->feed = feed;
         host = std::make_unique<QWidget>();
@@ -114,7 +116,7 @@ struct View
         connector = new ChatQmlConnector(host.get());
         connector->setChat(*account.chat);
         controller = new ModelController(host.get());
-        view = new QQuickWidget(host.get());
+        view = engine ? new QQuickWidget(engine, host.get()) : new QQuickWidget(host.get());
         view->resize(ViewSize);
         if (feed) {
             QElapsedTimer phase;
@@ -195,11 +197,11 @@ struct View
 };
 
 /// Opening until the first screen is painted (events processed until the list stands at its end).
-double open(Account& account, bool feed, std::unique_ptr<View>& made)
+double open(Account& account, bool feed, std::unique_ptr<View>& made, QQmlEngine* engine = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
-    made = std::make_unique<View>(account, feed);
+    made = std::make_unique<View>(account, feed, engine);
     const double madeMs = double(clock.nsecsElapsed()) / 1e6;
     for (int i = 0; i < 50; ++i) {
         QCoreApplication::processEvents();
@@ -271,6 +273,10 @@ int main(int argc, char** argv)
 
     std::vector<double> openFeed, openFloor, p95Feed, p95Floor;
     std::vector<double> rssGrowthFeed, rssGrowthFloor, switchFeed, switchFloor;
+    // A chats page's views share one engine: a new view there is the pinned or the search view,
+    // or the page made again. One engine for the feed's views and one for the floor's.
+    QQmlEngine feedEngine, floorEngine;
+    std::vector<double> sharedFeed, sharedFloor;
     for (int round = 0; round < rounds; ++round) {
         // The order alternates between rounds: neither view always follows the other.
         const bool feedFirst = round % 2 == 0;
@@ -313,6 +319,17 @@ int main(int argc, char** argv)
                 std::printf("round %d %s: open %.1f ms\n", round, feed ? "feed" : "floor", opened);
             }
             (feed ? p95Feed : p95Floor).push_back(percentile95(frames));
+            view.reset();
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+            const double onEngine = open(account, feed, view, feed ? &feedEngine : &floorEngine);
+            (feed ? sharedFeed : sharedFloor).push_back(onEngine);
+            if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
+                std::printf(
+                    "round %d %s: open on the page's engine %.1f ms\n", round, feed ? "feed" : "floor", onEngine);
+            }
         }
     }
     std::printf("chat feed over %d messages, %d rounds, load %s\n", Messages, rounds, loadAverage().c_str());
@@ -320,6 +337,9 @@ int main(int argc, char** argv)
     std::printf("open until painted                 median %8.1f ms, floor %8.1f ms, ratio %5.2f (goal: within 2 "
                 "times, under 300 ms)\n",
         a, b, b > 0 ? a / b : 0);
+    const double g = median(sharedFeed), h = median(sharedFloor);
+    std::printf("open, a new view on the page's engine  median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", g, h,
+        h > 0 ? g / h : 0);
     const double e = median(switchFeed), f = median(switchFloor);
     std::printf("another chat in the same view, until painted  median %8.1f ms, floor %8.1f ms, ratio %5.2f\n", e, f,
         f > 0 ? e / f : 0);

@@ -17,6 +17,7 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/PinListWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
@@ -70,10 +71,13 @@ private:
 ChatV2Widget::ChatV2Widget(QWidget* parent, ChatV2Bridges* bridges)
     : ModuleWidget(parent)
     , m_ui(new Ui_ChatV2Widget)
-    , m_pinList(new PinListWidget(this))
+    , m_pinList(nullptr)
     , m_bridges(bridges ? bridges : new ChatV2Bridges(this))
     , m_ownsBridges(!bridges)
 {
+    // The page's feed views (conversation, pinned, search) share one QML engine.
+    ChatFeedQml::shareEngineBelow(this);
+    m_pinList = new PinListWidget(this);
     m_ui->setupUi(this);
     ChatListWidget* list = m_ui->chatListWidget;
     ChatFeedWidget* feed = m_ui->pageFeed;

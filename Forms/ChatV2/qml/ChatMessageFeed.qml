@@ -94,7 +94,7 @@ Rectangle {
         if (!messageMenu) {
             messageMenu = createMenu("components/contextMenu/ContextMenu.qml")
             if (messageMenu)
-                messageMenu.aboutToHide.connect(function () { MouseTracker.updatePosition() })
+                messageMenu.aboutToHide.connect(function () { $CursorTracker.updatePosition() })
         }
         if (!linkMenu)
             linkMenu = createMenu("components/contextMenu/LinkContextMenu.qml")
@@ -171,7 +171,7 @@ Rectangle {
         onClicked: {
             var global = mapToGlobal(mouse.x, mouse.y)
             if (mouse.button === Qt.LeftButton)
-                Signaller.messageTextSelected(-1)
+                $Signaller.messageTextSelected(-1)
             else if ($QmlConnector.hasSelected)
                 feedRoot.openSelectionCtxMenu(global)
             else
@@ -235,7 +235,7 @@ Rectangle {
                     list.positionViewAtEnd()
                 }
                 if (!feedRoot.hasContextMenuOpen() && !actionBar.hasContextMenu)
-                    MouseTracker.posChanged(MouseTracker.position())
+                    $CursorTracker.posChanged($CursorTracker.position())
             }
         }
     }
@@ -271,8 +271,8 @@ Rectangle {
     Connections {
         target: $MouseTracker
         function onPositionChanged(pos) {
-            MouseTracker.mousePosX = pos.x
-            MouseTracker.mousePosY = pos.y
+            $CursorTracker.mousePosX = pos.x
+            $CursorTracker.mousePosY = pos.y
         }
     }
     Connections {
@@ -280,17 +280,17 @@ Rectangle {
         ignoreUnknownSignals: true
         function onFocusChanged(focus) {
             if (!focus) {
-                Signaller.messageTextSelected(-1)
+                $Signaller.messageTextSelected(-1)
                 feedRoot.closeContextMenus()
             }
         }
     }
     Connections {
-        target: MouseTracker
+        target: $CursorTracker
         function onPosChanged(pos) { feedRoot.updateHover(pos) }
     }
     Connections {
-        target: Signaller
+        target: $Signaller
         function onMoveToMessage(id) { Qt.callLater(function () { $QmlConnector.requestJumpToMessage(id) }) }
         function onMessageTextSelected(id) { feedRoot.closeContextMenus() }
         function onActivateTextContextMenu(url, point) {

@@ -64,7 +64,7 @@ public:
         btnSearch->setIconSize(QSize(20, 20));
         header->addWidget(btnSearch);
         layout->addWidget(frameHeader);
-        quickWidget = new QQuickWidget(pane);
+        quickWidget = ChatFeedQml::makeView(pane);
         quickWidget->setObjectName(QStringLiteral("quickWidget"));
         quickWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
         quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);

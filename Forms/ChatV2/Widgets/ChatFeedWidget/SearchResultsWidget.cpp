@@ -96,7 +96,7 @@ public:
         results->addWidget(frameSortControls);
         stackedWidget->addWidget(pageResults);
         layout->addWidget(stackedWidget);
-        quickWidget = new QQuickWidget(pane);
+        quickWidget = ChatFeedQml::makeView(pane);
         quickWidget->setObjectName(QStringLiteral("quickWidget"));
         quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
         layout->addWidget(quickWidget);
@@ -157,7 +157,7 @@ void SearchResultsWidget::setChat(ChatItem& chat)
     m_sort->setSourceModel(m_results);
     m_sort->sort(0, Qt::AscendingOrder);
     m_connector->setChat(chat);
-    m_ui->quickWidget->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), m_sort);
+    ChatFeedQml::context(*m_ui->quickWidget)->setContextProperty(QStringLiteral("$MessageModel"), m_sort);
     ChatFeedQml::setAccount(*m_ui->quickWidget, chat.context());
 }
 

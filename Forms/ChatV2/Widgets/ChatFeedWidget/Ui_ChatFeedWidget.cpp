@@ -1,5 +1,7 @@
 #include "Ui_ChatFeedWidget.h"
 
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/Qml/FeedQmlView.h"
+
 #include "ChatFeedWidget.h"
 #include "ChatHeaderWidget.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
@@ -118,7 +120,7 @@ void Ui_ChatFeedWidget::setupUi(QWidget* pane)
     page->setObjectName(QStringLiteral("verticalLayout"));
     page->setSpacing(0);
     page->setContentsMargins(0, 0, 0, 0);
-    quickWidget = new QQuickWidget(pageFeed);
+    quickWidget = ChatFeedQml::makeView(pageFeed);
     quickWidget->setObjectName(QStringLiteral("quickWidget"));
     quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quickWidget->setAcceptDrops(false);

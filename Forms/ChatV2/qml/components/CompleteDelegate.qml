@@ -49,7 +49,7 @@ Column {
     onHasHoverChanged: {
         var first = opensGroup
         var point = message.mapToGlobal(0, -(first ? 16 : 24))
-        Signaller.activateQuickBar(rowModel, !isService && hasHover && !$QmlConnector.hasSelected, point)
+        $Signaller.activateQuickBar(rowModel, !isService && hasHover && !$QmlConnector.hasSelected, point)
     }
 
     Connections {
@@ -143,7 +143,7 @@ Column {
     function toggleSelected() {
         selected = !selected
         $QmlConnector.setSelection(messageId, selected)
-        Signaller.messageTextSelected(-1)
+        $Signaller.messageTextSelected(-1)
     }
 
     Component {

@@ -25,7 +25,7 @@ TextEdit {
     onLinkActivated: $QmlConnector.openUrl(link)
     onSelectedTextChanged: {
         if (selectedText.length > 0) {
-            Signaller.messageTextSelected(messageId)
+            $Signaller.messageTextSelected(messageId)
             $QmlConnector.setSelectedText(messageId, selectedText)
         } else if ($QmlConnector.selectedTextId() === messageId) {
             $QmlConnector.setSelectedText(-1, "")
@@ -33,7 +33,7 @@ TextEdit {
     }
 
     Connections {
-        target: Signaller
+        target: $Signaller
         function onMessageTextSelected(id) {
             if (id !== edit.messageId)
                 edit.deselect()
@@ -48,7 +48,7 @@ TextEdit {
         onPressed: {
             var link = edit.linkAt(mouse.x, mouse.y)
             if (link) {
-                Signaller.activateTextContextMenu(link, edit.mapToGlobal(mouse.x, mouse.y))
+                $Signaller.activateTextContextMenu(link, edit.mapToGlobal(mouse.x, mouse.y))
             } else {
                 mouse.accepted = false
             }

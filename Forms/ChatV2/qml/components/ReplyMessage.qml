@@ -49,6 +49,6 @@ Item {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         acceptedButtons: Qt.LeftButton
-        onClicked: Signaller.moveToMessage(root.replyId)
+        onClicked: $Signaller.moveToMessage(root.replyId)
     }
 }

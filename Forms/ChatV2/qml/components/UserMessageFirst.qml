@@ -36,7 +36,7 @@ Item {
     height: implicitHeight
 
     function openCard() {
-        Signaller.openUserCard(shownUserName, shownDisplayName)
+        $Signaller.openUserCard(shownUserName, shownDisplayName)
         var link = "mrln://mention?userName=" + shownUserName + "&displayName=" + shownDisplayName
         Qt.callLater(function () { $QmlConnector.openUrl(link) })
     }

@@ -1,4 +1,3 @@
-pragma Singleton
 import QtQuick 2.15
 
 // Feed-wide signals between delegates and the feed root.

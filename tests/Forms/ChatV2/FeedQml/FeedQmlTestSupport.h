@@ -60,7 +60,7 @@ inline QList<QQuickItem*> visibleItems(QQuickItem* root, const QString& name)
 struct Feed
 {
     explicit Feed(const ChatV2::ChatInfo& info = ChatModelsTest::chat(QStringLiteral("bob@example.test")),
-        QSize size = QSize(700, 600))
+        QSize size = QSize(700, 600), QQmlEngine* engine = nullptr)
         : chat(account.add(info))
     {
         host = std::make_unique<QWidget>();
@@ -68,7 +68,8 @@ struct Feed
         connector = new ChatQmlConnector(host.get());
         connector->setChat(chat);
         controller = new ModelController(host.get());
-        view = new QQuickWidget(host.get());
+        // A view on the engine of another feed when @p engine is given, as views of one account.
+        view = engine ? new QQuickWidget(engine, host.get()) : new QQuickWidget(host.get());
         view->resize(size);
         ChatFeedQml::ViewSetup setup;
         setup.connector = connector;

@@ -38,6 +38,15 @@ QPointF overMessage(QQuickItem* row)
     return part->mapToGlobal(QPointF(100, part->height() / 2));
 }
 
+/// A click in the middle of @p item of @p view, the cursor moved there first.
+void clickOn(QQuickWidget* view, QQuickItem* item)
+{
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(view, centre);
+    QTest::mousePress(view, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre, 20);
+}
+
 /// A menu made at its first use: @p opened is there, named @p name, and the same object as the
 /// one opened before (@p menu, set to it).
 void checkMenuMadeOnce(QObject* opened, const QString& name, QPointer<QObject>& menu)
@@ -240,10 +249,7 @@ private Q_SLOTS:
         QSignalSpy jumps(feed.connector, &ChatQmlConnector::requestJumpToMessage);
         // The quote stands above the reply's own text once the message has been laid out again.
         QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
-        const QPoint centre = quote->mapToScene(QPointF(quote->width() / 2, quote->height() / 2)).toPoint();
-        QTest::mouseMove(feed.view, centre);
-        QTest::mousePress(feed.view, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(feed.view, Qt::LeftButton, {}, centre, 20);
+        clickOn(feed.view, quote);
         QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().value<ChatV2::MessageId>(), ChatV2::MessageId(10));
     }
@@ -257,7 +263,7 @@ private Q_SLOTS:
         first.sender = ChatV2::User(Bob, QStringLiteral("<b>Bob</b>"));
         feed.add(first);
         feed.add(today(21, Carol, QStringLiteral("the budget is final")));
-        feed.view->rootContext()->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
+        ChatFeedQml::context(*feed.view)->setContextProperty(QStringLiteral("$MessageModel"), feed.chat.messageModel());
         QVERIFY(ChatFeedQml::load(*feed.view, ChatFeedQml::searchResultsFeedUrl()));
         feed.host->show();
         QVERIFY(QTest::qWaitForWindowExposed(feed.host.get()));
@@ -380,6 +386,63 @@ private Q_SLOTS:
         QTRY_VERIFY(row->property("hasHover").toBool());
         QVERIFY(!bar->isVisible());
         QVERIFY(!visibleItems(row, QStringLiteral("selectionCheck")).isEmpty()); // the round check box
+    }
+
+    // Two feeds on one engine, as an account's conversation and pinned feeds: the cursor over a
+    // message of one hovers only that one (the other has a row at the same place on the screen),
+    // a menu open in one does not stop the other's hover, a click on a quote in one asks only
+    // its own connector for the jump.
+    void twoFeedsOnOneEngineDoNotHearEachOther()
+    {
+        Feed first;
+        Feed second(ChatModelsTest::chat(Carol), QSize(700, 600), first.view->engine());
+        for (Feed* feed : { &first, &second }) {
+            feed->add(today(10, Bob, QStringLiteral("first")));
+            ChatV2::Message reply = today(11, Carol, QStringLiteral("Agreed"));
+            reply.replyId = 10;
+            feed->add(reply);
+            QVERIFY(feed->show());
+            QVERIFY(feed->loadedRow(10) && feed->loadedRow(11));
+            feed->chat.messageModel()->addSourceMessage(today(10, Bob, QStringLiteral("first")));
+        }
+        QCOMPARE(second.view->engine(), first.view->engine());
+        // Both take their colours from the engine's colour singleton.
+        for (Feed* feed : { &first, &second }) {
+            const QColor background = feed->root()->property("color").value<QColor>();
+            QCOMPARE(background, ThemeManager::instance()->color(ColorName::BgLight));
+        }
+        QQuickItem* firstRow = first.row(10);
+        QQuickItem* secondRow = second.row(10);
+        QCOMPARE(overMessage(secondRow), overMessage(firstRow));
+
+        first.tracker->setPosition(overMessage(firstRow));
+        QTRY_VERIFY(firstRow->property("hasHover").toBool());
+        QTRY_VERIFY(first.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))->isVisible());
+        QVERIFY(!secondRow->property("hasHover").toBool());
+        QVERIFY(!second.root()->findChild<QQuickItem*>(QStringLiteral("actionBar"))->isVisible());
+        first.tracker->setPosition(QPointF(-1, -1));
+        QTRY_VERIFY(!firstRow->property("hasHover").toBool());
+
+        // The first feed's menu holds its own cursor only.
+        QMetaObject::invokeMethod(first.root(), "openDefaultCtxMenu", Q_ARG(QVariant, QVariant(overMessage(firstRow))));
+        QObject* menu = first.root()->property("messageMenu").value<QObject*>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        second.tracker->setPosition(overMessage(secondRow));
+        QTRY_VERIFY(secondRow->property("hasHover").toBool());
+        QVERIFY(!firstRow->property("hasHover").toBool());
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("opened").toBool());
+
+        QSignalSpy firstJumps(first.connector, &ChatQmlConnector::requestJumpToMessage);
+        QSignalSpy secondJumps(second.connector, &ChatQmlConnector::requestJumpToMessage);
+        QTRY_COMPARE(items(second.root(), QStringLiteral("replyBlock")).size(), 1);
+        QQuickItem* quote = items(second.root(), QStringLiteral("replyBlock")).first();
+        QTRY_VERIFY(quote->isVisible() && quote->parentItem()->height() > quote->height());
+        clickOn(second.view, quote);
+        QTRY_COMPARE(secondJumps.size(), 1);
+        QTest::qWait(100); // a jump asked through a shared signaller would come later (Qt.callLater)
+        QCOMPARE(firstJumps.size(), 0);
     }
 
     // The feed makes its menus when one is first needed; a right click over a message then

@@ -23,7 +23,8 @@ namespace {
 std::unique_ptr<QObject> make(Feed& feed, const QString& file, const QVariantMap& properties = {})
 {
     QQmlComponent component(feed.view->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/") + file));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties, feed.view->rootContext()));
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties(properties, ChatFeedQml::context(*feed.view)));
     if (!object) {
         qWarning().noquote() << component.errorString();
     }
@@ -40,7 +41,7 @@ QString layout(Feed& feed, const QString& expression)
                           .arg(expression)
                           .toUtf8(),
         QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/test.qml")));
-    std::unique_ptr<QObject> object(component.create(feed.view->rootContext()));
+    std::unique_ptr<QObject> object(component.create(ChatFeedQml::context(*feed.view)));
     if (!object) {
         return component.errorString();
     }

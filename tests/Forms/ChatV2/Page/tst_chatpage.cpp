@@ -22,6 +22,8 @@
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/ChatInfoWidget/ChatViewController.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/ChatV2TextEdit.h"
 #include "Forms/ChatV2/Widgets/ChatFeedWidget/Composer/InputWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/PinListWidget.h"
+#include "Forms/ChatV2/Widgets/ChatFeedWidget/SearchResultsWidget.h"
 #include "Forms/ChatV2/Widgets/ChatListWidget/ChatListWidget.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
 #include "Forms/ChatV2/Widgets/CreateChatWidget/CreateGroupController.h"
@@ -32,6 +34,8 @@
 #include "Forms/UtilityClasses/UnderlinedButton.h"
 #include "SDK/GlobalUrlHandler.h"
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWidget>
 
 #include <XimssTestServer/XimssTestServer.h>
 
@@ -294,6 +298,31 @@ private Q_SLOTS:
         m_page->threadPool()->waitForDone();
         QVERIFY(!QFile::exists(bobFile));
         QCOMPARE(m_page->currentBridge(), aliceBridge);
+    }
+
+    // The page's conversation, pinned and search views share one QML engine (its feed types
+    // compiled once); the engine outlives the views while the page is torn down, then goes.
+    void theFeedViewsOfThePageShareOneEngineThatGoesWithThePage()
+    {
+        makePage();
+        QList<QQuickWidget*> views;
+        for (QQuickWidget* view : m_page->findChildren<QQuickWidget*>()) {
+            for (QObject* up = view->parent(); up; up = up->parent()) {
+                if (qobject_cast<ChatFeedWidget*>(up) || qobject_cast<PinListWidget*>(up)
+                    || qobject_cast<SearchResultsWidget*>(up)) {
+                    views << view;
+                    break;
+                }
+            }
+        }
+        QCOMPARE(views.size(), 3);
+        QPointer<QQmlEngine> engine = views.first()->engine();
+        for (QQuickWidget* view : views) {
+            QCOMPARE(view->engine(), engine.data());
+        }
+        m_page.reset();
+        QVERIFY(engine);
+        QTRY_VERIFY(!engine);
     }
 
     void withoutAnAccountNothingIsSentAndNothingCounts()

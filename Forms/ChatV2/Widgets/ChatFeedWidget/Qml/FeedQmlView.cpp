@@ -17,6 +17,8 @@
 #include <LibFontAwesome/FontAwesome.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -59,11 +61,42 @@ EngineState* stateOf(QQuickWidget& view)
     return view.engine()->findChild<EngineState*>(QStringLiteral("ChatFeedQmlEngineState"), Qt::FindDirectChildrenOnly);
 }
 
+const QString viewContextName = QStringLiteral("ChatFeedQmlViewContext");
+const QString sharedEngineName = QStringLiteral("ChatFeedQmlSharedEngine");
+
+/// A hold on an engine shared by feed views: the owner's (named sharedEngineName) and each view's.
+class EngineHold : public QObject
+{
+public:
+    EngineHold(QSharedPointer<QQmlEngine> engine, QObject* parent, const QString& name)
+        : QObject(parent)
+        , engine(std::move(engine))
+    {
+        setObjectName(name);
+    }
+
+    QSharedPointer<QQmlEngine> engine;
+};
+
 void logErrors(const QList<QQmlError>& errors)
 {
     for (const QQmlError& error : errors) {
         qWarning().noquote() << "Chat feed:" << FeedNetworkAccess::redactWarning(error.toString());
     }
+}
+
+/// One of the feed's per-view objects (the signaller, the cursor tracker) made from its file in
+/// @p context, which owns it.
+QObject* makeViewObject(QQmlContext* context, const QString& file)
+{
+    QQmlComponent component(context->engine(), QUrl(QStringLiteral("qrc:/Forms/ChatV2/qml/utils/") + file));
+    QObject* object = component.create(context);
+    if (!object) {
+        logErrors(component.errors());
+        return nullptr;
+    }
+    object->setParent(context);
+    return object;
 }
 
 } // namespace
@@ -93,6 +126,27 @@ void registerQmlTypes()
     });
 }
 
+void shareEngineBelow(QObject* owner)
+{
+    // The last hold lets go of the engine at the next turn of the event loop: a view's hold goes
+    // with the view's children, while the view itself is still being torn down. Without a turn,
+    // the application takes it.
+    QSharedPointer<QQmlEngine> engine(new QQmlEngine(QCoreApplication::instance()), &QObject::deleteLater);
+    new EngineHold(engine, owner, sharedEngineName);
+}
+
+QQuickWidget* makeView(QWidget* parent)
+{
+    for (QObject* ancestor = parent; ancestor; ancestor = ancestor->parent()) {
+        if (auto* hold = ancestor->findChild<EngineHold*>(sharedEngineName, Qt::FindDirectChildrenOnly)) {
+            auto* view = new QQuickWidget(hold->engine.data(), parent);
+            new EngineHold(hold->engine, view, QStringLiteral("ChatFeedQmlEngineHold"));
+            return view;
+        }
+    }
+    return new QQuickWidget(parent);
+}
+
 WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const ChatGlobalContext* context)
 {
     registerQmlTypes();
@@ -100,22 +154,29 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     // font makes that name its substitute.
     LibFontAwesome::InitializeResources();
     QQmlEngine* engine = view.engine();
-    auto* state = new EngineState(engine);
-    engine->setNetworkAccessManagerFactory(state->factory.get());
-    // QML warnings may name attachment addresses, which carry the session id.
-    engine->setOutputWarningsToStandardError(false);
-    QObject::connect(engine, &QQmlEngine::warnings, engine, &logErrors);
-    engine->addImageProvider(QStringLiteral("icons"), new FileExtentionProvider);
-    engine->addImageProvider(QStringLiteral("messagestatus"), new MessageStatusProvider);
-    setAccount(view, context);
+    // An engine shared by several feed views is set up by the first of them.
+    if (!stateOf(view)) {
+        auto* state = new EngineState(engine);
+        engine->setNetworkAccessManagerFactory(state->factory.get());
+        // QML warnings may name attachment addresses, which carry the session id.
+        engine->setOutputWarningsToStandardError(false);
+        QObject::connect(engine, &QQmlEngine::warnings, engine, &logErrors);
+        engine->addImageProvider(QStringLiteral("icons"), new FileExtentionProvider);
+        engine->addImageProvider(QStringLiteral("messagestatus"), new MessageStatusProvider);
+        // The colour singleton is made in the engine's context, not in a view's.
+        engine->rootContext()->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
+        setAccount(view, context);
+    }
 
     view.setMouseTracking(true);
     view.setResizeMode(QQuickWidget::SizeRootObjectToView);
     auto* tracker = new WidgetMouseTracker(&view, &view);
 
-    QQmlContext* root = view.rootContext();
+    // Everything the view reads lives in its own context, so that views sharing an engine
+    // neither see each other's properties nor hear each other's signals.
+    auto* root = new QQmlContext(engine->rootContext(), &view);
+    root->setObjectName(viewContextName);
     root->setContextProperty(QStringLiteral("$QmlConnector"), setup.connector);
-    root->setContextProperty(QStringLiteral("$ThemeManager"), ThemeManager::instance());
     root->setContextProperty(QStringLiteral("$ModelController"), setup.modelController);
     root->setContextProperty(QStringLiteral("$TimeZone"),
         setup.timeZone.isEmpty() ? QString::fromUtf8(QTimeZone::systemTimeZoneId()) : setup.timeZone);
@@ -131,8 +192,18 @@ WidgetMouseTracker* setUp(QQuickWidget& view, const ViewSetup& setup, const Chat
     root->setContextProperty(QStringLiteral("$IconFontSolidOnly"),
         LibFontAwesome::StyleFallback(LibFontAwesome::Style::Light) != LibFontAwesome::Style::Light);
     root->setContextProperty(QStringLiteral("$MessageModel"), setup.messageModel);
+    // The signals between the rows and the feed, and the cursor the rows' hover follows.
+    root->setContextProperty(QStringLiteral("$Signaller"), makeViewObject(root, QStringLiteral("Signaller.qml")));
+    root->setContextProperty(
+        QStringLiteral("$CursorTracker"), makeViewObject(root, QStringLiteral("CursorTracker.qml")));
     setChatProperties(view, -1, false);
     return tracker;
+}
+
+QQmlContext* context(QQuickWidget& view)
+{
+    QQmlContext* own = view.findChild<QQmlContext*>(viewContextName, Qt::FindDirectChildrenOnly);
+    return own ? own : view.rootContext();
 }
 
 void setAccount(QQuickWidget& view, const ChatGlobalContext* context)
@@ -156,17 +227,22 @@ void setAccount(QQuickWidget& view, const ChatGlobalContext* context)
 
 void setChatProperties(QQuickWidget& view, ChatV2::MessageId unreadStartPosition, bool isSavedMessages)
 {
-    view.rootContext()->setContextProperty(QStringLiteral("$UnreadStartPosition"), unreadStartPosition);
-    view.rootContext()->setContextProperty(QStringLiteral("$IsSavedMessages"), isSavedMessages);
+    context(view)->setContextProperty(QStringLiteral("$UnreadStartPosition"), unreadStartPosition);
+    context(view)->setContextProperty(QStringLiteral("$IsSavedMessages"), isSavedMessages);
 }
 
 bool load(QQuickWidget& view, const QUrl& source)
 {
-    view.setSource(source);
-    if (view.status() == QQuickWidget::Error) {
-        logErrors(view.errors());
+    // An empty source drops what the view showed before (its root and its component).
+    view.setSource(QUrl());
+    auto* component = new QQmlComponent(view.engine(), source, &view);
+    QObject* root = component->isError() ? nullptr : component->create(context(view));
+    if (!root) {
+        logErrors(component->errors());
+        delete component;
         return false;
     }
+    view.setContent(source, component, root);
     return true;
 }
 

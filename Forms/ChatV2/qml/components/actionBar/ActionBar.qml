@@ -11,7 +11,7 @@ Rectangle {
     // chat although most never open it.
     property var barMenu: null
     readonly property bool hasContextMenu: barMenu !== null && barMenu.visible
-    readonly property bool hovered: MouseTracker.contains(bar)
+    readonly property bool hovered: $CursorTracker.contains(bar)
     visible: false
     x: parent ? parent.width - 14 - width : 0
     width: buttons.implicitWidth + 8
@@ -38,14 +38,14 @@ Rectangle {
         }
         menu.aboutToShow.connect(function () {
             menu.fitWidth()
-            MouseTracker.blockSignals(menu)
+            $CursorTracker.blockSignals(menu)
         })
         menu.aboutToHide.connect(function () {
-            MouseTracker.releaseSignals(menu)
-            if (MouseTracker.contains(bar))
-                MouseTracker.blockSignals(bar)
+            $CursorTracker.releaseSignals(menu)
+            if ($CursorTracker.contains(bar))
+                $CursorTracker.blockSignals(bar)
             else
-                MouseTracker.updatePosition()
+                $CursorTracker.updatePosition()
         })
         barMenu = menu
         return menu
@@ -54,20 +54,20 @@ Rectangle {
     onModelChanged: if (!model) { visible = false; closeMenu() }
     onVisibleChanged: {
         if (visible && hovered)
-            MouseTracker.blockSignals(bar)
+            $CursorTracker.blockSignals(bar)
         else if (!visible)
-            MouseTracker.releaseSignals(bar)
+            $CursorTracker.releaseSignals(bar)
     }
     onHoveredChanged: {
         if (visible && hovered)
-            MouseTracker.blockSignals(bar)
+            $CursorTracker.blockSignals(bar)
         else
-            MouseTracker.releaseSignals(bar)
+            $CursorTracker.releaseSignals(bar)
     }
     Component.onDestruction: {
-        MouseTracker.releaseSignals(bar)
+        $CursorTracker.releaseSignals(bar)
         if (barMenu)
-            MouseTracker.releaseSignals(barMenu)
+            $CursorTracker.releaseSignals(barMenu)
     }
 
     Row {
@@ -93,7 +93,7 @@ Rectangle {
             tooltip: qsTr("More")
             down: bar.hasContextMenu
             onClicked: {
-                MouseTracker.releaseSignals(bar)
+                $CursorTracker.releaseSignals(bar)
                 if (bar.hasContextMenu) {
                     bar.barMenu.close()
                 } else {

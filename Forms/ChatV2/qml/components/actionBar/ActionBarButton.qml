@@ -7,7 +7,7 @@ Rectangle {
     property int code: 0
     property string tooltip
     property bool down: false
-    readonly property bool hovered: MouseTracker.contains(button)
+    readonly property bool hovered: $CursorTracker.contains(button)
     signal clicked
     width: 32
     height: 32

@@ -16,11 +16,11 @@ Menu {
 
     onAboutToShow: {
         infoItem.reset()
-        MouseTracker.blockSignals(menu)
+        $CursorTracker.blockSignals(menu)
         if (message)
             $QmlConnector.getMessageInfo(msgId)
     }
-    onAboutToHide: MouseTracker.releaseSignals(menu)
+    onAboutToHide: $CursorTracker.releaseSignals(menu)
     onClosed: infoItem.reset()
 
     MenuItem { objectName: "Reply"; text: qsTr("Reply"); displayble: rules.canReply(); onTriggered: $QmlConnector.messageReply(menu.msgId) }

@@ -10,9 +10,9 @@ Menu {
     readonly property var msgId: message ? message.id : -1
     onAboutToShow: {
         selected = $QmlConnector.isSelected(msgId)
-        MouseTracker.blockSignals(menu)
+        $CursorTracker.blockSignals(menu)
     }
-    onAboutToHide: MouseTracker.releaseSignals(menu)
+    onAboutToHide: $CursorTracker.releaseSignals(menu)
     MenuItem { objectName: "CopySelected"; text: qsTr("Copy selected"); displayble: menu.selected; onTriggered: $QmlConnector.messageCopySelected(menu.msgId) }
     MenuItem {
         objectName: "ToggleSelect"

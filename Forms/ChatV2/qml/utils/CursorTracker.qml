@@ -1,4 +1,3 @@
-pragma Singleton
 import QtQuick 2.15
 
 // The last known global cursor position; whichever overlay holds the cursor blocks the
