@@ -424,14 +424,25 @@ private Q_SLOTS:
         QVERIFY(shown);
         MessageItemModel& model = *shown->alice.chat(m_project).messageModel();
         model.removeMessage(95); // newer than the first loaded message, yet not in the model
-        const QList<qint64> before = ids(model);
+        // From the first loaded id on: the feed's own opening may page older messages in (it
+        // shows the first unread near the top), which is not the jump's doing.
+        const auto loaded = [&model] {
+            QList<qint64> from;
+            for (const qint64 id : ids(model)) {
+                if (id >= 60) {
+                    from << id;
+                }
+            }
+            return from;
+        };
+        const QList<qint64> before = loaded();
         QSignalSpy ends(shown->panel.connector(), &ChatQmlConnector::jumpToEnd);
         QSignalSpy rows(shown->panel.connector(), &ChatQmlConnector::jumpToRow);
         shown->panel.jumpToMessage(95);
         QTRY_COMPARE(ends.size(), 1);
         QCOMPARE(rows.size(), 0);
         QCOMPARE(shown->panel.lastFloatingText(), QStringLiteral("Message is not found"));
-        QCOMPARE(ids(model), before);
+        QCOMPARE(loaded(), before);
     }
 
     void aJumpWhoseChatGoesMeanwhileTouchesNothing()
