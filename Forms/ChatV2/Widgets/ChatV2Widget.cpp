@@ -158,13 +158,6 @@ ChatV2Widget::ChatV2Widget(QWidget* parent, ChatV2Bridges* bridges)
     AgentManager* agents = AgentManager::instance();
     connect(agents, &AgentManager::currentAgentChanged, this, &ChatV2Widget::onAgentChanged);
     onAgentChanged();
-    // A page made over bridges that have synchronised already hears no change of their sync
-    // state, on which the conversation pane settles its empty state: it settles it now (no
-    // conference bar or button without a chat).
-    if (!m_ui->chatListWidget->currentChatItem()) {
-        m_ui->pageFeed->setCurrentChat(nullptr);
-    }
-
     loadSettings();
     installEventFilter(this);
 }

@@ -192,15 +192,14 @@ void ChatFeedWidget::setBridge(ChatManagerBridge* bridge)
     }
     m_bridge = bridge;
     m_actions->setBridge(bridge);
-    if (!bridge->hasConferences()) {
-        m_ui->tbCreateConference->hide();
-        m_ui->frameJoinConference->hide();
-    }
     m_ui->widgetSearchResults->hide();
     m_ui->widgetSearchResults->clear();
     disconnect(m_bridgeConnection);
     m_bridgeConnection
         = connect(bridge, &ChatManagerBridge::syncStateChanged, this, &ChatFeedWidget::onConferenceChanged);
+    // The bar and the button follow the chat shown now: a bridge that has synchronised already
+    // tells no change of its sync state.
+    onConferenceChanged();
 }
 
 void ChatFeedWidget::showPlaceholders(bool show)

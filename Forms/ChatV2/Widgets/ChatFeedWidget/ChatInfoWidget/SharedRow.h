@@ -35,8 +35,8 @@ class SharedRow : public QFrame
     Q_PROPERTY(bool drawBorder READ drawBorder WRITE setDrawBorder)
 
 public:
-    SharedRow(const QString& title, const QString& subtitle, std::function<void()> clicked,
-        std::function<void()> menu, QWidget* parent);
+    SharedRow(const QString& title, const QString& subtitle, std::function<void()> clicked, std::function<void()> menu,
+        QWidget* parent);
     ~SharedRow() override;
 
     QString title() const { return m_title.text; }
