@@ -7,7 +7,10 @@
 //   list fill:      the talk page's DialogListModel made for the account, under a
 //                   DialogProxyModel (active and hidden chats, sorted), every caption read,
 //                   beside the plain SQLite read of the dialogs with their contact names;
-//   keystroke:      one more letter in the search text of the filled proxy (goal: 50 ms).
+//   keystroke:      one more letter in the search text of the filled proxy (goal: 50 ms);
+//   big directory:  the list fill again once the books also hold a 50,000-entry domain
+//                   directory (the names are then looked up by address, not read in a pass),
+//                   beside the plain read of the dialogs with their roster or directory names.
 //
 // Interleaved rounds, medians. bench_dialoglist [dialogs] [rounds]
 
@@ -203,6 +206,50 @@ double listFloor(const QString& messenger, const QString& contacts)
     return captions.isEmpty() ? -1 : elapsed;
 }
 
+/// A domain directory of @p entries other addresses, so that the books are far bigger than
+/// the dialog list.
+bool addDirectory(ContactsManager* contacts, int entries)
+{
+    QSqlDatabase book = contacts->getDbEngine();
+    book.transaction();
+    QSqlQuery insert(book);
+    insert.prepare(QStringLiteral("INSERT INTO DomainBook (Peer, DisplayName, Folder) VALUES (?, ?, ?)"));
+    for (int i = 1; i <= entries; ++i) {
+        insert.addBindValue(QStringLiteral("staff%1@example.test").arg(i));
+        insert.addBindValue(QStringLiteral("Staff %1").arg(i));
+        insert.addBindValue(QStringLiteral("example.test"));
+        if (!insert.exec()) {
+            return false;
+        }
+    }
+    book.commit();
+    QSqlQuery(book).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return true;
+}
+
+double bigBookFloor(const QString& messenger, const QString& contacts)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(messenger.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray attach = "ATTACH DATABASE '" + contacts.toUtf8() + "' AS book";
+    sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT d.Peer, coalesce(r.DisplayName, m.DisplayName) FROM Dialogs d LEFT JOIN book.RosterBook r ON r.Peer = "
+        "d.Peer LEFT JOIN book.DomainBook m ON m.Peer = d.Peer ORDER BY 2, d.Peer",
+        -1, &rows, nullptr);
+    QStringList captions;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        captions << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)));
+    }
+    sqlite3_finalize(rows);
+    const double elapsed = timer.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    return captions.isEmpty() ? -1 : elapsed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -246,5 +293,19 @@ int main(int argc, char** argv)
     reportBesideFloor("start-up load (DialogsManager::initialize)", startUp, startUpFloors, 3);
     reportBesideFloor("list filled, sorted, captions read", list, listFloors, 3);
     std::printf("%-44s median %8.1f ms (goal: under 50 ms)\n", "filter keystroke", median(keystrokes) * 1000);
+
+    const int directory = 10 * count;
+    if (!addDirectory(contacts, directory)) {
+        std::fprintf(stderr, "cannot fill the directory\n");
+        return 1;
+    }
+    std::vector<double> bigList, bigFloors;
+    for (int round = 0; round < rounds; ++round) {
+        double keystroke = 0;
+        bigList.push_back(listRound(agent, count, &keystroke));
+        bigFloors.push_back(bigBookFloor(messengerFile, contactsFile));
+    }
+    std::printf("with a %d-entry domain directory, load %s\n", directory, loadAverage().c_str());
+    reportBesideFloor("list filled, names looked up", bigList, bigFloors, 3);
     return 0;
 }

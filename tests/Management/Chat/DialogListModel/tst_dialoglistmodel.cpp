@@ -214,17 +214,35 @@ private Q_SLOTS:
     {
         insertRosterRow(QStringLiteral("pia@example.test"), QStringLiteral("Pia Park"));
         insertRosterRow(QStringLiteral("quin@example.test"), QStringLiteral("none"));
+        insertRosterRow(QStringLiteral("rex@example.test"), QStringLiteral("Rex Roe"));
         m_dialogs->insertNewDialog(dialogOf(ChatType::Chat, QStringLiteral("pia@example.test")), true);
         m_dialogs->insertNewDialog(dialogOf(ChatType::Chat, QStringLiteral("quin@example.test")), true);
+        // A room among them is named by itself, not from the book, and a named partner after it.
+        m_dialogs->insertNewDialog(
+            dialogOf(ChatType::GroupChat, QStringLiteral("pib@conference.example.test"), QStringLiteral("Pib room")),
+            true);
+        m_dialogs->insertNewDialog(dialogOf(ChatType::Chat, QStringLiteral("rex@example.test")), true);
         std::unique_ptr<DialogListModel> model(DialogListModel::createDialogListModel(m_agent, nullptr));
         QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Named before any read, so the first read shows the name and refreshes no row.
         QCOMPARE(model->dialogItem(QStringLiteral("pia@example.test"))->displayName(), QStringLiteral("Pia Park"));
         QCOMPARE(
             model->dialogItem(QStringLiteral("quin@example.test"))->displayName(), QStringLiteral("quin@example.test"));
+        QCOMPARE(model->dialogItem(QStringLiteral("rex@example.test"))->displayName(), QStringLiteral("Rex Roe"));
+        QCOMPARE(model->dialogItem(QStringLiteral("pib@conference.example.test"))->displayName(),
+            QStringLiteral("Pib room"));
         QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-        QCOMPARE(model->index(0, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("Pia Park"));
-        QCOMPARE(model->index(1, 0).data(DialogListModel::NameRole).toString(), QStringLiteral("quin@example.test"));
+        QHash<QString, QString> captions;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            captions.insert(
+                index.data(DialogListModel::PeerRole).toString(), index.data(DialogListModel::NameRole).toString());
+        }
+        QCOMPARE(captions,
+            (QHash<QString, QString> { { QStringLiteral("pia@example.test"), QStringLiteral("Pia Park") },
+                { QStringLiteral("quin@example.test"), QStringLiteral("quin@example.test") },
+                { QStringLiteral("pib@conference.example.test"), QStringLiteral("Pib room") },
+                { QStringLiteral("rex@example.test"), QStringLiteral("Rex Roe") } }));
         QCOMPARE(changed.count(), 0);
         for (const auto& each : m_dialogs->dialogs()) {
             m_dialogs->deleteDialog(each);

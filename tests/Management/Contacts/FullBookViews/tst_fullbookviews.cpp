@@ -108,6 +108,8 @@ private Q_SLOTS:
     void distinctPairsIncludeFurtherEmailAddresses();
     void lookUpsByAddressAndKind();
     void displayNamesOfAListAndOfEachAddressAgree();
+    void displayNamesTakeTheFirstReadableRow_data();
+    void displayNamesTakeTheFirstReadableRow();
     void intersectionWithAnAddressList();
     void viewsAreKeptAndMayPrecedeTheirTables();
     void pagesAndSearchesReadTheBooksAsTheViewsList_data();
@@ -266,6 +268,110 @@ void TestFullBookViews::displayNamesOfAListAndOfEachAddressAgree()
     // A few addresses of a big book are looked up, not read in a pass.
     QCOMPARE(books.full.selectDisplayNames({ QStringLiteral("p3@example.test"), QStringLiteral("p4@example.test") }),
         (QHash<QString, QString> { { QStringLiteral("p4@example.test"), QStringLiteral("Roster 4") } }));
+}
+
+// Which row names an address, for each way of reading: the list read in one pass over the
+// books, the list looked up by address (a book far bigger than the list), one address alone.
+// Rows are "book|address|name" in the order they are stored; a null expected name is none.
+void TestFullBookViews::displayNamesTakeTheFirstReadableRow_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("expected");
+    const QString ann = QStringLiteral("ann@example.test");
+    QTest::newRow("in several books: the roster's") << QStringList { "directory|ann@example.test|A. Lee",
+        "address|ann@example.test|Annie", "roster|ann@example.test|Ann Lee", "domain|ann@example.test|Ann (domain)" }
+                                                    << QStringList { ann } << QStringList { "Ann Lee" };
+    QTest::newRow("no readable name in the roster: the next book's") << QStringList { "roster|ann@example.test|none",
+        "domain|ann@example.test|ann@example.test", "address|ann@example.test|Annie" }
+                                                                     << QStringList { ann } << QStringList { "Annie" };
+    QTest::newRow("an empty name is no name")
+        << QStringList { "roster|ann@example.test|", "address|ann@example.test|Annie", "roster|bo@example.test|" }
+        << QStringList { ann, "bo@example.test" } << QStringList { "Annie", QString() };
+    QTest::newRow("two cards of one book: the first stored") << QStringList { "address|ann@example.test|Annie",
+        "address|ann@example.test|Ann Later", "group|ann@example.test|Team" }
+                                                             << QStringList { ann } << QStringList { "Annie" };
+    QTest::newRow("in no book") << QStringList { "roster|bo@example.test|Bo" } << QStringList { ann, "bo@example.test" }
+                                << QStringList { QString(), "Bo" };
+    QTest::newRow("the address's case is its own")
+        << QStringList { "roster|ann@example.test|Ann", "roster|Cy@Example.test|Cy" }
+        << QStringList { "Ann@example.test", ann, "cy@example.test", "Cy@Example.test" }
+        << QStringList { QString(), "Ann", QString(), "Cy" };
+    QTest::newRow("asked twice: named twice")
+        << QStringList { "roster|ann@example.test|Ann" } << QStringList { ann, "bo@example.test", ann }
+        << QStringList { "Ann", QString(), "Ann" };
+    QTest::newRow("non-ASCII address and name")
+        << QStringList { "roster|jürgen@example.test|Jürgen Müller", "roster|juergen@example.test|Juergen" }
+        << QStringList { "jürgen@example.test", "jurgen@example.test" } << QStringList { "Jürgen Müller", QString() };
+    QTest::newRow("a quote in an address is bound")
+        << QStringList { "roster|ann@example.test|Ann" } << QStringList { "x' OR '1'='1", "x\") OR (\"1\"=\"1" }
+        << QStringList { QString(), QString() };
+}
+
+void TestFullBookViews::displayNamesTakeTheFirstReadableRow()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, expected);
+    const QHash<QString, QString> tables { { "roster", "RosterBook" }, { "domain", "DomainBook" },
+        { "address", "AddressBook" }, { "group", "AddressBookGroup" }, { "directory", "DirectoryBook" } };
+    // Ten more addresses in no book keep the books within four times the list: one pass.
+    for (int i = 0; i < 10; ++i) {
+        asked << QStringLiteral("absent%1@example.test").arg(i);
+        expected << QString();
+    }
+    for (const bool bigBooks : { false, true }) {
+        Books books(m_fresh.open());
+        QVERIFY(books.prepare());
+        for (const QString& row : qAsConst(rows)) {
+            const QStringList fields = row.split(QLatin1Char('|'));
+            QSqlQuery insert(m_fresh.db);
+            // The roster has no folders; a directory record has its record name as well.
+            const bool roster = fields.at(0) == QLatin1String("roster");
+            const bool directory = fields.at(0) == QLatin1String("directory");
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 (Peer, DisplayName%2) VALUES (?, ?%3)")
+                                       .arg(tables.value(fields.at(0)),
+                                           roster          ? QString()
+                                               : directory ? ", Folder, RecName"
+                                                           : ", Folder",
+                                           roster          ? QString()
+                                               : directory ? ", ?, ?"
+                                                           : ", ?")));
+            insert.addBindValue(fields.at(1));
+            insert.addBindValue(fields.at(2));
+            if (!roster) {
+                insert.addBindValue(QStringLiteral("Contacts"));
+            }
+            if (directory) {
+                insert.addBindValue(QStringLiteral("rec"));
+            }
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+        if (bigBooks) {
+            // Far more rows than addresses asked: each address is looked up by its index.
+            QVERIFY(m_fresh.db.transaction());
+            for (int i = 0; i < 200; ++i) {
+                QVERIFY(books.roster.insert(QSharedPointer<RosterPeer>::create(
+                    QStringLiteral("other%1@example.test").arg(i), QStringLiteral("Other %1").arg(i))));
+            }
+            QVERIFY(m_fresh.db.commit());
+        }
+        const QString way = bigBooks ? QStringLiteral("looked up") : QStringLiteral("one pass");
+        const QStringList inOrder = books.full.selectDisplayNamesInOrder(asked);
+        QVERIFY2(!books.full.isError(), qPrintable(way));
+        QCOMPARE(inOrder, expected);
+        QHash<QString, QString> byAddress;
+        for (int i = 0; i < asked.size(); ++i) {
+            QVERIFY2(inOrder.at(i).isNull() == expected.at(i).isNull(), qPrintable(way + ": " + asked.at(i)));
+            if (!expected.at(i).isNull()) {
+                byAddress.insert(asked.at(i), expected.at(i));
+            }
+            const auto alone = books.full.selectPeerWithDisplayName(asked.at(i));
+            QCOMPARE(alone ? alone->displayName() : QString(), expected.at(i));
+        }
+        QCOMPARE(books.full.selectDisplayNames(asked), byAddress);
+        m_fresh.close();
+    }
 }
 
 void TestFullBookViews::intersectionWithAnAddressList()

@@ -445,6 +445,17 @@ private Q_SLOTS:
         QCOMPARE(actual.userType(), expected.userType());
         QCOMPARE(actual.isNull(), expected.isNull());
         QCOMPARE(actual, expected);
+        // The typed reads give the same without the variant.
+        if (expected.userType() == QMetaType::QString) {
+            QCOMPARE(select.text(0), expected.toString());
+            QCOMPARE(select.text(0).isNull(), expected.isNull());
+            QCOMPARE(select.textBytes(0), expected.toString().toUtf8());
+            QCOMPARE(select.textBytes(0).isNull(), expected.isNull());
+        } else if (expected.userType() == QMetaType::LongLong) {
+            QCOMPARE(select.integer(0), expected.toLongLong());
+        }
+        QCOMPARE(select.integer(1), qint64(7));
+        QCOMPARE(select.text(2), QString());
         QVERIFY(!select.next());
         QVERIFY(!select.error().isValid());
     }

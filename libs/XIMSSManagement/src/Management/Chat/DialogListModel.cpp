@@ -74,12 +74,11 @@ void DialogListModel::nameTogether(const QVector<DialogItem*>& items) const
     // What the first read of each row would find (see data()), read for all rows at once
     // before they are listed: thousands of dialogs are not thousands of lookups, and each
     // row gets its contact record once.
-    const auto unnamed = [](const DialogItem* item) {
-        return item->hasDialog() && item->keptType() == ChatType::Chat && item->displayName() == item->peerName();
-    };
+    QVector<DialogItem*> unnamed;
     QStringList peers;
-    for (const DialogItem* item : items) {
-        if (unnamed(item)) {
+    for (DialogItem* item : items) {
+        if (item->hasDialog() && item->keptType() == ChatType::Chat && item->displayName() == item->peerName()) {
+            unnamed.append(item);
             peers << item->peerName();
         }
     }
@@ -91,18 +90,11 @@ void DialogListModel::nameTogether(const QVector<DialogItem*>& items) const
         return;
     }
     const FullBookDbProvider book(database);
-    const QHash<QString, QString> names = book.selectDisplayNames(peers);
-    if (names.isEmpty()) {
-        return;
-    }
-    for (DialogItem* item : items) {
-        if (!unnamed(item)) {
-            continue;
-        }
-        const auto name = names.constFind(item->peerName());
-        if (name != names.constEnd()) {
+    const QStringList names = book.selectDisplayNamesInOrder(peers);
+    for (int i = 0; i < names.size(); ++i) {
+        if (!names.at(i).isNull()) {
             // Not listed yet: nothing is connected to the item, no row to tell of the change.
-            item->setPeer(QSharedPointer<Peer>::create(item->peerName(), name.value()));
+            unnamed.at(i)->setPeer(QSharedPointer<Peer>::create(peers.at(i), names.at(i)));
         }
     }
 }

@@ -146,6 +146,32 @@ QVariant NativeSelect::value(int column) const
     }
 }
 
+QByteArray NativeSelect::textBytes(int column) const
+{
+    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+        return QByteArray();
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return text ? QByteArray::fromRawData(text, sqlite3_column_bytes(m_statement, column)) : QByteArray();
+}
+
+QString NativeSelect::text(int column) const
+{
+    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+        return QString();
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)) : QString();
+}
+
+qint64 NativeSelect::integer(int column) const
+{
+    if (m_statement == nullptr || column < 0 || column >= m_columns.size()) {
+        return 0;
+    }
+    return sqlite3_column_int64(m_statement, column);
+}
+
 int NativeSelect::indexOf(const QString& name)
 {
     if (!m_columnsRead && m_statement != nullptr) {

@@ -42,6 +42,14 @@ public:
     bool next();
     /// The value of column @p column of the current row.
     QVariant value(int column) const;
+    /// Column @p column of the current row as the UTF-8 bytes SQLite holds, not copied: valid
+    /// until the next step or the end of the select. A null array for NULL or no such column.
+    /// For matching rows against keys without a string made per row.
+    QByteArray textBytes(int column) const;
+    /// Column @p column as text (what value() would give, without the variant).
+    QString text(int column) const;
+    /// Column @p column as a 64-bit integer (SQLite's own conversion of other kinds; 0 for NULL).
+    qint64 integer(int column) const;
     /// The position of the result column named @p name (compared as Qt's records do:
     /// without case, quotes or a table qualifier); -1 when there is none. Ask it after the
     /// first next(): before, a kept statement may still show the columns of an older schema.

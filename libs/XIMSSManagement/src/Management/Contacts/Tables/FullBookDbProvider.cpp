@@ -3,8 +3,9 @@
 #include "Contacts/Tables/ContactSearchTable.h"
 #include "Database/NativeSelect.h"
 
-#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 FullBookDbProvider::FullBookDbProvider(const QSqlDatabase& database)
     : DbProvider<ContactPeerItem>(QStringLiteral("v_FullBook"), database)
@@ -145,33 +146,79 @@ FullBookDbProvider::Pointer FullBookDbProvider::selectPeer(const QString& peer, 
         _composer.selectAllQuery(QStringLiteral(" WHERE Peer = ? AND Type = ?;")), { peer, int(type) });
 }
 
+namespace {
+
+/// The row chosen so far for one distinct address of a name read: the first readable one in
+/// the view's order (book, then IID).
+struct ChosenName
+{
+    int type = -1;
+    qint64 iid = 0;
+    QString name;
+
+    bool isBefore(int otherType, qint64 otherIid) const
+    {
+        return type >= 0 && (type < otherType || (type == otherType && iid <= otherIid));
+    }
+};
+
+// What makes a name readable, as values bound after the statement's own: neither the
+// address itself, nor "none", nor empty.
+const QString ReadableName = QStringLiteral("Peer <> DisplayName AND DisplayName <> ? AND DisplayName <> ?");
+
+QList<QVariant> readableNameValues()
+{
+    return { QStringLiteral("none"), QStringLiteral("") };
+}
+
+} // namespace
+
 FullBookDbProvider::Pointer FullBookDbProvider::selectPeerWithDisplayName(const QString& peer) const
 {
-    return execSingleSelect(_composer.selectAllQuery(QStringLiteral(
-                                " WHERE Peer == ? AND Peer <> DisplayName AND DisplayName <> ? LIMIT ?;")),
-        { peer, QStringLiteral("none"), 1 });
+    QList<QVariant> values { peer };
+    values << readableNameValues() << 1;
+    return execSingleSelect(
+        _composer.selectAllQuery(QStringLiteral(" WHERE Peer == ? AND %1 LIMIT ?;").arg(ReadableName)), values);
 }
 
 QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList& peers) const
 {
+    const QStringList inOrder = selectDisplayNamesInOrder(peers);
     QHash<QString, QString> names;
-    QHash<QString, QPair<int, qint64>> firstRow;
-    const auto take = [&names, &firstRow](const QString& peer, const QString& name, int type, qint64 iid) {
-        const QPair<int, qint64> place { type, iid };
-        const auto kept = firstRow.constFind(peer);
-        if (kept == firstRow.constEnd() || place < kept.value()) {
-            firstRow.insert(peer, place);
-            names.insert(peer, name);
+    for (int i = 0; i < inOrder.size(); ++i) {
+        if (!inOrder.at(i).isNull()) {
+            names.insert(peers.at(i), inOrder.at(i));
+        }
+    }
+    return names;
+}
+
+QStringList FullBookDbProvider::selectDisplayNamesInOrder(const QStringList& peers) const
+{
+    // Each distinct address once, by its UTF-8 bytes: a row read is matched on the bytes the
+    // statement holds, with no string made for a row that is not asked for.
+    QHash<QByteArray, int> placeOf;
+    placeOf.reserve(peers.size());
+    QVector<int> slotOf;
+    slotOf.reserve(peers.size());
+    for (const QString& peer : peers) {
+        const QByteArray key = peer.toUtf8();
+        auto slot = placeOf.constFind(key);
+        if (slot == placeOf.constEnd()) {
+            slot = placeOf.insert(key, placeOf.size());
+        }
+        slotOf.append(slot.value());
+    }
+    QVector<ChosenName> chosen(placeOf.size());
+    const auto consider = [&chosen](int slot, int type, qint64 iid, const auto& name) {
+        ChosenName& kept = chosen[slot];
+        if (!kept.isBefore(type, iid)) {
+            kept.type = type;
+            kept.iid = iid;
+            kept.name = name();
         }
     };
-    const auto readRows = [this, &take](
-                              const QString& sql, const QList<QVariant>& params, const QSet<QString>* wanted) {
-        const auto keep
-            = [&take, wanted](const QString& peer, const QVariant& name, const QVariant& type, const QVariant& iid) {
-                  if (!wanted || wanted->contains(peer)) {
-                      take(peer, name.toString(), type.toInt(), iid.toLongLong());
-                  }
-              };
+    const auto readRows = [this, &placeOf, &consider](const QString& sql, const QList<QVariant>& params) {
         NativeSelect select(database(), sql, params);
         if (select.isAvailable()) {
             if (!select.exec()) {
@@ -180,7 +227,11 @@ QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList
                 return false;
             }
             while (select.next()) {
-                keep(select.value(0).toString(), select.value(1), select.value(2), select.value(3));
+                const auto slot = placeOf.constFind(select.textBytes(0));
+                if (slot != placeOf.constEnd()) {
+                    consider(
+                        slot.value(), int(select.integer(2)), select.integer(3), [&select] { return select.text(1); });
+                }
             }
             if (select.error().isValid()) {
                 setLastError(select.error());
@@ -195,7 +246,11 @@ QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList
             return false;
         }
         while (query.next()) {
-            keep(query.value(0).toString(), query.value(1), query.value(2), query.value(3));
+            const auto slot = placeOf.constFind(query.value(0).toString().toUtf8());
+            if (slot != placeOf.constEnd()) {
+                consider(slot.value(), query.value(2).toInt(), query.value(3).toLongLong(),
+                    [&query] { return query.value(1).toString(); });
+            }
         }
         if (query.lastError().isValid()) {
             updateLastError(query);
@@ -203,45 +258,56 @@ QHash<QString, QString> FullBookDbProvider::selectDisplayNames(const QStringList
         }
         return true;
     };
-    // Only the four columns the choice needs, straight from the statement: a row object per
-    // contact was most of the dialog list's fill.
-    const QString columns = QStringLiteral("SELECT \"Peer\", \"DisplayName\", \"Type\", \"IID\" FROM %1 WHERE Peer <> "
-                                           "DisplayName AND DisplayName <> ?")
-                                .arg(_composer.escapedTableName());
+    const auto inOrder = [&peers, &slotOf, &chosen] {
+        QStringList names;
+        names.reserve(peers.size());
+        for (const int slot : qAsConst(slotOf)) {
+            names.append(chosen.at(slot).type >= 0 ? chosen.at(slot).name : QString());
+        }
+        return names;
+    };
     // When the books are not much bigger than the list, one pass over them is cheaper than
     // looking each address up (an IN list is a temporary b-tree per book and slice).
     constexpr int ScanFactor = 4;
-    const qint64 bookRows = peers.size() > 1 ? selectCount(QString(), {}) : -1;
+    const qint64 bookRows = placeOf.size() > 1 ? selectCount(QString(), {}) : -1;
     clearLastError();
-    if (bookRows >= 0 && bookRows <= qint64(peers.size()) * ScanFactor) {
+    if (bookRows >= 0 && bookRows <= qint64(placeOf.size()) * ScanFactor) {
         // Each book read straight (the view's compound would copy every value on its way out).
         QStringList books;
         QList<QVariant> params;
         for (int type = 0; type < BookCount; ++type) {
-            books << bookSelect(type, QStringLiteral("\"Peer\", \"DisplayName\", \"Type\", \"IID\""), QString(),
-                QStringLiteral("Peer <> DisplayName AND DisplayName <> ?"));
-            params << QStringLiteral("none");
+            books << bookSelect(
+                type, QStringLiteral("\"Peer\", \"DisplayName\", \"Type\", \"IID\""), QString(), ReadableName);
+            params << readableNameValues();
         }
-        const QSet<QString> wanted(peers.cbegin(), peers.cend());
-        return readRows(books.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(';'), params, &wanted)
-            ? names
-            : QHash<QString, QString>();
+        return readRows(books.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(';'), params) ? inOrder()
+                                                                                              : QStringList();
     }
-    // In slices, well below SQLite's bound on the number of values of one statement.
-    constexpr int Slice = 500;
-    for (int from = 0; from < peers.size(); from += Slice) {
-        const QStringList slice = peers.mid(from, Slice);
-        QList<QVariant> params { QStringLiteral("none") };
-        for (const QString& peer : slice) {
-            params << peer;
+    // The distinct addresses in slices, well below SQLite's bound on the number of values of
+    // one statement; every full slice is the same statement, prepared once.
+    QStringList distinct;
+    distinct.reserve(placeOf.size());
+    for (int i = 0; i < peers.size(); ++i) {
+        if (slotOf.at(i) == distinct.size()) {
+            distinct << peers.at(i);
         }
-        const QString sql = columns
-            + QStringLiteral(" AND \"Peer\" IN (%1);").arg(QStringLiteral("?,").repeated(slice.size()).chopped(1));
-        if (!readRows(sql, params, nullptr)) {
+    }
+    constexpr int Slice = 500;
+    const QString columns
+        = QStringLiteral("SELECT \"Peer\", \"DisplayName\", \"Type\", \"IID\" FROM %1 WHERE %2 AND \"Peer\" IN (%3);")
+              .arg(_composer.escapedTableName(), ReadableName);
+    for (int from = 0; from < distinct.size(); from += Slice) {
+        const int count = std::min(Slice, int(distinct.size()) - from);
+        QList<QVariant> params = readableNameValues();
+        params.reserve(params.size() + count);
+        for (int i = from; i < from + count; ++i) {
+            params << distinct.at(i);
+        }
+        if (!readRows(columns.arg(QStringLiteral("?,").repeated(count).chopped(1)), params)) {
             return {};
         }
     }
-    return names;
+    return inOrder();
 }
 
 FullBookDbProvider::Vector FullBookDbProvider::selectIntersectPeers(

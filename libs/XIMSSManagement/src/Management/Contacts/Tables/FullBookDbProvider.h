@@ -48,13 +48,16 @@ public:
         QList<QVariant>& values, const RowKey& after = RowKey());
     /// The first item of that address in that book; null when there is none.
     Pointer selectPeer(const QString& peer, ContactPeerItem::PeerType type) const;
-    /// The first row of that address with a readable name (neither the address itself
-    /// nor "none"); null when there is none.
+    /// The first row of that address with a readable name (neither the address itself,
+    /// nor "none", nor empty); null when there is none. Addresses compare exactly.
     Pointer selectPeerWithDisplayName(const QString& peer) const;
     /// selectPeerWithDisplayName() for many addresses in a few reads: the readable name of
     /// each of @p peers that has one (of its first such row in the view's order of books,
     /// then by IID). Empty on failure (see isError()).
     QHash<QString, QString> selectDisplayNames(const QStringList& peers) const;
+    /// The same names at the places of their addresses in @p peers: a null string for an
+    /// address without one (an address asked twice gets its name twice). Empty on failure.
+    QStringList selectDisplayNamesInOrder(const QStringList& peers) const;
     /// The rows whose address is one of @p peers and that meet @p condition (SQL written by
     /// the caller with one "?" per entry of @p values; empty for no condition). An empty
     /// address list matches nothing.
