@@ -1,5 +1,7 @@
 // The avatar cache: generated and real pictures, the round copy of a photo, the limit of 250
-// entries with least-recently-used eviction, the accounts' own entries kept by clear(), and
+// entries with least-recently-used eviction, the store of drawn generated pictures that
+// outlives the entries (bounded by bytes, following the theme), the accounts' own entries
+// kept by clear(), and
 // the background lookup of a stored photo, which reads a real contacts file through a
 // connection of its own worker thread.
 
@@ -8,6 +10,8 @@
 #include "Contacts/Avatars/AvatarStorage.h"
 #include "Contacts/Tables/AddressPeerDbProvider.h"
 #include "Database/DatabaseUtils.h"
+#include "Utils/Gui/AvatarGeneration.h"
+#include "Utils/Gui/ThemeManager.h"
 #include "Utils/LruMapCache.h"
 
 #include <QBuffer>
@@ -64,6 +68,9 @@ private Q_SLOTS:
     void lruMapKeepsTheMostRecentlyUsed();
     void the251stAddressDropsTheLeastRecentlyUsed();
     void generatedAndRealPictures();
+    void aDrawnPictureOutlivesItsEntry();
+    void drawnPicturesFollowTheTheme();
+    void drawnPicturesStayWithinTheirBudget();
     void photosAreLimitedAndRounded();
     void requestAtTheBaseSizeIsNotScaled();
     void aScaledCopyIsKeptUntilThePictureChanges();
@@ -104,6 +111,80 @@ void TestAvatarStorage::the251stAddressDropsTheLeastRecentlyUsed()
     QCOMPARE(keys.first(), QStringLiteral("late@example.test"));
     QVERIFY(keys.contains(QStringLiteral("user0@example.test")));
     QVERIFY(!keys.contains(QStringLiteral("user1@example.test")));
+}
+
+// A list longer than the cache makes each row's entry again as it scrolls: the picture drawn
+// for the entry that left is the one the new entry gives, the same pixels as a fresh drawing.
+void TestAvatarStorage::aDrawnPictureOutlivesItsEntry()
+{
+    const QSize row(52, 52);
+    const QString first = QStringLiteral("row0@example.test");
+    const QPixmap drawn = storage()->userAvatar(first, QStringLiteral("Row Zero"), row);
+    for (int i = 1; i <= AvatarStorage::Capacity; ++i) {
+        storage()->userAvatar(QStringLiteral("row%1@example.test").arg(i), QStringLiteral("Row %1").arg(i), row);
+    }
+    QVERIFY(!storage()->keys().contains(first));
+
+    const QPixmap again = storage()->userAvatar(first, QStringLiteral("Row Zero"), row);
+    QCOMPARE(again.cacheKey(), drawn.cacheKey());
+    QCOMPARE(again.toImage(), AvatarGeneration::GenerateAvatar(first, QStringLiteral("Row Zero"), true, row).toImage());
+    // The type, the name and the size are part of what was drawn.
+    const QImage group
+        = AvatarCollection(first, QStringLiteral("Row Zero"), AvatarCollection::Group).avatar(row).toImage();
+    QCOMPARE(group, AvatarGeneration::GenerateAvatar(first, QStringLiteral("Row Zero"), false, row).toImage());
+    QVERIFY(group != drawn.toImage());
+    storage()->resetUserAvatar(first, QStringLiteral("Other Name"));
+    const QImage renamed = storage()->userAvatar(first, QString(), row).toImage();
+    QCOMPARE(renamed, AvatarGeneration::GenerateAvatar(first, QStringLiteral("Other Name"), true, row).toImage());
+    QVERIFY(renamed != drawn.toImage());
+    QCOMPARE(storage()->userAvatar(first, QString(), QSize(40, 40)).size(), QSize(40, 40));
+
+    // clear() (another account) empties the store with the cache.
+    QVERIFY(AvatarCollection::drawnCount() > 0);
+    storage()->clear();
+    QCOMPARE(AvatarCollection::drawnCount(), 0);
+    QCOMPARE(AvatarCollection::drawnBytes(), 0);
+}
+
+// A picture drawn under one theme is not given under another: the new entry draws it anew.
+void TestAvatarStorage::drawnPicturesFollowTheTheme()
+{
+    ThemeManager* theme = ThemeManager::instance();
+    QVERIFY(theme->themes().size() >= 2);
+    const QSize row(52, 52);
+    const QString id = QStringLiteral("themed@example.test");
+    const QImage light = AvatarCollection(id, QStringLiteral("Theo Med"), AvatarCollection::User).avatar(row).toImage();
+    theme->setCurrentTheme(1);
+    const QImage dark = AvatarCollection(id, QStringLiteral("Theo Med"), AvatarCollection::User).avatar(row).toImage();
+    const QImage darkFresh = AvatarGeneration::GenerateAvatar(id, QStringLiteral("Theo Med"), true, row).toImage();
+    theme->setCurrentTheme(0);
+    QCOMPARE(dark, darkFresh);
+    QVERIFY(dark != light);
+    QCOMPARE(AvatarCollection(id, QStringLiteral("Theo Med"), AvatarCollection::User).avatar(row).toImage(), light);
+}
+
+// Big pictures go over the budget: the least recently drawn are dropped and drawn again when
+// asked for, the recent ones are kept, and the store never holds more than its budget.
+void TestAvatarStorage::drawnPicturesStayWithinTheirBudget()
+{
+    const QSize big(300, 300);
+    const int each = 300 * 300 * 4;
+    const int pictures = AvatarCollection::DrawnBudget / each + 20;
+    QList<QPixmap> drawn;
+    for (int i = 0; i < pictures; ++i) {
+        drawn.append(AvatarCollection(QStringLiteral("big%1@example.test").arg(i), QString(), AvatarCollection::Group)
+                         .avatar(big));
+        QVERIFY(AvatarCollection::drawnBytes() <= AvatarCollection::DrawnBudget);
+    }
+    QCOMPARE(AvatarCollection::drawnCount(), AvatarCollection::DrawnBudget / each);
+    const auto redrawn = [](int i, const QSize& size) {
+        return AvatarCollection(QStringLiteral("big%1@example.test").arg(i), QString(), AvatarCollection::Group)
+            .avatar(size);
+    };
+    QCOMPARE(redrawn(pictures - 1, big).cacheKey(), drawn.last().cacheKey());
+    const QPixmap firstAgain = redrawn(0, big);
+    QVERIFY(firstAgain.cacheKey() != drawn.first().cacheKey());
+    QCOMPARE(firstAgain.toImage(), drawn.first().toImage());
 }
 
 void TestAvatarStorage::generatedAndRealPictures()

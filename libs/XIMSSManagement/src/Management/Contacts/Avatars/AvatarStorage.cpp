@@ -275,6 +275,7 @@ void AvatarStorage::clear()
         }
     }
     m_cache.clear();
+    AvatarCollection::forgetDrawn();
     for (const auto& entry : qAsConst(kept)) {
         m_cache.insert(entry.first, entry.second);
     }

@@ -4,7 +4,9 @@
 // A first request for an address answers at once with a generated picture while a
 // background task looks for the contact's stored photo in the current account's contacts
 // and puts it in when found. At most 250 entries are kept (least recently used dropped);
-// a change of the current account empties it except the accounts' own pictures.
+// a change of the current account empties it except the accounts' own pictures. Generated
+// pictures drawn at a list's size outlive their entry in a store bounded by bytes (see
+// AvatarCollection), so a list longer than the cache does not draw each row's picture again.
 //
 // Every operation may be called from any thread; pictures are made under the cache's lock.
 
@@ -60,7 +62,8 @@ public:
 
     QPixmap defaultAvatar() const;
 
-    /// Empties the cache except the entries of the accounts' own addresses.
+    /// Empties the cache except the entries of the accounts' own addresses, and the store of
+    /// drawn generated pictures.
     void clear();
     /// How many pictures the cache keeps now (at most Capacity).
     int cachedCount() const;
