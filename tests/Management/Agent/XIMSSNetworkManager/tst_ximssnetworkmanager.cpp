@@ -9,6 +9,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -182,9 +183,9 @@ private Q_SLOTS:
         QVERIFY(!sent[0].request.hasHeader("Authorization"));
         QVERIFY(!sent[0].request.hasHeader("X-ReasonText"));
 
-        // The reply's sequence is in the record and in the account's row.
+        // The reply's sequence is in the record and, a moment later, in the account's row.
         QCOMPARE(info->getLastRespSeq(), 1);
-        QCOMPARE(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 1, 10000);
 
         // An empty package is the two tags alone; the server answers "<XIMSS/>".
         trace.events.clear();
@@ -290,6 +291,39 @@ private Q_SLOTS:
         if (body.contains("bogus")) {
             QVERIFY(log.contains(QStringLiteral("Can't restore message bogus")));
         }
+    }
+
+    void theStoredSequenceFollowsABurstLateAndOnce()
+    {
+        // The row is written a while after a reply, on the database's thread, with the record's
+        // value then: a burst of replies is one write of its last sequence, and a transport
+        // that goes away first still writes what it was given.
+        auto info = m_server.session();
+        QVERIFY(m_db->insert(info));
+        const auto stored = [&]() { return m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(); };
+        int updates = 0;
+        {
+            XIMSSNetworkManager transport(info, m_db->db, nullptr);
+            for (const int sequence : { 5, 7, 6, 9 }) {
+                transport.processReceiveData(
+                    QByteArrayLiteral("<XIMSS respSeq=\"%1\"></XIMSS>").replace("%1", QByteArray::number(sequence)));
+            }
+            QCOMPARE(info->getLastRespSeq(), 9);
+            // The database's thread turns its loop: nothing is written yet.
+            QCoreApplication::processEvents();
+            QCOMPARE(stored(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(stored(), 9, 10000);
+
+            // One write for the burst: the row is changed behind its back and stays so.
+            QSqlQuery change(m_db->db);
+            QVERIFY(change.exec(QStringLiteral("UPDATE Accounts SET LastSeq = 1 WHERE ID = %1").arg(info->getId())));
+            QTest::qWait(400);
+            updates = stored();
+
+            transport.processReceiveData(QByteArrayLiteral("<XIMSS respSeq=\"12\"></XIMSS>"));
+        }
+        QCOMPARE(updates, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), 12, 10000);
     }
 
     void eachPostGoesWhereTheRecordSaysNow()
