@@ -38,8 +38,18 @@ struct SignalTrace
             transport, &XIMSSNetworkManager::messageReceived, transport, [this](QSharedPointer<InMessageBase> message) {
                 events << QStringLiteral("message %1 %2").arg(message->name(), message->id());
             });
+        QObject::connect(
+            transport, &XIMSSNetworkManager::messagesReceived, transport, [this](const InMessages& messages) {
+                QStringList names;
+                for (const auto& message : messages) {
+                    names << QStringLiteral("message %1 %2").arg(message->name(), message->id());
+                }
+                replies << names;
+            });
     }
     QStringList events;
+    /// The messages of each reply, as told once per reply.
+    QList<QStringList> replies;
     QString errorText;
 };
 
@@ -284,6 +294,9 @@ private Q_SLOTS:
         QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
         QVERIFY(waitFor(reply));
         QCOMPARE(trace.events, events);
+        // The reply's messages are told once more together, in the same order.
+        const QStringList messages = events.filter(QRegularExpression(QStringLiteral("^message ")));
+        QCOMPARE(trace.replies, messages.isEmpty() ? QList<QStringList>() : QList<QStringList> { messages });
         QCOMPARE(info->getLastRespSeq(), sequence);
         if (events.contains(QStringLiteral("error 10002"))) {
             QCOMPARE(trace.errorText, QStringLiteral("XIMSS protocol is not supported by server!"));

@@ -297,6 +297,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     if (qstrcmp(root.getName(), "XIMSS") != 0) {
         if (auto message = QSharedPointer<InMessageBase>(m_storage.createFrom(root))) {
             Q_EMIT messageReceived(message);
+            Q_EMIT messagesReceived(InMessages { message });
         } else {
             KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(root.getName()));
         }
@@ -311,7 +312,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     // pass them to another thread, which then takes them in one go instead of being woken
     // for each.
     const int count = root.nChildNode();
-    QVector<QSharedPointer<InMessageBase>> messages;
+    InMessages messages;
     messages.reserve(count);
     for (int i = 0; i < count; ++i) {
         const XMLNode element = root.getChildNode(i);
@@ -333,6 +334,9 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     const BackgroundWorker::WakeBatch wakeOnce;
     for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
         Q_EMIT messageReceived(message);
+    }
+    if (!messages.isEmpty()) {
+        Q_EMIT messagesReceived(messages);
     }
 }
 

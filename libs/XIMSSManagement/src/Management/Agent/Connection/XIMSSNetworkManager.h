@@ -76,6 +76,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void messageReceived(QSharedPointer<InMessageBase> message);
+    /// Every message of one reply, after each was told through messageReceived().
+    void messagesReceived(const InMessages& messages);
     void receivedData(const QByteArray& data);
     void transactionErrorCode(TransactionErrorCode code, const QString& errorText);
     void replyFinished(QNetworkReply* reply);
