@@ -194,11 +194,13 @@ public:
         TransactionManager* m = manager;
         BackgroundWorker* w = worker;
         QObject::connect(
-            manager, &TransactionManager::messageReceived, manager,
-            [w, m](QSharedPointer<InMessageBase> message) {
-                w->run([m, message]() {
-                    if (Transaction* transaction = m->get(message->id())) {
-                        transaction->processInMessage(message);
+            manager, &TransactionManager::messagesReceived, manager,
+            [w, m](const InMessages& messages) {
+                w->run([m, messages]() {
+                    for (const QSharedPointer<InMessageBase>& message : messages) {
+                        if (Transaction* transaction = m->get(message->id())) {
+                            transaction->processInMessage(message);
+                        }
                     }
                 });
             },

@@ -34,11 +34,13 @@ public:
         thread.setObjectName(QStringLiteral("TransactionManagerThread"));
         manager->moveToThread(&thread);
         QObject::connect(
-            manager, &TransactionManager::messageReceived, manager,
-            [this](QSharedPointer<InMessageBase> message) {
-                worker->run([this, message]() {
-                    if (Transaction* transaction = manager->get(message->id())) {
-                        transaction->processInMessage(message);
+            manager, &TransactionManager::messagesReceived, manager,
+            [this](const InMessages& messages) {
+                worker->run([this, messages]() {
+                    for (const QSharedPointer<InMessageBase>& message : messages) {
+                        if (Transaction* transaction = manager->get(message->id())) {
+                            transaction->processInMessage(message);
+                        }
                     }
                 });
             },

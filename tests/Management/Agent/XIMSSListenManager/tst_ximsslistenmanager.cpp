@@ -100,14 +100,50 @@ private Q_SLOTS:
         QVERIFY(delivered.tryAcquire(2, 10000));
         QCOMPARE(received, (QStringList { "alert none", "currentTime none" }));
         QCOMPARE(info->getLastRespSeq(), 42);
-        // Stored before the messages went out, but written on the database's own thread:
-        // the test thread has not turned its event loop since.
+        // Stored before the messages went out, but written a while later on the database's
+        // own thread: the test thread has not turned its event loop since.
         QCOMPARE(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 42, 10000);
 
         // The next poll acknowledges the reply.
         QTRY_COMPARE_WITH_TIMEOUT(polls().size(), 2, 10000);
         QCOMPARE(polls()[1].request.queryValue(QStringLiteral("ackSeq")), QStringLiteral("42"));
+        rig.disconnectNow();
+    }
+
+    void aListenerStartedFromALaggingSequenceIsSentItsMessagesAgain()
+    {
+        // The stored sequence is written a while after a reply: a client that stopped in
+        // between starts from an older one. The server still keeps what it handed out under the
+        // later number and hands it out again; the reply after it moves the stored one on.
+        auto info = m_server.session();
+        QVERIFY(m_db->insert(info));
+        m_server.server.withState([&](XimssTest::ServerState& state) {
+            auto& session = state.sessions[info->getSessionId()];
+            session.respSeq = 42;
+            session.unacknowledged[42] << XimssTest::XmlElement(QStringLiteral("alert")).setText(QStringLiteral("one"));
+        });
+        info->setLastRespSeq(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt());
+        QCOMPARE(info->getLastRespSeq(), 0);
+
+        ListenerRig rig(info);
+        QSemaphore delivered;
+        QStringList received;
+        connect(
+            rig.listener, &XIMSSListenManager::inMessageHandler, rig.listener,
+            [&](QSharedPointer<InMessageBase> message) {
+                received << message->name();
+                delivered.release();
+            },
+            Qt::DirectConnection);
+        rig.connectTo(info, m_db->db);
+        QVERIFY(delivered.tryAcquire(1, 10000));
+        QCOMPARE(received, QStringList { "alert" });
+        QCOMPARE(polls()[0].request.queryValue(QStringLiteral("ackSeq")), QStringLiteral("0"));
+        QCOMPARE(info->getLastRespSeq(), 43);
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 43, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(polls().size(), 2, 10000);
+        QCOMPARE(polls()[1].request.queryValue(QStringLiteral("ackSeq")), QStringLiteral("43"));
         rig.disconnectNow();
     }
 

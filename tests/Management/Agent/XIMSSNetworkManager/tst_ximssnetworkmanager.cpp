@@ -9,6 +9,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -37,8 +38,18 @@ struct SignalTrace
             transport, &XIMSSNetworkManager::messageReceived, transport, [this](QSharedPointer<InMessageBase> message) {
                 events << QStringLiteral("message %1 %2").arg(message->name(), message->id());
             });
+        QObject::connect(
+            transport, &XIMSSNetworkManager::messagesReceived, transport, [this](const InMessages& messages) {
+                QStringList names;
+                for (const auto& message : messages) {
+                    names << QStringLiteral("message %1 %2").arg(message->name(), message->id());
+                }
+                replies << names;
+            });
     }
     QStringList events;
+    /// The messages of each reply, as told once per reply.
+    QList<QStringList> replies;
     QString errorText;
 };
 
@@ -182,9 +193,9 @@ private Q_SLOTS:
         QVERIFY(!sent[0].request.hasHeader("Authorization"));
         QVERIFY(!sent[0].request.hasHeader("X-ReasonText"));
 
-        // The reply's sequence is in the record and in the account's row.
+        // The reply's sequence is in the record and, a moment later, in the account's row.
         QCOMPARE(info->getLastRespSeq(), 1);
-        QCOMPARE(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(), 1, 10000);
 
         // An empty package is the two tags alone; the server answers "<XIMSS/>".
         trace.events.clear();
@@ -283,6 +294,9 @@ private Q_SLOTS:
         QNetworkReply* reply = transport.putTransaction(QByteArrayLiteral("<noop id=\"1\"/>"));
         QVERIFY(waitFor(reply));
         QCOMPARE(trace.events, events);
+        // The reply's messages are told once more together, in the same order.
+        const QStringList messages = events.filter(QRegularExpression(QStringLiteral("^message ")));
+        QCOMPARE(trace.replies, messages.isEmpty() ? QList<QStringList>() : QList<QStringList> { messages });
         QCOMPARE(info->getLastRespSeq(), sequence);
         if (events.contains(QStringLiteral("error 10002"))) {
             QCOMPARE(trace.errorText, QStringLiteral("XIMSS protocol is not supported by server!"));
@@ -290,6 +304,39 @@ private Q_SLOTS:
         if (body.contains("bogus")) {
             QVERIFY(log.contains(QStringLiteral("Can't restore message bogus")));
         }
+    }
+
+    void theStoredSequenceFollowsABurstLateAndOnce()
+    {
+        // The row is written a while after a reply, on the database's thread, with the record's
+        // value then: a burst of replies is one write of its last sequence, and a transport
+        // that goes away first still writes what it was given.
+        auto info = m_server.session();
+        QVERIFY(m_db->insert(info));
+        const auto stored = [&]() { return m_db->column(info->getId(), QStringLiteral("LastSeq")).toInt(); };
+        int updates = 0;
+        {
+            XIMSSNetworkManager transport(info, m_db->db, nullptr);
+            for (const int sequence : { 5, 7, 6, 9 }) {
+                transport.processReceiveData(
+                    QByteArrayLiteral("<XIMSS respSeq=\"%1\"></XIMSS>").replace("%1", QByteArray::number(sequence)));
+            }
+            QCOMPARE(info->getLastRespSeq(), 9);
+            // The database's thread turns its loop: nothing is written yet.
+            QCoreApplication::processEvents();
+            QCOMPARE(stored(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(stored(), 9, 10000);
+
+            // One write for the burst: the row is changed behind its back and stays so.
+            QSqlQuery change(m_db->db);
+            QVERIFY(change.exec(QStringLiteral("UPDATE Accounts SET LastSeq = 1 WHERE ID = %1").arg(info->getId())));
+            QTest::qWait(400);
+            updates = stored();
+
+            transport.processReceiveData(QByteArrayLiteral("<XIMSS respSeq=\"12\"></XIMSS>"));
+        }
+        QCOMPARE(updates, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), 12, 10000);
     }
 
     void eachPostGoesWhereTheRecordSaysNow()

@@ -54,12 +54,57 @@ public:
     }
 };
 
+/// A request whose element hook adds an attribute only when it has a value.
+class OptionalAttributeRequest : public OutMessageBase
+{
+public:
+    OptionalAttributeRequest(const QString& name, const QByteArray& value)
+        : OutMessageBase(name)
+        , m_value(value)
+    {
+    }
+    void applyToXML(XMLNode element) const override
+    {
+        if (!m_value.isEmpty()) {
+            element.addAttribute("value", m_value.constData());
+        }
+    }
+
+private:
+    QByteArray m_value;
+};
+
+/// Inherits the hook of the class above and adds nothing of its own.
+class DerivedOptionalAttributeRequest : public OptionalAttributeRequest
+{
+public:
+    using OptionalAttributeRequest::OptionalAttributeRequest;
+};
+
+/// The element as the element writer gives it: the request's name and id, then the hook.
+QString elementWriterText(const OutMessageBase& request)
+{
+    const QByteArray name = request.name().toUtf8();
+    const QByteArray id = request.id().toUtf8();
+    XMLNode element = XMLNode::createXMLTopNode(name.constData());
+    if (!id.isEmpty()) {
+        element.addAttribute("id", id.constData());
+    }
+    request.applyToXML(element);
+    int size = 0;
+    XMLSTR text = element.createXMLString(0, &size);
+    const QString result = text ? QString::fromUtf8(text, size) : QString();
+    XMLNode::freeXMLString(text);
+    return result;
+}
+
 using Entries = QList<QPair<QString, QString>>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(ScriptedRequest::ElementHook)
 Q_DECLARE_METATYPE(ScriptedRequest::StringHook)
+Q_DECLARE_METATYPE(std::function<OutMessageBase*()>)
 
 class TestMessageBase : public QObject
 {
@@ -71,6 +116,8 @@ private Q_SLOTS:
     void requestText_data();
     void requestText();
     void requestWithoutIdHasNoIdAttribute();
+    void requestsAreWrittenAsTheElementWriterWrites_data();
+    void requestsAreWrittenAsTheElementWriterWrites();
     void dictionary_data();
     void dictionary();
     void array_data();
@@ -84,9 +131,11 @@ void TestMessageBase::firstRequestIdIsWhereTheClockStands()
     // its predecessor sent in the session it restores.
     const quint32 clock = quint32(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL);
     const PlainRequest first(QStringLiteral("noop"));
+    const quint32 after = quint32(QDateTime::currentMSecsSinceEpoch() % 0x80000000LL);
     const PlainRequest second(QStringLiteral("noop"));
     const quint32 firstId = first.id().toUInt();
-    QVERIFY2(firstId <= clock + 1 && firstId + 60000 > clock, qPrintable(first.id()));
+    // The counter is set on its first use, between the two readings of the clock.
+    QVERIFY2(firstId <= after + 1 && firstId + 60000 > clock, qPrintable(first.id()));
     QCOMPARE(second.id(), QString::number(firstId + 1));
     QCOMPARE(first.toString(), QStringLiteral("<noop id=\"%1\"/>").arg(first.id()));
     QCOMPARE(first.printableName(), QStringLiteral("noop"));
@@ -195,6 +244,68 @@ void TestMessageBase::requestWithoutIdHasNoIdAttribute()
     QByteArray package;
     request.appendUtf8(package);
     QCOMPARE(package, QByteArrayLiteral("<noop id=\"a&amp;b&quot;&lt;\"/>"));
+}
+
+void TestMessageBase::requestsAreWrittenAsTheElementWriterWrites_data()
+{
+    // Requests without an element hook of their own are written without a tree; each row is
+    // compared byte for byte with the element writer's text, on this thread and on another.
+    using Make = std::function<OutMessageBase*()>;
+    QTest::addColumn<Make>("make");
+    QTest::addColumn<QString>("id"); // null: the drawn id
+    QTest::addColumn<QString>("expected"); // %1 stands for the request id
+
+    const auto plain
+        = [](const char* name) { return Make([name]() { return new PlainRequest(QString::fromUtf8(name)); }); };
+    QTest::newRow("plain request") << plain("noop") << QString() << QStringLiteral("<noop id=\"%1\"/>");
+    QTest::newRow("name of every plain letter")
+        << plain("a-Z_0.9") << QString() << QStringLiteral("<a-Z_0.9 id=\"%1\"/>");
+    QTest::newRow("id of plain letters") << plain("noop") << QStringLiteral("n-1_a.B")
+                                         << QStringLiteral("<noop id=\"n-1_a.B\"/>");
+    QTest::newRow("no id") << plain("noop") << QStringLiteral("") << QStringLiteral("<noop/>");
+    QTest::newRow("id needing escapes") << plain("noop") << QStringLiteral("1<&>\"'")
+                                        << QStringLiteral("<noop id=\"1&lt;&amp;&gt;&quot;&apos;\"/>");
+    QTest::newRow("id with a blank") << plain("noop") << QStringLiteral("1 2") << QStringLiteral("<noop id=\"1 2\"/>");
+    QTest::newRow("UTF-8 name") << plain("запрос") << QString() << QStringLiteral("<запрос id=\"%1\"/>");
+    QTest::newRow("UTF-8 id") << plain("noop") << QStringLiteral("ид") << QStringLiteral("<noop id=\"ид\"/>");
+    QTest::newRow("hook that adds nothing here")
+        << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), QByteArray()); }) << QString()
+        << QStringLiteral("<fileDirInfo id=\"%1\"/>");
+    QTest::newRow("hook that adds a value needing escapes")
+        << Make([]() { return new OptionalAttributeRequest(QStringLiteral("fileDirInfo"), "a&<\"b"); }) << QString()
+        << QStringLiteral("<fileDirInfo id=\"%1\" value=\"a&amp;&lt;&quot;b\"/>");
+    QTest::newRow("inherited hook") << Make([]() {
+        return new DerivedOptionalAttributeRequest(QStringLiteral("fileDirInfo"), "x");
+    }) << QString() << QStringLiteral("<fileDirInfo id=\"%1\" value=\"x\"/>");
+}
+
+void TestMessageBase::requestsAreWrittenAsTheElementWriterWrites()
+{
+    using Make = std::function<OutMessageBase*()>;
+    QFETCH(Make, make);
+    QFETCH(QString, id);
+    QFETCH(QString, expected);
+
+    const auto written = [&make, &id]() {
+        std::unique_ptr<OutMessageBase> request(make());
+        if (!id.isNull()) {
+            request->replaceID(id);
+        }
+        const QByteArray before("<noop id=\"1\"/>");
+        QByteArray package = before;
+        request->appendUtf8(package);
+        return QStringList { request->id(), request->toString(), QString::fromUtf8(package.mid(before.size())),
+            elementWriterText(*request) };
+    };
+    // Twice on this thread (the second time the class is known), once on a thread of its own.
+    QList<QStringList> results { written(), written() };
+    results += ThreadTest::onThreads(1, std::function<QStringList(int)>([&written](int) { return written(); }));
+    for (const QStringList& result : qAsConst(results)) {
+        const QString text = expected.contains(QLatin1String("%1")) ? expected.arg(result[0]) : expected;
+        QCOMPARE(result[1], text);
+        QCOMPARE(result[2], text);
+        QCOMPARE(result[3], text);
+    }
 }
 
 void TestMessageBase::dictionary_data()

@@ -76,7 +76,7 @@ XIMSSAgent::XIMSSAgent(QSharedPointer<XIMSSConnectionInfo> info, QObject* parent
     m_managerThread.setObjectName(QStringLiteral("TransactionManagerThread"));
     m_transactionManager = new TransactionManager(info, m_worker, nullptr);
     m_transactionManager->moveToThread(&m_managerThread);
-    connect(m_transactionManager, &TransactionManager::messageReceived, this, &XIMSSAgent::onIncomingMessage,
+    connect(m_transactionManager, &TransactionManager::messagesReceived, this, &XIMSSAgent::onIncomingMessages,
         Qt::DirectConnection);
     m_sendTimer.setObjectName(QStringLiteral("sendTick"));
     m_sendTimer.setInterval(SendInterval);
@@ -670,6 +670,16 @@ void XIMSSAgent::onIncomingMessage(QSharedPointer<InMessageBase> message)
         return;
     }
     m_worker->run([this, message]() { handleMessage(message); });
+}
+
+void XIMSSAgent::onIncomingMessages(const InMessages& messages)
+{
+    // One job for a package's answer: the worker's queue and wake-up once, not per message.
+    m_worker->run([this, messages]() {
+        for (const QSharedPointer<InMessageBase>& message : messages) {
+            handleMessage(message);
+        }
+    });
 }
 
 void XIMSSAgent::handleMessage(const QSharedPointer<InMessageBase>& message)

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void onRestoreSuccess();
     void onDisconnected();
     void onIncomingMessage(QSharedPointer<InMessageBase> message);
+    /// The messages of one reply, handled in one job of the worker.
+    void onIncomingMessages(const InMessages& messages);
     void updateAvailableModules(AgentModules::Modules updated);
 
 private:

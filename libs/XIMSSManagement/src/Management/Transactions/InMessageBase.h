@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 /// The base of every incoming XIMSS message. A concrete class ("InMsg_" plus
 /// the message name) takes only the request id in its constructor, passes its
@@ -32,5 +33,8 @@ public:
     /// asked for it but is never that request's data ("iqRead").
     virtual bool isForModulesOnly() const { return false; }
 };
+
+/// The messages of one reply, in the order of its elements.
+using InMessages = QVector<QSharedPointer<InMessageBase>>;
 
 Q_DECLARE_METATYPE(QSharedPointer<InMessageBase>)

@@ -488,7 +488,7 @@ void TransactionManager::onConnect(QSharedPointer<XIMSSConnectionInfo> connectio
     KLOG_INFO(m_logger, "Connected to session '{}'!", XimssUtils::shortSessionId(sessionId));
     connect(m_transport, &XIMSSNetworkManager::replyFinished, this, &TransactionManager::onReplyFinished,
         Qt::DirectConnection);
-    connect(m_transport, &XIMSSNetworkManager::messageReceived, this, &TransactionManager::messageReceived,
+    connect(m_transport, &XIMSSNetworkManager::messagesReceived, this, &TransactionManager::messagesReceived,
         Qt::DirectConnection);
     if (!m_queue.isEmpty() && m_package.isEmpty()) {
         scheduleSend();

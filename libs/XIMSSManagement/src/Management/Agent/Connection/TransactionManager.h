@@ -67,7 +67,8 @@ public:
     void setRetryDelays(RetryDelays delays) { m_retryDelays = delays; }
 
 Q_SIGNALS:
-    void messageReceived(QSharedPointer<InMessageBase> message);
+    /// Every message of one reply, in order (on the manager's thread, from the transport).
+    void messagesReceived(const InMessages& messages);
     /// The queue has gained its first request (true) or lost its last one (false). Emitted on
     /// the thread that changed the queue, in the order of the changes.
     void requestsWaiting(bool waiting);

@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 
 #include <xmlParser/xmlParser.h>
 
@@ -124,11 +125,21 @@ XIMSSNetworkManager::XIMSSNetworkManager(
     };
 
     connect(m_http, &QNetworkAccessManager::finished, this, &XIMSSNetworkManager::onReplyFinished);
+
+    m_sequenceWriteTimer = new QTimer(this);
+    m_sequenceWriteTimer->setSingleShot(true);
+    m_sequenceWriteTimer->setInterval(SequenceWriteDelay);
+    connect(m_sequenceWriteTimer, &QTimer::timeout, this, &XIMSSNetworkManager::writeResponseSequence);
 }
 
 XIMSSNetworkManager::~XIMSSNetworkManager()
 {
     stop();
+    // A write still waiting is made now: the record's sequence outlives the transport.
+    if (m_sequenceWriteTimer->isActive()) {
+        m_sequenceWriteTimer->stop();
+        writeResponseSequence();
+    }
 }
 
 QNetworkReply* XIMSSNetworkManager::get(const QUrl& url, AuthMethod method)
@@ -286,6 +297,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     if (qstrcmp(root.getName(), "XIMSS") != 0) {
         if (auto message = QSharedPointer<InMessageBase>(m_storage.createFrom(root))) {
             Q_EMIT messageReceived(message);
+            Q_EMIT messagesReceived(InMessages { message });
         } else {
             KLOG_CRITICAL(m_logger, "Can't restore message {}", latin1(root.getName()));
         }
@@ -300,7 +312,7 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     // pass them to another thread, which then takes them in one go instead of being woken
     // for each.
     const int count = root.nChildNode();
-    QVector<QSharedPointer<InMessageBase>> messages;
+    InMessages messages;
     messages.reserve(count);
     for (int i = 0; i < count; ++i) {
         const XMLNode element = root.getChildNode(i);
@@ -323,6 +335,9 @@ void XIMSSNetworkManager::processReceiveData(const QByteArray& data)
     for (const QSharedPointer<InMessageBase>& message : qAsConst(messages)) {
         Q_EMIT messageReceived(message);
     }
+    if (!messages.isEmpty()) {
+        Q_EMIT messagesReceived(messages);
+    }
 }
 
 void XIMSSNetworkManager::storeResponseSequence(int sequence)
@@ -335,6 +350,15 @@ void XIMSSNetworkManager::storeResponseSequence(int sequence)
     if (!m_database.isValid() || m_sequenceWritePending->exchange(true)) {
         return;
     }
+    // The write runs on the database's thread (the GUI thread), so it waits a little: the
+    // reply's messages go first (a call's dialog paints meanwhile) and one write covers every
+    // reply of a burst. A stored sequence that lags is harmless: a session restored from it
+    // is sent again what came after it, and handling a message twice changes nothing.
+    m_sequenceWriteTimer->start();
+}
+
+void XIMSSNetworkManager::writeResponseSequence()
+{
     // Only the sequence column is written, on the thread that owns the connection, with the
     // record's value at the time of the write (one write covers every advance before it).
     const auto info = m_info;

@@ -23,6 +23,7 @@ class InMessageBase;
 class QNetworkAccessManager;
 class XIMSSHttpAccess;
 class QNetworkReply;
+class QTimer;
 
 /// The HTTP(S) transport of XIMSS for one user of one account. Every user (connection
 /// manager, transaction manager, listener, launcher) owns its own instance, on its own
@@ -75,6 +76,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void messageReceived(QSharedPointer<InMessageBase> message);
+    /// Every message of one reply, after each was told through messageReceived().
+    void messagesReceived(const InMessages& messages);
     void receivedData(const QByteArray& data);
     void transactionErrorCode(TransactionErrorCode code, const QString& errorText);
     void replyFinished(QNetworkReply* reply);
@@ -84,6 +87,8 @@ private:
     QNetworkReply* post(const QNetworkRequest& request, const QByteArray& body);
     void reportFailure(QNetworkReply* reply, TransactionErrorCode code, const QString& text);
     void storeResponseSequence(int sequence);
+    /// Posts the write of the record's response sequence to the accounts database's thread.
+    void writeResponseSequence();
 
     QSharedPointer<XIMSSConnectionInfo> m_info;
     QSqlDatabase m_database;
@@ -95,6 +100,9 @@ private:
     /// Set while a write of the response sequence waits for the accounts database's thread;
     /// shared with that write, which may outlive the transport.
     std::shared_ptr<std::atomic_bool> m_sequenceWritePending;
+    /// Holds a write of the response sequence back for SequenceWriteDelay.
+    QTimer* m_sequenceWriteTimer = nullptr;
+    static constexpr int SequenceWriteDelay = 250; // ms
     /// Whether the last body given to processReceiveData() parsed.
     bool m_lastParseSucceeded = false;
 
