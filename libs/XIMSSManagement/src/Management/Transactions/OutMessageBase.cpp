@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <typeindex>
-#include <unordered_map>
 
 namespace {
 
@@ -27,9 +25,6 @@ bool isPlainWord(const QString& text)
             || u == '.';
     });
 }
-
-/// Set by the base's element hook: the request in hand has no element hook of its own.
-thread_local bool t_baseElementHookRan = false;
 
 } // namespace
 
@@ -59,25 +54,6 @@ bool OutMessageBase::getDeliveredOnBreak()
 
 void OutMessageBase::applyToXML(XMLNode /*element*/) const
 {
-    t_baseElementHookRan = true;
-}
-
-bool OutMessageBase::hasElementHook() const
-{
-    // Learnt once per class (and thread): the hook is given an empty element, on which every
-    // change is a no-op; only the base's own hook tells that it ran. A class that overrides it
-    // counts as adding to the element, whatever it adds for a given request.
-    thread_local std::unordered_map<std::type_index, bool> known;
-    const std::type_index type(typeid(*this));
-    const auto found = known.find(type);
-    if (found != known.end()) {
-        return found->second;
-    }
-    t_baseElementHookRan = false;
-    applyToXML(XMLNode());
-    const bool hook = !t_baseElementHookRan;
-    known.emplace(type, hook);
-    return hook;
 }
 
 void OutMessageBase::applyToXML(const QString& /*name*/, const QString& /*id*/, QString& /*out*/) const
@@ -129,25 +105,6 @@ void OutMessageBase::writeElement(Whole&& onWhole, Written&& onWritten) const
     // Names and ids are plain words as a rule: their bytes are taken as they are, without a
     // conversion of their own.
     const bool plain = isPlainWord(elementName) && isPlainWord(requestId);
-    if (plain && !elementName.isEmpty() && !hasElementHook()) {
-        // Most requests: the element is its name and id alone, written as the element writer
-        // writes it, without a tree made for it.
-        QVarLengthArray<char, 128> text;
-        text.append('<');
-        for (const QChar c : elementName) {
-            text.append(char(c.unicode()));
-        }
-        if (!requestId.isEmpty()) {
-            text.append(" id=\"", 5);
-            for (const QChar c : requestId) {
-                text.append(char(c.unicode()));
-            }
-            text.append('"');
-        }
-        text.append("/>", 2);
-        onWritten(text.constData(), text.size());
-        return;
-    }
     QVarLengthArray<char, 48> nameBytes;
     QVarLengthArray<char, 48> idBytes;
     QByteArray nameUtf8;

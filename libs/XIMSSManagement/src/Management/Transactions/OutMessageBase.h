@@ -49,8 +49,6 @@ public:
     void appendUtf8(QByteArray& out) const;
 
 private:
-    /// Whether the request's class overrides the element hook (so its element needs a tree).
-    bool hasElementHook() const;
     template <typename Whole, typename Written>
     void writeElement(Whole&& onWhole, Written&& onWritten) const;
 };
