@@ -4,6 +4,7 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
@@ -17,6 +18,9 @@
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/TalkTab/TalkWidget.h"
+#include "Forms/Tasks/Bridge/TaskBridges.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/TaskPageServices.h"
 #include "Forms/Tasks/TaskWidget.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -26,6 +30,7 @@
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Tasks/TaskManager.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtGui/QCloseEvent>
@@ -193,6 +198,7 @@ private Q_SLOTS:
         QTest::newRow("calendar") << Type::Calendars << QByteArray("CalendarWidget");
         QTest::newRow("chats") << Type::ChatsV2 << QByteArray("ChatV2Widget");
         QTest::newRow("talk") << Type::Chats << QByteArray("TalkWidget");
+        QTest::newRow("tasks") << Type::Tasks << QByteArray("TaskWidget");
     }
     void deferredPagesAreBuiltWhenFirstShown()
     {
@@ -278,7 +284,7 @@ private Q_SLOTS:
                 Type::Files, Type::Settings }));
         QVERIFY(window.sidebar()->buttonBy(Type::Tasks)->isHidden());
         QVERIFY(window.sidebar()->buttonBy(Type::Chats)->isHidden());
-        QVERIFY(window.getTaskWidget()->parent() == nullptr);
+        QVERIFY(!window.findChild<TaskWidget*>());
 
         // Another account's change does nothing to the window.
         Environment::changeModules(bob, allModules() & ~AgentModules::Modules(Module::Home));
@@ -472,7 +478,7 @@ private Q_SLOTS:
         };
         setMailUnread(3);
         Q_EMIT window.chatBridges()->unreadCountChanged(2);
-        Q_EMIT window.getTaskWidget()->unreadCountChanged(120);
+        Q_EMIT window.taskServices()->unreadCountChanged(120);
         auto badge = [&window](Type type) {
             return window.sidebar()->buttonBy(type)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
         };
@@ -498,6 +504,7 @@ private Q_SLOTS:
         dialogs->changeUnreadMessage(dialog, 0);
         QVERIFY(!badge(Type::Chats)->isVisible());
         QVERIFY(!window.findChild<TalkWidget*>());
+        QVERIFY(!window.findChild<TaskWidget*>());
     }
 
     void closingMinimisesAndExitTellsOnlyTheDockedPages()
@@ -728,6 +735,45 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         actions.at(0)->trigger();
         QVERIFY(window.isVisible());
+    }
+
+    void taskPiecesWorkBeforeThePageIsOpened()
+    {
+        // Last: the accounts made from here on hold a task manager.
+        Tasks::TaskManager::registerPlugin();
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QVERIFY(!window.findChild<TaskWidget*>());
+        TasksUi::TaskManagerBridge* bridge = window.taskServices()->bridges()->bridge(alice->peer());
+        QVERIFY(bridge);
+
+        // The overdue count of the account's bridge reaches the badge and the application's
+        // counter with no page.
+        Q_EMIT bridge->taskListUpdate(5);
+        QLabel* badge = window.sidebar()->buttonBy(Type::Tasks)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
+        QCOMPARE(badge->text(), QStringLiteral("5"));
+
+        // The side pane's task list and "Convert to task" are there from the start, on the
+        // account's bridge.
+        QSharedPointer<EmbeddedModuleProvider> tasks;
+        for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers())
+            if (provider->module() == EmbeddedModule::Tasks)
+                tasks = provider;
+        QVERIFY(tasks);
+        std::unique_ptr<QWidget> pane(tasks->widget());
+        QVERIFY(pane);
+        QVERIFY(!window.findChild<TaskWidget*>());
+
+        // The page, made when first opened, shows the same bridge and counts with it.
+        QTest::mouseClick(window.sidebar()->buttonBy(Type::Tasks), Qt::LeftButton);
+        TaskWidget* page = window.findChild<TaskWidget*>();
+        QVERIFY(page);
+        QCOMPARE(page->currentBridge(), bridge);
+        QSignalSpy counted(page, &TaskWidget::unreadCountChanged);
+        Q_EMIT bridge->taskListUpdate(2);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(badge->text(), QStringLiteral("2"));
     }
 };
 
