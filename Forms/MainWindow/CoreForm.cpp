@@ -940,6 +940,9 @@ void CoreForm::prepareQuit()
     const auto children = ui->stackedWidget->findChildren<ModuleWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (ModuleWidget* page : children)
         page->aboutToQuit();
+    // "Convert to task" opens composers without the tasks page: they are asked too.
+    if (!m_tasks)
+        TasksUi::TaskPageServices::aboutToQuit();
 }
 
 void CoreForm::onExit()

@@ -52,8 +52,8 @@ TaskPageServices::TaskPageServices(QObject* parent)
     EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
     EmbeddedModuleTaskWidget::SetTaskMenuRunner(&TaskWidget::RunEmbeddedTaskMenu);
 
-    connect(AgentManager::instance(), &AgentManager::currentAgentChanged, this,
-        &TaskPageServices::followCurrentAccount);
+    connect(
+        AgentManager::instance(), &AgentManager::currentAgentChanged, this, &TaskPageServices::followCurrentAccount);
     connect(m_bridges, &TaskBridges::bridgeAboutToBeRemoved, this, &TaskPageServices::releaseBridge);
     connect(m_bridges, &TaskBridges::bridgesChanged, this, &TaskPageServices::followCurrentAccount);
     followCurrentAccount();
@@ -79,6 +79,11 @@ int TaskPageServices::unreadCount() const
 {
     const TaskManagerBridge* bridge = currentBridge();
     return bridge ? static_cast<int>(bridge->overdueCount()) : 0;
+}
+
+void TaskPageServices::aboutToQuit()
+{
+    CreateTaskWidget::NotifyAppAboutToQuit();
 }
 
 void TaskPageServices::followCurrentAccount()

@@ -37,6 +37,8 @@ public:
     TaskManagerBridge* currentBridge() const;
     /// The overdue tasks of the current account.
     int unreadCount() const;
+    /// The open task composers are asked about their changes, and what is kept is written.
+    static void aboutToQuit();
 
 Q_SIGNALS:
     /// The overdue tasks of the current account changed in number, or the account changed.

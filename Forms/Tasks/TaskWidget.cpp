@@ -490,7 +490,7 @@ int TaskWidget::unreadCount() const
 void TaskWidget::aboutToQuit()
 {
     // The open composers are asked about their changes, and what is kept is written.
-    TasksUi::CreateTaskWidget::NotifyAppAboutToQuit();
+    TaskPageServices::aboutToQuit();
 }
 
 void TaskWidget::releaseBridge(TaskManagerBridge* bridge)

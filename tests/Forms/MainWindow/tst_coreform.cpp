@@ -4,6 +4,7 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "ComposeSdk.h"
 #include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
@@ -20,6 +21,7 @@
 #include "Forms/TalkTab/TalkWidget.h"
 #include "Forms/Tasks/Bridge/TaskBridges.h"
 #include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
 #include "Forms/Tasks/TaskPageServices.h"
 #include "Forms/Tasks/TaskWidget.h"
 
@@ -35,10 +37,14 @@
 #include <LibUi/ToolbarButton.h>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <XimssTestServer/XimssTestServer.h>
@@ -62,6 +68,14 @@ QList<Type> stackTypes(const CoreForm& window)
     for (int i = 0; i < window.stackedWidget()->count(); ++i)
         types << typeOf(window.stackedWidget()->widget(i));
     return types;
+}
+
+TasksUi::CreateTaskWidget* findComposer()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* composer = qobject_cast<TasksUi::CreateTaskWidget*>(widget))
+            return composer;
+    return nullptr;
 }
 
 QWidget* current(const CoreForm& window)
@@ -763,6 +777,41 @@ private Q_SLOTS:
         QVERIFY(tasks);
         std::unique_ptr<QWidget> pane(tasks->widget());
         QVERIFY(pane);
+        QVERIFY(!window.findChild<TaskWidget*>());
+
+        // "Convert to task" opens the composer with no page; at quit it is asked about its
+        // changes all the same, and what is kept is written before the quit goes on.
+        TaskComposePayload payload;
+        payload.subject = QStringLiteral("From a mail");
+        TaskComposeSdk::Compose(payload);
+        QPointer<TasksUi::CreateTaskWidget> composer;
+        QTRY_VERIFY((composer = findComposer()));
+        QTest::keyClicks(composer->findChild<QPlainTextEdit*>(QStringLiteral("descriptionTextEdit")),
+            QStringLiteral("kept at quit"));
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box && box->isVisible())
+                    box->button(QMessageBox::Yes)->click();
+            }
+        });
+        answer.start(20);
+        window.prepareQuit();
+        answer.stop();
+        {
+            QSqlDatabase copy
+                = QSqlDatabase::cloneDatabase(bridge->manager()->database(), QStringLiteral("quit-check"));
+            QVERIFY(copy.open());
+            QSqlQuery rows(copy);
+            QVERIFY(rows.exec(QStringLiteral("SELECT Subject, Description FROM UserAction_Publish")));
+            QStringList kept;
+            while (rows.next())
+                kept << rows.value(0).toString() + QLatin1Char('/') + rows.value(1).toString();
+            QCOMPARE(kept, QStringList { QStringLiteral("From a mail/kept at quit") });
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("quit-check"));
+        delete composer;
         QVERIFY(!window.findChild<TaskWidget*>());
 
         // The page, made when first opened, shows the same bridge and counts with it.
