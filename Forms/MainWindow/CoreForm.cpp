@@ -35,6 +35,7 @@
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/TalkTab/TalkWidget.h"
+#include "Forms/Tasks/TaskPageServices.h"
 #include "Forms/Tasks/TaskWidget.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/TransferActions.h"
@@ -207,7 +208,11 @@ CoreForm::CoreForm(QWidget* parent)
     if (!deferPage(Type::Chats))
         m_talk = makeTalkPage();
     m_callHistory = new HistoryWidget(stack);
-    m_tasks = new TaskWidget(stack);
+    // The tasks page too: its services keep the task bridges, count the badge and lend the task
+    // pieces to the other modules from the start without it.
+    m_taskServices = new TasksUi::TaskPageServices(this);
+    if (!deferPage(Type::Tasks))
+        m_tasks = makeTaskPage();
     m_calls = new CallsWidget(nullptr);
     // The chat page too (its QML conversation, the conference view): its bridges notify of new
     // messages and count the badge from the start without it, and lend the invitation links and
@@ -384,7 +389,7 @@ QWidget* CoreForm::pageOf(Type type)
     case Type::Files:
         return getStorageWidget();
     case Type::Tasks:
-        return m_tasks;
+        return getTaskWidget();
     case Type::Settings:
         return getSettingsWidget();
     default:
@@ -464,6 +469,24 @@ int CoreForm::talkUnreadCount()
     return dialogs ? int(dialogs->unreadMessages()) : 0;
 }
 
+TaskWidget* CoreForm::getTaskWidget()
+{
+    if (!m_tasks) {
+        m_tasks = makeTaskPage();
+        replacePlaceholder(Type::Tasks, m_tasks);
+    }
+    return m_tasks;
+}
+
+TaskWidget* CoreForm::makeTaskPage()
+{
+    auto* page = new TaskWidget(ui->stackedWidget, m_taskServices);
+    page->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::Tasks));
+    // Tagged now, it loads its undock state.
+    page->loadUndockState();
+    return page;
+}
+
 ChatV2Widget* CoreForm::getChatV2Widget()
 {
     if (!m_chatV2) {
@@ -503,17 +526,13 @@ void CoreForm::buildPageStack()
     const auto placed = [this](Type type, QWidget* page) { return page ? page : m_placeholders.value(type); };
     for (QWidget* page : std::initializer_list<QWidget*> { m_home, m_mail, placed(Type::Chats, m_talk),
              placed(Type::ChatsV2, m_chatV2), m_callHistory, placed(Type::Contacts, m_contacts),
-             placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), m_tasks })
+             placed(Type::Calendars, m_calendar), placed(Type::Files, m_storage), placed(Type::Tasks, m_tasks) })
         stack->addWidget(page);
     for (ICustomPlugin* plugin : CustomPluginSystem::instance()->plugins()) {
         if (QWidget* widget = plugin->widget())
             stack->addWidget(widget);
     }
     stack->addWidget(m_placeholders.value(Type::Settings));
-
-    m_tasks->setProperty(MainSidebar::WidgetTypePropertyName, QVariant::fromValue(Type::Tasks));
-    // The page tagged here loads its undock state now that it has a type.
-    m_tasks->loadUndockState();
 
     for (int i = 0; i < stack->count(); ++i) {
         QWidget* page = stack->widget(i);
@@ -921,6 +940,9 @@ void CoreForm::prepareQuit()
     const auto children = ui->stackedWidget->findChildren<ModuleWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (ModuleWidget* page : children)
         page->aboutToQuit();
+    // "Convert to task" opens composers without the tasks page: they are asked too.
+    if (!m_tasks)
+        TasksUi::TaskPageServices::aboutToQuit();
 }
 
 void CoreForm::onExit()
@@ -1094,12 +1116,12 @@ void CoreForm::onAgentChanged()
         [this](int value) { onChatV2UnreadCountChanged(value); }));
     _agentConnections.append(
         connect(m_mail, &MailWidget::unreadCountChanged, this, &CoreForm::onMailUnreadCountChanged));
-    _agentConnections.append(
-        connect(m_tasks, &TaskWidget::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
+    _agentConnections.append(connect(
+        m_taskServices, &TasksUi::TaskPageServices::unreadCountChanged, this, &CoreForm::onTasksOverdueCountChanged));
     onChatUnreadCountChanged(talkUnreadCount());
     onChatV2UnreadCountChanged(m_chatBridges->unreadCount());
     onMailUnreadCountChanged(m_mail->unreadCount());
-    onTasksOverdueCountChanged(m_tasks->unreadCount());
+    onTasksOverdueCountChanged(m_taskServices->unreadCount());
     // The indicator follows the account's connection, not only its profile: a restart shows
     // it until the stored session is back.
     for (const auto change :
@@ -1157,7 +1179,8 @@ void CoreForm::onTasksOverdueCountChanged(int count)
 
 void CoreForm::setUnreadBadge()
 {
-    const int total = talkUnreadCount() + m_mail->unreadCount() + m_chatBridges->unreadCount() + m_tasks->unreadCount();
+    const int total
+        = talkUnreadCount() + m_mail->unreadCount() + m_chatBridges->unreadCount() + m_taskServices->unreadCount();
     LibUi::PlatformIntegration::Instance()->setApplicationCounter(total);
     LibUi::PlatformIntegration::Instance()->setTrayIconIndicator(total > 0);
 }

@@ -22,6 +22,9 @@ class AgentModules;
 class CalendarWidget;
 class CallsWidget;
 class ChatV2Bridges;
+namespace TasksUi {
+class TaskPageServices;
+}
 class ChatV2Widget;
 class ContactsWidget;
 class HistoryWidget;
@@ -101,7 +104,9 @@ public:
     ChatV2Bridges* chatBridges() const { return m_chatBridges; }
     HistoryWidget* getCallHistoryWidget() const { return m_callHistory; }
     CallsWidget* getCallsWidget() const { return m_calls; }
-    TaskWidget* getTaskWidget() const { return m_tasks; }
+    /// The tasks page, made when first asked for.
+    TaskWidget* getTaskWidget();
+    TasksUi::TaskPageServices* taskServices() const { return m_taskServices; }
     MainSidebar* sidebar() const;
     NotificationManager* notificationManager() const { return m_notificationManager; }
     /// The "Finishing Maerlune..." window shown from the exit until the program ends.
@@ -213,6 +218,7 @@ private:
     QWidget* pageOf(MainSidebar::WidgetType type);
     StorageWidget* makeStoragePage();
     ChatV2Widget* makeChatPage();
+    TaskWidget* makeTaskPage();
     TalkWidget* makeTalkPage();
     /// The first-generation messenger's unread messages of the current account (the talk
     /// page's badge, page or no page).
@@ -238,6 +244,7 @@ private:
     HistoryWidget* m_callHistory = nullptr;
     CallsWidget* m_calls = nullptr;
     TaskWidget* m_tasks = nullptr;
+    TasksUi::TaskPageServices* m_taskServices = nullptr;
     NotificationManager* m_notificationManager = nullptr;
     QPointer<LoadingForm> m_finishing;
     MailWriterWidgetController* m_mailWriterWidgetController = nullptr;

@@ -21,6 +21,7 @@
 #include "Forms/Tasks/TaskContextMenu.h"
 #include "Forms/Tasks/TaskDelegates.h"
 #include "Forms/Tasks/TaskFolderActions.h"
+#include "Forms/Tasks/TaskPageServices.h"
 #include "Forms/Tasks/TaskPageWidgets.h"
 #include "Forms/Tasks/TaskViewWidget.h"
 #include "Forms/Tasks/Views/ListViewCategoryModel.h"
@@ -154,9 +155,9 @@ void QueueMove(TaskManagerBridge& bridge, const TaskItem& item, const QString& m
     bridge.move(std::move(payload), Queued);
 }
 
-/// The side pane's task list runs the page's menu for one own task: deadline and priority
-/// edits, status, move and removal go to that list's bridge.
-void RunEmbeddedTaskMenu(TaskManagerBridge* bridge, const TaskItem& item, QWidget* parent)
+} // namespace
+
+void TaskWidget::RunEmbeddedTaskMenu(TaskManagerBridge* bridge, const TaskItem& item, QWidget* parent)
 {
     if (!bridge || !item.projectItem()) {
         return;
@@ -191,8 +192,6 @@ void RunEmbeddedTaskMenu(TaskManagerBridge* bridge, const TaskItem& item, QWidge
     menu.exec();
 }
 
-} // namespace
-
 void ProxyFolderManager::createMailbox(const QString& name)
 {
     if (createCallback) {
@@ -207,11 +206,13 @@ void ProxyFolderManager::renameMailbox(QSharedPointer<Kestrune::Mail::Mailbox> m
     }
 }
 
-TaskWidget::TaskWidget(QWidget* parent)
+TaskWidget::TaskWidget(QWidget* parent, TaskPageServices* services)
     : ModuleWidget(parent)
     , m_taskModel(new TaskListModel(this))
     , m_taskProxy(new TaskProxyModel(this))
-    , m_bridges(new TaskBridges(this))
+    , m_services(services ? services : new TaskPageServices(this))
+    , m_ownServices(!services)
+    , m_bridges(m_services->bridges())
 {
     qRegisterMetaType<TaskStatus::Status>("TaskStatus::Status");
     qRegisterMetaType<Tasks::Priority>("Tasks::Priority");
@@ -223,33 +224,6 @@ TaskWidget::TaskWidget(QWidget* parent)
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] { searchWidget->getLineEdit()->setFocus(); });
     connect(searchWidget->getLineEdit(), &QLineEdit::textChanged, m_taskProxy, &TaskProxyModel::setStringFilter);
-
-    // The pieces other modules embed, registered once; they follow the current account.
-    m_bannerFactory = QSharedPointer<TaskNotifyBannerFactory>::create();
-    QPointer<TaskBridges> bridges(m_bridges);
-    m_bannerFactory->setBridgeGetterCallback(
-        [bridges](const QString& peer) { return bridges ? bridges->bridge(peer) : nullptr; });
-    NotifyBlockFactory::Register(m_bannerFactory);
-    static const bool textsRegistered = [] {
-        EmailPreviewFactory::Register(QSharedPointer<TaskPreviewFactory>::create());
-        EmailTextFactory::Register(QSharedPointer<TaskTextFactory>::create());
-        return true;
-    }();
-    Q_UNUSED(textsRegistered)
-    m_composeFactory = QSharedPointer<TaskComposeSdkImplementation>::create();
-    TaskComposeSdk::Register(m_composeFactory);
-    // The composer's "Attach" > "File Storage" runs the mail composer's storage chooser.
-    TasksUi::CreateTaskWidget::SetStorageChooser(
-        [](Kestrune::Environment::XIMSSAgent* agent, QWidget* parent, const auto& chosen) {
-            AttachStorageWidget dialog(agent, parent);
-            dialog.setLinksAttachEnabled(false);
-            if (dialog.exec() == QDialog::Accepted) {
-                chosen(dialog.getSelectedItems());
-            }
-        });
-    m_embeddedProvider = QSharedPointer<EmbeddedModuleTaskProvider>::create();
-    EmbeddedModuleRegistry::Instance()->add(m_embeddedProvider);
-    EmbeddedModuleTaskWidget::SetTaskMenuRunner(&RunEmbeddedTaskMenu);
 
     const QList<QPair<SmartFilterButton*, quint16>> glyphs { { btnAll, 0xF07B }, { btnBucket, 0xF01C },
         { btnToday, 0xF783 }, { btnUpcoming, 0xF073 }, { btnNoDeadline, 0xF187 }, { btnCompleted, 0xF14A } };
@@ -306,6 +280,8 @@ TaskWidget::TaskWidget(QWidget* parent)
     connect(agents, &AgentManager::currentAgentChanged, this, &TaskWidget::onAgentChanged);
     connect(m_bridges, &TaskBridges::bridgeAboutToBeRemoved, this, &TaskWidget::releaseBridge);
     connect(m_bridges, &TaskBridges::bridgesChanged, this, &TaskWidget::onAgentChanged);
+    // The badge's count is the services': they count with no page made.
+    connect(m_services, &TaskPageServices::unreadCountChanged, this, &TaskWidget::unreadCountChanged);
     connect(btnCreateTask, &LibUi::AbstractButton::clicked, this, &TaskWidget::createTask);
     onAgentChanged();
     onSmartFilterClicked();
@@ -324,9 +300,6 @@ TaskWidget::~TaskWidget()
 {
     saveSettings();
     clearConnections();
-    TaskComposeSdk::Remove(m_composeFactory);
-    EmbeddedModuleTaskWidget::SetTaskMenuRunner(nullptr);
-    EmbeddedModuleRegistry::Instance()->remove(m_embeddedProvider);
     // The views let go of the models before the bridges go.
     listView->setModel(nullptr);
     tableView->setModel(nullptr);
@@ -335,7 +308,10 @@ TaskWidget::~TaskWidget()
     if (m_treeProxy) {
         m_treeProxy->setSourceModel(nullptr);
     }
-    delete m_bridges;
+    if (m_ownServices) {
+        delete m_services;
+    }
+    m_services = nullptr;
     m_bridges = nullptr;
 }
 
@@ -503,20 +479,18 @@ void TaskWidget::buildForm()
 
 TaskManagerBridge* TaskWidget::currentBridge() const
 {
-    const Kestrune::Environment::XIMSSAgent* agent = AgentManager::instance()->getCurrentAgent();
-    return agent && m_bridges ? m_bridges->bridge(agent->peer()) : nullptr;
+    return m_services ? m_services->currentBridge() : nullptr;
 }
 
 int TaskWidget::unreadCount() const
 {
-    const TaskManagerBridge* bridge = currentBridge();
-    return bridge ? static_cast<int>(bridge->overdueCount()) : 0;
+    return m_services ? m_services->unreadCount() : 0;
 }
 
 void TaskWidget::aboutToQuit()
 {
     // The open composers are asked about their changes, and what is kept is written.
-    TasksUi::CreateTaskWidget::NotifyAppAboutToQuit();
+    TaskPageServices::aboutToQuit();
 }
 
 void TaskWidget::releaseBridge(TaskManagerBridge* bridge)
@@ -534,8 +508,6 @@ void TaskWidget::releaseBridge(TaskManagerBridge* bridge)
     if (m_treeProxy && m_treeProxy->sourceModel() == bridge->treeProjectModel()) {
         m_treeProxy->setSourceModel(nullptr);
     }
-    m_embeddedProvider->setBridge(nullptr);
-    m_composeFactory->setBridge(nullptr);
     taskViewer->setBridge(nullptr);
 }
 
@@ -547,11 +519,6 @@ void TaskWidget::onAgentChanged()
         if (AgentManager::instance()->getCurrentAgent()) {
             KLOG_WARNING(Log(), "Bridge doesn't exist!");
         }
-        // Until the current account has one, the side pane and "Convert to task" use the
-        // first account with tasks.
-        TaskManagerBridge* first = m_bridges->firstBridge();
-        m_embeddedProvider->setBridge(first);
-        m_composeFactory->setBridge(first);
         taskViewer->setBridge(nullptr);
         return;
     }
@@ -565,10 +532,7 @@ void TaskWidget::onAgentChanged()
     }
     m_taskProxy->setInbox(bridge->settings()->mainMailbox());
     makeConnections();
-    m_embeddedProvider->setBridge(bridge);
-    m_composeFactory->setBridge(bridge);
     taskViewer->setBridge(bridge);
-    Q_EMIT unreadCountChanged(unreadCount());
 }
 
 void TaskWidget::makeConnections()
@@ -579,8 +543,6 @@ void TaskWidget::makeConnections()
     }
     m_connections << connect(
         bridge, &TaskManagerBridge::taskboxUpdated, this, [this](const QString& name) { m_taskProxy->setInbox(name); });
-    m_connections << connect(bridge, &TaskManagerBridge::taskListUpdate, this,
-        [this](qint64 count) { Q_EMIT unreadCountChanged(static_cast<int>(count)); });
     m_connections << connect(
         bridge->treeProjectModel(), &QAbstractItemModel::rowsInserted, treeViewFolders, &QTreeView::expandAll);
     if (Tasks::TaskManager* manager = bridge->manager()) {
@@ -1038,8 +1000,8 @@ void TaskWidget::createTask()
         draft.deadline = QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), Qt::LocalTime);
     }
     draft.mailbox = preset == TaskProxyModel::Mailbox ? m_taskProxy->mailbox() : bridge->settings()->mainMailbox();
-    m_composeFactory->setBridge(bridge);
-    m_composeFactory->composeTask(draft);
+    m_services->composer()->setBridge(bridge);
+    m_services->composer()->composeTask(draft);
 }
 
 // --- Task menu and actions ---------------------------------------------------------------------
@@ -1200,8 +1162,8 @@ void TaskWidget::doEditTask(const TaskItem& item)
     if (!item.task().isOrganizer || item.isLocal() || !currentBridge()) {
         return;
     }
-    m_composeFactory->setBridge(currentBridge());
-    m_composeFactory->editTask(item.task());
+    m_services->composer()->setBridge(currentBridge());
+    m_services->composer()->editTask(item.task());
 }
 
 void TaskWidget::doDuplicateTask(const TaskItem& item)
@@ -1221,8 +1183,8 @@ void TaskWidget::doDuplicateTask(const TaskItem& item)
         draft.assignee = item.assignee();
     }
     draft.priority = item.priority();
-    m_composeFactory->setBridge(currentBridge());
-    m_composeFactory->composeTask(draft);
+    m_services->composer()->setBridge(currentBridge());
+    m_services->composer()->composeTask(draft);
 }
 
 // --- In-place changes --------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 // The tasks page of the main window: the task lists column with its smart filters and list
 // tree, the categorised list and the table of the current account's tasks with search,
 // filter menu and view menu, the details pane, the task and list menus, and the changes of
-// a task in place. One task bridge per account; the page follows the current account and
-// hands every change to its bridge. It also registers the task pieces other modules embed.
+// a task in place. One task bridge per account (TaskPageServices', which also register the task
+// pieces other modules embed); the page follows the current account and hands every change to
+// its bridge.
 //
 // Threads: the GUI thread.
 
@@ -54,6 +55,7 @@ class TaskFolderActions;
 class TaskListDelegate;
 class TaskManagerBridge;
 class TaskNotifyBannerFactory;
+class TaskPageServices;
 class TaskPreviewFactory;
 class TaskTableDelegate;
 class TaskTextFactory;
@@ -79,7 +81,8 @@ class TaskWidget : public ModuleWidget
 public:
     enum View { ListView = 0, TableView = 1 };
 
-    explicit TaskWidget(QWidget* parent = nullptr);
+    /// Shows the bridges of @p services; given none, the page makes and owns its own.
+    explicit TaskWidget(QWidget* parent = nullptr, TasksUi::TaskPageServices* services = nullptr);
     ~TaskWidget() override;
 
     void aboutToQuit() override;
@@ -94,6 +97,9 @@ public:
 
     /// The list name a full name or a dialog's result stands for (without the fake root).
     static QString ListName(const QString& name);
+    /// The side pane's task list runs the page's menu for one own task: deadline and priority
+    /// edits, status, move and removal go to that list's bridge.
+    static void RunEmbeddedTaskMenu(TasksUi::TaskManagerBridge* bridge, const TasksUi::TaskItem& item, QWidget* parent);
 
     QFuture<TasksUi::TaskItem> fetchTask(const QModelIndex& index);
     QFuture<TasksUi::TaskItem> fetchTask(const QString& mailbox, quint32 uid);
@@ -162,11 +168,10 @@ private:
     /// The list menu and the list commands of the tree.
     TasksUi::TaskFolderActions* m_folderActions = nullptr;
     QList<QMetaObject::Connection> m_connections;
+    TasksUi::TaskPageServices* m_services;
+    bool m_ownServices;
     TasksUi::TaskBridges* m_bridges;
     TasksUi::TaskProxyModel::UserFilter m_userFilter;
-    QSharedPointer<TasksUi::TaskNotifyBannerFactory> m_bannerFactory;
-    QSharedPointer<TasksUi::TaskComposeSdkImplementation> m_composeFactory;
-    QSharedPointer<TasksUi::EmbeddedModuleTaskProvider> m_embeddedProvider;
 
 public:
     // The form's widgets, named as their objects.

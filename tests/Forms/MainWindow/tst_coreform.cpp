@@ -4,6 +4,8 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "ComposeSdk.h"
+#include "EmbeddedModuleRegistry.h"
 #include "Forms/CalendarWidget/CalendarWidget.h"
 #include "Forms/ChatV2/Widgets/ChatV2Bridges.h"
 #include "Forms/ChatV2/Widgets/ChatV2Widget.h"
@@ -17,6 +19,10 @@
 #include "Forms/SettingsWidget/SettingsWidget.h"
 #include "Forms/StorageWidget/StorageWidget.h"
 #include "Forms/TalkTab/TalkWidget.h"
+#include "Forms/Tasks/Bridge/TaskBridges.h"
+#include "Forms/Tasks/Bridge/TaskManagerBridge.h"
+#include "Forms/Tasks/Composer/CreateTaskWidget.h"
+#include "Forms/Tasks/TaskPageServices.h"
 #include "Forms/Tasks/TaskWidget.h"
 
 #include "Agent/Connection/AgentConnectionDbProvider.h"
@@ -26,14 +32,19 @@
 #include "Forms/Notification/NotificationManager.h"
 #include "Forms/UtilityClasses/ContactActions.h"
 #include "Forms/UtilityClasses/ContactPreviewWidget.h"
+#include "Tasks/TaskManager.h"
 
 #include <LibUi/ToolbarButton.h>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <XimssTestServer/XimssTestServer.h>
@@ -57,6 +68,14 @@ QList<Type> stackTypes(const CoreForm& window)
     for (int i = 0; i < window.stackedWidget()->count(); ++i)
         types << typeOf(window.stackedWidget()->widget(i));
     return types;
+}
+
+TasksUi::CreateTaskWidget* findComposer()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* composer = qobject_cast<TasksUi::CreateTaskWidget*>(widget))
+            return composer;
+    return nullptr;
 }
 
 QWidget* current(const CoreForm& window)
@@ -193,6 +212,7 @@ private Q_SLOTS:
         QTest::newRow("calendar") << Type::Calendars << QByteArray("CalendarWidget");
         QTest::newRow("chats") << Type::ChatsV2 << QByteArray("ChatV2Widget");
         QTest::newRow("talk") << Type::Chats << QByteArray("TalkWidget");
+        QTest::newRow("tasks") << Type::Tasks << QByteArray("TaskWidget");
     }
     void deferredPagesAreBuiltWhenFirstShown()
     {
@@ -278,7 +298,7 @@ private Q_SLOTS:
                 Type::Files, Type::Settings }));
         QVERIFY(window.sidebar()->buttonBy(Type::Tasks)->isHidden());
         QVERIFY(window.sidebar()->buttonBy(Type::Chats)->isHidden());
-        QVERIFY(window.getTaskWidget()->parent() == nullptr);
+        QVERIFY(!window.findChild<TaskWidget*>());
 
         // Another account's change does nothing to the window.
         Environment::changeModules(bob, allModules() & ~AgentModules::Modules(Module::Home));
@@ -472,7 +492,7 @@ private Q_SLOTS:
         };
         setMailUnread(3);
         Q_EMIT window.chatBridges()->unreadCountChanged(2);
-        Q_EMIT window.getTaskWidget()->unreadCountChanged(120);
+        Q_EMIT window.taskServices()->unreadCountChanged(120);
         auto badge = [&window](Type type) {
             return window.sidebar()->buttonBy(type)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
         };
@@ -498,6 +518,7 @@ private Q_SLOTS:
         dialogs->changeUnreadMessage(dialog, 0);
         QVERIFY(!badge(Type::Chats)->isVisible());
         QVERIFY(!window.findChild<TalkWidget*>());
+        QVERIFY(!window.findChild<TaskWidget*>());
     }
 
     void closingMinimisesAndExitTellsOnlyTheDockedPages()
@@ -728,6 +749,80 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         actions.at(0)->trigger();
         QVERIFY(window.isVisible());
+    }
+
+    void taskPiecesWorkBeforeThePageIsOpened()
+    {
+        // Last: the accounts made from here on hold a task manager.
+        Tasks::TaskManager::registerPlugin();
+        auto* alice = m_env->addAccount(QStringLiteral("alice"), QStringLiteral("Alice Example"), allModules());
+        QTest::ignoreMessage(QtWarningMsg, "Load last toggled button failed!");
+        CoreForm window;
+        QVERIFY(!window.findChild<TaskWidget*>());
+        TasksUi::TaskManagerBridge* bridge = window.taskServices()->bridges()->bridge(alice->peer());
+        QVERIFY(bridge);
+
+        // The overdue count of the account's bridge reaches the badge and the application's
+        // counter with no page.
+        Q_EMIT bridge->taskListUpdate(5);
+        QLabel* badge = window.sidebar()->buttonBy(Type::Tasks)->findChild<QLabel*>(QStringLiteral("unreadCounter"));
+        QCOMPARE(badge->text(), QStringLiteral("5"));
+
+        // The side pane's task list and "Convert to task" are there from the start, on the
+        // account's bridge.
+        QSharedPointer<EmbeddedModuleProvider> tasks;
+        for (const auto& provider : EmbeddedModuleRegistry::Instance()->providers())
+            if (provider->module() == EmbeddedModule::Tasks)
+                tasks = provider;
+        QVERIFY(tasks);
+        std::unique_ptr<QWidget> pane(tasks->widget());
+        QVERIFY(pane);
+        QVERIFY(!window.findChild<TaskWidget*>());
+
+        // "Convert to task" opens the composer with no page; at quit it is asked about its
+        // changes all the same, and what is kept is written before the quit goes on.
+        TaskComposePayload payload;
+        payload.subject = QStringLiteral("From a mail");
+        TaskComposeSdk::Compose(payload);
+        QPointer<TasksUi::CreateTaskWidget> composer;
+        QTRY_VERIFY((composer = findComposer()));
+        QTest::keyClicks(composer->findChild<QPlainTextEdit*>(QStringLiteral("descriptionTextEdit")),
+            QStringLiteral("kept at quit"));
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box && box->isVisible())
+                    box->button(QMessageBox::Yes)->click();
+            }
+        });
+        answer.start(20);
+        window.prepareQuit();
+        answer.stop();
+        {
+            QSqlDatabase copy
+                = QSqlDatabase::cloneDatabase(bridge->manager()->database(), QStringLiteral("quit-check"));
+            QVERIFY(copy.open());
+            QSqlQuery rows(copy);
+            QVERIFY(rows.exec(QStringLiteral("SELECT Subject, Description FROM UserAction_Publish")));
+            QStringList kept;
+            while (rows.next())
+                kept << rows.value(0).toString() + QLatin1Char('/') + rows.value(1).toString();
+            QCOMPARE(kept, QStringList { QStringLiteral("From a mail/kept at quit") });
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("quit-check"));
+        delete composer;
+        QVERIFY(!window.findChild<TaskWidget*>());
+
+        // The page, made when first opened, shows the same bridge and counts with it.
+        QTest::mouseClick(window.sidebar()->buttonBy(Type::Tasks), Qt::LeftButton);
+        TaskWidget* page = window.findChild<TaskWidget*>();
+        QVERIFY(page);
+        QCOMPARE(page->currentBridge(), bridge);
+        QSignalSpy counted(page, &TaskWidget::unreadCountChanged);
+        Q_EMIT bridge->taskListUpdate(2);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(badge->text(), QStringLiteral("2"));
     }
 };
 
