@@ -4,6 +4,9 @@
 #include "NativeSelect.h"
 #include "SqliteCipherDriver.h"
 
+#include <QSqlDriver>
+#include <QThread>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -94,6 +97,7 @@ void DbProviderBase::logStepFailure(const char* step, const QString& sql) const
 
 bool DbProviderBase::execManipulationQuery(const QString& sql, const QList<QVariant>& params) const
 {
+    checkConnectionThread();
     QSqlQuery query(_database);
     if (!tryExecSqlQuery(query, sql, params)) {
         KLOG_CRITICAL(databaseLogger(), "Exec sql failed! Query text: '{}'; Sql error info: {}", sql,
@@ -245,8 +249,25 @@ bool DbProviderBase::takeWriteLevel() const
     return owns;
 }
 
+void DbProviderBase::checkConnectionThread() const
+{
+#ifndef NDEBUG
+    // A connection is used only on the thread that made it (its driver lives there): a
+    // write from another thread interleaves its savepoint with the owner's on the one
+    // SQLite handle, releases the owner's and, sooner or later, corrupts the pager. Debug
+    // builds and the tests stop at the first such write, where it is made.
+    const QSqlDriver* driver = _database.driver();
+    if (driver && driver->thread() != QThread::currentThread()) {
+        KLOG_CRITICAL(databaseLogger(), "Connection '{}' written to from thread {} outside its own!",
+            _database.connectionName(), static_cast<const void*>(QThread::currentThread()));
+        Q_ASSERT_X(false, "DbProviderBase", "a connection is written to on a thread other than its own");
+    }
+#endif
+}
+
 bool DbProviderBase::beginWrite() const
 {
+    checkConnectionThread();
     clearLastError();
     // Without a handle the batch is taken as nested: it then never ends a transaction
     // that it did not begin.
