@@ -96,9 +96,6 @@ protected:
     // undoes the batch and is returned; the caller's transaction stays the caller's.
     bool beginWrite() const;
     bool commitWrite() const;
-    /// In debug builds: a critical and an assertion when the calling thread is not the
-    /// connection's own. Nothing in release builds.
-    void checkConnectionThread() const;
     void rollbackWrite() const;
 
     QSqlDatabase _database;
